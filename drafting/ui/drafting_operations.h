@@ -1,0 +1,65 @@
+// What the main form asks of the drawing side: command states, view changes, regeneration,
+// selection and point acceptance. The issues that build those fill this interface in; until then
+// the defaults here keep the form working (no command is ever active, views stay as they are).
+// The simple regeneration (SimpleDrafting) is the first real version.
+#ifndef LINEWORK_UI_DRAFTING_OPERATIONS_H
+#define LINEWORK_UI_DRAFTING_OPERATIONS_H
+
+#include <cstdint>
+
+#include "winforms/types.h"
+
+namespace linework {
+
+class DraftingOperations {
+public:
+    virtual ~DraftingOperations() = default;
+
+    // --- command states
+    // Pops the top command state; at the bottom the idle prompt shows and the idle hook runs.
+    virtual void PopCommandState() {}
+    virtual bool CommandActive() const { return false; }
+    // A command whose code is not 0 is on top (pick-window keys work then).
+    virtual bool HasActiveCommandCode() const { return false; }
+    virtual bool SelectionStepActive() const { return false; }
+    virtual void SetPickWindowMode(int /*kind*/) {}
+    virtual int PickWindowMode() const { return 0; }
+    // The selection-step keys: keys 1..14 of the hot-key table (see the form's key handler).
+    virtual void SelectionKey(int /*index*/, bool /*ctrl*/) {}
+    // The window-selection key toggles this tool button.
+    virtual void ToggleWindowSelection() {}
+
+    // --- views
+    virtual void ZoomByFactor(double /*factor*/) {}
+    virtual void PanByScreenFraction(double /*dx*/, double /*dy*/) {}
+    virtual void ZoomExtents() {}
+    virtual void PreviousView() {}
+    // One step through the view history; false when there is no such entry.
+    virtual bool StepViewHistory(int /*step*/) { return false; }
+    // Makes stored view n (1..10) current and regenerates.
+    virtual void UseStoredView(int /*n*/) {}
+    virtual int CurrentStoredView() const { return 0; }
+    virtual void CentreViewOnCursor(bool /*movePointer*/) {}
+    virtual void StartRealTimePan() {}
+    virtual void StopRealTimePan() {}
+    virtual bool RealTimePanning() const { return false; }
+    virtual void UpdateViewTransform() {}
+
+    // --- drawing on the screen
+    virtual void RegenerateDrawing() {}
+    virtual void PaintBackground() {}
+    virtual bool Regenerating() const { return false; }
+    virtual void BlinkInserts(bool /*phase*/) {}
+
+    // --- points
+    virtual void AcceptPoint(winforms::MouseButton /*button*/, bool /*alt*/) {}
+
+    // --- the drawing file
+    virtual bool DrawingModified() const { return false; }
+    // Saves the drawing; true when it is no longer modified. Nothing writes drawings yet.
+    virtual bool SaveDrawing() { return false; }
+};
+
+}  // namespace linework
+
+#endif

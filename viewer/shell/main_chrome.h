@@ -1,0 +1,43 @@
+// The windows of the reader's chrome, one set per process: the frame and the main window that
+// lies over it, and the children the main window makes (chapter bar, side dock and its three
+// panes, page window, splitter, standard and user tool bar, tool tip) plus the black full-screen
+// background. Each is null while it does not exist. Start-up fills the set as it creates the
+// windows; layout, the view settings and the commands read it; a window's destruction clears
+// its entry.
+#ifndef LECT32_SHELL_MAIN_CHROME_H
+#define LECT32_SHELL_MAIN_CHROME_H
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+struct MainChrome {
+    HWND frame = nullptr;
+    HWND main = nullptr;
+    HWND chapterBar = nullptr;
+    HWND dock = nullptr;
+    HWND textIndexPane = nullptr;  // "TextIndex", titled "Osnova"
+    HWND relationPane = nullptr;   // "Relation", titled "Příbuzná témata"
+    HWND treePane = nullptr;       // "Tree", titled "Obsah"
+    HWND pageWindow = nullptr;     // LCNPAGE
+    HWND splitter = nullptr;
+    HWND toolBar = nullptr;
+    HWND userToolBar = nullptr;
+    HWND toolTip = nullptr;
+    HWND blackBackground = nullptr;
+    HWND exitSplash = nullptr;
+    // Set while the frame and the main window move each other, so neither answers the other's move.
+    bool moveGuard = false;
+    // Set while the view settings are being applied: the main window does not lay itself out.
+    bool applyingSettings = false;
+};
+
+// The process's one set.
+MainChrome& Chrome();
+
+// Forgets every handle (the windows are gone, or a test starts afresh).
+void ResetChrome();
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,343 @@
+// The reader's spine on the headless desktop: start-up in its order, the two top-level windows
+// and the chrome the main window makes, the exit splash and its ticks, the refusals that end the
+// reader before its loop, and the main window's own messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/exit_splash.h"
+#include "shell/main_chrome.h"
+#include "shell/main_window_proc.h"
+#include "shell/main_windows.h"
+#include "shell/reader_services.h"
+#include "shell/reader_startup.h"
+#include "shell/view_settings.h"
+#include "shell/window_classes.h"
+#include "winplat/dialogs.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+using lect32::Chrome;
+using lect32::Services;
+
+std::string TextOf(HWND window) {
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[128] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+RECT RectOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+class ReaderStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Services() = {};
+        lect32::ResetViewSettings();
+    }
+
+    void TearDown() override {
+        if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
+        h.pump();
+        lect32::FinishReader();
+        Services() = {};
+        lect32::ResetViewSettings();
+    }
+
+    bool Start(const std::string& commandLine = "") {
+        return lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+    }
+
+    // The block a document's own settings would bring, stored before the windows exist.
+    void UseSettings(const std::function<void(lect32::ViewSettings&)>& change) {
+        Services().processCommandLine = [change](const std::string&) {
+            lect32::ViewSettings settings;
+            change(settings);
+            lect32::StoreViewSettings(settings);
+            return true;
+        };
+    }
+
+    HWND Splash() const { return h.findWindow(lect32::kSplashClass, nullptr); }
+
+    winplat::test::Harness h{{.width = 1024, .height = 768}};
+};
+
+TEST_F(ReaderStartupTest, StartsMaximisedOverACentredRestoreRectangle) {
+    ASSERT_TRUE(Start());
+    HWND frame = Chrome().frame;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(IsZoomed(frame));
+    EXPECT_EQ(TextOf(Chrome().main), lect32::kReaderCaption);
+    EXPECT_EQ(TextOf(frame), lect32::kReaderCaption);
+    ShowWindow(frame, SW_RESTORE);
+    h.pump();
+    EXPECT_TRUE(SameRect(RectOf(frame), RECT{192, 144, 832, 624}));
+}
+
+TEST_F(ReaderStartupTest, AFrameNotMaximisedIsCentredAtTheDocumentsSize) {
+    UseSettings([](lect32::ViewSettings& s) {
+        s.windowFlags &= static_cast<uint8_t>(~lect32::ViewSettings::kStartMaximised);
+        s.width = 800;
+        s.height = 600;
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(IsZoomed(Chrome().frame));
+    EXPECT_TRUE(SameRect(RectOf(Chrome().frame), RECT{112, 84, 912, 684}));
+    // The main window lies exactly over the frame.
+    EXPECT_TRUE(SameRect(RectOf(Chrome().main), RectOf(Chrome().frame)));
+}
+
+TEST_F(ReaderStartupTest, TheMainWindowMakesItsChrome) {
+    ASSERT_TRUE(Start());
+    const lect32::MainChrome& c = Chrome();
+    for (HWND child : {c.chapterBar, c.dock, c.splitter, c.toolBar, c.textIndexPane, c.relationPane, c.treePane}) {
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(GetParent(child), c.main) << ClassOf(child);
+    }
+    EXPECT_EQ(ClassOf(c.textIndexPane), "TextIndex");
+    EXPECT_EQ(ClassOf(c.relationPane), "Relation");
+    EXPECT_EQ(ClassOf(c.treePane), "Tree");
+    EXPECT_EQ(TextOf(c.textIndexPane), "Osnova");
+    EXPECT_EQ(TextOf(c.relationPane), "P\xF8\xEDbuzn\xE1 t\xE9mata");
+    EXPECT_EQ(TextOf(c.treePane), "Obsah");
+    EXPECT_EQ(GetWindow(c.main, GW_OWNER), c.frame);
+}
+
+TEST_F(ReaderStartupTest, PhasesRunInTheirOrder) {
+    std::vector<std::string> calls;
+    auto note = [&calls](const char* what) { return [&calls, what](const std::string&) { calls.push_back(what); }; };
+    Services().installCodecs = note("codecs");
+    Services().showStartScreen = note("start screen");
+    Services().processCommandLine = [&calls](const std::string& line) {
+        calls.push_back("command line " + line);
+        return true;
+    };
+    Services().createNavigationWindow = [&calls](HINSTANCE, HWND main) {
+        calls.push_back(main ? "navigation for the main window" : "navigation without a main window");
+        return main;
+    };
+    Services().openFirstDocument = [&calls](const std::string& line) {
+        calls.push_back("first document " + line);
+        return true;
+    };
+    Services().endStartScreen = [&calls] { calls.push_back("end start screen"); };
+    Services().updateCommandStates = [&calls] { calls.push_back("command states"); };
+    ASSERT_TRUE(Start("doc.lcn 3"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"codecs", "start screen", "command line doc.lcn 3",
+                                               "navigation for the main window", "first document doc.lcn 3",
+                                               "end start screen", "command states"}));
+}
+
+TEST_F(ReaderStartupTest, ARefusedDocumentEndsTheReaderBeforeAnyWindow) {
+    Services().processCommandLine = [](const std::string&) { return false; };
+    bool opened = false;
+    Services().openFirstDocument = [&opened](const std::string&) { return opened = true; };
+    EXPECT_FALSE(Start("big.lcn"));
+    EXPECT_EQ(Chrome().frame, nullptr);
+    EXPECT_EQ(h.findWindow(lect32::kFrameClass, nullptr), nullptr);
+    EXPECT_FALSE(opened);
+    h.pump();
+    EXPECT_EQ(h.quitCode(), 0);
+}
+
+TEST_F(ReaderStartupTest, AClassThatCannotBeRegisteredShowsStartupError2AndEnds) {
+    char expected[512] = {};
+    ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), 20002, expected, sizeof expected), 0);
+    h.answerMessageBox(expected, IDOK);
+    lect32::ReaderStartOptions options;
+    std::vector<std::string> tried;
+    options.registrar = [&tried](const lect32::WindowClassRow& row, HINSTANCE instance) {
+        tried.push_back(row.name);
+        return row.name != "LCNPAGE" && row.registerClass(instance);
+    };
+    EXPECT_FALSE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_EQ(h.answersQueued(), 0u);
+    EXPECT_EQ(h.findWindow(lect32::kFrameClass, nullptr), nullptr);
+    // The registration stopped at the class that failed.
+    ASSERT_FALSE(tried.empty());
+    EXPECT_EQ(tried.back(), "LCNPAGE");
+}
+
+TEST_F(ReaderStartupTest, AnOptionalClassThatFailsDoesNotStopTheReader) {
+    lect32::ReaderStartOptions options;
+    options.registrar = [](const lect32::WindowClassRow& row, HINSTANCE instance) {
+        return row.name != "POPUPWNDCLASS" && row.registerClass(instance);
+    };
+    EXPECT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_NE(Chrome().frame, nullptr);
+}
+
+TEST_F(ReaderStartupTest, TheExitSplashEndsOnItsEleventhTickAndClosesTheReader) {
+    ASSERT_TRUE(Start());
+    PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+    h.pump();
+    HWND splash = Splash();
+    ASSERT_NE(splash, nullptr);
+    RECT r = RectOf(splash);
+    EXPECT_EQ(r.right - r.left, lect32::kExitSplashWidth);
+    EXPECT_EQ(r.bottom - r.top, lect32::kExitSplashHeight);
+    EXPECT_FALSE(IsWindowVisible(Chrome().frame));
+    h.advance(10 * lect32::kExitSplashPeriodMs);
+    EXPECT_TRUE(IsWindow(splash)) << "ten ticks leave the splash up";
+    EXPECT_FALSE(h.quitCode().has_value());
+    h.advance(lect32::kExitSplashPeriodMs);
+    EXPECT_FALSE(IsWindow(splash));
+    h.pump();
+    EXPECT_EQ(h.quitCode(), 0);
+    EXPECT_FALSE(IsWindow(Chrome().frame));
+}
+
+TEST_F(ReaderStartupTest, AKeyInTheSplashEndsItAtOnce) {
+    ASSERT_TRUE(Start());
+    PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+    h.pump();
+    HWND splash = Splash();
+    ASSERT_NE(splash, nullptr);
+    SendMessageA(splash, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(IsWindow(splash));
+    h.pump();
+    EXPECT_EQ(h.quitCode(), 0);
+}
+
+TEST_F(ReaderStartupTest, ASecondCloseWhileTheSplashIsUpClosesAtOnce) {
+    ASSERT_TRUE(Start());
+    PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+    h.pump();
+    ASSERT_NE(Splash(), nullptr);
+    PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+    h.pump();
+    EXPECT_EQ(h.quitCode(), 0);
+    EXPECT_EQ(Splash(), nullptr);
+}
+
+TEST_F(ReaderStartupTest, WithoutTheExitSplashTheReaderClosesAtOnce) {
+    UseSettings([](lect32::ViewSettings& s) { s.switches |= lect32::ViewSettings::kNoExitSplash; });
+    ASSERT_TRUE(Start());
+    PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+    h.pump();
+    EXPECT_EQ(Splash(), nullptr);
+    EXPECT_EQ(h.quitCode(), 0);
+}
+
+TEST_F(ReaderStartupTest, MovingTheMainWindowMovesTheFrameOnce) {
+    UseSettings([](lect32::ViewSettings& s) {
+        s.windowFlags &= static_cast<uint8_t>(~lect32::ViewSettings::kStartMaximised);
+    });
+    ASSERT_TRUE(Start());
+    h.logMessages(Chrome().frame);
+    h.logMessages(Chrome().main);
+    SetWindowPos(Chrome().main, nullptr, 50, 40, 700, 500, SWP_NOZORDER);
+    h.pump();
+    EXPECT_TRUE(SameRect(RectOf(Chrome().frame), RECT{50, 40, 750, 540}));
+    size_t frameSizes = 0, mainSizes = 0;
+    for (UINT m : h.messageNumbers(Chrome().frame)) frameSizes += m == WM_SIZE;
+    for (UINT m : h.messageNumbers(Chrome().main)) mainSizes += m == WM_SIZE;
+    EXPECT_EQ(frameSizes, 1u);
+    EXPECT_EQ(mainSizes, 1u) << "the frame's move must not size the main window again";
+}
+
+TEST_F(ReaderStartupTest, CopyDataWithoutDataAnswersWhetherADocumentIsOpen) {
+    ASSERT_TRUE(Start());
+    bool open = false;
+    Services().documentOpen = [&open] { return open; };
+    COPYDATASTRUCT empty{};
+    EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), 0);
+    open = true;
+    EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), 1);
+}
+
+TEST_F(ReaderStartupTest, CopyDataHandsTheSearchABoundedQuery) {
+    ASSERT_TRUE(Start());
+    std::string asked;
+    DWORD flags = 0;
+    Services().searchRequest = [&](const std::string& query, DWORD f) {
+        asked = query;
+        flags = f;
+        return LRESULT{7};
+    };
+    std::string text = "kotva";
+    COPYDATASTRUCT data{3, static_cast<DWORD>(text.size() + 1), text.data()};
+    EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 7);
+    EXPECT_EQ(asked, "kotva");
+    EXPECT_EQ(flags, 3u);
+}
+
+TEST(CopyDataQueryTest, IsBoundedByItsByteCountItsZeroAnd255Characters) {
+    struct Case {
+        std::string bytes;
+        DWORD count;
+        size_t expected;
+    };
+    const std::string long300(300, 'x');
+    const std::vector<Case> cases = {
+        {"abc\0def", 7, 3},                     // up to the first zero
+        {"abcdef", 4, 4},                       // no zero within the count: the count bounds it
+        {long300, 300, 255},                    // cut at 255 characters
+        {std::string(255, 'y'), 255, 255},     // exactly 255 stays whole
+        {std::string(256, 'y'), 256, 255},     // one more is cut
+        {std::string(254, 'y') + '\0', 255, 254},
+    };
+    for (const Case& c : cases) {
+        std::string storage = c.bytes;
+        COPYDATASTRUCT data{0, c.count, storage.data()};
+        EXPECT_EQ(lect32::CopyDataQuery(data).size(), c.expected) << c.bytes.size() << " bytes, count " << c.count;
+    }
+}
+
+TEST(MainHitTestTest, ZonesOfTheSizingBand) {
+    lect32::MainHitGeometry g;
+    g.width = 400;
+    g.height = 300;
+    g.border = 4;
+    g.caption = 20;
+    struct Case {
+        POINT p;
+        LRESULT expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0}, HTTOPLEFT},       {{3, 19}, HTTOPLEFT},      {{3, 20}, HTLEFT},
+        {{3, 279}, HTLEFT},        {{3, 280}, HTBOTTOMLEFT},  {{4, 150}, HTCLIENT},
+        {{396, 150}, HTRIGHT},     {{395, 150}, HTCLIENT},    {{399, 10}, HTTOPRIGHT},
+        {{399, 299}, HTBOTTOMRIGHT}, {{19, 2}, HTTOPLEFT},    {{20, 2}, HTTOP},
+        {{379, 2}, HTTOP},         {{380, 2}, HTTOPRIGHT},    {{20, 296}, HTBOTTOM},
+        {{19, 296}, HTBOTTOMLEFT}, {{380, 297}, HTBOTTOMRIGHT}, {{200, 4}, HTCLIENT},
+        {{200, 295}, HTCLIENT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lect32::MainHitTest(c.p, g), c.expected) << c.p.x << "," << c.p.y;
+}
+
+TEST(MainHitTestTest, CaptionButtonsAndFixedWindows) {
+    lect32::MainHitGeometry g;
+    g.width = 400;
+    g.height = 300;
+    g.border = 4;
+    g.caption = 20;
+    g.inCaption = true;
+    EXPECT_EQ(lect32::MainHitTest({100, 10}, g), HTCAPTION);
+    g.onCaptionButton = true;
+    EXPECT_EQ(lect32::MainHitTest({100, 10}, g), HTCLIENT);
+    g.inCaption = false;
+    g.onCaptionButton = false;
+    g.fixed = true;
+    EXPECT_EQ(lect32::MainHitTest({0, 0}, g), HTCLIENT);
+    EXPECT_EQ(lect32::MainHitTest({399, 299}, g), HTCLIENT);
+}
+
+}  // namespace

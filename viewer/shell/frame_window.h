@@ -1,0 +1,19 @@
+// The frame "Lcn4v:Frame": an ordinary overlapped window that carries the task-bar entry and the
+// system menu. The main window lies over it; each follows the other's moves, and closing the
+// frame shows the exit splash first.
+#ifndef LECT32_SHELL_FRAME_WINDOW_H
+#define LECT32_SHELL_FRAME_WINDOW_H
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The rectangle the main window takes over the frame: the frame's own, less the sizing borders
+// when it is maximised, or the whole screen when maximised over the black background.
+RECT MainRectOverFrame(HWND frame);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,89 @@
+#include "shell/main_children.h"
+
+#include <cstring>
+
+#include "shell/caption_bar.h"
+#include "shell/chapter_bar.h"
+#include "shell/main_chrome.h"
+#include "shell/main_window.h"
+#include "shell/reader_services.h"
+#include "shell/side_dock.h"
+#include "shell/splitter.h"
+#include "shell/tool_bar.h"
+#include "shell/tool_tip.h"
+#include "shell/window_classes.h"
+#include "store/text_slots.h"
+#include "winplat/memory.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: main window children");
+
+// The chapter bar's first item: a movable zero-filled block holding the text, which the bar owns
+// from then on.
+void GiveFirstChapter(HWND bar, const char* text) {
+    const size_t length = std::strlen(text);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
+    if (!block) return refuse.log("no memory for the chapter bar's first item");
+    std::memcpy(GlobalLock(block), text, length);
+    GlobalUnlock(block);
+    SendMessageA(bar, kChapterBarAddItem, 1, reinterpret_cast<LPARAM>(block));
+}
+
+HWND MakePane(HWND main, const char* className, int titleText) {
+    const char* title = LoadLocalizedText(titleText - 3300);
+    if (Services().createPane) return Services().createPane(main, className, title);
+    return CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND MakePageWindow(HWND main) {
+    return Services().createPageWindow ? Services().createPageWindow(main) : nullptr;
+}
+
+}  // namespace
+
+bool CreateMainChildren(HWND main) {
+    MainChrome& chrome = Chrome();
+    chrome.main = main;
+    SetMainWindow(main);
+    SetUpCaptionMenuBar(main, kMainMenuId);
+    chrome.toolTip = CreateToolTip(main);
+
+    chrome.chapterBar = CreateChapterBar(main);
+    if (!chrome.chapterBar) return refuse(false, "the chapter bar cannot be made");
+    GiveFirstChapter(chrome.chapterBar, kNoDocumentChapter);
+
+    chrome.dock = CreateSideDock(main);
+    if (!chrome.dock) return refuse(false, "the side dock cannot be made");
+    chrome.textIndexPane = MakePane(main, kTextIndexClass, 3341);
+    chrome.relationPane = MakePane(main, kRelationClass, 3342);
+    chrome.treePane = MakePane(main, kTreeClass, 3340);
+
+    chrome.pageWindow = MakePageWindow(main);
+    if (!chrome.pageWindow) refuse.log("no page window: pages cannot be shown");
+
+    if (chrome.textIndexPane) DockAddPane(chrome.dock, chrome.textIndexPane, kTextIndexPaneSize);
+    if (chrome.relationPane) DockAddPane(chrome.dock, chrome.relationPane, kRelationPaneSize);
+    if (chrome.treePane) DockAddPane(chrome.dock, chrome.treePane, kTreePaneSize);
+
+    chrome.splitter = CreateSplitter(main, chrome.dock, chrome.pageWindow);
+    if (!chrome.splitter) return refuse(false, "the splitter cannot be made");
+
+    chrome.toolBar = CreateToolBar(main);
+    if (!chrome.toolBar) return refuse(false, "the tool bar cannot be made");
+    AddStandardToolbarButtons(chrome.toolBar);
+
+    ToolTipWatchWindow(chrome.toolBar);
+    ToolTipWatchWindow(chrome.chapterBar);
+    SetToolbarNoteMark(false);
+
+    ShowWindow(chrome.dock, SW_SHOW);
+    if (chrome.pageWindow) ShowWindow(chrome.pageWindow, SW_SHOW);
+    ShowWindow(chrome.splitter, SW_SHOW);
+    return true;
+}
+
+}  // namespace lect32

@@ -1,0 +1,25 @@
+// The children the main window makes when it is created: caption and menu bar, tool tip,
+// chapter bar, side dock with its three panes, page window, splitter and tool bar.
+#ifndef LECT32_SHELL_MAIN_CHILDREN_H
+#define LECT32_SHELL_MAIN_CHILDREN_H
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+inline constexpr UINT kChapterBarAddItem = 0x6A0B;
+inline constexpr char kNoDocumentChapter[] = "Nen\xED otev\xF8en \xBE\xE1" "dn\xFD soubor";
+// Sizes the panes get in the dock: the keyword pane, the relations and the contents tree.
+inline constexpr int kTextIndexPaneSize = 100;
+inline constexpr int kRelationPaneSize = 50;
+inline constexpr int kTreePaneSize = 50;
+inline constexpr WORD kNotesCommand = 1004;
+inline constexpr WORD kNoteMarkBitmap = 32001;
+inline constexpr WORD kNoteMarkPressedBitmap = 32000;
+
+// False when a child the reader cannot do without is missing (the main window then fails).
+bool CreateMainChildren(HWND main);
+
+}  // namespace lect32
+
+#endif

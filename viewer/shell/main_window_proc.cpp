@@ -1,0 +1,271 @@
+#include "shell/main_window_proc.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/caption_bar.h"
+#include "shell/main_children.h"
+#include "shell/main_chrome.h"
+#include "shell/main_layout.h"
+#include "shell/reader_services.h"
+#include "shell/tool_tip.h"
+#include "shell/view_settings.h"
+#include "winplat/draw.h"
+
+namespace lect32 {
+namespace {
+
+ViewSettings CurrentSettings() {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    return settings;
+}
+
+// The frame follows the main window's moves, unless the frame is maximised (the main window then
+// follows the frame) or the frame is the one moving.
+void MoveFrameToMain(HWND main) {
+    MainChrome& chrome = Chrome();
+    if (chrome.moveGuard || !chrome.frame || IsZoomed(chrome.frame)) return;
+    chrome.moveGuard = true;
+    RECT r{};
+    GetWindowRect(main, &r);
+    SetWindowPos(chrome.frame, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    chrome.moveGuard = false;
+}
+
+void OnSize(HWND main) {
+    MoveFrameToMain(main);
+    LayoutMainWindow(main, CaptionMenuBarHeight(main));
+}
+
+LRESULT OnSetText(HWND main, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefWindowProcA(main, WM_SETTEXT, wParam, lParam);
+    if (CurrentSettings().windowFlags & ViewSettings::kCaptionShown) {
+        RECT caption{0, 0, 0, CaptionMenuBarHeight(main)};
+        RECT client{};
+        GetClientRect(main, &client);
+        caption.right = client.right;
+        InvalidateRect(main, &caption, FALSE);
+    }
+    if (HWND frame = Chrome().frame) SetWindowTextA(frame, reinterpret_cast<const char*>(lParam));
+    return result;
+}
+
+void OnPaint(HWND main) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(main, &ps);
+    PaintCaptionMenuBar(main, dc);
+    EndPaint(main, &ps);
+}
+
+LRESULT OnActivateApp(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!wParam) CloseMenuBarMenu();
+    RECT caption{0, 0, 0, CaptionMenuBarHeight(main)};
+    RECT client{};
+    GetClientRect(main, &client);
+    caption.right = client.right;
+    InvalidateRect(main, &caption, FALSE);
+    return DefWindowProcA(main, message, wParam, lParam);
+}
+
+LRESULT OnCopyData(LPARAM lParam) {
+    const ReaderServices& services = Services();
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data || !data->lpData || data->cbData == 0)
+        return services.documentOpen && services.documentOpen() ? 1 : 0;
+    if (!services.searchRequest) return 0;
+    return services.searchRequest(CopyDataQuery(*data), static_cast<DWORD>(data->dwData));
+}
+
+LRESULT OnHitTest(HWND main, LPARAM lParam) {
+    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ScreenToClient(main, &point);
+    RECT client{};
+    GetClientRect(main, &client);
+    const ViewSettings settings = CurrentSettings();
+    MainHitGeometry geometry;
+    geometry.width = client.right;
+    geometry.height = client.bottom;
+    geometry.border = CaptionFrameWidth();
+    const int caption = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionHeight() : 15;
+    geometry.caption = std::max(caption, geometry.border);
+    geometry.inCaption = InCaption(point);
+    int kind = 0;
+    geometry.onCaptionButton = CaptionButtonAt(point, &kind);
+    geometry.fixed = (settings.windowFlags & ViewSettings::kFixedWindow) || (Chrome().frame && IsZoomed(Chrome().frame));
+    return MainHitTest(point, geometry);
+}
+
+LRESULT OnNcButton(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (wParam != HTCAPTION) return DefWindowProcA(main, message, wParam, lParam);
+    HWND frame = Chrome().frame;
+    const ViewSettings settings = CurrentSettings();
+    if (message == WM_NCLBUTTONDBLCLK) {
+        if (!frame || (settings.windowFlags & ViewSettings::kFixedWindow) || IsIconic(frame)) return 0;
+        PostMessageA(frame, WM_SYSCOMMAND, IsZoomed(frame) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        return 0;
+    }
+    if (frame && (!(settings.windowFlags & ViewSettings::kCaptionShown) || IsZoomed(frame))) {
+        SetActiveWindow(frame);
+        return 0;
+    }
+    return DefWindowProcA(main, message, wParam, lParam);
+}
+
+void ShowFrameSystemMenu(LPARAM lParam) {
+    HWND frame = Chrome().frame;
+    if (!frame) return;
+    HMENU system = GetSystemMenu(frame, FALSE);
+    if (!system) return;
+    TrackPopupMenu(system, TPM_LEFTALIGN | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(lParam)),
+                   static_cast<short>(HIWORD(lParam)), 0, frame, nullptr);
+}
+
+// Keys the menu bar does not take go to the current pane; system keys also reach the page window.
+LRESULT OnKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CaptionMenuBarKey(main, message, wParam, lParam)) return 0;
+    const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
+    if (message == WM_KEYDOWN) {
+        if (HWND pane = Services().currentPane ? Services().currentPane() : nullptr) SendMessageA(pane, message, wParam, lParam);
+        if (HWND user = Chrome().userToolBar) SendMessageA(user, message, wParam, lParam);
+        return 0;
+    }
+    if (system && Chrome().pageWindow) SendMessageA(Chrome().pageWindow, message, wParam, lParam);
+    return DefWindowProcA(main, message, wParam, lParam);
+}
+
+LRESULT OnWheel(WPARAM wParam, LPARAM lParam) {
+    if (HWND pane = Services().currentPane ? Services().currentPane() : nullptr) SendMessageA(pane, WM_MOUSEWHEEL, wParam, lParam);
+    if (HWND user = Chrome().userToolBar) SendMessageA(user, WM_MOUSEWHEEL, wParam, lParam);
+    return 0;
+}
+
+LRESULT OnMouse(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CaptionMenuBarMouse(main, message, wParam, lParam)) return 0;
+    return DefWindowProcA(main, message, wParam, lParam);
+}
+
+void OnDestroy(HWND main) {
+    MainChrome& chrome = Chrome();
+    if (chrome.main == main) chrome.main = nullptr;
+}
+
+bool IsSystemCommandForFrame(WORD command) {
+    switch (command & 0xFFF0) {
+        case SC_SIZE:
+        case SC_MOVE:
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+        case SC_CLOSE:
+        case SC_RESTORE:
+        case SC_TASKLIST: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string CopyDataQuery(const COPYDATASTRUCT& data) {
+    if (!data.lpData) return {};
+    const auto* bytes = static_cast<const char*>(data.lpData);
+    const size_t available = data.cbData;
+    const size_t length = strnlen(bytes, available);
+    return std::string(bytes, std::min(length, kMaxCopyDataQuery));
+}
+
+LRESULT MainHitTest(POINT p, const MainHitGeometry& g) {
+    if (g.inCaption) return g.onCaptionButton ? HTCLIENT : HTCAPTION;
+    if (g.fixed) return HTCLIENT;
+    const bool left = p.x < g.border;
+    const bool right = p.x >= g.width - g.border;
+    const bool top = p.y < g.border;
+    const bool bottom = p.y >= g.height - g.border;
+    if (left || right) {
+        if (p.y < g.caption) return left ? HTTOPLEFT : HTTOPRIGHT;
+        if (p.y >= g.height - g.caption) return left ? HTBOTTOMLEFT : HTBOTTOMRIGHT;
+        return left ? HTLEFT : HTRIGHT;
+    }
+    if (top || bottom) {
+        if (p.x < g.caption) return top ? HTTOPLEFT : HTBOTTOMLEFT;
+        if (p.x >= g.width - g.caption) return top ? HTTOPRIGHT : HTBOTTOMRIGHT;
+        return top ? HTTOP : HTBOTTOM;
+    }
+    return HTCLIENT;
+}
+
+void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    const WORD command = LOWORD(wParam);
+    if (command == kMenuBarCommand) {
+        CaptionMenuBarCommand999(window, HIWORD(wParam));
+        return;
+    }
+    if (IsSystemCommandForFrame(command)) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        if (HWND frame = Chrome().frame) PostMessageA(frame, WM_SYSCOMMAND, command, MAKELPARAM(cursor.x, cursor.y));
+        return;
+    }
+    if (Services().onCommand) Services().onCommand(command);
+    (void)lParam;
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= kFirstDocumentUpdate && message <= kLastDocumentUpdate)
+        return Services().documentUpdate ? Services().documentUpdate(message, wParam, lParam) : 0;
+    switch (message) {
+        case WM_CREATE: return CreateMainChildren(window) ? 0 : -1;
+        case WM_MOVE: MoveFrameToMain(window); return 0;
+        case WM_SIZE:
+            if (!Chrome().applyingSettings) OnSize(window);
+            else MoveFrameToMain(window);
+            return 0;
+        case WM_SETTEXT: return OnSetText(window, wParam, lParam);
+        case WM_PAINT: OnPaint(window); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_CLOSE:
+            if (Chrome().frame) PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_ACTIVATEAPP:
+        case WM_NCACTIVATE: return OnActivateApp(window, message, wParam, lParam);
+        case WM_COPYDATA: return OnCopyData(lParam);
+        case WM_NCHITTEST: return OnHitTest(window, lParam);
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK: return OnNcButton(window, message, wParam, lParam);
+        case WM_NCRBUTTONDOWN:
+            if (wParam == HTCAPTION) ShowFrameSystemMenu(lParam);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR: return OnKey(window, message, wParam, lParam);
+        case WM_COMMAND: OnMainWindowCommand(window, wParam, lParam); return 0;
+        case WM_SYSCOMMAND:
+            if (Chrome().frame) PostMessageA(Chrome().frame, WM_SYSCOMMAND, wParam, lParam);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kToolTipTimer) ToolTipTimer(window);
+            return 0;
+        case WM_INITMENUPOPUP:
+            if (Services().enableMenuItems) Services().enableMenuItems(reinterpret_cast<HMENU>(wParam));
+            return 0;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: return OnMouse(window, message, wParam, lParam);
+        case kToolTipShow:
+        case kToolTipHide: return ToolTipMessage(window, message, wParam, lParam);
+        case kMainQuery6A08: return 0;
+        case WM_SETFOCUS:
+            if (Chrome().pageWindow) SetFocus(Chrome().pageWindow);
+            return 0;
+        case WM_MOUSEWHEEL: return OnWheel(wParam, lParam);
+        case WM_DESTROY: OnDestroy(window); return 0;
+        default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace lect32

@@ -1,0 +1,48 @@
+// The main window "Lcn4v:Main": an owned popup lying exactly over the frame that draws its own
+// caption and menu bar, holds the chrome and the page window, and takes the reader's commands.
+#ifndef LECT32_SHELL_MAIN_WINDOW_PROC_H
+#define LECT32_SHELL_MAIN_WINDOW_PROC_H
+
+#include <cstddef>
+#include <string>
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+inline constexpr UINT kToolTipShow = 0x6A02;
+inline constexpr UINT kToolTipHide = 0x6A04;
+inline constexpr UINT kMainQuery6A08 = 0x6A08;
+inline constexpr UINT_PTR kToolTipTimer = 1487;
+inline constexpr UINT kFirstDocumentUpdate = 19990;
+inline constexpr UINT kLastDocumentUpdate = 19994;
+inline constexpr UINT kMenuBarCommand = 999;
+inline constexpr size_t kMaxCopyDataQuery = 255;
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Where a point of the main window's client area lies for the system: the caption, a caption
+// button (client), one of the eight sizing zones or the client area. 'border' and 'caption' are
+// the widths of the sizing band and of the corner zones along an edge.
+struct MainHitGeometry {
+    int width = 0;
+    int height = 0;
+    int border = 0;
+    int caption = 0;
+    bool inCaption = false;
+    bool onCaptionButton = false;
+    bool fixed = false;  // a fixed window or a maximised frame: no sizing zones
+};
+LRESULT MainHitTest(POINT client, const MainHitGeometry& geometry);
+
+// The main window's commands: the menu bar's notifications (999), the system commands passed
+// on to the frame, everything else to the reader's command dispatch.
+void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam);
+
+// The text another program's search request carries: at most its byte count, up to its first
+// zero, cut at 255 characters.
+std::string CopyDataQuery(const COPYDATASTRUCT& data);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,49 @@
+#include "shell/main_windows.h"
+
+#include "shell/apply_view_settings.h"
+#include "shell/main_chrome.h"
+#include "shell/recent_documents.h"
+#include "shell/view_settings.h"
+#include "shell/window_classes.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: main windows");
+constexpr DWORD kFrameExStyle = WS_EX_TRANSPARENT;
+
+HWND CreateFrame(HINSTANCE instance, const char* title) {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    if (settings.windowFlags & ViewSettings::kStartMaximised) style |= WS_MAXIMIZE;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
+    HWND frame = CreateWindowExA(kFrameExStyle, kFrameClass, title, style, x, y, settings.width, settings.height,
+                                 nullptr, nullptr, instance, nullptr);
+    // The maximised style served only the creation: from now on the view settings decide.
+    if (frame) SetWindowLongA(frame, GWL_STYLE, WS_OVERLAPPEDWINDOW);
+    return frame;
+}
+
+}  // namespace
+
+bool CreateMainWindows(HINSTANCE instance, int show) {
+    char title[256] = {};
+    LoadStringA(instance, 1, title, sizeof title);
+    MainChrome& chrome = Chrome();
+    chrome.frame = CreateFrame(instance, title);
+    if (!chrome.frame) return refuse(false, "the frame cannot be made");
+    HWND main = CreateWindowExA(0, kMainClass, title, WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, chrome.frame, nullptr,
+                                instance, nullptr);
+    if (!main) return refuse(false, "the main window cannot be made");
+    chrome.main = main;
+    BuildRecentDocumentsMenu();
+    ApplyViewSettings(0xFFFF, false);
+    ShowWindow(chrome.frame, show);
+    UpdateWindow(chrome.frame);
+    return true;
+}
+
+}  // namespace lect32

@@ -1,0 +1,17 @@
+// The reader's two top-level windows: the frame, centred at the view settings' size (maximised
+// when they say so), and the main window owned by it, which makes the chrome.
+#ifndef LECT32_SHELL_MAIN_WINDOWS_H
+#define LECT32_SHELL_MAIN_WINDOWS_H
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+inline constexpr char kReaderCaption[] = "Tarvo Lectern 4";
+
+// True when both windows exist; the frame is shown with 'show'.
+bool CreateMainWindows(HINSTANCE instance, int show);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,33 @@
+#include "shell/reader_shutdown.h"
+
+#include <string>
+
+#include "page/cursor_set.h"
+#include "shell/reader_services.h"
+#include "shell/recent_documents.h"
+
+namespace lect32 {
+namespace {
+
+bool DocumentOpen() { return Services().documentOpen && Services().documentOpen(); }
+
+void RemoveFonts() {
+    if (Services().removeEmbeddedFonts) Services().removeEmbeddedFonts();
+}
+
+}  // namespace
+
+void ShutdownCleanup() {
+    const bool open = DocumentOpen();
+    if (open) RemoveFonts();
+    if (Services().closeSoundPlayer) Services().closeSoundPlayer();
+    if (open) {
+        const std::string first = Services().firstMemberPath ? Services().firstMemberPath() : std::string{};
+        if (!first.empty()) AddRecentDocument(first.c_str());
+        // Removing twice is harmless: the second finds nothing installed.
+        RemoveFonts();
+    }
+    Cursors().DestroyAll();
+}
+
+}  // namespace lect32

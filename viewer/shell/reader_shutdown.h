@@ -1,0 +1,12 @@
+// What the reader puts in order as it ends: the document's embedded fonts removed, the sound
+// player closed, the document put at the head of the recent list, the cursors destroyed.
+#ifndef LECT32_SHELL_READER_SHUTDOWN_H
+#define LECT32_SHELL_READER_SHUTDOWN_H
+
+namespace lect32 {
+
+void ShutdownCleanup();
+
+}  // namespace lect32
+
+#endif

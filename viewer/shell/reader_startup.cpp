@@ -1,0 +1,131 @@
+#include "shell/reader_startup.h"
+
+#include <cstdio>
+
+#include "page/cursor_set.h"
+#include "shell/exit_splash.h"
+#include "shell/main_chrome.h"
+#include "shell/main_windows.h"
+#include "shell/reader_services.h"
+#include "shell/view_settings.h"
+#include "text/font_faces.h"
+#include "winplat/dialogs.h"
+#include "winplat/owners.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: start-up");
+
+HINSTANCE readerInstance = nullptr;
+HACCEL accelerators = nullptr;
+HBITMAP sharedBitmap = nullptr;
+HWND modelessDialog = nullptr;
+bool arialExists = false;
+
+// Phase 0: what runs before anything else of the reader.
+void RunPhase0(const std::string& commandLine) {
+    arialExists = PlatformFaceProbe().ExistsInCharset("Arial", kCharsetEastEurope);
+    const ReaderServices& services = Services();
+    if (services.installCodecs) services.installCodecs(commandLine);
+    if (services.showStartScreen) services.showStartScreen(commandLine);
+}
+
+// Phase 1: the first document, the end of the start screen, the commands' states.
+void RunPhase1(const std::string& commandLine) {
+    const ReaderServices& services = Services();
+    if (services.openFirstDocument) services.openFirstDocument(commandLine);
+    if (services.endStartScreen) services.endStartScreen();
+    if (services.updateCommandStates) services.updateCommandStates();
+}
+
+void CreateNavigation(HINSTANCE instance) {
+    HWND main = Chrome().main;
+    if (Services().createNavigationWindow && !Services().createNavigationWindow(instance, main))
+        refuse.log("the navigation window cannot be made: links will go nowhere");
+    Cursors().Init(instance, main);
+}
+
+}  // namespace
+
+bool StartReader(HINSTANCE instance, const std::string& commandLine, int show, const ReaderStartOptions& options) {
+    readerInstance = instance;
+    ResetExitSplashTicks();
+    RunPhase0(commandLine);
+    accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
+    ResetViewSettings();
+    if (Services().processCommandLine && !Services().processCommandLine(commandLine)) {
+        PostQuitMessage(0);
+        return false;
+    }
+    if (!RegisterWindowClasses(instance, options.registrar)) {
+        ShowStartupError(nullptr, kClassRegistrationError);
+        return false;
+    }
+    if (!CreateMainWindows(instance, show)) {
+        ShowStartupError(nullptr, kMainWindowError);
+        return false;
+    }
+    sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
+    CreateNavigation(instance);
+    if (HWND main = Chrome().main) SetWindowTextA(main, kReaderCaption);
+    RunPhase1(commandLine);
+    return true;
+}
+
+bool PreTranslateReaderMessage(MSG& message) {
+    if (accelerators && Chrome().main && TranslateAcceleratorA(Chrome().main, accelerators, &message)) return true;
+    return modelessDialog && IsDialogMessageA(modelessDialog, &message);
+}
+
+int RunReaderLoop() {
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (PreTranslateReaderMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void FinishReader() {
+    if (sharedBitmap) DeleteObject(sharedBitmap);
+    sharedBitmap = nullptr;
+    if (accelerators) DestroyAcceleratorTable(accelerators);
+    accelerators = nullptr;
+    modelessDialog = nullptr;
+    ResetChrome();
+}
+
+int ReaderMain(HINSTANCE instance, const std::string& commandLine, int show) {
+    if (!StartReader(instance, commandLine, show)) {
+        FinishReader();
+        return 0;
+    }
+    const int code = RunReaderLoop();
+    FinishReader();
+    return code;
+}
+
+void SetCurrentModelessDialog(HWND dialog) { modelessDialog = dialog; }
+HWND CurrentModelessDialog() { return modelessDialog; }
+HBITMAP SharedBitmap() { return sharedBitmap; }
+HINSTANCE ReaderInstance() { return readerInstance; }
+bool ArialAvailable() { return arialExists; }
+
+void ShowStartupError(HWND owner, int n, const char* argument) {
+    char caption[256] = {};
+    LoadStringA(readerInstance, 1, caption, sizeof caption);
+    char text[2048] = {};
+    LoadStringA(readerInstance, static_cast<UINT>(20000 + n), text, sizeof text);
+    if (argument) {
+        char filled[2048] = {};
+        std::snprintf(filled, sizeof filled, text, argument);
+        MessageBoxA(owner, filled, caption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    MessageBoxA(owner, text, caption, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace lect32

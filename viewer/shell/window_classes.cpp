@@ -1,0 +1,123 @@
+#include "shell/window_classes.h"
+
+#include <map>
+
+#include "page/banner.h"
+#include "page/document_view.h"
+#include "page/page_window.h"
+#include "page/window_class.h"
+#include "shell/chrome_classes.h"
+#include "shell/exit_splash.h"
+#include "shell/frame_window.h"
+#include "shell/main_window_proc.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: window classes");
+
+std::map<std::string, WNDPROC>& Procedures() {
+    static std::map<std::string, WNDPROC> procedures;
+    return procedures;
+}
+
+WNDPROC ProcedureFor(const std::string& name, WNDPROC plain) {
+    const auto found = Procedures().find(name);
+    return found == Procedures().end() ? plain : found->second;
+}
+
+HBRUSH NullBrush() { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
+HBRUSH WhiteBrush() { return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)); }
+
+// A class of the table's shape: double clicks, its extra bytes, cursor and background.
+WNDCLASSA ClassOf(HINSTANCE instance, const char* name, WNDPROC procedure, int extra, LPCSTR cursor, HBRUSH background,
+                  UINT style = CS_DBLCLKS) {
+    WNDCLASSA wc{};
+    wc.style = style;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = extra;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, cursor);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return wc;
+}
+
+// The frame and the main window carry the program's icon 1.
+WNDCLASSA TopLevelClass(HINSTANCE instance, const char* name, WNDPROC procedure) {
+    WNDCLASSA wc = ClassOf(instance, name, procedure, 0, IDC_ARROW, NullBrush(), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    return wc;
+}
+
+WindowClassRow Row(const char* name, bool required, std::function<WNDCLASSA(HINSTANCE)> make) {
+    return {name, required, [make](HINSTANCE instance) { return RegisterClassOnce(make(instance)); }};
+}
+
+// A pane or tip class whose own procedure may be put in place later.
+WindowClassRow PaneRow(const char* name, bool required, int extra, HBRUSH background) {
+    const std::string key = name;
+    return {name, required, [key, extra, background](HINSTANCE instance) {
+                return RegisterClassOnce(
+                    ClassOf(instance, key.c_str(), ProcedureFor(key, PlainPaneProc), extra, IDC_ARROW, background));
+            }};
+}
+
+WindowClassRow PageLayerRow(const char* name, bool (*registerClass)()) {
+    return {name, true, [registerClass](HINSTANCE) { return registerClass(); }};
+}
+
+}  // namespace
+
+std::vector<WindowClassRow> WindowClassTable() {
+    return {
+        Row(kFrameClass, true, [](HINSTANCE i) { return TopLevelClass(i, kFrameClass, FrameWndProc); }),
+        Row(kMainClass, true, [](HINSTANCE i) { return TopLevelClass(i, kMainClass, MainWndProc); }),
+        PageLayerRow("LCNDOCUMENT", RegisterDocumentWindowClass),
+        PageLayerRow("BANNER", RegisterBannerWindowClass),
+        PageLayerRow("LCNPAGE", RegisterPageWindowClass),
+        PaneRow(kTextIndexClass, true, 6, WhiteBrush()),
+        PaneRow(kRelationClass, true, 6, WhiteBrush()),
+        PaneRow(kTreeClass, true, 6, WhiteBrush()),
+        PaneRow("POPUPWNDCLASS", false, 6, WhiteBrush()),
+        PaneRow("TREEOWERLAY", false, 4, WhiteBrush()),
+        PaneRow("ADVOWERLAY", false, 4, WhiteBrush()),
+        PaneRow("SearchView", false, 6, NullBrush()),
+        PaneRow("LCNGroup", false, 6, NullBrush()),
+        Row("UserToolbar", true, UserToolBarClass),
+        Row("chapter bar", true, ChapterBarClass),
+        Row("splitter", true, SplitterClass),
+        Row("tool tip", true, ToolTipClass),
+        Row("tool bar", true, ToolBarClass),
+        Row("side dock", true, SideDockClass),
+        Row("menu popup", true, MenuPopupClass),
+        Row("black background", true, BlackBackgroundClass),
+        Row(kSplashClass, true, [](HINSTANCE i) {
+            return ClassOf(i, kSplashClass, ExitSplashWndProc, 0, IDC_ARROW, NullBrush(), 0);
+        }),
+    };
+}
+
+void SetWindowClassProcedure(const std::string& className, WNDPROC procedure) {
+    Procedures()[className] = procedure;
+}
+
+bool RegisterWindowClasses(HINSTANCE instance, const ClassRegistrar& registrar) {
+    for (const WindowClassRow& row : WindowClassTable()) {
+        const bool registered = registrar ? registrar(row, instance) : row.registerClass(instance);
+        if (registered) continue;
+        if (row.required) {
+            refuse.log("the required class \"" + row.name + "\" cannot be registered");
+            return false;
+        }
+        refuse.log("the optional class \"" + row.name + "\" cannot be registered; its windows will be missing");
+    }
+    return true;
+}
+
+LRESULT CALLBACK PlainPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace lect32

@@ -1,0 +1,48 @@
+// The reader's window classes, registered at start-up in one fixed order. A class marked required
+// stops the registration when it fails; the optional ones (popups, tips, search and group panes)
+// only lose their windows. Classes whose own windows are built elsewhere (the contents tree, the
+// list panes, the search and group panes) start with a plain pane procedure; the part that
+// builds them puts its procedure in place before start-up registers the table.
+#ifndef LECT32_SHELL_WINDOW_CLASSES_H
+#define LECT32_SHELL_WINDOW_CLASSES_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+inline constexpr char kFrameClass[] = "Lcn4v:Frame";
+inline constexpr char kMainClass[] = "Lcn4v:Main";
+inline constexpr char kSplashClass[] = "Lcn4v:Splash";
+inline constexpr char kTextIndexClass[] = "TextIndex";
+inline constexpr char kRelationClass[] = "Relation";
+inline constexpr char kTreeClass[] = "Tree";
+
+struct WindowClassRow {
+    std::string name;
+    bool required = true;
+    // Registers the class; true when it is registered now or already was.
+    std::function<bool(HINSTANCE)> registerClass;
+};
+
+// The table in its order.
+std::vector<WindowClassRow> WindowClassTable();
+
+// Puts another procedure in place of a table class's plain one (before registration).
+void SetWindowClassProcedure(const std::string& className, WNDPROC procedure);
+
+// Registers the table in order; false at the first required class that fails (its name on the
+// debug output). 'registrar', when given, registers instead of the table's own way (tests make
+// it fail).
+using ClassRegistrar = std::function<bool(const WindowClassRow& row, HINSTANCE instance)>;
+bool RegisterWindowClasses(HINSTANCE instance, const ClassRegistrar& registrar = {});
+
+// The plain procedure of a pane whose own behaviour is not built: it paints its background.
+LRESULT CALLBACK PlainPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace lect32
+
+#endif

@@ -137,14 +137,14 @@ void ReleaseCaptionMenuBar() {
 }
 
 void SetHotItem(bool show, int item, bool open, int mode) {
-    if (!MenuBarShown()) return;
     if (!show) {
-        LeaveMenuMode();
-    } else if (item >= 0 && item < ItemCount()) {
+        // Leaving is always allowed, even when the bar has gone meanwhile.
+        if (state.hot != CaptionBarState::kNone) LeaveMenuMode();
+    } else if (MenuBarShown() && item >= 0 && item < ItemCount()) {
         if (state.items.size() != static_cast<size_t>(ItemCount())) MenuBarRect(state.main);  // not laid out yet
         ShowHotItem(item, open, mode);
     }
-    UpdateWindow(state.main);
+    if (state.main) UpdateWindow(state.main);
 }
 
 void MoveHotItem(bool forward) {

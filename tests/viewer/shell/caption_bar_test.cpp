@@ -318,6 +318,48 @@ TEST_F(CaptionBarTest, EscClosesTheDropDownThenTheBar) {
     EXPECT_TRUE(Recorded().commands.empty());
 }
 
+TEST_F(CaptionBarTest, F10InADropDownLeavesMenuMode) {
+    Open();
+    H().key(VK_F10);
+    H().key(VK_DOWN);
+    const HWND popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    H().key(VK_F10);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupMenuKey});
+    EXPECT_FALSE(lect32::InMenuMode());
+}
+
+TEST_F(CaptionBarTest, OnlyARealMouseMoveChangesTheHotTitle) {
+    Open();
+    const POINT second = windows_.CentreOf(Title(1));
+    H().mouseMove(second.x, second.y);
+    H().key(VK_F10);
+    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    const POINT client{(Title(1).left + Title(1).right) / 2, (Title(1).top + Title(1).bottom) / 2};
+    SendMessageA(windows_.main(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    EXPECT_EQ(lect32::HotMenuItem(), 1) << "the first move in menu mode counts";
+    H().key(VK_RIGHT);
+    SendMessageA(windows_.main(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    EXPECT_EQ(lect32::HotMenuItem(), 2) << "a move by zero pixels does not";
+    SendMessageA(windows_.main(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x + 1, client.y));
+    EXPECT_EQ(lect32::HotMenuItem(), 1);
+}
+
+TEST_F(CaptionBarTest, AMenuThatDoesNotLoadLeavesTheBarItsMenu) {
+    Open();
+    const HMENU before = lect32::MainMenuBarMenu();
+    EXPECT_FALSE(lect32::LoadMenuBarMenu(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(4321)));
+    EXPECT_FALSE(lect32::LoadMenuBarMenu(nullptr, MAKEINTRESOURCEA(1)));
+    EXPECT_EQ(lect32::MainMenuBarMenu(), before);
+    EXPECT_TRUE(IsMenu(before));
+    const HMENU other = CreateMenu();
+    AppendMenuA(other, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Jin\xE9");
+    lect32::SetMainMenuBarMenu(other);
+    EXPECT_FALSE(IsMenu(before)) << "the bar's old menu is destroyed with it";
+    EXPECT_EQ(lect32::MainMenuBarMenu(), other);
+}
+
 TEST_F(CaptionBarTest, LeftAndRightMoveAlongTheTitlesAndWrap) {
     Open();
     H().key(VK_F10);

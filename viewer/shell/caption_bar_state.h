@@ -38,7 +38,7 @@ struct CaptionBarState {
     bool openingPopup = false;  // a drop-down is being created (it takes the activation)
     POINT lastMouse{INT_MIN, INT_MIN};
     bool justEntered = false;   // menu mode began with this press; its release keeps it
-    int dismissedItem = kNone;  // the title whose drop-down a press on the main window just closed
+    int dismissedItem = kNone;  // the title whose drop-down a press on that title just closed
     uint8_t activity = 0;       // 1 draw active, 2 inactive, 0 as the activation says
     std::array<CaptionButton, kButtons> buttons;
     CaptionGlyphs glyphs;

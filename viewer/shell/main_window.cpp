@@ -1,7 +1,9 @@
 #include "shell/main_window.h"
 
+#include "shell/caption_bar.h"
 #include "shell/recent_documents.h"
 #include "store/language_file.h"
+#include "store/language_string_tables.h"
 #include "winplat/controls.h"
 #include "winplat/module.h"
 #include "winplat/owners.h"
@@ -14,24 +16,21 @@ constexpr winplat::Refuser refuse("lect32: main window");
 
 HWND mainWindow = nullptr;
 
-// Gives the bar the built-in menu and destroys the one it replaces (a bar's menu stays ours
-// when it is replaced).
-void PutBuiltInMenu(HWND window) {
-    winplat::OwnedMenu builtIn(LoadMenuA(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(kMainMenuId)));
-    if (!builtIn) return refuse.log("the program's resources hold no menu 1; the bar keeps its menu");
-    winplat::OwnedMenu replaced(GetMenu(window));
-    if (!SetMenu(window, builtIn.get())) {
-        (void)replaced.release();
-        return refuse.log("the main window takes no menu");
+// Gives the self-drawn bar the built-in menu; the bar destroys the one it replaces.
+void PutBuiltInMenu() {
+    if (!LoadMenuBarMenu(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(kMainMenuId))) {
+        refuse.log("the program's resources hold no menu 1; the bar keeps its menu");
     }
-    (void)builtIn.release();
 }
+
+HMENU BarMenuOf(HWND) { return MainMenuBarMenu(); }
 
 }  // namespace
 
 void SetMainWindow(HWND window) {
     mainWindow = window;
     SetMainMenuRestorer(window ? MainMenuRestorer{[](HWND) { ReloadMainMenu(); }} : nullptr);
+    SetMainMenuBarKeeper(window ? BarMenuOf : nullptr);
 }
 
 HWND GetMainWindow() { return mainWindow; }
@@ -47,7 +46,7 @@ void RelayoutMainWindow() {
 
 void ReloadMainMenu() {
     if (!mainWindow) return;
-    PutBuiltInMenu(mainWindow);
+    PutBuiltInMenu();
     BuildRecentDocumentsMenu();
     RelayoutMainWindow();
 }

@@ -1,5 +1,6 @@
-// The reader's main window as the other layers reach it: the window whose bar carries menu 1,
-// laid out again after its menu or its settings change.
+// The reader's main window as the other layers reach it: the window whose self-drawn bar carries
+// menu 1 (kept by the caption bar, caption_bar.h), laid out again after its menu or its settings
+// change.
 #ifndef LECT32_SHELL_MAIN_WINDOW_H
 #define LECT32_SHELL_MAIN_WINDOW_H
 
@@ -10,7 +11,8 @@ namespace lect32 {
 inline constexpr WORD kMainMenuId = 1;
 
 // Names the main window (null when it is gone). From then on, dropping the language texts
-// restores the built-in menu through ReloadMainMenu.
+// restores the built-in menu through ReloadMainMenu, and a language file renames the titles of the
+// caption bar's menu.
 void SetMainWindow(HWND window);
 HWND GetMainWindow();
 

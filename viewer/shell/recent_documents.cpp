@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shell/caption_bar.h"
 #include "shell/main_window.h"
 #include "store/registry_key.h"
 #include "winplat/base.h"
@@ -13,8 +14,7 @@ constexpr const char* kRecentKey = "MRU";
 constexpr DWORD kPathRoom = 513;  // a path of at most 512 characters and its zero
 
 HMENU FileMenu() {
-    const HWND main = GetMainWindow();
-    const HMENU bar = main ? GetMenu(main) : nullptr;
+    const HMENU bar = GetMainWindow() ? MainMenuBarMenu() : nullptr;
     return bar ? GetSubMenu(bar, 0) : nullptr;
 }
 

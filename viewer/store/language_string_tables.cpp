@@ -13,6 +13,13 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: language tables");
 constexpr size_t kDirectoryEntrySize = 4;
 
+MainMenuBarKeeper mainMenuBarKeeper = nullptr;
+
+HMENU MainMenuBarOf(HWND window) {
+    if (!window) return nullptr;
+    return mainMenuBarKeeper ? mainMenuBarKeeper(window) : GetMenu(window);
+}
+
 // One entry's fields; the reader stands after it when done. False when it does not fit.
 bool readEntry(winplat::ByteReader& reader, uint16_t& id, const char*& text) {
     id = reader.u16();
@@ -89,7 +96,7 @@ void LanguageStringTables::ForEachEntry(uint16_t table, const EntryVisitor& visi
 }
 
 void LanguageStringTables::ApplyToMainMenu(HWND window, uint16_t table) {
-    const HMENU bar = window ? GetMenu(window) : nullptr;
+    const HMENU bar = MainMenuBarOf(window);
     if (table >= count_ || !bar) return;
     ForEachEntry(table, [bar](uint16_t position, uint16_t, const char* text) {
         // A title that opens a drop-down is renamed with its own drop-down, which keeps it.
@@ -98,7 +105,11 @@ void LanguageStringTables::ApplyToMainMenu(HWND window, uint16_t table) {
         const UINT_PTR item = dropDown ? reinterpret_cast<UINT_PTR>(dropDown) : position;
         ModifyMenuA(bar, position, flags, item, text);
     });
-    DrawMenuBar(window);
+    if (GetMenu(window) == bar) {
+        DrawMenuBar(window);
+    } else {
+        InvalidateRect(window, nullptr, FALSE);
+    }
 }
 
 void LanguageStringTables::ApplyToMenu(HMENU menu, uint16_t table) {
@@ -115,6 +126,8 @@ void LanguageStringTables::ApplyToDialog(HWND window, uint16_t table) {
         if (target) SetWindowTextA(target, text);
     });
 }
+
+void SetMainMenuBarKeeper(MainMenuBarKeeper keeper) { mainMenuBarKeeper = keeper; }
 
 LanguageStringTables& LanguageTables() {
     static LanguageStringTables tables;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/caption_bar.h"
 #include "shell/interface_language.h"
 #include "shell/main_window.h"
 #include "shell/view_settings.h"
@@ -154,6 +155,32 @@ TEST_F(InterfaceLanguageTest, ClearingTheTextsReloadsTheMainMenu) {
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), static_cast<UINT>(WM_SIZE)), numbers.end());
     lect32::SetMainWindow(nullptr);
     DestroyWindow(main);
+}
+
+// The main window draws its own bar: a language file renames the titles of the menu the bar
+// keeps, and the window gets no system menu bar for it.
+TEST_F(InterfaceLanguageTest, ALanguageFileRenamesTheTitlesOfTheSelfDrawnBar) {
+    copyBuilt("good.clf", "lng/0409.clf");
+    const HMENU bar = CreateMenu();
+    const HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 1002, "&Otev\xF8\xEDt...");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&Soubor");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&N\xE1stroje");
+    lect32::SetMainMenuBarMenu(bar);
+    lect32::SetMainWindow(dialog_);
+    lect32::ViewSettings settings;
+    settings.languageId = 0x409;
+    lect32::StoreViewSettings(settings);
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(0), 1);
+    char title[64] = {};
+    GetMenuStringA(lect32::MainMenuBarMenu(), 0, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STREQ(title, "&File");
+    GetMenuStringA(lect32::MainMenuBarMenu(), 1, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STREQ(title, "&View");
+    EXPECT_EQ(GetSubMenu(lect32::MainMenuBarMenu(), 0), file);
+    EXPECT_EQ(GetMenu(dialog_), nullptr);
+    lect32::SetMainWindow(nullptr);
+    lect32::ReleaseCaptionMenuBar();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The main window of the headless desktop: reloading its menu enters the recent documents of the
-// registry into the File menu, and a relayout sends it its client size.
+// registry into the File menu of the self-drawn bar, and a relayout sends it its client size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/registry/registry_fixture.h"
+#include "shell/caption_bar.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
 #include "store/registry_key.h"
@@ -44,14 +45,16 @@ protected:
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = kWindowClass;
         RegisterClassA(&windowClass);
-        window_ = CreateWindowExA(0, kWindowClass, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                                  MenuBar(), nullptr, nullptr);
+        window_ = CreateWindowExA(0, kWindowClass, "Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                                  nullptr);
         ASSERT_NE(window_, nullptr);
+        lect32::SetMainMenuBarMenu(MenuBar());
         lect32::SetMainWindow(window_);
     }
 
     void TearDown() override {
         lect32::SetMainWindow(nullptr);
+        lect32::ReleaseCaptionMenuBar();
         DestroyWindow(window_);
         RegistryTest::TearDown();
     }
@@ -76,7 +79,7 @@ protected:
         for (size_t n = 0; n < values.size(); ++n) key.WriteString(std::to_string(n).c_str(), values[n].c_str(), 0);
     }
 
-    HMENU FileMenu() const { return GetSubMenu(GetMenu(window_), 0); }
+    static HMENU FileMenu() { return GetSubMenu(lect32::MainMenuBarMenu(), 0); }
 
     winplat::test::Harness harness_;
     HWND window_ = nullptr;

@@ -1,0 +1,92 @@
+// The full-screen background behind the main window: one window over the whole screen in the
+// settings' colour, below the main window, never holding the activation.
+#include <gtest/gtest.h>
+
+#include "chrome_windows.h"
+#include "shell/black_background.h"
+#include "shell/main_chrome.h"
+#include "shell/view_settings.h"
+
+namespace {
+
+using chrome_test::ChromeWindows;
+
+class BlackBackgroundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const WNDCLASSA windowClass = lect32::BlackBackgroundClass(GetModuleHandleA(nullptr));
+        RegisterClassA(&windowClass);
+        lect32::ViewSettings settings;
+        settings.backgroundColour = 0x00205080;  // red 0x80, green 0x50, blue 0x20
+        lect32::StoreViewSettings(settings);
+        windows_.Create(100, 100, 300, 200, nullptr);
+    }
+    void TearDown() override { lect32::DestroyBlackBackground(); }
+
+    winplat::test::Harness& H() { return windows_.harness(); }
+    ChromeWindows windows_;
+};
+
+TEST_F(BlackBackgroundTest, CoversTheScreenBelowTheMainWindow) {
+    lect32::CreateBlackBackground();
+    const HWND background = lect32::Chrome().blackBackground;
+    ASSERT_NE(background, nullptr);
+    H().pump();
+    const winplat::test::WindowInfo info = H().windowInfo(background);
+    EXPECT_TRUE(info.visible);
+    EXPECT_EQ(info.rect.left, 0);
+    EXPECT_EQ(info.rect.top, 0);
+    EXPECT_EQ(info.rect.right, 1024);
+    EXPECT_EQ(info.rect.bottom, 768);
+    EXPECT_EQ(info.owner, windows_.frame());
+    EXPECT_EQ(H().activeWindow(), windows_.main()) << "shown without taking the activation";
+    EXPECT_EQ(GetWindow(windows_.main(), GW_HWNDNEXT), background) << "directly below the main window";
+
+    const winplat::test::Image screen = H().screenshot();
+    EXPECT_EQ(screen.at(10, 10), 0x00805020u);
+    EXPECT_EQ(screen.at(1000, 700), 0x00805020u);
+    EXPECT_NE(screen.at(200, 150), 0x00805020u) << "the main window stays in front";
+}
+
+TEST_F(BlackBackgroundTest, ASecondCreateKeepsTheWindowAndDestroyEndsIt) {
+    lect32::CreateBlackBackground();
+    const HWND background = lect32::Chrome().blackBackground;
+    lect32::CreateBlackBackground();
+    EXPECT_EQ(lect32::Chrome().blackBackground, background);
+    lect32::DestroyBlackBackground();
+    EXPECT_FALSE(IsWindow(background));
+    EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
+    lect32::DestroyBlackBackground();  // nothing left: nothing happens
+    lect32::MoveBlackBackground();
+    EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
+}
+
+TEST_F(BlackBackgroundTest, MovingFitsItToTheScreenAgain) {
+    lect32::CreateBlackBackground();
+    const HWND background = lect32::Chrome().blackBackground;
+    MoveWindow(background, 50, 60, 200, 100, TRUE);
+    lect32::MoveBlackBackground();
+    const RECT rect = H().windowInfo(background).rect;
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 1024);
+    EXPECT_EQ(rect.bottom, 768);
+}
+
+TEST_F(BlackBackgroundTest, ActivatingItActivatesTheFrame) {
+    lect32::CreateBlackBackground();
+    SetActiveWindow(lect32::Chrome().blackBackground);
+    H().pump();
+    EXPECT_EQ(H().activeWindow(), windows_.frame());
+}
+
+TEST_F(BlackBackgroundTest, TheSystemColourMeansBlack) {
+    lect32::ViewSettings settings;
+    settings.backgroundColour = lect32::ViewSettings::kSystemColour;
+    lect32::StoreViewSettings(settings);
+    lect32::CreateBlackBackground();
+    H().pump();
+    EXPECT_EQ(H().screenshot().at(10, 10), 0u);
+}
+
+}  // namespace

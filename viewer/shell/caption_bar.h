@@ -1,0 +1,90 @@
+// The main window's own caption and menu bar. The main window ("Lcn4v:Main") is a borderless
+// popup over the frame; it draws, inside its client area, a frame band, a caption with the
+// minimise, maximise or restore and close buttons, and a menu bar that wraps onto more rows when
+// its titles do not fit. One object per process holds the bar's menu and its state; the main
+// window's handlers call the functions below, and the drop-downs ("Lcn4v:MenuPopup") report back
+// through CaptionMenuBarCommand999.
+//
+// The bar's menu is kept here, not by SetMenu: a popup given a menu would also get the system's
+// own menu bar above its client area.
+#ifndef LECT32_SHELL_CAPTION_BAR_H
+#define LECT32_SHELL_CAPTION_BAR_H
+
+#include <cstdint>
+
+#include "shell/menu_popup.h"
+#include "winplat/user.h"
+
+namespace lect32 {
+
+// Caption button kinds.
+enum CaptionButtonKind : int { kNoButton = 0, kMaximiseButton = 1, kMinimiseButton = 2, kRestoreButton = 3, kCloseButton = 4 };
+
+// --- the menu
+// Remembers the main window and loads menu 'menuId' of the program's resources ("lect32.exe");
+// while they hold none, the bar is empty.
+void SetUpCaptionMenuBar(HWND main, WORD menuId);
+// Loads the named menu of the module; on success it replaces (and destroys) the bar's menu, on
+// failure the bar keeps the one it has. False on failure.
+bool LoadMenuBarMenu(HINSTANCE instance, LPCSTR name);
+// Gives the bar this menu (the bar owns it from now on; the one before is destroyed).
+void SetMainMenuBarMenu(HMENU menu);
+// The bar's menu (owned by the bar; edit it in place), null when none is loaded.
+HMENU MainMenuBarMenu();
+// Leaves menu mode, closes a drop-down and frees the menu and the glyphs; the main window is
+// forgotten.
+void ReleaseCaptionMenuBar();
+
+// --- geometry, in main-window client coordinates
+// The width of the frame band with its border lines.
+int CaptionFrameWidth();
+// The caption's height; 15 when the caption is off; never less than CaptionFrameWidth().
+int CaptionHeight();
+// Where the client layout starts: below the frame band, the caption and the menu bar.
+int CaptionMenuBarHeight(HWND main);
+// The area left for the tool bars, the dock, the chapter bar and the page: below the caption and
+// the bar, inset by the frame band on the left, right and bottom.
+RECT CaptionClientArea(HWND main);
+// The caption's rectangle (empty when the caption is off) and the menu bar's (empty when it is
+// off or there is no menu).
+RECT CaptionRect(HWND main);
+RECT MenuBarRect(HWND main);
+// The top-level item's rectangle in the bar, empty for no item.
+RECT MenuBarItemRect(HWND main, int item);
+// On a shown caption button: true, with its kind.
+bool CaptionButtonAt(POINT client, int* kind);
+bool InCaption(POINT client);
+
+// --- painting
+// Border, caption and menu bar, the latter two where they meet the DC's clip box.
+void PaintCaptionMenuBar(HWND main, HDC dc);
+// Repaints the caption now, drawn active (1), inactive (2) or as the activation says (0).
+void RepaintCaption(HWND main, uint8_t activity = 0);
+
+// --- input
+// The caption buttons and the menu bar's mouse (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP):
+// true when taken. A button pressed and released over itself sends WM_SYSCOMMAND to the frame.
+bool CaptionMenuBarMouse(HWND main, UINT message, WPARAM wParam, LPARAM lParam);
+// F10, Alt, Esc, Left, Right, Down and Enter, mnemonics (WM_KEYDOWN, WM_KEYUP, WM_CHAR and their
+// system forms): true when taken.
+bool CaptionMenuBarKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam);
+// A drop-down's notification (WM_COMMAND 999, the code in the high word, the drop-down in
+// lParam); a null popup stands for the open one.
+void CaptionMenuBarCommand999(HWND main, WORD code, HWND popup = nullptr);
+// Leaves menu mode and closes the drop-down (the main window lost the activation); nothing while
+// a drop-down is being opened, as opening one takes the activation.
+void CloseMenuBarMenu();
+
+// --- state
+// Menu mode: a title is hot (highlighted), with or without its drop-down.
+bool InMenuMode();
+int HotMenuItem();
+HWND OpenMenuPopup();
+
+// A mouse move that really moved: always outside menu mode; in it, only when the screen point
+// differs from the one stored at the last call (which this call stores).
+bool MouseReallyMoved(HWND window, int x, int y);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,108 @@
+// The mouse on the main window's caption buttons and menu bar. A caption button holds the mouse
+// from its press; released over itself it sends its system command to the frame, which carries
+// the window's size and state. A press on a title opens its drop-down.
+#include <utility>
+
+#include "shell/caption_bar.h"
+#include "shell/caption_bar_state.h"
+#include "shell/main_chrome.h"
+
+namespace lect32 {
+namespace {
+
+constexpr int kNone = CaptionBarState::kNone;
+
+POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+int ButtonIndexAt(HWND main, POINT point) {
+    const CaptionBarState& bar = CaptionBar();
+    LayOutCaptionButtons(main, CurrentSettings());
+    for (size_t i = 0; i < CaptionBarState::kButtons; ++i) {
+        if (bar.buttons[i].kind != kNoButton && PtInRect(&bar.buttons[i].rect, point)) return static_cast<int>(i);
+    }
+    return kNone;
+}
+
+void RepaintButtons(HWND main) {
+    const RECT caption = CaptionRect(main);
+    InvalidateRect(main, &caption, FALSE);
+    UpdateWindow(main);
+}
+
+UINT SystemCommandOf(int kind) {
+    switch (kind) {
+        case kMaximiseButton: return SC_MAXIMIZE;
+        case kMinimiseButton: return SC_MINIMIZE;
+        case kRestoreButton: return SC_RESTORE;
+        default: return SC_CLOSE;
+    }
+}
+
+bool OnMove(HWND main, POINT point) {
+    CaptionBarState& bar = CaptionBar();
+    if (bar.capturedButton != kNone) {
+        const RECT& rect = bar.buttons[static_cast<size_t>(bar.capturedButton)].rect;
+        const int pressed = PtInRect(&rect, point) ? bar.capturedButton : kNone;
+        if (pressed != bar.pressedButton) {
+            bar.pressedButton = pressed;
+            RepaintButtons(main);
+        }
+        return true;
+    }
+    if (bar.dismissedItem != kNone && MenuBarItemAt(point) != bar.dismissedItem) bar.dismissedItem = kNone;
+    if (!InMenuMode()) return false;
+    if (MouseReallyMoved(main, point.x, point.y)) HotItemAtPoint(point.x, point.y, bar.popup != nullptr);
+    return true;
+}
+
+bool OnPress(HWND main, POINT point) {
+    CaptionBarState& bar = CaptionBar();
+    const int button = ButtonIndexAt(main, point);
+    if (button != kNone) {
+        SetCapture(main);
+        bar.capturedButton = button;
+        bar.pressedButton = button;
+        RepaintButtons(main);
+        return true;
+    }
+    if (InCaption(point)) return false;
+    // The press that took the activation from an open drop-down closed it; on its own title it
+    // only closes, as a second press on an open menu does.
+    const int dismissed = std::exchange(bar.dismissedItem, kNone);
+    if (dismissed != kNone && MenuBarItemAt(point) == dismissed) return true;
+    return HotItemAtPoint(point.x, point.y, true) || InMenuMode();
+}
+
+bool OnRelease(HWND main, POINT point) {
+    CaptionBarState& bar = CaptionBar();
+    if (bar.capturedButton != kNone) {
+        const CaptionButton button = bar.buttons[static_cast<size_t>(bar.capturedButton)];
+        bar.capturedButton = kNone;
+        bar.pressedButton = kNone;
+        if (GetCapture() == main) ReleaseCapture();
+        RepaintButtons(main);
+        if (PtInRect(&button.rect, point) && Chrome().frame) SendMessageA(Chrome().frame, WM_SYSCOMMAND, SystemCommandOf(button.kind), 0);
+        return true;
+    }
+    if (!InMenuMode()) return false;
+    if (bar.justEntered) {
+        bar.justEntered = false;  // the release of the press that opened the bar
+    } else {
+        SetHotItem(false, 0, false, 0);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CaptionMenuBarMouse(HWND main, UINT message, WPARAM, LPARAM lParam) {
+    if (!CaptionBar().main) CaptionBar().main = main;
+    switch (message) {
+        case WM_MOUSEMOVE: return OnMove(main, PointOf(lParam));
+        case WM_LBUTTONDOWN: return OnPress(main, PointOf(lParam));
+        case WM_LBUTTONUP: return OnRelease(main, PointOf(lParam));
+        default: return false;
+    }
+}
+
+}  // namespace lect32

@@ -1,0 +1,60 @@
+#include "shell/chrome_fonts.h"
+
+#include <string>
+
+#include "text/font_faces.h"
+#include "winplat/text.h"
+
+namespace lect32 {
+namespace {
+
+constexpr char kDefaultFace[] = "MS Sans Serif";
+constexpr int kDefaultPercent = 80;
+constexpr int kDesignDotsPerInch = 96;
+constexpr char kSample[] = "\xC8y";  // "Čy": a tall capital with a caron and a descender
+
+// The character sets fonts are made in; a face of the table in another set takes the default.
+BYTE UsableCharset(uint8_t charset) {
+    switch (charset) {
+        case kCharsetAnsi:
+        case kCharsetSymbol:
+        case kCharsetCyrillic:
+        case kCharsetEastEurope: return charset;
+        default: return DEFAULT_CHARSET;
+    }
+}
+
+OwnedFont FontOf(int height, int weight, bool italic, BYTE charset, const std::string& face) {
+    LOGFONTA logFont{};
+    logFont.lfHeight = height;
+    logFont.lfWeight = weight;
+    logFont.lfItalic = italic ? 1 : 0;
+    logFont.lfCharSet = charset;
+    face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    return OwnedFont(CreateFontIndirectA(&logFont));
+}
+
+}  // namespace
+
+OwnedFont CreateDefaultChromeFont(HDC dc, int weight, int percent) {
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    return FontOf(metrics.tmHeight * percent / 100, weight, false, DEFAULT_CHARSET, kDefaultFace);
+}
+
+OwnedFont CreateChromeFont(HDC dc, const ViewFont& font, int defaultWeight) {
+    const FontFace face = font.index < 0 || font.index > 0xFF ? FontFace{}
+                                                               : GetDocumentFonts().main.GetFace(static_cast<uint8_t>(font.index));
+    if (face.name.empty()) return CreateDefaultChromeFont(dc, defaultWeight, kDefaultPercent);
+    const int dotsPerInch = (font.flags & ViewFont::kScaleByScreen) ? GetDeviceCaps(dc, LOGPIXELSY) : kDesignDotsPerInch;
+    return FontOf(-(font.size * dotsPerInch / 72), font.weight, (font.flags & ViewFont::kItalic) != 0, UsableCharset(face.charset), face.name);
+}
+
+int SampleTextHeight(HDC dc, HFONT font) {
+    winplat::Selection selected(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, kSample, 2, &size);
+    return size.cy;
+}
+
+}  // namespace lect32

@@ -1,0 +1,28 @@
+// Fonts of the self-drawn chrome from a font choice of the view settings: index -1 is the default
+// "MS Sans Serif" at a share of the height of the DC's current font; any other index names a face
+// of the document's font table, sized in points.
+#ifndef LECT32_SHELL_CHROME_FONTS_H
+#define LECT32_SHELL_CHROME_FONTS_H
+
+#include "shell/view_settings.h"
+#include "winplat/owners.h"
+
+namespace lect32 {
+
+using OwnedFont = winplat::GdiObject<HFONT>;
+
+// The default face at 'percent' of the cell height of the DC's current font, of the weight given.
+OwnedFont CreateDefaultChromeFont(HDC dc, int weight, int percent);
+
+// The choice's font; with index -1 (or a face the table does not have) the default one of
+// 'defaultWeight' at 80 % of the DC's font. Sizes count in points at the screen's dots per inch
+// when the choice says so, else at 96.
+OwnedFont CreateChromeFont(HDC dc, const ViewFont& font, int defaultWeight);
+
+// The height of the sample "Čy" in the font: what sizes the caption, the bar's rows and the
+// drop-down items.
+int SampleTextHeight(HDC dc, HFONT font);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,67 @@
+#include "shell/frame_lines.h"
+
+#include "winplat/owners.h"
+
+namespace lect32 {
+namespace {
+
+void Line(HDC dc, int x1, int y1, int x2, int y2) {
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+// Two lines in one colour: a solid pen for the step.
+void LinePair(HDC dc, COLORREF colour, const POINT (&first)[2], const POINT (&second)[2]) {
+    winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    winplat::Selection selected(dc, pen.get());
+    Line(dc, first[0].x, first[0].y, first[1].x, first[1].y);
+    Line(dc, second[0].x, second[0].y, second[1].x, second[1].y);
+}
+
+void OneLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2) {
+    winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    winplat::Selection selected(dc, pen.get());
+    Line(dc, x1, y1, x2, y2);
+}
+
+}  // namespace
+
+void DrawFrame3D(HDC dc, int left, int top, int right, int bottom, COLORREF light, COLORREF dark) {
+    LinePair(dc, light, {{left, top}, {right, top}}, {{left, top}, {left, bottom}});
+    LinePair(dc, dark, {{right - 1, bottom - 1}, {right - 1, top - 1}}, {{right - 1, bottom - 1}, {left - 1, bottom - 1}});
+}
+
+void DrawEtchedEdge(HDC dc, int left, int top, int right, int bottom, COLORREF colour1, COLORREF colour2, int side) {
+    switch (side) {
+        case 1:
+            OneLine(dc, colour1, left, top, right, top);
+            OneLine(dc, colour2, left, top + 1, right, top + 1);
+            return;
+        case 2:
+            OneLine(dc, colour1, left, bottom - 1, right, bottom - 1);
+            OneLine(dc, colour2, left, bottom, right, bottom);
+            return;
+        case 3:
+            OneLine(dc, colour1, right - 1, top, right - 1, bottom);
+            OneLine(dc, colour2, right, top, right, bottom);
+            return;
+        case 4:
+            OneLine(dc, colour1, left, top, left, bottom);
+            OneLine(dc, colour2, left + 1, top, left + 1, bottom);
+            return;
+        default: return;
+    }
+}
+
+void FillWithColour(HDC dc, const RECT& rect, COLORREF colour) {
+    winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    FillRect(dc, &rect, brush.get());
+}
+
+void OutlineRect(HDC dc, const RECT& rect, COLORREF colour) {
+    LinePair(dc, colour, {{rect.left, rect.top}, {rect.right - 1, rect.top}}, {{rect.left, rect.top}, {rect.left, rect.bottom - 1}});
+    LinePair(dc, colour, {{rect.right - 1, rect.top}, {rect.right - 1, rect.bottom}},
+             {{rect.left, rect.bottom - 1}, {rect.right, rect.bottom - 1}});
+}
+
+}  // namespace lect32

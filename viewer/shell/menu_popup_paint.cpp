@@ -1,0 +1,122 @@
+// Painting a drop-down: its border, then each item (label left, key text right) or separator,
+// grey items embossed on a 3-D drop-down and in grey text otherwise.
+#include "shell/caption_bar_state.h"
+#include "shell/chrome_colours.h"
+#include "shell/chrome_fonts.h"
+#include "shell/frame_lines.h"
+#include "shell/menu_popup_state.h"
+#include "shell/offscreen_surface.h"
+#include "winplat/text.h"
+
+namespace lect32 {
+namespace {
+
+constexpr int kTextInset = 20;
+constexpr int kSeparatorLine = 3;
+constexpr int kGreyAway = 55;
+constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER;
+
+// ViewSettings::menuColours by place.
+enum PopupColour : size_t { kBack, kText, kSelectedBack, kSelectedText, kBand, kFlatLine };
+
+struct PopupColours {
+    COLORREF back;
+    COLORREF text;
+    COLORREF selectedBack;
+    COLORREF selectedText;
+    COLORREF grey;
+    EdgeColours edges;
+    COLORREF flatLine;
+};
+
+PopupColours ColoursOf(const ViewSettings& settings) {
+    const uint32_t back = settings.menuColours[kBack];
+    const COLORREF backColour = ChromeColour(back, COLOR_MENU);
+    return {backColour,
+            ChromeColour(settings.menuColours[kText], COLOR_MENUTEXT),
+            ChromeColour(settings.menuColours[kSelectedBack], COLOR_HIGHLIGHT),
+            ChromeColour(settings.menuColours[kSelectedText], COLOR_HIGHLIGHTTEXT),
+            back == ViewSettings::kSystemColour ? GetSysColor(COLOR_GRAYTEXT) : AdjustLuminanceAway(backColour, kGreyAway, kGreyAway),
+            EdgesOf(back),
+            ChromeColour(settings.menuColours[kFlatLine], COLOR_WINDOWFRAME)};
+}
+
+void PaintBorder(HDC dc, RECT rect, const ViewSettings& settings, const PopupColours& colours) {
+    const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
+    const uint32_t band = settings.menuColours[kBand];
+    const COLORREF bandColour = ChromeColour(band, raised ? COLOR_BTNFACE : COLOR_MENU);
+    if (raised) {
+        const EdgeColours edges = EdgesOf(band);
+        const COLORREF frameLine = band == ViewSettings::kSystemColour ? GetSysColor(COLOR_WINDOWFRAME) : RGB(0, 0, 0);
+        DrawFrame3D(dc, rect.left, rect.top, rect.right, rect.bottom, bandColour, frameLine);
+        DrawFrame3D(dc, rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, edges.light, edges.dark);
+        InflateRect(&rect, -2, -2);
+    } else if (settings.menuFlags & kPopupFlatBorder) {
+        OutlineRect(dc, rect, colours.flatLine);
+        InflateRect(&rect, -1, -1);
+    }
+    const int w = settings.menuBorder;
+    if (w <= 0) return;
+    FillWithColour(dc, {rect.left, rect.top, rect.right, rect.top + w}, bandColour);
+    FillWithColour(dc, {rect.left, rect.bottom - w, rect.right, rect.bottom}, bandColour);
+    FillWithColour(dc, {rect.left, rect.top, rect.left + w, rect.bottom}, bandColour);
+    FillWithColour(dc, {rect.right - w, rect.top, rect.right, rect.bottom}, bandColour);
+}
+
+void PaintSeparator(HDC dc, const RECT& rect, bool raised, const PopupColours& colours) {
+    FillWithColour(dc, rect, colours.back);
+    const int y = rect.top + kSeparatorLine;
+    if (raised) {
+        DrawEtchedEdge(dc, rect.left, y, rect.right, y, colours.edges.dark, colours.edges.light, 1);
+    } else {
+        FillWithColour(dc, {rect.left, y, rect.right, y + 1}, colours.flatLine);
+    }
+}
+
+void PaintText(HDC dc, const ItemText& text, RECT area, COLORREF colour) {
+    SetTextColor(dc, colour);
+    DrawTextA(dc, text.label.c_str(), -1, &area, DT_LEFT | kTextFormat);
+    if (!text.keys.empty()) DrawTextA(dc, text.keys.c_str(), -1, &area, DT_RIGHT | kTextFormat);
+}
+
+void PaintCommand(HDC dc, HMENU menu, int item, const RECT& rect, bool selected, bool raised, const PopupColours& colours) {
+    FillWithColour(dc, rect, selected ? colours.selectedBack : colours.back);
+    const RECT area{rect.left + kTextInset, rect.top, rect.right - kTextInset, rect.bottom - 1};
+    const ItemText text = TextOfItem(menu, item);
+    if (!IsGreyItem(menu, item)) return PaintText(dc, text, area, selected ? colours.selectedText : colours.text);
+    if (raised && !selected) {
+        RECT shifted = area;
+        OffsetRect(&shifted, 1, 1);
+        PaintText(dc, text, shifted, colours.edges.light);
+        return PaintText(dc, text, area, colours.edges.dark);
+    }
+    PaintText(dc, text, area, colours.grey);
+}
+
+}  // namespace
+
+void PaintMenuPopup(HWND popup, HDC dc, const MenuPopupState& state) {
+    OffscreenSurface surface;
+    const HDC memory = surface.CreateForWindow(dc, popup);
+    if (!memory) return;
+    const ViewSettings settings = CurrentSettings();
+    const PopupColours colours = ColoursOf(settings);
+    const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
+    const RECT whole{0, 0, surface.Width(), surface.Height()};
+    FillWithColour(memory, whole, colours.back);
+    PaintBorder(memory, whole, settings, colours);
+    const OwnedFont font = CreateChromeFont(memory, settings.menuFont, FW_NORMAL);
+    winplat::Selection selected(memory, font.get());
+    SetBkMode(memory, TRANSPARENT);
+    for (size_t i = 0; i < state.items.size(); ++i) {
+        const int item = static_cast<int>(i);
+        if (IsSeparatorItem(state.menu, item)) {
+            PaintSeparator(memory, state.items[i], raised, colours);
+        } else {
+            PaintCommand(memory, state.menu, item, state.items[i], state.selected == item, raised, colours);
+        }
+    }
+    surface.CopyTo(0, 0);
+}
+
+}  // namespace lect32

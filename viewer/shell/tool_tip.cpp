@@ -1,0 +1,189 @@
+// The tool tip's timer and its questions to the watched windows.
+#include "shell/tool_tip.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/main_chrome.h"
+#include "shell/tool_tip_window.h"
+#include "winplat/byte_reader.h"
+#include "winplat/controls.h"
+#include "winplat/owners.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: tool tip");
+constexpr uint32_t kFirstRequestAfter = 299;  // ms counted before the first question (7th tick)
+constexpr int kTipOffset = 8;
+
+struct ToolTipState {
+    HWND current = nullptr;  // the watched window whose tip shows
+    uint16_t currentKey = 0;
+    POINT lastCursor{};
+    bool force = false;
+    uint8_t suspended = 0;
+    uint32_t elapsed = 0;
+    bool timerRunning = false;
+    HWND timerOwner = nullptr;
+    std::vector<HWND> watched;
+};
+
+ToolTipState tip;
+
+bool Watched(HWND window) { return window && std::find(tip.watched.begin(), tip.watched.end(), window) != tip.watched.end(); }
+
+bool TipVisible() { return Chrome().toolTip && IsWindowVisible(Chrome().toolTip); }
+
+// Takes the tip away: the window stays for the next tip, hidden.
+void RemoveTip() {
+    if (Chrome().toolTip) ShowWindow(Chrome().toolTip, SW_HIDE);
+    tip.current = nullptr;
+    tip.currentKey = 0;
+}
+
+void StopTimer() {
+    if (tip.timerRunning && tip.timerOwner) KillTimer(tip.timerOwner, kToolTipTimer);
+    tip.timerRunning = false;
+}
+
+struct TipBlock {
+    uint16_t key = 0;
+    std::string text;
+    bool ok = false;
+};
+
+// The answer block, read within its size: the key, then the text up to its zero or the end.
+TipBlock ReadBlock(HGLOBAL block) {
+    TipBlock read;
+    const size_t size = GlobalSize(block);
+    winplat::GlobalPin pin(block);
+    if (!pin || size < 2) return read;
+    winplat::ByteReader reader(pin.data(), size);
+    read.key = reader.u16();
+    const std::span<const uint8_t> rest = reader.view(reader.remaining());
+    const auto end = std::find(rest.begin(), rest.end(), uint8_t{0});
+    read.text.assign(rest.begin(), end);
+    read.ok = reader.ok();
+    return read;
+}
+
+HWND TipWindow(HWND owner) {
+    if (!Chrome().toolTip) Chrome().toolTip = MakeTipWindow(owner);
+    return Chrome().toolTip;
+}
+
+void TakeAnswer(HWND window, LRESULT answer, POINT cursor) {
+    if (answer == 0) return RemoveTip();
+    if (answer == kTipStillRight) return;
+    const HGLOBAL block = reinterpret_cast<HGLOBAL>(answer);
+    const TipBlock read = ReadBlock(block);
+    GlobalFree(block);
+    if (!read.ok) return refuse.log("the tip answer is no readable block");
+    if (read.key != tip.currentKey || window != tip.current || !TipVisible()) {
+        RemoveTip();
+        const HWND owner = GetParent(window) ? GetParent(window) : window;
+        if (const HWND tipWindow = TipWindow(owner)) {
+            ShowTipWindow(tipWindow, {cursor.x + kTipOffset, cursor.y + kTipOffset}, read.text.c_str());
+        } else {
+            refuse.log("the tip window cannot be made");
+        }
+    }
+    tip.currentKey = read.key;
+}
+
+// The watched window (or its child) under the cursor.
+HWND WindowUnder(POINT cursor) {
+    const HWND top = WindowFromPoint(cursor);
+    if (!top) return nullptr;
+    POINT inside = cursor;
+    ScreenToClient(top, &inside);
+    const HWND child = ChildWindowFromPoint(top, inside);
+    return child ? child : top;
+}
+
+void Ask(HWND window, POINT cursor) {
+    POINT inside = cursor;
+    ScreenToClient(window, &inside);
+    const WPARAM key = window == tip.current ? tip.currentKey : 0;
+    const LRESULT answer = SendMessageA(window, kTipRequestMessage, key, MAKELPARAM(inside.x, inside.y));
+    TakeAnswer(window, answer, cursor);
+    tip.lastCursor = cursor;
+    tip.current = window;
+}
+
+}  // namespace
+
+HWND CreateToolTip(HWND main) {
+    tip.watched.clear();
+    tip.timerOwner = main;
+    const HWND window = TipWindow(main);
+    if (!window) refuse.log("the tip window cannot be made yet");
+    return window;
+}
+
+void ReleaseToolTip() {
+    ToolTipHide();
+    if (Chrome().toolTip) DestroyWindow(Chrome().toolTip);
+    Chrome().toolTip = nullptr;
+    tip = ToolTipState{};
+}
+
+void ToolTipWatchWindow(HWND window) {
+    if (window && !Watched(window)) tip.watched.push_back(window);
+}
+
+LRESULT ToolTipMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
+    if (message == kTipSuspendMessage) ToolTipSuspend(wParam != 0);
+    if (message == kTipStartMessage) ToolTipStartTimer();
+    return 0;
+}
+
+void ToolTipSuspend(bool resume) {
+    if (resume) {
+        if (tip.suspended > 0) --tip.suspended;
+        return;
+    }
+    if (tip.suspended++ == 0) ToolTipHide();
+}
+
+void ToolTipStartTimer() {
+    if (tip.suspended || tip.timerRunning || !tip.timerOwner) return;
+    if (!SetTimer(tip.timerOwner, kToolTipTimer, kToolTipPeriod, nullptr)) return refuse.log("no timer for the tips");
+    tip.timerRunning = true;
+    tip.elapsed = 0;
+}
+
+void ToolTipHide() {
+    StopTimer();
+    RemoveTip();
+    tip.elapsed = 0;
+    tip.force = false;
+}
+
+void ToolTipTimer(HWND) {
+    if (tip.suspended) return;
+    if (tip.elapsed <= kFirstRequestAfter) {
+        tip.elapsed += kToolTipPeriod;
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (TipVisible()) {
+        const bool unmoved = cursor.x == tip.lastCursor.x && cursor.y == tip.lastCursor.y;
+        if (!tip.force && unmoved) return;
+        tip.force = false;
+    } else {
+        tip.currentKey = 0;
+    }
+    const HWND window = WindowUnder(cursor);
+    if (window && window == Chrome().toolTip) return RemoveTip();
+    if (Watched(window) && GetActiveWindow() == tip.timerOwner) return Ask(window, cursor);
+    ToolTipHide();
+}
+
+bool ToolTipShown() { return TipVisible(); }
+
+}  // namespace lect32

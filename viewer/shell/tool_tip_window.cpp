@@ -1,0 +1,105 @@
+#include "shell/tool_tip_window.h"
+
+#include <string>
+
+#include "shell/chrome_fonts.h"
+#include "shell/frame_lines.h"
+#include "shell/main_chrome.h"
+#include "shell/offscreen_surface.h"
+#include "shell/tool_tip.h"
+#include "winplat/text.h"
+
+namespace lect32 {
+namespace {
+
+constexpr int kFontPercent = 90;
+constexpr int kScreenMargin = 15;
+constexpr int kTextInsetX = 5;
+constexpr int kTextInsetY = 3;
+constexpr COLORREF kTipColour = RGB(255, 255, 197);
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS;
+constexpr int kTextRoom = 256;
+
+std::string TextOf(HWND tip) {
+    char text[kTextRoom] = {};
+    GetWindowTextA(tip, text, kTextRoom);
+    return text;
+}
+
+// The text measured with word breaks from the point, half the screen wide, moved inside the
+// screen's right and bottom margins.
+RECT MeasuredText(HDC dc, POINT screen, const std::string& text) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    RECT rect{screen.x, screen.y, screen.x + screenWidth / 2, screen.y};
+    DrawTextA(dc, text.c_str(), -1, &rect, kTextFormat | DT_CALCRECT);
+    if (rect.right >= screenWidth - kScreenMargin) OffsetRect(&rect, screenWidth - kScreenMargin - rect.right, 0);
+    if (rect.bottom >= screenHeight - kScreenMargin) OffsetRect(&rect, 0, screenHeight - kScreenMargin - rect.bottom);
+    return rect;
+}
+
+void Paint(HWND tip) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(tip, &paint);
+    OffscreenSurface surface;
+    if (const HDC memory = surface.CreateForWindow(dc, tip)) {
+        const RECT whole{0, 0, surface.Width(), surface.Height()};
+        FillWithColour(memory, whole, kTipColour);
+        OutlineRect(memory, whole, RGB(0, 0, 0));
+        const OwnedFont font = CreateDefaultChromeFont(memory, FW_NORMAL, kFontPercent);
+        winplat::Selection selected(memory, font.get());
+        SetBkMode(memory, TRANSPARENT);
+        SetTextColor(memory, RGB(0, 0, 0));
+        RECT text{kTextInsetX, kTextInsetY, whole.right - kTextInsetX, whole.bottom - kTextInsetY};
+        DrawTextA(memory, TextOf(tip).c_str(), -1, &text, kTextFormat);
+        surface.CopyTo(0, 0);
+    }
+    EndPaint(tip, &paint);
+}
+
+LRESULT CALLBACK ToolTipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: Paint(tip); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_DESTROY:
+            if (Chrome().toolTip == tip) Chrome().toolTip = nullptr;
+            return 0;
+        default: return DefWindowProcA(tip, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+WNDCLASSA ToolTipClass(HINSTANCE instance) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_GLOBALCLASS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_SAVEBITS;
+    windowClass.lpfnWndProc = ToolTipProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    windowClass.lpszClassName = kToolTipClassName;
+    return windowClass;
+}
+
+HWND MakeTipWindow(HWND owner) {
+    const HINSTANCE instance = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
+    return CreateWindowExA(WS_EX_TOPMOST, kToolTipClassName, "", WS_POPUP, 0, 0, 50, 50, owner, nullptr, instance, nullptr);
+}
+
+void ShowTipWindow(HWND tip, POINT screen, const char* text) {
+    SetWindowTextA(tip, text);
+    const HDC dc = GetDC(tip);
+    RECT rect{};
+    {
+        const OwnedFont font = CreateDefaultChromeFont(dc, FW_NORMAL, kFontPercent);
+        winplat::Selection selected(dc, font.get());
+        rect = MeasuredText(dc, screen, text);
+    }
+    ReleaseDC(tip, dc);
+    SetWindowPos(tip, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left + 2 * kTextInsetX + 1,
+                 rect.bottom - rect.top + 2 * kTextInsetY, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(tip, nullptr, FALSE);
+    UpdateWindow(tip);
+}
+
+}  // namespace lect32

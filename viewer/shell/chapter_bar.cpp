@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/offscreen_surface.h"
 #include "shell/view_settings.h"
@@ -156,6 +157,10 @@ int ChapterBarState::SegmentAt(POINT point) {
 LRESULT ChapterBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
+        case WM_DESTROY:
+            // The chrome set forgets a window that is gone.
+            if (Chrome().chapterBar == window) Chrome().chapterBar = nullptr;
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:

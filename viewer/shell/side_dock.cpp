@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
 #include "shell/dock_shares.h"
 #include "shell/offscreen_surface.h"
 #include "shell/view_settings.h"
@@ -192,6 +193,10 @@ void SideDockState::PlacePaneWindows() {
 
 LRESULT SideDockState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_DESTROY:
+            // The chrome set forgets a window that is gone.
+            if (Chrome().dock == window) Chrome().dock = nullptr;
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:

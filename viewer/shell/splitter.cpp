@@ -120,6 +120,10 @@ bool SplitterState::InHiddenEdge(POINT point) const {
 LRESULT SplitterState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
+        case WM_DESTROY:
+            // The chrome set forgets a window that is gone.
+            if (Chrome().splitter == window) Chrome().splitter = nullptr;
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
 #include "shell/chrome_texts.h"
 #include "shell/offscreen_surface.h"
 #include "shell/tool_bar_state.h"
@@ -81,6 +82,10 @@ LRESULT ToolBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             owner = GetParent(window);
+            return 0;
+        case WM_DESTROY:
+            // The chrome set forgets a window that is gone.
+            if (Chrome().toolBar == window) Chrome().toolBar = nullptr;
             return 0;
         case WM_ERASEBKGND:
             return 1;

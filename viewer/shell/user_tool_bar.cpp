@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "shell/offscreen_surface.h"
 #include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
+#include "shell/offscreen_surface.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -36,6 +37,8 @@ LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_DESTROY:
             pageWidth = 0;
+            // The chrome set forgets a window that is gone.
+            if (Chrome().userToolBar == host) Chrome().userToolBar = nullptr;
             return 0;
         default:
             return DefWindowProcA(host, message, wParam, lParam);

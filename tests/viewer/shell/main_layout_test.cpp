@@ -130,4 +130,20 @@ TEST_F(MainLayoutTest, ACaptionTallerThanTheWindowLeavesTheBarsNoRoom) {
     EXPECT_EQ(InMain(c.splitter), (RECT{kColumn, 400, 600, 400}));
 }
 
+TEST_F(MainLayoutTest, AWindowThatIsGoneLeavesTheSetAndItsPlaceToTheSplitter) {
+    lect32::MainChrome& c = lect32::Chrome();
+    Apply(0x03, 0x11);
+    const HWND chapter = c.chapterBar;
+    DestroyWindow(c.toolBar);
+    DestroyWindow(chapter);
+    EXPECT_EQ(c.toolBar, nullptr);
+    EXPECT_EQ(c.chapterBar, nullptr);
+    Relayout();
+    EXPECT_EQ(InMain(c.splitter), (RECT{0, kCaption, 600, 400}));
+    DestroyWindow(c.splitter);
+    DestroyWindow(c.dock);
+    EXPECT_EQ(c.splitter, nullptr);
+    EXPECT_EQ(c.dock, nullptr);
+}
+
 }  // namespace

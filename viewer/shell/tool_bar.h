@@ -68,7 +68,7 @@ struct ToolBarButtonSpec {
 
 // Appends a button. 1 on success; -4 not a tool bar; -5 face or mask missing and no text; -3 the
 // mask's or the disabled look's width differs from the face's; -2 their heights differ. On a
-// refusal the bitmaps are deleted when the spec says the bar owns them.
+// refusal the bitmaps are deleted when the button was to own them (kButtonOwnsBitmaps).
 int AddToolBarButton(HWND bar, ToolBarButtonSpec spec);
 
 // The fourteen buttons of the reader in their order (pictures 11000 + n, masks 12000 + n,

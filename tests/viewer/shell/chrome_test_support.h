@@ -125,6 +125,8 @@ protected:
         lect32::ResetViewSettings();
         lect32::SetToolBarBitmapSource(nullptr);
         lect32::SetBlackBackgroundHooks(nullptr, nullptr);
+        lect32::SetUserToolBarLoader(nullptr);
+        lect32::SetUserToolBarWidth(0);
     }
 
     // The stand-in main window at the screen's top left, in the chrome set.

@@ -108,8 +108,6 @@ TEST_F(MainLayoutTest, AUserToolBarTakesThePlaceOfTheStandardOne) {
     Apply(0x03, 0x11);
     EXPECT_EQ(c.userToolBar, nullptr) << "back to the standard bar";
     EXPECT_TRUE(IsWindowVisible(c.toolBar));
-    lect32::SetUserToolBarLoader(nullptr);
-    lect32::SetUserToolBarWidth(0);
 }
 
 TEST_F(MainLayoutTest, NothingMovesWhileTheSettingsAreBeingApplied) {

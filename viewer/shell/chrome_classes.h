@@ -3,19 +3,13 @@
 #ifndef LECT32_SHELL_CHROME_CLASSES_H
 #define LECT32_SHELL_CHROME_CLASSES_H
 
-#include "winplat/user.h"
-
-namespace lect32 {
-
-WNDCLASSA ChapterBarClass(HINSTANCE instance);
-WNDCLASSA SplitterClass(HINSTANCE instance);
-WNDCLASSA ToolTipClass(HINSTANCE instance);
-WNDCLASSA ToolBarClass(HINSTANCE instance);
-WNDCLASSA SideDockClass(HINSTANCE instance);
-WNDCLASSA MenuPopupClass(HINSTANCE instance);
-WNDCLASSA BlackBackgroundClass(HINSTANCE instance);
-WNDCLASSA UserToolBarClass(HINSTANCE instance);
-
-}  // namespace lect32
+#include "shell/black_background.h"
+#include "shell/chapter_bar.h"
+#include "shell/menu_popup.h"
+#include "shell/side_dock.h"
+#include "shell/splitter.h"
+#include "shell/tool_bar.h"
+#include "shell/tool_tip.h"
+#include "shell/user_tool_bar.h"
 
 #endif

@@ -29,7 +29,7 @@ void GiveFirstChapter(HWND bar, const char* text) {
     if (!block) return refuse.log("no memory for the chapter bar's first item");
     std::memcpy(GlobalLock(block), text, length);
     GlobalUnlock(block);
-    SendMessageA(bar, kChapterBarAddItem, 1, reinterpret_cast<LPARAM>(block));
+    SendMessageA(bar, kChapterPathMessage, 1, reinterpret_cast<LPARAM>(block));
 }
 
 HWND MakePane(HWND main, const char* className, int titleText) {
@@ -78,7 +78,7 @@ bool CreateMainChildren(HWND main) {
 
     ToolTipWatchWindow(chrome.toolBar);
     ToolTipWatchWindow(chrome.chapterBar);
-    SetToolbarNoteMark(false);
+    SetStandardNoteIndicator(chrome.toolBar);
 
     ShowWindow(chrome.dock, SW_SHOW);
     if (chrome.pageWindow) ShowWindow(chrome.pageWindow, SW_SHOW);

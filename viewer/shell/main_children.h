@@ -7,15 +7,11 @@
 
 namespace lect32 {
 
-inline constexpr UINT kChapterBarAddItem = 0x6A0B;
 inline constexpr char kNoDocumentChapter[] = "Nen\xED otev\xF8en \xBE\xE1" "dn\xFD soubor";
 // Sizes the panes get in the dock: the keyword pane, the relations and the contents tree.
 inline constexpr int kTextIndexPaneSize = 100;
 inline constexpr int kRelationPaneSize = 50;
 inline constexpr int kTreePaneSize = 50;
-inline constexpr WORD kNotesCommand = 1004;
-inline constexpr WORD kNoteMarkBitmap = 32001;
-inline constexpr WORD kNoteMarkPressedBitmap = 32000;
 
 // False when a child the reader cannot do without is missing (the main window then fails).
 bool CreateMainChildren(HWND main);

@@ -41,13 +41,7 @@ void OnSize(HWND main) {
 
 LRESULT OnSetText(HWND main, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = DefWindowProcA(main, WM_SETTEXT, wParam, lParam);
-    if (CurrentSettings().windowFlags & ViewSettings::kCaptionShown) {
-        RECT caption{0, 0, 0, CaptionMenuBarHeight(main)};
-        RECT client{};
-        GetClientRect(main, &client);
-        caption.right = client.right;
-        InvalidateRect(main, &caption, FALSE);
-    }
+    if (CurrentSettings().windowFlags & ViewSettings::kCaptionShown) RepaintCaption(main);
     if (HWND frame = Chrome().frame) SetWindowTextA(frame, reinterpret_cast<const char*>(lParam));
     return result;
 }
@@ -61,11 +55,7 @@ void OnPaint(HWND main) {
 
 LRESULT OnActivateApp(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!wParam) CloseMenuBarMenu();
-    RECT caption{0, 0, 0, CaptionMenuBarHeight(main)};
-    RECT client{};
-    GetClientRect(main, &client);
-    caption.right = client.right;
-    InvalidateRect(main, &caption, FALSE);
+    RepaintCaption(main, wParam ? 1 : 2);
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
@@ -199,7 +189,7 @@ LRESULT MainHitTest(POINT p, const MainHitGeometry& g) {
 void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     const WORD command = LOWORD(wParam);
     if (command == kMenuBarCommand) {
-        CaptionMenuBarCommand999(window, HIWORD(wParam));
+        CaptionMenuBarCommand999(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return;
     }
     if (IsSystemCommandForFrame(command)) {
@@ -209,7 +199,6 @@ void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (Services().onCommand) Services().onCommand(command);
-    (void)lParam;
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -256,8 +245,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP: return OnMouse(window, message, wParam, lParam);
-        case kToolTipShow:
-        case kToolTipHide: return ToolTipMessage(window, message, wParam, lParam);
+        case kTipSuspendMessage:
+        case kTipStartMessage: return ToolTipMessage(window, message, wParam, lParam);
         case kMainQuery6A08: return 0;
         case WM_SETFOCUS:
             if (Chrome().pageWindow) SetFocus(Chrome().pageWindow);

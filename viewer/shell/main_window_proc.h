@@ -10,10 +10,7 @@
 
 namespace lect32 {
 
-inline constexpr UINT kToolTipShow = 0x6A02;
-inline constexpr UINT kToolTipHide = 0x6A04;
 inline constexpr UINT kMainQuery6A08 = 0x6A08;
-inline constexpr UINT_PTR kToolTipTimer = 1487;
 inline constexpr UINT kFirstDocumentUpdate = 19990;
 inline constexpr UINT kLastDocumentUpdate = 19994;
 inline constexpr UINT kMenuBarCommand = 999;

@@ -45,4 +45,16 @@ void OffscreenSurface::CopyTo(int x, int y) const {
     if (memory_) BitBlt(target_, x, y, width_, height_, memory_.get(), 0, 0, SRCCOPY);
 }
 
+void PaintThroughSurface(HWND window, const std::function<void(HDC dc, const RECT& client)>& draw) {
+    PAINTSTRUCT paint{};
+    const HDC screen = BeginPaint(window, &paint);
+    OffscreenSurface surface;
+    if (screen && surface.CreateForWindow(screen, window)) {
+        const RECT client{0, 0, surface.Width(), surface.Height()};
+        draw(surface.Dc(), client);
+        surface.CopyTo(0, 0);
+    }
+    EndPaint(window, &paint);
+}
+
 }  // namespace lect32

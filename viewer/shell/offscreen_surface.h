@@ -4,7 +4,10 @@
 #ifndef LECT32_SHELL_OFFSCREEN_SURFACE_H
 #define LECT32_SHELL_OFFSCREEN_SURFACE_H
 
+#include <functional>
+
 #include "winplat/owners.h"
+#include "winplat/user.h"
 
 namespace lect32 {
 
@@ -38,6 +41,10 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// Answers WM_PAINT of a window by drawing its whole client area onto a surface and copying it
+// to the screen in one transfer. The drawing gets the surface's device and the client rectangle.
+void PaintThroughSurface(HWND window, const std::function<void(HDC dc, const RECT& client)>& draw);
 
 }  // namespace lect32
 

@@ -1,0 +1,147 @@
+// Laying out the main window: the chapter bar under the caption, the tool bar (standard or a
+// user tool bar) along the edge the view settings choose, the splitter over the rest.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chrome_test_support.h"
+
+namespace {
+
+using chrome_test::ChromeTest;
+
+constexpr int kCaption = 20;
+constexpr int kChapter = 19;  // the chapter bar's height with the test face
+constexpr int kRow = 28;      // a row of 22-pixel buttons with cross offsets 3
+constexpr int kColumn = 29;   // a column of 23-pixel buttons
+
+class MainLayoutTest : public ChromeTest {
+protected:
+    void SetUp() override {
+        ChromeTest::SetUp();
+        lect32::SetToolBarBitmapSource(chrome_test::MakeToolPicture);
+        chrome_test::CaptionHeight() = kCaption;
+        MakeMain(600, 400);
+        MakeChildren();
+    }
+
+    void Apply(uint8_t chapterFlags, uint8_t toolbarFlags, uint16_t userPage = lect32::ViewSettings::kNoId) {
+        lect32::ViewSettings s = Settings();
+        s.chapterFlags = chapterFlags;
+        s.toolbarFlags = toolbarFlags;
+        s.userToolbarPage = userPage;
+        lect32::StoreViewSettings(s);
+        lect32::ApplyViewSettings(lect32::kApplyChapterBar | lect32::kApplyToolBar, true);
+        harness_.pump();
+    }
+};
+
+TEST_F(MainLayoutTest, PlacesTheBarsAndGivesTheRestToTheSplitter) {
+    struct Case {
+        uint8_t chapterFlags;
+        uint8_t toolbarFlags;
+        RECT chapter;  // empty: not placed
+        RECT toolBar;  // empty: hidden
+        RECT splitter;
+        const char* what;
+    };
+    const int below = kCaption + kChapter;
+    const std::vector<Case> cases = {
+        {0x03, 0x11, {0, kCaption, 600, below}, {0, below, 600, below + kRow}, {0, below + kRow, 600, 400}, "top"},
+        {0x03, 0x21, {0, kCaption, 600, below}, {0, 400 - kRow, 600, 400}, {0, below, 600, 400 - kRow}, "bottom"},
+        {0x03, 0x09, {0, kCaption, 600, below}, {600 - kColumn, below, 600, 400}, {0, below, 600 - kColumn, 400}, "right"},
+        {0x03, 0x05, {0, kCaption, 600, below}, {0, below, kColumn, 400}, {kColumn, below, 600, 400}, "left"},
+        {0x03, 0x01, {0, kCaption, 600, below}, {0, below, kColumn, 400}, {kColumn, below, 600, 400},
+         "no position: left, and the settings learn it"},
+        {0x02, 0x11, {}, {0, kCaption, 600, kCaption + kRow}, {0, kCaption + kRow, 600, 400}, "chapter bar off, top"},
+        {0x02, 0x05, {}, {0, kCaption, kColumn, 400}, {kColumn, kCaption, 600, 400}, "chapter bar off, left"},
+        {0x03, 0x10, {0, kCaption, 600, below}, {}, {0, below, 600, 400}, "tool bar off"},
+        {0x02, 0x04, {}, {}, {0, kCaption, 600, 400}, "both off"},
+    };
+    const lect32::MainChrome& c = lect32::Chrome();
+    for (const Case& t : cases) {
+        Apply(t.chapterFlags, t.toolbarFlags);
+        const bool chapterShown = t.chapter.right > t.chapter.left;
+        EXPECT_EQ(IsWindowVisible(c.chapterBar) != FALSE, chapterShown) << t.what;
+        if (chapterShown) {
+            EXPECT_EQ(InMain(c.chapterBar), t.chapter) << t.what;
+        }
+        const bool barShown = t.toolBar.right > t.toolBar.left;
+        EXPECT_EQ(IsWindowVisible(c.toolBar) != FALSE, barShown) << t.what;
+        if (barShown) {
+            EXPECT_EQ(InMain(c.toolBar), t.toolBar) << t.what;
+        }
+        EXPECT_EQ(InMain(c.splitter), t.splitter) << t.what;
+        EXPECT_EQ(harness_.windowInfo(c.splitter).zIndex, 0) << t.what << ": the splitter is on top";
+    }
+    EXPECT_EQ(Settings().toolbarFlags & 0x3C, 0x04) << "the bar without a position stood at the left";
+}
+
+TEST_F(MainLayoutTest, AUserToolBarTakesThePlaceOfTheStandardOne) {
+    std::vector<uint16_t> loaded;
+    lect32::SetUserToolBarLoader([&](HWND host, uint16_t page) {
+        EXPECT_EQ(GetParent(host), main_);
+        loaded.push_back(page);
+        lect32::SetUserToolBarWidth(80);
+    });
+    struct Case {
+        uint8_t toolbarFlags;
+        RECT user;
+        const char* what;
+    };
+    const int below = kCaption + kChapter;
+    const std::vector<Case> cases = {
+        {0x11, {0, below, 600, below + 150}, "top: the thickness of the settings"},
+        {0x21, {0, 250, 600, 400}, "bottom: the same"},
+        {0x05, {0, below, 80, 400}, "left: as wide as its page"},
+        {0x09, {520, below, 600, 400}, "right: the same"},
+        {0x45, {0, below, 150, 400}, "left with the fixed thickness"},
+    };
+    const lect32::MainChrome& c = lect32::Chrome();
+    for (const Case& t : cases) {
+        Apply(0x03, t.toolbarFlags, 7);
+        ASSERT_NE(c.userToolBar, nullptr) << t.what;
+        EXPECT_FALSE(IsWindowVisible(c.toolBar)) << t.what << ": the standard bar is hidden";
+        EXPECT_EQ(InMain(c.userToolBar), t.user) << t.what;
+    }
+    EXPECT_EQ(loaded, std::vector<uint16_t>(cases.size(), 7)) << "a new host loads the page each time";
+    Apply(0x03, 0x11);
+    EXPECT_EQ(c.userToolBar, nullptr) << "back to the standard bar";
+    EXPECT_TRUE(IsWindowVisible(c.toolBar));
+}
+
+TEST_F(MainLayoutTest, NothingMovesWhileTheSettingsAreBeingApplied) {
+    const lect32::MainChrome& c = lect32::Chrome();
+    const RECT before = InMain(c.splitter);
+    lect32::Chrome().applyingSettings = true;
+    lect32::LayoutMainWindow(main_, 100);
+    EXPECT_EQ(InMain(c.splitter), before);
+    lect32::Chrome().applyingSettings = false;
+    lect32::LayoutMainWindow(main_, 100);
+    EXPECT_EQ(InMain(c.splitter).top, 100 + kChapter);
+}
+
+TEST_F(MainLayoutTest, ACaptionTallerThanTheWindowLeavesTheBarsNoRoom) {
+    const lect32::MainChrome& c = lect32::Chrome();
+    lect32::LayoutMainWindow(main_, 1000);
+    EXPECT_EQ(InMain(c.chapterBar), (RECT{0, 400, 600, 400}));
+    EXPECT_EQ(InMain(c.splitter), (RECT{kColumn, 400, 600, 400}));
+}
+
+TEST_F(MainLayoutTest, AWindowThatIsGoneLeavesTheSetAndItsPlaceToTheSplitter) {
+    lect32::MainChrome& c = lect32::Chrome();
+    Apply(0x03, 0x11);
+    const HWND chapter = c.chapterBar;
+    DestroyWindow(c.toolBar);
+    DestroyWindow(chapter);
+    EXPECT_EQ(c.toolBar, nullptr);
+    EXPECT_EQ(c.chapterBar, nullptr);
+    Relayout();
+    EXPECT_EQ(InMain(c.splitter), (RECT{0, kCaption, 600, 400}));
+    DestroyWindow(c.splitter);
+    DestroyWindow(c.dock);
+    EXPECT_EQ(c.splitter, nullptr);
+    EXPECT_EQ(c.dock, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The reader's tool bar on the headless desktop: its fourteen buttons in their order and places,
+// clicks that reach the main window as commands, disabled buttons, presses dragged off and back,
+// faces without pictures, tips and the note indicator.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chrome_test_support.h"
+#include "shell/chrome_wrappers.h"
+#include "winplat/memory.h"
+#include "winplat/owners.h"
+
+namespace {
+
+using chrome_test::ChromeTest;
+using lect32::ToolBarButtonInfo;
+
+struct Expected {
+    UINT command;
+    UINT tipId;
+    int gapUnits;
+    int left;  // in a row
+    int top;   // in a column
+};
+
+// Offset 5 ahead of the first button, a gap unit of 7 before each group, buttons 23 x 22.
+const std::vector<Expected> kStandard = {
+    {1003, 8001, 0, 5, 5},     {1017, 8007, 0, 28, 27},   {1019, 8008, 1, 58, 56},   {1021, 8011, 0, 81, 78},
+    {1018, 8009, 0, 104, 100}, {1004, 8003, 0, 127, 122}, {1020, 8010, 0, 150, 144}, {1002, 8006, 1, 180, 173},
+    {1032, 8014, 0, 203, 195}, {1033, 8015, 0, 226, 217}, {1013, 8005, 1, 256, 246}, {1006, 8002, 0, 279, 268},
+    {1027, 8012, 0, 302, 290}, {1005, 8004, 1, 332, 319},
+};
+
+class ToolBarTest : public ChromeTest {
+protected:
+    void SetUp() override {
+        ChromeTest::SetUp();
+        lect32::SetToolBarBitmapSource(chrome_test::MakeToolPicture);
+        MakeMain(600, 400);
+        bar_ = lect32::CreateToolBar(main_);
+        ASSERT_NE(bar_, nullptr);
+        lect32::Chrome().toolBar = bar_;
+        lect32::AddStandardToolbarButtons(bar_);
+        PlaceAt(0x10);
+        harness_.logMessages(main_);
+    }
+
+    // The bar at an edge (tool-bar position flag) through the view settings.
+    void PlaceAt(uint8_t positionFlag) {
+        lect32::ViewSettings s = Settings();
+        s.toolbarFlags = static_cast<uint8_t>(0x01 | positionFlag);
+        lect32::StoreViewSettings(s);
+        lect32::ApplyViewSettings(lect32::kApplyToolBar, true);
+        harness_.pump();
+    }
+
+    ToolBarButtonInfo Button(UINT command) const {
+        for (const ToolBarButtonInfo& info : lect32::ToolBarButtons(bar_)) {
+            if (info.command == command) return info;
+        }
+        ADD_FAILURE() << "no button " << command;
+        return {};
+    }
+
+    POINT Middle(UINT command) const {
+        const RECT r = Button(command).rect;
+        return OnScreen(bar_, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+
+    void ClickButton(UINT command) {
+        const POINT p = Middle(command);
+        harness_.click(p.x, p.y);
+    }
+
+    // The commands the main window received since the log began.
+    std::vector<UINT> Commands() const {
+        std::vector<UINT> commands;
+        for (const auto& m : harness_.messages(main_)) {
+            if (m.message != WM_COMMAND) continue;
+            commands.push_back(LOWORD(m.wParam));
+            EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), bar_) << "a command names the bar it came from";
+        }
+        return commands;
+    }
+
+    HWND bar_ = nullptr;
+};
+
+TEST_F(ToolBarTest, HoldsTheFourteenButtonsInTheirOrder) {
+    const std::vector<ToolBarButtonInfo> buttons = lect32::ToolBarButtons(bar_);
+    ASSERT_EQ(buttons.size(), kStandard.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i].command, kStandard[i].command) << "button " << i + 1;
+        EXPECT_EQ(buttons[i].tipId, kStandard[i].tipId) << "button " << i + 1;
+        EXPECT_EQ(buttons[i].gapUnits, kStandard[i].gapUnits) << "button " << i + 1;
+        EXPECT_EQ(buttons[i].flags, 0x38u) << "button " << i + 1;
+        EXPECT_FALSE(buttons[i].drawnAsText) << "button " << i + 1;
+    }
+}
+
+TEST_F(ToolBarTest, LaysItsButtonsOutAlongARowOrAColumn) {
+    struct Case {
+        uint8_t position;
+        bool row;
+        SIZE preferred;
+    };
+    // The length: the last button's end (355 in a row, 341 in a column) + trailing offset 5 + 2;
+    // the thickness: 22 or 23 and the cross offset 3 on both sides.
+    for (const Case c : {Case{0x10, true, {362, 28}}, Case{0x20, true, {362, 28}}, Case{0x04, false, {29, 348}},
+                         Case{0x08, false, {29, 348}}}) {
+        PlaceAt(c.position);
+        const std::vector<ToolBarButtonInfo> buttons = lect32::ToolBarButtons(bar_);
+        ASSERT_EQ(buttons.size(), kStandard.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Expected& e = kStandard[i];
+            const RECT expected = c.row ? RECT{e.left, 3, e.left + 23, 25} : RECT{3, e.top, 26, e.top + 22};
+            EXPECT_EQ(buttons[i].rect, expected) << "position " << int{c.position} << ", button " << i + 1;
+        }
+        const SIZE size = lect32::ToolBarPreferredSize(bar_, lect32::GetToolBarOrientation(bar_));
+        EXPECT_EQ(size.cx, c.preferred.cx) << "position " << int{c.position};
+        EXPECT_EQ(size.cy, c.preferred.cy) << "position " << int{c.position};
+    }
+}
+
+TEST_F(ToolBarTest, AClickSendsTheButtonsCommandToTheMainWindow) {
+    for (const UINT command : {1003u, 1019u, 1004u, 1005u}) {
+        harness_.clearLog();
+        ClickButton(command);
+        EXPECT_EQ(Commands(), std::vector<UINT>{command});
+    }
+}
+
+TEST_F(ToolBarTest, ADisabledButtonBeepsAndSendsNothingUntilEnabledAgain) {
+    lect32::EnableToolbarButton(bar_, 1013, false);
+    EXPECT_TRUE(Button(1013).flags & lect32::kButtonDisabled);
+    const size_t beeps = harness_.beeps();
+    ClickButton(1013);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(harness_.beeps(), beeps + 1);
+    // Its neighbour is untouched.
+    ClickButton(1006);
+    EXPECT_EQ(Commands(), std::vector<UINT>{1006});
+
+    harness_.clearLog();
+    lect32::EnableToolbarButton(bar_, 1013, true);
+    EXPECT_FALSE(Button(1013).flags & lect32::kButtonDisabled);
+    ClickButton(1013);
+    EXPECT_EQ(Commands(), std::vector<UINT>{1013});
+    // An unknown command, or no bar, changes nothing.
+    lect32::EnableToolbarButton(bar_, 4242, false);
+    lect32::EnableToolbarButton(nullptr, 1013, false);
+    EXPECT_FALSE(Button(1013).flags & lect32::kButtonDisabled);
+}
+
+TEST_F(ToolBarTest, APressDraggedOffPostsNothingAndDraggedBackPostsTheCommand) {
+    using winplat::testing::mouseButton;
+    using winplat::testing::mouseMove;
+    const POINT on = Middle(1020);
+    const POINT off{on.x, on.y + 100};
+    struct Case {
+        bool back;
+        std::vector<UINT> commands;
+    };
+    for (const Case& c : {Case{false, {}}, Case{true, {1020}}}) {
+        harness_.clearLog();
+        mouseMove(on.x, on.y);
+        mouseButton(winplat::host::MouseButton::Left, true);
+        harness_.pump();
+        EXPECT_EQ(harness_.capture(), bar_) << "the press holds the mouse";
+        EXPECT_TRUE(Button(1020).flags & lect32::kButtonPressed);
+        mouseMove(off.x, off.y);
+        harness_.pump();
+        EXPECT_FALSE(Button(1020).flags & lect32::kButtonPressed) << "drawn released off the button";
+        if (c.back) mouseMove(on.x, on.y);
+        mouseButton(winplat::host::MouseButton::Left, false);
+        harness_.pump();
+        EXPECT_EQ(Commands(), c.commands) << (c.back ? "dragged back" : "dragged off");
+        EXPECT_EQ(harness_.capture(), nullptr);
+        EXPECT_FALSE(Button(1020).flags & lect32::kButtonPressed);
+    }
+}
+
+TEST_F(ToolBarTest, ThePressAndReleaseSuspendAndResumeTheToolTip) {
+    ClickButton(1002);
+    std::vector<WPARAM> suspends;
+    for (const auto& m : harness_.messages(main_)) {
+        if (m.message == lect32::kTipSuspendMessage) suspends.push_back(m.wParam);
+    }
+    EXPECT_EQ(suspends, (std::vector<WPARAM>{0, 1}));
+}
+
+TEST_F(ToolBarTest, AnswersTipRequestsWithTheButtonsText) {
+    const RECT back = Button(1003).rect;
+    const LPARAM over = MAKELPARAM(back.left + 2, back.top + 2);
+    const LRESULT answer = SendMessageA(bar_, lect32::kTipRequestMessage, 0, over);
+    ASSERT_NE(answer, 0);
+    ASSERT_NE(answer, -1);
+    winplat::GlobalBlock block(reinterpret_cast<HGLOBAL>(answer));
+    const winplat::GlobalPin pin(block.get());
+    const auto* bytes = pin.as<const uint8_t>();
+    EXPECT_EQ(bytes[0] | (bytes[1] << 8), 1003);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 2)), "O str\xE1nku zp\xECt");
+
+    EXPECT_EQ(SendMessageA(bar_, lect32::kTipRequestMessage, 1003, over), -1) << "the tip shown is this button's";
+    EXPECT_EQ(SendMessageA(bar_, lect32::kTipRequestMessage, 0, MAKELPARAM(back.left - 2, back.top + 2)), 0)
+        << "left of the first button";
+    lect32::ViewSettings s = Settings();
+    s.toolbarFlags |= 0x02;
+    lect32::StoreViewSettings(s);
+    EXPECT_EQ(SendMessageA(bar_, lect32::kTipRequestMessage, 0, over), 0) << "tips switched off";
+}
+
+TEST_F(ToolBarTest, AnswersItsPlacement) {
+    EXPECT_EQ(SendMessageA(bar_, lect32::kToolBarPlacementMessage, 0, 0), MAKELRESULT(lect32::kToolBarTop, 1));
+    ShowWindow(bar_, SW_HIDE);
+    EXPECT_EQ(SendMessageA(bar_, lect32::kToolBarPlacementMessage, 0, 0), MAKELRESULT(lect32::kToolBarTop, 0));
+}
+
+TEST_F(ToolBarTest, TheNoteIndicatorShowsAtTheEndAndSendsTheNotesCommand) {
+    lect32::SetStandardNoteIndicator(bar_);
+    EXPECT_EQ(lect32::NoteIndicatorRect(bar_), RECT{}) << "hidden at first";
+    ASSERT_EQ(lect32::SetToolbarNoteMark(true), 1);
+    harness_.pump();
+    RECT client{};
+    GetClientRect(bar_, &client);
+    // A square as high as the bar at its right end.
+    EXPECT_EQ(lect32::NoteIndicatorRect(bar_), (RECT{client.right - 28, 0, client.right, 28}));
+    const SIZE withMark = lect32::ToolBarPreferredSize(bar_, lect32::kToolBarTop);
+    EXPECT_EQ(withMark.cx, 362 + 22 + 5) << "the indicator and 5 pixels more";
+    const POINT p = OnScreen(bar_, {client.right - 14, 14});
+    harness_.click(p.x, p.y);
+    EXPECT_EQ(Commands(), std::vector<UINT>{lect32::kNotesCommand});
+
+    lect32::SetToolbarNoteMark(false);
+    EXPECT_EQ(lect32::NoteIndicatorRect(bar_), RECT{});
+    lect32::Chrome().toolBar = nullptr;
+    EXPECT_EQ(lect32::SetToolbarNoteMark(true), 0) << "no tool bar";
+}
+
+// The bitmaps of the program are drawn by hand and may be missing: the bar then draws each face
+// as its short text, and it still works.
+TEST_F(ToolBarTest, ButtonsWithoutPicturesShowTheirTextAndStillWork) {
+    lect32::SetToolBarBitmapSource([](int) { return HBITMAP{}; });
+    DestroyWindow(bar_);
+    bar_ = lect32::CreateToolBar(main_);
+    lect32::Chrome().toolBar = bar_;
+    lect32::AddStandardToolbarButtons(bar_);
+    PlaceAt(0x10);
+    const std::vector<ToolBarButtonInfo> buttons = lect32::ToolBarButtons(bar_);
+    ASSERT_EQ(buttons.size(), kStandard.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_TRUE(buttons[i].drawnAsText) << "button " << i + 1;
+        EXPECT_GE(buttons[i].rect.right - buttons[i].rect.left, 23) << "button " << i + 1;
+        EXPECT_EQ(buttons[i].rect.bottom - buttons[i].rect.top, 22) << "button " << i + 1;
+        const int expectedLeft = i == 0 ? 5 : buttons[i - 1].rect.right + 7 * kStandard[i].gapUnits;
+        EXPECT_EQ(buttons[i].rect.left, expectedLeft) << "button " << i + 1 << " follows the one before";
+    }
+    harness_.clearLog();
+    ClickButton(1021);
+    EXPECT_EQ(Commands(), std::vector<UINT>{1021});
+}
+
+TEST_F(ToolBarTest, RefusesPicturesThatDoNotFitTogether) {
+    const auto picture = [](int width, int height, int bits) { return CreateBitmap(width, height, 1, bits, nullptr); };
+    struct Case {
+        SIZE mask;
+        SIZE disabled;
+        int result;
+    };
+    for (const Case c : {Case{{19, 19}, {20, 19}, -3}, Case{{20, 19}, {21, 19}, -3}, Case{{20, 18}, {20, 19}, -2},
+                         Case{{20, 19}, {20, 20}, -2}, Case{{20, 19}, {20, 19}, 1}}) {
+        lect32::ToolBarButtonSpec spec;
+        spec.face = picture(20, 19, 32);
+        spec.mask = picture(c.mask.cx, c.mask.cy, 1);
+        spec.disabledLook = picture(c.disabled.cx, c.disabled.cy, 1);
+        spec.command = 2000;
+        spec.flags = lect32::kButtonOwnsBitmaps | lect32::kButtonSendsCommand;
+        const size_t before = lect32::ToolBarButtons(bar_).size();
+        EXPECT_EQ(lect32::AddToolBarButton(bar_, spec), c.result) << c.mask.cx << "x" << c.mask.cy;
+        EXPECT_EQ(lect32::ToolBarButtons(bar_).size(), before + (c.result == 1 ? 1 : 0));
+    }
+    lect32::ToolBarButtonSpec bare;
+    bare.command = 2001;
+    EXPECT_EQ(lect32::AddToolBarButton(bar_, bare), -5) << "neither pictures nor text";
+    EXPECT_EQ(lect32::AddToolBarButton(main_, bare), -4) << "not a tool bar";
+}
+
+TEST_F(ToolBarTest, ADisabledButtonWithoutADisabledLookTakesNoPlace) {
+    lect32::ToolBarButtonSpec spec;
+    spec.face = chrome_test::MakeToolPicture(11001);
+    spec.mask = chrome_test::MakeToolPicture(12001);
+    spec.command = 2002;
+    spec.flags = lect32::kButtonOwnsBitmaps | lect32::kButtonSendsCommand | lect32::kButtonDisabled;
+    ASSERT_EQ(lect32::AddToolBarButton(bar_, spec), 1);
+    lect32::ToolBarButtonSpec next;
+    next.face = chrome_test::MakeToolPicture(11002);
+    next.mask = chrome_test::MakeToolPicture(12002);
+    next.command = 2003;
+    next.flags = lect32::kButtonOwnsBitmaps | lect32::kButtonSendsCommand;
+    ASSERT_EQ(lect32::AddToolBarButton(bar_, next), 1);
+    EXPECT_TRUE(Button(2002).flags & lect32::kButtonHidden);
+    EXPECT_EQ(Button(2002).rect, RECT{});
+    EXPECT_EQ(Button(2003).rect.left, 355) << "right after the Exit button";
+}
+
+}  // namespace

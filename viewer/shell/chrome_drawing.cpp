@@ -1,0 +1,102 @@
+#include "shell/chrome_drawing.h"
+
+#include <algorithm>
+
+#include "shell/view_settings.h"
+#include "winplat/draw.h"
+#include "winplat/owners.h"
+#include "winplat/text.h"
+
+namespace lect32 {
+namespace {
+
+void Line(HDC dc, int x1, int y1, int x2, int y2) {
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+}  // namespace
+
+ViewSettings CurrentViewSettings() {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    return settings;
+}
+
+
+COLORREF ChromeColourOr(uint32_t setting, COLORREF builtIn) {
+    return setting == ViewSettings::kSystemColour ? builtIn : static_cast<COLORREF>(setting);
+}
+
+ChromeShades ShadesOf(uint32_t faceSetting) {
+    if (faceSetting == ViewSettings::kSystemColour) {
+        return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
+    }
+    const auto face = static_cast<COLORREF>(faceSetting);
+    return {face, AdjustLuminance(face, 59), AdjustLuminance(face, -61)};
+}
+
+
+
+
+void DrawLinePair(HDC dc, POINT from, POINT to, int dx, int dy, COLORREF first, COLORREF second) {
+    {
+        const winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, first));
+        const winplat::Selection chosen(dc, pen.get());
+        Line(dc, from.x, from.y, to.x, to.y);
+    }
+    const winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, second));
+    const winplat::Selection chosen(dc, pen.get());
+    Line(dc, from.x + dx, from.y + dy, to.x + dx, to.y + dy);
+}
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    const winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    FillRect(dc, &rect, brush.get());
+}
+
+void DrawTextLine(HDC dc, std::string_view text, RECT rect, COLORREF colour, HFONT font, UINT extraFormat) {
+    const winplat::Selection chosen(dc, font);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = SetTextColor(dc, colour);
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rect,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | extraFormat);
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+}
+
+int TextWidth(HDC dc, HFONT font, std::string_view text) {
+    const winplat::Selection chosen(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+int TextHeight(HDC dc, HFONT font, std::string_view text) {
+    const winplat::Selection chosen(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cy;
+}
+
+HFONT CreateChromeFont(int weight, int percent) {
+    constexpr int kEightPoints = -11;  // 8 points at 96 dots per inch
+    return CreateFontA(MulDivHalfUp(kEightPoints, percent, 100), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                       EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+}
+
+
+bool MoveWindowIfChanged(HWND window, const RECT& rect, bool repaint) {
+    return MoveWindowIfChanged(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
+}
+
+int MulDivHalfUp(int n, int numerator, int denominator) {
+    if (denominator == 0) return 0;
+    const long long product = static_cast<long long>(n) * numerator;
+    const long long half = denominator / 2;
+    // Halves away from zero, so negative heights scale like positive ones.
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+}  // namespace lect32

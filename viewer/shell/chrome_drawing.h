@@ -1,0 +1,56 @@
+// Small drawing and geometry routines shared by the self-drawn windows of the chrome: the
+// colours of the view settings with their system defaults, the lighter and darker shades of a
+// custom colour, 3-D frame lines, solid fills, the chrome's default fonts and window moves that
+// happen only when something changed.
+#ifndef LECT32_SHELL_CHROME_DRAWING_H
+#define LECT32_SHELL_CHROME_DRAWING_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/chrome_colours.h"
+#include "shell/frame_lines.h"
+#include "shell/window_placement.h"
+#include "winplat/gdi.h"
+#include "winplat/user.h"
+
+namespace lect32 {
+
+struct ViewSettings;
+
+// A copy of the global view settings, whose colours, fonts and flags the chrome draws with.
+ViewSettings CurrentViewSettings();
+
+// The same where the default is a fixed colour of the chrome instead of a system one.
+COLORREF ChromeColourOr(uint32_t setting, COLORREF builtIn);
+
+// A face colour with the highlight and shadow drawn around it: the system's button colours for
+// the system face, the face lightened by 59 and darkened by 61 for a custom one.
+struct ChromeShades {
+    COLORREF face;
+    COLORREF light;
+    COLORREF dark;
+};
+ChromeShades ShadesOf(uint32_t faceSetting);
+
+// The line (x1, y1)-(x2, y2) in the first colour, then moved by (dx, dy) in the second.
+void DrawLinePair(HDC dc, POINT from, POINT to, int dx, int dy, COLORREF first, COLORREF second);
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
+// One line of text, left aligned and vertically centred in the rectangle and clipped to it.
+void DrawTextLine(HDC dc, std::string_view text, RECT rect, COLORREF colour, HFONT font, UINT extraFormat = 0);
+int TextWidth(HDC dc, HFONT font, std::string_view text);
+int TextHeight(HDC dc, HFONT font, std::string_view text);
+
+// The chrome's default face, "MS Sans Serif" at 8 points, in the given weight and percentage of
+// its height. The caller owns the font.
+HFONT CreateChromeFont(int weight, int percent = 100);
+
+// MoveWindowIfChanged with the place and size as one rectangle.
+bool MoveWindowIfChanged(HWND window, const RECT& rect, bool repaint);
+
+// Halves rounded up: n * numerator / denominator with a remainder of half or more rounding up.
+int MulDivHalfUp(int n, int numerator, int denominator);
+
+}  // namespace lect32
+
+#endif

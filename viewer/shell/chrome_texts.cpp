@@ -1,0 +1,16 @@
+#include "shell/chrome_texts.h"
+
+#include "store/language_text_list.h"
+#include "winplat/module.h"
+#include "winplat/user.h"
+
+namespace lect32 {
+
+std::string LocalizedText(UINT id) {
+    char text[256] = {};
+    if (id <= 0xFFFF && LanguageTexts().FindById(static_cast<uint16_t>(id), text, sizeof text)) return text;
+    LoadStringA(GetModuleHandleA("lect32.exe"), id, text, sizeof text);
+    return text;
+}
+
+}  // namespace lect32

@@ -1,0 +1,17 @@
+// Texts of the chrome by string id: the loaded language file's text when it has one, else the
+// program's own string table.
+#ifndef LECT32_SHELL_CHROME_TEXTS_H
+#define LECT32_SHELL_CHROME_TEXTS_H
+
+#include <string>
+
+#include "winplat/types.h"
+
+namespace lect32 {
+
+// cp1250; empty when neither has the id.
+std::string LocalizedText(UINT id);
+
+}  // namespace lect32
+
+#endif

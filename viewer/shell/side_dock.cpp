@@ -1,0 +1,411 @@
+#include "shell/side_dock.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
+#include "shell/dock_shares.h"
+#include "shell/offscreen_surface.h"
+#include "shell/view_settings.h"
+#include "shell/window_state.h"
+#include "winplat/controls.h"
+#include "winplat/module.h"
+#include "winplat/owners.h"
+#include "winplat/refusal.h"
+#include "winplat/text.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: side dock");
+
+constexpr char kMeasure[] = "\xC8y";  // "Čy": a capital with a caron and a descender
+constexpr int kFrameBand = 2;        // around each pane while the dock draws frames
+constexpr int kTitleIndent = 3;
+constexpr size_t kTitleLimit = 255;
+
+// Colours of the dock (0x40000000: the default named beside each).
+enum DockColour : size_t {
+    kBackground = 0,         // button face
+    kSelectedCaption = 2,    // active caption
+    kSelectedTitle = 3,      // caption text
+    kOtherCaption = 4,       // green
+    kOtherTitle = 5,         // white
+};
+
+struct DockPane {
+    HWND window = nullptr;
+    int share = 0;
+    RECT rect{};
+    bool closable = false;
+    bool keep = true;
+};
+
+std::string TitleOf(HWND pane) {
+    char title[kTitleLimit + 1] = {};
+    GetWindowTextA(pane, title, sizeof title);
+    return title;
+}
+
+struct SideDockState {
+    static constexpr const char* kClassName = kSideDockClass;
+
+    explicit SideDockState(HWND window)
+        : window(window), captionFont(CreateChromeFont(FW_BOLD, 80)), verticalFont(CreateChromeFont(FW_BOLD, 90)) {}
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    int CaptionHeight() const;
+    int FreeHeight(int count) const;
+    int IndexOf(HWND pane) const;
+    std::vector<int> Shares() const;
+    void SetShares(const std::vector<int>& shares);
+    void Relayout(bool repaint);
+
+    HWND window;
+    bool narrow = false;
+    bool frames = true;
+    std::vector<DockPane> panes;
+    HWND selected = nullptr;
+    winplat::GdiObject<HFONT> captionFont;
+    winplat::GdiObject<HFONT> verticalFont;
+
+private:
+    void LayoutNormal(const RECT& client);
+    void LayoutNarrow(const RECT& client);
+    void PlacePaneWindows();
+    void OnPress(POINT point);
+    void Paint(HDC dc, const RECT& client);
+    void PaintCaption(HDC dc, const DockPane& pane, const ViewSettings& settings);
+};
+
+int SideDockState::CaptionHeight() const {
+    const winplat::BorrowedDc dc(window);
+    return TextHeight(dc.get(), captionFont.get(), kMeasure) + 2;
+}
+
+int SideDockState::FreeHeight(int count) const {
+    if (count <= 0) return 0;
+    RECT client{};
+    GetClientRect(window, &client);
+    const int gap = CurrentViewSettings().dockGap;
+    const int free = client.bottom - gap * (count - 1) - count * CaptionHeight() - (frames ? 2 * kFrameBand * count : 0);
+    return std::max(free, 0);
+}
+
+int SideDockState::IndexOf(HWND pane) const {
+    for (size_t i = 0; i < panes.size(); ++i) {
+        if (panes[i].window == pane) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<int> SideDockState::Shares() const {
+    std::vector<int> shares;
+    for (const DockPane& pane : panes) shares.push_back(pane.share);
+    return shares;
+}
+
+void SideDockState::SetShares(const std::vector<int>& shares) {
+    for (size_t i = 0; i < panes.size() && i < shares.size(); ++i) panes[i].share = shares[i];
+}
+
+// Frames and captions move with the panes: a changed layout repaints whatever the caller asked.
+void SideDockState::Relayout(bool repaint) {
+    RECT client{};
+    GetClientRect(window, &client);
+    std::vector<RECT> before;
+    for (const DockPane& pane : panes) before.push_back(pane.rect);
+    if (narrow) {
+        LayoutNarrow(client);
+    } else {
+        LayoutNormal(client);
+    }
+    PlacePaneWindows();
+    bool changed = false;
+    for (size_t i = 0; i < panes.size(); ++i) changed = changed || !EqualRect(&before[i], &panes[i].rect);
+    if (repaint || changed) InvalidateRect(window, nullptr, FALSE);
+}
+
+// Each pane is its caption plus its share of the free height (rounded half up), framed by a band
+// on each side; a difference to the client bottom is taken from (or given to) the panes from the
+// last upwards, none lower than its caption.
+void SideDockState::LayoutNormal(const RECT& client) {
+    const int count = static_cast<int>(panes.size());
+    if (count == 0) return;
+    const int band = frames ? kFrameBand : 0;
+    const int gap = CurrentViewSettings().dockGap;
+    const int caption = CaptionHeight();
+    const int free = FreeHeight(count);
+    std::vector<int> heights;
+    int used = 0;
+    for (const DockPane& pane : panes) {
+        heights.push_back(caption + MulDivHalfUp(pane.share, free, 100));
+        used += heights.back() + 2 * band;
+    }
+    used += gap * (count - 1);
+    int difference = client.bottom - used;
+    for (int i = count - 1; i >= 0 && difference != 0; --i) {
+        const int change = difference > 0 ? difference : std::max(difference, caption - heights[i]);
+        heights[i] += change;
+        difference -= change;
+    }
+    int y = 0;
+    for (int i = 0; i < count; ++i) {
+        y += band;
+        panes[i].rect = {client.left + band, y, client.right - band, y + heights[i]};
+        y += heights[i] + band + gap;
+    }
+}
+
+// Every pane as high as the others; the last takes what the rounding leaves.
+void SideDockState::LayoutNarrow(const RECT& client) {
+    const int count = static_cast<int>(panes.size());
+    if (count == 0) return;
+    const int band = frames ? kFrameBand : 0;
+    const int gap = CurrentViewSettings().dockGap;
+    const int space = client.bottom - gap * (count - 1) - 2 * band * count;
+    const int each = MulDivHalfUp(space, 1, count);
+    int y = 0;
+    for (int i = 0; i < count; ++i) {
+        y += band;
+        const int height = i == count - 1 ? std::max(client.bottom - band - y, 0) : each;
+        panes[i].rect = {client.left + band, y, client.right - band, y + height};
+        y += height + band + gap;
+    }
+}
+
+// A pane's window lies below its caption; in narrow mode it shrinks to nothing.
+void SideDockState::PlacePaneWindows() {
+    const int caption = CaptionHeight();
+    for (const DockPane& pane : panes) {
+        if (GetParent(pane.window) != window) continue;
+        if (narrow) {
+            MoveWindowIfChanged(pane.window, 0, 0, 0, 0, true);
+            continue;
+        }
+        const RECT& r = pane.rect;
+        const int top = std::min(r.top + caption, r.bottom);
+        MoveWindowIfChanged(pane.window, r.left, top, r.right - r.left, r.bottom - top, true);
+    }
+}
+
+LRESULT SideDockState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_DESTROY:
+            // The chrome set forgets a window that is gone.
+            if (Chrome().dock == window) Chrome().dock = nullptr;
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            PaintThroughSurface(window, [this](HDC dc, const RECT& client) { Paint(dc, client); });
+            return 0;
+        case WM_SIZE:
+            Relayout(true);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            OnPress({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// On a caption, while some pane is open: a maximised pane is restored, any other maximised.
+void SideDockState::OnPress(POINT point) {
+    if (narrow) return;
+    const int caption = CaptionHeight();
+    const bool anyExpanded = std::any_of(panes.begin(), panes.end(),
+                                         [caption](const DockPane& p) { return p.rect.bottom - p.rect.top > caption; });
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const RECT& r = panes[i].rect;
+        const RECT captionRect{r.left, r.top, r.right, std::min(r.top + caption, r.bottom)};
+        if (!PtInRect(&captionRect, point)) continue;
+        if (!anyExpanded) return;
+        std::vector<int> shares = Shares();
+        if (shares[i] == 100) {
+            RestoreShare(shares, static_cast<int>(i));
+        } else {
+            MaximiseShare(shares, static_cast<int>(i));
+        }
+        SetShares(shares);
+        Relayout(true);
+        return;
+    }
+}
+
+void SideDockState::Paint(HDC dc, const RECT& client) {
+    const ViewSettings settings = CurrentViewSettings();
+    FillSolid(dc, client, ChromeColour(settings.dockColours[kBackground], COLOR_BTNFACE));
+    // The frames take the colour the splitter's margins have, with its highlight and shadow.
+    const ChromeShades frame = ShadesOf(settings.splitterColour);
+    for (const DockPane& pane : panes) {
+        const RECT& r = pane.rect;
+        if (frames) {
+            DrawFrame3D(dc, r.left - 2, r.top - 2, r.right + 2, r.bottom + 2, frame.dark, frame.light);
+            DrawFrame3D(dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, GetSysColor(COLOR_WINDOWFRAME), frame.face);
+        }
+        PaintCaption(dc, pane, settings);
+    }
+}
+
+void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSettings& settings) {
+    const bool isSelected = pane.window == selected;
+    const COLORREF back = isSelected ? ChromeColour(settings.dockColours[kSelectedCaption], COLOR_ACTIVECAPTION)
+                                     : ChromeColourOr(settings.dockColours[kOtherCaption], RGB(0, 0x80, 0));
+    const COLORREF text = isSelected ? ChromeColour(settings.dockColours[kSelectedTitle], COLOR_CAPTIONTEXT)
+                                     : ChromeColourOr(settings.dockColours[kOtherTitle], RGB(255, 255, 255));
+    const RECT& r = pane.rect;
+    // In narrow mode the caption is the whole strip; its title would run upwards, which the text
+    // engine of this desktop does not draw, so the strip stays plain.
+    const int bottom = narrow ? r.bottom : std::min(r.top + CaptionHeight(), r.bottom);
+    FillSolid(dc, {r.left, r.top, r.right, bottom}, back);
+    if (narrow) return;
+    const winplat::SavedDc saved(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right - 2, bottom);
+    DrawTextLine(dc, TitleOf(pane.window), {r.left + kTitleIndent, r.top, r.right - 2, bottom}, text, captionFont.get());
+}
+
+}  // namespace
+
+WNDCLASSA SideDockClass(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = StatefulWindowProc<SideDockState>;
+    wc.cbWndExtra = 4;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kSideDockClass;
+    return wc;
+}
+
+HWND CreateSideDock(HWND main) {
+    const HWND dock = CreateWindowExA(0, kSideDockClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                      main, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!dock) return refuse(HWND{}, "the side dock window cannot be created (class not registered?)");
+    return dock;
+}
+
+int InsertDockPane(HWND dock, HWND pane, int share, int position, bool repaint, bool closable, bool keep, bool noRebalance) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state || !IsWindow(pane)) return refuse(0, "no dock or no pane window");
+    if (state->IndexOf(pane) >= 0) return refuse(0, "the pane is in the dock already");
+    const int at = std::clamp(position, 0, static_cast<int>(state->panes.size()));
+    state->panes.insert(state->panes.begin() + at, DockPane{pane, std::clamp(share, 0, 100), {}, closable, keep});
+    if (!noRebalance) {
+        std::vector<int> shares = state->Shares();
+        RebalanceShares(shares, at);
+        state->SetShares(shares);
+    }
+    SetParent(pane, dock);
+    ShowWindow(pane, SW_SHOWNA);
+    state->Relayout(repaint);
+    return 1;
+}
+
+void DockAddPane(HWND dock, HWND pane, int size) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state) return;
+    InsertDockPane(dock, pane, size, static_cast<int>(state->panes.size()), true);
+}
+
+int DetachDockPane(HWND dock, HWND pane, bool giveShare, HWND receiver, bool repaint) {
+    const auto state = StateOf<SideDockState>(dock);
+    const int index = state ? state->IndexOf(pane) : -1;
+    if (index < 0) return 0;
+    ShowWindow(pane, SW_HIDE);
+    const int share = state->panes[index].share;
+    state->panes.erase(state->panes.begin() + index);
+    if (state->selected == pane) state->selected = nullptr;
+    if (const int to = state->IndexOf(receiver); giveShare && to >= 0) state->panes[to].share += share;
+    std::vector<int> shares = state->Shares();
+    RebalanceShares(shares, kNoProtectedPane);
+    state->SetShares(shares);
+    state->Relayout(repaint);
+    return 1;
+}
+
+int SetSelectedDockPane(HWND dock, HWND pane, bool repaint) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state || (pane && state->IndexOf(pane) < 0)) return 0;
+    state->selected = pane;
+    if (repaint) InvalidateRect(dock, nullptr, FALSE);
+    return 1;
+}
+
+int ReattachDockPane(HWND dock, HWND pane, bool repaint) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state || state->IndexOf(pane) < 0) return 0;
+    SetParent(pane, dock);
+    ShowWindow(pane, SW_SHOWNA);
+    state->Relayout(repaint);
+    return 1;
+}
+
+int SetDockPaneShare(HWND dock, HWND pane, int share, bool repaint) {
+    const auto state = StateOf<SideDockState>(dock);
+    const int index = state ? state->IndexOf(pane) : -1;
+    if (index < 0) return 0;
+    std::vector<int> shares = state->Shares();
+    shares[index] = std::clamp(share, 0, 100);
+    RebalanceShares(shares, index);
+    state->SetShares(shares);
+    state->Relayout(repaint);
+    return 1;
+}
+
+void SetDockFrames(HWND dock, bool frames, bool repaint) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state) return;
+    state->frames = frames;
+    state->Relayout(repaint);
+}
+
+void SetDockNarrow(HWND dock, bool narrow, bool repaint) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state || state->narrow == narrow) return;
+    state->narrow = narrow;
+    state->Relayout(repaint);
+}
+
+int GetNarrowDockWidth(HWND dock) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state) return 0;
+    const winplat::BorrowedDc dc(dock);
+    return TextHeight(dc.get(), state->verticalFont.get(), kMeasure) + (state->frames ? 2 * kFrameBand : 0) + 2;
+}
+
+int DockFreeHeight(HWND dock, int paneCount) {
+    const auto state = StateOf<SideDockState>(dock);
+    return state ? state->FreeHeight(paneCount) : 0;
+}
+
+int SharePercentFromPixels(HWND dock, int pixels) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state) return 0;
+    const int free = state->FreeHeight(static_cast<int>(state->panes.size()));
+    return free > 0 ? MulDivHalfUp(pixels, 100, free) : 0;
+}
+
+std::vector<DockPaneInfo> DockPanes(HWND dock) {
+    std::vector<DockPaneInfo> infos;
+    if (const auto state = StateOf<SideDockState>(dock)) {
+        for (const DockPane& pane : state->panes) infos.push_back({pane.window, pane.share, pane.rect});
+    }
+    return infos;
+}
+
+int DockCaptionHeight(HWND dock) {
+    const auto state = StateOf<SideDockState>(dock);
+    return state ? state->CaptionHeight() : 0;
+}
+
+HWND SelectedDockPane(HWND dock) {
+    const auto state = StateOf<SideDockState>(dock);
+    return state ? state->selected : nullptr;
+}
+
+}  // namespace lect32

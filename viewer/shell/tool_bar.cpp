@@ -1,0 +1,367 @@
+// The tool bar window: its class, its buttons and its mouse. Layout and painting live beside it.
+#include "shell/tool_bar.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
+#include "shell/chrome_texts.h"
+#include "shell/offscreen_surface.h"
+#include "shell/tool_bar_state.h"
+#include "shell/view_settings.h"
+#include "shell/window_state.h"
+#include "winplat/controls.h"
+#include "winplat/memory.h"
+#include "winplat/module.h"
+#include "winplat/refusal.h"
+#include "winplat/text.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: tool bar");
+
+constexpr int kClassWords = 20;
+constexpr uint8_t kTipsOff = 0x02;
+constexpr size_t kTipBlockSize = 255;
+constexpr size_t kTipTextLimit = 252;
+
+// A picture's width and height; (0, 0) for none.
+SIZE ExtentOf(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return {0, 0};
+    return {info.bmWidth, info.bmHeight};
+}
+
+// The face of a button without pictures: wide enough for its text, as high as a picture button.
+SIZE TextFaceSize(HWND bar, HFONT font, const std::string& text) {
+    constexpr int kPictureButtonWidth = 23;
+    constexpr int kPictureButtonHeight = 22;
+    const winplat::BorrowedDc dc(bar);
+    return {std::max(kPictureButtonWidth, TextWidth(dc.get(), font, text) + 8), kPictureButtonHeight};
+}
+
+void DeleteIfOwned(ToolBarButtonSpec& spec) {
+    if (!(spec.flags & kButtonOwnsBitmaps)) return;
+    for (HBITMAP bitmap : {spec.face, spec.mask, spec.disabledLook}) {
+        if (bitmap) DeleteObject(bitmap);
+    }
+}
+
+// The extents of a picture button, or the refusal of its pictures.
+int CheckPictures(const ToolBarButtonSpec& spec, SIZE& face) {
+    face = ExtentOf(spec.face);
+    const SIZE mask = ExtentOf(spec.mask);
+    const SIZE disabled = ExtentOf(spec.disabledLook);
+    if (mask.cx != face.cx || (spec.disabledLook && disabled.cx != face.cx)) return -3;
+    if (mask.cy != face.cy || (spec.disabledLook && disabled.cy != face.cy)) return -2;
+    return 1;
+}
+
+}  // namespace
+
+bool IsHorizontalOrientation(int orientation) {
+    return orientation == kToolBarTop || orientation == kToolBarBottom || orientation == kToolBarFloatingRow;
+}
+
+ToolBarState::ToolBarState(HWND window) : window(window), textFont(CreateChromeFont(FW_NORMAL)) {}
+
+ToolBarState::~ToolBarState() {
+    // Pictures the bar was only lent stay with whoever lent them.
+    for (ToolBarButton& button : buttons) {
+        if (button.flags & kButtonOwnsBitmaps) continue;
+        (void)button.face.release();
+        (void)button.mask.release();
+        (void)button.disabledLook.release();
+    }
+}
+
+LRESULT ToolBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+        case WM_CREATE:
+            owner = GetParent(window);
+            return 0;
+        case WM_DESTROY:
+            // The chrome set forgets a window that is gone.
+            if (Chrome().toolBar == window) Chrome().toolBar = nullptr;
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            EnsureLayout();
+            PaintThroughSurface(window, [this](HDC dc, const RECT& client) { Paint(dc, client); });
+            return 0;
+        case WM_SIZE:
+            layoutNeeded = true;
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            OnPress(point);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMove(point);
+            return 0;
+        case WM_LBUTTONUP:
+            OnRelease(point);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (pressed != kNoButton && reinterpret_cast<HWND>(lParam) != window) EndPress();
+            return 0;
+        case kTipRequestMessage:
+            return AnswerTipRequest(wParam, lParam);
+        case kToolBarPlacementMessage:
+            return MAKELRESULT(orientation, IsWindowVisible(window) ? 1 : 0);
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void ToolBarState::OnPress(POINT point) {
+    const RECT indicatorRect = IndicatorRect();
+    if (indicatorShown && PtInRect(&indicatorRect, point)) {
+        PostMessageA(owner, WM_COMMAND, indicatorCommand, reinterpret_cast<LPARAM>(window));
+        return;
+    }
+    const int index = ButtonAt(point);
+    if (index == kNoButton) return;
+    if (buttons[index].flags & kButtonDisabled) {
+        MessageBeep(0);
+        return;
+    }
+    SendMessageA(GetParent(window), kTipSuspendMessage, 0, 0);
+    pressed = index;
+    pressedInside = true;
+    buttons[index].flags |= kButtonPressed;
+    SetCapture(window);
+    ReportPress(buttons[index], true);
+    InvalidateButton(index);
+}
+
+void ToolBarState::OnMove(POINT point) {
+    PostMessageA(GetParent(window), kTipTimerMessage, reinterpret_cast<WPARAM>(window), 0);
+    if (pressed == kNoButton) return;
+    ToolBarButton& button = buttons[pressed];
+    const bool inside = PtInRect(&button.rect, point) != FALSE;
+    if (inside == pressedInside) return;
+    pressedInside = inside;
+    if (inside) {
+        button.flags |= kButtonPressed;
+    } else {
+        button.flags &= ~kButtonPressed;
+    }
+    ReportPress(button, inside);
+    InvalidateButton(pressed);
+}
+
+void ToolBarState::OnRelease(POINT point) {
+    if (pressed != kNoButton) {
+        ToolBarButton& button = buttons[pressed];
+        if (PtInRect(&button.rect, point)) {
+            button.flags &= ~kButtonPressed;
+            ReportPress(button, false);
+            InvalidateButton(pressed);
+            if (button.flags & kButtonSendsCommand) {
+                PostMessageA(owner, WM_COMMAND, LOWORD(button.command), reinterpret_cast<LPARAM>(window));
+            } else {
+                PostMessageA(owner, button.command, button.wParam, button.lParam);
+            }
+        }
+    }
+    EndPress();
+}
+
+// Forgets the press (the button drawn released) and lets the tool tip resume.
+void ToolBarState::EndPress() {
+    const int was = std::exchange(pressed, kNoButton);
+    if (was != kNoButton) {
+        buttons[was].flags &= ~kButtonPressed;
+        InvalidateButton(was);
+    }
+    if (GetCapture() == window) ReleaseCapture();
+    SendMessageA(GetParent(window), kTipSuspendMessage, 1, 0);
+}
+
+void ToolBarState::ReportPress(const ToolBarButton& button, bool drawnPressed) {
+    if (button.flags & kButtonReportsPresses) {
+        SendMessageA(owner, kToolBarPressMessage, button.command, drawnPressed ? 1 : 2);
+    }
+}
+
+void ToolBarState::InvalidateButton(int index) {
+    if (index >= 0 && index < static_cast<int>(buttons.size())) InvalidateRect(window, &buttons[index].rect, FALSE);
+}
+
+// The tip of the button under the cursor: 0 none, -1 the tip shown is this button's, else a
+// movable block with the command id (16 bits) and the text from byte 2; the receiver frees it.
+LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
+    if (CurrentViewSettings().toolbarFlags & kTipsOff) return 0;
+    const int index = ButtonAt({GET_X_LPARAM(cursor), GET_Y_LPARAM(cursor)});
+    if (index == kNoButton) return 0;
+    const ToolBarButton& button = buttons[index];
+    if (shownCommand != 0 && shownCommand == button.command) return -1;
+    winplat::GlobalBlock block(GlobalAlloc(GHND, kTipBlockSize));
+    const winplat::GlobalPin pin(block.get());
+    if (!pin) return refuse(0, "no memory for a tip");
+    auto* bytes = pin.as<uint8_t>();
+    bytes[0] = static_cast<uint8_t>(button.command & 0xFF);
+    bytes[1] = static_cast<uint8_t>((button.command >> 8) & 0xFF);
+    const std::string text = LocalizedText(button.tipId);
+    std::memcpy(bytes + 2, text.data(), std::min(text.size(), kTipTextLimit));
+    return reinterpret_cast<LRESULT>(block.release());
+}
+
+WNDCLASSA ToolBarClass(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = StatefulWindowProc<ToolBarState>;
+    wc.cbWndExtra = kClassWords;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kToolBarClass;
+    return wc;
+}
+
+HWND CreateToolBar(HWND main) {
+    const HWND bar = CreateWindowExA(0, kToolBarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                     0, 0, 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!bar) return refuse(HWND{}, "the tool bar window cannot be created (class not registered?)");
+    return bar;
+}
+
+int AddToolBarButton(HWND bar, ToolBarButtonSpec spec) {
+    const auto state = StateOf<ToolBarState>(bar);
+    if (!state) {
+        DeleteIfOwned(spec);
+        return refuse(-4, "not a tool bar");
+    }
+    ToolBarButton button;
+    SIZE face{};
+    if (spec.face && spec.mask) {
+        if (const int checked = CheckPictures(spec, face); checked != 1) {
+            DeleteIfOwned(spec);
+            return refuse(checked, checked == -3 ? "a button's pictures differ in width" : "a button's pictures differ in height");
+        }
+        button.face.reset(spec.face);
+        button.mask.reset(spec.mask);
+        button.disabledLook.reset(spec.disabledLook);
+        button.width = face.cx + 3;
+        button.height = face.cy + 3;
+    } else {
+        DeleteIfOwned(spec);
+        if (spec.text.empty()) return refuse(-5, "a button has neither its pictures nor a text");
+        face = TextFaceSize(bar, state->textFont.get(), spec.text);
+        button.width = face.cx;
+        button.height = face.cy;
+    }
+    button.text = std::move(spec.text);
+    button.command = spec.command;
+    button.wParam = spec.wParam;
+    button.lParam = spec.lParam;
+    button.flags = spec.flags & ~kButtonPressed;
+    // A disabled button with no disabled look has nothing to show.
+    if ((button.flags & kButtonDisabled) && button.hasPicture() && !button.disabledLook) button.flags |= kButtonHidden;
+    button.gapUnits = spec.gapUnits;
+    button.tipId = spec.tipId;
+    state->buttons.push_back(std::move(button));
+    state->layoutNeeded = true;
+    InvalidateRect(bar, nullptr, FALSE);
+    return 1;
+}
+
+void EnableToolbarButton(HWND toolBar, UINT command, bool enable) {
+    const auto state = StateOf<ToolBarState>(toolBar);
+    if (!state) return;
+    const auto found = std::find_if(state->buttons.begin(), state->buttons.end(),
+                                    [command](const ToolBarButton& b) { return b.command == command; });
+    if (found == state->buttons.end()) return;
+    if (enable) {
+        found->flags &= ~kButtonDisabled;
+    } else {
+        found->flags |= kButtonDisabled;
+    }
+    InvalidateRect(toolBar, &found->rect, FALSE);
+}
+
+void SetToolBarOffsets(HWND bar, int leading, int horizontalCross, int trailing, int verticalCross) {
+    const auto state = StateOf<ToolBarState>(bar);
+    if (!state) return;
+    state->offsets = {leading, horizontalCross, trailing, verticalCross};
+    state->layoutNeeded = true;
+    InvalidateRect(bar, nullptr, FALSE);
+}
+
+void SetToolBarOrientation(HWND bar, int orientation) {
+    const auto state = StateOf<ToolBarState>(bar);
+    if (!state) return;
+    switch (orientation) {
+        case kToolBarLeft:
+        case kToolBarRight:
+        case kToolBarTop:
+        case kToolBarBottom:
+        case kToolBarFloatingRow:
+        case kToolBarFloatingColumn:
+            break;
+        default:
+            return refuse.log("no such tool bar orientation");
+    }
+    state->orientation = orientation;
+    state->layoutNeeded = true;
+    InvalidateRect(bar, nullptr, FALSE);
+}
+
+int GetToolBarOrientation(HWND bar) {
+    const auto state = StateOf<ToolBarState>(bar);
+    return state ? state->orientation : 0;
+}
+
+SIZE ToolBarPreferredSize(HWND bar, int orientation) {
+    const auto state = StateOf<ToolBarState>(bar);
+    return state ? state->PreferredSize(orientation) : SIZE{0, 0};
+}
+
+void SetNoteIndicator(HWND bar, HBITMAP bitmap, HBITMAP mask, UINT command, bool show) {
+    const auto state = StateOf<ToolBarState>(bar);
+    if (!state) {
+        for (HBITMAP b : {bitmap, mask}) {
+            if (b) DeleteObject(b);
+        }
+        return;
+    }
+    state->indicator.reset(bitmap);
+    state->indicatorMask.reset(mask);
+    state->indicatorCommand = command;
+    state->indicatorShown = show;
+    state->layoutNeeded = true;
+    InvalidateRect(bar, nullptr, FALSE);
+}
+
+void ShowNoteIndicator(HWND bar, bool show) {
+    const auto state = StateOf<ToolBarState>(bar);
+    if (!state || state->indicatorShown == show) return;
+    state->indicatorShown = show;
+    state->layoutNeeded = true;
+    InvalidateRect(bar, nullptr, FALSE);
+}
+
+std::vector<ToolBarButtonInfo> ToolBarButtons(HWND bar) {
+    std::vector<ToolBarButtonInfo> infos;
+    const auto state = StateOf<ToolBarState>(bar);
+    if (!state) return infos;
+    state->EnsureLayout();
+    for (const ToolBarButton& b : state->buttons) {
+        infos.push_back({b.command, b.gapUnits, b.tipId, b.flags, b.rect, !b.hasPicture()});
+    }
+    return infos;
+}
+
+RECT NoteIndicatorRect(HWND bar) {
+    const auto state = StateOf<ToolBarState>(bar);
+    if (!state || !state->indicatorShown) return {};
+    state->EnsureLayout();
+    return state->IndicatorRect();
+}
+
+}  // namespace lect32

@@ -1,0 +1,119 @@
+// The tool bar "Lcn4v:ToolBar": a row (or column) of bitmap buttons along one edge of the main
+// window. A click on an enabled button posts WM_COMMAND with its command id to the owner; the
+// command-state update enables and disables buttons by command id; the tool tip asks the bar for
+// the text under the cursor. A button whose pictures are missing is drawn as a face with its short
+// text, so the bar works without its bitmaps.
+#ifndef LECT32_SHELL_TOOL_BAR_H
+#define LECT32_SHELL_TOOL_BAR_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+inline constexpr char kToolBarClass[] = "Lcn4v:ToolBar";
+
+// Messages between the bar, its parent (the main window) and the tool tip.
+inline constexpr UINT kTipSuspendMessage = 0x6A02;     // to the parent: wParam 0 press, 1 release
+inline constexpr UINT kTipRequestMessage = 0x6A03;     // from the tool tip, see the handler
+inline constexpr UINT kTipTimerMessage = 0x6A04;       // to the parent on every mouse move: wParam the bar
+inline constexpr UINT kToolBarPlacementMessage = 0x6A05;  // answer: visible << 16 | orientation
+inline constexpr UINT kToolBarPressMessage = 0x6A06;   // to the owner: wParam command, lParam 1 pressed, 2 released
+
+// Orientations.
+inline constexpr int kToolBarLeft = 1;
+inline constexpr int kToolBarRight = 2;
+inline constexpr int kToolBarTop = 4;
+inline constexpr int kToolBarBottom = 6;
+inline constexpr int kToolBarFloatingRow = 8;
+inline constexpr int kToolBarFloatingColumn = 11;
+
+// Button flags.
+inline constexpr uint32_t kButtonDisabled = 0x01;
+inline constexpr uint32_t kButtonHidden = 0x02;       // takes no place
+inline constexpr uint32_t kButtonPressed = 0x04;
+inline constexpr uint32_t kButtonOwnsBitmaps = 0x08;
+inline constexpr uint32_t kButtonSendsCommand = 0x10;
+inline constexpr uint32_t kButtonReportsPresses = 0x20;
+inline constexpr uint32_t kButtonToggledDown = 0x80;
+
+// The reader's note indicator, shown while the page has a note.
+inline constexpr UINT kNotesCommand = 1004;
+inline constexpr int kNoteIndicatorBitmap = 32000;
+inline constexpr int kNoteIndicatorMask = 32001;
+
+// The class, for the start-up's registration in its order.
+WNDCLASSA ToolBarClass(HINSTANCE instance);
+
+// The reader's bar: a visible child of the main window standing at its left edge, gap unit 7,
+// no gap between buttons, offsets 5 (leading and trailing) and 3 (across). Null on failure.
+HWND CreateToolBar(HWND main);
+
+struct ToolBarButtonSpec {
+    HBITMAP face = nullptr;          // colour picture, black where the mask lets the bar show
+    HBITMAP mask = nullptr;          // monochrome: 0 where the picture is, 1 around it
+    HBITMAP disabledLook = nullptr;  // monochrome, 0 where drawn; none: a disabled button is hidden
+    UINT command = 0;                // command id, or the message to post without kButtonSendsCommand
+    uint32_t flags = 0;
+    UINT tipId = 0;                  // string id of the tooltip
+    int gapUnits = 0;                // gap units before the button
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::string text;                // cp1250: the face drawn when the face or the mask is missing
+};
+
+// Appends a button. 1 on success; -4 not a tool bar; -5 face or mask missing and no text; -3 the
+// mask's or the disabled look's width differs from the face's; -2 their heights differ. On a
+// refusal the bitmaps are deleted when the button was to own them (kButtonOwnsBitmaps).
+int AddToolBarButton(HWND bar, ToolBarButtonSpec spec);
+
+// The fourteen buttons of the reader in their order (pictures 11000 + n, masks 12000 + n,
+// disabled looks 13000 + n), each sending its command.
+void AddStandardToolbarButtons(HWND toolBar);
+
+// Enables or disables the first button with the command and repaints it; nothing for a null bar
+// or an unknown command.
+void EnableToolbarButton(HWND toolBar, UINT command, bool enable);
+
+void SetToolBarOffsets(HWND bar, int leading, int horizontalCross, int trailing, int verticalCross);
+void SetToolBarOrientation(HWND bar, int orientation);
+// The orientation; 0 for a window that is no tool bar.
+int GetToolBarOrientation(HWND bar);
+
+// The bar's size for an orientation: a row is as long as its buttons need and as high as its
+// highest button plus both cross offsets; a column the other way round. Without buttons both
+// extents are the system caption height; (0, 0) for a window that is no tool bar.
+SIZE ToolBarPreferredSize(HWND bar, int orientation);
+
+// The note indicator: replaces (and deletes) the previous pictures; the bar owns the new ones.
+void SetNoteIndicator(HWND bar, HBITMAP bitmap, HBITMAP mask, UINT command, bool show);
+// Gives the bar the reader's indicator (pictures 32000 and 32001, command 1004), hidden.
+void SetStandardNoteIndicator(HWND bar);
+// Shows or hides the indicator; repaints only when that changed.
+void ShowNoteIndicator(HWND bar, bool show);
+
+// What the bar holds, for the command-state update and for tests.
+struct ToolBarButtonInfo {
+    UINT command = 0;
+    int gapUnits = 0;
+    UINT tipId = 0;
+    uint32_t flags = 0;
+    RECT rect{};             // in bar coordinates; empty while hidden
+    bool drawnAsText = false;
+};
+std::vector<ToolBarButtonInfo> ToolBarButtons(HWND bar);
+// The indicator's rectangle in bar coordinates; empty while it is not shown.
+RECT NoteIndicatorRect(HWND bar);
+
+// Where the bar's pictures come from: null (the default) loads bitmap resources of the program;
+// tests and tools may supply others. The source's bitmaps belong to the bar that asked.
+using ToolBarBitmapSource = std::function<HBITMAP(int id)>;
+void SetToolBarBitmapSource(ToolBarBitmapSource source);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,92 @@
+// The inner state of one tool bar window, shared by its procedure, its layout and its painting.
+// Only the tool bar's own files include this header.
+#ifndef LECT32_SHELL_TOOL_BAR_STATE_H
+#define LECT32_SHELL_TOOL_BAR_STATE_H
+
+#include <string>
+#include <vector>
+
+#include "shell/tool_bar.h"
+#include "winplat/owners.h"
+
+namespace lect32 {
+
+struct ToolBarButton {
+    winplat::OwnedBitmap face;
+    winplat::OwnedBitmap mask;
+    winplat::OwnedBitmap disabledLook;
+    std::string text;  // drawn when there is no picture
+    UINT command = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    uint32_t flags = 0;
+    int width = 0;
+    int height = 0;
+    int gapUnits = 0;
+    UINT tipId = 0;
+    RECT rect{};
+
+    bool shown() const { return !(flags & kButtonHidden); }
+    bool hasPicture() const { return face && mask; }
+};
+
+// Where the buttons start along the bar, across it, and what follows the last one.
+struct ToolBarOffsets {
+    int leading = 5;
+    int horizontalCross = 3;
+    int trailing = 5;
+    int verticalCross = 3;
+};
+
+struct ToolBarState {
+    static constexpr const char* kClassName = kToolBarClass;
+    static constexpr int kNoButton = -1;
+
+    explicit ToolBarState(HWND window);
+    ~ToolBarState();
+    ToolBarState(const ToolBarState&) = delete;
+    ToolBarState& operator=(const ToolBarState&) = delete;
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Layout (tool_bar_layout.cpp).
+    void EnsureLayout();
+    SIZE PreferredSize(int forOrientation);
+    RECT IndicatorRect();
+    int ButtonAt(POINT point);
+
+    // Painting (tool_bar_paint.cpp).
+    void Paint(HDC dc, const RECT& client);
+
+    HWND window;
+    HWND owner = nullptr;
+    ToolBarOffsets offsets;
+    int orientation = kToolBarLeft;
+    int gapUnit = 7;
+    int buttonGap = 0;
+    bool relief = false;
+    bool layoutNeeded = true;
+    bool indicatorShown = false;
+    int pressed = kNoButton;
+    bool pressedInside = false;
+    std::vector<ToolBarButton> buttons;
+    winplat::OwnedBitmap indicator;
+    winplat::OwnedBitmap indicatorMask;
+    UINT indicatorCommand = 0;
+    winplat::GdiObject<HFONT> textFont;  // for buttons drawn as text
+
+private:
+    void OnPress(POINT point);
+    void OnMove(POINT point);
+    void OnRelease(POINT point);
+    void EndPress();
+    void ReportPress(const ToolBarButton& button, bool drawnPressed);
+    void InvalidateButton(int index);
+    LRESULT AnswerTipRequest(WPARAM shownCommand, LPARAM cursor);
+};
+
+bool IsHorizontalOrientation(int orientation);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,77 @@
+#include "shell/user_tool_bar.h"
+
+#include <utility>
+
+#include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
+#include "shell/offscreen_surface.h"
+#include "winplat/module.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: user tool bar");
+
+UserToolBarLoader loader;
+int pageWidth = 0;
+
+// The page window the host holds covers the host's client area.
+void StretchPage(HWND host) {
+    RECT client{};
+    GetClientRect(host, &client);
+    if (const HWND page = GetWindow(host, GW_CHILD)) {
+        MoveWindowIfChanged(page, 0, 0, client.right, client.bottom, true);
+    }
+}
+
+LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            PaintThroughSurface(host, [](HDC dc, const RECT& client) { FillSolid(dc, client, RGB(0xC0, 0xC0, 0xC0)); });
+            return 0;
+        case WM_SIZE:
+            StretchPage(host);
+            return 0;
+        case WM_DESTROY:
+            pageWidth = 0;
+            // The chrome set forgets a window that is gone.
+            if (Chrome().userToolBar == host) Chrome().userToolBar = nullptr;
+            return 0;
+        default:
+            return DefWindowProcA(host, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+WNDCLASSA UserToolBarClass(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = UserToolBarProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kUserToolBarClass;
+    return wc;
+}
+
+HWND CreateUserToolBar(HWND main) {
+    const HWND host = CreateWindowExA(0, kUserToolBarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                                      0, 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!host) return refuse(HWND{}, "the user tool bar host cannot be created (class not registered?)");
+    return host;
+}
+
+void SetUserToolBarLoader(UserToolBarLoader newLoader) { loader = std::move(newLoader); }
+
+void LoadUserToolBarPage(HWND host, uint16_t page) {
+    if (loader) loader(host, page);
+}
+
+int UserToolBarWidth() { return pageWidth; }
+
+void SetUserToolBarWidth(int width) { pageWidth = width; }
+
+}  // namespace lect32

@@ -92,7 +92,8 @@ PathStatus ProgramFolderOf(std::string& folder) {
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), kModulePathRoom);
     if (length == 0) return refuse(PathStatus::None, "the program has no path");
     folder.assign(path.data(), length);
-    folder.resize(folder.rfind('\\') == std::string::npos ? 0 : folder.rfind('\\') + 1);
+    const size_t slash = folder.rfind('\\');
+    folder.resize(slash == std::string::npos ? 0 : slash + 1);
     if (length >= kModulePathRoom || folder.size() > kProgramFolderLimit) {
         folder.clear();
         return refuse(PathStatus::TooLong, "the program's folder is longer than " + std::to_string(kProgramFolderLimit) +

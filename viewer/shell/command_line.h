@@ -73,8 +73,8 @@ DocumentRequest ReadAutorunOpen();
 // The document of the command line, else of autorun.inf (where the start page is always none).
 DocumentRequest CommandLineDocument(const char* commandLine, bool* fromAutorun = nullptr);
 
-// Says that the path was refused for its length: the error box (text "Soubor %s nebyl nalezen"
-// with the refused text cut for display, caption "Chyba") owned by 'owner'.
+// Says that the path was refused for its length: the error box "Soubor %s nebyl nalezen" with the
+// refused text, caption "Chyba", owned by 'owner'.
 void ShowPathTooLong(HWND owner, const std::string& text);
 
 // Before any window exists: reads the switches and the document of the command line (or

@@ -138,6 +138,7 @@ TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
         return !context.document.IsOpen();  // the file is open here: refused
     });
     EXPECT_EQ(sequence.OpenDocumentChecked(path.c_str(), false), 0);
+    ASSERT_FALSE(ran.empty());
     EXPECT_EQ(ran.back(), "properties");
     EXPECT_EQ(ran.size(), 8u);  // display .. properties
     EXPECT_FALSE(document.IsOpen());

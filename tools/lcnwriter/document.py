@@ -219,16 +219,17 @@ def build(d, folder="."):
     doc = Document(pages=bufs, typed=typed.bufs)
     inside = [k for k in companions if d.get("inside") and k in INSIDE_ENTRIES]
     title = d.get("title", "")
+    version = d.get("formatVersion", vazazi.FORMAT_VERSION)
     if inside:
         typed_with_14 = _inside_table(typed, numbered, title, companions, inside)
-        built = vazazi.build(typed_with_14 | numbered, title=title)
+        built = vazazi.build(typed_with_14 | numbered, title=title, format_version=version)
         data = bytearray(built.data)
         for key in inside:
             doc.containers.append(Container(name + ".lcn", len(data), companions[key], key))
             data += companions[key].data
         doc.files[name + ".lcn"] = bytes(data)
     else:
-        built = vazazi.build(typed | numbered, title=title)
+        built = vazazi.build(typed | numbered, title=title, format_version=version)
         doc.files[name + ".lcn"] = built.data
     doc.containers.insert(0, Container(name + ".lcn", 0, built, "document"))
     for key, container in companions.items():

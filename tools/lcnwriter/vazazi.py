@@ -505,7 +505,7 @@ class Built:
 
 def build(records=None, *, cap1=DEFAULT_CAP1, bound1=None, count2=None, esize=MIN_ENTRY_SIZE,
           hsize=MIN_RECORD_HEADER_SIZE, gap=0, slack=0, order="slot", seed=0, title=b"",
-          kind=1, gap_fill=None, slack_fill=None, entry_reserved=0):
+          kind=1, gap_fill=None, slack_fill=None, entry_reserved=0, format_version=FORMAT_VERSION):
     """Builds a legal record file in memory.
 
     records: {(table, index): RecordDef | (body, compressed, version[, chunks]) | body}
@@ -513,6 +513,7 @@ def build(records=None, *, cap1=DEFAULT_CAP1, bound1=None, count2=None, esize=MI
     order: "slot", "reversed", "shuffled" (seeded) or an explicit list of keys
     gap_fill/slack_fill: None for zeros, else a byte pattern to repeat
     entry_reserved: reserved byte 13 of used entries, int or {(table, index): n}
+    format_version: the header's version word (readers refuse files of a later version)
     """
     defs = {k: _as_def(v) for k, v in (records or {}).items()}
     if isinstance(title, str):
@@ -579,7 +580,7 @@ def build(records=None, *, cap1=DEFAULT_CAP1, bound1=None, count2=None, esize=MI
         raise ValueError("record file too large for 32-bit offsets")
 
     out = bytearray()
-    out += MAGIC + bytes([FORMAT_BYTE]) + struct.pack("<H", FORMAT_VERSION) + bytes([kind])
+    out += MAGIC + bytes([FORMAT_BYTE]) + struct.pack("<H", format_version) + bytes([kind])
     out += title.ljust(TITLE_FIELD, b"\0")
     out += th.pack()
     tables = bytearray(esize * (cap1 + count2))

@@ -46,6 +46,11 @@ class Slots(unittest.TestCase):
         self.assertEqual(self.vf.read(1, 132).version, 2)
         self.assertEqual(self.vf.read(1, 134).version, 3)
 
+    def test_the_header_carries_the_format_version_given(self):
+        self.assertEqual(self.vf.version_word, 4)
+        later = document.build(dict(SMALL, formatVersion=5))
+        self.assertEqual(vazazi.from_bytes(later.files["small.lcn"]).version_word, 5)
+
     def test_string_300_lies_in_block_1_slot_44(self):
         body = self.vf.read(1, 1).body
         self.assertEqual(body[2 + 44], len("Daleko"))

@@ -4,8 +4,8 @@
 // documents, the first page). Start-up, the open dialog, the recent documents, Back across
 // documents and links to other documents each need one or both, so they meet through these
 // interfaces instead of through each other's objects, and tests can stand in a recorder.
-#ifndef LECT32_NAVIGATE_DOCUMENT_OPENING_H
-#define LECT32_NAVIGATE_DOCUMENT_OPENING_H
+#ifndef LECT32_SHELL_DOCUMENT_OPENING_H
+#define LECT32_SHELL_DOCUMENT_OPENING_H
 
 #include <cstdint>
 

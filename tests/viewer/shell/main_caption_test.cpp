@@ -1,0 +1,70 @@
+// The main window's caption in its three forms, and with no document.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/main_caption.h"
+#include "shell/main_window.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+class FakeDocument final : public lect32::CaptionDocument {
+public:
+    bool IsOpen() const override { return open; }
+    std::string FirstMemberPath() const override { return "C:\\Knihy\\prvn\xED.lcn"; }
+    std::string Title() const override { return "Ku\xE8" "ata"; }
+    bool open = true;
+};
+
+class MainCaptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "MainCaptionTestWindow";
+        RegisterClassA(&windowClass);
+        main = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+        ASSERT_NE(main, nullptr);
+        lect32::SetMainWindow(main);
+        lect32::SetCaptionDocument(&document);
+    }
+    void TearDown() override {
+        lect32::SetCaptionDocument(nullptr);
+        lect32::SetMainWindow(nullptr);
+    }
+    std::string caption() const {
+        char text[512] = {};
+        GetWindowTextA(main, text, sizeof text);
+        return text;
+    }
+
+    winplat::test::Harness harness;
+    FakeDocument document;
+    HWND main = nullptr;
+};
+
+TEST_F(MainCaptionTest, NamesTheDocumentByNamePathOrTitle) {
+    lect32::SetMainCaption(0, "Hled\xE1n\xED");
+    EXPECT_EQ(caption(), "Tarvo Lectern 4 - [Hled\xE1n\xED]");
+    lect32::SetMainCaption(1, nullptr);
+    EXPECT_EQ(caption(), "Tarvo Lectern 4 - C:\\Knihy\\prvn\xED.lcn ");
+    lect32::SetMainCaption(0, nullptr);
+    EXPECT_EQ(caption(), "Tarvo Lectern 4 - [Ku\xE8" "ata]");
+    lect32::SetMainCaption(2, nullptr);
+    EXPECT_EQ(caption(), "Tarvo Lectern 4 - [Ku\xE8" "ata]");
+}
+
+TEST_F(MainCaptionTest, WithoutADocumentOnlyTheProgram) {
+    document.open = false;
+    lect32::SetMainCaption(1, nullptr);
+    EXPECT_EQ(caption(), "Tarvo Lectern 4");
+    lect32::SetMainCaption(0, "jm\xE9no");  // a given name stands without a document too
+    EXPECT_EQ(caption(), "Tarvo Lectern 4 - [jm\xE9no]");
+    lect32::SetCaptionDocument(nullptr);
+    lect32::SetMainCaption(0, nullptr);
+    EXPECT_EQ(caption(), "Tarvo Lectern 4");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// What the tests of opening documents share: documents the document writer (tools/lcnwriter)
+// builds from small JSON descriptions into a scratch folder that is also the program's folder, and
+// a "GETVIEWPASSWORD" dialog template of the tests' own, registered in a module of its own, since
+// the program's resources may not hold one.
+#ifndef LECT32_TESTS_SHELL_OPEN_FIXTURE_H
+#define LECT32_TESTS_SHELL_OPEN_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/view_password.h"
+#include "support/tool_runner.h"
+#include "viewer/store/vazazi_test_support.h"
+#include "winplat/controls.h"
+#include "winplat/dialogs.h"
+#include "winplat/module.h"
+#include "winplat/resources.h"
+#include "winplat/testing.h"
+#include "winplat_harness/harness.h"
+
+namespace open_fixture {
+
+#ifdef LCNWRITER_DIR
+inline const std::string kWriter = LCNWRITER_DIR;
+#else
+inline const std::string kWriter = std::string(LCNWRITER_PARENT) + "/lcnwriter";
+#endif
+
+inline bool pythonRuns() { return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -c pass"); }
+
+// Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included).
+inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& name, const std::string& json) {
+    const auto description = scratch.host(name + ".json");
+    std::ofstream(description) << json;
+    return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + kWriter + " build " +
+                            tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host("")));
+}
+
+// A screen of 800 x 600, smaller than some documents ask for.
+inline winplat::test::Harness::Options smallScreen() {
+    winplat::test::Harness::Options options;
+    options.width = 800;
+    options.height = 600;
+    return options;
+}
+
+// A message box as the user saw it.
+struct SeenBox {
+    std::string text;
+    std::string caption;
+    bool yesNo = false;  // it offered Yes and No
+};
+
+// Answers the next message box by pressing 'button', and notes what the box showed.
+inline void answerBox(winplat::test::Harness& h, std::vector<SeenBox>& seen, int button) {
+    h.answer(winplat::host::ModalKind::MessageBox, [](std::string_view) { return true; },
+             [&seen, button](const winplat::host::ModalLoop& loop) -> std::optional<INT_PTR> {
+                 char caption[256] = {};
+                 GetWindowTextA(loop.window, caption, sizeof caption);
+                 seen.push_back({loop.name, caption, GetDlgItem(loop.window, IDYES) && GetDlgItem(loop.window, IDNO)});
+                 return button;
+             });
+}
+
+// The dialog's template as the resource compiler stores it: a caption, edit 1001, OK and Cancel.
+class PasswordTemplate {
+public:
+    PasswordTemplate() {
+        header(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 3, {0, 0, 160, 60});
+        text("Heslo");
+        word(8);
+        text("MS Sans Serif");
+        item(ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE | WS_TABSTOP, {7, 7, 146, 12}, lect32::kViewPasswordEdit, 0x81, "");
+        item(BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, {30, 38, 50, 14}, IDOK, 0x80, "OK");
+        item(WS_VISIBLE | WS_TABSTOP, {85, 38, 50, 14}, IDCANCEL, 0x80, "Zru\x9Ait");
+    }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    struct Box {
+        int16_t x, y, cx, cy;
+    };
+    void word(uint16_t value) {
+        bytes_.push_back(static_cast<uint8_t>(value & 0xFF));
+        bytes_.push_back(static_cast<uint8_t>(value >> 8));
+    }
+    void dword(uint32_t value) {
+        word(static_cast<uint16_t>(value & 0xFFFF));
+        word(static_cast<uint16_t>(value >> 16));
+    }
+    // Zero-ended UTF-16 of cp1250 text (the tests' texts map byte for byte, but for 0x9A "š").
+    void text(std::string_view cp1250) {
+        for (const char c : cp1250) word(static_cast<uint8_t>(c) == 0x9A ? 0x0161 : static_cast<uint8_t>(c));
+        word(0);
+    }
+    void box(Box b) {
+        for (const int16_t v : {b.x, b.y, b.cx, b.cy}) word(static_cast<uint16_t>(v));
+    }
+    void header(uint32_t style, uint16_t items, Box b) {
+        dword(style);
+        dword(0);
+        word(items);
+        box(b);
+        word(0);  // no menu
+        word(0);  // the dialog class
+    }
+    void item(uint32_t style, Box b, uint16_t id, uint16_t atom, std::string_view caption) {
+        while (bytes_.size() % 4) bytes_.push_back(0);
+        dword(style | WS_CHILD);
+        dword(0);
+        box(b);
+        word(id);
+        word(0xFFFF);
+        word(atom);
+        text(caption);
+        word(0);  // no creation data
+    }
+
+    std::vector<uint8_t> bytes_;
+};
+
+// The template registered as "GETVIEWPASSWORD" of module "openfixture.dll" while it lives.
+class PasswordDialogModule {
+public:
+    PasswordDialogModule() {
+        resource_ = {5, 0, lect32::kViewPasswordDialog, template_.bytes().data(),
+                     static_cast<uint32_t>(template_.bytes().size())};
+        descriptor_ = {"openfixture.dll", false, nullptr, 0, &resource_, 1};
+        module_ = winplat::registerModule(descriptor_, &descriptor_);
+    }
+    ~PasswordDialogModule() {
+        if (module_) winplat::unregisterModule(module_);
+    }
+    PasswordDialogModule(const PasswordDialogModule&) = delete;
+    PasswordDialogModule& operator=(const PasswordDialogModule&) = delete;
+
+    HINSTANCE module() const { return module_; }
+    // Runs the dialog with the shell's procedure, as AskViewPassword does with the program's.
+    int ask(HWND owner, const char* password) const {
+        return static_cast<int>(DialogBoxParamA(module_, lect32::kViewPasswordDialog, owner,
+                                                lect32::ViewPasswordDialogProc, reinterpret_cast<LPARAM>(password)));
+    }
+
+private:
+    PasswordTemplate template_;
+    winplat::BinaryResource resource_{};
+    winplat::ModuleResources descriptor_{};
+    HINSTANCE module_ = nullptr;
+};
+
+}  // namespace open_fixture
+
+#define REQUIRE_DOCUMENT_WRITER()                                                                 \
+    do {                                                                                          \
+        if (!::open_fixture::pythonRuns()) GTEST_SKIP() << "python3 is missing: no document writer"; \
+    } while (0)
+
+#endif

@@ -1,0 +1,54 @@
+#include "navigate/document_open_steps.h"
+
+#include <array>
+
+#include "navigate/linked_document_set.h"
+#include "navigate/member_documents.h"
+#include "navigate/program_objects.h"
+#include "shell/shell_open_steps.h"
+#include "store/vazazi_file.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: document open");
+
+}  // namespace
+
+void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set) {
+    sequence.SetStep(OpenStep::LinkedDocuments, [&set](OpenContext& context) {
+        set.Clear();
+        if (set.AddMember(context.path, true) == LinkedDocumentSet::kNoMember) refuse.log("the linked set takes no member");
+        return true;
+    });
+}
+
+bool LinkedSetCaption::IsOpen() const { return set_.openDocument().IsOpen(); }
+
+std::string LinkedSetCaption::FirstMemberPath() const {
+    std::array<char, MAX_PATH> path{};
+    GetMainDocumentPath(set_, path.data());
+    return path.data();
+}
+
+std::string LinkedSetCaption::Title() const {
+    std::array<char, 256> title{};
+    set_.openDocument().GetTitle(title.data());
+    return title.data();
+}
+
+DocumentOpenSequence& DocumentOpener() {
+    static DocumentOpenSequence sequence(Program().openDocument);
+    static LinkedSetCaption caption(Program().linkedDocuments);
+    static const bool installed = [] {
+        InstallShellOpenSteps(sequence, Program().propertiesRecord, Program().properties);
+        InstallNavigateOpenSteps(sequence, Program().linkedDocuments);
+        SetCaptionDocument(&caption);
+        return true;
+    }();
+    (void)installed;
+    return sequence;
+}
+
+}  // namespace lect32

@@ -1,0 +1,39 @@
+// The program's checked open of a document with the steps of every part of the reader that takes
+// part: the shell's (shell/shell_open_steps.h) and navigation's, which need the linked-document
+// set. The search areas, the keyword index, the page model's vector pictures and the contents tree
+// put their steps into their slots as they join the program.
+#ifndef LECT32_NAVIGATE_DOCUMENT_OPEN_STEPS_H
+#define LECT32_NAVIGATE_DOCUMENT_OPEN_STEPS_H
+
+#include <string>
+
+#include "shell/document_open.h"
+#include "shell/main_caption.h"
+
+namespace lect32 {
+
+class LinkedDocumentSet;
+
+// Linked documents: the set emptied, then the document opened as its member 0. The links of its
+// record type 2 join when the set can read them.
+void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set);
+
+// The caption's document: the set's record file and its first member.
+class LinkedSetCaption final : public CaptionDocument {
+public:
+    explicit LinkedSetCaption(LinkedDocumentSet& set) : set_(set) {}
+    bool IsOpen() const override;
+    std::string FirstMemberPath() const override;
+    std::string Title() const override;
+
+private:
+    LinkedDocumentSet& set_;
+};
+
+// The program's sequence over its objects, every step installed; made on first use, and from
+// then on the caption's document.
+DocumentOpenSequence& DocumentOpener();
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,105 @@
+#include "navigate/first_document.h"
+
+#include <array>
+#include <vector>
+
+#include "navigate/member_documents.h"
+#include "navigate/navigation_kernel.h"
+#include "navigate/program_objects.h"
+#include "shell/command_line.h"
+#include "shell/document_open.h"
+#include "shell/main_window.h"
+#include "shell/recent_documents.h"
+#include "store/file_dialog.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: opening documents");
+
+// The program's parts until the document group and the recent list take part: only the open
+// document is known.
+class ProgramParts final : public OpenCommandParts {
+public:
+    std::string DocumentPath() const override {
+        if (!Program().openDocument.IsOpen()) return {};
+        std::array<char, MAX_PATH> path{};
+        GetMainDocumentPath(Program().linkedDocuments, path.data());
+        return path.data();
+    }
+};
+
+OpenCommandParts* programParts = nullptr;
+
+OpenCommandParts& PartsInForce() {
+    static ProgramParts fallback;
+    return programParts ? *programParts : fallback;
+}
+
+// The group first: a package opens through it; any other path starts a new navigation.
+int OpenPath(const std::string& path, bool checkDisplay, int32_t startPage, NavigationStart& navigation,
+             OpenCommandParts& parts) {
+    parts.OfferGroupSave();
+    if (parts.OpenPackage(path)) return 1;
+    parts.EmptyGroup();
+    return navigation.OpenDocument(path.c_str(), checkDisplay, startPage);
+}
+
+// The document open now goes to the head of the recent documents, its package when it has one.
+void RememberCurrent(OpenCommandParts& parts) {
+    std::string current = parts.PackagePath();
+    if (current.empty()) current = parts.DocumentPath();
+    if (!current.empty()) parts.RememberRecent(current);
+}
+
+void OpenChosen(const std::string& path, NavigationStart& navigation, OpenCommandParts& parts) {
+    RememberCurrent(parts);
+    OpenPath(path, true, kNoStartPage, navigation, parts);
+    parts.UpdateCommandStates();
+}
+
+}  // namespace
+
+int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts) {
+    bool fromAutorun = false;
+    const DocumentRequest request = CommandLineDocument(commandLine, &fromAutorun);
+    if (request.exitOnBack) SetExitOnBack(true);
+    if (request.status == PathStatus::TooLong) {
+        ShowPathTooLong(GetMainWindow(), fromAutorun ? std::string("autorun.inf") : std::string(commandLine));
+        return 0;
+    }
+    if (request.status != PathStatus::Named) return 0;
+    return OpenPath(request.path, !fromAutorun, fromAutorun ? kNoStartPage : request.startPage, navigation, parts);
+}
+
+void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts) {
+    std::array<char, kFileDialogPathSize> path{};
+    if (!RunFileDialog(kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return;
+    OpenChosen(path.data(), navigation, parts);
+}
+
+void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts) {
+    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + kMaxRecentDocuments) return;
+    const std::vector<std::string> recent = ReadRecentDocuments();
+    const size_t n = command - kFirstRecentCommand;
+    if (n >= recent.size()) return refuse.log("no recent document " + std::to_string(n));
+    if (recent[n].size() > kDocumentPathLimit) {
+        refuse.log("recent document " + std::to_string(n) + " has a path too long to open");
+        return ShowPathTooLong(GetMainWindow(), recent[n]);
+    }
+    if (!ProbeDocumentFile(recent[n].c_str())) return refuse.log("recent document " + recent[n] + " does not open");
+    OpenChosen(recent[n], navigation, parts);
+}
+
+int OpenFirstDocument(const char* commandLine) {
+    return OpenFirstDocument(commandLine, ProgramNavigation(), PartsInForce());
+}
+
+void OpenDocumentFromDialog() { OpenDocumentFromDialog(ProgramNavigation(), PartsInForce()); }
+
+void OpenRecentDocument(UINT command) { OpenRecentDocument(command, ProgramNavigation(), PartsInForce()); }
+
+void SetOpenCommandParts(OpenCommandParts* parts) { programParts = parts; }
+
+}  // namespace lect32

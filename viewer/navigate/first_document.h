@@ -1,0 +1,60 @@
+// The ways a person opens a document: the command line (or autorun.inf) at start-up, the open
+// dialog (command 1002) and the recent documents (commands 1100-1105). Each gives the document
+// group (packages, which hold several documents) the first chance, and otherwise starts a new
+// navigation on the document.
+#ifndef LECT32_NAVIGATE_FIRST_DOCUMENT_H
+#define LECT32_NAVIGATE_FIRST_DOCUMENT_H
+
+#include <string>
+
+#include "shell/document_opening.h"
+#include "winplat/user.h"
+
+namespace lect32 {
+
+inline constexpr UINT kOpenDocumentCommand = 1002;
+
+// What opening asks of the parts of the reader around it. Each does nothing (and opens no
+// package) until its part joins.
+class OpenCommandParts {
+public:
+    virtual ~OpenCommandParts() = default;
+    // The document group: the user may save its changes; a path may name a package, which the
+    // group then opens; the group is emptied before a plain document opens.
+    virtual void OfferGroupSave() {}
+    virtual bool OpenPackage(const std::string& /*path*/) { return false; }
+    virtual void EmptyGroup() {}
+    virtual std::string PackagePath() const { return {}; }
+    // The open document's path (the linked set's first member); empty when none is open.
+    virtual std::string DocumentPath() const { return {}; }
+    // Puts the path at the head of the recent documents.
+    virtual void RememberRecent(const std::string& /*path*/) {}
+    // The menu's and tool bar's command states follow the open document.
+    virtual void UpdateCommandStates() {}
+};
+
+// The document of the command line, else of autorun.inf: "$E" sets the exit-on-back flag, a page
+// number after the path is the start page (from autorun.inf: none). The group is offered its save
+// and the path tried as a package; otherwise the group is emptied and 'navigation' opens the
+// document, checking the display for a document of the command line. A path too long to hold is
+// refused with an error box. 1 when a document or package was opened, 0 when nothing was.
+int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts);
+
+// Command 1002: the open dialog for documents and packages (cancelled: nothing).
+void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts);
+
+// Commands 1100-1105: recent document n, when it is listed and opens as a record file.
+void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts);
+
+// The same for the program's navigation and parts (SetOpenCommandParts).
+int OpenFirstDocument(const char* commandLine);
+void OpenDocumentFromDialog();
+void OpenRecentDocument(UINT command);
+
+// The parts the program-wide calls use; null: the ones that do nothing but name the open
+// document. The object stays the caller's while set.
+void SetOpenCommandParts(OpenCommandParts* parts);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,107 @@
+#include "shell/document_open.h"
+
+#include <array>
+
+#include "shell/main_window.h"
+#include "store/document_paths.h"
+#include "store/file_dialog.h"
+#include "store/vazazi_file.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: document open");
+
+size_t SlotOf(OpenStep step) { return static_cast<size_t>(step); }
+
+// The path the open dialog for documents and packages gives; empty when it is cancelled.
+std::string AskForPath() {
+    std::array<char, kFileDialogPathSize> path{};
+    if (!RunFileDialog(kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return {};
+    return path.data();
+}
+
+}  // namespace
+
+// The running order. Each part of the reader reads what it needs of the new document only after
+// the parts it depends on: the properties (with the password) before any table, the style sheet,
+// colours and fonts before anything that lays text out, the view settings before the cursors and
+// the caption that they name.
+const std::array<OpenStepEntry, kOpenStepCount> kOpenSteps = {{
+    {OpenStep::RemoveEmbeddedFonts, "remove embedded fonts"},
+    {OpenStep::OpenRecordFile, "open record file"},
+    {OpenStep::FormatVersion, "format version"},
+    {OpenStep::Display, "display"},
+    {OpenStep::Integrity, "integrity"},
+    {OpenStep::ClosePage, "close page"},
+    {OpenStep::SearchAreas, "search areas"},
+    {OpenStep::LinkedDocuments, "linked documents"},
+    {OpenStep::KeywordIndex, "keyword index"},
+    {OpenStep::VectorPictures, "vector pictures"},
+    {OpenStep::Properties, "properties"},
+    {OpenStep::Password, "password"},
+    {OpenStep::EmptyTables, "empty tables"},
+    {OpenStep::StyleSheet, "style sheet"},
+    {OpenStep::ColourTable, "colour table"},
+    {OpenStep::FontTable, "font table"},
+    {OpenStep::FontCaches, "font caches"},
+    {OpenStep::SearchAreasRead, "search areas read"},
+    {OpenStep::FileNameTables, "file-name tables"},
+    {OpenStep::EmbeddedFonts, "embedded fonts"},
+    {OpenStep::FileTables, "file tables"},
+    {OpenStep::Record12, "record 12"},
+    {OpenStep::ContentsTree, "contents tree"},
+    {OpenStep::Language, "language"},
+    {OpenStep::Cursors, "cursors"},
+    {OpenStep::Panes, "panes"},
+    {OpenStep::Caption, "caption"},
+}};
+
+const char* OpenStepName(OpenStep step) {
+    for (const OpenStepEntry& entry : kOpenSteps) {
+        if (entry.step == step) return entry.name;
+    }
+    return "";
+}
+
+std::optional<OpenStep> OpenStepNamed(std::string_view name) {
+    for (const OpenStepEntry& entry : kOpenSteps) {
+        if (name == entry.name) return entry.step;
+    }
+    return std::nullopt;
+}
+
+void DocumentOpenSequence::SetStep(OpenStep step, OpenStepAction action) {
+    if (SlotOf(step) < actions_.size()) actions_[SlotOf(step)] = std::move(action);
+}
+
+bool DocumentOpenSequence::SetStep(std::string_view name, OpenStepAction action) {
+    const std::optional<OpenStep> step = OpenStepNamed(name);
+    if (!step) return refuse(false, "no open step is named " + std::string(name));
+    SetStep(*step, std::move(action));
+    return true;
+}
+
+const OpenStepAction& DocumentOpenSequence::Step(OpenStep step) const { return actions_[SlotOf(step)]; }
+
+int DocumentOpenSequence::OpenDocumentChecked(const char* path, bool checkDisplay) {
+    OpenContext context{path ? std::string(path) : AskForPath(), checkDisplay, document_};
+    if (context.path.empty()) return 0;
+    for (const OpenStepEntry& entry : kOpenSteps) {
+        const OpenStepAction& action = actions_[SlotOf(entry.step)];
+        if (!action || action(context)) continue;
+        refuse.log(std::string("step '") + entry.name + "' refused " + context.path);
+        document_.Close();
+        SetDocumentPathForPaths(nullptr);
+        return 0;
+    }
+    return 1;
+}
+
+int ProbeDocumentFile(const char* path) {
+    VazaziFile probe;
+    return probe.Open(path, false) ? 1 : 0;
+}
+
+}  // namespace lect32

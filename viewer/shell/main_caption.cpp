@@ -1,0 +1,29 @@
+#include "shell/main_caption.h"
+
+#include "shell/main_window.h"
+
+namespace lect32 {
+namespace {
+
+const CaptionDocument* captionDocument = nullptr;
+
+}  // namespace
+
+void SetCaptionDocument(const CaptionDocument* document) { captionDocument = document; }
+
+std::string MainCaptionText(int kind, const char* name) {
+    std::string caption = kProgramCaption;
+    if (name) return caption + " - [" + name + "]";
+    if (!captionDocument || !captionDocument->IsOpen()) return caption;
+    if (kind == kCaptionByPath) return caption + " - " + captionDocument->FirstMemberPath() + " ";
+    return caption + " - [" + captionDocument->Title() + "]";
+}
+
+void SetMainCaption(int kind, const char* name) {
+    const HWND main = GetMainWindow();
+    if (!main) return;
+    const std::string caption = MainCaptionText(kind, name);
+    SendMessageA(main, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+}
+
+}  // namespace lect32

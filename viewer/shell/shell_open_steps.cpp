@@ -1,0 +1,206 @@
+#include "shell/shell_open_steps.h"
+
+#include "page/cursor_set.h"
+#include "page/document_properties.h"
+#include "page/page_window.h"
+#include "page/properties_record.h"
+#include "shell/chrome_page_window.h"
+#include "shell/display_requirements.h"
+#include "shell/document_view_settings.h"
+#include "shell/interface_language.h"
+#include "shell/main_caption.h"
+#include "shell/main_chrome.h"
+#include "shell/main_window.h"
+#include "shell/message_texts.h"
+#include "shell/view_password.h"
+#include "shell/view_settings.h"
+#include "store/document_file_tables.h"
+#include "store/document_paths.h"
+#include "store/document_tables.h"
+#include "store/vazazi_file.h"
+#include "text/colour_table.h"
+#include "text/embedded_fonts.h"
+#include "text/font_cache.h"
+#include "text/font_faces.h"
+#include "text/style_sheet.h"
+#include "winplat/cp1250.h"
+#include "winplat/dialogs.h"
+
+namespace lect32 {
+namespace {
+
+constexpr uint16_t kNewestFormatVersion = 4;
+constexpr uint8_t kAskOnOpening = 1;
+constexpr int kPictureNames = 1;
+constexpr int16_t kLanguageRecord = 0;
+
+std::string documentReopened;
+
+bool SamePath(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (winplat::cp1250::toLower(static_cast<uint8_t>(a[i])) != winplat::cp1250::toLower(static_cast<uint8_t>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every step of the table that goes on whatever happens.
+template <class Work>
+OpenStepAction Always(Work work) {
+    return [work](OpenContext& context) {
+        work(context);
+        return true;
+    };
+}
+
+bool OpenRecordFile(OpenContext& context) {
+    if (!context.document.Open(context.path.c_str(), false)) return false;
+    SetDocumentPathForPaths(context.path.c_str());
+    return true;
+}
+
+bool FormatVersionKnown(OpenContext& context) {
+    if (context.document.formatVersion() <= kNewestFormatVersion) return true;
+    ShowTextBox(GetMainWindow(), LocalizedText(kNewerVersionText), kErrorCaptionText, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool DisplaySuffices(OpenContext& context) {
+    if (!context.checkDisplay) return true;
+    ViewSettings settings;
+    ReadDocumentViewSettings(context.document, settings);
+    return CheckDisplayRequirements(GetMainWindow(), settings) == 1;
+}
+
+void CloseShownPage() {
+    if (PageWindow* page = ChromePageWindow()) page->ClosePage();
+}
+
+void EmptyList(FileNameTable& list) {
+    list.Clear();
+    list.folders().Clear();
+}
+
+void EmptyFileTables() {
+    EmptyList(documentFileNames());
+    EmptyList(soundFileNames());
+    EmptyList(videoFileNames());
+    GetDocumentFileTables().Free();
+}
+
+// A table the document lacks (or holds damaged) is emptied: the previous document's entries
+// would name its files.
+void LoadList(FileNameTable& list, int kind, VazaziFile& document) {
+    if (list.LoadFromDocument(kind, nullptr, &document) != 1) EmptyList(list);
+}
+
+void LoadFileNameTables(VazaziFile& document) {
+    LoadList(documentFileNames(), kPictureNames, document);
+    LoadList(soundFileNames(), kSoundList, document);
+    LoadList(videoFileNames(), kVideoList, document);
+}
+
+// The previous document's styles, colours and fonts must not stand in for a missing record.
+void LoadStyleSheet(VazaziFile& document) {
+    if (!GetStyleSheet().Load(document)) GetStyleSheet().Reset();
+}
+
+void LoadColourTable(VazaziFile& document) {
+    if (!GetDocumentColours().Load(document)) GetDocumentColours().Clear();
+}
+
+void LoadFontTable(VazaziFile& document) {
+    DocumentFonts& fonts = GetDocumentFonts();
+    if (fonts.Load(document, PlatformFaceProbe())) return;
+    fonts.main.Clear();
+    fonts.markers.Clear();
+}
+
+void ReadViewSettingsRecord(VazaziFile& document) {
+    ViewSettings settings;
+    ReadDocumentViewSettings(document, settings);
+    StoreViewSettings(settings);
+}
+
+void LoadCursors() {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    Cursors().LoadDocumentCursors(static_cast<int16_t>(settings.cursorIds[0]), static_cast<int16_t>(settings.cursorIds[1]),
+                                  static_cast<int16_t>(settings.cursorIds[2]));
+}
+
+void RepaintPanes() {
+    for (const HWND pane : {Chrome().textIndexPane, Chrome().relationPane}) {
+        if (pane) InvalidateRect(pane, nullptr, TRUE);
+    }
+}
+
+void ShowCaption() {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    if (settings.title[0] && GetMainWindow()) {
+        SendMessageA(GetMainWindow(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(settings.title));
+    } else {
+        SetMainCaption(0, nullptr);
+    }
+}
+
+void InstallRecordFileSteps(DocumentOpenSequence& sequence) {
+    sequence.SetStep(OpenStep::RemoveEmbeddedFonts, Always([](OpenContext&) { RemoveEmbeddedFonts(); }));
+    sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
+    sequence.SetStep(OpenStep::FormatVersion, FormatVersionKnown);
+    sequence.SetStep(OpenStep::Display, DisplaySuffices);
+    sequence.SetStep(OpenStep::Integrity, [](OpenContext& context) { return context.document.CheckIntegrity() == 0; });
+    sequence.SetStep(OpenStep::ClosePage, Always([](OpenContext&) { CloseShownPage(); }));
+}
+
+void InstallTableSteps(DocumentOpenSequence& sequence) {
+    sequence.SetStep(OpenStep::EmptyTables, Always([](OpenContext&) { EmptyFileTables(); }));
+    sequence.SetStep(OpenStep::StyleSheet, Always([](OpenContext& context) { LoadStyleSheet(context.document); }));
+    sequence.SetStep(OpenStep::ColourTable, Always([](OpenContext& context) { LoadColourTable(context.document); }));
+    sequence.SetStep(OpenStep::FontTable, Always([](OpenContext& context) { LoadFontTable(context.document); }));
+    sequence.SetStep(OpenStep::FontCaches, Always([](OpenContext&) {
+                         GetTextFontCache().Clear();
+                         GetMarkerFontCache().Clear();
+                     }));
+    sequence.SetStep(OpenStep::FileNameTables, Always([](OpenContext& context) { LoadFileNameTables(context.document); }));
+    sequence.SetStep(OpenStep::EmbeddedFonts, Always([](OpenContext& context) { InstallEmbeddedFonts(context.path.c_str()); }));
+    sequence.SetStep(OpenStep::FileTables, Always([](OpenContext& context) { GetDocumentFileTables().Load(context.document); }));
+}
+
+void InstallWindowSteps(DocumentOpenSequence& sequence) {
+    sequence.SetStep(OpenStep::Record12, Always([](OpenContext& context) { ReadViewSettingsRecord(context.document); }));
+    sequence.SetStep(OpenStep::Language, Always([](OpenContext&) { LoadInterfaceLanguage(kLanguageRecord); }));
+    sequence.SetStep(OpenStep::Cursors, Always([](OpenContext&) { LoadCursors(); }));
+    sequence.SetStep(OpenStep::Panes, Always([](OpenContext&) { RepaintPanes(); }));
+    sequence.SetStep(OpenStep::Caption, Always([](OpenContext&) { ShowCaption(); }));
+}
+
+}  // namespace
+
+void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
+                           const DocumentProperties& properties) {
+    InstallRecordFileSteps(sequence);
+    sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
+    sequence.SetStep(OpenStep::Password, [&properties](OpenContext& context) {
+        return PasswordAllowsOpen(properties, context.path, AskViewPassword);
+    });
+    InstallTableSteps(sequence);
+    InstallWindowSteps(sequence);
+}
+
+bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const PasswordQuestion& ask) {
+    if (!properties.HasPassword || properties.PasswordScope != kAskOnOpening) return true;
+    if (!documentReopened.empty() && SamePath(documentReopened, path)) return true;
+    return ask(properties.Password) == 1;
+}
+
+ReopenWithoutPassword::ReopenWithoutPassword(std::string path) : previous_(std::move(documentReopened)) {
+    documentReopened = std::move(path);
+}
+
+ReopenWithoutPassword::~ReopenWithoutPassword() { documentReopened = std::move(previous_); }
+
+}  // namespace lect32

@@ -1,0 +1,53 @@
+// The steps of the checked open that the record file and the parts of the reader up to the shell
+// take: everything but the search areas, the linked documents, the keyword index, the vector
+// pictures and the contents tree, which belong to the parts above the shell.
+#ifndef LECT32_SHELL_SHELL_OPEN_STEPS_H
+#define LECT32_SHELL_SHELL_OPEN_STEPS_H
+
+#include <functional>
+#include <string>
+
+#include "shell/document_open.h"
+
+namespace lect32 {
+
+class DocumentProperties;
+class PropertiesRecord;
+
+// Fills the slots:
+// - remove embedded fonts; open record file (read-only; the store's document path follows it);
+//   format version (above 4: "Dokument byl vytvořen ve vyšší verzi ..." in an error box, refused);
+//   display (only when asked: the document's view settings, or the defaults, against the screen);
+//   integrity; close page (the chrome's page window);
+// - properties (record 3 into the properties through 'record'); password (see PasswordAllowsOpen,
+//   asking with AskViewPassword);
+// - empty tables (the file-name and embedded-file tables); style sheet; colour table; font table;
+//   font caches; file-name tables (kinds 1, 3, 4); embedded fonts; file tables; record 12 (the
+//   view settings become the program's, the defaults when the document has none); language;
+//   cursors; panes ("TextIndex" and "Relation" repainted); caption (the view settings' window
+//   title when it has one, else the document's title).
+// 'properties' is the object 'record' reads into.
+void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
+                           const DocumentProperties& properties);
+
+// The password step's rule: asks (through 'ask') only when the document has a password and its
+// mode asks on opening, unless the document is being reopened. True when the open may go on.
+using PasswordQuestion = std::function<int(const char* password)>;
+bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const PasswordQuestion& ask);
+
+// While it lives, the document at 'path' opens without its password being asked: a document
+// reopened after another one failed to open was asked for its password when it was first opened.
+class ReopenWithoutPassword {
+public:
+    explicit ReopenWithoutPassword(std::string path);
+    ~ReopenWithoutPassword();
+    ReopenWithoutPassword(const ReopenWithoutPassword&) = delete;
+    ReopenWithoutPassword& operator=(const ReopenWithoutPassword&) = delete;
+
+private:
+    std::string previous_;
+};
+
+}  // namespace lect32
+
+#endif

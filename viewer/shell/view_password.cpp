@@ -1,0 +1,68 @@
+#include "shell/view_password.h"
+
+#include <array>
+#include <cstring>
+
+#include "shell/main_window.h"
+#include "shell/message_texts.h"
+#include "store/dialog_setup.h"
+#include "store/language_string_tables.h"
+#include "winplat/controls.h"
+#include "winplat/dialogs.h"
+#include "winplat/module.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: view password");
+
+void SetUpDialog(HWND dialog, LPARAM password) {
+    SetWindowLongPtrA(dialog, DWLP_USER, password);
+    TranslateDialog(dialog, kViewPasswordDialogTable);
+    NormalizeCancelButtonText(dialog);
+    CenterWindowOnScreen(dialog);
+    SendDlgItemMessageA(dialog, kViewPasswordEdit, EM_LIMITTEXT, kViewPasswordLength, 0);
+    SetFocus(GetDlgItem(dialog, kViewPasswordEdit));
+    NotifyDialogShown(dialog);
+}
+
+void Finish(HWND dialog, INT_PTR result) {
+    NotifyDialogClosed(dialog);
+    EndDialog(dialog, result);
+}
+
+void CheckTypedPassword(HWND dialog) {
+    std::array<char, kViewPasswordLength + 1> typed{};
+    GetDlgItemTextA(dialog, kViewPasswordEdit, typed.data(), static_cast<int>(typed.size()));
+    const auto* password = reinterpret_cast<const char*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (password && std::strcmp(typed.data(), password) == 0) return Finish(dialog, 1);
+    ShowTextBox(dialog, LocalizedText(kWrongPasswordText), kErrorCaptionText, MB_OK | MB_ICONERROR);
+    Finish(dialog, 0);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK ViewPasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetUpDialog(dialog, lParam);
+            return FALSE;  // the focus is set on the edit
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK: CheckTypedPassword(dialog); return TRUE;
+                case IDCANCEL: Finish(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+int AskViewPassword(const char* password) {
+    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kViewPasswordDialog, GetMainWindow(),
+                                           ViewPasswordDialogProc, reinterpret_cast<LPARAM>(password));
+    if (answer == -1) return refuse(0, "the password dialog cannot be made");
+    return answer == 1 ? 1 : 0;
+}
+
+}  // namespace lect32

@@ -6,7 +6,7 @@
 
 namespace lect32 {
 
-std::string LocalizedText(UINT id) {
+std::string TextById(UINT id) {
     char text[256] = {};
     if (id <= 0xFFFF && LanguageTexts().FindById(static_cast<uint16_t>(id), text, sizeof text)) return text;
     LoadStringA(GetModuleHandleA("lect32.exe"), id, text, sizeof text);

@@ -10,7 +10,7 @@
 namespace lect32 {
 
 // cp1250; empty when neither has the id.
-std::string LocalizedText(UINT id);
+std::string TextById(UINT id);
 
 }  // namespace lect32
 

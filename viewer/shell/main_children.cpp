@@ -14,6 +14,7 @@
 #include "shell/window_classes.h"
 #include "store/text_slots.h"
 #include "winplat/memory.h"
+#include "winplat/module.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

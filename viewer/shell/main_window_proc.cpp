@@ -10,7 +10,9 @@
 #include "shell/reader_services.h"
 #include "shell/tool_tip.h"
 #include "shell/view_settings.h"
+#include "winplat/controls.h"
 #include "winplat/draw.h"
+#include "winplat/module.h"
 
 namespace lect32 {
 namespace {

@@ -5,6 +5,7 @@
 #include "shell/recent_documents.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
+#include "winplat/module.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -11,6 +11,7 @@
 #include "text/font_faces.h"
 #include "winplat/dialogs.h"
 #include "winplat/owners.h"
+#include "winplat/module.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

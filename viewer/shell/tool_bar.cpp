@@ -208,7 +208,7 @@ LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
     auto* bytes = pin.as<uint8_t>();
     bytes[0] = static_cast<uint8_t>(button.command & 0xFF);
     bytes[1] = static_cast<uint8_t>((button.command >> 8) & 0xFF);
-    const std::string text = LocalizedText(button.tipId);
+    const std::string text = TextById(button.tipId);
     std::memcpy(bytes + 2, text.data(), std::min(text.size(), kTipTextLimit));
     return reinterpret_cast<LRESULT>(block.release());
 }

@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "shell/tool_tip.h"
 #include "winplat/user.h"
 
 namespace lect32 {
 
 inline constexpr char kToolBarClass[] = "Lcn4v:ToolBar";
 
-// Messages between the bar, its parent (the main window) and the tool tip.
-inline constexpr UINT kTipSuspendMessage = 0x6A02;     // to the parent: wParam 0 press, 1 release
-inline constexpr UINT kTipRequestMessage = 0x6A03;     // from the tool tip, see the handler
-inline constexpr UINT kTipTimerMessage = 0x6A04;       // to the parent on every mouse move: wParam the bar
+// Messages between the bar, its parent (the main window) and the tool tip: the tip's own
+// kTipSuspendMessage (a press 0, a release 1), kTipRequestMessage and kTipStartMessage (on every
+// mouse move, wParam the bar), then the bar's.
+inline constexpr UINT kTipTimerMessage = kTipStartMessage;
 inline constexpr UINT kToolBarPlacementMessage = 0x6A05;  // answer: visible << 16 | orientation
 inline constexpr UINT kToolBarPressMessage = 0x6A06;   // to the owner: wParam command, lParam 1 pressed, 2 released
 

@@ -46,8 +46,10 @@ void checkWrittenBack(const ViewSettings& read) {
     out.Begin();
     check(lect32::WriteViewSettings(out, read));
     check(out.End() == 0);
+    std::vector<uint8_t> written(out.GetLength());
+    check(out.CopyTo(written.data()) == written.size());
     lect32::MemReader again;
-    check(again.LoadFromMemory(out.data(), out.GetLength()) == 1);
+    check(again.LoadFromMemory(written.data(), static_cast<uint32_t>(written.size())) == 1);
     ViewSettings reread;
     check(lect32::ReadViewSettings(again, &reread));
     check(sameBytes(reread, read) && again.remaining() == 0);

@@ -188,22 +188,47 @@ struct Picture {
     int id;
     int width;
     int height;
-    int bitsPerPixel;  // 1 for the masks and disabled looks; 0: any colour depth
+    bool twoColour;  // a mask or a disabled look: black and white only, some of each
 };
 
 constexpr int kFaceNumbers[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 std::vector<Picture> ChromePictures() {
-    std::vector<Picture> pictures = {{17040, 116, 52, 0}, {32767, 8, 8, 1}, {32000, 22, 21, 0}, {32001, 22, 21, 1}};
+    std::vector<Picture> pictures = {
+        {17040, 116, 52, false}, {32767, 8, 8, true}, {32000, 22, 21, false}, {32001, 22, 21, true}};
     for (const int n : kFaceNumbers) {
-        pictures.push_back({11000 + n, 20, 19, 0});
-        pictures.push_back({12000 + n, 20, 19, 1});
-        if (n != 0) pictures.push_back({13000 + n, 20, 19, 1});
+        pictures.push_back({11000 + n, 20, 19, false});
+        pictures.push_back({12000 + n, 20, 19, true});
+        if (n != 0) pictures.push_back({13000 + n, 20, 19, true});
     }
     return pictures;
 }
 
+// How many pixels of the bitmap are black and how many white; -1 for both when another colour
+// is there.
+std::pair<int, int> BlackAndWhite(HBITMAP bitmap, int width, int height) {
+    const winplat::BorrowedDc screen(nullptr);
+    const winplat::MemoryDc dc(CreateCompatibleDC(screen.get()));
+    const winplat::Selection selected(dc.get(), bitmap);
+    int black = 0;
+    int white = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF colour = GetPixel(dc.get(), x, y);
+            if (colour == RGB(0, 0, 0)) {
+                ++black;
+            } else if (colour == RGB(255, 255, 255)) {
+                ++white;
+            } else {
+                return {-1, -1};
+            }
+        }
+    }
+    return {black, white};
+}
+
 TEST(ReaderResourcesTest, TheChromesBitmapsHaveTheirSizes) {
+    winplat::test::Harness harness;
     for (const Picture& picture : ChromePictures()) {
         SCOPED_TRACE(picture.id);
         const winplat::OwnedBitmap bitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(picture.id)));
@@ -212,7 +237,26 @@ TEST(ReaderResourcesTest, TheChromesBitmapsHaveTheirSizes) {
         ASSERT_EQ(GetObjectA(bitmap.get(), sizeof info, &info), static_cast<int>(sizeof info));
         EXPECT_EQ(info.bmWidth, picture.width);
         EXPECT_EQ(info.bmHeight, picture.height);
-        if (picture.bitsPerPixel) EXPECT_EQ(info.bmBitsPixel * info.bmPlanes, picture.bitsPerPixel);
+        if (picture.twoColour) {
+            const auto [black, white] = BlackAndWhite(bitmap.get(), picture.width, picture.height);
+            EXPECT_GT(black, 0);
+            EXPECT_GT(white, 0);
+        }
+    }
+}
+
+// The shared halftone alternates black and white in both directions.
+TEST(ReaderResourcesTest, TheSharedBitmapIsAHalftone) {
+    winplat::test::Harness harness;
+    const winplat::OwnedBitmap bitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(32767)));
+    ASSERT_TRUE(bitmap);
+    const winplat::BorrowedDc screen(nullptr);
+    const winplat::MemoryDc dc(CreateCompatibleDC(screen.get()));
+    const winplat::Selection selected(dc.get(), bitmap.get());
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(GetPixel(dc.get(), x, y), (x + y) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x << "," << y;
+        }
     }
 }
 

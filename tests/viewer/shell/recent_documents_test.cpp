@@ -74,7 +74,7 @@ TEST_F(RecentDocumentsTest, TheValueAfterTheLastEntryIsEmpty) {
     EXPECT_EQ(Value("5"), "e");
     EXPECT_EQ(Value("6"), "");
 
-    Store({"a", "b"});
+    Store({"a", "b", "", "stale"});
     AddAll({"c"});
     EXPECT_EQ(Value("2"), "b");
     EXPECT_EQ(Value("3"), "") << "written empty although a stale value stood there";

@@ -46,6 +46,17 @@ Bytes Record(uint8_t version, uint16_t length, const Bytes& block) {
     return out;
 }
 
+// What the settings write, at the current version.
+Bytes Written(const ViewSettings& settings) {
+    lect32::MemWriter out;
+    out.Begin();
+    EXPECT_TRUE(lect32::WriteViewSettings(out, settings));
+    EXPECT_EQ(out.End(), 0);
+    Bytes written(out.GetLength());
+    EXPECT_EQ(out.CopyTo(written.data()), written.size());
+    return written;
+}
+
 bool Read(const Bytes& record, ViewSettings* out, lect32::MemReader& in) {
     EXPECT_EQ(in.LoadFromMemory(record.data(), static_cast<uint32_t>(record.size())), 1);
     return lect32::ReadViewSettings(in, out);
@@ -178,7 +189,8 @@ TEST_F(ViewSettingsRecordTest, AShortBlockKeepsTheDefaultsBehindItAndALongOneIsC
         ASSERT_TRUE(Read(record, &read, in));
 
         Bytes expected = defaults;
-        std::copy_n(Pattern(length).begin(), std::min<size_t>(length, 520), expected.begin());
+        const Bytes stored = Pattern(length);
+        for (size_t i = 0; i < std::min<size_t>(length, 520); ++i) expected[i] = stored[i];
         expected[500] = 0;  // the title's last byte ends it whatever was stored
         EXPECT_EQ(BytesOf(read), expected);
         uint16_t next = 0;
@@ -245,11 +257,7 @@ TEST_F(ViewSettingsRecordTest, WrittenAtVersion5AndFullLengthAndReadBack) {
     settings.switches = 0x21;
     std::memcpy(settings.title, "N\xE1zev", 6);
     settings.cursorIds[2] = 7;
-    lect32::MemWriter out;
-    out.Begin();
-    ASSERT_TRUE(lect32::WriteViewSettings(out, settings));
-    ASSERT_EQ(out.End(), 0);
-    const Bytes written(out.data(), out.data() + out.GetLength());
+    const Bytes written = Written(settings);
     ASSERT_EQ(written.size(), 523u);
     EXPECT_EQ(written[0], 5);
     EXPECT_EQ(written[1], 0x08);  // 520, little-endian
@@ -289,15 +297,12 @@ TEST_F(ViewSettingsRecordTest, TheDocumentWritersRecordReadsAsItsValuesAndOursIs
     EXPECT_EQ(+read.switches, 1);
     EXPECT_EQ(+read.cursorIds[2], 3);
 
-    lect32::MemWriter out;
-    out.Begin();
-    ASSERT_TRUE(lect32::WriteViewSettings(out, read));
-    ASSERT_EQ(out.End(), 0);
-    EXPECT_EQ(Bytes(out.data(), out.data() + out.GetLength()), current);
+    EXPECT_EQ(Written(read), current);
 
-    // An old, short record: the title goes, the switches are added, the block's tail is default.
-    const Bytes old = WritersRecord("{'title': 'Kniha', 'switches': 1, 'userToolbarThickness': 9}, 1, 300");
-    ASSERT_EQ(old.size(), 303u);
+    // An old record cut after the switches: the title goes, the switches gain their bits, and what
+    // lies past the stored length (the tool bar thickness) is the default.
+    const Bytes old = WritersRecord("{'title': 'Kniha', 'switches': 1, 'userToolbarThickness': 9}, 1, 502");
+    ASSERT_EQ(old.size(), 505u);
     ASSERT_TRUE(Read(old, &read));
     EXPECT_STREQ(read.title, "");
     EXPECT_EQ(+read.switches, 0x17);

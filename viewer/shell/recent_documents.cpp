@@ -1,17 +1,21 @@
 #include "shell/recent_documents.h"
 
 #include <array>
+#include <cstring>
 
 #include "shell/caption_bar.h"
 #include "shell/main_window.h"
 #include "store/registry_key.h"
 #include "winplat/base.h"
+#include "winplat/refusal.h"
 
 namespace lect32 {
 namespace {
 
+constexpr winplat::Refuser refuse("lect32: recent documents");
+
 constexpr const char* kRecentKey = "MRU";
-constexpr DWORD kPathRoom = 513;  // a path of at most 512 characters and its zero
+constexpr DWORD kPathRoom = kMaxRecentPath + 1;  // and its zero
 
 HMENU FileMenu() {
     const HMENU bar = GetMainWindow() ? MainMenuBarMenu() : nullptr;
@@ -37,18 +41,60 @@ std::string EntryText(size_t n, std::string path) {
     return "&" + std::to_string(n + 1) + "  " + path;
 }
 
-}  // namespace
-
-std::vector<std::string> ReadRecentDocuments() {
+// The values "0", "1", ... of an open key up to the first missing or empty one, six at most.
+std::vector<std::string> ReadList(RegistryKey& key) {
     std::vector<std::string> paths;
-    RegistryKey key;
-    if (!key.Open(kRecentKey, true)) return paths;
     std::array<char, kPathRoom> path{};
     for (int n = 0; n < kMaxRecentDocuments; ++n) {
         if (!key.ReadString(std::to_string(n).c_str(), path.data(), kPathRoom) || path[0] == 0) break;
         paths.emplace_back(path.data());
     }
     return paths;
+}
+
+// The paths as "0" to "n-1", then "n" empty: a longer list written before ends there.
+void WriteList(RegistryKey& key, const std::vector<std::string>& paths) {
+    for (size_t n = 0; n < paths.size(); ++n) key.WriteString(std::to_string(n).c_str(), paths[n].c_str(), 0);
+    key.WriteString(std::to_string(paths.size()).c_str(), "", 0);
+}
+
+void PutAtHead(std::vector<std::string>& paths, const char* path) {
+    std::erase_if(paths, [path](const std::string& entry) { return lstrcmpiA(entry.c_str(), path) == 0; });
+    if (paths.size() >= static_cast<size_t>(kMaxRecentDocuments)) paths.pop_back();
+    paths.insert(paths.begin(), path);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadRecentDocuments() {
+    RegistryKey key;
+    if (!key.Open(kRecentKey, true)) return {};
+    return ReadList(key);
+}
+
+int AddRecentDocument(const char* path) {
+    // An empty value ends the list: an empty path at its head would hide every other entry.
+    if (!path || !*path) return refuse(1, "no path given");
+    if (std::strlen(path) > kMaxRecentPath) return refuse(1, "a path longer than 512 characters is not kept");
+    {
+        RegistryKey key;
+        if (!key.Create(kRecentKey, true)) return 1;
+        std::vector<std::string> paths = ReadList(key);
+        PutAtHead(paths, path);
+        WriteList(key, paths);
+    }
+    BuildRecentDocumentsMenu();
+    return 1;
+}
+
+int GetRecentDocument(UINT command, std::string& out) {
+    out.clear();
+    if (command < kFirstRecentCommand) return 0;
+    const std::vector<std::string> paths = ReadRecentDocuments();
+    const size_t index = command - kFirstRecentCommand;
+    if (index >= paths.size()) return 0;
+    out = paths[index];
+    return 1;
 }
 
 void BuildRecentDocumentsMenu() {

@@ -1,5 +1,6 @@
-// The main window of the headless desktop: reloading its menu enters the recent documents of the
-// registry into the File menu of the self-drawn bar, and a relayout sends it its client size.
+// The main window of the headless desktop: reloading its menu puts the program's menu 1 on the bar
+// and enters the recent documents of the registry into its File menu, and a relayout sends it its
+// client size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,23 @@ std::vector<Item> ItemsOf(HMENU menu) {
 }
 
 const Item kSeparator{0, ""};
+
+// The File menu of the program's menu 1 up to its last separator (cp1250), then Exit after it.
+const std::vector<Item> kBuiltInFileHead = {{1002, "&Otev\xF8\xEDt...\tCtrl+O"},
+                                            kSeparator,
+                                            {1032, "&P\xF8idat..."},
+                                            {1033, "O&debrat..."},
+                                            {1034, "&Ulo\x9Eit bal\xED\xE8" "ek dokument\xF9..."},
+                                            kSeparator,
+                                            {1013, "&Tisk...\tCtrl+P"}};
+const std::vector<Item> kBuiltInFileTail = {kSeparator, {1005, "&Konec"}};
+
+std::vector<Item> BuiltInFile(const std::vector<Item>& recent) {
+    std::vector<Item> items = kBuiltInFileHead;
+    items.insert(items.end(), recent.begin(), recent.end());
+    items.insert(items.end(), kBuiltInFileTail.begin(), kBuiltInFileTail.end());
+    return items;
+}
 
 class MainWindowTest : public RegistryTest {
 protected:
@@ -89,14 +107,8 @@ TEST_F(MainWindowTest, ReloadEntersTheRecentDocumentsBeforeTheLastSeparatorNewes
     // The list ends at the first empty value: "3" is never shown.
     StoreRecent({"C:\\Dokumenty\\Prvn\xCD.LCN", "D:\\Druhy.lcn", "", "C:\\skryty.lcn"});
     lect32::ReloadMainMenu();
-    const std::vector<Item> expected = {{1002, "&Otev\xF8\xEDt..."},
-                                        kSeparator,
-                                        {1013, "&Tisk..."},
-                                        kSeparator,
-                                        {1100, "&1  c:\\dokumenty\\prvn\xED.lcn"},
-                                        {1101, "&2  d:\\druhy.lcn"},
-                                        kSeparator,
-                                        {1005, "&Konec"}};
+    const std::vector<Item> expected =
+        BuiltInFile({kSeparator, {1100, "&1  c:\\dokumenty\\prvn\xED.lcn"}, {1101, "&2  d:\\druhy.lcn"}});
     EXPECT_EQ(ItemsOf(FileMenu()), expected);
 
     // Again: the old entries and their separator go first, so nothing doubles.
@@ -118,19 +130,15 @@ TEST_F(MainWindowTest, SixEntriesAtMost) {
 TEST_F(MainWindowTest, AnEmptyListLeavesNoSeparatorOfItsOwn) {
     StoreRecent({"C:\\a.lcn"});
     lect32::ReloadMainMenu();
-    ASSERT_EQ(GetMenuItemCount(FileMenu()), 7);
+    ASSERT_EQ(GetMenuItemCount(FileMenu()), 11);
     StoreRecent({""});
     lect32::ReloadMainMenu();
-    EXPECT_EQ(ItemsOf(FileMenu()), (std::vector<Item>{{1002, "&Otev\xF8\xEDt..."},
-                                                      kSeparator,
-                                                      {1013, "&Tisk..."},
-                                                      kSeparator,
-                                                      {1005, "&Konec"}}));
+    EXPECT_EQ(ItemsOf(FileMenu()), BuiltInFile({}));
 }
 
-TEST_F(MainWindowTest, WithoutTheKeyTheMenuStaysAsItIs) {
+TEST_F(MainWindowTest, WithoutTheKeyTheBuiltInMenuHasNoRecentEntries) {
     lect32::ReloadMainMenu();
-    EXPECT_EQ(GetMenuItemCount(FileMenu()), 5);
+    EXPECT_EQ(ItemsOf(FileMenu()), BuiltInFile({}));
 }
 
 TEST_F(MainWindowTest, RelayoutSendsTheClientSizeAndRepaints) {

@@ -292,6 +292,14 @@ FORMATS["page_content_fuzz"] = (
     {}, [(name, f"{sys.executable} -B {PAGE_CONTENT_SEEDS} {name}") for name in PAGE_CONTENT_SEED_NAMES])
 
 
+# Whole page records with keyword items, related pages and own style, for the split into parts.
+PAGE_RECORD_SEEDS = os.path.join(HERE, "fuzz_page_record_seeds.py")
+from fuzz_page_record_seeds import SEEDS as PAGE_RECORD_SEED_NAMES  # noqa: E402
+
+FORMATS["page_record_fuzz"] = (
+    {}, [(name, f"{sys.executable} -B {PAGE_RECORD_SEEDS} {name}") for name in PAGE_RECORD_SEED_NAMES])
+
+
 # Tables' stored forms of the document writer.
 TABLE_SEEDS = os.path.join(HERE, "fuzz_table_seeds.py")
 from fuzz_table_seeds import SEEDS as TABLE_SEED_NAMES  # noqa: E402

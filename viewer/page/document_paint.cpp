@@ -505,6 +505,22 @@ void DocumentView::Paint(HDC device, uint16_t row, TextLine& band, const RECT& c
         else marker.Draw(device, markerX, markerY, colours());
     }
     background_.SetShown(true);
+    // The layout gives every row but the last its space after; the window is never erased, so it
+    // is painted as page, as the space before is.
+    if (size_t{row} + 1 < rows_.size()) {
+        int64_t after = std::max<int16_t>(format.spacing.after, 0);
+        for (int guard = 0; after > 0 && guard < kMaxBandChanges; ++guard) {
+            const int64_t part = std::min<int64_t>(after, std::max<int64_t>(int64_t{band.height} - used, 0));
+            if (part > 0 && !band.behindText) {
+                RECT box{pieceX(), screenTop(band.top + used) + originY_, pieceX() + pieceWidth(),
+                         screenTop(band.top + used + part) + originY_};
+                background_.FillIfShown(device, box, pageBrush.get());
+            }
+            after -= part;
+            used += part;
+            if (after > 0) nextBand();
+        }
+    }
     // The walk goes on from where the layout put the next row.
     band.top = static_cast<int32_t>(std::min<int64_t>(int64_t{GetRowTop(row)} + scrollY_ - tm + r.record.Height(), INT32_MAX));
     fetchBand(band, band.top);

@@ -351,6 +351,8 @@ struct DocumentActivation {
     std::function<void(int8_t member)> activate;
 };
 void SetDocumentActivation(DocumentActivation activation);
+// The switch as set; both functions empty while nothing set it.
+const DocumentActivation& GetDocumentActivation();
 
 // What every reader of stored rows checks before the layout sees a row: each control sequence of
 // the text whole, and the record's packed format read whole within it.

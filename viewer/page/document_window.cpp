@@ -118,6 +118,8 @@ void PaintWithItsDocument(DocumentView& view) {
 
 void SetDocumentActivation(DocumentActivation a) { activation() = std::move(a); }
 
+const DocumentActivation& GetDocumentActivation() { return activation(); }
+
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= kPrivateFirst && message <= kPrivateLast) return 0;
     if (message == WM_CREATE) {

@@ -3,6 +3,7 @@
 // paint at the new position, positions to points and back, and the window's messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,21 @@ TEST_F(DocumentWindowTest, HitInsideSelection) {
 TEST_F(DocumentWindowTest, CentredOneLineBox) {
     REQUIRE_PAGE(pageOf({row("box", "\"align\": 3, \"border\": [143, 1, 3, 2]")}));
     EXPECT_TRUE(harness_.expectImage(Client(), "document_centred_box"));
+}
+
+// The window is never erased: the space after a paragraph without a frame is painted as page
+// like everything else, not left as it was.
+TEST_F(DocumentWindowTest, SpacingAfterIsPaintedAsPage) {
+    REQUIRE_PAGE(pageOf({row("one", "\"spacing\": [0, 8]"), row("two", "\"spacing\": [3, 8]"), row("three")}));
+    HDC dc = GetDC(window_);
+    winplat::GdiObject<HBRUSH> junk(CreateSolidBrush(RGB(255, 0, 255)));
+    RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc, &all, junk.get());
+    ReleaseDC(window_, dc);
+    RepaintAll();
+    const winplat::test::Image painted = Client();
+    const auto left = std::count_if(painted.pixels.begin(), painted.pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFF00FFu; });
+    EXPECT_EQ(left, 0) << "pixels left unpainted";
 }
 
 // Whatever region is invalidated, the pixels painted there are those of a whole paint.

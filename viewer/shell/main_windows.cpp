@@ -42,7 +42,8 @@ bool CreateMainWindows(HINSTANCE instance, int show) {
     chrome.main = main;
     BuildRecentDocumentsMenu();
     ApplyViewSettings(0xFFFF, false);
-    ShowWindow(chrome.frame, show);
+    // The settings may have maximised the frame already; showing it must not restore it.
+    ShowWindow(chrome.frame, IsZoomed(chrome.frame) ? SW_SHOW : show);
     UpdateWindow(chrome.frame);
     return true;
 }

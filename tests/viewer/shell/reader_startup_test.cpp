@@ -15,6 +15,7 @@
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
 #include "winplat/dialogs.h"
+#include "winplat/module.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -42,6 +43,13 @@ RECT RectOf(HWND window) {
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+winplat::test::Harness::Options Screen1024() {
+    winplat::test::Harness::Options options;
+    options.width = 1024;
+    options.height = 768;
+    return options;
 }
 
 class ReaderStartupTest : public ::testing::Test {
@@ -75,7 +83,7 @@ protected:
 
     HWND Splash() const { return h.findWindow(lect32::kSplashClass, nullptr); }
 
-    winplat::test::Harness h{{.width = 1024, .height = 768}};
+    winplat::test::Harness h{Screen1024()};
 };
 
 TEST_F(ReaderStartupTest, StartsMaximisedOverACentredRestoreRectangle) {
@@ -108,13 +116,13 @@ TEST_F(ReaderStartupTest, TheMainWindowMakesItsChrome) {
     const lect32::MainChrome& c = Chrome();
     for (HWND child : {c.chapterBar, c.dock, c.splitter, c.toolBar, c.textIndexPane, c.relationPane, c.treePane}) {
         ASSERT_NE(child, nullptr);
-        EXPECT_EQ(GetParent(child), c.main) << ClassOf(child);
+        EXPECT_TRUE(IsChild(c.main, child)) << ClassOf(child);
     }
     EXPECT_EQ(ClassOf(c.textIndexPane), "TextIndex");
     EXPECT_EQ(ClassOf(c.relationPane), "Relation");
     EXPECT_EQ(ClassOf(c.treePane), "Tree");
     EXPECT_EQ(TextOf(c.textIndexPane), "Osnova");
-    EXPECT_EQ(TextOf(c.relationPane), "P\xF8\xEDbuzn\xE1 t\xE9mata");
+    EXPECT_EQ(TextOf(c.relationPane), "P\xF8\xED" "buzn\xE1 t\xE9" "mata");
     EXPECT_EQ(TextOf(c.treePane), "Obsah");
     EXPECT_EQ(GetWindow(c.main, GW_OWNER), c.frame);
 }

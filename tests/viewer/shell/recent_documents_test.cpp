@@ -7,6 +7,7 @@
 
 #include "platform/registry/registry_fixture.h"
 #include "shell/main_window.h"
+#include "shell/caption_bar.h"
 #include "shell/recent_documents.h"
 #include "store/registry_key.h"
 #include "winplat/testing.h"
@@ -163,9 +164,10 @@ TEST_F(RecentDocumentsTest, TheMenuIsRebuiltWithTheNewHead) {
     AppendMenuA(file, MF_STRING, 1005, "&Konec");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&Soubor");
     const HWND window = CreateWindowExA(0, kWindowClass, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                                        nullptr, bar, nullptr, nullptr);
+                                        nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     lect32::SetMainWindow(window);
+    lect32::SetMainMenuBarMenu(bar);  // the self-drawn bar keeps the main window's menu
 
     AddAll({"D:\\Star\xFD.LCN", "C:\\Dokumenty\\Kniha.LCN"});
     char text[100] = {};
@@ -178,6 +180,7 @@ TEST_F(RecentDocumentsTest, TheMenuIsRebuiltWithTheNewHead) {
     ASSERT_EQ(lect32::GetRecentDocument(1100, path), 1);
     EXPECT_EQ(path, "C:\\Dokumenty\\Kniha.LCN");
 
+    lect32::ReleaseCaptionMenuBar();
     lect32::SetMainWindow(nullptr);
     DestroyWindow(window);
 }

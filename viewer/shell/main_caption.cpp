@@ -1,5 +1,8 @@
 #include "shell/main_caption.h"
 
+#include "shell/chapter_bar.h"
+#include "shell/main_children.h"
+#include "shell/main_chrome.h"
 #include "shell/main_window.h"
 
 namespace lect32 {
@@ -20,10 +23,18 @@ std::string MainCaptionText(int kind, const char* name) {
 }
 
 void SetMainCaption(int kind, const char* name) {
+    ShowDocumentInChapterBar();
     const HWND main = GetMainWindow();
     if (!main) return;
     const std::string caption = MainCaptionText(kind, name);
     SendMessageA(main, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+}
+
+void ShowDocumentInChapterBar() {
+    const HWND bar = Chrome().chapterBar;
+    if (!bar) return;
+    const bool open = captionDocument && captionDocument->IsOpen();
+    SetChapterPath(bar, {open ? captionDocument->Title() : std::string(kNoDocumentChapter)});
 }
 
 }  // namespace lect32

@@ -36,6 +36,10 @@ std::string MainCaptionText(int kind, const char* name);
 // a main window.
 void SetMainCaption(int kind, const char* name);
 
+// The chapter bar names the open document (its title) or says that none is open, until the
+// contents tree gives it the path of the page shown.
+void ShowDocumentInChapterBar();
+
 }  // namespace lect32
 
 #endif

@@ -7,7 +7,7 @@
 
 namespace lect32 {
 
-inline constexpr char kNoDocumentChapter[] = "Nen\xED otev\xF8" "en \xBE\xE1" "dn\xFD soubor";
+inline constexpr char kNoDocumentChapter[] = "Nen\xED otev\xF8" "en \x9E\xE1" "dn\xFD soubor";
 // Sizes the panes get in the dock: the keyword pane, the relations and the contents tree.
 inline constexpr int kTextIndexPaneSize = 100;
 inline constexpr int kRelationPaneSize = 50;

@@ -7,7 +7,6 @@
 
 namespace lect32 {
 
-inline constexpr char kReaderCaption[] = "Tarvo Lectern 4";
 
 // True when both windows exist; the frame is shown with 'show'.
 bool CreateMainWindows(HINSTANCE instance, int show);

@@ -4,6 +4,7 @@
 
 #include "page/cursor_set.h"
 #include "shell/exit_splash.h"
+#include "shell/main_caption.h"
 #include "shell/main_chrome.h"
 #include "shell/main_windows.h"
 #include "shell/reader_services.h"
@@ -70,7 +71,7 @@ bool StartReader(HINSTANCE instance, const std::string& commandLine, int show, c
     }
     sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
     CreateNavigation(instance);
-    if (HWND main = Chrome().main) SetWindowTextA(main, kReaderCaption);
+    SetMainCaption(0, nullptr);
     RunPhase1(commandLine);
     return true;
 }

@@ -142,6 +142,7 @@ void ShowCaption() {
     GetViewSettings(settings);
     if (settings.title[0] && GetMainWindow()) {
         SendMessageA(GetMainWindow(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(settings.title));
+        ShowDocumentInChapterBar();
     } else {
         SetMainCaption(0, nullptr);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/exit_splash.h"
+#include "shell/main_caption.h"
 #include "shell/main_chrome.h"
 #include "shell/main_window_proc.h"
 #include "shell/main_windows.h"
@@ -91,8 +92,8 @@ TEST_F(ReaderStartupTest, StartsMaximisedOverACentredRestoreRectangle) {
     HWND frame = Chrome().frame;
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(IsZoomed(frame));
-    EXPECT_EQ(TextOf(Chrome().main), lect32::kReaderCaption);
-    EXPECT_EQ(TextOf(frame), lect32::kReaderCaption);
+    EXPECT_EQ(TextOf(Chrome().main), lect32::kProgramCaption);
+    EXPECT_EQ(TextOf(frame), lect32::kProgramCaption);
     ShowWindow(frame, SW_RESTORE);
     h.pump();
     EXPECT_TRUE(SameRect(RectOf(frame), RECT{192, 144, 832, 624}));

@@ -1,0 +1,88 @@
+#include "navigate/reader_wiring.h"
+
+#include <string>
+
+#include "navigate/first_document.h"
+#include "navigate/program_objects.h"
+#include "page/document_pages.h"
+#include "page/page_window.h"
+#include "page/sound_player.h"
+#include "shell/chrome_page_window.h"
+#include "shell/command_line.h"
+#include "shell/main_chrome.h"
+#include "shell/navigation_window.h"
+#include "shell/reader_services.h"
+#include "shell/recent_documents.h"
+#include "shell/shown_page_window.h"
+#include "text/embedded_fonts.h"
+#include "winplat/module.h"
+
+namespace lect32 {
+namespace {
+
+constexpr UINT kExitCommand = 1005;
+constexpr UINT kFirstRecent = 1100;
+constexpr UINT kLastRecent = 1105;
+
+std::string FirstMemberPath() {
+    char path[MAX_PATH] = {};
+    if (!Program().openDocument.IsOpen()) return {};
+    Program().linkedDocuments.GetMemberPath(0, path);
+    return path;
+}
+
+// What the open commands ask of the rest of the reader: the recent list and the command states;
+// the document group answers as an empty one until packages open.
+class ReaderOpenParts final : public OpenCommandParts {
+public:
+    std::string DocumentPath() const override { return FirstMemberPath(); }
+    void RememberRecent(const std::string& path) override { AddRecentDocument(path.c_str()); }
+    void UpdateCommandStates() override {
+        if (Services().updateCommandStates) Services().updateCommandStates();
+    }
+};
+
+// The pages of the open document, for the one page window of the chrome.
+DocumentPages& Pages() {
+    static DocumentPages pages(Program().openDocument);
+    return pages;
+}
+
+HWND CreateReaderPageWindow(HWND main) {
+    DocumentPages& pages = Pages();
+    pages.SetMainWindow(main);
+    pages.hooks.windowCreated = [](PageWindow& window) { SetShownPageWindow(&window); };
+    pages.hooks.windowDestroyed = [](PageWindow& window) { ForgetShownPageWindow(window); };
+    PageWindowParams params = DocumentPageParams(pages);
+    return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
+                           GetModuleHandleA(nullptr), &params);
+}
+
+}  // namespace
+
+void OnReaderCommand(UINT command) {
+    if (command == kOpenDocumentCommand) return OpenDocumentFromDialog();
+    if (command == kExitCommand) {
+        if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (command >= kFirstRecent && command <= kLastRecent) return OpenRecentDocument(command);
+    if (PageWindow* page = ChromePageWindow()) page->OnCommand(command);
+}
+
+void WireReader() {
+    static ReaderOpenParts openParts;
+    SetOpenCommandParts(&openParts);
+    ReaderServices& services = Services();
+    services.processCommandLine = [](const std::string& line) { return ProcessCommandLine(line.c_str()) != 0; };
+    services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
+    services.createNavigationWindow = [](HINSTANCE instance, HWND) { return CreateNavigationWindow(instance); };
+    services.createPageWindow = CreateReaderPageWindow;
+    services.onCommand = OnReaderCommand;
+    services.documentOpen = [] { return Program().openDocument.IsOpen(); };
+    services.firstMemberPath = FirstMemberPath;
+    services.removeEmbeddedFonts = RemoveEmbeddedFonts;
+    services.closeSoundPlayer = [] { GetSoundPlayer().Close(); };
+}
+
+}  // namespace lect32

@@ -2,7 +2,7 @@
 # One entry point for building, testing, benchmarking and running the project.
 #   ./make.sh test        install missing packages, build with sanitizers, run every test
 #   ./make.sh test-clang  the same built with clang (in build/clang)
-#   ./make.sh run [args]  build and start the newest runnable program (the reader)
+#   ./make.sh run [args]  build and start the reader (on the sample document when no arguments are given)
 #   ./make.sh run linework [args]
 #                         build and start the drafting program
 #   ./make.sh bench       build optimised and run the benchmarks
@@ -16,6 +16,8 @@
 #                         executions, executions per second and coverage ends the run; the clang build
 #                         of the tests must compile first, and a run of every target runs its tests too
 set -euo pipefail
+# Where the caller stands: "./make.sh run doc.lcn" names the document from there.
+caller=$(pwd)
 cd "$(dirname "$0")"
 root=$(pwd)
 
@@ -138,7 +140,12 @@ run)
         echo "make.sh: no runnable program is built yet (the platform layer and libraries only)."
         exit 0
     fi
-    exec "build/release/bin/$program" "$@"
+    # The reader started without arguments opens the sample document.
+    if [ "$program" = lect32 ] && [ $# -eq 0 ] && [ -f build/release/samples/ukazka.lcn ]; then
+        set -- "$root/build/release/samples/ukazka.lcn"
+    fi
+    cd "$caller"
+    exec "$root/build/release/bin/$program" "$@"
     ;;
 bench)
     ensure_packages

@@ -8,6 +8,7 @@
 #include "shell/display_requirements.h"
 #include "shell/document_view_settings.h"
 #include "shell/interface_language.h"
+#include "shell/apply_view_settings.h"
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"
 #include "shell/main_window.h"
@@ -118,9 +119,15 @@ void LoadFontTable(VazaziFile& document) {
     fonts.markers.Clear();
 }
 
+// The document's own settings replace the current ones and are applied to the windows. A
+// document without them keeps the chrome in force, but not the window title and the cursor ids
+// of the document before: those name that document and its files.
 void ReadViewSettingsRecord(VazaziFile& document) {
     ViewSettings settings;
-    ReadDocumentViewSettings(document, settings);
+    if (ReadDocumentViewSettings(document, settings)) return SetViewSettings(settings, false);
+    GetViewSettings(settings);
+    settings.title[0] = '\0';
+    for (uint16_t& id : settings.cursorIds) id = ViewSettings::kNoId;
     StoreViewSettings(settings);
 }
 

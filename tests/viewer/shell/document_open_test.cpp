@@ -273,8 +273,12 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
     ASSERT_EQ(sequence.OpenDocumentChecked(bare.c_str(), false), 1);
     EXPECT_EQ(lect32::GetDocumentColours().GetCount(), 0);
     EXPECT_EQ(lect32::documentFileNames().GetCount(), 0);
+    // A document without its own view settings keeps the chrome as it was, but not what named
+    // the document before: its window title and its cursors.
     lect32::GetViewSettings(settings);
-    EXPECT_EQ(+settings.width, 640);
+    EXPECT_EQ(+settings.width, 900);
+    EXPECT_STREQ(settings.title, "");
+    EXPECT_EQ(+settings.cursorIds[0], lect32::ViewSettings::kNoId);
     EXPECT_EQ(windowText(), "Tarvo Lectern 4 - [Prost\xFD]");
 }
 

@@ -17,6 +17,7 @@
 #include "shell/window_classes.h"
 #include "winplat/dialogs.h"
 #include "winplat/module.h"
+#include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -347,6 +348,52 @@ TEST(MainHitTestTest, CaptionButtonsAndFixedWindows) {
     g.fixed = true;
     EXPECT_EQ(lect32::MainHitTest({0, 0}, g), HTCLIENT);
     EXPECT_EQ(lect32::MainHitTest({399, 299}, g), HTCLIENT);
+}
+
+}  // namespace
+
+namespace {
+
+// The loop offers every message to accelerator table 1 first: Ctrl+O and Backspace become the
+// commands of their keys at the main window, and a close ends the loop with its code.
+TEST_F(ReaderStartupTest, TheLoopTurnsAcceleratorKeysIntoCommands) {
+    UseSettings([](lect32::ViewSettings& s) { s.switches |= lect32::ViewSettings::kNoExitSplash; });
+    std::vector<UINT> commands;
+    Services().onCommand = [&commands](UINT command) {
+        commands.push_back(command);
+        if (commands.size() == 3) PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+    };
+    ASSERT_TRUE(Start());
+    SetFocus(Chrome().main);
+    h.pump();
+    winplat::testing::keyDown(VK_CONTROL);
+    winplat::testing::keyDown('O');
+    winplat::testing::keyUp('O');
+    winplat::testing::keyUp(VK_CONTROL);
+    winplat::testing::keyDown(VK_BACK);
+    winplat::testing::keyUp(VK_BACK);
+    winplat::testing::keyDown(VK_F2);
+    winplat::testing::keyUp(VK_F2);
+    EXPECT_EQ(lect32::RunReaderLoop(), 0);
+    EXPECT_EQ(commands, (std::vector<UINT>{1002, 1003, 1017}));
+}
+
+}  // namespace
+
+namespace {
+
+// A maximised frame keeps its place: the main window lies over it less the sizing borders, and a
+// move of the main window does not move the frame.
+TEST_F(ReaderStartupTest, OverAMaximisedFrameTheMainWindowLiesInsideTheBorders) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(IsZoomed(Chrome().frame));
+    RECT frame = RectOf(Chrome().frame);
+    const int cx = GetSystemMetrics(SM_CXFRAME);
+    const int cy = GetSystemMetrics(SM_CYFRAME);
+    EXPECT_TRUE(SameRect(RectOf(Chrome().main), RECT{frame.left + cx, frame.top + cy, frame.right - cx, frame.bottom - cy}));
+    SetWindowPos(Chrome().main, nullptr, 10, 10, 300, 200, SWP_NOZORDER);
+    h.pump();
+    EXPECT_TRUE(SameRect(RectOf(Chrome().frame), frame));
 }
 
 }  // namespace

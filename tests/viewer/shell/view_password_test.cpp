@@ -85,16 +85,12 @@ TEST_F(ViewPasswordTest, TheEditTakesNineteenCharactersAndHasTheFocus) {
 }
 
 TEST_F(ViewPasswordTest, AskViewPasswordRunsTheProgramsDialog) {
-    const bool programHasDialog =
-        winplat::resourceBytes(GetModuleHandleA("lect32.exe"), lect32::kViewPasswordDialog, RT_DIALOG).has_value();
-    if (!programHasDialog) {
-        winplat::testing::DebugCapture debug;
-        EXPECT_EQ(lect32::AskViewPassword(kPassword), 0);
-        EXPECT_TRUE(debug.contains("the password dialog cannot be made"));
-        return;
-    }
+    ASSERT_TRUE(winplat::resourceBytes(GetModuleHandleA("lect32.exe"), lect32::kViewPasswordDialog, RT_DIALOG).has_value());
     harness.expectDialog(lect32::kViewPasswordDialog).type(lect32::kViewPasswordEdit, kPassword).press(IDOK);
     EXPECT_EQ(lect32::AskViewPassword(kPassword), 1);
+    harness.expectDialog(lect32::kViewPasswordDialog).type(lect32::kViewPasswordEdit, "jine").press(IDOK);
+    harness.answerMessageBox(IDOK);
+    EXPECT_EQ(lect32::AskViewPassword(kPassword), 0);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ void check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
-bool sameBytes(const ViewSettings& a, const ViewSettings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBytes(const ViewSettings& a, const ViewSettings& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 ViewSettings globalBlock() {
     ViewSettings settings;
@@ -97,11 +99,7 @@ std::vector<FuzzBytes> fuzzSeeds() {
     titled.width = 800;
     titled.switches = 0x21;
     return {
-        record(5, 520, ViewSettings(), 0),
-        record(5, 520, titled, 2),
-        record(1, 300, titled, 0),
-        record(4, 100, titled, 0),
-        record(5, 600, titled, 4),
-        record(5, 0, ViewSettings(), 0),
+        record(5, 520, ViewSettings(), 0), record(5, 520, titled, 2), record(1, 300, titled, 0),
+        record(4, 100, titled, 0),         record(5, 600, titled, 4), record(5, 0, ViewSettings(), 0),
     };
 }

@@ -66,7 +66,8 @@ bool ReadViewSettings(MemReader& in, ViewSettings* out) {
 
 bool WriteViewSettings(MemWriter& out, const ViewSettings& settings) {
     const BlockBytes bytes = BytesOf(settings);
-    return out.WriteByte(kViewSettingsVersion) && out.WriteWord(kBlockSize) && out.WriteBytes(bytes.data(), kBlockSize);
+    return out.WriteByte(kViewSettingsVersion) && out.WriteWord(kBlockSize) &&
+           out.WriteBytes(bytes.data(), kBlockSize);
 }
 
 }  // namespace lect32

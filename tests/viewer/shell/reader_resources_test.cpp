@@ -2,8 +2,10 @@
 // table 1, the texts the shell shows, the pictures of the chrome and the view-password dialog.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "winplat/dialogs.h"
@@ -15,13 +17,17 @@
 
 namespace {
 
-HINSTANCE Program() { return GetModuleHandleA("lect32.exe"); }
+HINSTANCE Program() {
+    return GetModuleHandleA("lect32.exe");
+}
 
 struct Item {
     UINT id;  // 0 for a separator, 0xFFFFFFFF for a drop-down
     std::string text;
     bool operator==(const Item&) const = default;
-    friend void PrintTo(const Item& item, std::ostream* out) { *out << item.id << " \"" << item.text << "\""; }
+    friend void PrintTo(const Item& item, std::ostream* out) {
+        *out << item.id << " \"" << item.text << "\"";
+    }
 };
 
 const Item kSeparator{0, ""};
@@ -43,14 +49,18 @@ const std::vector<Item> kFileItems = {
     kSeparator,
     {1032, "&P\xF8idat..."},
     {1033, "O&debrat..."},
-    {1034, "&Ulo\x9Eit bal\xED\xE8" "ek dokument\xF9..."},
+    {1034,
+     "&Ulo\x9Eit bal\xED\xE8"
+     "ek dokument\xF9..."},
     kSeparator,
     {1013, "&Tisk...\tCtrl+P"},
     kSeparator,
     {1005, "&Konec"},
 };
 const std::vector<Item> kToolsItems = {
-    {1003, "&P\xF8" "edchoz\xED str\xE1nka\tEsc"},
+    {1003,
+     "&P\xF8"
+     "edchoz\xED str\xE1nka\tEsc"},
     {1017, "\xDAvodn\xED str\xE1nka dok&umentu\tF2"},
     kSeparator,
     {1019, "&Historie...\tF7"},
@@ -73,9 +83,9 @@ const std::vector<Item> kInformationItems = {
 TEST(ReaderResourcesTest, Menu1HasTheThreeDropDownsWithTheirCommandsInOrder) {
     const winplat::OwnedMenu menu(LoadMenuA(Program(), MAKEINTRESOURCEA(1)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ItemsOf(menu.get()), (std::vector<Item>{{0xFFFFFFFF, "&Soubor"},
-                                                      {0xFFFFFFFF, "&N\xE1stroje"},
-                                                      {0xFFFFFFFF, "&Informace"}}));
+    EXPECT_EQ(ItemsOf(menu.get()),
+              (std::vector<Item>{
+                  {0xFFFFFFFF, "&Soubor"}, {0xFFFFFFFF, "&N\xE1stroje"}, {0xFFFFFFFF, "&Informace"}}));
     const std::vector<Item>* expected[] = {&kFileItems, &kToolsItems, &kInformationItems};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -148,24 +158,46 @@ struct Text {
 TEST(ReaderResourcesTest, TheShellsTextsAreInTheStringTable) {
     const Text texts[] = {
         {1, "Tarvo Lectern"},
-        {20002, "Kritick\xE1 chyba registrace t\xF8\xED" "d oken Tarvo Lecternu."},
-        {20003, "Kritick\xE1 chyba vytv\xE1\xF8" "en\xED hlavn\xEDho okna Tarvo Lecternu."},
+        {20002,
+         "Kritick\xE1 chyba registrace t\xF8\xED"
+         "d oken Tarvo Lecternu."},
+        {20003,
+         "Kritick\xE1 chyba vytv\xE1\xF8"
+         "en\xED hlavn\xEDho okna Tarvo Lecternu."},
         {3303, "Chyba"},
-        {3306, "Upozorn\xEC" "n\xED"},
-        {3333, "Nastaven\xED va\x9A\xED obrazovky nespl\xF2uje minim\xE1ln\xED po\x9E" "adavky dokumentu."},
-        {3334, "\nDokument vy\x9E" "aduje rozli\x9A" "en\xED alespo\xF2 %s a minim\xE1ln\xEC %s barev."},
-        {3335, "\n\nNastavete uveden\xE9 po\x9E" "adavky a znovu otev\xF8" "ete dokument."},
-        {3336, "\n\nChcete p\xF8" "esto pokra\xE8ovat?"},
-        {3337, "Dokument byl vytvo\xF8" "en ve vy\x9A\x9A\xED verzi Tarvo Lecternu a nen\xED proto mo\x9En\xE9 jej "
-               "na\xE8\xEDst do verze 4.0"},
+        {3306,
+         "Upozorn\xEC"
+         "n\xED"},
+        {3333,
+         "Nastaven\xED va\x9A\xED obrazovky nespl\xF2uje minim\xE1ln\xED po\x9E"
+         "adavky dokumentu."},
+        {3334,
+         "\nDokument vy\x9E"
+         "aduje rozli\x9A"
+         "en\xED alespo\xF2 %s a minim\xE1ln\xEC %s barev."},
+        {3335,
+         "\n\nNastavete uveden\xE9 po\x9E"
+         "adavky a znovu otev\xF8"
+         "ete dokument."},
+        {3336,
+         "\n\nChcete p\xF8"
+         "esto pokra\xE8ovat?"},
+        {3337,
+         "Dokument byl vytvo\xF8"
+         "en ve vy\x9A\x9A\xED verzi Tarvo Lecternu a nen\xED proto mo\x9En\xE9 jej "
+         "na\xE8\xEDst do verze 4.0"},
         {3340, "Obsah"},
         {3341, "Osnova"},
-        {3342, "P\xF8\xED" "buzn\xE1 t\xE9mata"},
+        {3342,
+         "P\xF8\xED"
+         "buzn\xE1 t\xE9mata"},
         {3344, "Heslo nesouhlas\xED."},
         {8001, "O str\xE1nku zp\xECt"},
         {8002, "Kop\xEDrovat"},
         {8003, "Pozn\xE1mky"},
-        {8004, "Ukon\xE8" "en\xED Tarvo Lecternu"},
+        {8004,
+         "Ukon\xE8"
+         "en\xED Tarvo Lecternu"},
         {8005, "Tisk"},
         {8006, "Otev\xF8\xEDt dokument"},
         {8007, "\xDAvodn\xED str\xE1nka dokumentu"},
@@ -255,7 +287,8 @@ TEST(ReaderResourcesTest, TheSharedBitmapIsAHalftone) {
     const winplat::Selection selected(dc.get(), bitmap.get());
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            EXPECT_EQ(GetPixel(dc.get(), x, y), (x + y) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x << "," << y;
+            EXPECT_EQ(GetPixel(dc.get(), x, y), (x + y) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0))
+                << x << "," << y;
         }
     }
 }
@@ -338,6 +371,89 @@ TEST(ReaderResourcesTest, TheIconIsA32By32PictureWithItsBackgroundTransparent) {
     EXPECT_NE(canvas.at(8, 12), kMagenta) << "a page";
     EXPECT_NE(canvas.at(31, 20), kMagenta) << "the cover's right edge, at the picture's";
     EXPECT_EQ(canvas.at(32, 20), kMagenta) << "past the picture";
+}
+
+// --- the pictures together, to look at
+
+using winplat::test::Image;
+
+constexpr uint32_t kButtonFace = 0xC0C0C0;
+constexpr uint32_t kHighlight = 0xFFFFFF;
+constexpr uint32_t kShadow = 0x808080;
+constexpr int kZoom = 2;
+
+// A loaded bitmap's pixels (0x00RRGGBB).
+Image PixelsOf(int id) {
+    const winplat::OwnedBitmap bitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(id)));
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap.get(), sizeof info, &info)) return {};
+    const winplat::BorrowedDc screen(nullptr);
+    const winplat::MemoryDc dc(CreateCompatibleDC(screen.get()));
+    const winplat::Selection selected(dc.get(), bitmap.get());
+    Image image{info.bmWidth, info.bmHeight, {}};
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const COLORREF c = GetPixel(dc.get(), x, y);
+            image.pixels.push_back(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+        }
+    }
+    return image;
+}
+
+void Put(Image& sheet, int left, int top, int x, int y, uint32_t colour) {
+    for (int dy = 0; dy < kZoom; ++dy) {
+        for (int dx = 0; dx < kZoom; ++dx) sheet.at(left + x * kZoom + dx, top + y * kZoom + dy) = colour;
+    }
+}
+
+// A face through its mask: the sheet shows where the mask is white.
+void PutMasked(Image& sheet, int left, int top, int face, int mask) {
+    const Image picture = PixelsOf(face);
+    const Image cover = PixelsOf(mask);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (cover.at(x, y) == 0) Put(sheet, left, top, x, y, picture.at(x, y));
+        }
+    }
+}
+
+// A disabled look embossed as the tool bar draws it: highlight one pixel down and right, then
+// shadow in place, where the look is black.
+void PutEmbossed(Image& sheet, int left, int top, int look) {
+    const Image picture = PixelsOf(look);
+    for (const auto& [colour, shift] : {std::pair{kHighlight, 1}, std::pair{kShadow, 0}}) {
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.at(x, y) == 0) Put(sheet, left, top, x + shift, y + shift, colour);
+            }
+        }
+    }
+}
+
+void PutPicture(Image& sheet, int left, int top, const Image& picture) {
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) Put(sheet, left, top, x, y, picture.at(x, y));
+    }
+}
+
+// The tool bar's faces and disabled looks on the button face, then the exit splash, the note mark
+// and the halftone, all doubled in size.
+TEST(ReaderResourcesTest, ThePicturesSeenTogether) {
+    winplat::test::Harness harness(
+        {.width = 1024, .height = 768, .goldenFolder = SHELL_GOLDEN_DIR, .diffFolder = "", .startMs = 1000});
+    constexpr int kCell = 24 * kZoom;
+    const int count = static_cast<int>(std::size(kFaceNumbers));
+    Image sheet{count * kCell, 2 * kCell + 56 * kZoom, {}};
+    sheet.pixels.assign(static_cast<size_t>(sheet.width * sheet.height), kButtonFace);
+    for (int i = 0; i < count; ++i) {
+        const int n = kFaceNumbers[i];
+        PutMasked(sheet, i * kCell + 4, 4, 11000 + n, 12000 + n);
+        if (n != 0) PutEmbossed(sheet, i * kCell + 4, kCell + 4, 13000 + n);
+    }
+    PutPicture(sheet, 4, 2 * kCell, PixelsOf(17040));
+    PutMasked(sheet, 130 * kZoom, 2 * kCell, 32000, 32001);
+    PutPicture(sheet, 160 * kZoom, 2 * kCell, PixelsOf(32767));
+    harness.expectImage(sheet, "reader_pictures");
 }
 
 // --- the view-password dialog

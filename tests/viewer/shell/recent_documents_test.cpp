@@ -25,7 +25,8 @@ protected:
     static void Store(const Paths& values) {
         lect32::RegistryKey key;
         ASSERT_EQ(key.Create("MRU", true), 1);
-        for (size_t n = 0; n < values.size(); ++n) key.WriteString(std::to_string(n).c_str(), values[n].c_str(), 0);
+        for (size_t n = 0; n < values.size(); ++n)
+            key.WriteString(std::to_string(n).c_str(), values[n].c_str(), 0);
     }
 
     static void AddAll(const Paths& paths) {
@@ -56,9 +57,11 @@ TEST_F(RecentDocumentsTest, SevenDistinctPathsKeepTheSixNewestFirst) {
 TEST_F(RecentDocumentsTest, APathAlreadyListedInAnotherCaseMovesToTheHeadOnce) {
     AddAll({"C:\\Dokumenty\\\xC8ten\xED.LCN", "C:\\b.lcn", "C:\\c.lcn"});
     AddAll({"c:\\DOKUMENTY\\\xE8TEN\xCD.lcn"});
-    EXPECT_EQ(lect32::ReadRecentDocuments(), (Paths{"c:\\DOKUMENTY\\\xE8TEN\xCD.lcn", "C:\\c.lcn", "C:\\b.lcn"}));
+    EXPECT_EQ(lect32::ReadRecentDocuments(),
+              (Paths{"c:\\DOKUMENTY\\\xE8TEN\xCD.lcn", "C:\\c.lcn", "C:\\b.lcn"}));
     AddAll({"C:\\B.LCN"});
-    EXPECT_EQ(lect32::ReadRecentDocuments(), (Paths{"C:\\B.LCN", "c:\\DOKUMENTY\\\xE8TEN\xCD.lcn", "C:\\c.lcn"}));
+    EXPECT_EQ(lect32::ReadRecentDocuments(),
+              (Paths{"C:\\B.LCN", "c:\\DOKUMENTY\\\xE8TEN\xCD.lcn", "C:\\c.lcn"}));
 }
 
 // A full list that already holds the path keeps all six: only the old copy goes.
@@ -98,8 +101,14 @@ struct CommandCase {
 TEST_F(RecentDocumentsTest, EachCommandGivesItsEntryAndNoneBeyondTheList) {
     Store({"C:\\Prvn\xED.lcn", "D:\\druhy.LCN", "E:\\treti.lcn"});
     const CommandCase cases[] = {
-        {1099, 0, ""}, {1100, 1, "C:\\Prvn\xED.lcn"}, {1101, 1, "D:\\druhy.LCN"}, {1102, 1, "E:\\treti.lcn"},
-        {1103, 0, ""}, {1105, 0, ""},                 {1106, 0, ""},              {0, 0, ""},
+        {1099, 0, ""},
+        {1100, 1, "C:\\Prvn\xED.lcn"},
+        {1101, 1, "D:\\druhy.LCN"},
+        {1102, 1, "E:\\treti.lcn"},
+        {1103, 0, ""},
+        {1105, 0, ""},
+        {1106, 0, ""},
+        {0, 0, ""},
     };
     for (const CommandCase& c : cases) {
         std::string path = "left over";

@@ -89,7 +89,8 @@ struct Field {
 };
 
 void AddFont(std::vector<Field>& fields, size_t offset) {
-    fields.insert(fields.end(), {{offset, 2, 0xFFFF}, {offset + 2, 2, 0}, {offset + 4, 2, 0}, {offset + 6, 1, 0}});
+    fields.insert(fields.end(),
+                  {{offset, 2, 0xFFFF}, {offset + 2, 2, 0}, {offset + 4, 2, 0}, {offset + 6, 1, 0}});
 }
 
 void AddRun(std::vector<Field>& fields, size_t offset, size_t count, size_t width, uint32_t value) {
@@ -107,22 +108,38 @@ std::vector<Field> DefaultFields() {
     AddFont(fields, 81);
     AddFont(fields, 88);
     AddRun(fields, 95, 4, 4, kSystem);
-    fields.insert(fields.end(), {{111, 1, 5},      {112, 1, 3},      {113, 2, 0xFFFF}, {115, 4, kSystem},
-                                 {119, 1, 9},      {120, 1, 2},      {121, 1, 3},      {122, 2, 30},
-                                 {124, 4, kSystem}, {128, 4, kSystem}, {132, 1, 31},    {133, 1, 3},
+    fields.insert(fields.end(), {{111, 1, 5},
+                                 {112, 1, 3},
+                                 {113, 2, 0xFFFF},
+                                 {115, 4, kSystem},
+                                 {119, 1, 9},
+                                 {120, 1, 2},
+                                 {121, 1, 3},
+                                 {122, 2, 30},
+                                 {124, 4, kSystem},
+                                 {128, 4, kSystem},
+                                 {132, 1, 31},
+                                 {133, 1, 3},
                                  {134, 2, 0xFFFF}});
     for (size_t font = 0; font < 8; ++font) AddFont(fields, 136 + 7 * font);
     AddRun(fields, 192, 13, 4, kSystem);
     fields.push_back({244, 1, 9});
     AddRun(fields, 245, 64, 4, 0);  // the empty title
-    fields.insert(fields.end(), {{501, 1, 0x16}, {502, 4, kSystem}, {506, 2, 150}, {508, 2, 0}, {510, 4, 0},
-                                 {514, 2, 0xFFFF}, {516, 2, 0xFFFF}, {518, 2, 0xFFFF}});
+    fields.insert(fields.end(), {{501, 1, 0x16},
+                                 {502, 4, kSystem},
+                                 {506, 2, 150},
+                                 {508, 2, 0},
+                                 {510, 4, 0},
+                                 {514, 2, 0xFFFF},
+                                 {516, 2, 0xFFFF},
+                                 {518, 2, 0xFFFF}});
     return fields;
 }
 
 uint32_t ValueAt(const Bytes& bytes, const Field& field) {
     uint32_t value = 0;
-    for (size_t i = 0; i < field.width; ++i) value |= static_cast<uint32_t>(bytes[field.offset + i]) << (8 * i);
+    for (size_t i = 0; i < field.width; ++i)
+        value |= static_cast<uint32_t>(bytes[field.offset + i]) << (8 * i);
     return value;
 }
 
@@ -157,8 +174,8 @@ struct UpgradeCase {
 
 TEST_F(ViewSettingsRecordTest, OlderVersionsLoseTheTitleOrGainTheSwitches) {
     const UpgradeCase cases[] = {
-        {0, "", 0x01 | 0x16},       {1, "", 0x01 | 0x16},       {2, "Kniha", 0x01 | 0x16},
-        {4, "Kniha", 0x01 | 0x16},  {5, "Kniha", 0x01},         {6, "Kniha", 0x01},
+        {0, "", 0x01 | 0x16},      {1, "", 0x01 | 0x16}, {2, "Kniha", 0x01 | 0x16},
+        {4, "Kniha", 0x01 | 0x16}, {5, "Kniha", 0x01},   {6, "Kniha", 0x01},
     };
     ViewSettings stored;
     std::memcpy(stored.title, "Kniha", 6);
@@ -273,10 +290,13 @@ TEST_F(ViewSettingsRecordTest, WrittenAtVersion5AndFullLengthAndReadBack) {
 
 // The record the writer makes for the values, as bytes (its stdout, in hex).
 Bytes WritersRecord(const std::string& arguments) {
-    const std::string script = "import sys; sys.path.insert(0, sys.argv[1]); from lcnwriter import viewsettings; "
-                               "print(viewsettings.record(" + arguments + ").bytes().hex())";
-    const tool_runner::Outcome outcome = tool_runner::capture(std::string(PYTHON_EXECUTABLE) + " -B -c \"" + script +
-                                                              "\" " + tool_runner::quoted(LCNWRITER_PARENT));
+    const std::string script =
+        "import sys; sys.path.insert(0, sys.argv[1]); from lcnwriter import viewsettings; "
+        "print(viewsettings.record(" +
+        arguments + ").bytes().hex())";
+    const tool_runner::Outcome outcome =
+        tool_runner::capture(std::string(PYTHON_EXECUTABLE) + " -B -c \"" + script + "\" " +
+                             tool_runner::quoted(LCNWRITER_PARENT));
     EXPECT_TRUE(outcome.ok()) << outcome.output;
     Bytes bytes;
     for (size_t i = 0; i + 1 < outcome.output.size() && outcome.output[i] != '\n'; i += 2) {
@@ -289,7 +309,8 @@ TEST_F(ViewSettingsRecordTest, TheDocumentWritersRecordReadsAsItsValuesAndOursIs
     if (!tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -c pass")) {
         GTEST_SKIP() << "python3 is missing: the writer's record cannot be made";
     }
-    const Bytes current = WritersRecord("{'width': 800, 'title': 'Kniha', 'switches': 1, 'cursors': [1, 2, 3]}, 5");
+    const Bytes current =
+        WritersRecord("{'width': 800, 'title': 'Kniha', 'switches': 1, 'cursors': [1, 2, 3]}, 5");
     ViewSettings read;
     ASSERT_TRUE(Read(current, &read));
     EXPECT_EQ(+read.width, 800);

@@ -60,6 +60,15 @@ GOOD_TABLES = [
 ]
 GOOD_TEXTS = [(3308, "Untitled"), (3309, "first"), (3309, "second")]
 
+# The reader's own menu: tables 2, 3 and 4 rename the items of its three drop-downs by command.
+MENU_TABLES = [
+    [],
+    [(0, "&File"), (0, "&Tools"), (0, "&Information")],
+    [(1002, "&Open...\tCtrl+O"), (1013, "&Print...\tCtrl+P"), (1005, "E&xit")],
+    [(1003, "&Back\tEsc"), (1006, "&Copy\tCtrl+C"), (1027, "&Font size...")],
+    [(1001, "&About..."), (1026, "About the &document...")],
+]
+
 
 def fixtures():
     good = table_block(GOOD_TABLES)
@@ -67,6 +76,7 @@ def fixtures():
     unterminated[-1] = ord("x")
     return {
         "good.clf": language_file(language_record(GOOD_TABLES, GOOD_TEXTS), "English"),
+        "menus.clf": language_file(language_record(MENU_TABLES, []), "English menus"),
         "other.clf": language_file(language_record([[(0, "Other")], [(0, "Other bar")]], [(3308, "Other")]),
                                    "Other"),
         # The directory of three tables needs 12 bytes; the block has 8.

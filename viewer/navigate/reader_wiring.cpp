@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "navigate/command_targets.h"
 #include "navigate/first_document.h"
+#include "navigate/main_commands.h"
 #include "navigate/program_objects.h"
 #include "page/document_pages.h"
 #include "page/page_window.h"
 #include "page/sound_player.h"
-#include "shell/chrome_page_window.h"
 #include "shell/command_line.h"
-#include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"
 #include "shell/recent_documents.h"
@@ -19,10 +19,6 @@
 
 namespace lect32 {
 namespace {
-
-constexpr UINT kExitCommand = 1005;
-constexpr UINT kFirstRecent = 1100;
-constexpr UINT kLastRecent = 1105;
 
 std::string FirstMemberPath() {
     char path[MAX_PATH] = {};
@@ -60,16 +56,6 @@ HWND CreateReaderPageWindow(HWND main) {
 
 }  // namespace
 
-void OnReaderCommand(UINT command) {
-    if (command == kOpenDocumentCommand) return OpenDocumentFromDialog();
-    if (command == kExitCommand) {
-        if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
-        return;
-    }
-    if (command >= kFirstRecent && command <= kLastRecent) return OpenRecentDocument(command);
-    if (PageWindow* page = ChromePageWindow()) page->OnCommand(command);
-}
-
 void WireReader() {
     static ReaderOpenParts openParts;
     SetOpenCommandParts(&openParts);
@@ -78,7 +64,12 @@ void WireReader() {
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) { return CreateNavigationWindow(instance); };
     services.createPageWindow = CreateReaderPageWindow;
-    services.onCommand = OnReaderCommand;
+    // The commands' targets are the ones that do nothing until navigation's history, popups,
+    // printing, the search and the rest join: their commands stay disabled.
+    SetCommandTargets(nullptr);
+    services.onCommand = OnMainCommand;
+    services.updateCommandStates = UpdateCommandStates;
+    services.enableMenuItems = EnableMenuItems;
     services.documentOpen = [] { return Program().openDocument.IsOpen(); };
     services.firstMemberPath = FirstMemberPath;
     services.removeEmbeddedFonts = RemoveEmbeddedFonts;

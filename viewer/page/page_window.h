@@ -7,6 +7,7 @@
 #ifndef LECT32_PAGE_PAGE_WINDOW_H
 #define LECT32_PAGE_PAGE_WINDOW_H
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,16 @@ struct PageContent {
 };
 
 class PageWindow;
+
+// Which buttons drawn in pages are enabled, by page-button number (entry 0 tells whether a found
+// word can be stepped to): 1 enabled, 0 disabled. The main window's command states decide them.
+inline constexpr size_t kPageButtonCount = 30;
+using PageButtonStates = std::array<uint8_t, kPageButtonCount>;
+inline constexpr PageButtonStates kAllPageButtonsEnabled = [] {
+    PageButtonStates states{};
+    states.fill(1);
+    return states;
+}();
 
 class PageWindowHost {
 public:
@@ -145,6 +156,10 @@ public:
     HWND ViewWindow() const { return viewWindow_; }
     // The window width is taken as the page width without the minimum.
     void SetFixedWidth(bool fixed) { fixedWidth_ = fixed; }
+    // The page buttons' states as the command states last decided them; every button is enabled
+    // until they are first handed over.
+    void SetButtonStates(const PageButtonStates& states) { buttonStates_ = states; }
+    const PageButtonStates& ButtonStates() const { return buttonStates_; }
 
     const PageStyle& CurrentStyle() const { return currentStyle_; }
     const PageStyle& OwnStyle() const { return pageStyle_; }
@@ -185,6 +200,7 @@ private:
     uint8_t document_ = 0;
     bool fixedWidth_ = false;
     bool toolBar_ = false;
+    PageButtonStates buttonStates_ = kAllPageButtonsEnabled;
 };
 
 // The page width a window 'clientWidth' wide lays out: the window's width while the style's

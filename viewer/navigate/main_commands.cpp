@@ -1,0 +1,213 @@
+#include "navigate/main_commands.h"
+
+#include <algorithm>
+#include <array>
+
+#include "navigate/command_targets.h"
+#include "navigate/first_document.h"
+#include "navigate/program_objects.h"
+#include "page/page_window.h"
+#include "resources/lect32_ids.h"
+#include "shell/chrome_page_window.h"
+#include "shell/command_line.h"
+#include "shell/main_chrome.h"
+#include "shell/message_texts.h"
+#include "shell/recent_documents.h"
+#include "shell/view_settings.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+using namespace res;
+
+constexpr winplat::Refuser refuse("lect32: commands");
+constexpr int kPrintForbiddenText = static_cast<int>(kPrintForbidden) - 3300;
+
+bool DocumentOpen() {
+    return Program().openDocument.IsOpen();
+}
+
+void OpenFromDialog(UINT) {
+    OpenDocumentFromDialog();
+}
+void OpenRecent(UINT command) {
+    OpenRecentDocument(command);
+}
+
+void Exit(UINT) {
+    if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
+}
+
+// Esc closes the top popup only; without one it goes back.
+void Back(UINT) {
+    if (!Targets().CloseTopPopup()) Targets().GoBack();
+}
+
+void Home(UINT) {
+    Targets().GoHome();
+}
+void History(UINT) {
+    Targets().ShowFullHistory();
+}
+void RelatedPage(UINT command) {
+    Targets().GoToRelatedPage(static_cast<int>(command - kCommandNextPage));
+}
+
+// The key reaches the print code even while the menu item and the button are disabled: a
+// document that forbids printing is refused here, with a message.
+void Print(UINT) {
+    if (!DocumentOpen()) return refuse.log("printing needs an open document");
+    if (!Program().properties.AllowPrint) {
+        ShowTextBox(Chrome().main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
+        return;
+    }
+    Targets().PrintDocument();
+}
+
+void Note(UINT) {
+    Targets().ShowPageNote();
+}
+void Bookmarks(UINT) {
+    Targets().ShowBookmarks();
+}
+void Search(UINT) {
+    Targets().ShowSearch();
+}
+
+void KeywordIndex(UINT) {
+    uint8_t member = 0;
+    const int32_t page = Targets().ChooseFromKeywordIndex(member);
+    if (page != CommandTargets::kNoPage) Targets().GoToPage(static_cast<int16_t>(page), member, true);
+}
+
+void NextPane(UINT) {
+    Targets().NextPane();
+}
+void PreviousPane(UINT) {
+    Targets().PreviousPane();
+}
+void About(UINT) {
+    Targets().ShowAbout();
+}
+void DocumentInfo(UINT) {
+    Targets().ShowDocumentInfo();
+}
+void TextZoom(UINT) {
+    Targets().ShowTextZoom();
+}
+
+// The page shows its next marked found word; past the last one the result pane moves on.
+void FindNextWord(UINT) {
+    PageWindow* page = ChromePageWindow();
+    if (!page || !page->ShowNextFoundWord()) Targets().NextSearchHit();
+}
+
+void FindPreviousWord(UINT) {
+    PageWindow* page = ChromePageWindow();
+    if (!page || !page->ShowPreviousFoundWord()) Targets().PreviousSearchHit();
+}
+
+void AddToPackage(UINT) {
+    Targets().AddToPackage();
+    UpdateCommandStates();
+}
+
+void RemoveFromPackage(UINT) {
+    Targets().RemoveFromPackage();
+    UpdateCommandStates();
+}
+
+void SavePackage(UINT) {
+    Targets().SavePackage();
+}
+void CollapseTree(UINT) {
+    Targets().CollapseContentsTree();
+}
+
+constexpr UINT kLastRecentCommand = kFirstRecentCommand + kMaxRecentDocuments - 1;
+
+constexpr std::array kTable = {
+    MainCommandEntry{kCommandAbout, kCommandAbout, About, true},
+    MainCommandEntry{kCommandOpen, kCommandOpen, OpenFromDialog, false},
+    MainCommandEntry{kCommandBack, kCommandBack, Back, true},
+    MainCommandEntry{kCommandNotes, kCommandNotes, Note, true},
+    MainCommandEntry{kCommandExit, kCommandExit, Exit, false},
+    MainCommandEntry{kCommandPrint, kCommandPrint, Print, true},
+    MainCommandEntry{kCommandHome, kCommandHome, Home, true},
+    MainCommandEntry{kCommandBookmarks, kCommandBookmarks, Bookmarks, true},
+    MainCommandEntry{kCommandHistory, kCommandHistory, History, true},
+    MainCommandEntry{kCommandSearch, kCommandSearch, Search, true},
+    MainCommandEntry{kCommandIndex, kCommandIndex, KeywordIndex, true},
+    MainCommandEntry{kCommandNextPane, kCommandNextPane, NextPane, true},
+    MainCommandEntry{kCommandPreviousPane, kCommandPreviousPane, PreviousPane, true},
+    MainCommandEntry{kCommandDocumentInfo, kCommandDocumentInfo, DocumentInfo, true},
+    MainCommandEntry{kCommandFontSize, kCommandFontSize, TextZoom, true},
+    MainCommandEntry{kCommandFindNext, kCommandFindNext, FindNextWord, false},
+    MainCommandEntry{kCommandFindPrevious, kCommandFindPrevious, FindPreviousWord, false},
+    MainCommandEntry{kCommandAddToPackage, kCommandAddToPackage, AddToPackage, true},
+    MainCommandEntry{kCommandRemoveFromPackage, kCommandRemoveFromPackage, RemoveFromPackage, true},
+    MainCommandEntry{kCommandSavePackage, kCommandSavePackage, SavePackage, true},
+    MainCommandEntry{kCommandCollapseTree, kCommandCollapseTree, CollapseTree, true},
+    MainCommandEntry{kCommandNextPage, kCommandParentPage, RelatedPage, true},
+    MainCommandEntry{kFirstRecentCommand, kLastRecentCommand, OpenRecent, false},
+};
+
+const MainCommandEntry* EntryOf(UINT command) {
+    const auto row = std::find_if(kTable.begin(), kTable.end(), [command](const MainCommandEntry& e) {
+        return command >= e.first && command <= e.last;
+    });
+    return row == kTable.end() ? nullptr : &*row;
+}
+
+bool FixedTextSize() {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    return (settings.switches & ViewSettings::kFixedResolution) != 0;
+}
+
+}  // namespace
+
+std::span<const MainCommandEntry> MainCommandTable() {
+    return kTable;
+}
+
+void OnMainCommand(UINT command) {
+    if (const MainCommandEntry* entry = EntryOf(command)) return entry->run(command);
+    if (PageWindow* page = ChromePageWindow()) page->OnCommand(command);
+}
+
+bool CommandOffered(UINT command) {
+    const MainCommandEntry* entry = EntryOf(command);
+    return !entry || !entry->throughTargets || Targets().Offers(command);
+}
+
+CommandFacts CurrentCommandFacts() {
+    const CommandTargets& targets = Targets();
+    CommandFacts facts;
+    facts.documentOpen = DocumentOpen();
+    facts.printAllowed = Program().properties.AllowPrint != 0;
+    facts.copyAllowed = Program().properties.AllowCopy != 0;
+    facts.keywordIndex = targets.HasKeywordIndex();
+    facts.packageHasDocuments = targets.PackageHasDocuments();
+    facts.findNextAvailable = targets.FindNextAvailable();
+    facts.fixedTextSize = FixedTextSize();
+    facts.exitOnBack = ExitOnBack();
+    facts.historyEntries = targets.HistoryCount();
+    facts.offered = CommandOffered;
+    return facts;
+}
+
+void UpdateCommandStates() {
+    ApplyCommandStates(CurrentCommandFacts());
+}
+
+void UpdateBackHomeStates() {
+    ApplyBackHomeStates(CurrentCommandFacts());
+}
+
+void EnableMenuItems(HMENU menu) {
+    ApplyMenuItemStates(menu, CurrentCommandFacts());
+}
+
+}  // namespace lect32

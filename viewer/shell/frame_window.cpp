@@ -2,6 +2,7 @@
 
 #include "shell/black_background.h"
 #include "shell/caption_bar.h"
+#include "shell/chrome_drawing.h"
 #include "shell/exit_splash.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_shutdown.h"
@@ -10,12 +11,6 @@
 
 namespace lect32 {
 namespace {
-
-ViewSettings CurrentSettings() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return settings;
-}
 
 // Moves the main window to where the frame now lies, with the guard set so that the main
 // window's own move does not move the frame back.
@@ -64,7 +59,7 @@ void OnMinMaxInfo(LPARAM lParam) {
         info->ptMinTrackSize = {0, 0};
         return;
     }
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     const int border = CaptionFrameWidth();
     const int caption = CaptionHeight();
     const bool menuBar = settings.menuFlags & 0x01;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/caption_bar.h"
+#include "shell/chrome_drawing.h"
 #include "shell/main_children.h"
 #include "shell/main_chrome.h"
 #include "shell/main_layout.h"
@@ -16,12 +17,6 @@
 
 namespace lect32 {
 namespace {
-
-ViewSettings CurrentSettings() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return settings;
-}
 
 // The frame follows the main window's moves, unless the frame is maximised (the main window then
 // follows the frame) or the frame is the one moving.
@@ -43,7 +38,7 @@ void OnSize(HWND main) {
 
 LRESULT OnSetText(HWND main, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = DefWindowProcA(main, WM_SETTEXT, wParam, lParam);
-    if (CurrentSettings().windowFlags & ViewSettings::kCaptionShown) RepaintCaption(main);
+    if (CurrentViewSettings().windowFlags & ViewSettings::kCaptionShown) RepaintCaption(main);
     if (HWND frame = Chrome().frame) SetWindowTextA(frame, reinterpret_cast<const char*>(lParam));
     return result;
 }
@@ -75,7 +70,7 @@ LRESULT OnHitTest(HWND main, LPARAM lParam) {
     ScreenToClient(main, &point);
     RECT client{};
     GetClientRect(main, &client);
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     MainHitGeometry geometry;
     geometry.width = client.right;
     geometry.height = client.bottom;
@@ -92,7 +87,7 @@ LRESULT OnHitTest(HWND main, LPARAM lParam) {
 LRESULT OnNcButton(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     if (wParam != HTCAPTION) return DefWindowProcA(main, message, wParam, lParam);
     HWND frame = Chrome().frame;
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     if (message == WM_NCLBUTTONDBLCLK) {
         if (!frame || (settings.windowFlags & ViewSettings::kFixedWindow) || IsIconic(frame)) return 0;
         PostMessageA(frame, WM_SYSCOMMAND, IsZoomed(frame) ? SC_RESTORE : SC_MAXIMIZE, 0);

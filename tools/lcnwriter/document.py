@@ -111,7 +111,7 @@ def _navigation(d, out):
             appearance = (appearance["treeFont"], appearance["levels"], appearance.get("rowSpacing", 1))
         _typed(out, 1, records.contents_tree(c["items"], version, appearance), version)
     if "links" in d:
-        _typed(out, 2, records.linked_documents(d["links"]))
+        _typed(out, 2, records.linked_documents(d["links"], d.get("linksKeepCase", False)))
     if "viewSettings" in d:
         v = dict(d["viewSettings"])
         version = v.pop("version", 5)

@@ -319,10 +319,11 @@ def contents_tree(items, version=6, appearance=None):
 
 # ---------------------------------------------------------------- type 2
 
-def linked_documents(paths):
+def linked_documents(paths, keep_case=False):
     """The linked documents of a document (and the documents of a package):
-    a file name table, link number n naming entry n - 1."""
-    return strings.file_name_table(paths)
+    a file name table, link number n naming entry n - 1; paths are lower-cased
+    as the authoring side stores them unless keep_case is set."""
+    return strings.file_name_table(paths, keep_case=keep_case)
 
 
 # ---------------------------------------------------------------- type 12

@@ -17,9 +17,10 @@ constexpr winplat::Refuser refuse("lect32: document open");
 }  // namespace
 
 void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set) {
-    sequence.SetStep(OpenStep::LinkedDocuments, [&set](OpenContext& context) {
+    sequence.SetStep(OpenStep::LinkedDocuments, [&set](OpenContext&) {
         set.Clear();
-        if (set.AddMember(context.path, true) == LinkedDocumentSet::kNoMember) refuse.log("the linked set takes no member");
+        // The document stays open with the members read so far: what it links is extra.
+        if (!set.LoadLinks(nullptr, 0, 0)) refuse.log("the linked documents could not all be read");
         return true;
     });
 }

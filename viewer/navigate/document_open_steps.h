@@ -14,8 +14,8 @@ namespace lect32 {
 
 class LinkedDocumentSet;
 
-// Linked documents: the set emptied, then the document opened as its member 0. The links of its
-// record type 2 join when the set can read them.
+// Linked documents: the set emptied, then built from the opened document (member 0) and the
+// documents its record type 2 links, and theirs.
 void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set);
 
 // The caption's document: the set's record file and its first member.

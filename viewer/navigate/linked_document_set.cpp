@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "navigate/link_list.h"
+#include "store/document_paths.h"
 #include "winplat/base.h"
 #include "winplat/refusal.h"
 
@@ -52,6 +54,65 @@ int LinkedDocumentSet::SetLinkMap(uint8_t m, const std::vector<uint8_t>& targets
     return 1;
 }
 
+int LinkedDocumentSet::LoadLinks(VazaziFile* document, uint8_t m, int16_t depth) {
+    if (!document) {
+        if (!openDocument_.IsOpen()) return refuse(0, "no document is open");
+        // The set's own file may still hold a member opened for reading; building reuses it.
+        CloseMember();
+        char path[MAX_PATH];
+        openDocument_.GetPath(path);
+        m = AddMember(path, true);
+        if (m == kNoMember) return refuse(0, "the open document takes no member");
+        document = &openDocument_;
+    }
+    if (m >= members_.size()) return refuse(0, "no such member");
+    std::vector<std::string> paths;
+    const LinkListRead read = ReadDocumentLinks(*document, paths);
+    if (sink_) sink_->AddMember(m, *document);
+    if (read != LinkListRead::Read) return 1;  // no links; a damaged list was refused where it was read
+    char base[MAX_PATH];
+    document->GetPath(base);
+    std::vector<uint8_t> fresh;
+    if (!addListedMembers(m, paths, base, fresh)) return 0;
+    return loadNewMembers(fresh, depth);
+}
+
+int LinkedDocumentSet::addListedMembers(uint8_t m, const std::vector<std::string>& paths, const std::string& base,
+                                        std::vector<uint8_t>& fresh) {
+    std::vector<uint8_t> map(paths.size(), m);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty() || paths[i].size() >= kDocumentPathBuffer) continue;  // names no document: stays on m
+        char path[kDocumentPathBuffer];
+        std::memcpy(path, paths[i].c_str(), paths[i].size() + 1);
+        // A missing member keeps the path where it was looked for, so that equal relative links
+        // of documents in different folders stay different members.
+        ExpandDocumentRelativePath(path, base.c_str());
+        const bool found = ResolveDocumentFile(path, base.c_str()) == 1;
+        const uint16_t before = GetMemberCount();
+        const uint8_t n = AddMember(path, found);
+        if (n == kNoMember) {
+            if (before < kMaxMembers) return refuse(0, "no memory for another member");
+            continue;  // the set is full: a missing link, resolving to m
+        }
+        if (n == before) fresh.push_back(n);
+        map[i] = n;
+    }
+    return SetLinkMap(m, map);
+}
+
+int LinkedDocumentSet::loadNewMembers(const std::vector<uint8_t>& fresh, int16_t depth) {
+    for (const uint8_t n : fresh) {
+        if (memberFile_.Open(members_[n].path.c_str(), openWritable_) != 1) {
+            refuse.log("a linked document does not open: its links are not read");
+            continue;
+        }
+        const int loaded = LoadLinks(&memberFile_, n, static_cast<int16_t>(depth + 1));
+        memberFile_.Close();
+        if (!loaded) return 0;
+    }
+    return 1;
+}
+
 uint16_t LinkedDocumentSet::GetMemberPath(uint8_t n, char* buffer) const {
     buffer[0] = '\0';
     if (n >= members_.size()) return 0;
@@ -76,6 +137,20 @@ uint8_t LinkedDocumentSet::ResolveLink(uint8_t m, uint8_t k) {
     return target;
 }
 
+uint8_t LinkedDocumentSet::FindLinkNumber(uint8_t m, uint8_t t) {
+    if (m >= linkMaps_.GetCount()) return kNoLink;
+    // Link number 255 cannot be told from kNoLink, so the search ends before it.
+    const uint16_t length = std::min<uint16_t>(linkMaps_.GetItemSize(m), kNoLink - 1);
+    if (length == 0) return kNoLink;
+    const uint8_t* map = linkMaps_.LockItem(m);
+    if (!map) return refuse(kNoLink, "link map cannot be locked");
+    const uint8_t* end = map + length;
+    const uint8_t* at = std::find(map, end, t);
+    const uint8_t link = at == end ? kNoLink : static_cast<uint8_t>(at - map + 1);
+    linkMaps_.Unlock();
+    return link;
+}
+
 int LinkedDocumentSet::Activate(uint8_t n) {
     if (n == active_) return 1;
     char previous[MAX_PATH];
@@ -86,6 +161,8 @@ int LinkedDocumentSet::Activate(uint8_t n) {
         openDocument_.Open(previous, openWritable_);
         return refuse(0, "member cannot be opened; the previous document is open again");
     }
+    // The member's own pictures and media are named relative to its folder.
+    SetDocumentPathForPaths(path);
     if (state_) state_->Reload(openDocument_);
     active_ = n;
     return 1;

@@ -7,6 +7,9 @@
 // Each member has a path and a found flag (its file was there when the set was built), and a link
 // map in the link-map table (item m of a BlobList): byte k-1 is the member that link number k of
 // member m names. Members are bytes: 255 means none, or the active member where a caller passes it.
+//
+// The set is built from the opened document's list of linked documents (navigate/link_list.h),
+// and from the lists of the members it adds, each member's file read once.
 #ifndef LECT32_NAVIGATE_LINKED_DOCUMENT_SET_H
 #define LECT32_NAVIGATE_LINKED_DOCUMENT_SET_H
 
@@ -27,11 +30,20 @@ public:
     virtual void Reload(VazaziFile& document) = 0;
 };
 
+// Takes each member's record file as the set reads it while it is built, once per member whose
+// file opened: the search-area union gathers the members' search areas here.
+class MemberDocumentSink {
+public:
+    virtual ~MemberDocumentSink() = default;
+    virtual void AddMember(uint8_t member, VazaziFile& document) = 0;
+};
+
 class LinkedDocumentSet {
 public:
     static constexpr uint8_t kNoMember = 255;
     // Member indexes are bytes and 255 is taken.
     static constexpr uint16_t kMaxMembers = 255;
+    static constexpr uint8_t kNoLink = 255;
 
     // The open document is the active member's record file; 'state' is reloaded whenever another
     // member becomes active (none: nothing to reload).
@@ -51,6 +63,18 @@ public:
     // an unknown member or without memory.
     int SetLinkMap(uint8_t m, const std::vector<uint8_t>& targets);
 
+    // Reads the list of linked documents of 'document', member m, into m's link map, adds the
+    // members it names and reads, depth first, the lists of the members that are new, each file
+    // once; 'depth' counts the levels. With no document, the open document is read and becomes a
+    // member first (member 0 right after Clear): LoadLinks(nullptr, 0, 0) builds the whole set.
+    // A member whose file is not found stays (its link numbers keep their meaning) but is not
+    // present; one that does not open as a record file adds no links. Once the set holds
+    // kMaxMembers, a link to a document not in it names no member and resolves to the member that
+    // holds it. 1 when built; 0 when memory ran out, with the members added so far kept.
+    int LoadLinks(VazaziFile* document, uint8_t m, int16_t depth);
+    // The sink that sees each member document read while the set is built; none: nobody.
+    void SetMemberSink(MemberDocumentSink* sink) { sink_ = sink; }
+
     uint16_t GetMemberCount() const { return static_cast<uint16_t>(members_.size()); }
     uint8_t GetActiveMember() const { return active_; }
     VazaziFile& openDocument() const { return openDocument_; }
@@ -62,10 +86,14 @@ public:
     // The member that link number k of member m names: m itself for link 0, an unknown member or
     // a number past m's link map.
     uint8_t ResolveLink(uint8_t m, uint8_t k);
+    // The first link number (from 1) under which member m's link map names member t; kNoLink
+    // when it names t nowhere or m is not a member.
+    uint8_t FindLinkNumber(uint8_t m, uint8_t t);
 
-    // Makes member n the active document: the open document is reopened on its path and the
-    // per-document state reloaded. 1 when done or already active; 0 when the member's file does
-    // not open, with the previous document reopened and everything as it was.
+    // Makes member n the active document: the open document is reopened on its path, which becomes
+    // the path its stored paths are relative to, and the per-document state reloaded. 1 when done
+    // or already active (nothing reopened or reloaded then); 0 when the member's file does not
+    // open, with the previous document reopened and everything as it was.
     int Activate(uint8_t n);
 
     // The record file of member n: the open document when n is active, otherwise the set's own
@@ -80,8 +108,16 @@ private:
         bool found = false;
     };
 
+    // LoadLinks' parts: m's link map from its list of paths, with the members that are new in
+    // 'fresh' (0 when memory ran out); then the lists of the new members, read in turn in the
+    // set's own record file.
+    int addListedMembers(uint8_t m, const std::vector<std::string>& paths, const std::string& base,
+                         std::vector<uint8_t>& fresh);
+    int loadNewMembers(const std::vector<uint8_t>& fresh, int16_t depth);
+
     VazaziFile& openDocument_;
     ActiveDocumentState* state_;
+    MemberDocumentSink* sink_ = nullptr;
     std::vector<Member> members_;
     BlobList linkMaps_;
     uint8_t active_ = 0;

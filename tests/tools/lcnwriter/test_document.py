@@ -51,6 +51,18 @@ class Slots(unittest.TestCase):
         later = document.build(dict(SMALL, formatVersion=5))
         self.assertEqual(vazazi.from_bytes(later.files["small.lcn"]).version_word, 5)
 
+    def test_links_are_lower_cased_unless_their_case_is_kept(self):
+        links = ["Beta.LCN", "\\Sub\\Gama.lcn"]
+        for keep, stored, gone in ((False, [b"beta.lcn", b"\\sub\\", b"gama.lcn"], [b"Beta", b"Sub", b"Gama"]),
+                                   (True, [b"Beta.LCN", b"\\Sub\\", b"Gama.lcn"], [b"beta", b"sub", b"gama"])):
+            with self.subTest(keep=keep):
+                built = document.build({"name": "odkazy", "links": links, "linksKeepCase": keep})
+                body = vazazi.from_bytes(built.files["odkazy.lcn"]).read(1, records.slot(2)).body
+                for text in stored:
+                    self.assertIn(text, body)
+                for text in gone:
+                    self.assertNotIn(text, body)
+
     def test_string_300_lies_in_block_1_slot_44(self):
         body = self.vf.read(1, 1).body
         self.assertEqual(body[2 + 44], len("Daleko"))

@@ -1,0 +1,136 @@
+// The reader's program with the sample document on the SDL host under a virtual X display and on
+// the headless host, driven by the same input script: the X display shows exactly what the
+// headless host snapshots, and that is what the reader started in-process draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "support/tool_runner.h"
+#include "support/two_hosts.h"
+#include "viewer/store/vazazi_test_support.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+// Where the menu bar's second title, "Nástroje", lies on the maximised reader, and a point of the
+// drop-down it opens left of its texts (over the white "Osnova" pane while the menu is closed).
+constexpr POINT kToolsTitle{62, 30};
+constexpr POINT kInsideToolsMenu{52, 115};
+
+// The program's surroundings on a host: the test face, the screen's size and a state of its own.
+// Leaks are not the subject here (the SDL run is ended by a signal).
+std::string ProgramEnvironment(const fs::path& folder) {
+    return "WINPLAT_FONTS=test WINPLAT_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+           " WINPLAT_STATE=" + tool_runner::quoted(folder / "state") + " ASAN_OPTIONS=detect_leaks=0 ";
+}
+
+// What the X display showed, cut to the screen, and what the headless host snapshotted.
+struct BothScreens {
+    winplat::test::Image shown;
+    winplat::test::Image expected;
+};
+
+// Runs lect32 on the sample on both hosts, with the input `script` writes for a snapshot's path.
+// The first wait lets the SDL host, which plays the script in real time, finish the start-up of a
+// sanitizer build on a busy machine; the last keeps the program up until the display is captured.
+// With LECT32_KEEP_SCREENS set the two screens are kept there as <keepName>_sdl.png and
+// <keepName>_headless.png, for looking at a difference.
+void RunOnBothHosts(const vazazi_test::ScratchFolder& scratch, const std::function<std::string()>& input,
+                    const std::string& keepName, BothScreens* screens) {
+    const fs::path folder = scratch.host("");
+    const fs::path sample = scratch.host("ukazka.lcn");
+    std::error_code copyError;
+    fs::copy_file(READER_SAMPLE, sample, copyError);
+    ASSERT_FALSE(copyError) << "the build writes the sample " << READER_SAMPLE << ": " << copyError.message();
+    const fs::path sdlShot = folder / "sdl.png";
+    const fs::path headlessShot = folder / "headless.png";
+    const fs::path screen = folder / "screen.png";
+    auto script = [&](const fs::path& snapshot) {
+        return "wait 4000\n" + input() + "snap " + snapshot.string() + "\nwait 600000\n";
+    };
+    std::ofstream(folder / "sdl.txt") << script(sdlShot);
+    std::ofstream(folder / "headless.txt") << script(headlessShot);
+    // The document is the program's argument: two_hosts puts the environment's words before the
+    // program, so the path goes in as the program's last word through a wrapper script.
+    const fs::path program = folder / "lect32.sh";
+    std::ofstream(program) << "#!/bin/sh\nexec " << tool_runner::quoted(LECT32_PATH) << " "
+                           << tool_runner::quoted(sample) << "\n";
+    fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
+    const auto runs = two_hosts::run({.folder = folder,
+                                      .program = program,
+                                      .environment = ProgramEnvironment(folder),
+                                      .displaySize = std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                      .sdlInput = folder / "sdl.txt",
+                                      .sdlSnapshot = sdlShot,
+                                      .headlessInput = folder / "headless.txt",
+                                      .screen = screen,
+                                      .settleSeconds = 0.3});
+    ASSERT_TRUE(runs.display.ok()) << runs.display.output;
+    ASSERT_TRUE(runs.headless.ok()) << runs.headless.output;
+    std::string error;
+    const auto expected = winplat::test::readPng(headlessShot.string(), &error);
+    ASSERT_TRUE(expected) << error << "\n" << runs.headless.output;
+    const auto display = winplat::test::readPng(screen.string(), &error);
+    ASSERT_TRUE(display) << error << "\n" << runs.display.output;
+    screens->shown = winplat::test::crop(*display, {0, 0, kWidth, kHeight});
+    screens->expected = *expected;
+    if (const char* keep = std::getenv("LECT32_KEEP_SCREENS")) {
+        winplat::test::writePng(screens->shown, std::string(keep) + "/" + keepName + "_sdl.png");
+        winplat::test::writePng(screens->expected, std::string(keep) + "/" + keepName + "_headless.png");
+    }
+}
+
+#define REQUIRE_DISPLAY_TOOLS()                                                                         \
+    do {                                                                                                \
+        if (!WINPLAT_SDL_BUILT) GTEST_SKIP() << "the SDL host is not built (libsdl2-dev was missing)"; \
+        REQUIRE_TOOLS("xvfb", "xvfb-run");                                                              \
+        REQUIRE_TOOLS("imagemagick", "import");                                                         \
+    } while (0)
+
+// Nothing of the reader's screen blinks or follows the pointer while it rests: the screens are
+// compared whole.
+TEST(ReaderOnTwoHosts, TheSampleShowsOnTheDisplayAsTheHeadlessHostAndTheInProcessStartDrawIt) {
+    REQUIRE_DISPLAY_TOOLS();
+    vazazi_test::ScratchFolder scratch;
+    BothScreens screens;
+    ASSERT_NO_FATAL_FAILURE(RunOnBothHosts(scratch, [] { return std::string(); }, "reader_sample", &screens));
+    EXPECT_TRUE(screens.shown == screens.expected) << "the SDL screen differs from the headless snapshot";
+    std::string error;
+    const auto golden = winplat::test::readPng(std::string(NAVIGATE_GOLDEN_DIR) + "/reader_sample.png", &error);
+    ASSERT_TRUE(golden) << error;
+    EXPECT_TRUE(screens.expected == *golden) << "the program's snapshot differs from the reader started in-process";
+}
+
+// A click on the menu bar opens the self-drawn drop-down on both hosts alike. The pointer then
+// rests on the menu bar's title, where both hosts put it. The two runs share their state folder,
+// and the SDL run, ended by a signal, remembers the sample among the recent documents before the
+// headless run starts: "Nástroje" is the drop-down that does not list them.
+TEST(ReaderOnTwoHosts, TheToolsMenuOpensAlikeOnBothHosts) {
+    REQUIRE_DISPLAY_TOOLS();
+    vazazi_test::ScratchFolder scratch;
+    BothScreens screens;
+    auto input = [] {
+        return "click " + std::to_string(kToolsTitle.x) + " " + std::to_string(kToolsTitle.y) + "\nwait 1000\n";
+    };
+    ASSERT_NO_FATAL_FAILURE(RunOnBothHosts(scratch, input, "reader_tools_menu", &screens));
+    EXPECT_TRUE(screens.shown == screens.expected) << "the SDL screen differs from the headless snapshot";
+    std::string error;
+    const auto closed = winplat::test::readPng(std::string(NAVIGATE_GOLDEN_DIR) + "/reader_sample.png", &error);
+    ASSERT_TRUE(closed) << error;
+    EXPECT_NE(screens.shown.at(kInsideToolsMenu.x, kInsideToolsMenu.y), closed->at(kInsideToolsMenu.x, kInsideToolsMenu.y))
+        << "the drop-down is not over the pane";
+    EXPECT_NE(screens.expected.at(kInsideToolsMenu.x, kInsideToolsMenu.y),
+              closed->at(kInsideToolsMenu.x, kInsideToolsMenu.y));
+}
+
+}  // namespace

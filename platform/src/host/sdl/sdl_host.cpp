@@ -15,6 +15,7 @@
 
 #include "gdi/objects.h"
 #include "gdi/paint.h"
+#include "host/close_target.h"
 #include "host/script_player.h"
 #include "host/sdl/sdl_clipboard.h"
 #include "host/sdl/sdl_cursor.h"
@@ -250,11 +251,12 @@ BOOL CALLBACK collectTopLevel(HWND window, LPARAM list) {
     return TRUE;
 }
 
-// Closing the one window of the screen closes the program's active window, or every shown
+// Closing the one window of the screen closes the window that owns the program's active window
+// (a drop-down or a tip is active while the program's main window is meant), or every shown
 // top-level window when none is active.
 void SdlHost::closeRequested() {
-    if (HWND active = GetActiveWindow()) {
-        PostMessageA(active, WM_CLOSE, 0, 0);
+    if (HWND target = closeTargetOf(GetActiveWindow())) {
+        PostMessageA(target, WM_CLOSE, 0, 0);
         return;
     }
     std::vector<HWND> windows;

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "navigate/first_document.h"
+#include "navigate/navigation_kernel.h"
+#include "navigate/navigation_messages.h"
+#include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "page/document_pages.h"
 #include "page/page_window.h"
@@ -51,8 +54,15 @@ DocumentPages& Pages() {
 HWND CreateReaderPageWindow(HWND main) {
     DocumentPages& pages = Pages();
     pages.SetMainWindow(main);
-    pages.hooks.windowCreated = [](PageWindow& window) { SetShownPageWindow(&window); };
-    pages.hooks.windowDestroyed = [](PageWindow& window) { ForgetShownPageWindow(window); };
+    pages.hooks.windowCreated = [](PageWindow& window) {
+        ProgramPageWindows().Push(window.Window());
+        SetShownPageWindow(&window);
+    };
+    pages.hooks.windowDestroyed = [](PageWindow& window) {
+        ProgramPageWindows().Remove(window.Window());
+        ForgetShownPageWindow(window);
+    };
+    pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     PageWindowParams params = DocumentPageParams(pages);
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);
@@ -77,6 +87,7 @@ void WireReader() {
     services.processCommandLine = [](const std::string& line) { return ProcessCommandLine(line.c_str()) != 0; };
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) { return CreateNavigationWindow(instance); };
+    SetNavigationSink(&ProgramNavigationMessages());
     services.createPageWindow = CreateReaderPageWindow;
     services.onCommand = OnReaderCommand;
     services.documentOpen = [] { return Program().openDocument.IsOpen(); };

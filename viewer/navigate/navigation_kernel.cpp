@@ -1,15 +1,23 @@
+// Starting a navigation and switching documents: fresh opens, visited documents, linked-document
+// links, and the return to the document left when a switch fails.
 #include "navigate/navigation_kernel.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "navigate/document_open_steps.h"
+#include "navigate/linked_document_set.h"
 #include "navigate/program_objects.h"
+#include "navigate/program_pages.h"
 #include "page/document_properties.h"
-#include "page/page_window.h"
-#include "shell/chrome_page_window.h"
 #include "shell/main_caption.h"
+#include "shell/main_window.h"
+#include "shell/message_texts.h"
 #include "shell/shell_open_steps.h"
+#include "store/disk_file.h"
+#include "store/document_file_tables.h"
+#include "store/document_paths.h"
 #include "store/vazazi_file.h"
 #include "winplat/cp1250.h"
 #include "winplat/refusal.h"
@@ -21,6 +29,9 @@ constexpr winplat::Refuser refuse("lect32: navigation");
 
 constexpr std::string_view kPackageExtension = ".lnp";
 constexpr int16_t kNoPage = -1;
+constexpr uint16_t kLinkedStart = 0xFFFF;
+// History entries keep the visited index in a byte.
+constexpr uint16_t kVisitedLimit = 0xFF;
 
 bool IsPackagePath(std::string_view path) {
     if (path.size() < kPackageExtension.size()) return false;
@@ -30,43 +41,85 @@ bool IsPackagePath(std::string_view path) {
     });
 }
 
-// The chrome's page window; nothing while there is none.
-class ChromePages final : public NavigationPages {
-public:
-    ShownPosition Shown() const override {
-        const PageWindow* page = ChromePageWindow();
-        return page ? ShownPosition{page->CurrentPage(), page->Document()} : ShownPosition{};
-    }
-    // Until the history exists, no entry is made.
-    bool ShowPage(int16_t page, uint8_t member, bool /*withHistory*/) override {
-        PageWindow* window = ChromePageWindow();
-        return window && window->ShowPage(page, member);
-    }
-    void ClosePage() override {
-        if (PageWindow* window = ChromePageWindow()) window->ClosePage();
-    }
-};
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(winplat::cp1250::toUpper(static_cast<uint8_t>(c)));
+    return text;
+}
 
 }  // namespace
 
-NavigationKernel::NavigationKernel(CheckedDocumentOpen& opener, VazaziFile& document,
+NavigationKernel::NavigationKernel(CheckedDocumentOpen& opener, LinkedDocumentSet& set,
                                    const DocumentProperties& properties, NavigationPages& pages)
-    : opener_(opener), document_(document), properties_(properties), pages_(pages) {}
+    : opener_(opener), set_(set), properties_(properties), pages_(pages) {}
+
+bool NavigationKernel::DocumentOpen() const { return set_.openDocument().IsOpen(); }
 
 int NavigationKernel::OpenDocument(const char* path, bool checkDisplay, int32_t startPage) {
     if (!path || !*path) return refuse(0, "no document named");
     if (IsPackagePath(path)) return refuse(0, "a package opens through the document group");
-    const std::string previous = document_.IsOpen() ? openedPath_ : std::string();
+    const std::string previous = DocumentOpen() ? openedPath_ : std::string();
     const ShownPosition shown = pages_.Shown();
     if (!opener_.OpenDocumentChecked(path, checkDisplay)) {
         ReturnTo(previous, shown);
         return 0;
     }
     openedPath_ = path;
+    EmptyHistories();
     RememberVisited(openedPath_);
-    if (historyReset_) historyReset_();
-    pages_.ShowPage(StartPageOf(startPage), 0, true);
+    GoToPage(StartPageOf(startPage), 0, true);
     return 1;
+}
+
+int NavigationKernel::OpenDocumentAtPage(const char* path, int32_t page, uint16_t mark, bool fresh) {
+    if (!DocumentOpen()) return refuse(0, "no document is open");
+    if (!path || !DiskFile::Exists(path)) return refuse(0, "the linked document is not there");
+    const std::string previous = openedPath_;
+    const ShownPosition shown = pages_.Shown();
+    if (!fresh) {
+        LeavePage(shown);
+        KeepMemberPaths();
+    }
+    if (!opener_.OpenDocumentChecked(path, false)) {
+        ReturnTo(previous, shown);
+        return 0;
+    }
+    openedPath_ = path;
+    // The histories go only once the new document is open: a failed open returns to the
+    // document left with its history whole.
+    std::string lowered = path;  // the table lower-cases in place
+    const uint16_t joined = fresh ? kNoVisited : visited_.AddPath(lowered.data());
+    if (joined <= kVisitedLimit) {
+        currentVisited_ = joined;
+    } else {
+        if (!fresh) refuse.log("no visited index left: the navigation starts afresh");
+        EmptyHistories();
+        RememberVisited(openedPath_);
+    }
+    if (page == kStartPage || page == kLinkedStart) return GoToPage(StartPageOf(kStartPage), 0, true);
+    const auto target = static_cast<int16_t>(page);
+    if (mark != 0) return GoToPagePosition(target, kShownMember, mark, true);
+    return GoToPage(target, 0, true);
+}
+
+int NavigationKernel::OpenLinkedDocument(uint16_t index, uint16_t page, bool fresh) {
+    if (!DocumentOpen()) return refuse(0, "no document is open");
+    std::array<char, FileNameTable::kPathBuffer> path{};
+    GetDocumentFileTables().documents().GetPath(index, path.data());
+    std::array<char, FileNameTable::kPathBuffer> named = path;
+    if (!path[0] || !ResolveDocumentFile(path.data())) {
+        ExpandDocumentRelativePath(named.data());  // the user is told where it was looked for
+        ShowTextBox(GetMainWindow(), FillTextPlaces(LocalizedText(kFileNotFoundText), {UpperCase(named.data())}),
+                    kErrorCaptionText, MB_OK | MB_ICONERROR);
+        return refuse(0, "linked document " + std::to_string(index) + " is not there: " + named.data());
+    }
+    const int32_t start = page == kLinkedStart ? kStartPage : static_cast<int16_t>(page);
+    return OpenDocumentAtPage(path.data(), start, 0, fresh);
+}
+
+void NavigationKernel::EmptyHistories() {
+    history_.Clear();
+    full_.Clear();
+    memberPaths_.clear();
 }
 
 void NavigationKernel::RememberVisited(const std::string& path) {
@@ -77,10 +130,49 @@ void NavigationKernel::RememberVisited(const std::string& path) {
     if (currentVisited_ == kNoVisited) refuse.log("the visited documents cannot take " + path);
 }
 
+std::string NavigationKernel::VisitedPath(uint16_t visited) {
+    std::array<char, FileNameTable::kPathBuffer> path{};
+    visited_.GetPath(visited, path.data());
+    return path.data();
+}
+
+void NavigationKernel::KeepMemberPaths() {
+    if (currentVisited_ > kVisitedLimit) return;
+    if (memberPaths_.size() <= currentVisited_) memberPaths_.resize(currentVisited_ + 1u);
+    std::vector<std::string>& paths = memberPaths_[currentVisited_];
+    paths.clear();
+    std::array<char, MAX_PATH> path{};
+    for (uint16_t m = 0; m < set_.GetMemberCount(); ++m) {
+        set_.GetMemberPath(static_cast<uint8_t>(m), path.data());
+        paths.emplace_back(path.data());
+    }
+}
+
+bool NavigationKernel::SwitchToVisited(uint16_t visited) {
+    const std::string path = VisitedPath(visited);
+    const std::string left = VisitedPath(currentVisited_);
+    KeepMemberPaths();
+    {
+        // Its password was asked when it was first opened.
+        const ReopenWithoutPassword reopening(path);
+        if (!path.empty() && opener_.OpenDocumentChecked(path.c_str(), false)) {
+            currentVisited_ = visited;
+            openedPath_ = path;
+            return true;
+        }
+    }
+    refuse.log("visited document " + std::to_string(visited) + " cannot be opened: " + path);
+    const ReopenWithoutPassword reopening(left);
+    OpenDocument(left.c_str(), false, kStartPage);
+    return false;
+}
+
 int16_t NavigationKernel::StartPageOf(int32_t startPage) const {
     if (startPage >= 0 && startPage <= INT16_MAX) return static_cast<int16_t>(startPage);
-    return properties_.StartPage == kNoPage ? properties_.ContentsPage : properties_.StartPage;
+    return properties_.StartPage == kNoPage ? HomePage() : properties_.StartPage;
 }
+
+int16_t NavigationKernel::HomePage() const { return properties_.ContentsPage; }
 
 // The document open before, again: its password was given when it was first opened and its
 // display accepted then.
@@ -88,7 +180,7 @@ void NavigationKernel::ReturnTo(const std::string& previous, const ShownPosition
     if (!previous.empty()) {
         const ReopenWithoutPassword reopening(previous);
         if (opener_.OpenDocumentChecked(previous.c_str(), false)) {
-            if (shown.page >= 0) pages_.ShowPage(shown.page, shown.member, false);
+            if (shown.page >= 0) pages_.ShowPage(shown.page, shown.member);
             return;
         }
         refuse.log("the document open before cannot be opened again: " + previous);
@@ -99,8 +191,7 @@ void NavigationKernel::ReturnTo(const std::string& previous, const ShownPosition
 }
 
 NavigationKernel& ProgramNavigation() {
-    static ChromePages pages;
-    static NavigationKernel kernel(DocumentOpener(), Program().openDocument, Program().properties, pages);
+    static NavigationKernel kernel(DocumentOpener(), Program().linkedDocuments, Program().properties, ProgramPages());
     return kernel;
 }
 

@@ -5,6 +5,10 @@
 #include "navigate/command_targets.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
+#include "navigate/navigation_command_targets.h"
+#include "navigate/navigation_kernel.h"
+#include "navigate/navigation_messages.h"
+#include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "page/document_pages.h"
 #include "page/page_window.h"
@@ -47,8 +51,15 @@ DocumentPages& Pages() {
 HWND CreateReaderPageWindow(HWND main) {
     DocumentPages& pages = Pages();
     pages.SetMainWindow(main);
-    pages.hooks.windowCreated = [](PageWindow& window) { SetShownPageWindow(&window); };
-    pages.hooks.windowDestroyed = [](PageWindow& window) { ForgetShownPageWindow(window); };
+    pages.hooks.windowCreated = [](PageWindow& window) {
+        ProgramPageWindows().Push(window.Window());
+        SetShownPageWindow(&window);
+    };
+    pages.hooks.windowDestroyed = [](PageWindow& window) {
+        ProgramPageWindows().Remove(window.Window());
+        ForgetShownPageWindow(window);
+    };
+    pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     PageWindowParams params = DocumentPageParams(pages);
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);
@@ -63,10 +74,14 @@ void WireReader() {
     services.processCommandLine = [](const std::string& line) { return ProcessCommandLine(line.c_str()) != 0; };
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) { return CreateNavigationWindow(instance); };
+    SetNavigationSink(&ProgramNavigationMessages());
     services.createPageWindow = CreateReaderPageWindow;
-    // The commands' targets are the ones that do nothing until navigation's history, popups,
-    // printing, the search and the rest join: their commands stay disabled.
-    SetCommandTargets(nullptr);
+    // Navigation carries out Back, Home, the full history and the related pages; the other
+    // commands' targets do nothing until popups, printing, the search and the rest join, and
+    // their commands stay disabled.
+    static NavigationCommandTargets targets(ProgramNavigation());
+    SetCommandTargets(&targets);
+    ProgramNavigation().History().onHistoryChanged = UpdateBackHomeStates;
     services.onCommand = OnMainCommand;
     services.updateCommandStates = UpdateCommandStates;
     services.enableMenuItems = EnableMenuItems;

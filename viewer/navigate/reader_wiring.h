@@ -1,6 +1,6 @@
 // Joins the reader's spine (start-up, the main window, shutdown) with what lies above the shell:
-// the document open sequence, the navigation kernel, the page window over the open document and
-// the main window's commands with their states.
+// the document open sequence, the navigation kernel with its requests, the page windows over the
+// open document and the main window's commands with their states.
 #ifndef LECT32_NAVIGATE_READER_WIRING_H
 #define LECT32_NAVIGATE_READER_WIRING_H
 

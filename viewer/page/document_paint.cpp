@@ -209,7 +209,7 @@ void DocumentView::OnPaint(HDC device, const RECT* area) {
     page_.DrawSelectionFrame();
     const int modeBefore = SetBkMode(device, OPAQUE);
     const HGDIOBJ fontBefore = SelectObject(device, GetStockObject(SYSTEM_FONT));
-    winplat::GdiObject<HBRUSH> pageBrush(CreateSolidBrush(colours().GetColour(style_.backgroundColour)));
+    winplat::GdiObject<HBRUSH> pageBrush(CreateSolidBrush(pageColour()));
     prepareRowPainting(device);
     fillMargins(device, clip, pageBrush.get());
     page_.PaintObjects(clip, device, pageBrush.get(), lect32::PaintPass::BehindText);
@@ -280,7 +280,7 @@ void DocumentView::fillBesideTable(HDC device, uint16_t row, const TableRow& tab
     const int64_t tableLeft = int64_t{style_.LeftMargin()} + table.OriginX() - scrollX_ + originX_;
     const int left = std::max<int>(clip.left, originX_);
     const int right = std::min<int>(clip.right, visibleWidth_ + originX_);
-    const winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colours().GetColour(style_.backgroundColour)));
+    const winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(pageColour()));
     const auto fill = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
         RECT box{static_cast<LONG>(std::clamp<int64_t>(l, left, right)), static_cast<LONG>(std::clamp<int64_t>(t, clip.top, clip.bottom)),
                  static_cast<LONG>(std::clamp<int64_t>(r, left, right)), static_cast<LONG>(std::clamp<int64_t>(b, clip.top, clip.bottom))};
@@ -312,7 +312,7 @@ void DocumentView::Paint(HDC device, uint16_t row, TextLine& band, const RECT& c
     const bool frameGeometry = frame.shadowColour != Shadow::kNone || frame.sides != 0 || frame.leftIndent != 0 || frame.rightIndent != 0;
     const bool boxForm = (format.border.bytes[0] & 0x80) && r.lines.size() == 1;
 
-    winplat::GdiObject<HBRUSH> pageBrush(CreateSolidBrush(colours().GetColour(style_.backgroundColour)));
+    winplat::GdiObject<HBRUSH> pageBrush(CreateSolidBrush(pageColour()));
     winplat::GdiObject<HBRUSH> shadowBrush(frame.shadowColour != Shadow::kNone ? CreateSolidBrush(colours().GetColour(frame.shadowColour)) : nullptr);
     winplat::GdiObject<HBRUSH> paragraphBrush(CreateSolidBrush(colours().GetColour(format.colours.background)));
     winplat::GdiObject<HBRUSH> borderBrush(CreateSolidBrush(colours().GetColour(format.border.bytes[2])));

@@ -51,7 +51,7 @@ void DocumentView::setPrintedSheetTop(int64_t top) {
 
 void DocumentView::turnPrintedSheet(HDC device, int64_t top) {
     const RECT sheet{-kSheetReach, 0, kSheetReach, printing_->PrintableHeight()};
-    winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colours().GetColour(style_.backgroundColour)));
+    winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(pageColour()));
     page_.PaintObjects(sheet, device, brush.get(), PaintPass::OverText);
     printing_->BreakPage();
     setPrintedSheetTop(top);
@@ -64,7 +64,7 @@ void DocumentView::PrintRows(HDC device) {
     setPrintedSheetTop(-int64_t{style_.TopMargin()} - printStart_);
     const int modeBefore = SetBkMode(device, OPAQUE);
     const HGDIOBJ fontBefore = SelectObject(device, GetStockObject(SYSTEM_FONT));
-    winplat::GdiObject<HBRUSH> pageBrush(CreateSolidBrush(colours().GetColour(style_.backgroundColour)));
+    winplat::GdiObject<HBRUSH> pageBrush(CreateSolidBrush(pageColour()));
     prepareRowPainting(device);
     const RECT clip{-kSheetReach, 0, kSheetReach, printing_->PrintableHeight()};
     page_.PaintObjects(clip, device, pageBrush.get(), PaintPass::BehindText);

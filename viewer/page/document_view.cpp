@@ -54,6 +54,12 @@ const ColourTable& DocumentView::colours() const {
     return services_.colours ? *services_.colours : none;
 }
 
+COLORREF DocumentView::pageColour() const {
+    constexpr COLORREF kWhite = 0xFFFFFF;
+    const ColourTable& table = colours();
+    return style_.backgroundColour < table.GetCount() ? table.GetColour(style_.backgroundColour) : kWhite;
+}
+
 void DocumentView::takeWindowToPage() {
     page_.SetOwner(window_, 0);
     PaintSetup setup = page_.GetPaintSetup();

@@ -266,6 +266,9 @@ protected:
 
     const StyleSheet& styles() const;
     const ColourTable& colours() const;
+    // The page's own colour; white when the colour table holds no such entry (no document, or
+    // one whose table is shorter than its page style says), never the table's unset black.
+    COLORREF pageColour() const;
     void takeWindowToPage();
     bool loadRows(winplat::ByteReader& in);
     void fetchBand(TextLine& band, int64_t y);

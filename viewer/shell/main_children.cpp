@@ -13,6 +13,9 @@
 #include "shell/tool_tip.h"
 #include "shell/window_classes.h"
 #include "store/text_slots.h"
+#include "text/colour_table.h"
+#include "text/font_faces.h"
+#include "text/style_sheet.h"
 #include "winplat/memory.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -40,7 +43,10 @@ HWND MakePane(HWND main, const char* className, int titleText) {
                            GetModuleHandleA(nullptr), nullptr);
 }
 
+// Before any document brings its own, pages are drawn with the built-in styles, colours and
+// faces: an empty page is then white, not whatever an empty colour table gives.
 HWND MakePageWindow(HWND main) {
+    if (GetStyleSheet().CountStyles() == 0) BuildDefaultStyleSheet(GetDocumentColours(), GetDocumentFonts(), GetStyleSheet());
     return Services().createPageWindow ? Services().createPageWindow(main) : nullptr;
 }
 

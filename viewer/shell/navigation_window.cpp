@@ -1,5 +1,6 @@
 #include "shell/navigation_window.h"
 
+#include "shell/chapter_bar.h"
 #include "store/navigation_requests.h"
 #include "winplat/refusal.h"
 
@@ -10,30 +11,54 @@ constexpr winplat::Refuser refuse("lect32: navigation window");
 
 NavigationSink* navigationSink = nullptr;
 
-// wParam carries a page or item id as a signed 16-bit number.
+// wParam carries a page, item or button id as a signed 16-bit number.
 int16_t TargetOf(WPARAM wParam) { return static_cast<int16_t>(wParam & 0xFFFF); }
+uint16_t WordOf(WPARAM wParam) { return static_cast<uint16_t>(wParam & 0xFFFF); }
 uint8_t MemberOf(LPARAM lParam) { return static_cast<uint8_t>(lParam & 0xFF); }
-uint16_t MarkOf(LPARAM lParam) { return static_cast<uint16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF); }
+uint16_t LowWord(LPARAM lParam) { return static_cast<uint16_t>(static_cast<uint32_t>(lParam) & 0xFFFF); }
+uint16_t HighWord(LPARAM lParam) { return static_cast<uint16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF); }
 
-void HandOn(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!navigationSink) return refuse.log("no navigation takes the request");
+bool IsRequest(UINT message) {
+    return (message >= kGoToPageMessage && message <= kLinkKind15Message) || message == kChapterGoMessage;
+}
+
+void RunLink(NavigationSink& sink, WPARAM wParam, LPARAM lParam) {
+    const auto kind = static_cast<uint16_t>(wParam & (kToolBarLinkFlag - 1));
+    sink.RunLink(kind, (wParam & kToolBarLinkFlag) != 0, static_cast<uint32_t>(lParam));
+}
+
+void OpenAddress(NavigationSink& sink, LPARAM lParam) {
+    if (!IsAddressInFlight(lParam)) return refuse.log("an address that this program is not sending is not read");
+    sink.OpenAddress(reinterpret_cast<const char*>(lParam));
+}
+
+void HandOn(NavigationSink& sink, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case kGoToPageMessage: return navigationSink->GoToPage(TargetOf(wParam));
-        case kGoToTreeItemMessage: return navigationSink->GoToTreeItem(TargetOf(wParam));
-        case kGoToPagePositionMessage:
-            return navigationSink->GoToPagePosition(TargetOf(wParam), MemberOf(lParam), MarkOf(lParam));
-        case kOpenPopupPageMessage:
-            return navigationSink->OpenPopupPage(TargetOf(wParam), MemberOf(lParam), MarkOf(lParam));
+        case kGoToPageMessage: return sink.GoToPage(TargetOf(wParam));
+        case kGoToTreeItemMessage: return sink.GoToTreeItem(TargetOf(wParam));
+        case kGoBackMessage: return sink.GoBack();
+        case kShowMarkMessage: return sink.ShowMark(WordOf(wParam));
+        case kRunLinkMessage: return RunLink(sink, wParam, lParam);
+        case kCurrentPaneMessage: return sink.MakePaneCurrent(reinterpret_cast<HWND>(lParam));
+        case kOpenAddressMessage: return OpenAddress(sink, lParam);
+        case kGoToPagePositionMessage: return sink.GoToPagePosition(TargetOf(wParam), MemberOf(lParam), HighWord(lParam));
+        case kOpenPopupPageMessage: return sink.OpenPopupPage(TargetOf(wParam), MemberOf(lParam), HighWord(lParam));
+        case kPageButtonMessage: return sink.PageButton(TargetOf(wParam));
+        case kLinkKind13Message: return sink.RunProgramByIndex(WordOf(wParam));
+        case kLinkKind14Message: return sink.OpenAddressByIndex(WordOf(wParam));
+        case kLinkKind15Message: return sink.OpenLinkedDocument(WordOf(wParam), LowWord(lParam), HighWord(lParam) == 0);
+        case kChapterGoMessage: return sink.GoToTreeLevel(WordOf(wParam));
         default: return;
     }
 }
 
 LRESULT CALLBACK NavigationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsRequest(message)) {
+        if (navigationSink) HandOn(*navigationSink, message, wParam, lParam);
+        else refuse.log("no navigation takes the request");
+        return 0;
+    }
     switch (message) {
-        case kGoToPageMessage:
-        case kGoToTreeItemMessage:
-        case kGoToPagePositionMessage:
-        case kOpenPopupPageMessage: HandOn(message, wParam, lParam); return 0;
         case WM_DESTROY:
             if (GetNavigationWindow() == window) SetNavigationWindow(nullptr);
             return 0;

@@ -8,6 +8,9 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: navigation request");
 
 HWND navigationWindow = nullptr;
+// The text of the address request being sent (0: none). A request inside a request keeps the
+// outer one's text vouched for again once it returns.
+LPARAM addressInFlight = 0;
 
 // The id widened as the signed 16-bit number it is, so that -1 arrives as -1.
 WPARAM SignExtended(int16_t id) { return static_cast<WPARAM>(static_cast<intptr_t>(id)); }
@@ -31,7 +34,14 @@ LRESULT SendGoToPagePosition(int16_t page, uint16_t documentIndex, uint16_t posi
 
 LRESULT SendNavigationRequest(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!navigationWindow) return refuse(LRESULT{0}, "there is no navigation window");
-    return SendMessageA(navigationWindow, message, wParam, lParam);
+    if (message != kOpenAddressMessage) return SendMessageA(navigationWindow, message, wParam, lParam);
+    const LPARAM outer = addressInFlight;
+    addressInFlight = lParam;
+    const LRESULT answer = SendMessageA(navigationWindow, message, wParam, lParam);
+    addressInFlight = outer;
+    return answer;
 }
+
+bool IsAddressInFlight(LPARAM lParam) { return lParam != 0 && lParam == addressInFlight; }
 
 }  // namespace lect32

@@ -39,8 +39,14 @@ LRESULT SendGoToPage(int16_t id, bool treeItem);
 // popup (7009) when 'popup' is set.
 LRESULT SendGoToPagePosition(int16_t page, uint16_t documentIndex, uint16_t position, bool popup);
 
-// Any request as it stands; 0 when there is no navigation window.
+// Any request as it stands; 0 when there is no navigation window. An address request (7007)
+// vouches for its text pointer while the call lasts (IsAddressInFlight).
 LRESULT SendNavigationRequest(UINT message, WPARAM wParam, LPARAM lParam);
+
+// Whether 'lParam' is the text of an address request this process is sending right now. The
+// pointer of 7007 means something only inside our own process and only for the call that carries
+// it: a posted request, or one another program sends, names memory that is not ours to read.
+bool IsAddressInFlight(LPARAM lParam);
 
 // The lParam of 7008 and 7009.
 constexpr LPARAM PackPagePosition(uint16_t documentIndex, uint16_t position) {

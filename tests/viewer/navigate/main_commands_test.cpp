@@ -305,12 +305,13 @@ TEST_F(MainCommandsTest, CtrlPOnADocumentThatAllowsItPrints) {
     EXPECT_EQ(spy.calls, std::vector<std::string>{"print"});
 }
 
-// Until their parts join the reader, the commands whose parts are missing stay disabled.
+// Until their parts join the reader, the commands whose parts are missing stay disabled; of the
+// navigation commands the full history is there, and Back and Home wait for a second page.
 TEST_F(MainCommandsTest, CommandsWhosePartsAreMissingStayDisabled) {
     Start(document("volny"), true);
-    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005, 1006}));
+    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005, 1006, 1019}));
     EXPECT_EQ(menuEnabled(0), (std::set<UINT>{1002, 1005}));
-    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1006}));
+    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1006, 1019}));
     EXPECT_TRUE(menuEnabled(2).empty());
 }
 

@@ -21,6 +21,7 @@
 #include "shell/reader_startup.h"
 #include "shell/view_settings.h"
 #include "text/colour_table.h"
+#include "text/style_sheet.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
@@ -95,9 +96,12 @@ protected:
         winplat::testing::setDrives("");
     }
 
-    // The colour table outlives the document it was read from (closing keeps the entries): the
-    // process's table as the program starts with it.
-    static void ForgetDocumentColours() { lect32::GetDocumentColours() = lect32::ColourTable{}; }
+    // The colour table and the style sheet outlive the document they were read from (closing
+    // keeps them): both as the program starts with them, empty until the reader builds its own.
+    static void ForgetDocumentColours() {
+        lect32::GetDocumentColours() = lect32::ColourTable{};
+        lect32::GetStyleSheet().Reset();
+    }
 
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "shell/chapter_bar.h"
 #include "shell/navigation_window.h"
 #include "store/navigation_requests.h"
 #include "winplat/module.h"
@@ -16,26 +18,44 @@ namespace {
 
 struct Request {
     UINT message;
-    int16_t target;
-    uint8_t member;
-    uint16_t mark;
+    int32_t target;  // page, item, button, index, level, mark or kind, as the message has it
+    uint32_t second;  // member, page word, value or pane
+    uint32_t third;  // mark, fresh or tool-bar flag
     bool operator==(const Request&) const = default;
     friend void PrintTo(const Request& r, std::ostream* out) {
-        *out << r.message << " " << r.target << " " << int{r.member} << " " << r.mark;
+        *out << r.message << " " << r.target << " " << r.second << " " << r.third;
     }
 };
 
 class RecordingSink : public lect32::NavigationSink {
 public:
-    void GoToPage(int16_t page) override { requests.push_back({lect32::kGoToPageMessage, page, 0, 0}); }
-    void GoToTreeItem(int16_t item) override { requests.push_back({lect32::kGoToTreeItemMessage, item, 0, 0}); }
-    void GoToPagePosition(int16_t page, uint8_t member, uint16_t mark) override {
-        requests.push_back({lect32::kGoToPagePositionMessage, page, member, mark});
+    void GoToPage(int16_t page) override { add(7001, page); }
+    void GoToTreeItem(int16_t item) override { add(7002, item); }
+    void GoBack() override { add(7003, 0); }
+    void ShowMark(uint16_t mark) override { add(7004, mark); }
+    void RunLink(uint16_t kind, bool fromToolBar, uint32_t value) override { add(7005, kind, value, fromToolBar); }
+    void MakePaneCurrent(HWND pane) override {
+        add(7006, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pane)));
     }
-    void OpenPopupPage(int16_t page, uint8_t member, uint16_t mark) override {
-        requests.push_back({lect32::kOpenPopupPageMessage, page, member, mark});
+    void OpenAddress(const char* text) override {
+        add(7007, 0);
+        addresses.emplace_back(text);
     }
+    void GoToPagePosition(int16_t page, uint8_t member, uint16_t mark) override { add(7008, page, member, mark); }
+    void OpenPopupPage(int16_t page, uint8_t member, uint16_t mark) override { add(7009, page, member, mark); }
+    void PageButton(int16_t button) override { add(7010, button); }
+    void RunProgramByIndex(uint16_t index) override { add(7011, index); }
+    void OpenAddressByIndex(uint16_t index) override { add(7012, index); }
+    void OpenLinkedDocument(uint16_t index, uint16_t page, bool fresh) override { add(7013, index, page, fresh); }
+    void GoToTreeLevel(uint16_t level) override { add(27148, level); }
+
     std::vector<Request> requests;
+    std::vector<std::string> addresses;
+
+private:
+    void add(UINT message, int32_t target, uint32_t second = 0, uint32_t third = 0) {
+        requests.push_back({message, target, second, third});
+    }
 };
 
 class NavigationWindowTest : public ::testing::Test {
@@ -56,7 +76,8 @@ protected:
     std::vector<winplat::test::LoggedMessage> received() const {
         std::vector<winplat::test::LoggedMessage> requests;
         for (const auto& logged : harness_.messages(window_)) {
-            if (logged.message >= lect32::kGoToPageMessage && logged.message <= lect32::kOpenPopupPageMessage) {
+            if ((logged.message >= lect32::kGoToPageMessage && logged.message <= lect32::kLinkKind15Message) ||
+                logged.message == lect32::kChapterGoMessage) {
                 requests.push_back(logged);
             }
         }
@@ -111,6 +132,61 @@ TEST_F(NavigationWindowTest, PageRequestsCarryTheirNumbersAndWords) {
         ASSERT_EQ(sink_.requests.size(), 1u) << c.what;
         EXPECT_EQ(sink_.requests[0], c.decoded) << c.what;
     }
+}
+
+TEST_F(NavigationWindowTest, EveryRequestReachesTheSinkDecoded) {
+    const HWND pane = window_;  // any window stands for a pane
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        Request decoded;
+    };
+    const Case cases[] = {
+        {7003, 0, 0, {7003, 0, 0, 0}},
+        {7004, 12, 0, {7004, 12, 0, 0}},
+        // A program link's reference keeps all 32 bits; the user tool bar's flag is not part of the kind.
+        {7005, 10, static_cast<LPARAM>(0x00030002u), {7005, 10, 0x00030002u, 0}},
+        {7005, 4096 + 11, 5, {7005, 11, 5, 1}},
+        {7006, 0, reinterpret_cast<LPARAM>(pane), {7006, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pane)), 0}},
+        {7010, 16, 0, {7010, 16, 0, 0}},
+        {7011, 2, 0, {7011, 2, 0, 0}},
+        {7012, 0xFFFF, 0, {7012, 0xFFFF, 0, 0}},
+        // The page word, and a high word of 0 for a fresh start.
+        {7013, 3, static_cast<LPARAM>(0x0000FFFFu), {7013, 3, 0xFFFF, 1}},
+        {7013, 3, static_cast<LPARAM>(0x00010007u), {7013, 3, 7, 0}},
+        {lect32::kChapterGoMessage, 2, 0, {27148, 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        sink_.requests.clear();
+        EXPECT_EQ(lect32::SendNavigationRequest(c.message, c.wParam, c.lParam), 0);
+        ASSERT_EQ(sink_.requests.size(), 1u);
+        EXPECT_EQ(sink_.requests[0], c.decoded);
+    }
+}
+
+TEST_F(NavigationWindowTest, AnAddressIsReadOnlyFromThisProgramsOwnRequest) {
+    const char text[] = "http://www.example.cz/";
+    EXPECT_EQ(lect32::SendNavigationRequest(lect32::kOpenAddressMessage, 0, reinterpret_cast<LPARAM>(text)), 0);
+    EXPECT_EQ(sink_.addresses, std::vector<std::string>{text});
+    EXPECT_FALSE(lect32::IsAddressInFlight(reinterpret_cast<LPARAM>(text)));  // only while the call lasts
+
+    // Sent past the request call, or posted (as another program could), the pointer is not read.
+    sink_.addresses.clear();
+    winplat::testing::DebugCapture debug;
+    SendMessageA(window_, lect32::kOpenAddressMessage, 0, reinterpret_cast<LPARAM>(text));
+    PostMessageA(window_, lect32::kOpenAddressMessage, 0, reinterpret_cast<LPARAM>(text));
+    harness_.pump();
+    EXPECT_TRUE(sink_.addresses.empty());
+    EXPECT_TRUE(debug.contains("an address that this program is not sending is not read"));
+}
+
+TEST_F(NavigationWindowTest, TheChapterBarsRequestIsTakenWhenItsPostArrives) {
+    PostMessageA(window_, lect32::kChapterGoMessage, 1, 0);
+    EXPECT_TRUE(sink_.requests.empty());
+    harness_.pump();
+    EXPECT_EQ(sink_.requests, (std::vector<Request>{{27148, 1, 0, 0}}));
 }
 
 TEST_F(NavigationWindowTest, WithoutASinkARequestIsAnsweredAndDropped) {

@@ -1,0 +1,110 @@
+// The reader started on the sample document as the program starts it, walked through with the
+// requests its links and commands send: a page link, Back, another page, Home, and Back from the
+// page view's right click. The page window is compared with golden images at each step.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "navigate/navigation_kernel.h"
+#include "navigate/page_window_list.h"
+#include "navigate/program_objects.h"
+#include "navigate/reader_wiring.h"
+#include "page/page_window.h"
+#include "shell/main_chrome.h"
+#include "shell/navigation_window.h"
+#include "shell/reader_services.h"
+#include "shell/reader_startup.h"
+#include "shell/view_settings.h"
+#include "store/navigation_requests.h"
+#include "viewer/shell/open_fixture.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+using lect32::Chrome;
+
+winplat::test::Harness::Options WalkScreen() {
+    winplat::test::Harness::Options options;
+    options.width = 800;
+    options.height = 600;
+    options.goldenFolder = NAVIGATE_GOLDEN_DIR;
+    return options;
+}
+
+class ReaderWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DOCUMENT_WRITER();
+        std::ifstream sample(std::string(SAMPLES_DIR) + "/ukazka.json");
+        std::stringstream description;
+        description << sample.rdbuf();
+        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", description.str()));
+        lect32::Services() = {};
+        lect32::ResetViewSettings();
+        lect32::WireReader();
+        ASSERT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), scratch.windows("ukazka.lcn"), SW_SHOWNORMAL));
+        harness.pump();
+    }
+    void TearDown() override {
+        if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
+        harness.pump();
+        lect32::FinishReader();
+        lect32::SetNavigationSink(nullptr);
+        lect32::Services() = {};
+        lect32::ResetViewSettings();
+    }
+
+    lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
+    int16_t shownPage() const { return page() ? page()->CurrentPage() : -2; }
+    bool looksLike(const std::string& golden) {
+        harness.pump();
+        return harness.expectImage(harness.windowImage(Chrome().pageWindow, true), golden);
+    }
+    // The right button in the middle of the page's view.
+    void rightClickInPage() {
+        RECT view{};
+        GetWindowRect(page()->ViewWindow(), &view);
+        harness.rightClick((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+    }
+
+    winplat::test::Harness harness{WalkScreen()};
+    vazazi_test::ScratchFolder scratch;
+};
+
+TEST_F(ReaderWalkTest, ALinkBackAnotherPageHomeAndBackAgain) {
+    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_EQ(navigation.History().GetCount(), 1);
+    EXPECT_TRUE(looksLike("walk_start"));
+
+    // "Formátování textu" on the first page: a page link of kind 2, sent as 7008.
+    lect32::SendGoToPagePosition(1, 0, 0, false);
+    EXPECT_EQ(shownPage(), 1);
+    EXPECT_EQ(lect32::ProgramPageWindows().FindByPage(1, 0), Chrome().pageWindow);
+    EXPECT_TRUE(looksLike("walk_formatting"));
+
+    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_EQ(navigation.History().GetCount(), 1);
+    EXPECT_TRUE(looksLike("walk_start"));
+
+    lect32::SendGoToPage(2, false);
+    EXPECT_EQ(shownPage(), 2);
+    EXPECT_TRUE(looksLike("walk_table"));
+
+    EXPECT_EQ(navigation.GoHome(), 1);
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_EQ(navigation.History().GetCount(), 3);
+    EXPECT_TRUE(looksLike("walk_start"));
+
+    rightClickInPage();
+    EXPECT_EQ(shownPage(), 2);
+    EXPECT_EQ(navigation.History().GetCount(), 2);
+    EXPECT_TRUE(looksLike("walk_table"));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The hover tips of the tree, the list pane and the page window refreshed and closed together,
+// each holder taking part only while it has handed in its actions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "page/hover_tips.h"
+
+namespace {
+
+using lect32::HoverTipHolder;
+
+class HoverTipsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto holder : kHolders) {
+            const std::string name = holder == HoverTipHolder::ContentsTree ? "tree"
+                                     : holder == HoverTipHolder::ListPane   ? "list"
+                                                                            : "page";
+            lect32::SetHoverTipActions(holder, {[this, name] { calls.push_back("refresh " + name); },
+                                                [this, name] { calls.push_back("close " + name); }});
+        }
+    }
+    void TearDown() override {
+        for (const auto holder : kHolders) lect32::SetHoverTipActions(holder, {});
+    }
+
+    static constexpr HoverTipHolder kHolders[] = {HoverTipHolder::PageWindow, HoverTipHolder::ListPane,
+                                                  HoverTipHolder::ContentsTree};
+    std::vector<std::string> calls;
+};
+
+TEST_F(HoverTipsTest, AllThreeTipsInTheirOrder) {
+    lect32::RefreshHoverTips();
+    lect32::CloseHoverTips();
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh tree", "refresh list", "refresh page", "close tree", "close list",
+                                               "close page"}));
+}
+
+TEST_F(HoverTipsTest, AHolderThatIsGoneIsPassedOver) {
+    lect32::SetHoverTipActions(HoverTipHolder::ListPane, {});
+    lect32::SetHoverTipActions(HoverTipHolder::PageWindow, {nullptr, [this] { calls.push_back("close only"); }});
+    lect32::RefreshHoverTips();
+    lect32::CloseHoverTips();
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh tree", "close tree", "close only"}));
+}
+
+}  // namespace

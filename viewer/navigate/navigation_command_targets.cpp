@@ -1,0 +1,37 @@
+#include "navigate/navigation_command_targets.h"
+
+#include "navigate/navigation_kernel.h"
+
+namespace lect32 {
+namespace {
+
+constexpr UINT kBack = 1003;
+constexpr UINT kHome = 1017;
+constexpr UINT kFullHistory = 1019;
+constexpr UINT kNextPage = 1036;
+constexpr UINT kParentPage = 1038;
+
+}  // namespace
+
+bool NavigationCommandTargets::Offers(UINT command) const {
+    return command == kBack || command == kHome || command == kFullHistory ||
+           (command >= kNextPage && command <= kParentPage);
+}
+
+void NavigationCommandTargets::GoBack() { kernel_.GoBack(); }
+void NavigationCommandTargets::GoHome() { kernel_.GoHome(); }
+void NavigationCommandTargets::ShowFullHistory() { kernel_.ShowFullHistory(); }
+void NavigationCommandTargets::GoToRelatedPage(int which) { kernel_.GoToRelatedPage(which); }
+
+void NavigationCommandTargets::GoToPage(int16_t page, uint8_t member, bool withHistory) {
+    kernel_.GoToPage(page, member, withHistory);
+}
+
+size_t NavigationCommandTargets::HistoryCount() const {
+    const int16_t count = kernel_.History().GetCount();
+    return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+bool NavigationCommandTargets::CloseTopPopup() { return kernel_.CloseTopPopup(); }
+
+}  // namespace lect32

@@ -1,0 +1,31 @@
+// The main window's navigation commands carried out by the navigation kernel: Back, Home, the
+// full history and the related pages; the other commands keep their do-nothing targets until
+// their parts join.
+#ifndef LECT32_NAVIGATE_NAVIGATION_COMMAND_TARGETS_H
+#define LECT32_NAVIGATE_NAVIGATION_COMMAND_TARGETS_H
+
+#include "navigate/command_targets.h"
+
+namespace lect32 {
+
+class NavigationKernel;
+
+class NavigationCommandTargets final : public CommandTargets {
+public:
+    explicit NavigationCommandTargets(NavigationKernel& kernel) : kernel_(kernel) {}
+    bool Offers(UINT command) const override;
+    void GoBack() override;
+    void GoHome() override;
+    void ShowFullHistory() override;
+    void GoToRelatedPage(int which) override;
+    void GoToPage(int16_t page, uint8_t member, bool withHistory) override;
+    size_t HistoryCount() const override;
+    bool CloseTopPopup() override;
+
+private:
+    NavigationKernel& kernel_;
+};
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,83 @@
+#include "navigate/page_buttons.h"
+
+#include <array>
+
+#include "navigate/navigation_kernel.h"
+#include "page/sound_player.h"
+#include "shell/main_window.h"
+#include "winplat/refusal.h"
+#include "winplat/user.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: page buttons");
+
+// The commands of buttons 1-13, by number; 0: none.
+constexpr std::array<UINT, 14> kButtonCommands = {0, 1003, 1017, 1019, 1021, 1018, 1004, 1006, 1020, 1028, 0, 1013, 1005, 1027};
+constexpr int16_t kLastCommandButton = 13;
+constexpr int16_t kLastClosingButton = 18;
+
+enum : int16_t {
+    kMinimise = 14,
+    kMaximise = 15,
+    kNextPage = 16,
+    kPreviousPage = 17,
+    kParentPage = 18,
+    kBothSounds = 19,
+    kBackgroundSound = 20,
+    kClosePopup = 21,
+    kStopSound = 22,
+};
+
+int SendCommand(UINT command) {
+    const HWND main = GetMainWindow();
+    if (command == 0) return 0;
+    if (!main) return refuse(0, "there is no main window for command " + std::to_string(command));
+    SendMessageA(main, WM_COMMAND, command, 0);
+    return 1;
+}
+
+// The frame carries the reader's maximised state; the main window lies over it.
+bool ReaderMaximised(HWND main) {
+    const HWND frame = GetWindow(main, GW_OWNER);
+    return IsZoomed(frame ? frame : main) != 0;
+}
+
+int SystemCommand(WPARAM command) {
+    const HWND main = GetMainWindow();
+    if (!main) return refuse(0, "there is no main window to size");
+    if (command == SC_MAXIMIZE && ReaderMaximised(main)) command = SC_RESTORE;
+    SendMessageA(main, WM_SYSCOMMAND, command, 0);
+    return 1;
+}
+
+int Sound(int16_t button) {
+    SoundPlayer& player = GetSoundPlayer();
+    switch (button) {
+        case kBothSounds: player.ToggleSound(true, true); return 1;
+        case kBackgroundSound: player.ToggleSound(false, true); return 1;
+        default: player.Stop(); return 1;
+    }
+}
+
+}  // namespace
+
+int DoButtonCommand(NavigationKernel& kernel, int16_t button) {
+    if (button >= 1 && button <= kLastClosingButton) kernel.CloseAllPopups();
+    if (button >= 1 && button <= kLastCommandButton) return SendCommand(kButtonCommands[static_cast<size_t>(button)]);
+    switch (button) {
+        case kMinimise: return SystemCommand(SC_MINIMIZE);
+        case kMaximise: return SystemCommand(SC_MAXIMIZE);
+        case kNextPage: return kernel.GoToRelatedPage(NavigationKernel::kNextPage);
+        case kPreviousPage: return kernel.GoToRelatedPage(NavigationKernel::kPreviousPage);
+        case kParentPage: return kernel.GoToRelatedPage(NavigationKernel::kParentPage);
+        case kBothSounds:
+        case kBackgroundSound:
+        case kStopSound: return Sound(button);
+        case kClosePopup: return kernel.CloseTopPopup() ? 1 : 0;
+        default: return refuse(0, "no page button " + std::to_string(button));
+    }
+}
+
+}  // namespace lect32

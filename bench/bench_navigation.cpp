@@ -352,8 +352,10 @@ double MedianMicroseconds(std::vector<double> seconds) {
 // Each iteration is a pair of jumps to two other pages: one by the page window's load, one by
 // 'route'.
 void BM_Jump(benchmark::State& state, Route route, Until until, Histories histories) {
+    const Document& document = TheDocument();
+    // Made after the document, so that it goes before it at exit.
     static RemoveDocument removeAtExit;
-    if (!TheDocument().missing.empty()) return state.SkipWithError(TheDocument().missing.c_str());
+    if (!document.missing.empty()) return state.SkipWithError(document.missing.c_str());
     winplat::host::Session host;
     if (!host.ok()) return state.SkipWithError("no headless host");
     RunningReader reader;

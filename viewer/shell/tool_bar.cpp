@@ -277,11 +277,10 @@ void EnableToolbarButton(HWND toolBar, UINT command, bool enable) {
     const auto found = std::find_if(state->buttons.begin(), state->buttons.end(),
                                     [command](const ToolBarButton& b) { return b.command == command; });
     if (found == state->buttons.end()) return;
-    if (enable) {
-        found->flags &= ~kButtonDisabled;
-    } else {
-        found->flags |= kButtonDisabled;
-    }
+    const auto flags = enable ? (found->flags & ~kButtonDisabled) : (found->flags | kButtonDisabled);
+    // Every page jump sets Back and Home again: only a change of state costs a repaint.
+    if (flags == found->flags) return;
+    found->flags = flags;
     InvalidateRect(toolBar, &found->rect, FALSE);
 }
 

@@ -153,6 +153,23 @@ TEST_F(ToolBarTest, ADisabledButtonBeepsAndSendsNothingUntilEnabledAgain) {
     EXPECT_FALSE(Button(1013).flags & lect32::kButtonDisabled);
 }
 
+// Setting a button to the state it has repaints nothing; a change repaints the button.
+TEST_F(ToolBarTest, OnlyAChangedStateRepaintsTheButton) {
+    harness_.pump();
+    RECT update{};
+    ASSERT_FALSE(GetUpdateRect(bar_, &update, FALSE));
+    lect32::EnableToolbarButton(bar_, 1013, true);
+    EXPECT_FALSE(GetUpdateRect(bar_, &update, FALSE));
+    lect32::EnableToolbarButton(bar_, 1013, false);
+    ASSERT_TRUE(GetUpdateRect(bar_, &update, FALSE));
+    const RECT button = Button(1013).rect;
+    EXPECT_EQ(update.left, button.left);
+    EXPECT_EQ(update.top, button.top);
+    harness_.pump();
+    lect32::EnableToolbarButton(bar_, 1013, false);
+    EXPECT_FALSE(GetUpdateRect(bar_, &update, FALSE));
+}
+
 TEST_F(ToolBarTest, APressDraggedOffPostsNothingAndDraggedBackPostsTheCommand) {
     using winplat::testing::mouseButton;
     using winplat::testing::mouseMove;

@@ -203,6 +203,8 @@ void SetLabel(benchmark::State& state, Doc doc) {
 }
 
 void BM_Reader(benchmark::State& state, Until until, Doc doc) {
+    // Made after the documents, so that it goes before them at exit.
+    (void)TheDocuments();
     static RemoveDocuments removeAtExit;
     if (!TheDocuments().missing.empty()) return state.SkipWithError(TheDocuments().missing.c_str());
     winplat::host::Session host;
@@ -228,6 +230,7 @@ void BM_Reader(benchmark::State& state, Until until, Doc doc) {
 // --- The program as a process --------------------------------------------------------------------------
 
 void BM_Process(benchmark::State& state, Doc doc) {
+    (void)TheDocuments();
     static RemoveDocuments removeAtExit;
     if (!TheDocuments().missing.empty()) return state.SkipWithError(TheDocuments().missing.c_str());
     std::string program = LECT32_PROGRAM;

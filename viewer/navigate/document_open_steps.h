@@ -32,6 +32,9 @@ private:
 
 // The program's sequence over its objects, every step installed; made on first use, and from
 // then on the caption's document.
+// The caption's view of the program's linked set.
+LinkedSetCaption& ProgramCaption();
+
 DocumentOpenSequence& DocumentOpener();
 
 }  // namespace lect32

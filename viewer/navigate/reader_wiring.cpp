@@ -3,6 +3,7 @@
 #include <string>
 
 #include "navigate/command_targets.h"
+#include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigation_command_targets.h"
@@ -70,6 +71,8 @@ HWND CreateReaderPageWindow(HWND main) {
 void WireReader() {
     static ReaderOpenParts openParts;
     SetOpenCommandParts(&openParts);
+    // The caption and the chapter bar name the program's documents (a test may have named others).
+    SetCaptionDocument(&ProgramCaption());
     ReaderServices& services = Services();
     services.processCommandLine = [](const std::string& line) { return ProcessCommandLine(line.c_str()) != 0; };
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };

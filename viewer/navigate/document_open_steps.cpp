@@ -39,13 +39,17 @@ std::string LinkedSetCaption::Title() const {
     return title.data();
 }
 
+const CaptionDocument& ProgramCaption() {
+    static const LinkedSetCaption caption(Program().linkedDocuments);
+    return caption;
+}
+
 DocumentOpenSequence& DocumentOpener() {
     static DocumentOpenSequence sequence(Program().openDocument);
-    static LinkedSetCaption caption(Program().linkedDocuments);
     static const bool installed = [] {
         InstallShellOpenSteps(sequence, Program().propertiesRecord, Program().properties);
         InstallNavigateOpenSteps(sequence, Program().linkedDocuments);
-        SetCaptionDocument(&caption);
+        SetCaptionDocument(&ProgramCaption());
         return true;
     }();
     (void)installed;

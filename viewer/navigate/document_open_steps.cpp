@@ -39,8 +39,8 @@ std::string LinkedSetCaption::Title() const {
     return title.data();
 }
 
-LinkedSetCaption& ProgramCaption() {
-    static LinkedSetCaption caption(Program().linkedDocuments);
+const CaptionDocument& ProgramCaption() {
+    static const LinkedSetCaption caption(Program().linkedDocuments);
     return caption;
 }
 

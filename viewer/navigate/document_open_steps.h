@@ -30,11 +30,11 @@ private:
     LinkedDocumentSet& set_;
 };
 
+// The caption's document over the program's linked set.
+const CaptionDocument& ProgramCaption();
+
 // The program's sequence over its objects, every step installed; made on first use, and from
 // then on the caption's document.
-// The caption's view of the program's linked set.
-LinkedSetCaption& ProgramCaption();
-
 DocumentOpenSequence& DocumentOpener();
 
 }  // namespace lect32

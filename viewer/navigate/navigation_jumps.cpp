@@ -113,10 +113,10 @@ int NavigationKernel::OpenPopupPage(int16_t page, uint8_t member, uint16_t mark)
 
 int NavigationKernel::ShowFallbackPage(uint8_t /*member*/, bool withHistory) {
     if (!DocumentOpen()) return refuse(0, "no document is open");
-    // The fallback page is the first document's.
+    const ShownPosition shown = pages_.Shown();
+    // The fallback page is the first document's, named in its properties.
     set_.Activate(0);
     const int16_t fallback = properties_.MissingProgramPage;
-    const ShownPosition shown = pages_.Shown();
     if (fallback != kNoPage) {
         if (withHistory) LeavePage(shown);
         if (pages_.ShowPage(fallback, 0)) {
@@ -125,6 +125,9 @@ int NavigationKernel::ShowFallbackPage(uint8_t /*member*/, bool withHistory) {
         }
     }
     MessageBeep(static_cast<UINT>(-1));
+    // The page stays as it was, so its member is the active document again: its tables are the
+    // ones its layout, its commands' permissions and the next link from it read.
+    if (shown.page >= 0) set_.Activate(shown.member);
     return refuse(0, "the document names no fallback page that can be shown");
 }
 

@@ -89,7 +89,8 @@ public:
     // fallback page. 0 while the reader has no popups.
     int OpenPopupPage(int16_t page, uint8_t member, uint16_t mark);
     // Member 0 becomes the active document and its fallback page (the properties' page for
-    // missing targets) is shown; without one a beep, and 0.
+    // missing targets) is shown; without one a beep, and 0, the page shown and its member active
+    // as they were.
     int ShowFallbackPage(uint8_t member, bool withHistory);
     // Next, previous or parent page of the page shown, in the member its link names.
     int GoToRelatedPage(int which);

@@ -1,5 +1,6 @@
 #include "navigate/reader_wiring.h"
 
+#include <cstdint>
 #include <string>
 
 #include "navigate/command_targets.h"
@@ -12,6 +13,7 @@
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "page/document_pages.h"
+#include "page/document_view.h"
 #include "page/page_window.h"
 #include "page/sound_player.h"
 #include "shell/command_line.h"
@@ -49,6 +51,36 @@ DocumentPages& Pages() {
     return pages;
 }
 
+// The switch carries members signed, as a view's document slot does; the set takes them as bytes.
+int8_t ActiveMember() {
+    return static_cast<int8_t>(Program().linkedDocuments.GetActiveMember());
+}
+
+void ActivateMember(int8_t member) {
+    // A member that does not open leaves the previous one active; the page layer sees that in
+    // ActiveMember and refuses the read.
+    Program().linkedDocuments.Activate(static_cast<uint8_t>(member));
+}
+
+// The page layer reads and paints a page of another member of the linked set only with that
+// member the active document, since the styles, colours and fonts its rows name are that
+// member's: this is its one way to the program's set.
+void WireDocumentActivation() {
+    SetDocumentActivation({ActiveMember, ActivateMember});
+}
+
+// What the pages ask of the linked set: a link number means something only in the member whose
+// page holds it, and with more than one member a page number alone no longer names a page (the
+// page-name tips stay off then).
+void WireLinkedMembers(DocumentPages& pages) {
+    pages.hooks.resolveMember = [](uint8_t document, uint8_t link) {
+        return Program().linkedDocuments.ResolveLink(document, link);
+    };
+    pages.hooks.memberCount = [] { return size_t{Program().linkedDocuments.GetMemberCount()}; };
+    // The copy and print permissions the commands offer are the active member's.
+    pages.hooks.documentActivated = [](uint8_t) { UpdateCommandStates(); };
+}
+
 HWND CreateReaderPageWindow(HWND main) {
     DocumentPages& pages = Pages();
     pages.SetMainWindow(main);
@@ -61,6 +93,7 @@ HWND CreateReaderPageWindow(HWND main) {
         ForgetShownPageWindow(window);
     };
     pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
+    WireLinkedMembers(pages);
     PageWindowParams params = DocumentPageParams(pages);
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);
@@ -71,13 +104,19 @@ HWND CreateReaderPageWindow(HWND main) {
 void WireReader() {
     static ReaderOpenParts openParts;
     SetOpenCommandParts(&openParts);
-    // The caption and the chapter bar name the program's documents (a test may have named others).
+    // Set with every wiring, not only when the open sequence is first made: the caption names
+    // the program's linked set whatever was set before the reader started.
     SetCaptionDocument(&ProgramCaption());
     ReaderServices& services = Services();
-    services.processCommandLine = [](const std::string& line) { return ProcessCommandLine(line.c_str()) != 0; };
+    services.processCommandLine = [](const std::string& line) {
+        return ProcessCommandLine(line.c_str()) != 0;
+    };
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
-    services.createNavigationWindow = [](HINSTANCE instance, HWND) { return CreateNavigationWindow(instance); };
+    services.createNavigationWindow = [](HINSTANCE instance, HWND) {
+        return CreateNavigationWindow(instance);
+    };
     SetNavigationSink(&ProgramNavigationMessages());
+    WireDocumentActivation();
     services.createPageWindow = CreateReaderPageWindow;
     // Navigation carries out Back, Home, the full history and the related pages; the other
     // commands' targets do nothing until popups, printing, the search and the rest join, and

@@ -8,6 +8,7 @@
 #include "shell/main_children.h"
 #include "shell/main_chrome.h"
 #include "shell/main_layout.h"
+#include "shell/main_window.h"
 #include "shell/reader_services.h"
 #include "shell/tool_tip.h"
 #include "shell/view_settings.h"
@@ -133,9 +134,12 @@ LRESULT OnMouse(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
+// The main window owns every dialog and message box of the reader: once it is gone nothing may
+// name it as their owner.
 void OnDestroy(HWND main) {
     MainChrome& chrome = Chrome();
     if (chrome.main == main) chrome.main = nullptr;
+    if (GetMainWindow() == main) SetMainWindow(nullptr);
 }
 
 bool IsSystemCommandForFrame(WORD command) {

@@ -10,6 +10,7 @@
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"
 #include "shell/main_window_proc.h"
+#include "shell/main_window.h"
 #include "shell/main_windows.h"
 #include "shell/reader_services.h"
 #include "shell/reader_startup.h"
@@ -394,6 +395,19 @@ TEST_F(ReaderStartupTest, OverAMaximisedFrameTheMainWindowLiesInsideTheBorders) 
     SetWindowPos(Chrome().main, nullptr, 10, 10, 300, 200, SWP_NOZORDER);
     h.pump();
     EXPECT_TRUE(SameRect(RectOf(Chrome().frame), frame));
+}
+
+}  // namespace
+
+namespace {
+
+// Dialogs and message boxes are owned by the main window: once it is destroyed, nothing names it.
+TEST_F(ReaderStartupTest, TheDestroyedMainWindowIsNoLongerTheOwnerOfDialogs) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(lect32::GetMainWindow(), Chrome().main);
+    DestroyWindow(Chrome().frame);
+    h.pump();
+    EXPECT_EQ(lect32::GetMainWindow(), nullptr);
 }
 
 }  // namespace

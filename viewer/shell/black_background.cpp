@@ -3,6 +3,7 @@
 #include "shell/frame_lines.h"
 #include "shell/main_chrome.h"
 #include "shell/view_settings.h"
+#include "shell/window_classes.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -54,13 +55,7 @@ void Place(HWND window, UINT flags) {
 }  // namespace
 
 WNDCLASSA BlackBackgroundClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = BlackBackgroundProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    windowClass.lpszClassName = kBlackBackgroundClassName;
-    return windowClass;
+    return ReaderWindowClass(instance, kBlackBackgroundClassName, BlackBackgroundProcedure, 0, 0, NullBrush());
 }
 
 void CreateBlackBackground() {

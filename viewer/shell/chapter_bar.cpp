@@ -289,16 +289,7 @@ void ChapterBarState::PaintPath(HDC dc, const RECT& client, const ViewSettings& 
 
 }  // namespace
 
-WNDCLASSA ChapterBarClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<ChapterBarState>;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kChapterBarClass;
-    return wc;
-}
+WNDCLASSA ChapterBarClass(HINSTANCE instance) { return StatefulWindowClass<ChapterBarState>(instance); }
 
 HWND CreateChapterBar(HWND main) {
     const bool shown = (CurrentViewSettings().chapterFlags & kShown) != 0;

@@ -271,16 +271,7 @@ void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSetting
 
 }  // namespace
 
-WNDCLASSA SideDockClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<SideDockState>;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kSideDockClass;
-    return wc;
-}
+WNDCLASSA SideDockClass(HINSTANCE instance) { return StatefulWindowClass<SideDockState>(instance); }
 
 HWND CreateSideDock(HWND main) {
     const HWND dock = CreateWindowExA(0, kSideDockClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,

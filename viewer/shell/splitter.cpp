@@ -316,14 +316,7 @@ SplitterLayout LayOutSplitter(const SplitterOptions& options, const RECT& client
 }
 
 WNDCLASSA SplitterClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<SplitterState>;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kSplitterClass;
-    return wc;
+    return StatefulWindowClass<SplitterState>(instance, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
 }
 
 HWND CreateSplitter(HWND main, HWND first, HWND second) {

@@ -213,16 +213,7 @@ LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
     return reinterpret_cast<LRESULT>(block.release());
 }
 
-WNDCLASSA ToolBarClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<ToolBarState>;
-    wc.cbWndExtra = kClassWords;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kToolBarClass;
-    return wc;
-}
+WNDCLASSA ToolBarClass(HINSTANCE instance) { return StatefulWindowClass<ToolBarState>(instance, CS_DBLCLKS, kClassWords); }
 
 HWND CreateToolBar(HWND main) {
     const HWND bar = CreateWindowExA(0, kToolBarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,

@@ -7,6 +7,7 @@
 #include "shell/main_chrome.h"
 #include "shell/offscreen_surface.h"
 #include "shell/tool_tip.h"
+#include "shell/window_classes.h"
 #include "winplat/text.h"
 
 namespace lect32 {
@@ -71,14 +72,8 @@ LRESULT CALLBACK ToolTipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 WNDCLASSA ToolTipClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_GLOBALCLASS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_SAVEBITS;
-    windowClass.lpfnWndProc = ToolTipProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    windowClass.lpszClassName = kToolTipClassName;
-    return windowClass;
+    return ReaderWindowClass(instance, kToolTipClassName, ToolTipProcedure,
+                             CS_GLOBALCLASS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_SAVEBITS, 0, NullBrush());
 }
 
 HWND MakeTipWindow(HWND owner) {

@@ -5,6 +5,7 @@
 #include "shell/chrome_drawing.h"
 #include "shell/main_chrome.h"
 #include "shell/offscreen_surface.h"
+#include "shell/window_classes.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -48,13 +49,7 @@ LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 WNDCLASSA UserToolBarClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = UserToolBarProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kUserToolBarClass;
-    return wc;
+    return ReaderWindowClass(instance, kUserToolBarClass, UserToolBarProc, CS_DBLCLKS);
 }
 
 HWND CreateUserToolBar(HWND main) {

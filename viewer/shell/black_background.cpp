@@ -39,7 +39,7 @@ LRESULT CALLBACK BlackBackgroundProcedure(HWND window, UINT message, WPARAM wPar
             }
             break;
         case WM_DESTROY:
-            if (Chrome().blackBackground == window) Chrome().blackBackground = nullptr;
+            ForgetChromeWindow(&MainChrome::blackBackground, window);
             return 0;
         default: break;
     }

@@ -158,8 +158,7 @@ LRESULT ChapterBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().chapterBar == window) Chrome().chapterBar = nullptr;
+            ForgetChromeWindow(&MainChrome::chapterBar, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;

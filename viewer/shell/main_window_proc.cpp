@@ -133,10 +133,7 @@ LRESULT OnMouse(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-void OnDestroy(HWND main) {
-    MainChrome& chrome = Chrome();
-    if (chrome.main == main) chrome.main = nullptr;
-}
+void OnDestroy(HWND main) { ForgetChromeWindow(&MainChrome::main, main); }
 
 bool IsSystemCommandForFrame(WORD command) {
     switch (command & 0xFFF0) {

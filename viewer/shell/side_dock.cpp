@@ -194,8 +194,7 @@ void SideDockState::PlacePaneWindows() {
 LRESULT SideDockState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().dock == window) Chrome().dock = nullptr;
+            ForgetChromeWindow(&MainChrome::dock, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;

@@ -121,8 +121,7 @@ LRESULT SplitterState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().splitter == window) Chrome().splitter = nullptr;
+            ForgetChromeWindow(&MainChrome::splitter, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;

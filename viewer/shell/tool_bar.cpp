@@ -84,8 +84,7 @@ LRESULT ToolBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             owner = GetParent(window);
             return 0;
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().toolBar == window) Chrome().toolBar = nullptr;
+            ForgetChromeWindow(&MainChrome::toolBar, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;

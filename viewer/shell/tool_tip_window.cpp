@@ -63,7 +63,7 @@ LRESULT CALLBACK ToolTipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM 
         case WM_PAINT: Paint(tip); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_DESTROY:
-            if (Chrome().toolTip == tip) Chrome().toolTip = nullptr;
+            ForgetChromeWindow(&MainChrome::toolTip, tip);
             return 0;
         default: return DefWindowProcA(tip, message, wParam, lParam);
     }

@@ -38,8 +38,7 @@ LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_DESTROY:
             pageWidth = 0;
-            // The chrome set forgets a window that is gone.
-            if (Chrome().userToolBar == host) Chrome().userToolBar = nullptr;
+            ForgetChromeWindow(&MainChrome::userToolBar, host);
             return 0;
         default:
             return DefWindowProcA(host, message, wParam, lParam);

@@ -61,10 +61,8 @@ WNDCLASSA BlackBackgroundClass(HINSTANCE instance) {
 void CreateBlackBackground() {
     MainChrome& chrome = Chrome();
     if (!chrome.blackBackground) {
-        const HINSTANCE instance =
-            chrome.frame ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(chrome.frame, GWLP_HINSTANCE)) : nullptr;
         chrome.blackBackground = CreateWindowExA(0, kBlackBackgroundClassName, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                                 GetSystemMetrics(SM_CYSCREEN), chrome.frame, nullptr, instance, nullptr);
+                                                 GetSystemMetrics(SM_CYSCREEN), chrome.frame, nullptr, InstanceOf(chrome.frame), nullptr);
         if (!chrome.blackBackground) return refuse.log("the background window cannot be made");
     }
     Place(chrome.blackBackground, SWP_SHOWWINDOW);

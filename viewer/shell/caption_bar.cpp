@@ -5,6 +5,7 @@
 #include "shell/caption_bar_state.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
+#include "shell/window_classes.h"
 #include "winplat/base.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -81,8 +82,6 @@ bool PressOnTitle(int item) {
     ScreenToClient(state.main, &cursor);
     return item != CaptionBarState::kNone && MenuBarItemAt(cursor) == item;
 }
-
-HINSTANCE InstanceOf(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
 
 }  // namespace
 

@@ -77,8 +77,8 @@ WNDCLASSA ToolTipClass(HINSTANCE instance) {
 }
 
 HWND MakeTipWindow(HWND owner) {
-    const HINSTANCE instance = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
-    return CreateWindowExA(WS_EX_TOPMOST, kToolTipClassName, "", WS_POPUP, 0, 0, 50, 50, owner, nullptr, instance, nullptr);
+    return CreateWindowExA(WS_EX_TOPMOST, kToolTipClassName, "", WS_POPUP, 0, 0, 50, 50, owner, nullptr, InstanceOf(owner),
+                           nullptr);
 }
 
 void ShowTipWindow(HWND tip, POINT screen, const char* text) {

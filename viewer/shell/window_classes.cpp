@@ -99,6 +99,10 @@ WNDCLASSA ReaderWindowClass(HINSTANCE instance, const char* name, WNDPROC proced
 
 HBRUSH NullBrush() { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
 
+HINSTANCE InstanceOf(HWND window) {
+    return window ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)) : nullptr;
+}
+
 void SetWindowClassProcedure(const std::string& className, WNDPROC procedure) {
     Procedures()[className] = procedure;
 }

@@ -49,6 +49,10 @@ WNDCLASSA ReaderWindowClass(HINSTANCE instance, const char* name, WNDPROC proced
 // themselves, so that nothing is erased before they do.
 HBRUSH NullBrush();
 
+// The instance a window was made with, which the popups it owns are made with too; null for no
+// window.
+HINSTANCE InstanceOf(HWND window);
+
 // The plain procedure of a pane whose own behaviour is not built: it paints its background.
 LRESULT CALLBACK PlainPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

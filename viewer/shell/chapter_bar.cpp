@@ -242,7 +242,7 @@ void ChapterBarState::Paint(HDC dc, const RECT& client) {
     Layout(client.right, client.bottom);
     if (texts.size() > 1) return PaintPath(dc, client, settings);
     const ChapterColours colours = ColoursOf(settings);
-    FillSolid(dc, client, colours.currentBack);
+    FillWithColour(dc, client, colours.currentBack);
     const RECT text{IndentOf(settings.chapterFont), kTopGap, client.right, client.bottom};
     DrawTextLine(dc, texts.front(), text, colours.currentText, currentFont.get());
 }
@@ -254,8 +254,8 @@ void ChapterBarState::PaintPath(HDC dc, const RECT& client, const ViewSettings& 
     const int currentIndent = IndentOf(settings.chapterFont);
     const int h = client.bottom;
     const RECT& last = segments.back();
-    FillSolid(dc, {0, 0, last.left + kSlant, h}, c.pathBack);
-    FillSolid(dc, {last.left + kSlant, 0, client.right, h}, c.currentBack);
+    FillWithColour(dc, {0, 0, last.left + kSlant, h}, c.pathBack);
+    FillWithColour(dc, {last.left + kSlant, 0, client.right, h}, c.currentBack);
     const auto custom = [](uint32_t setting) { return setting != ViewSettings::kSystemColour; };
     for (size_t i = 0; i < segments.size(); ++i) {
         const RECT& s = segments[i];

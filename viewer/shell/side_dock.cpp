@@ -238,7 +238,7 @@ void SideDockState::OnPress(POINT point) {
 
 void SideDockState::Paint(HDC dc, const RECT& client) {
     const ViewSettings settings = CurrentViewSettings();
-    FillSolid(dc, client, ChromeColour(settings.dockColours[kBackground], COLOR_BTNFACE));
+    FillWithColour(dc, client, ChromeColour(settings.dockColours[kBackground], COLOR_BTNFACE));
     // The frames take the colour the splitter's margins have, with its highlight and shadow.
     const ChromeShades frame = ShadesOf(settings.splitterColour);
     for (const DockPane& pane : panes) {
@@ -261,7 +261,7 @@ void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSetting
     // In narrow mode the caption is the whole strip; its title would run upwards, which the text
     // engine of this desktop does not draw, so the strip stays plain.
     const int bottom = narrow ? r.bottom : std::min(r.top + CaptionHeight(), r.bottom);
-    FillSolid(dc, {r.left, r.top, r.right, bottom}, back);
+    FillWithColour(dc, {r.left, r.top, r.right, bottom}, back);
     if (narrow) return;
     const winplat::SavedDc saved(dc);
     IntersectClipRect(dc, r.left, r.top, r.right - 2, bottom);

@@ -272,10 +272,10 @@ void SplitterState::Paint() {
 void SplitterState::PaintBands(HDC dc, const RECT& client, const SplitterLayout& layout) const {
     const ViewSettings settings = CurrentViewSettings();
     const ChromeShades margin = ShadesOf(settings.splitterColour);
-    FillSolid(dc, client, margin.face);
+    FillWithColour(dc, client, margin.face);
     const Metrics m = MetricsNow();
     if (layout.leftShown) {
-        FillSolid(dc, {layout.left.right, client.top + m.margin, layout.left.right + m.bar, client.bottom - m.margin},
+        FillWithColour(dc, {layout.left.right, client.top + m.margin, layout.left.right + m.bar, client.bottom - m.margin},
                   ChromeColour(settings.dockFrameColour, COLOR_BTNFACE));
     }
     if (!options.frames) return;

@@ -31,7 +31,7 @@ LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM 
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            PaintThroughSurface(host, [](HDC dc, const RECT& client) { FillSolid(dc, client, RGB(0xC0, 0xC0, 0xC0)); });
+            PaintThroughSurface(host, [](HDC dc, const RECT& client) { FillWithColour(dc, client, RGB(0xC0, 0xC0, 0xC0)); });
             return 0;
         case WM_SIZE:
             StretchPage(host);

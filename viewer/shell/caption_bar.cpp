@@ -3,6 +3,7 @@
 
 #include "shell/caption_bar.h"
 #include "shell/caption_bar_state.h"
+#include "shell/chrome_drawing.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
 #include "shell/window_classes.h"
@@ -24,7 +25,7 @@ void RepaintItem(int item) {
     if (state.main && ValidItem(item)) InvalidateRect(state.main, &state.items[static_cast<size_t>(item)], FALSE);
 }
 
-bool MenuBarShown() { return state.main && state.menu && (CurrentSettings().menuFlags & kMenuBarShown); }
+bool MenuBarShown() { return state.main && state.menu && (CurrentViewSettings().menuFlags & kMenuBarShown); }
 
 int ItemCount() { return state.menu ? GetMenuItemCount(state.menu.get()) : 0; }
 
@@ -86,12 +87,6 @@ bool PressOnTitle(int item) {
 }  // namespace
 
 CaptionBarState& CaptionBar() { return state; }
-
-ViewSettings CurrentSettings() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return settings;
-}
 
 void SetUpCaptionMenuBar(HWND main, WORD menuId) {
     state.main = main;

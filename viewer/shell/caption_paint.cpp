@@ -6,6 +6,7 @@
 #include "shell/caption_bar_state.h"
 #include "shell/chrome_border.h"
 #include "shell/chrome_colours.h"
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
 #include "shell/frame_lines.h"
 #include "shell/offscreen_surface.h"
@@ -169,7 +170,7 @@ bool Meets(const RECT& a, const RECT& b) {
 }  // namespace
 
 void PaintCaptionMenuBar(HWND main, HDC dc) {
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     RECT client{};
     GetClientRect(main, &client);
     RECT update{};

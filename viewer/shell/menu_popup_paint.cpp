@@ -3,6 +3,7 @@
 #include "shell/caption_bar_state.h"
 #include "shell/chrome_border.h"
 #include "shell/chrome_colours.h"
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
 #include "shell/frame_lines.h"
 #include "shell/menu_popup_state.h"
@@ -87,7 +88,7 @@ void PaintMenuPopup(HWND popup, HDC dc, const MenuPopupState& state) {
     OffscreenSurface surface;
     const HDC memory = surface.CreateForWindow(dc, popup);
     if (!memory) return;
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     const PopupColours colours = ColoursOf(settings);
     const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
     const RECT whole{0, 0, surface.Width(), surface.Height()};

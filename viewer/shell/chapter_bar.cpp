@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/offscreen_surface.h"
@@ -31,7 +32,6 @@ constexpr int kSlant = 5;     // the separators lean this far over the bar's hei
 constexpr int kTopGap = 2;    // segments start this far below the top
 constexpr int kMinPitch = 25;
 constexpr int kMaxPitch = 80;
-constexpr char kMeasure[] = "\xC8y";  // "Čy": a capital with a caron and a descender
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -99,14 +99,14 @@ private:
 void ChapterBarState::RebuildFonts() {
     // The document's font table is not reached from the chrome yet: every choice is drawn in the
     // default face, in the weights of the two fonts.
-    pathFont.reset(CreateChromeFont(FW_NORMAL));
-    currentFont.reset(CreateChromeFont(FW_BOLD));
+    pathFont = CreateFixedChromeFont(FW_NORMAL);
+    currentFont = CreateFixedChromeFont(FW_BOLD);
     currentTextWidth = -1;
 }
 
 int ChapterBarState::PreferredHeight() {
     const winplat::BorrowedDc dc(window);
-    return std::max(TextHeight(dc.get(), pathFont.get(), kMeasure), TextHeight(dc.get(), currentFont.get(), kMeasure)) + 6;
+    return std::max(SampleTextHeight(dc.get(), pathFont.get()), SampleTextHeight(dc.get(), currentFont.get())) + 6;
 }
 
 // Segment 0 ends 5 pixels before the pitch, each middle segment is one pitch wide, the last

@@ -42,20 +42,6 @@ int TextWidth(HDC dc, HFONT font, std::string_view text) {
     return size.cx;
 }
 
-int TextHeight(HDC dc, HFONT font, std::string_view text) {
-    const winplat::Selection chosen(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cy;
-}
-
-HFONT CreateChromeFont(int weight, int percent) {
-    constexpr int kEightPoints = -11;  // 8 points at 96 dots per inch
-    return CreateFontA(MulDivHalfUp(kEightPoints, percent, 100), 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                       EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-}
-
 
 bool MoveWindowIfChanged(HWND window, const RECT& rect, bool repaint) {
     return MoveWindowIfChanged(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);

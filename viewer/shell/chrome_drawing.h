@@ -1,7 +1,6 @@
 // Small drawing and geometry routines shared by the self-drawn windows of the chrome: the
 // colours of the view settings with their system defaults, the lighter and darker shades of a
-// custom colour, one-line texts, the chrome's default fonts and window moves that happen only
-// when something changed. The line work and solid fills come with frame_lines.h.
+// custom colour, one-line texts and window moves that happen only when something changed. The line work and solid fills come with frame_lines.h.
 #ifndef LECT32_SHELL_CHROME_DRAWING_H
 #define LECT32_SHELL_CHROME_DRAWING_H
 
@@ -36,11 +35,6 @@ ChromeShades ShadesOf(uint32_t faceSetting);
 // One line of text, left aligned and vertically centred in the rectangle and clipped to it.
 void DrawTextLine(HDC dc, std::string_view text, RECT rect, COLORREF colour, HFONT font, UINT extraFormat = 0);
 int TextWidth(HDC dc, HFONT font, std::string_view text);
-int TextHeight(HDC dc, HFONT font, std::string_view text);
-
-// The chrome's default face, "MS Sans Serif" at 8 points, in the given weight and percentage of
-// its height. The caller owns the font.
-HFONT CreateChromeFont(int weight, int percent = 100);
 
 // MoveWindowIfChanged with the place and size as one rectangle.
 bool MoveWindowIfChanged(HWND window, const RECT& rect, bool repaint);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/dock_shares.h"
 #include "shell/offscreen_surface.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: side dock");
 
-constexpr char kMeasure[] = "\xC8y";  // "Čy": a capital with a caron and a descender
 constexpr int kFrameBand = 2;        // around each pane while the dock draws frames
 constexpr int kTitleIndent = 3;
 constexpr size_t kTitleLimit = 255;
@@ -53,7 +53,7 @@ struct SideDockState {
     static constexpr const char* kClassName = kSideDockClass;
 
     explicit SideDockState(HWND window)
-        : window(window), captionFont(CreateChromeFont(FW_BOLD, 80)), verticalFont(CreateChromeFont(FW_BOLD, 90)) {}
+        : window(window), captionFont(CreateFixedChromeFont(FW_BOLD, 80)), verticalFont(CreateFixedChromeFont(FW_BOLD, 90)) {}
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     int CaptionHeight() const;
@@ -82,7 +82,7 @@ private:
 
 int SideDockState::CaptionHeight() const {
     const winplat::BorrowedDc dc(window);
-    return TextHeight(dc.get(), captionFont.get(), kMeasure) + 2;
+    return SampleTextHeight(dc.get(), captionFont.get()) + 2;
 }
 
 int SideDockState::FreeHeight(int count) const {
@@ -365,7 +365,7 @@ int GetNarrowDockWidth(HWND dock) {
     const auto state = StateOf<SideDockState>(dock);
     if (!state) return 0;
     const winplat::BorrowedDc dc(dock);
-    return TextHeight(dc.get(), state->verticalFont.get(), kMeasure) + (state->frames ? 2 * kFrameBand : 0) + 2;
+    return SampleTextHeight(dc.get(), state->verticalFont.get()) + (state->frames ? 2 * kFrameBand : 0) + 2;
 }
 
 int DockFreeHeight(HWND dock, int paneCount) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/chrome_texts.h"
 #include "shell/offscreen_surface.h"
@@ -65,7 +66,7 @@ bool IsHorizontalOrientation(int orientation) {
     return orientation == kToolBarTop || orientation == kToolBarBottom || orientation == kToolBarFloatingRow;
 }
 
-ToolBarState::ToolBarState(HWND window) : window(window), textFont(CreateChromeFont(FW_NORMAL)) {}
+ToolBarState::ToolBarState(HWND window) : window(window), textFont(CreateFixedChromeFont(FW_NORMAL)) {}
 
 ToolBarState::~ToolBarState() {
     // Pictures the bar was only lent stay with whoever lent them.

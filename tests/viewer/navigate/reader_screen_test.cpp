@@ -22,6 +22,7 @@
 #include "shell/view_settings.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
+#include "viewer/shell/stand_in_main.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
@@ -30,6 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using stand_in_main::TextOf;
 
 // The sample's first page and its title, as the sample's description names them (cp1250).
 constexpr char kFirstPageName[] = "\xDAvod";
@@ -53,12 +55,6 @@ size_t CountPixels(const winplat::test::Image& image, COLORREF colour) {
     size_t count = 0;
     for (const uint32_t p : image.pixels) count += p == pixel;
     return count;
-}
-
-std::string TextOf(HWND window) {
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
 }
 
 winplat::test::Harness::Options Screen1024() {

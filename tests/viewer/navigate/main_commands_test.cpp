@@ -30,6 +30,7 @@
 #include "shell/tool_bar.h"
 #include "shell/view_settings.h"
 #include "store/registry_key.h"
+#include "viewer/shell/enabled_commands.h"
 #include "winplat/dialogs.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
@@ -170,25 +171,13 @@ class MainCommandsTest : public ::testing::Test {
     void command(UINT id) { SendMessageA(Chrome().main, WM_COMMAND, id, 0); }
 
     // The tool-bar buttons that are enabled.
-    static std::set<UINT> barEnabled() {
-        std::set<UINT> enabled;
-        for (const lect32::ToolBarButtonInfo& b : lect32::ToolBarButtons(Chrome().toolBar))
-            if (!(b.flags & lect32::kButtonDisabled)) enabled.insert(b.command);
-        return enabled;
-    }
+    static std::set<UINT> barEnabled() { return enabled_commands::EnabledButtons(Chrome().toolBar); }
 
     // Drop-down n of the menu bar as the main window has it when it opens.
     static std::set<UINT> menuEnabled(int n) {
         const HMENU menu = GetSubMenu(lect32::MainMenuBarMenu(), n);
         SendMessageA(Chrome().main, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), n);
-        std::set<UINT> enabled;
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            const UINT id = GetMenuItemID(menu, i);
-            if (id == 0 || id == static_cast<UINT>(-1)) continue;
-            if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
-                enabled.insert(id);
-        }
-        return enabled;
+        return enabled_commands::EnabledItems(menu);
     }
 
     static lect32::PageButtonStates pageStates() {

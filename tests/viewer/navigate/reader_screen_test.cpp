@@ -23,7 +23,7 @@
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
 #include "viewer/shell/stand_in_main.h"
-#include "viewer/store/vazazi_test_support.h"
+#include "viewer/shell/open_fixture.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -72,8 +72,6 @@ winplat::test::Harness::Options Screen1024() {
 class ReaderScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        winplat::testing::setDrives("C:/");
-        winplat::testing::setModulePath(nullptr, program.windows("lect32.exe"));
         lect32::Services() = {};
         lect32::ResetViewSettings();
         ForgetDocumentColours();
@@ -88,8 +86,6 @@ protected:
         ForgetDocumentColours();
         lect32::Services() = {};
         lect32::ResetViewSettings();
-        winplat::testing::clearModulePaths();
-        winplat::testing::setDrives("");
     }
 
     // The colour table and the style sheet outlive the document they were read from (closing
@@ -117,7 +113,7 @@ protected:
     }
 
     winplat::test::Harness h{Screen1024()};
-    vazazi_test::ScratchFolder program;
+    open_fixture::ProgramFolder program;
 };
 
 TEST_F(ReaderScreenTest, TheSampleOpensOnItsFirstPage) {

@@ -1,5 +1,5 @@
 // What the tests of opening documents share: documents the document writer (tools/lcnwriter)
-// builds from small JSON descriptions into a scratch folder that is also the program's folder, and
+// builds from small JSON descriptions into a scratch folder that may be the program's folder, and
 // a "GETVIEWPASSWORD" dialog template of the tests' own, registered in a module of its own, since
 // the program's resources may not hold one.
 #ifndef LECT32_TESTS_SHELL_OPEN_FIXTURE_H
@@ -41,6 +41,22 @@ inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& 
     return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + kWriter + " build " +
                             tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host("")));
 }
+
+// A scratch folder the program lies in while it lives: drive C: is the host root, and the
+// program's own module is "lect32.exe" in the folder.
+class ProgramFolder : public vazazi_test::ScratchFolder {
+public:
+    ProgramFolder() {
+        winplat::testing::setDrives("C:/");
+        winplat::testing::setModulePath(nullptr, windows("lect32.exe"));
+    }
+    ~ProgramFolder() {
+        winplat::testing::clearModulePaths();
+        winplat::testing::setDrives("");
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+};
 
 // A screen of 800 x 600, smaller than some documents ask for.
 inline winplat::test::Harness::Options smallScreen() {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -111,7 +110,7 @@ class MainCommandsTest : public ::testing::Test {
         folder_ =
             std::filesystem::temp_directory_path() / ("lect32_main_commands_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        if (!written_documents::pythonRuns()) return;
+        if (!open_fixture::pythonRuns()) return;
         built_ = build("volny", R"({"name": "volny", "properties": {"version": 10, "startPage": 0},
                                     "pages": [{"number": 0}]})") &&
                  build("zamceny", R"({"name": "zamceny",
@@ -124,12 +123,7 @@ class MainCommandsTest : public ::testing::Test {
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    static bool build(const std::string& name, const std::string& json) {
-        const std::filesystem::path description = folder_ / (name + ".json");
-        std::ofstream(description) << json;
-        return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + LCNWRITER_DIR + " build " +
-                                tool_runner::quoted(description) + " " + tool_runner::quoted(folder_));
-    }
+    static bool build(const std::string& name, const std::string& json) { return open_fixture::build(folder_, name, json); }
 
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -34,12 +35,17 @@ inline const std::string kWriter = std::string(LCNWRITER_PARENT) + "/lcnwriter";
 
 inline bool pythonRuns() { return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -c pass"); }
 
-// Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included).
-inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& name, const std::string& json) {
-    const auto description = scratch.host(name + ".json");
+// Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included), which
+// is left beside it.
+inline bool build(const std::filesystem::path& folder, const std::string& name, const std::string& json) {
+    const std::filesystem::path description = folder / (name + ".json");
     std::ofstream(description) << json;
     return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + kWriter + " build " +
-                            tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host("")));
+                            tool_runner::quoted(description) + " " + tool_runner::quoted(folder));
+}
+
+inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& name, const std::string& json) {
+    return build(scratch.host(""), name, json);
 }
 
 // A scratch folder the program lies in while it lives: drive C: is the host root, and the

@@ -3,6 +3,7 @@
 #include "shell/frame_lines.h"
 #include "shell/main_chrome.h"
 #include "shell/view_settings.h"
+#include "shell/window_classes.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -38,7 +39,7 @@ LRESULT CALLBACK BlackBackgroundProcedure(HWND window, UINT message, WPARAM wPar
             }
             break;
         case WM_DESTROY:
-            if (Chrome().blackBackground == window) Chrome().blackBackground = nullptr;
+            ForgetChromeWindow(&MainChrome::blackBackground, window);
             return 0;
         default: break;
     }
@@ -54,22 +55,14 @@ void Place(HWND window, UINT flags) {
 }  // namespace
 
 WNDCLASSA BlackBackgroundClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = BlackBackgroundProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    windowClass.lpszClassName = kBlackBackgroundClassName;
-    return windowClass;
+    return ReaderWindowClass(instance, kBlackBackgroundClassName, BlackBackgroundProcedure, 0, 0, NullBrush());
 }
 
 void CreateBlackBackground() {
     MainChrome& chrome = Chrome();
     if (!chrome.blackBackground) {
-        const HINSTANCE instance =
-            chrome.frame ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(chrome.frame, GWLP_HINSTANCE)) : nullptr;
         chrome.blackBackground = CreateWindowExA(0, kBlackBackgroundClassName, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                                 GetSystemMetrics(SM_CYSCREEN), chrome.frame, nullptr, instance, nullptr);
+                                                 GetSystemMetrics(SM_CYSCREEN), chrome.frame, nullptr, InstanceOf(chrome.frame), nullptr);
         if (!chrome.blackBackground) return refuse.log("the background window cannot be made");
     }
     Place(chrome.blackBackground, SWP_SHOWWINDOW);

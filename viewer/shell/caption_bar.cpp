@@ -3,8 +3,10 @@
 
 #include "shell/caption_bar.h"
 #include "shell/caption_bar_state.h"
+#include "shell/chrome_drawing.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
+#include "shell/window_classes.h"
 #include "winplat/base.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -23,7 +25,7 @@ void RepaintItem(int item) {
     if (state.main && ValidItem(item)) InvalidateRect(state.main, &state.items[static_cast<size_t>(item)], FALSE);
 }
 
-bool MenuBarShown() { return state.main && state.menu && (CurrentSettings().menuFlags & kMenuBarShown); }
+bool MenuBarShown() { return state.main && state.menu && (CurrentViewSettings().menuFlags & kMenuBarShown); }
 
 int ItemCount() { return state.menu ? GetMenuItemCount(state.menu.get()) : 0; }
 
@@ -82,17 +84,9 @@ bool PressOnTitle(int item) {
     return item != CaptionBarState::kNone && MenuBarItemAt(cursor) == item;
 }
 
-HINSTANCE InstanceOf(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
-
 }  // namespace
 
 CaptionBarState& CaptionBar() { return state; }
-
-ViewSettings CurrentSettings() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return settings;
-}
 
 void SetUpCaptionMenuBar(HWND main, WORD menuId) {
     state.main = main;

@@ -50,8 +50,6 @@ struct CaptionBarState {
 
 CaptionBarState& CaptionBar();
 
-// The global view settings as they are now.
-ViewSettings CurrentSettings();
 
 // Menu mode, driven by the mouse and keys (caption_bar.cpp).
 void SetHotItem(bool show, int item, bool open, int mode);

@@ -4,6 +4,7 @@
 
 #include "shell/caption_bar.h"
 #include "shell/caption_bar_state.h"
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "winplat/text.h"
@@ -109,20 +110,20 @@ std::array<int, CaptionBarState::kButtons> ButtonKinds(const ViewSettings& setti
 
 }  // namespace
 
-int CaptionFrameWidth() { return FrameWidthOf(CurrentSettings()); }
+int CaptionFrameWidth() { return FrameWidthOf(CurrentViewSettings()); }
 
 int CaptionHeight() {
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     const int frame = FrameWidthOf(settings);
     const int height = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionTextHeight(settings) + kCaptionTextExtra
                                                                              : kCaptionOffHeight;
     return std::max(height, frame);
 }
 
-RECT CaptionRect(HWND main) { return CaptionRectOf(ClientOf(main), CurrentSettings()); }
+RECT CaptionRect(HWND main) { return CaptionRectOf(ClientOf(main), CurrentViewSettings()); }
 
 RECT MenuBarRect(HWND main) {
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     if (!(settings.menuFlags & kMenuBarShown) || !CaptionBar().menu) {
         CaptionBar().items.clear();
         return {};
@@ -139,7 +140,7 @@ RECT MenuBarItemRect(HWND main, int item) {
 }
 
 RECT CaptionClientArea(HWND main) {
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     const RECT client = ClientOf(main);
     const RECT bar = MenuBarRect(main);
     const int frame = FrameWidthOf(settings);
@@ -167,7 +168,7 @@ void LayOutCaptionButtons(HWND main, const ViewSettings& settings) {
 
 bool CaptionButtonAt(POINT client, int* kind) {
     CaptionBarState& bar = CaptionBar();
-    LayOutCaptionButtons(bar.main, CurrentSettings());
+    LayOutCaptionButtons(bar.main, CurrentViewSettings());
     for (const CaptionButton& button : bar.buttons) {
         if (button.kind == kNoButton || !PtInRect(&button.rect, client)) continue;
         if (kind) *kind = button.kind;

@@ -5,6 +5,7 @@
 
 #include "shell/caption_bar.h"
 #include "shell/caption_bar_state.h"
+#include "shell/chrome_drawing.h"
 #include "shell/main_chrome.h"
 
 namespace lect32 {
@@ -16,7 +17,7 @@ POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 
 int ButtonIndexAt(HWND main, POINT point) {
     const CaptionBarState& bar = CaptionBar();
-    LayOutCaptionButtons(main, CurrentSettings());
+    LayOutCaptionButtons(main, CurrentViewSettings());
     for (size_t i = 0; i < CaptionBarState::kButtons; ++i) {
         if (bar.buttons[i].kind != kNoButton && PtInRect(&bar.buttons[i].rect, point)) return static_cast<int>(i);
     }

@@ -4,7 +4,9 @@
 
 #include "shell/caption_bar.h"
 #include "shell/caption_bar_state.h"
+#include "shell/chrome_border.h"
 #include "shell/chrome_colours.h"
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
 #include "shell/frame_lines.h"
 #include "shell/offscreen_surface.h"
@@ -22,30 +24,12 @@ enum CaptionColour : size_t { kBand, kFlatBorder, kActiveBack, kActiveText, kIna
 // ... and in ViewSettings::menuColours.
 enum MenuColour : size_t { kMenuBack, kMenuText, kHotBack, kHotText };
 
-// The window-frame colour beside a surface colour: the system's for the system colour, else black.
-COLORREF FrameLineOf(uint32_t setting) {
-    return setting == ViewSettings::kSystemColour ? GetSysColor(COLOR_WINDOWFRAME) : RGB(0, 0, 0);
-}
-
-// The frame lines (3-D or flat) and the four bands inside them.
-void PaintBorder(HDC dc, RECT rect, const ViewSettings& settings) {
+void PaintBorder(HDC dc, const RECT& rect, const ViewSettings& settings) {
     const uint32_t band = settings.captionColours[kBand];
-    const COLORREF bandColour = ChromeColour(band, COLOR_BTNFACE);
-    if (settings.windowFlags & ViewSettings::kRaisedBorder) {
-        const EdgeColours edges = EdgesOf(band);
-        DrawFrame3D(dc, rect.left, rect.top, rect.right, rect.bottom, bandColour, FrameLineOf(band));
-        DrawFrame3D(dc, rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, edges.light, edges.dark);
-        InflateRect(&rect, -2, -2);
-    } else if (settings.windowFlags & ViewSettings::kFlatBorder) {
-        OutlineRect(dc, rect, ChromeColour(settings.captionColours[kFlatBorder], COLOR_BTNSHADOW));
-        InflateRect(&rect, -1, -1);
-    }
-    const int w = settings.frameBand;
-    if (w <= 0) return;
-    FillWithColour(dc, {rect.left, rect.top, rect.right, rect.top + w}, bandColour);
-    FillWithColour(dc, {rect.left, rect.bottom - w, rect.right, rect.bottom}, bandColour);
-    FillWithColour(dc, {rect.left, rect.top, rect.left + w, rect.bottom}, bandColour);
-    FillWithColour(dc, {rect.right - w, rect.top, rect.right, rect.bottom}, bandColour);
+    PaintChromeBorder(dc, rect,
+                      {BorderLinesOf(settings.windowFlags & ViewSettings::kRaisedBorder, settings.windowFlags & ViewSettings::kFlatBorder),
+                       band, ChromeColour(band, COLOR_BTNFACE),
+                       ChromeColour(settings.captionColours[kFlatBorder], COLOR_BTNSHADOW), settings.frameBand});
 }
 
 bool CaptionLooksActive() {
@@ -186,7 +170,7 @@ bool Meets(const RECT& a, const RECT& b) {
 }  // namespace
 
 void PaintCaptionMenuBar(HWND main, HDC dc) {
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     RECT client{};
     GetClientRect(main, &client);
     RECT update{};

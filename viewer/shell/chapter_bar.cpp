@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/offscreen_surface.h"
@@ -31,7 +32,6 @@ constexpr int kSlant = 5;     // the separators lean this far over the bar's hei
 constexpr int kTopGap = 2;    // segments start this far below the top
 constexpr int kMinPitch = 25;
 constexpr int kMaxPitch = 80;
-constexpr char kMeasure[] = "\xC8y";  // "Čy": a capital with a caron and a descender
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -99,14 +99,14 @@ private:
 void ChapterBarState::RebuildFonts() {
     // The document's font table is not reached from the chrome yet: every choice is drawn in the
     // default face, in the weights of the two fonts.
-    pathFont.reset(CreateChromeFont(FW_NORMAL));
-    currentFont.reset(CreateChromeFont(FW_BOLD));
+    pathFont = CreateFixedChromeFont(FW_NORMAL);
+    currentFont = CreateFixedChromeFont(FW_BOLD);
     currentTextWidth = -1;
 }
 
 int ChapterBarState::PreferredHeight() {
     const winplat::BorrowedDc dc(window);
-    return std::max(TextHeight(dc.get(), pathFont.get(), kMeasure), TextHeight(dc.get(), currentFont.get(), kMeasure)) + 6;
+    return std::max(SampleTextHeight(dc.get(), pathFont.get()), SampleTextHeight(dc.get(), currentFont.get())) + 6;
 }
 
 // Segment 0 ends 5 pixels before the pitch, each middle segment is one pitch wide, the last
@@ -158,8 +158,7 @@ LRESULT ChapterBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().chapterBar == window) Chrome().chapterBar = nullptr;
+            ForgetChromeWindow(&MainChrome::chapterBar, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -243,7 +242,7 @@ void ChapterBarState::Paint(HDC dc, const RECT& client) {
     Layout(client.right, client.bottom);
     if (texts.size() > 1) return PaintPath(dc, client, settings);
     const ChapterColours colours = ColoursOf(settings);
-    FillSolid(dc, client, colours.currentBack);
+    FillWithColour(dc, client, colours.currentBack);
     const RECT text{IndentOf(settings.chapterFont), kTopGap, client.right, client.bottom};
     DrawTextLine(dc, texts.front(), text, colours.currentText, currentFont.get());
 }
@@ -255,8 +254,8 @@ void ChapterBarState::PaintPath(HDC dc, const RECT& client, const ViewSettings& 
     const int currentIndent = IndentOf(settings.chapterFont);
     const int h = client.bottom;
     const RECT& last = segments.back();
-    FillSolid(dc, {0, 0, last.left + kSlant, h}, c.pathBack);
-    FillSolid(dc, {last.left + kSlant, 0, client.right, h}, c.currentBack);
+    FillWithColour(dc, {0, 0, last.left + kSlant, h}, c.pathBack);
+    FillWithColour(dc, {last.left + kSlant, 0, client.right, h}, c.currentBack);
     const auto custom = [](uint32_t setting) { return setting != ViewSettings::kSystemColour; };
     for (size_t i = 0; i < segments.size(); ++i) {
         const RECT& s = segments[i];
@@ -289,16 +288,7 @@ void ChapterBarState::PaintPath(HDC dc, const RECT& client, const ViewSettings& 
 
 }  // namespace
 
-WNDCLASSA ChapterBarClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<ChapterBarState>;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kChapterBarClass;
-    return wc;
-}
+WNDCLASSA ChapterBarClass(HINSTANCE instance) { return StatefulWindowClass<ChapterBarState>(instance); }
 
 HWND CreateChapterBar(HWND main) {
     const bool shown = (CurrentViewSettings().chapterFlags & kShown) != 0;

@@ -58,6 +58,10 @@ EdgeColours EdgesOf(uint32_t setting) {
     return {AdjustLuminance(colour, kLighter), AdjustLuminance(colour, kDarker)};
 }
 
+COLORREF FrameLineOf(uint32_t setting) {
+    return setting == ViewSettings::kSystemColour ? GetSysColor(COLOR_WINDOWFRAME) : RGB(0, 0, 0);
+}
+
 Hls ToHls(COLORREF colour) {
     const int r = GetRValue(colour);
     const int g = GetGValue(colour);

@@ -21,6 +21,9 @@ struct EdgeColours {
 };
 EdgeColours EdgesOf(uint32_t setting);
 
+// The window-frame line beside a surface colour: the system's for the system colour, else black.
+COLORREF FrameLineOf(uint32_t setting);
+
 // Hue, luminance and saturation, each on the 0..240 scale (hue 160 for greys).
 struct Hls {
     int hue;

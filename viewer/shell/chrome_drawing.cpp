@@ -8,14 +8,6 @@
 #include "winplat/text.h"
 
 namespace lect32 {
-namespace {
-
-void Line(HDC dc, int x1, int y1, int x2, int y2) {
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
-
-}  // namespace
 
 ViewSettings CurrentViewSettings() {
     ViewSettings settings;
@@ -29,30 +21,8 @@ COLORREF ChromeColourOr(uint32_t setting, COLORREF builtIn) {
 }
 
 ChromeShades ShadesOf(uint32_t faceSetting) {
-    if (faceSetting == ViewSettings::kSystemColour) {
-        return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
-    }
-    const auto face = static_cast<COLORREF>(faceSetting);
-    return {face, AdjustLuminance(face, 59), AdjustLuminance(face, -61)};
-}
-
-
-
-
-void DrawLinePair(HDC dc, POINT from, POINT to, int dx, int dy, COLORREF first, COLORREF second) {
-    {
-        const winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, first));
-        const winplat::Selection chosen(dc, pen.get());
-        Line(dc, from.x, from.y, to.x, to.y);
-    }
-    const winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, second));
-    const winplat::Selection chosen(dc, pen.get());
-    Line(dc, from.x + dx, from.y + dy, to.x + dx, to.y + dy);
-}
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    const winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
-    FillRect(dc, &rect, brush.get());
+    const EdgeColours edges = EdgesOf(faceSetting);
+    return {ChromeColourOr(faceSetting, GetSysColor(COLOR_BTNFACE)), edges.light, edges.dark};
 }
 
 void DrawTextLine(HDC dc, std::string_view text, RECT rect, COLORREF colour, HFONT font, UINT extraFormat) {
@@ -70,20 +40,6 @@ int TextWidth(HDC dc, HFONT font, std::string_view text) {
     SIZE size{};
     GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
     return size.cx;
-}
-
-int TextHeight(HDC dc, HFONT font, std::string_view text) {
-    const winplat::Selection chosen(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cy;
-}
-
-HFONT CreateChromeFont(int weight, int percent) {
-    constexpr int kEightPoints = -11;  // 8 points at 96 dots per inch
-    return CreateFontA(MulDivHalfUp(kEightPoints, percent, 100), 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                       EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
 }
 
 

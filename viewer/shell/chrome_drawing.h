@@ -1,7 +1,6 @@
 // Small drawing and geometry routines shared by the self-drawn windows of the chrome: the
 // colours of the view settings with their system defaults, the lighter and darker shades of a
-// custom colour, 3-D frame lines, solid fills, the chrome's default fonts and window moves that
-// happen only when something changed.
+// custom colour, one-line texts and window moves that happen only when something changed. The line work and solid fills come with frame_lines.h.
 #ifndef LECT32_SHELL_CHROME_DRAWING_H
 #define LECT32_SHELL_CHROME_DRAWING_H
 
@@ -25,7 +24,7 @@ ViewSettings CurrentViewSettings();
 COLORREF ChromeColourOr(uint32_t setting, COLORREF builtIn);
 
 // A face colour with the highlight and shadow drawn around it: the system's button colours for
-// the system face, the face lightened by 59 and darkened by 61 for a custom one.
+// the system face, the face with its edge colours (EdgesOf) for a custom one.
 struct ChromeShades {
     COLORREF face;
     COLORREF light;
@@ -33,17 +32,9 @@ struct ChromeShades {
 };
 ChromeShades ShadesOf(uint32_t faceSetting);
 
-// The line (x1, y1)-(x2, y2) in the first colour, then moved by (dx, dy) in the second.
-void DrawLinePair(HDC dc, POINT from, POINT to, int dx, int dy, COLORREF first, COLORREF second);
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 // One line of text, left aligned and vertically centred in the rectangle and clipped to it.
 void DrawTextLine(HDC dc, std::string_view text, RECT rect, COLORREF colour, HFONT font, UINT extraFormat = 0);
 int TextWidth(HDC dc, HFONT font, std::string_view text);
-int TextHeight(HDC dc, HFONT font, std::string_view text);
-
-// The chrome's default face, "MS Sans Serif" at 8 points, in the given weight and percentage of
-// its height. The caller owns the font.
-HFONT CreateChromeFont(int weight, int percent = 100);
 
 // MoveWindowIfChanged with the place and size as one rectangle.
 bool MoveWindowIfChanged(HWND window, const RECT& rect, bool repaint);

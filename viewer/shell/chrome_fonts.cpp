@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/chrome_drawing.h"
 #include "text/font_faces.h"
 #include "winplat/text.h"
 
@@ -24,17 +25,24 @@ BYTE UsableCharset(uint8_t charset) {
     }
 }
 
-OwnedFont FontOf(int height, int weight, bool italic, BYTE charset, const std::string& face) {
+OwnedFont FontOf(int height, int weight, bool italic, BYTE charset, const std::string& face, BYTE pitchAndFamily = 0) {
     LOGFONTA logFont{};
     logFont.lfHeight = height;
     logFont.lfWeight = weight;
     logFont.lfItalic = italic ? 1 : 0;
     logFont.lfCharSet = charset;
+    logFont.lfPitchAndFamily = pitchAndFamily;
     face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
     return OwnedFont(CreateFontIndirectA(&logFont));
 }
 
 }  // namespace
+
+OwnedFont CreateFixedChromeFont(int weight, int percent) {
+    constexpr int kEightPoints = -11;  // 8 points at 96 dots per inch
+    return FontOf(MulDivHalfUp(kEightPoints, percent, 100), weight, false, EASTEUROPE_CHARSET, kDefaultFace,
+                  DEFAULT_PITCH | FF_SWISS);
+}
 
 OwnedFont CreateDefaultChromeFont(HDC dc, int weight, int percent) {
     TEXTMETRICA metrics{};

@@ -1,6 +1,7 @@
-// Fonts of the self-drawn chrome from a font choice of the view settings: index -1 is the default
-// "MS Sans Serif" at a share of the height of the DC's current font; any other index names a face
-// of the document's font table, sized in points.
+// Fonts of the self-drawn chrome. From a font choice of the view settings: index -1 is the
+// default "MS Sans Serif" at a share of the height of the DC's current font; any other index
+// names a face of the document's font table, sized in points. The bars and the dock draw in the
+// default face at a fixed size instead.
 #ifndef LECT32_SHELL_CHROME_FONTS_H
 #define LECT32_SHELL_CHROME_FONTS_H
 
@@ -13,6 +14,10 @@ using OwnedFont = winplat::GdiObject<HFONT>;
 
 // The default face at 'percent' of the cell height of the DC's current font, of the weight given.
 OwnedFont CreateDefaultChromeFont(HDC dc, int weight, int percent);
+
+// The default face at 'percent' of 8 points (at 96 dots per inch), of the weight given, in the
+// East European character set: whatever DC it is drawn in.
+OwnedFont CreateFixedChromeFont(int weight, int percent = 100);
 
 // The choice's font; with index -1 (or a face the table does not have) the default one of
 // 'defaultWeight' at 80 % of the DC's font. Sizes count in points at the screen's dots per inch

@@ -53,6 +53,11 @@ void DrawEtchedEdge(HDC dc, int left, int top, int right, int bottom, COLORREF c
     }
 }
 
+void DrawLinePair(HDC dc, POINT from, POINT to, int dx, int dy, COLORREF first, COLORREF second) {
+    OneLine(dc, first, from.x, from.y, to.x, to.y);
+    OneLine(dc, second, from.x + dx, from.y + dy, to.x + dx, to.y + dy);
+}
+
 void FillWithColour(HDC dc, const RECT& rect, COLORREF colour) {
     winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
     FillRect(dc, &rect, brush.get());

@@ -17,6 +17,9 @@ void DrawFrame3D(HDC dc, int left, int top, int right, int bottom, COLORREF ligh
 // side draws nothing.
 void DrawEtchedEdge(HDC dc, int left, int top, int right, int bottom, COLORREF colour1, COLORREF colour2, int side);
 
+// The line from-to in the first colour, then the same line moved by (dx, dy) in the second.
+void DrawLinePair(HDC dc, POINT from, POINT to, int dx, int dy, COLORREF first, COLORREF second);
+
 // The rectangle filled with the colour.
 void FillWithColour(HDC dc, const RECT& rect, COLORREF colour);
 

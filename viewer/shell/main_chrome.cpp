@@ -7,6 +7,11 @@ MainChrome chrome;
 
 MainChrome& Chrome() { return chrome; }
 
+void ForgetChromeWindow(HWND MainChrome::*entry, HWND window) {
+    HWND& held = chrome.*entry;
+    if (held == window) held = nullptr;
+}
+
 void ResetChrome() { chrome = MainChrome{}; }
 
 }  // namespace lect32

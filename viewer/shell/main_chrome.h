@@ -35,6 +35,10 @@ struct MainChrome {
 // The process's one set.
 MainChrome& Chrome();
 
+// Clears the entry while it still names the window: a destroyed window is forgotten, a newer
+// window of the same part that took the entry since is kept.
+void ForgetChromeWindow(HWND MainChrome::*entry, HWND window);
+
 // Forgets every handle (the windows are gone, or a test starts afresh).
 void ResetChrome();
 

@@ -137,8 +137,7 @@ LRESULT OnMouse(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
 // The main window owns every dialog and message box of the reader: once it is gone nothing may
 // name it as their owner.
 void OnDestroy(HWND main) {
-    MainChrome& chrome = Chrome();
-    if (chrome.main == main) chrome.main = nullptr;
+    ForgetChromeWindow(&MainChrome::main, main);
     if (GetMainWindow() == main) SetMainWindow(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "shell/caption_bar.h"
 #include "shell/menu_popup.h"
 #include "shell/menu_popup_state.h"
+#include "shell/window_classes.h"
 #include "winplat/base.h"
 #include "winplat/controls.h"
 #include "winplat/refusal.h"
@@ -199,15 +200,8 @@ MenuPopupState* PopupStateOf(HWND popup) {
 }
 
 WNDCLASSA MenuPopupClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_SAVEBITS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT;
-    windowClass.lpfnWndProc = MenuPopupProcedure;
-    windowClass.cbWndExtra = kWindowBytes;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    windowClass.lpszClassName = kMenuPopupClassName;
-    return windowClass;
+    return ReaderWindowClass(instance, kMenuPopupClassName, MenuPopupProcedure,
+                             CS_SAVEBITS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT, kWindowBytes, NullBrush());
 }
 
 HWND CreateMenuPopup(HINSTANCE instance, HWND owner, HMENU menu, int x, int y, int mode, int itemIndex) {

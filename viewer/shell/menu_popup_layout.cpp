@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/caption_bar_state.h"
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
 #include "shell/menu_popup_state.h"
 #include "shell/window_placement.h"
@@ -69,7 +70,7 @@ int PopupBorderWidth(const ViewSettings& settings) {
 }
 
 void LayOutMenuPopup(HWND popup, MenuPopupState& state) {
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     const HDC dc = GetDC(popup);
     const OwnedFont font = CreateChromeFont(dc, settings.menuFont, FW_NORMAL);
     state.itemHeight = SampleTextHeight(dc, font.get());

@@ -1,7 +1,9 @@
 // Painting a drop-down: its border, then each item (label left, key text right) or separator,
 // grey items embossed on a 3-D drop-down and in grey text otherwise.
 #include "shell/caption_bar_state.h"
+#include "shell/chrome_border.h"
 #include "shell/chrome_colours.h"
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
 #include "shell/frame_lines.h"
 #include "shell/menu_popup_state.h"
@@ -41,26 +43,13 @@ PopupColours ColoursOf(const ViewSettings& settings) {
             ChromeColour(settings.menuColours[kFlatLine], COLOR_WINDOWFRAME)};
 }
 
-void PaintBorder(HDC dc, RECT rect, const ViewSettings& settings, const PopupColours& colours) {
+// A flat drop-down's band takes the menu's colour by default, a raised one the buttons'.
+void PaintBorder(HDC dc, const RECT& rect, const ViewSettings& settings, const PopupColours& colours) {
     const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
     const uint32_t band = settings.menuColours[kBand];
-    const COLORREF bandColour = ChromeColour(band, raised ? COLOR_BTNFACE : COLOR_MENU);
-    if (raised) {
-        const EdgeColours edges = EdgesOf(band);
-        const COLORREF frameLine = band == ViewSettings::kSystemColour ? GetSysColor(COLOR_WINDOWFRAME) : RGB(0, 0, 0);
-        DrawFrame3D(dc, rect.left, rect.top, rect.right, rect.bottom, bandColour, frameLine);
-        DrawFrame3D(dc, rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, edges.light, edges.dark);
-        InflateRect(&rect, -2, -2);
-    } else if (settings.menuFlags & kPopupFlatBorder) {
-        OutlineRect(dc, rect, colours.flatLine);
-        InflateRect(&rect, -1, -1);
-    }
-    const int w = settings.menuBorder;
-    if (w <= 0) return;
-    FillWithColour(dc, {rect.left, rect.top, rect.right, rect.top + w}, bandColour);
-    FillWithColour(dc, {rect.left, rect.bottom - w, rect.right, rect.bottom}, bandColour);
-    FillWithColour(dc, {rect.left, rect.top, rect.left + w, rect.bottom}, bandColour);
-    FillWithColour(dc, {rect.right - w, rect.top, rect.right, rect.bottom}, bandColour);
+    PaintChromeBorder(dc, rect,
+                      {BorderLinesOf(raised, settings.menuFlags & kPopupFlatBorder), band,
+                       ChromeColour(band, raised ? COLOR_BTNFACE : COLOR_MENU), colours.flatLine, settings.menuBorder});
 }
 
 void PaintSeparator(HDC dc, const RECT& rect, bool raised, const PopupColours& colours) {
@@ -99,7 +88,7 @@ void PaintMenuPopup(HWND popup, HDC dc, const MenuPopupState& state) {
     OffscreenSurface surface;
     const HDC memory = surface.CreateForWindow(dc, popup);
     if (!memory) return;
-    const ViewSettings settings = CurrentSettings();
+    const ViewSettings settings = CurrentViewSettings();
     const PopupColours colours = ColoursOf(settings);
     const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
     const RECT whole{0, 0, surface.Width(), surface.Height()};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/dock_shares.h"
 #include "shell/offscreen_surface.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: side dock");
 
-constexpr char kMeasure[] = "\xC8y";  // "Čy": a capital with a caron and a descender
 constexpr int kFrameBand = 2;        // around each pane while the dock draws frames
 constexpr int kTitleIndent = 3;
 constexpr size_t kTitleLimit = 255;
@@ -53,7 +53,7 @@ struct SideDockState {
     static constexpr const char* kClassName = kSideDockClass;
 
     explicit SideDockState(HWND window)
-        : window(window), captionFont(CreateChromeFont(FW_BOLD, 80)), verticalFont(CreateChromeFont(FW_BOLD, 90)) {}
+        : window(window), captionFont(CreateFixedChromeFont(FW_BOLD, 80)), verticalFont(CreateFixedChromeFont(FW_BOLD, 90)) {}
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     int CaptionHeight() const;
@@ -82,7 +82,7 @@ private:
 
 int SideDockState::CaptionHeight() const {
     const winplat::BorrowedDc dc(window);
-    return TextHeight(dc.get(), captionFont.get(), kMeasure) + 2;
+    return SampleTextHeight(dc.get(), captionFont.get()) + 2;
 }
 
 int SideDockState::FreeHeight(int count) const {
@@ -194,8 +194,7 @@ void SideDockState::PlacePaneWindows() {
 LRESULT SideDockState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().dock == window) Chrome().dock = nullptr;
+            ForgetChromeWindow(&MainChrome::dock, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -239,7 +238,7 @@ void SideDockState::OnPress(POINT point) {
 
 void SideDockState::Paint(HDC dc, const RECT& client) {
     const ViewSettings settings = CurrentViewSettings();
-    FillSolid(dc, client, ChromeColour(settings.dockColours[kBackground], COLOR_BTNFACE));
+    FillWithColour(dc, client, ChromeColour(settings.dockColours[kBackground], COLOR_BTNFACE));
     // The frames take the colour the splitter's margins have, with its highlight and shadow.
     const ChromeShades frame = ShadesOf(settings.splitterColour);
     for (const DockPane& pane : panes) {
@@ -262,7 +261,7 @@ void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSetting
     // In narrow mode the caption is the whole strip; its title would run upwards, which the text
     // engine of this desktop does not draw, so the strip stays plain.
     const int bottom = narrow ? r.bottom : std::min(r.top + CaptionHeight(), r.bottom);
-    FillSolid(dc, {r.left, r.top, r.right, bottom}, back);
+    FillWithColour(dc, {r.left, r.top, r.right, bottom}, back);
     if (narrow) return;
     const winplat::SavedDc saved(dc);
     IntersectClipRect(dc, r.left, r.top, r.right - 2, bottom);
@@ -271,16 +270,7 @@ void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSetting
 
 }  // namespace
 
-WNDCLASSA SideDockClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<SideDockState>;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kSideDockClass;
-    return wc;
-}
+WNDCLASSA SideDockClass(HINSTANCE instance) { return StatefulWindowClass<SideDockState>(instance); }
 
 HWND CreateSideDock(HWND main) {
     const HWND dock = CreateWindowExA(0, kSideDockClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
@@ -375,7 +365,7 @@ int GetNarrowDockWidth(HWND dock) {
     const auto state = StateOf<SideDockState>(dock);
     if (!state) return 0;
     const winplat::BorrowedDc dc(dock);
-    return TextHeight(dc.get(), state->verticalFont.get(), kMeasure) + (state->frames ? 2 * kFrameBand : 0) + 2;
+    return SampleTextHeight(dc.get(), state->verticalFont.get()) + (state->frames ? 2 * kFrameBand : 0) + 2;
 }
 
 int DockFreeHeight(HWND dock, int paneCount) {

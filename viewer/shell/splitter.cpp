@@ -121,8 +121,7 @@ LRESULT SplitterState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().splitter == window) Chrome().splitter = nullptr;
+            ForgetChromeWindow(&MainChrome::splitter, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -273,10 +272,10 @@ void SplitterState::Paint() {
 void SplitterState::PaintBands(HDC dc, const RECT& client, const SplitterLayout& layout) const {
     const ViewSettings settings = CurrentViewSettings();
     const ChromeShades margin = ShadesOf(settings.splitterColour);
-    FillSolid(dc, client, margin.face);
+    FillWithColour(dc, client, margin.face);
     const Metrics m = MetricsNow();
     if (layout.leftShown) {
-        FillSolid(dc, {layout.left.right, client.top + m.margin, layout.left.right + m.bar, client.bottom - m.margin},
+        FillWithColour(dc, {layout.left.right, client.top + m.margin, layout.left.right + m.bar, client.bottom - m.margin},
                   ChromeColour(settings.dockFrameColour, COLOR_BTNFACE));
     }
     if (!options.frames) return;
@@ -316,14 +315,7 @@ SplitterLayout LayOutSplitter(const SplitterOptions& options, const RECT& client
 }
 
 WNDCLASSA SplitterClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<SplitterState>;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kSplitterClass;
-    return wc;
+    return StatefulWindowClass<SplitterState>(instance, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
 }
 
 HWND CreateSplitter(HWND main, HWND first, HWND second) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/chrome_texts.h"
 #include "shell/offscreen_surface.h"
@@ -65,7 +66,7 @@ bool IsHorizontalOrientation(int orientation) {
     return orientation == kToolBarTop || orientation == kToolBarBottom || orientation == kToolBarFloatingRow;
 }
 
-ToolBarState::ToolBarState(HWND window) : window(window), textFont(CreateChromeFont(FW_NORMAL)) {}
+ToolBarState::ToolBarState(HWND window) : window(window), textFont(CreateFixedChromeFont(FW_NORMAL)) {}
 
 ToolBarState::~ToolBarState() {
     // Pictures the bar was only lent stay with whoever lent them.
@@ -84,8 +85,7 @@ LRESULT ToolBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             owner = GetParent(window);
             return 0;
         case WM_DESTROY:
-            // The chrome set forgets a window that is gone.
-            if (Chrome().toolBar == window) Chrome().toolBar = nullptr;
+            ForgetChromeWindow(&MainChrome::toolBar, window);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -213,16 +213,7 @@ LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
     return reinterpret_cast<LRESULT>(block.release());
 }
 
-WNDCLASSA ToolBarClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StatefulWindowProc<ToolBarState>;
-    wc.cbWndExtra = kClassWords;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kToolBarClass;
-    return wc;
-}
+WNDCLASSA ToolBarClass(HINSTANCE instance) { return StatefulWindowClass<ToolBarState>(instance, CS_DBLCLKS, kClassWords); }
 
 HWND CreateToolBar(HWND main) {
     const HWND bar = CreateWindowExA(0, kToolBarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,

@@ -61,12 +61,12 @@ void DrawEmbossed(HDC dc, int x, int y, HBITMAP look, const ChromeShades& shades
 
 void DrawButtonFrame(HDC dc, const RECT& r, bool pressed, const ChromeShades& shades) {
     if (pressed) {
-        FillSolid(dc, {r.left + 2, r.top + 2, r.right - 1, r.bottom - 1}, shades.face);
+        FillWithColour(dc, {r.left + 2, r.top + 2, r.right - 1, r.bottom - 1}, shades.face);
         DrawFrame3D(dc, r.left, r.top, r.right, r.bottom, kBlack, shades.light);
         DrawFrame3D(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, shades.dark, shades.face);
         return;
     }
-    FillSolid(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, shades.face);
+    FillWithColour(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, shades.face);
     DrawFrame3D(dc, r.left, r.top, r.right, r.bottom, shades.light, kBlack);
     DrawFrame3D(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, shades.face, shades.dark);
 }
@@ -111,16 +111,16 @@ void DrawIndicator(HDC dc, const ToolBarState& bar, const RECT& square) {
     constexpr int kSheetHeight = 14;
     const int x = square.left + (square.right - square.left - kSheetWidth) / 2;
     const int y = square.top + (square.bottom - square.top - kSheetHeight) / 2;
-    FillSolid(dc, {x, y, x + kSheetWidth, y + kSheetHeight}, kBlack);
-    FillSolid(dc, {x + 1, y + 1, x + kSheetWidth - 1, y + kSheetHeight - 1}, RGB(255, 255, 160));
-    for (int line = y + 4; line < y + kSheetHeight - 2; line += 3) FillSolid(dc, {x + 3, line, x + kSheetWidth - 3, line + 1}, kBlack);
+    FillWithColour(dc, {x, y, x + kSheetWidth, y + kSheetHeight}, kBlack);
+    FillWithColour(dc, {x + 1, y + 1, x + kSheetWidth - 1, y + kSheetHeight - 1}, RGB(255, 255, 160));
+    for (int line = y + 4; line < y + kSheetHeight - 2; line += 3) FillWithColour(dc, {x + 3, line, x + kSheetWidth - 3, line + 1}, kBlack);
 }
 
 }  // namespace
 
 void ToolBarState::Paint(HDC dc, const RECT& client) {
     const ChromeShades shades = ShadesOf(CurrentViewSettings().toolbarColour);
-    FillSolid(dc, client, shades.face);
+    FillWithColour(dc, client, shades.face);
     if (relief) DrawFrame3D(dc, client.left, client.top, client.right, client.bottom, shades.light, shades.dark);
     if (indicatorShown) DrawIndicator(dc, *this, IndicatorRect());
     for (const ToolBarButton& button : buttons) {

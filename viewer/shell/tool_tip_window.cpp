@@ -7,6 +7,7 @@
 #include "shell/main_chrome.h"
 #include "shell/offscreen_surface.h"
 #include "shell/tool_tip.h"
+#include "shell/window_classes.h"
 #include "winplat/text.h"
 
 namespace lect32 {
@@ -62,7 +63,7 @@ LRESULT CALLBACK ToolTipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM 
         case WM_PAINT: Paint(tip); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_DESTROY:
-            if (Chrome().toolTip == tip) Chrome().toolTip = nullptr;
+            ForgetChromeWindow(&MainChrome::toolTip, tip);
             return 0;
         default: return DefWindowProcA(tip, message, wParam, lParam);
     }
@@ -71,19 +72,13 @@ LRESULT CALLBACK ToolTipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 WNDCLASSA ToolTipClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_GLOBALCLASS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_SAVEBITS;
-    windowClass.lpfnWndProc = ToolTipProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    windowClass.lpszClassName = kToolTipClassName;
-    return windowClass;
+    return ReaderWindowClass(instance, kToolTipClassName, ToolTipProcedure,
+                             CS_GLOBALCLASS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_SAVEBITS, 0, NullBrush());
 }
 
 HWND MakeTipWindow(HWND owner) {
-    const HINSTANCE instance = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
-    return CreateWindowExA(WS_EX_TOPMOST, kToolTipClassName, "", WS_POPUP, 0, 0, 50, 50, owner, nullptr, instance, nullptr);
+    return CreateWindowExA(WS_EX_TOPMOST, kToolTipClassName, "", WS_POPUP, 0, 0, 50, 50, owner, nullptr, InstanceOf(owner),
+                           nullptr);
 }
 
 void ShowTipWindow(HWND tip, POINT screen, const char* text) {

@@ -5,6 +5,7 @@
 #include "shell/chrome_drawing.h"
 #include "shell/main_chrome.h"
 #include "shell/offscreen_surface.h"
+#include "shell/window_classes.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -30,15 +31,14 @@ LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM 
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            PaintThroughSurface(host, [](HDC dc, const RECT& client) { FillSolid(dc, client, RGB(0xC0, 0xC0, 0xC0)); });
+            PaintThroughSurface(host, [](HDC dc, const RECT& client) { FillWithColour(dc, client, RGB(0xC0, 0xC0, 0xC0)); });
             return 0;
         case WM_SIZE:
             StretchPage(host);
             return 0;
         case WM_DESTROY:
             pageWidth = 0;
-            // The chrome set forgets a window that is gone.
-            if (Chrome().userToolBar == host) Chrome().userToolBar = nullptr;
+            ForgetChromeWindow(&MainChrome::userToolBar, host);
             return 0;
         default:
             return DefWindowProcA(host, message, wParam, lParam);
@@ -48,13 +48,7 @@ LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 WNDCLASSA UserToolBarClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = UserToolBarProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kUserToolBarClass;
-    return wc;
+    return ReaderWindowClass(instance, kUserToolBarClass, UserToolBarProc, CS_DBLCLKS);
 }
 
 HWND CreateUserToolBar(HWND main) {

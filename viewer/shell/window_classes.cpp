@@ -27,26 +27,11 @@ WNDPROC ProcedureFor(const std::string& name, WNDPROC plain) {
     return found == Procedures().end() ? plain : found->second;
 }
 
-HBRUSH NullBrush() { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
 HBRUSH WhiteBrush() { return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)); }
-
-// A class of the table's shape: double clicks, its extra bytes, cursor and background.
-WNDCLASSA ClassOf(HINSTANCE instance, const char* name, WNDPROC procedure, int extra, LPCSTR cursor, HBRUSH background,
-                  UINT style = CS_DBLCLKS) {
-    WNDCLASSA wc{};
-    wc.style = style;
-    wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = extra;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, cursor);
-    wc.hbrBackground = background;
-    wc.lpszClassName = name;
-    return wc;
-}
 
 // The frame and the main window carry the program's icon 1.
 WNDCLASSA TopLevelClass(HINSTANCE instance, const char* name, WNDPROC procedure) {
-    WNDCLASSA wc = ClassOf(instance, name, procedure, 0, IDC_ARROW, NullBrush(), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
+    WNDCLASSA wc = ReaderWindowClass(instance, name, procedure, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, NullBrush());
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
     return wc;
 }
@@ -60,7 +45,7 @@ WindowClassRow PaneRow(const char* name, bool required, int extra, HBRUSH backgr
     const std::string key = name;
     return {name, required, [key, extra, background](HINSTANCE instance) {
                 return RegisterClassOnce(
-                    ClassOf(instance, key.c_str(), ProcedureFor(key, PlainPaneProc), extra, IDC_ARROW, background));
+                    ReaderWindowClass(instance, key.c_str(), ProcedureFor(key, PlainPaneProc), CS_DBLCLKS, extra, background));
             }};
 }
 
@@ -94,9 +79,28 @@ std::vector<WindowClassRow> WindowClassTable() {
         Row(kMenuPopupClassName, true, MenuPopupClass),
         Row(kBlackBackgroundClassName, true, BlackBackgroundClass),
         Row(kSplashClass, true, [](HINSTANCE i) {
-            return ClassOf(i, kSplashClass, ExitSplashWndProc, 0, IDC_ARROW, NullBrush(), 0);
+            return ReaderWindowClass(i, kSplashClass, ExitSplashWndProc, 0, 0, NullBrush());
         }),
     };
+}
+
+WNDCLASSA ReaderWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, UINT style, int extraBytes,
+                            HBRUSH background) {
+    WNDCLASSA wc{};
+    wc.style = style;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = extraBytes;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return wc;
+}
+
+HBRUSH NullBrush() { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
+
+HINSTANCE InstanceOf(HWND window) {
+    return window ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)) : nullptr;
 }
 
 void SetWindowClassProcedure(const std::string& className, WNDPROC procedure) {

@@ -40,6 +40,19 @@ void SetWindowClassProcedure(const std::string& className, WNDPROC procedure);
 using ClassRegistrar = std::function<bool(const WindowClassRow& row, HINSTANCE instance)>;
 bool RegisterWindowClasses(HINSTANCE instance, const ClassRegistrar& registrar = {});
 
+// A class of the reader's one shape, filled but not registered: the arrow cursor, with the style,
+// extra bytes and background of the class's own windows.
+WNDCLASSA ReaderWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, UINT style, int extraBytes = 0,
+                            HBRUSH background = nullptr);
+
+// The stock brush that paints nothing: the background of a class whose windows paint all of
+// themselves, so that nothing is erased before they do.
+HBRUSH NullBrush();
+
+// The instance a window was made with, which the popups it owns are made with too; null for no
+// window.
+HINSTANCE InstanceOf(HWND window);
+
 // The plain procedure of a pane whose own behaviour is not built: it paints its background.
 LRESULT CALLBACK PlainPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

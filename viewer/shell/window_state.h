@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "shell/window_classes.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -55,6 +56,16 @@ LRESULT CALLBACK StatefulWindowProc(HWND window, UINT message, WPARAM wParam, LP
         delete slot;
     }
     return result;
+}
+
+// The bytes of a class's window word 0, where the state is found.
+inline constexpr int kStateWordBytes = sizeof(LONG);
+
+// The class of State's windows, filled but not registered: the reader's class shape with the
+// stateful procedure and room for the state word.
+template <class State>
+WNDCLASSA StatefulWindowClass(HINSTANCE instance, UINT style = CS_DBLCLKS, int extraBytes = kStateWordBytes) {
+    return ReaderWindowClass(instance, State::kClassName, StatefulWindowProc<State>, style, extraBytes);
 }
 
 }  // namespace lect32

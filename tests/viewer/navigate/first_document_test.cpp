@@ -52,20 +52,12 @@ public:
 
 class FirstDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        winplat::testing::setDrives("C:/");
-        winplat::testing::setModulePath(nullptr, program.windows("lect32.exe"));
-        lect32::SetExitOnBack(false);
-    }
-    void TearDown() override {
-        winplat::testing::clearModulePaths();
-        winplat::testing::setDrives("");
-        lect32::SetExitOnBack(false);
-    }
+    void SetUp() override { lect32::SetExitOnBack(false); }
+    void TearDown() override { lect32::SetExitOnBack(false); }
     std::string inProgram(const std::string& name) const { return program.windows(name); }
 
     winplat::test::Harness harness{open_fixture::smallScreen()};
-    vazazi_test::ScratchFolder program;
+    open_fixture::ProgramFolder program;
     std::vector<std::string> log;
     SpyNavigation navigation{log};
     RecordingParts parts{log};

@@ -16,7 +16,6 @@
 #include "shell/document_open.h"
 #include "store/document_paths.h"
 #include "store/vazazi_file.h"
-#include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/base.h"
 #include "winplat/testing.h"
@@ -85,12 +84,7 @@ class LinkedSetBuildingTest : public ::testing::Test {
             json += "]";
         }
         json += "}";
-        const auto description = scratch.host(folder) / (name + ".json");
-        std::ofstream(description) << json;
-        const bool built = tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + LCNWRITER_DIR +
-                                            " build " + tool_runner::quoted(description) + " " +
-                                            tool_runner::quoted(scratch.host(folder)));
-        EXPECT_TRUE(built) << "the writer failed on " << name;
+        EXPECT_TRUE(open_fixture::build(scratch.host(folder), name, json)) << "the writer failed on " << name;
         return path(name, folder);
     }
     std::string path(const std::string& name, const std::string& folder = "") const {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +29,7 @@
 #include "shell/tool_bar.h"
 #include "shell/view_settings.h"
 #include "store/registry_key.h"
+#include "viewer/shell/enabled_commands.h"
 #include "winplat/dialogs.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
@@ -110,7 +110,7 @@ class MainCommandsTest : public ::testing::Test {
         folder_ =
             std::filesystem::temp_directory_path() / ("lect32_main_commands_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        if (!written_documents::pythonRuns()) return;
+        if (!open_fixture::pythonRuns()) return;
         built_ = build("volny", R"({"name": "volny", "properties": {"version": 10, "startPage": 0},
                                     "pages": [{"number": 0}]})") &&
                  build("zamceny", R"({"name": "zamceny",
@@ -123,12 +123,7 @@ class MainCommandsTest : public ::testing::Test {
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    static bool build(const std::string& name, const std::string& json) {
-        const std::filesystem::path description = folder_ / (name + ".json");
-        std::ofstream(description) << json;
-        return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + LCNWRITER_DIR + " build " +
-                                tool_runner::quoted(description) + " " + tool_runner::quoted(folder_));
-    }
+    static bool build(const std::string& name, const std::string& json) { return open_fixture::build(folder_, name, json); }
 
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();
@@ -170,25 +165,13 @@ class MainCommandsTest : public ::testing::Test {
     void command(UINT id) { SendMessageA(Chrome().main, WM_COMMAND, id, 0); }
 
     // The tool-bar buttons that are enabled.
-    static std::set<UINT> barEnabled() {
-        std::set<UINT> enabled;
-        for (const lect32::ToolBarButtonInfo& b : lect32::ToolBarButtons(Chrome().toolBar))
-            if (!(b.flags & lect32::kButtonDisabled)) enabled.insert(b.command);
-        return enabled;
-    }
+    static std::set<UINT> barEnabled() { return enabled_commands::EnabledButtons(Chrome().toolBar); }
 
     // Drop-down n of the menu bar as the main window has it when it opens.
     static std::set<UINT> menuEnabled(int n) {
         const HMENU menu = GetSubMenu(lect32::MainMenuBarMenu(), n);
         SendMessageA(Chrome().main, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), n);
-        std::set<UINT> enabled;
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            const UINT id = GetMenuItemID(menu, i);
-            if (id == 0 || id == static_cast<UINT>(-1)) continue;
-            if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
-                enabled.insert(id);
-        }
-        return enabled;
+        return enabled_commands::EnabledItems(menu);
     }
 
     static lect32::PageButtonStates pageStates() {

@@ -24,6 +24,7 @@
 #include "store/document_paths.h"
 #include "store/vazazi_file.h"
 #include "viewer/shell/open_fixture.h"
+#include "viewer/shell/stand_in_main.h"
 #include "winplat_harness/harness.h"
 
 namespace navigation_fixture {
@@ -149,15 +150,8 @@ class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = RecordingMainProc;
-        windowClass.lpszClassName = "NavigationTestMain";
-        RegisterClassA(&windowClass);
-        main = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                               nullptr, nullptr);
+        main = stand_in_main::Install("NavigationTestMain", captionDocument, RecordingMainProc);
         MainLog() = {};
-        lect32::SetMainWindow(main);
-        lect32::SetCaptionDocument(&captionDocument);
         lect32::SetExitOnBack(false);
         lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties);
         lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments);
@@ -181,8 +175,7 @@ protected:
     }
     void TearDown() override {
         lect32::SetExitOnBack(false);
-        lect32::SetCaptionDocument(nullptr);
-        lect32::SetMainWindow(nullptr);
+        stand_in_main::Uninstall();
         lect32::SetDocumentPathForPaths(nullptr);
         lect32::ResetViewSettings();
         if (main) DestroyWindow(main);
@@ -197,11 +190,7 @@ protected:
         objects.openDocument.GetPath(path);
         return path;
     }
-    std::string caption() const {
-        char text[256] = {};
-        GetWindowTextA(main, text, sizeof text);
-        return text;
-    }
+    std::string caption() const { return stand_in_main::TextOf(main); }
     static std::string lowered(std::string path) {
         for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return path;

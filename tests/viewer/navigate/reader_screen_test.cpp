@@ -22,7 +22,8 @@
 #include "shell/view_settings.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
-#include "viewer/store/vazazi_test_support.h"
+#include "viewer/shell/stand_in_main.h"
+#include "viewer/shell/open_fixture.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -30,6 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using stand_in_main::TextOf;
 
 // The sample's first page and its title, as the sample's description names them (cp1250).
 constexpr char kFirstPageName[] = "\xDAvod";
@@ -55,12 +57,6 @@ size_t CountPixels(const winplat::test::Image& image, COLORREF colour) {
     return count;
 }
 
-std::string TextOf(HWND window) {
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 winplat::test::Harness::Options Screen1024() {
     winplat::test::Harness::Options options;
     options.width = 1024;
@@ -76,8 +72,6 @@ winplat::test::Harness::Options Screen1024() {
 class ReaderScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        winplat::testing::setDrives("C:/");
-        winplat::testing::setModulePath(nullptr, program.windows("lect32.exe"));
         lect32::Services() = {};
         lect32::ResetViewSettings();
         ForgetDocumentColours();
@@ -92,8 +86,6 @@ protected:
         ForgetDocumentColours();
         lect32::Services() = {};
         lect32::ResetViewSettings();
-        winplat::testing::clearModulePaths();
-        winplat::testing::setDrives("");
     }
 
     // The colour table and the style sheet outlive the document they were read from (closing
@@ -121,7 +113,7 @@ protected:
     }
 
     winplat::test::Harness h{Screen1024()};
-    vazazi_test::ScratchFolder program;
+    open_fixture::ProgramFolder program;
 };
 
 TEST_F(ReaderScreenTest, TheSampleOpensOnItsFirstPage) {

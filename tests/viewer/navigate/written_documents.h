@@ -3,33 +3,13 @@
 #ifndef LECT32_TESTS_WRITTEN_DOCUMENTS_H
 #define LECT32_TESTS_WRITTEN_DOCUMENTS_H
 
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "navigate/program_objects.h"
-#include "support/tool_runner.h"
+#include "viewer/shell/open_fixture.h"
 #include "viewer/store/vazazi_test_support.h"
-
-namespace written_documents {
-
-inline bool pythonRuns() { return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -c pass"); }
-
-// Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included).
-inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& name, const std::string& json) {
-    const auto description = scratch.host(name + ".json");
-    std::ofstream(description) << json;
-    return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + LCNWRITER_DIR + " build " +
-                            tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host("")));
-}
-
-}  // namespace written_documents
-
-#define REQUIRE_DOCUMENT_WRITER()                                                                    \
-    do {                                                                                             \
-        if (!::written_documents::pythonRuns()) GTEST_SKIP() << "python3 is missing: no document writer"; \
-    } while (0)
 
 // A linked set of four members with the program's objects of its own: 0 "alfa.lcn" (open and
 // active; page names 0, 3 and 7, start page 2, id list {3, 7} with 7 current, page record 4),
@@ -39,11 +19,11 @@ class LinkedSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();
-        ASSERT_TRUE(written_documents::build(scratch, "alfa", R"({"name": "alfa",
+        ASSERT_TRUE(open_fixture::build(scratch, "alfa", R"({"name": "alfa",
             "names": {"0": "Alfa", "3": "Třetí", "7": "Sedmá"},
             "properties": {"version": 10, "startPage": 2, "idList": [3, 7], "currentId": 7},
             "pages": [{"number": 4}]})"));
-        ASSERT_TRUE(written_documents::build(scratch, "beta", R"({"name": "beta",
+        ASSERT_TRUE(open_fixture::build(scratch, "beta", R"({"name": "beta",
             "names": {"0": "Beta", "3": "Beta tři"},
             "properties": {"version": 10, "startPage": 5, "idList": [1], "currentId": -1},
             "pictures": [{"path": "obrazek.png"}],

@@ -29,16 +29,10 @@ void touch(const fs::path& path) {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        winplat::testing::setDrives("C:/");
-        winplat::testing::setModulePath(nullptr, program.windows("lect32.exe"));
         ASSERT_TRUE(SetCurrentDirectoryA(current.windows("").c_str()));
         lect32::SetExitOnBack(false);
     }
-    void TearDown() override {
-        winplat::testing::clearModulePaths();
-        winplat::testing::setDrives("");
-        lect32::SetExitOnBack(false);
-    }
+    void TearDown() override { lect32::SetExitOnBack(false); }
 
     std::string inProgram(const std::string& name) const { return program.windows(name); }
 
@@ -47,7 +41,7 @@ protected:
     }
 
     winplat::test::Harness harness{open_fixture::smallScreen()};
-    vazazi_test::ScratchFolder program;
+    open_fixture::ProgramFolder program;
     vazazi_test::ScratchFolder current;
 };
 

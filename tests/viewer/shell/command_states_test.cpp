@@ -16,12 +16,14 @@
 #include "shell/tool_bar.h"
 #include "shell/view_settings.h"
 #include "store/language_file.h"
+#include "viewer/shell/enabled_commands.h"
 #include "viewer/store/language_fixture.h"
 #include "winplat/module.h"
 #include "winplat_harness/harness.h"
 
 namespace {
 
+using enabled_commands::EnabledItems;
 using lect32::CommandFacts;
 using lect32::MenuDropDown;
 
@@ -31,18 +33,6 @@ CommandFacts OpenDocument() {
     facts.documentOpen = true;
     facts.historyEntries = 1;
     return facts;
-}
-
-// The commands of the menu's drop-down that are enabled.
-std::set<UINT> EnabledItems(HMENU menu) {
-    std::set<UINT> enabled;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        const UINT id = GetMenuItemID(menu, i);
-        if (id == 0 || id == static_cast<UINT>(-1)) continue;
-        if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
-            enabled.insert(id);
-    }
-    return enabled;
 }
 
 std::string ItemText(HMENU menu, UINT command) {
@@ -245,12 +235,7 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
         lect32::ResetViewSettings();
     }
 
-    std::set<UINT> Enabled() const {
-        std::set<UINT> enabled;
-        for (const lect32::ToolBarButtonInfo& b : lect32::ToolBarButtons(lect32::Chrome().toolBar))
-            if (!(b.flags & lect32::kButtonDisabled)) enabled.insert(b.command);
-        return enabled;
-    }
+    std::set<UINT> Enabled() const { return enabled_commands::EnabledButtons(lect32::Chrome().toolBar); }
 
     winplat::test::Harness h;
 };

@@ -20,6 +20,7 @@
 #include "store/vazazi_file.h"
 #include "text/colour_table.h"
 #include "viewer/shell/open_fixture.h"
+#include "viewer/shell/stand_in_main.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
@@ -58,20 +59,12 @@ private:
 class DocumentOpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "DocumentOpenTestMain";
-        RegisterClassA(&windowClass);
-        main = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                               nullptr, nullptr, nullptr);
+        main = stand_in_main::Install("DocumentOpenTestMain", caption);
         ASSERT_NE(main, nullptr);
-        lect32::SetMainWindow(main);
-        lect32::SetCaptionDocument(&caption);
         lect32::ResetViewSettings();
     }
     void TearDown() override {
-        lect32::SetCaptionDocument(nullptr);
-        lect32::SetMainWindow(nullptr);
+        stand_in_main::Uninstall();
         lect32::SetDocumentPathForPaths(nullptr);
         lect32::ResetViewSettings();
     }
@@ -90,11 +83,7 @@ protected:
         if (!open_fixture::build(scratch, name, json)) ADD_FAILURE() << "the writer failed on " << name;
         return scratch.windows(name + ".lcn");
     }
-    std::string windowText() const {
-        char text[512] = {};
-        GetWindowTextA(main, text, sizeof text);
-        return text;
-    }
+    std::string windowText() const { return stand_in_main::TextOf(main); }
 
     winplat::test::Harness harness{open_fixture::smallScreen()};
     vazazi_test::ScratchFolder scratch;

@@ -5,6 +5,7 @@
 
 #include "shell/main_caption.h"
 #include "shell/main_window.h"
+#include "viewer/shell/stand_in_main.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -20,25 +21,11 @@ public:
 class MainCaptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "MainCaptionTestWindow";
-        RegisterClassA(&windowClass);
-        main = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                               nullptr, nullptr, nullptr);
+        main = stand_in_main::Install("MainCaptionTestWindow", document);
         ASSERT_NE(main, nullptr);
-        lect32::SetMainWindow(main);
-        lect32::SetCaptionDocument(&document);
     }
-    void TearDown() override {
-        lect32::SetCaptionDocument(nullptr);
-        lect32::SetMainWindow(nullptr);
-    }
-    std::string caption() const {
-        char text[512] = {};
-        GetWindowTextA(main, text, sizeof text);
-        return text;
-    }
+    void TearDown() override { stand_in_main::Uninstall(); }
+    std::string caption() const { return stand_in_main::TextOf(main); }
 
     winplat::test::Harness harness;
     FakeDocument document;

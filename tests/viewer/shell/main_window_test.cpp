@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,30 +12,16 @@
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
 #include "store/registry_key.h"
+#include "viewer/shell/menu_items.h"
 #include "winplat_harness/harness.h"
 
 namespace {
 
 constexpr const char* kWindowClass = "MainWindowTestWindow";
 
-struct Item {
-    UINT id;
-    std::string text;
-    bool operator==(const Item&) const = default;
-    friend void PrintTo(const Item& item, std::ostream* out) { *out << item.id << " \"" << item.text << "\""; }
-};
-
-std::vector<Item> ItemsOf(HMENU menu) {
-    std::vector<Item> items;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[300] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        items.push_back({GetMenuItemID(menu, i), text});
-    }
-    return items;
-}
-
-const Item kSeparator{0, ""};
+using menu_items::Item;
+using menu_items::ItemsOf;
+using menu_items::kSeparator;
 
 // The File menu of the program's menu 1 up to its last separator (cp1250), then Exit after it.
 const std::vector<Item> kBuiltInFileHead = {{1002, "&Otev\xF8\xEDt...\tCtrl+O"},

@@ -1,5 +1,5 @@
 // What the tests of opening documents share: documents the document writer (tools/lcnwriter)
-// builds from small JSON descriptions into a scratch folder that is also the program's folder, and
+// builds from small JSON descriptions into a scratch folder that may be the program's folder, and
 // a "GETVIEWPASSWORD" dialog template of the tests' own, registered in a module of its own, since
 // the program's resources may not hold one.
 #ifndef LECT32_TESTS_SHELL_OPEN_FIXTURE_H
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -34,13 +35,34 @@ inline const std::string kWriter = std::string(LCNWRITER_PARENT) + "/lcnwriter";
 
 inline bool pythonRuns() { return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -c pass"); }
 
-// Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included).
-inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& name, const std::string& json) {
-    const auto description = scratch.host(name + ".json");
+// Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included), which
+// is left beside it.
+inline bool build(const std::filesystem::path& folder, const std::string& name, const std::string& json) {
+    const std::filesystem::path description = folder / (name + ".json");
     std::ofstream(description) << json;
     return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + kWriter + " build " +
-                            tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host("")));
+                            tool_runner::quoted(description) + " " + tool_runner::quoted(folder));
 }
+
+inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& name, const std::string& json) {
+    return build(scratch.host(""), name, json);
+}
+
+// A scratch folder the program lies in while it lives: drive C: is the host root, and the
+// program's own module is "lect32.exe" in the folder.
+class ProgramFolder : public vazazi_test::ScratchFolder {
+public:
+    ProgramFolder() {
+        winplat::testing::setDrives("C:/");
+        winplat::testing::setModulePath(nullptr, windows("lect32.exe"));
+    }
+    ~ProgramFolder() {
+        winplat::testing::clearModulePaths();
+        winplat::testing::setDrives("");
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+};
 
 // A screen of 800 x 600, smaller than some documents ask for.
 inline winplat::test::Harness::Options smallScreen() {

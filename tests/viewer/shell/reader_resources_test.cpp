@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "viewer/shell/menu_items.h"
 #include "winplat/dialogs.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
@@ -17,29 +18,12 @@
 
 namespace {
 
+using menu_items::Item;
+using menu_items::ItemsOf;
+using menu_items::kSeparator;
+
 HINSTANCE Program() {
     return GetModuleHandleA("lect32.exe");
-}
-
-struct Item {
-    UINT id;  // 0 for a separator, 0xFFFFFFFF for a drop-down
-    std::string text;
-    bool operator==(const Item&) const = default;
-    friend void PrintTo(const Item& item, std::ostream* out) {
-        *out << item.id << " \"" << item.text << "\"";
-    }
-};
-
-const Item kSeparator{0, ""};
-
-std::vector<Item> ItemsOf(HMENU menu) {
-    std::vector<Item> items;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[300] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        items.push_back({GetMenuItemID(menu, i), text});
-    }
-    return items;
 }
 
 // Texts in Windows-1250, as the program holds them; a literal is split where a letter after an

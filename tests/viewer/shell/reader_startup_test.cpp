@@ -16,6 +16,7 @@
 #include "shell/reader_startup.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
+#include "viewer/shell/stand_in_main.h"
 #include "winplat/dialogs.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
@@ -25,12 +26,7 @@ namespace {
 
 using lect32::Chrome;
 using lect32::Services;
-
-std::string TextOf(HWND window) {
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using stand_in_main::TextOf;
 
 std::string ClassOf(HWND window) {
     char name[128] = {};

@@ -33,15 +33,20 @@ void NavigationKernel::Record(HistoryKind kind, int16_t target, uint8_t member, 
     full_.Add({target, kind, member, visited});
 }
 
+// What every jump to a page checks first: a document and a page window, and the page in its
+// member ('member' resolved from kShownMember); a missing page shows the fallback page instead.
+bool NavigationKernel::JumpPossible(int16_t page, uint8_t& member, bool withHistory) {
+    if (!DocumentOpen()) return refuse(false, "no document is open");
+    if (!pages_.HasWindow()) return refuse(false, "there is no page window");
+    if (member == kShownMember) member = pages_.Shown().member;
+    if (pages_.PageExists(page, member)) return true;
+    ShowFallbackPage(member, withHistory);
+    return refuse(false, "member " + std::to_string(member) + " has no page " + std::to_string(page));
+}
+
 int NavigationKernel::GoToPage(int16_t page, uint8_t member, bool withHistory) {
-    if (!DocumentOpen()) return refuse(0, "no document is open");
-    if (!pages_.HasWindow()) return refuse(0, "there is no page window");
-    const ShownPosition shown = pages_.Shown();
-    member = member == kShownMember ? shown.member : member;
-    if (!pages_.PageExists(page, member)) {
-        ShowFallbackPage(member, withHistory);
-        return refuse(0, "member " + std::to_string(member) + " has no page " + std::to_string(page));
-    }
+    const ShownPosition shown = pages_.HasWindow() ? pages_.Shown() : ShownPosition{};
+    if (!JumpPossible(page, member, withHistory)) return 0;
     if (withHistory) LeavePage(shown);
     if (pages_.ShowPage(page, member)) {
         Record(HistoryKind::Page, page, member, withHistory);
@@ -56,14 +61,8 @@ int NavigationKernel::GoToPage(int16_t page, uint8_t member, bool withHistory) {
 }
 
 int NavigationKernel::GoToPagePosition(int16_t page, uint8_t member, uint16_t mark, bool withHistory) {
-    if (!DocumentOpen()) return refuse(0, "no document is open");
-    if (!pages_.HasWindow()) return refuse(0, "there is no page window");
-    const ShownPosition shown = pages_.Shown();
-    member = member == kShownMember ? shown.member : member;
-    if (!pages_.PageExists(page, member)) {
-        ShowFallbackPage(member, withHistory);
-        return refuse(0, "member " + std::to_string(member) + " has no page " + std::to_string(page));
-    }
+    const ShownPosition shown = pages_.HasWindow() ? pages_.Shown() : ShownPosition{};
+    if (!JumpPossible(page, member, withHistory)) return 0;
     if (withHistory) LeavePage(shown);
     if (shown.page == page && shown.member == member) {
         pages_.ScrollToMark(mark);

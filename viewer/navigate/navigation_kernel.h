@@ -130,6 +130,7 @@ public:
     std::string RecordTitle(const FullHistoryRecord& record);
 
 private:
+    bool JumpPossible(int16_t page, uint8_t& member, bool withHistory);
     void RememberVisited(const std::string& path);
     int16_t StartPageOf(int32_t startPage) const;
     void ReturnTo(const std::string& previous, const ShownPosition& shown);

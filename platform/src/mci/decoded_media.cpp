@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "mci/audio_sink.h"
+#include "mci/midi_media.h"
+#include "winplat/debug.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -209,7 +211,7 @@ private:
 // A play decodes on its own thread; a new command stops it first.
 class DecodingStream : public MediaStream {
 public:
-    explicit DecodingStream(std::string path) : path_(std::move(path)) {}
+    DecodingStream(std::string path, bool midi) : path_(std::move(path)), midi_(midi) {}
     ~DecodingStream() override { halt(); }
 
     void play(uint32_t fromMs, uint32_t toMs) override {
@@ -239,10 +241,14 @@ private:
         sinks.cancelled = [](void* self) { return static_cast<DecodingStream*>(self)->cancel_.load(); };
         DecodeTally tally;
         std::string why;
-        decodeRange(path_, fromMs, toMs, sinks, tally, why);
+        const bool sent = midi_ ? renderMidiFile(path_, fromMs, toMs, sinks, tally, why)
+                                : decodeRange(path_, fromMs, toMs, sinks, tally, why);
+        // The device keeps its time all the same: the play goes on silent.
+        if (!sent) OutputDebugStringA(("MCI: playing silent: " + why).c_str());
     }
 
     std::string path_;
+    bool midi_;
     AudioSink sink_;
     std::atomic<bool> cancel_{false};
     std::thread worker_;
@@ -250,8 +256,8 @@ private:
 
 class DecodingBackend : public MediaBackend {
 public:
-    std::unique_ptr<MediaStream> open(const std::string& hostPath, const MediaInfo&) override {
-        return std::make_unique<DecodingStream>(hostPath);
+    std::unique_ptr<MediaStream> open(const std::string& hostPath, const MediaInfo& info) override {
+        return std::make_unique<DecodingStream>(hostPath, info.midi);
     }
 };
 

@@ -79,9 +79,6 @@ int32_t Page::DragScrollerThumb(uint16_t i, int dy) {
     const int16_t moved = DraggedThumb(scroller, dy);
     if (moved < 0) return -1;
     const int16_t old = scroller.thumb;
-    scroller.thumb = moved;
-    SetScroller(i, scroller);
-    invalidateThumbBand(i, old, moved, scroller.thumbLength);
     const int32_t position = ScrollForThumb(scroller, moved);
     int16_t target = kNone;
     if (ObjectTextFrame* frame = nearestFrame(static_cast<int16_t>(i), target)) {
@@ -89,6 +86,12 @@ int32_t Page::DragScrollerThumb(uint16_t i, int dy) {
         CommitTextObject();
         InvalidateObject(static_cast<uint16_t>(target), 0, 0);
     }
+    // The record takes the frame's new position with the thumb, so that a repaint's update of the
+    // scrollers finds the thumb where the drag put it.
+    scroller.thumb = moved;
+    scroller.scroll = position;
+    SetScroller(i, scroller);
+    invalidateThumbBand(i, old, moved, scroller.thumbLength);
     return position;
 }
 

@@ -162,6 +162,21 @@ TEST_F(ObjectInputTest, AButtonWithoutHotSpotListIsHotSpot255Everywhere) {
     EXPECT_EQ(id, -1);
 }
 
+TEST_F(ObjectInputTest, AHotSpotsLinkIsTheObjectsLinkAtItsPoint) {
+    std::array<uint8_t, lect32::LinkTarget::kMaxEncoded> target{};
+    ASSERT_LE(Target(4, 111).Encode(target, false), 7u);
+    // One rectangle (2, 2)-(10, 10) linked to command 111; the object's own link is 109.
+    const Bytes list = page_test::Fields().u8(0).u16(1).u16(2).u16(2).u16(10).u16(10).u8(0).u8(0).u8(1)
+                           .raw(Bytes(target.begin(), target.begin() + 7)).u16(-1).u16(0).bytes;
+    const uint16_t b = button(200, 109, true, join({NoPictures(), slot(3, list)}));
+    lect32::LinkTarget link;
+    ASSERT_TRUE(page().GetObjectLink(b, 203, 103, link, false));
+    EXPECT_EQ(link.a, 111) << "the hot spot's";
+    EXPECT_FALSE(page().GetObjectLink(b, 201, 101, link, false)) << "beside the hot spot there is no link";
+    ASSERT_TRUE(page().GetObjectLink(b, 0x7FFF, 0, link, false));
+    EXPECT_EQ(link.a, 109) << "no point: the object's own";
+}
+
 TEST_F(ObjectInputTest, OnlyTheCurrentObjectsHandlesReachPastItsEdges) {
     const uint16_t b = button(150, 109);
     const RECT r = page().WindowRect(page().Object(b));

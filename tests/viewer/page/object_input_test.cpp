@@ -240,6 +240,11 @@ TEST_F(ObjectInputTest, HoverAndPressShowStatesPlaySoundsAndTellThePageWindow) {
     EXPECT_NE(std::find(log.begin(), log.end(), "open stisk.wav 300"), log.end());
     EXPECT_EQ(std::count(log.begin(), log.end(), "open najeti.wav 300"), 1)
         << "no hover sound again on letting go of a pressed object";
+
+    // A press that began on the text and ends over the button is no press of the button.
+    send(WM_LBUTTONDOWN, POINT{2, 2}, MK_LBUTTON);
+    send(WM_LBUTTONUP, inside(b));
+    EXPECT_EQ(page_window_test::requests.size(), 1u);
 }
 
 TEST_F(ObjectInputTest, AHeldScrollButtonRepeatsFromTheFourthHoverTick) {

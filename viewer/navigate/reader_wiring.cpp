@@ -14,6 +14,7 @@
 #include "navigate/program_objects.h"
 #include "page/document_pages.h"
 #include "page/document_view.h"
+#include "page/object_sounds.h"
 #include "page/page_window.h"
 #include "page/sound_player.h"
 #include "shell/command_line.h"
@@ -131,6 +132,10 @@ void WireReader() {
     services.firstMemberPath = FirstMemberPath;
     services.removeEmbeddedFonts = RemoveEmbeddedFonts;
     services.closeSoundPlayer = [] { GetSoundPlayer().Close(); };
+    // Objects without sounds of their own play the active document's.
+    SetObjectSoundSource([] {
+        return ObjectSounds{Program().properties.ObjectSound1, Program().properties.ObjectSound2};
+    });
 }
 
 }  // namespace lect32

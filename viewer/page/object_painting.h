@@ -16,9 +16,11 @@ class Page;
 class PageBackground;
 class ColourTable;
 
-// Gets an object's content at hand before it is first painted. The default loads the pictures of
-// pictures and buttons into the loaded-picture cache and marks the object prepared; animation
-// records and media windows belong to a preparation that replaces it.
+// Gets an object's content at hand before it is first painted. The default prepares it as the
+// page does (Page::PrepareObject: scrollers, pictures in the cache, animation records). What
+// belongs to the media layer (an object's media window, the page's media start, the commands on a
+// media window) comes through the last four, which do nothing here: a page without a media layer
+// leaves its media objects without window and its media commands without effect.
 class ObjectPreparation {
 public:
     virtual ~ObjectPreparation() = default;
@@ -26,6 +28,11 @@ public:
     virtual bool Prepare(Page& page, uint16_t index);
     // After a walk that prepared a media object, once per showing of the page.
     virtual void StartMedia(Page& /*page*/) {}
+    // The window of media object 'index'; false when none was made (said in the debug output).
+    virtual bool CreateMediaWindow(Page& page, uint16_t index, bool sizeToMedia);
+    // Commands 101-107 on the media window of object 'target', and whether one is enabled.
+    virtual void RunMediaCommand(Page& /*page*/, uint16_t /*target*/, int /*command*/) {}
+    virtual bool IsMediaCommandEnabled(Page& /*page*/, uint16_t /*target*/, int /*command*/) { return true; }
 };
 
 // The band of a sheet a print job is painting: objects whose top lies above the band are left to

@@ -73,6 +73,18 @@ public:
     // Moves the selection to the next (or previous) link of the frame.
     virtual bool StepLink(bool /*forward*/) { return false; }
 
+    // The frame's vertical scroll: the height of its text, the height it shows and the position.
+    // The stand-in has no text, so nothing to scroll.
+    virtual void GetScroll(int32_t& total, int32_t& visible, int32_t& position) { total = visible = position = 0; }
+    // 2 at the top, 4 at the bottom, 6 both.
+    virtual int ScrollState() { return 6; }
+    virtual void ScrollTo(int32_t /*position*/) {}
+    // The mouse over the frame, at a point relative to its content box.
+    virtual void LeftButtonDown(POINT) {}
+    virtual void MouseMove(POINT, WPARAM /*keys*/) {}
+    // Sets the frame's own cursor for the point; false leaves the cursor to the page.
+    virtual bool SetCursorAt(POINT) { return false; }
+
 protected:
     std::vector<uint8_t> content_;
 };

@@ -116,6 +116,7 @@ bool PageWindow::ShowPage(int16_t page, uint8_t document) {
         startTimer(kTimedChangeTimer, kTickMs);
     }
     view_->DoCommand(RichTextObject::kShown);
+    updateObjects();
     if (params_.input && viewWindow_) params_.input->MakeCurrentPane(viewWindow_);
     if (options & kSecondLayoutOption) view_->DoCommand(RichTextObject::kLayoutAgain, 1);
     return true;
@@ -195,6 +196,17 @@ void PageWindow::OnTimer(UINT id) {
         case kTimedChangeTimer: timedChange(); break;
         default: break;
     }
+}
+
+void PageWindow::SetButtonStates(const PageButtonStates& states) {
+    buttonStates_ = states;
+    if (view_) view_->GetPage().UpdateCommandStates(buttonStates_.data());
+}
+
+void PageWindow::updateObjects() {
+    Page& page = view_->GetPage();
+    page.UpdateCommandStates(buttonStates_.data());
+    page.UpdateScrollers();
 }
 
 void PageWindow::timedChange() {

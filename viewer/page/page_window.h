@@ -158,7 +158,8 @@ public:
     void SetFixedWidth(bool fixed) { fixedWidth_ = fixed; }
     // The page buttons' states as the command states last decided them; every button is enabled
     // until they are first handed over.
-    void SetButtonStates(const PageButtonStates& states) { buttonStates_ = states; }
+    // The page's objects follow them at once.
+    void SetButtonStates(const PageButtonStates& states);
     const PageButtonStates& ButtonStates() const { return buttonStates_; }
 
     const PageStyle& CurrentStyle() const { return currentStyle_; }
@@ -179,6 +180,8 @@ private:
     void startTimer(UINT id, UINT period);
     void stopTimer(UINT id);
     void timedChange();
+    // The page's buttons disabled by the command states, its scrollers moved with their frames.
+    void updateObjects();
     void takeView(std::unique_ptr<RichTextObject> view);
     std::unique_ptr<RichTextObject> makeView() const;
 

@@ -19,6 +19,8 @@ bool RichTextObject::DoCommand(int type, int argument, void* data) {
     switch (type) {
         case kEmpty: Clear(false); break;
         case kStep:
+            // Argument 2 is the tick of the objects' hover timer.
+            if (argument == 2) page_.OnHoverTimer();
             if (argument == 1 || argument == 2) handled = page_.NeedsRepaint() || handled;
             break;
         case kCopy:

@@ -245,8 +245,10 @@ private:
     bool linkAt(uint16_t row, uint16_t position, LinkRecord& link, size_t* start);
     // The topmost page object at a point of the window, or -1.
     int objectAt(int x, int y) const;
-    // A press on object i: its link followed, or its picture enlarged in the image viewer.
-    void pressObject(uint16_t i);
+    // A press at (x, y) on object i: its link followed, or its picture enlarged in the image
+    // viewer.
+    void pressObject(uint16_t i, int x, int y);
+    bool objectLink(uint16_t i, int x, int y, LinkRecord& link);
     void sendAddress(uint16_t row, size_t start);
     // The top (or bottom) of the line holding the text position, relative to the visible area.
     int32_t lineEdge(uint16_t row, uint16_t position, bool bottom);

@@ -210,7 +210,9 @@ protected:
         lect32::GetDocumentFonts().main.Clear();
     }
     lect32::PageWindow& Open(int width = 300, int height = 200) {
-        params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},
+        lect32::PageServices services = page_.services();
+        services.makeFrame = frames_;
+        params_ = lect32::PageWindowParams{&host_, services, lect32::ViewServices{&styles_, &colours_, {}},
                                            lect32::BannerServices{&styles_, &colours_}, &reader_};
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
@@ -233,6 +235,7 @@ protected:
     lect32::StyleSheet styles_;
     lect32::ColourTable colours_;
     page_test::TestPage page_;
+    lect32::TextFrameMaker frames_;  // empty: the pages' text objects get the stand-in frame
     FakeHost host_;
     FakeReader reader_;
     lect32::PageWindowParams params_;

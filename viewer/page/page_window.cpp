@@ -25,14 +25,6 @@ constexpr uint8_t kSecondLayoutOption = 0x08;
 // at a time changes by itself.
 uint16_t timedTicks = 0;
 
-// Template pages are looked up through the program's one-entry style cache, under one variant.
-constexpr uint8_t kTemplateVariant = 0;
-
-PageStyleCache& TemplateStyles() {
-    static PageStyleCache cache;
-    return cache;
-}
-
 bool WidthFollowsWindow(const PageStyle& style) { return style.widthMode == 0 || style.widthMode == 2; }
 
 }  // namespace
@@ -109,7 +101,7 @@ bool PageWindow::readPage(int16_t page, uint8_t document) {
     winplat::ByteReader in(read.content);
     if (!fresh->LoadPage(in)) return refuse(false, "page " + std::to_string(page) + " has damaged content");
     params_.host->ActivateDocument(document);
-    ClosePage();
+    closePage();
     takeView(std::move(fresh));
     view_->SetDocumentSlot(static_cast<int8_t>(document));
     view_->DoCommand(RichTextObject::kClearFlags);
@@ -130,7 +122,8 @@ bool PageWindow::readPage(int16_t page, uint8_t document) {
 PageStyle PageWindow::defaultsFor(const PageStyle& own, uint8_t document) {
     if (own.trailingId == PageStyleCache::kNoPage) return params_.host->DefaultStyle(document);
     PageStyle style;
-    if (TemplateStyles().Get(*params_.host, own.trailingId, kTemplateVariant, document, style)) return style;
+    // Each member's template pages are cached under the member as the variant.
+    if (templates_.Get(*params_.host, own.trailingId, document, document, style)) return style;
     refuse.log("template page " + std::to_string(own.trailingId) + " cannot be read: the document's defaults serve");
     return params_.host->DefaultStyle(document);
 }
@@ -169,7 +162,7 @@ bool PageWindow::ShowContentsItem(int16_t item, uint8_t document) {
     if (target->page >= 0) {
         if (!ShowPage(target->page, target->member)) return false;
     } else {
-        ClosePage();
+        closePage();
         name_ = item == PagePanes::kContentsPageItem ? std::string(kContentsPageName) : panes().ItemText(item);
         document_ = document;
         item_ = item;
@@ -209,6 +202,13 @@ void PageWindow::writeContentsList(int16_t item) {
 }
 
 void PageWindow::ClosePage() {
+    closePage();
+    // The page is closed from outside when its document goes: the next document's template
+    // pages are others.
+    templates_.Reset();
+}
+
+void PageWindow::closePage() {
     for (UINT id : {1u, 2u, 4u, kTimedChangeTimer}) stopTimer(id);
     currentStyle_ = PageStyle{};
     pageStyle_ = PageStyle{};

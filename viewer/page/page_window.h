@@ -16,6 +16,7 @@
 #include "page/banner.h"
 #include "page/document_view.h"
 #include "page/page_panes.h"
+#include "page/page_style_cache.h"
 #include "page/rich_text_object.h"
 #include "page/page_services.h"
 #include "page/page_style.h"
@@ -139,7 +140,7 @@ public:
     bool ShowContentsItem(int16_t item, uint8_t document);
     // The same, except that with 'unlessShown' the contents page already shown is not shown again.
     bool ShowContentsItem(int16_t item, uint8_t document, bool unlessShown);
-    // Stops the page's timers and empties the window.
+    // Stops the page's timers and empties the window; the template pages' styles are forgotten.
     void ClosePage();
     void OnSize(int width, int height);
     void OnTimer(UINT id);
@@ -205,6 +206,8 @@ private:
     void startTimer(UINT id, UINT period);
     void stopTimer(UINT id);
     void timedChange();
+    // Empties the window for the next page.
+    void closePage();
     // Reads the page into a view of its own and takes it in only when the whole page was read;
     // false, with the window as it was, when not.
     bool readPage(int16_t page, uint8_t document);
@@ -234,6 +237,7 @@ private:
     int16_t item_ = PagePanes::kNoItem;
     bool fixedWidth_ = false;
     PagePanes ownPanes_;
+    PageStyleCache templates_;
     bool toolBar_ = false;
     PageButtonStates buttonStates_ = kAllPageButtonsEnabled;
 };

@@ -35,8 +35,13 @@ public:
     void Wheel(int step) override { frame_.OnMouseWheel(step > 0); }
     void ScrollByCode(int code) override { frame_.ScrollByCode(code); }
     void CollapseSelection() override { frame_.CollapseSelection(false); }
-    bool FindText(const FrameSearch& search) override { return frame_.FindText(search); }
-    void MarkFoundWords(const FrameSearch& search) override { frame_.MarkFoundWords(search); }
+    bool FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                  const ViewWordFinder& find) override {
+        return frame_.FindText(query, found, foundCount, find);
+    }
+    void MarkFoundWords(const QueryWords& query, const ViewWordFinder& find) override {
+        frame_.MarkFoundWords(query, false, find);
+    }
 
     RichTextObject& Frame() { return frame_; }
 

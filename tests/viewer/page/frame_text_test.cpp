@@ -144,7 +144,11 @@ TEST(FrameTextTest, TheChangeQueryAnswersForTheFrameAndItsTables) {
     ASSERT_TRUE(writtenFrame(marked, R"([{"text": "ab cd"}])"));
     marked.MarkFoundWords(FrameSearch{"cd", false, false});
     EXPECT_EQ(marked.HitTest(0), 1) << "marking hits changes the content";
-    EXPECT_EQ(marked.HitTest(1), 0) << "but not the layout";
+    EXPECT_EQ(marked.HitTest(1), 1) << "and a view with marked hits answers every grade";
+    RichTextObject unmarked;
+    ASSERT_TRUE(writtenFrame(unmarked, R"([{"text": "ab cd"}])"));
+    unmarked.MarkFoundWords(FrameSearch{"xy", false, false});
+    EXPECT_EQ(unmarked.HitTest(1), 0) << "no hit marks nothing";
 }
 
 }  // namespace

@@ -283,4 +283,43 @@ TEST_F(PageWindowShowTest, PositionHoldsThePageTheDocumentAndTheView) {
     EXPECT_EQ(position.position, window.View().ScrollY());
 }
 
+TEST_F(PageWindowShowTest, TheViewSettingsMarkAddressesAndAskForTheSecondLayoutPass) {
+    struct Case {
+        uint8_t options;
+        bool marked, secondPass;
+    };
+    for (const Case& c : {Case{0x00, false, false}, Case{0x10, true, false}, Case{0x08, false, true},
+                          Case{0x18, true, true}, Case{0xE7, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.options));
+        host_.pages[1] = PageContent{"Adresy", PageStyle{}, Content({{Text("viz www.x.cz. a dal")}}), {}};
+        reader_.options = c.options;
+        page_.painter.calls.clear();
+        PageWindow& window = window_ ? *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, 0)) : Open();
+        ASSERT_TRUE(window.ShowPage(1, 0));
+        const std::vector<uint8_t>& text = window.View().Row(0).text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), uint8_t{20}) > 0, c.marked);
+        const auto& calls = page_.painter.calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "selection"), c.secondPass ? 1 : 0);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "data"), 1) << "the page objects hear once that it shows";
+    }
+}
+
+TEST_F(PageWindowShowTest, TheTimedChangeTimerStartsOnlyForAPageWithATimedPage) {
+    PageStyle timed;
+    timed.group2000Word1 = 2;
+    timed.group2000Word2 = 3;
+    AddPage(1, "Jedna", timed);
+    AddPage(2, "Dva");
+    PageWindow& window = Open();
+    ASSERT_TRUE(window.ShowPage(2, 0));
+    EXPECT_FALSE(window.TimerBits() & PageWindow::kTimedChangeTimer);
+    ASSERT_TRUE(window.ShowPage(1, 0));
+    EXPECT_TRUE(window.TimerBits() & PageWindow::kTimedChangeTimer);
+    harness_.advance(2 * PageWindow::kTickMs + 10);
+    EXPECT_EQ(window.CurrentPage(), 1) << "two ticks of three";
+    harness_.advance(PageWindow::kTickMs);
+    EXPECT_EQ(window.CurrentPage(), 2);
+    EXPECT_FALSE(window.TimerBits() & PageWindow::kTimedChangeTimer);
+}
+
 }  // namespace

@@ -87,6 +87,7 @@ bool DocumentPages::ReadPage(int16_t page, uint8_t document, PageContent& out) {
     out.name = std::move(name);
     out.style = parts.style;
     out.content = std::move(parts.content);
+    out.lists = PageLists{parts.keywords, parts.relations};
     lastRead_ = LastReadPage{page, document, std::move(parts.keywords), std::move(parts.relations)};
     return true;
 }

@@ -18,18 +18,13 @@
 #include <vector>
 
 #include "page/slot_records.h"
+#include "page/view_search.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"
 
 namespace lect32 {
 
 // What the frame is asked to find or mark in its text.
-struct FrameSearch {
-    std::string_view text;  // cp1250
-    bool matchCase = false;
-    bool wholeWords = false;
-};
-
 class ObjectTextFrame {
 public:
     // Which of the frame's two change states holds after editing.
@@ -64,8 +59,12 @@ public:
     virtual void Wheel(int /*step*/) {}
     virtual void ScrollByCode(int /*code*/) {}
     virtual void CollapseSelection() {}
-    virtual bool FindText(const FrameSearch&) { return false; }
-    virtual void MarkFoundWords(const FrameSearch&) {}
+    // The view's search (RichTextObject's): the frame's words found, or its hits marked.
+    virtual bool FindText(const QueryWords&, std::vector<bool>& /*found*/, size_t& /*foundCount*/,
+                          const ViewWordFinder&) {
+        return false;
+    }
+    virtual void MarkFoundWords(const QueryWords&, const ViewWordFinder&) {}
     virtual bool ShowFirstFoundWord() { return false; }
     // A point relative to the frame's content box.
     virtual bool ShowTooltip(POINT) { return false; }

@@ -153,8 +153,9 @@ public:
     // Forwards to every text frame, or to frames until one reports.
     void CollapseFrameSelections();
     void LayOutTextFrames();
-    bool FindInTextFrames(const FrameSearch& search);
-    void MarkFoundWordsInFrames(const FrameSearch& search);
+    bool FindInTextFrames(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                          const ViewWordFinder& find);
+    void MarkFoundWordsInFrames(const QueryWords& query, const ViewWordFinder& find);
     bool ShowFirstFoundWordInFrames();
     bool ShowFrameTooltip(POINT pagePoint);
     // Key and link stepping go to the current object when it is a text frame being edited.

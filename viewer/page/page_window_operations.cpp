@@ -98,6 +98,12 @@ RelatedPages PageWindow::GetRelatedPages() const {
     return related;
 }
 
+PagePosition PageWindow::GetPosition() const {
+    return PagePosition{page_, document_, fixedWidth_, view_->ScrollY()};
+}
+
+void PageWindow::LayoutView() { view_->DoCommand(RichTextObject::kLayoutAgain); }
+
 void PageWindow::SetUserToolBar(bool toolBar) {
     toolBar_ = toolBar;
     view_->SetToolBar(toolBar);

@@ -35,8 +35,13 @@ public:
     void Wheel(int step) override { moved(frame_.OnMouseWheel(step > 0)); }
     void ScrollByCode(int code) override { moved(frame_.ScrollByCode(code)); }
     void CollapseSelection() override { frame_.CollapseSelection(false); }
-    bool FindText(const FrameSearch& search) override { return frame_.FindText(search); }
-    void MarkFoundWords(const FrameSearch& search) override { frame_.MarkFoundWords(search); }
+    bool FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                  const ViewWordFinder& find) override {
+        return frame_.FindText(query, found, foundCount, find);
+    }
+    void MarkFoundWords(const QueryWords& query, const ViewWordFinder& find) override {
+        frame_.MarkFoundWords(query, false, find);
+    }
 
     void GetScroll(int32_t& total, int32_t& visible, int32_t& position) override;
     int ScrollState() override { return frame_.GetScrollState(); }

@@ -223,7 +223,7 @@ protected:
     }
     // Shows the page's rows and lays them out.
     lect32::PageWindow& Show(const std::vector<Row>& rows, const std::string& name = "Strana") {
-        host_.pages[1] = lect32::PageContent{name, lect32::PageStyle{}, Content(rows)};
+        host_.pages[1] = lect32::PageContent{name, lect32::PageStyle{}, Content(rows), {}};
         lect32::PageWindow& page = window_ ? *reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, 0)) : Open();
         EXPECT_TRUE(page.ShowPage(1, 0));
         page.View().Layout(nullptr);

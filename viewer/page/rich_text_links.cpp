@@ -4,6 +4,7 @@
 #include "page/attribute_slots.h"
 #include "page/image_viewer_start.h"
 #include "page/link_tooltips.h"
+#include "page/popup_stack.h"
 #include "page/rich_text_object.h"
 #include "page/url_marking.h"
 #include "store/file_name_table.h"
@@ -66,12 +67,13 @@ bool RichTextObject::linkAt(uint16_t row, uint16_t position, LinkRecord& link, s
     return true;
 }
 
-void RichTextObject::FollowLink(const LinkRecord& link) {
+void RichTextObject::FollowLink(const LinkRecord& link, const RECT* from) {
     if (IsObjectCommand(link)) {
         page_.DoCommand(link.target, 0, nullptr);
         return;
     }
     if (const auto request = RequestForLink(link, linkContext())) {
+        if (from && request->message == kOpenPopupPageMessage) ProgramPopups().SetAnchor(*from);
         SendNavigationRequest(request->message, request->wParam, request->lParam);
     }
 }
@@ -93,7 +95,9 @@ bool RichTextObject::FollowLinkAt(uint16_t row, uint16_t position) {
         sendAddress(row, start);
         return true;
     }
-    FollowLink(link);
+    RECT from{};
+    const bool placed = GetLinkAt(row, position, nullptr, nullptr, &from);
+    FollowLink(link, placed ? &from : nullptr);
     return true;
 }
 
@@ -130,7 +134,9 @@ void RichTextObject::pressObject(uint16_t i) {
     if (!stored.empty() && target.Decode(stored, false, static_cast<uint8_t>(DocumentSlot()), false, resolver) >= 0) {
         if (capture_ && mode_ == kNormal) ReleaseCapture();
         capture_ = false;
-        FollowLink(LinkRecordOf(target));
+        RECT from = page_.WindowRect(page_.Object(i));
+        if (window_) MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&from), 2);
+        FollowLink(LinkRecordOf(target), window_ ? &from : nullptr);
         return;
     }
     const PageObject& object = page_.Object(i);
@@ -175,6 +181,8 @@ void RichTextObject::OnRButtonDown() {
 }
 
 void RichTextObject::OnMouseMove(int x, int y, WPARAM keys) {
+    // Under an open popup only the top popup's page follows the mouse.
+    if (!ProgramPopups().IsTopOwner(window_)) return;
     if (main_ && window_) PostMessageA(main_, kPointerMovedMessage, reinterpret_cast<WPARAM>(window_), 0);
     if (!(keys & MK_LBUTTON) || !capture_) return;
     uint16_t row = 0, position = 0;
@@ -211,6 +219,7 @@ bool RichTextObject::OnSetCursor(UINT hitCode) {
 }
 
 void RichTextObject::UpdateCursor(int x, int y) {
+    if (!ProgramPopups().IsTopOwner(window_)) return;
     const int left = style_.LeftMargin() - scrollX_;
     const int right = style_.width - style_.RightMargin() - scrollX_;
     const int32_t top = style_.TopMargin() - scrollY_;

@@ -30,7 +30,10 @@ public:
         view.Layout(nullptr);
         ++layouts_;
         const int content = static_cast<int>(view.ContentHeight());
-        return {view.WidestLine(), content, content + page_.BannerHeight()};
+        // A line fits only when it ends before the text's right edge: the width that holds the
+        // widest line again is one pixel more than it.
+        const int widest = view.WidestLine() + view.Style().LeftMargin() + view.Style().RightMargin() + 1;
+        return {widest, content, content + page_.BannerHeight()};
     }
     int layouts() const { return layouts_; }
 

@@ -498,3 +498,99 @@ TEST_F(PopupStackTest, PumpingTakesAtMostTheCountOfWaitingMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizing to the content, in a main window of 280 x 200 (trials start at 252 x 180).
+class PopupAutoSizeTest : public PopupStackTest {
+protected:
+    // The page shown in a page window of its own, sized as AutoSize leaves it.
+    lect32::PopupSize Fit(const std::vector<Row>& rows, PageStyle style = {},
+                          SIZE main = {kMain.right - kMain.left, kMain.bottom - kMain.top}) {
+        host_.pages[1] = PageContent{"Strana", style, page_window_test::Content(rows)};
+        lect32::PageWindow& page = Open();
+        EXPECT_TRUE(page.ShowPage(1, 0));
+        return lect32::AutoSize(page, main);
+    }
+    lect32::PageWindow& Shown() { return *reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, 0)); }
+    // The width that holds the widest line: with the page's margins on either side, and a pixel
+    // to spare, as a line must end before the edge.
+    static int Widest(const lect32::RichTextObject& view) {
+        return view.WidestLine() + view.Style().LeftMargin() + view.Style().RightMargin() + 1;
+    }
+    static std::vector<Row> Paragraph(int words) {
+        std::string text;
+        for (int i = 0; i < words; ++i) text += (i ? " " : "") + std::string("slovo");
+        return {{Text(text)}};
+    }
+};
+
+TEST_F(PopupAutoSizeTest, AShortTextGetsItsOwnWidthAndHeight) {
+    const lect32::PopupSize size = Fit({{Text("Kratce")}});
+    const lect32::RichTextObject& view = Shown().View();
+    EXPECT_EQ(size.width, Widest(view));
+    EXPECT_EQ(size.height, view.ContentHeight() + Shown().BannerHeight());
+    EXPECT_LT(size.width, 252);
+    EXPECT_LT(size.height, 180);
+    EXPECT_EQ(view.GetLineCount(0), 1);
+    EXPECT_FALSE(view.VerticalBarShown());
+    // Laid out at the trial size, then once more at the size found.
+    EXPECT_EQ(size.layouts, 2);
+}
+
+TEST_F(PopupAutoSizeTest, AWideShortParagraphIsNarrowedToAtMostFourTimesItsHeight) {
+    // A main window of 600 x 300: one line of the trial's 540 pixels.
+    const lect32::PopupSize size = Fit(Paragraph(12), {}, {600, 300});
+    const lect32::RichTextObject& view = Shown().View();
+    EXPECT_GE(size.layouts, 3) << size.width << "x" << size.height;
+    EXPECT_GT(view.GetLineCount(0), 1);
+    EXPECT_LE(size.width * 10, 40 * view.ContentHeight());
+    EXPECT_EQ(size.height, view.ContentHeight());
+    EXPECT_FALSE(view.VerticalBarShown());
+    // One step wider would have been more than four times as wide as the text is high.
+    EXPECT_GT(size.width * 3 / 2 * 10, 40 * view.ContentHeight());
+}
+
+TEST_F(PopupAutoSizeTest, AWordWiderThanTheNarrowedWidthDecidesTheWidth) {
+    const lect32::PopupSize size = Fit({{Text(std::string(60, 'x'))}}, {}, {600, 300});
+    const lect32::RichTextObject& view = Shown().View();
+    EXPECT_EQ(size.layouts, 2);
+    EXPECT_EQ(view.GetLineCount(0), 1);
+    EXPECT_EQ(size.width, Widest(view));
+    EXPECT_GT(size.width, 540 * 2 / 3);
+    EXPECT_EQ(size.height, view.ContentHeight());
+}
+
+TEST_F(PopupAutoSizeTest, TextTallerThanTheTrialKeepsTheTrialHeightAndScrolls) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({Text("Radek " + std::to_string(i))});
+    const lect32::PopupSize size = Fit(rows);
+    EXPECT_EQ(size.height, 180);
+    EXPECT_LT(size.width, 252);
+    EXPECT_EQ(size.layouts, 1);
+}
+
+TEST_F(PopupAutoSizeTest, APageOfFixedWidthIsNotNarrowed) {
+    PageStyle style;
+    style.flags = PageStyle::kWidthGroup;
+    style.widthMode = 1;
+    style.width = 240;
+    const lect32::PopupSize size = Fit(Paragraph(6), style);
+    EXPECT_EQ(size.layouts, 1);
+    EXPECT_EQ(size.height, Shown().View().ContentHeight());
+    EXPECT_EQ(size.width, Widest(Shown().View()));
+}
+
+TEST_F(PopupAutoSizeTest, AnOpenedPopupTakesTheSizeItsPageAsks) {
+    AddPage(1, PopupStyle(1, false), Paragraph(24));
+    ASSERT_EQ(popups().Open(1, 0, 0), 1);
+    const RECT popup = ScreenRect(popups().GetTopPopup());
+    const RECT page = ScreenRect(popups().GetTopPageWindow()->Window());
+    const lect32::RichTextObject& view = popups().GetTopPageWindow()->View();
+    EXPECT_EQ(page.bottom - page.top, view.ContentHeight());
+    EXPECT_EQ(page.right - page.left, PopupAutoSizeTest::Widest(view));
+    EXPECT_EQ(popup.right - popup.left, page.right - page.left + 2);
+    EXPECT_EQ(popup.bottom - popup.top, page.bottom - page.top + 2);
+}
+
+}  // namespace

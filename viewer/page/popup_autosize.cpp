@@ -15,6 +15,8 @@ constexpr int kNarrowByThirds = 71;  // below: to 3/4, else to 2/3
 // Tripling the trial height stops here, so that it stays a 16-bit window size.
 constexpr int kTallestTrial = 0x2AAA;
 
+bool WidthFollowsWindow(const PageStyle& style) { return style.widthMode == 0 || style.widthMode == 2; }
+
 struct Measured {
     int widest = 0;   // the widest laid-out line, margins included
     int content = 0;  // the text's height
@@ -31,8 +33,9 @@ public:
         ++layouts_;
         const int content = static_cast<int>(view.ContentHeight());
         // A line fits only when it ends before the text's right edge: the width that holds the
-        // widest line again is one pixel more than it.
-        const int widest = view.WidestLine() + view.Style().LeftMargin() + view.Style().RightMargin() + 1;
+        // widest line again is one pixel more than it. A page of fixed width needs that width.
+        int widest = view.WidestLine() + view.Style().LeftMargin() + view.Style().RightMargin() + 1;
+        if (!WidthFollowsWindow(view.Style())) widest = std::max<int>(widest, view.ContentWidth());
         return {widest, content, content + page_.BannerHeight()};
     }
     int layouts() const { return layouts_; }
@@ -41,8 +44,6 @@ private:
     PageWindow& page_;
     int layouts_ = 0;
 };
-
-bool WidthFollowsWindow(const PageStyle& style) { return style.widthMode == 0 || style.widthMode == 2; }
 
 }  // namespace
 
@@ -55,7 +56,7 @@ PopupSize AutoSize(PageWindow& page, SIZE mainSize) {
     // Text taller than the trial scrolls in a popup of that height.
     if (height <= measured.total) return {width, height, trials.layouts()};
     // A page of fixed width cannot be narrowed: it gets the height of its text.
-    if (!WidthFollowsWindow(page.CurrentStyle())) return {width, measured.total, trials.layouts()};
+    if (!WidthFollowsWindow(page.View().Style())) return {width, measured.total, trials.layouts()};
     // No text height gives no ratio: the page fits as it is.
     while (measured.content > 0) {
         const int ratio = MulDiv(width, 10, measured.content);

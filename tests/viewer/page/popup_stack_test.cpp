@@ -5,6 +5,7 @@
 #include "page/popup_stack.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -508,6 +509,7 @@ protected:
     lect32::PopupSize Fit(const std::vector<Row>& rows, PageStyle style = {},
                           SIZE main = {kMain.right - kMain.left, kMain.bottom - kMain.top}) {
         host_.pages[1] = PageContent{"Strana", style, page_window_test::Content(rows)};
+        if (window_) DestroyWindow(std::exchange(window_, nullptr));
         lect32::PageWindow& page = Open();
         EXPECT_TRUE(page.ShowPage(1, 0));
         return lect32::AutoSize(page, main);
@@ -575,10 +577,14 @@ TEST_F(PopupAutoSizeTest, APageOfFixedWidthIsNotNarrowed) {
     style.flags = PageStyle::kWidthGroup;
     style.widthMode = 1;
     style.width = 240;
-    const lect32::PopupSize size = Fit(Paragraph(6), style);
+    const lect32::PopupSize size = Fit(Paragraph(3), style);
     EXPECT_EQ(size.layouts, 1);
     EXPECT_EQ(size.height, Shown().View().ContentHeight());
-    EXPECT_EQ(size.width, Widest(Shown().View()));
+    EXPECT_LT(Widest(Shown().View()), 240);
+    EXPECT_EQ(size.width, 240);  // the page's own width, though its text is narrower
+    // Wider than the trial width, the trial width.
+    style.width = 300;
+    EXPECT_EQ(Fit(Paragraph(3), style).width, 252);
 }
 
 TEST_F(PopupAutoSizeTest, AnOpenedPopupTakesTheSizeItsPageAsks) {

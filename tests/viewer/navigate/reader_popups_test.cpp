@@ -14,6 +14,7 @@
 #include "navigate/reader_wiring.h"
 #include "page/page_window.h"
 #include "page/popup_stack.h"
+#include "page/popup_window.h"
 #include "resources/lect32_ids.h"
 #include "shell/current_document.h"
 #include "shell/main_chrome.h"
@@ -96,6 +97,13 @@ TEST_F(ReaderPopupsTest, TheHypertextLinkOpensItsExplanationBesideIt) {
     // The popup's page is the current page window while it is open, and its member the shown one.
     EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), popups().GetLevel(0).page);
     EXPECT_EQ(harness.windowInfo(popups().GetTopPopup()).owner, Chrome().main);
+}
+
+TEST_F(ReaderPopupsTest, ThePopupClassIsRegisteredWithThePopupProcedure) {
+    WNDCLASSA popupClass{};
+    ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), lect32::PopupStack::kClassName, &popupClass));
+    EXPECT_EQ(popupClass.lpfnWndProc, &lect32::PopupWndProc);
+    EXPECT_EQ(popupClass.cbWndExtra, 6);
 }
 
 TEST_F(ReaderPopupsTest, APopupRequestOpensOneAndEscClosesOnlyTheTopOne) {

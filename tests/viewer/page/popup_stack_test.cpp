@@ -4,6 +4,7 @@
 // page on top.
 #include "page/popup_stack.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +218,20 @@ TEST_F(PopupStackTest, APageThatDoesNotLoadLeavesNoWindowBehind) {
     // Without a host nothing opens.
     popups().SetPageParams({});
     EXPECT_EQ(popups().Open(1, 1, 0), 0);
+}
+
+// With the view settings' option 0x10 the addresses of a popup's page become links, as a page's
+// do; without it they stay text.
+TEST_F(PopupStackTest, APopupsAddressesAreMarkedWhenTheSettingsSaySo) {
+    AddPage(1, PopupStyle(1, true, {120, 60}), {{Text("Viz www.example.cz dnes")}});
+    AddPage(2, PopupStyle(1, true, {120, 60}), {{Text("Viz www.example.cz dnes")}});
+    ASSERT_EQ(popups().Open(1, 0, 0), 1);
+    const auto& plain = popups().GetTopPageWindow()->View().Row(0).text;
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), uint8_t{20}), 0);
+    reader_.options = 0x10;
+    ASSERT_EQ(popups().Open(2, 0, 0), 1);
+    const auto& marked = popups().GetTopPageWindow()->View().Row(0).text;
+    EXPECT_GT(std::count(marked.begin(), marked.end(), uint8_t{20}), 0);  // a link starts there
 }
 
 TEST_F(PopupStackTest, TheMainWindowKeepsItsCaptionWhileAPopupPageLoads) {

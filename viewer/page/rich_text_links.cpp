@@ -4,6 +4,7 @@
 #include "page/attribute_slots.h"
 #include "page/image_viewer_start.h"
 #include "page/link_tooltips.h"
+#include "page/popup_stack.h"
 #include "page/rich_text_object.h"
 #include "page/url_marking.h"
 #include "store/file_name_table.h"
@@ -69,13 +70,14 @@ bool RichTextObject::linkAt(uint16_t row, uint16_t position, LinkRecord& link, s
     return true;
 }
 
-void RichTextObject::FollowLink(const LinkRecord& link) {
+void RichTextObject::FollowLink(const LinkRecord& link, const RECT* from) {
     if (IsObjectCommand(link)) {
         // On the object nearest to the link read last.
         page_.RunObjectCommand(Page::kNone, link.target);
         return;
     }
     if (const auto request = RequestForLink(link, linkContext())) {
+        if (from && request->message == kOpenPopupPageMessage) ProgramPopups().SetAnchor(*from);
         SendNavigationRequest(request->message, request->wParam, request->lParam);
     }
 }
@@ -98,7 +100,9 @@ bool RichTextObject::FollowLinkAt(uint16_t row, uint16_t position) {
         sendAddress(row, start);
         return true;
     }
-    FollowLink(link);
+    RECT from{};
+    const bool placed = GetLinkAt(row, position, nullptr, nullptr, &from);
+    FollowLink(link, placed ? &from : nullptr);
     return true;
 }
 
@@ -141,8 +145,13 @@ void RichTextObject::pressObject(uint16_t i, int x, int y) {
     if (objectLink(i, x, y, link)) {
         if (capture_ && mode_ == kNormal) ReleaseCapture();
         capture_ = false;
-        if (IsObjectCommand(link)) page_.RunObjectCommand(static_cast<int16_t>(i), link.target);
-        else FollowLink(link);
+        if (IsObjectCommand(link)) {
+            page_.RunObjectCommand(static_cast<int16_t>(i), link.target);
+            return;
+        }
+        RECT from = page_.WindowRect(page_.Object(i));
+        if (window_) MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&from), 2);
+        FollowLink(link, window_ ? &from : nullptr);
         return;
     }
     const int16_t picture = page_.GetEnlargeTarget(i);
@@ -197,6 +206,8 @@ void RichTextObject::OnRButtonDown() {
 }
 
 void RichTextObject::OnMouseMove(int x, int y, WPARAM keys) {
+    // Under an open popup only the top popup's page follows the mouse.
+    if (!ProgramPopups().IsTopOwner(window_)) return;
     if (main_ && window_) PostMessageA(main_, kPointerMovedMessage, reinterpret_cast<WPARAM>(window_), 0);
     if (page_.OnMouseMove(x, y, keys)) return;
     if (!(keys & MK_LBUTTON) || !capture_) return;
@@ -234,6 +245,7 @@ bool RichTextObject::OnSetCursor(UINT hitCode) {
 }
 
 void RichTextObject::UpdateCursor(int x, int y) {
+    if (!ProgramPopups().IsTopOwner(window_)) return;
     if (page_.SetCursorAt(x, y)) {
         shownCursor_ = GetCursor();
         return;

@@ -125,7 +125,8 @@ public:
     // ---- links (rich_text_links.cpp)
     // Follows the link around the text position: true when there was one.
     bool FollowLinkAt(uint16_t row, uint16_t position);
-    void FollowLink(const LinkRecord& link);
+    // 'from', when given, is the screen rectangle of what was clicked: a popup opens beside it.
+    void FollowLink(const LinkRecord& link, const RECT* from = nullptr);
     void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnRButtonDown();

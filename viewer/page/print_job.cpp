@@ -225,6 +225,10 @@ void PrintJob::restoreScreen() {
 
 int32_t PrintJob::Position() const { return sheets_ ? sheets_->PrintedOffset() : 0; }
 
+void PrintJob::SetPosition(int32_t position) {
+    if (sheets_) sheets_->SetPrintedOffset(std::clamp(position, 0, printableHeight_));
+}
+
 void PrintJob::placeOrigin() { SetViewportOrgEx(printer(), margin_, margin_, nullptr); }
 
 void PrintJob::turnSheet() {
@@ -247,16 +251,16 @@ void PrintJob::BreakPage(bool newSheet) {
     if (newSheet && sheetUsed_) sheetWanted_ = true;
 }
 
-void PrintJob::fitPageToPaper(PageWindow& window, bool scaleObjects) {
+void PrintJob::fitPageToPaper(PageWindow& window) {
     RichTextObject& view = window.View();
     PageStyle style = window.CurrentStyle();
     style.ScaleMargins(static_cast<int16_t>(scaleFactor_));
     style.width = WidthIsFixed(style) ? ScaleByPercent(window.CurrentStyle().width, static_cast<int16_t>(scaleFactor_))
                                       : static_cast<int16_t>(printableWidth_);
+    // Every page is loaded afresh for printing: its objects are scaled once, with the rows.
     view.SetZoom(static_cast<uint16_t>(scaleFactor_), 100);
     view.SetPageStyle(style);
     Page& page = view.GetPage();
-    if (scaleObjects) page.ZoomObjects(scaleFactor_, static_cast<uint16_t>(scaleFactor_), 100);
     PaintSetup setup = page.GetPaintSetup();
     setup.print = PrintBand{true, 0, 0, static_cast<int16_t>(scaleFactor_)};
     page.SetPaintSetup(setup);
@@ -297,7 +301,7 @@ bool PrintJob::PrintPage(int16_t page, uint8_t document, bool newSheet) {
                                  " cannot be shown; it is left out");
     }
     if (newSheet) BreakPage(true);
-    fitPageToPaper(*window, true);
+    fitPageToPaper(*window);
     return printShownPage();
 }
 

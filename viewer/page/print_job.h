@@ -136,6 +136,7 @@ public:
     int Scale() const { return scale_; }
     // Where on the current sheet's printable area the next content goes.
     int32_t Position() const;
+    void SetPosition(int32_t position);
     // Sheets the printer has been given so far (the open one not counted).
     int SheetsPrinted() const { return sheetsPrinted_; }
     bool Failed() const { return failed_; }
@@ -149,7 +150,7 @@ private:
     void turnSheet();
     void placeOrigin();
     bool makePrintingWindow();
-    void fitPageToPaper(PageWindow& window, bool loaded);
+    void fitPageToPaper(PageWindow& window);
     bool printShownPage();
     void printPageList(const std::vector<PrintedPageRef>& pages, int& done);
     void restoreScreen();

@@ -177,6 +177,8 @@ public:
     void SetUserToolBar(bool toolBar);
     bool UserToolBar() const { return toolBar_; }
     PageWindowHost* Host() const { return params_.host; }
+    // What the window was made with (a window for printing is made alike).
+    const PageWindowParams& Params() const { return params_; }
     HWND Window() const { return window_; }
     HWND ViewWindow() const { return viewWindow_; }
     // The window width is taken as the page width without the minimum.

@@ -72,7 +72,7 @@ void BM_AutoSize(benchmark::State& state, int rows, size_t wordsPerRow) {
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
     Host host;
-    host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(rows, wordsPerRow)};
+    host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(rows, wordsPerRow), {}};
     lect32::PageWindowParams params{&host, tables.services(), lect32::ViewServices{&styles, &colours, {}},
                                     lect32::BannerServices{&styles, &colours}, nullptr};
     const HWND window = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, &params);

@@ -86,7 +86,7 @@ protected:
     static PopupStack& popups() { return lect32::ProgramPopups(); }
 
     void AddPage(int16_t page, const PageStyle& style, const std::vector<Row>& rows = {{Text("Popup")}}) {
-        host_.pages[page] = PageContent{"Strana " + std::to_string(page), style, page_window_test::Content(rows)};
+        host_.pages[page] = PageContent{"Strana " + std::to_string(page), style, page_window_test::Content(rows), {}};
     }
     // Pages 1..n: small fixed popups with a frame and a shadow.
     void AddPages(int n) {
@@ -523,7 +523,7 @@ protected:
     // The page shown in a page window of its own, sized as AutoSize leaves it.
     lect32::PopupSize Fit(const std::vector<Row>& rows, PageStyle style = {},
                           SIZE main = {kMain.right - kMain.left, kMain.bottom - kMain.top}) {
-        host_.pages[1] = PageContent{"Strana", style, page_window_test::Content(rows)};
+        host_.pages[1] = PageContent{"Strana", style, page_window_test::Content(rows), {}};
         if (window_) DestroyWindow(std::exchange(window_, nullptr));
         lect32::PageWindow& page = Open();
         EXPECT_TRUE(page.ShowPage(1, 0));

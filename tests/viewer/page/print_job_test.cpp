@@ -119,7 +119,7 @@ protected:
     // Pages 0 .. count-1, each of 'rows' rows, and the first shown on screen.
     void Pages(int count, int rows) {
         for (int16_t page = 0; page < count; ++page) {
-            host_.pages[page] = lect32::PageContent{"Strana", lect32::PageStyle{}, Content(std::vector<Row>(rows, Row{Text("abc")}))};
+            host_.pages[page] = lect32::PageContent{"Strana", lect32::PageStyle{}, Content(std::vector<Row>(rows, Row{Text("abc")})), {}};
         }
         lect32::PageWindow& window = Open();
         ASSERT_TRUE(window.ShowPage(0, 0));
@@ -268,7 +268,7 @@ TEST_F(PrintJobTest, TheWholeDocumentOnContinuousPaperOrASheetEach) {
 // its own, so the sheets' ink tells the order: 2, 0, then 1 and 3.
 TEST_F(PrintJobTest, TheWholeDocumentFollowsTheContentsTreeThenTheUnreachedPages) {
     for (int16_t page = 0; page < 4; ++page) {
-        host_.pages[page] = lect32::PageContent{"Strana", lect32::PageStyle{}, Content(std::vector<Row>(page + 1, Row{Text("abc")}))};
+        host_.pages[page] = lect32::PageContent{"Strana", lect32::PageStyle{}, Content(std::vector<Row>(page + 1, Row{Text("abc")})), {}};
     }
     lect32::PageWindow& window = Open();
     ASSERT_TRUE(window.ShowPage(0, 0));

@@ -68,10 +68,10 @@ TEST_F(MidiPlayback, ReportsItsLengthAndModesThroughMci) {
         SCOPED_TRACE(c.path);
         MCIDEVICEID id = 0;
         ASSERT_EQ(open(c.path, c.type, &id), 0u);
-        // The player acts on the tick nearest its time, so it reaches the end half a tick (5.2 ms)
-        // early, and at the start of a block of 64 samples (1.5 ms).
+        // The player acts on the tick nearest its time, so it reaches the end half a tick early
+        // (1994.8 ms), at the start of the first block of 64 samples after (1375 blocks, 1995.5 ms).
         const DWORD length = status(id, MCI_STATUS_LENGTH);
-        EXPECT_NEAR(length, miditest::kLengthMs - 5, 1);
+        EXPECT_EQ(length, 1995u);
         EXPECT_EQ(status(id, MCI_STATUS_MODE), static_cast<DWORD>(MCI_MODE_STOP));
         MCI_PLAY_PARMS play{};
         ASSERT_EQ(mciSendCommandA(id, MCI_PLAY, 0, reinterpret_cast<DWORD_PTR>(&play)), 0u);
@@ -170,7 +170,8 @@ TEST(MidiRender, WithoutASoundFontOrReadableDataRendersNothing) {
 
 TEST(MidiOpen, AFileOfAnHourOrLessOpens) {
     // The player acts on the tick nearest its time, so it reaches the end half a tick early: after
-    // 20598.5 ticks of 174762.65625 us (3599.849 s) for an end at 20599, 3600.023 s for one at 20600.
+    // 20598.5 ticks of 174762.65625 us (3599.849 s) for an end at 20599, 3600.023 s for one at 20600;
+    // it sees it at the start of the next block of 64 samples (block 2480521, 3599.849 s).
     struct Case {
         uint32_t ticks;
         bool opens;
@@ -180,7 +181,7 @@ TEST(MidiOpen, AFileOfAnHourOrLessOpens) {
         const auto info = winplat::mci::probeMidi(miditest::slowFile(c.ticks), why);
         EXPECT_EQ(info.has_value(), c.opens) << c.ticks << ": " << why;
         if (info) {
-            EXPECT_NEAR(info->lengthMs, 3599849, 2);
+            EXPECT_EQ(info->lengthMs, 3599849u);
         }
     }
 }

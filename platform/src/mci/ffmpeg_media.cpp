@@ -1,15 +1,11 @@
-// FFmpeg's demuxers and decoders behind the MCI devices. Every FFmpeg object is held by an owner
-// that frees it; a range is decoded by seeking to its start and reading packets until its end.
-#include "mci/decoded_media.h"
-
-#include <atomic>
+// FFmpeg's demuxers and decoders behind the MCI devices, in the media module. Every FFmpeg object
+// is held by an owner that frees it; a range is decoded by seeking to its start and reading
+// packets until its end.
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "mci/audio_sink.h"
-#include "mci/midi_media.h"
-#include "winplat/debug.h"
+#include "mci/media_module.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -208,62 +204,9 @@ private:
     int64_t fromMs_ = 0, toMs_ = 0;
 };
 
-// A play decodes on its own thread; a new command stops it first.
-class DecodingStream : public MediaStream {
-public:
-    DecodingStream(std::string path, bool midi) : path_(std::move(path)), midi_(midi) {}
-    ~DecodingStream() override { halt(); }
-
-    void play(uint32_t fromMs, uint32_t toMs) override {
-        halt();
-        cancel_ = false;
-        worker_ = std::thread([this, fromMs, toMs] { decode(fromMs, toMs); });
-    }
-    void pause(uint32_t) override { halt(); }
-    void stop(uint32_t) override { halt(); }
-    void finish() override {
-        if (worker_.joinable()) worker_.join();
-    }
-
-private:
-    void halt() {
-        cancel_ = true;
-        finish();
-        sink_.clear();
-    }
-
-    void decode(uint32_t fromMs, uint32_t toMs) {
-        DecodeSinks sinks;
-        sinks.context = this;
-        sinks.sound = [](void* self, const int16_t* samples, size_t frames) {
-            static_cast<DecodingStream*>(self)->sink_.queue(samples, frames);
-        };
-        sinks.cancelled = [](void* self) { return static_cast<DecodingStream*>(self)->cancel_.load(); };
-        DecodeTally tally;
-        std::string why;
-        const bool sent = midi_ ? renderMidiFile(path_, fromMs, toMs, sinks, tally, why)
-                                : decodeRange(path_, fromMs, toMs, sinks, tally, why);
-        // The device keeps its time all the same: the play goes on silent.
-        if (!sent) OutputDebugStringA(("MCI: playing silent: " + why).c_str());
-    }
-
-    std::string path_;
-    bool midi_;
-    AudioSink sink_;
-    std::atomic<bool> cancel_{false};
-    std::thread worker_;
-};
-
-class DecodingBackend : public MediaBackend {
-public:
-    std::unique_ptr<MediaStream> open(const std::string& hostPath, const MediaInfo& info) override {
-        return std::make_unique<DecodingStream>(hostPath, info.midi);
-    }
-};
-
 }  // namespace
 
-std::optional<MediaInfo> probeMedia(const std::string& hostPath, std::string& why) {
+std::optional<MediaInfo> loaded::probeMedia(const std::string& hostPath, std::string& why) {
     Input input = openInput(hostPath, why);
     if (!input) return std::nullopt;
     int audioIndex = -1, videoIndex = -1;
@@ -284,12 +227,10 @@ std::optional<MediaInfo> probeMedia(const std::string& hostPath, std::string& wh
     return info;
 }
 
-bool decodeRange(const std::string& hostPath, uint32_t fromMs, uint32_t toMs, const DecodeSinks& sinks,
-                 DecodeTally& tally, std::string& why) {
+bool loaded::decodeRange(const std::string& hostPath, uint32_t fromMs, uint32_t toMs, const DecodeSinks& sinks,
+                         DecodeTally& tally, std::string& why) {
     RangeDecoder decoder(sinks, tally);
     return decoder.open(hostPath, why) && decoder.run(fromMs, toMs);
 }
-
-std::unique_ptr<MediaBackend> makeDecodingBackend() { return std::make_unique<DecodingBackend>(); }
 
 }  // namespace winplat::mci

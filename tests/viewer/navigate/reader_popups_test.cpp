@@ -147,6 +147,16 @@ TEST_F(ReaderPopupsTest, APageLinkFromAPopupClosesItAndShowsThePageBelow) {
     EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
 }
 
+TEST_F(ReaderPopupsTest, OpeningADocumentClosesThePopupsOfTheOneLeft) {
+    lect32::SendGoToPagePosition(kExplanationPage, 0, 0, true);
+    ASSERT_EQ(popups().GetCount(), 1);
+    const HWND popup = popups().GetTopPopup();
+    ASSERT_EQ(lect32::ProgramNavigation().OpenDocument(scratch.windows("ukazka.lcn").c_str(), false, -1), 1);
+    EXPECT_EQ(popups().GetCount(), 0);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
+}
+
 TEST_F(ReaderPopupsTest, APopupOfAMissingPageShowsTheFallbackInstead) {
     const size_t beeps = harness.beeps();
     lect32::SendGoToPagePosition(99, 0, 0, true);

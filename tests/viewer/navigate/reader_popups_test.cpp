@@ -11,6 +11,7 @@
 #include "navigate/main_commands.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
+#include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/page_window.h"
 #include "page/popup_stack.h"
@@ -52,6 +53,9 @@ protected:
         harness.pump();
         lect32::FinishReader();
         lect32::SetNavigationSink(nullptr);
+        lect32::SetDocumentActivation({});
+        lect32::Program().linkedDocuments.Clear();
+        lect32::Program().openDocument.Close();
         lect32::Services() = {};
         lect32::ResetViewSettings();
     }

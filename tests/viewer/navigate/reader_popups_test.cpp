@@ -11,6 +11,7 @@
 #include "navigate/main_commands.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
+#include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/page_window.h"
 #include "page/popup_stack.h"
@@ -52,6 +53,9 @@ protected:
         harness.pump();
         lect32::FinishReader();
         lect32::SetNavigationSink(nullptr);
+        lect32::SetDocumentActivation({});
+        lect32::Program().linkedDocuments.Clear();
+        lect32::Program().openDocument.Close();
         lect32::Services() = {};
         lect32::ResetViewSettings();
     }
@@ -144,6 +148,16 @@ TEST_F(ReaderPopupsTest, APageLinkFromAPopupClosesItAndShowsThePageBelow) {
     lect32::SendGoToPagePosition(2, 0, 0, false);
     EXPECT_EQ(popups().GetCount(), 0);
     EXPECT_EQ(page()->CurrentPage(), 2);
+    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
+}
+
+TEST_F(ReaderPopupsTest, OpeningADocumentClosesThePopupsOfTheOneLeft) {
+    lect32::SendGoToPagePosition(kExplanationPage, 0, 0, true);
+    ASSERT_EQ(popups().GetCount(), 1);
+    const HWND popup = popups().GetTopPopup();
+    ASSERT_EQ(lect32::ProgramNavigation().OpenDocument(scratch.windows("ukazka.lcn").c_str(), false, -1), 1);
+    EXPECT_EQ(popups().GetCount(), 0);
+    EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
 }
 

@@ -330,10 +330,11 @@ TEST_F(PopupStackTest, FocusGoingOutsideThePopupsClosesThemAll) {
     const HWND top = popups().GetTopPopup();
     const HWND below = popups().GetLevel(0).popup;
     // To the page inside, to the view inside, to the popup below: the popups stay.
-    SendMessageA(top, WM_KILLFOCUS, reinterpret_cast<WPARAM>(popups().GetTopPageWindow()->Window()), 0);
-    SendMessageA(top, WM_KILLFOCUS, reinterpret_cast<WPARAM>(popups().GetTopPageWindow()->ViewWindow()), 0);
-    SendMessageA(top, WM_KILLFOCUS, reinterpret_cast<WPARAM>(below), 0);
-    EXPECT_EQ(popups().GetCount(), 2);
+    const HWND inside[] = {popups().GetTopPageWindow()->Window(), popups().GetTopPageWindow()->ViewWindow(), below};
+    for (const HWND window : inside) {
+        SendMessageA(top, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+        ASSERT_EQ(popups().GetCount(), 2);
+    }
     // While the stack switches itself nothing closes: the third opens over the focused second.
     ASSERT_EQ(popups().Open(3, 0, 0), 1);
     EXPECT_EQ(popups().GetCount(), 3);

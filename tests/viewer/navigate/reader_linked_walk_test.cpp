@@ -32,6 +32,7 @@
 #include "shell/view_settings.h"
 #include "store/navigation_requests.h"
 #include "viewer/shell/open_fixture.h"
+#include "running_reader.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -124,24 +125,9 @@ protected:
         ASSERT_TRUE(open_fixture::build(scratch, "prvni", kDocumentA));
         ASSERT_TRUE(open_fixture::build(scratch, "druhy", kDocumentB));
         ASSERT_TRUE(open_fixture::build(scratch, "treti", kDocumentC));
-        lect32::Services() = {};
-        lect32::ResetViewSettings();
-        lect32::WireReader();
-        ASSERT_TRUE(
-            lect32::StartReader(GetModuleHandleA(nullptr), scratch.windows("prvni.lcn"), SW_SHOWNORMAL));
-        harness.pump();
+        ASSERT_TRUE(running_reader::Start(scratch, harness, "prvni.lcn"));
     }
-    void TearDown() override {
-        if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
-        harness.pump();
-        lect32::FinishReader();
-        lect32::SetNavigationSink(nullptr);
-        lect32::SetDocumentActivation({});
-        lect32::Program().linkedDocuments.Clear();
-        lect32::Program().openDocument.Close();
-        lect32::Services() = {};
-        lect32::ResetViewSettings();
-    }
+    void TearDown() override { running_reader::End(harness); }
 
     lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
     // The page shown as "page@member", and its banner's text.

@@ -19,6 +19,7 @@
 #include "shell/view_settings.h"
 #include "store/navigation_requests.h"
 #include "viewer/shell/open_fixture.h"
+#include "running_reader.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -37,24 +38,10 @@ class ReaderWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();
-        std::ifstream sample(std::string(SAMPLES_DIR) + "/ukazka.json");
-        std::stringstream description;
-        description << sample.rdbuf();
-        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", description.str()));
-        lect32::Services() = {};
-        lect32::ResetViewSettings();
-        lect32::WireReader();
-        ASSERT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), scratch.windows("ukazka.lcn"), SW_SHOWNORMAL));
-        harness.pump();
+        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", running_reader::SampleDescription()));
+        ASSERT_TRUE(running_reader::Start(scratch, harness, "ukazka.lcn"));
     }
-    void TearDown() override {
-        if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
-        harness.pump();
-        lect32::FinishReader();
-        lect32::SetNavigationSink(nullptr);
-        lect32::Services() = {};
-        lect32::ResetViewSettings();
-    }
+    void TearDown() override { running_reader::End(harness); }
 
     lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
     int16_t shownPage() const { return page() ? page()->CurrentPage() : -2; }

@@ -1,0 +1,57 @@
+// The wired reader started in-process on a document of a scratch folder, and everything it leaves
+// behind (windows, the linked set, the open document, services and view settings) forgotten
+// again, so that each test starts a reader of its own.
+#ifndef LECT32_TESTS_NAVIGATE_RUNNING_READER_H
+#define LECT32_TESTS_NAVIGATE_RUNNING_READER_H
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "navigate/program_objects.h"
+#include "navigate/reader_wiring.h"
+#include "page/document_view.h"
+#include "shell/main_chrome.h"
+#include "shell/navigation_window.h"
+#include "shell/reader_services.h"
+#include "shell/reader_startup.h"
+#include "shell/view_settings.h"
+#include "viewer/shell/open_fixture.h"
+#include "winplat_harness/harness.h"
+
+namespace running_reader {
+
+// The description of the sample document the samples target writes.
+inline std::string SampleDescription() {
+    std::ifstream sample(std::string(SAMPLES_DIR) + "/ukazka.json");
+    std::stringstream description;
+    description << sample.rdbuf();
+    return description.str();
+}
+
+// Starts the wired reader with 'document' (a file name in 'scratch') on its command line; false
+// when the start fails.
+inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {
+    lect32::Services() = {};
+    lect32::ResetViewSettings();
+    lect32::WireReader();
+    if (!lect32::StartReader(GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
+    harness.pump();
+    return true;
+}
+
+inline void End(winplat::test::Harness& harness) {
+    if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
+    harness.pump();
+    lect32::FinishReader();
+    lect32::SetNavigationSink(nullptr);
+    lect32::SetDocumentActivation({});
+    lect32::Program().linkedDocuments.Clear();
+    lect32::Program().openDocument.Close();
+    lect32::Services() = {};
+    lect32::ResetViewSettings();
+}
+
+}  // namespace running_reader
+
+#endif

@@ -17,6 +17,7 @@
 #include "navigate/text_buffer_search.h"
 #include "page/page_window.h"
 #include "page/url_marking.h"
+#include "plain_page_record.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
@@ -49,28 +50,11 @@ std::string Words(std::mt19937& random, size_t size, bool addresses) {
     return text;
 }
 
-void word(std::vector<uint8_t>& out, size_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
 std::vector<uint8_t> PageRecord(int rows) {
     std::mt19937 random(7);
-    std::vector<uint8_t> out;
-    word(out, 0);
-    word(out, static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        const std::string text = Words(random, kRowBytes, false);
-        word(out, 7);
-        out.insert(out.end(), 7, 0);
-        word(out, 0);
-        word(out, text.size());
-        out.insert(out.end(), text.begin(), text.end());
-    }
-    out.push_back(0);
-    out.push_back(5);
-    word(out, 0);
-    return out;
+    std::vector<std::string> texts;
+    for (int r = 0; r < rows; ++r) texts.push_back(Words(random, kRowBytes, false));
+    return bench_pages::PlainPageRecord(texts);
 }
 
 struct Host final : lect32::PageWindowHost {

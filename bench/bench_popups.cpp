@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "page/page_window.h"
+#include "plain_page_record.h"
 #include "page/popup_geometry.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr SIZE kMain{1024, 768};
 
-void word(std::vector<uint8_t>& out, size_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
 std::string Words(std::mt19937& random, size_t count) {
     static const char* const words[] = {"text", "odstavec", "kocka", "uloha", "priklad", "a", "v", "vecer", "dlouhy"};
     std::string text;
@@ -36,21 +32,9 @@ std::string Words(std::mt19937& random, size_t count) {
 
 std::vector<uint8_t> PageRecord(int rows, size_t wordsPerRow) {
     std::mt19937 random(5);
-    std::vector<uint8_t> out;
-    word(out, 0);
-    word(out, static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        const std::string text = Words(random, wordsPerRow);
-        word(out, 7);
-        out.insert(out.end(), 7, 0);
-        word(out, 0);
-        word(out, text.size());
-        out.insert(out.end(), text.begin(), text.end());
-    }
-    out.push_back(0);
-    out.push_back(5);
-    word(out, 0);
-    return out;
+    std::vector<std::string> texts;
+    for (int r = 0; r < rows; ++r) texts.push_back(Words(random, wordsPerRow));
+    return bench_pages::PlainPageRecord(texts);
 }
 
 struct Host final : lect32::PageWindowHost {

@@ -11,6 +11,7 @@
 #include "page/table_cell_text.h"
 #include "page/table_object.h"
 #include "page/table_row.h"
+#include "still_table_row.h"
 #include "store/mem_writer.h"
 #include "table_test_support.h"
 #include "winplat/clipboard.h"
@@ -102,20 +103,9 @@ TEST(FrameTextTest, ASelectionGoesToTheClipboardThroughTheClipboardView) {
 }
 
 // A table row that reports the changes it is told to and counts how often it was asked.
-class ReportingTable final : public TableRow {
+class ReportingTable final : public page_test::StillTableRow {
 public:
     ReportingTable(bool structural, bool any, int& asked) : structural_(structural), any_(any), asked_(asked) {}
-    void Layout(HDC, TablePrinting*) override {}
-    SIZE TotalSize() const override { return SIZE{0, 0}; }
-    void SetOrigin(int16_t, int32_t) override {}
-    int16_t OriginX() const override { return 0; }
-    int32_t OriginY() const override { return 0; }
-    void Paint(HDC, const RECT&, TablePrinting*, int32_t) override {}
-    uint16_t LineCount() const override { return 1; }
-    uint32_t SerializedSize() const override { return 0; }
-    void SetScrollOffset(int16_t, int32_t) override {}
-    void SetPageStyle(const PageStyle&) override {}
-    void SetZoom(uint16_t, uint16_t) override {}
     bool HitTest(int grade) override {
         ++asked_;
         return grade == 1 ? structural_ : any_;

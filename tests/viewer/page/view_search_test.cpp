@@ -9,6 +9,7 @@
 #include "page/table_row.h"
 #include "page_test_support.h"
 #include "page_window_support.h"
+#include "still_table_row.h"
 
 namespace lect32 {
 namespace {
@@ -18,20 +19,9 @@ using page_window_test::Finder;
 using page_window_test::Text;
 
 // A table that holds one text and logs what reaches it.
-class WordsTable final : public TableRow {
+class WordsTable final : public page_test::StillTableRow {
 public:
     WordsTable(std::string text, std::vector<std::string>& log) : text_(std::move(text)), log_(log) {}
-    void Layout(HDC, TablePrinting*) override {}
-    SIZE TotalSize() const override { return SIZE{0, 0}; }
-    void SetOrigin(int16_t, int32_t) override {}
-    int16_t OriginX() const override { return 0; }
-    int32_t OriginY() const override { return 0; }
-    void Paint(HDC, const RECT&, TablePrinting*, int32_t) override {}
-    uint16_t LineCount() const override { return 1; }
-    uint32_t SerializedSize() const override { return 0; }
-    void SetScrollOffset(int16_t, int32_t) override {}
-    void SetPageStyle(const PageStyle&) override {}
-    void SetZoom(uint16_t, uint16_t) override {}
     int DoCommand(int type, int argument, void*) override {
         log_.push_back("table " + std::to_string(type) + "," + std::to_string(argument));
         return type == handles;

@@ -1,6 +1,8 @@
 #include "navigate/navigation_command_targets.h"
 
 #include "navigate/navigation_kernel.h"
+#include "navigate/program_printing.h"
+#include "resources/lect32_ids.h"
 
 namespace lect32 {
 namespace {
@@ -14,7 +16,7 @@ constexpr UINT kParentPage = 1038;
 }  // namespace
 
 bool NavigationCommandTargets::Offers(UINT command) const {
-    return command == kBack || command == kHome || command == kFullHistory ||
+    return command == kBack || command == kHome || command == kFullHistory || command == res::kCommandPrint ||
            (command >= kNextPage && command <= kParentPage);
 }
 
@@ -33,5 +35,7 @@ size_t NavigationCommandTargets::HistoryCount() const {
 }
 
 bool NavigationCommandTargets::CloseTopPopup() { return kernel_.CloseTopPopup(); }
+
+void NavigationCommandTargets::PrintDocument() { PrintOpenDocument(kernel_); }
 
 }  // namespace lect32

@@ -1,6 +1,6 @@
 // The main window's navigation commands carried out by the navigation kernel: Back, Home, the
-// full history and the related pages; the other commands keep their do-nothing targets until
-// their parts join.
+// full history and the related pages; and printing. The other commands keep their do-nothing
+// targets until their parts join.
 #ifndef LECT32_NAVIGATE_NAVIGATION_COMMAND_TARGETS_H
 #define LECT32_NAVIGATE_NAVIGATION_COMMAND_TARGETS_H
 
@@ -21,6 +21,7 @@ public:
     void GoToPage(int16_t page, uint8_t member, bool withHistory) override;
     size_t HistoryCount() const override;
     bool CloseTopPopup() override;
+    void PrintDocument() override;
 
 private:
     NavigationKernel& kernel_;

@@ -131,8 +131,8 @@ void WireReader() {
     services.createPageWindow = CreateReaderPageWindow;
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     ProgramNavigation().SetPopups(&ProgramStackedPopups());
-    // Navigation carries out Back, Home, the full history and the related pages; the other
-    // commands' targets do nothing until popups, printing, the search and the rest join, and
+    // Navigation carries out Back, Home, the full history and the related pages, and printing;
+    // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
     static NavigationCommandTargets targets(ProgramNavigation());
     SetCommandTargets(&targets);

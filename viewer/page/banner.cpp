@@ -83,8 +83,9 @@ void Banner::SetStyle(const PageStyle& style) {
 TextFormat Banner::format() const {
     TextFormat format;
     styles().GetStyleFormat(bannerStyle_, format);
-    // As a view's rows: geometry by the numerator, character sizes by the denominator.
-    if (zoomNumerator_ != 0) format.ScaleByZoom(zoomNumerator_, zoomDenominator_);
+    // The zoom's ratio scales the spacing and indents; character sizes keep theirs (the
+    // resolution scales text), rather than scaled to nothing.
+    if (zoomNumerator_ != 0) format.ScaleByZoom(zoomNumerator_ * 100 / std::max<int16_t>(zoomDenominator_, 1), 100);
     return format;
 }
 

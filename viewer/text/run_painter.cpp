@@ -35,6 +35,7 @@ struct OverhangChar {
 // Dashes and gaps of twice the thickness from x while x < end x.
 template <class Draw>
 void ForEachDash(int x, int endX, int thickness, Draw draw) {
+    if (thickness <= 0) return;  // no dash to step by
     const int dash = 2 * thickness;
     for (; x < endX; x += 2 * dash) draw(x, x + dash);
 }

@@ -203,7 +203,8 @@ const StackedFont& LaidOutLine::UnderlineOf(size_t index) {
     if (font.underlineOffset >= 0) return font;
     if (GetPrintJobDevice()) {
         const int h = MulDiv(font.format.size, GetTextResolution() ? GetTextResolution() : 96, kPointsPerInch);
-        font.underlineThickness = h > 9 ? h / 20 : 1;
+        // Never thinner than a row: h / 20 is 0 for fonts of 10 to 19 pixels.
+        font.underlineThickness = std::max(h / 20, 1);
         font.underlineOffset = h / 15;
         return font;
     }

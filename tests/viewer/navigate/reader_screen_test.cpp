@@ -1,10 +1,13 @@
 // The whole reader started in-process as the program starts it, on a 1024 x 768 headless desktop
 // with the synthetic test face: the sample document on screen (a golden of the whole screen, its
-// page name, caption and chapter bar), the empty reader started without a document, and a
-// command line naming a file that is not there.
+// page name, caption and chapter bar), the empty reader started without a document, a command
+// line naming a file that is not there, and the sample printed with Ctrl+P to the "PDF" printer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/page_window.h"
+#include "page/print_options.h"
+#include "page/print_settings.h"
 #include "shell/chapter_bar.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_caption.h"
@@ -24,7 +29,11 @@
 #include "text/style_sheet.h"
 #include "viewer/shell/stand_in_main.h"
 #include "viewer/shell/open_fixture.h"
+#include "support/tool_runner.h"
+#include "winplat/commdlg.h"
+#include "winplat/memory.h"
 #include "winplat/module.h"
+#include "winplat/owners.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
@@ -163,6 +172,77 @@ TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
     EXPECT_EQ(lect32::ChromePageWindow()->CurrentPage(), -1);
     // Just as the reader started without a document.
     h.expectImage(h.screenshot(), "reader_empty");
+}
+
+// The printer the next print dialog offers first, as a setup kept from an earlier dialog.
+void KeepPrinter(const char* device, short dotsPerInch) {
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVMODEA));
+    {
+        const winplat::GlobalPin pin(block);
+        DEVMODEA mode{};
+        std::memcpy(mode.dmDeviceName, device, std::strlen(device) + 1);
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
+        mode.dmPrintQuality = dotsPerInch;
+        mode.dmPaperSize = DMPAPER_A4;
+        mode.dmOrientation = DMORIENT_PORTRAIT;
+        std::memcpy(pin.data(), &mode, sizeof mode);
+    }
+    lect32::KeptPrinterSetup().Keep(block, nullptr);
+}
+
+// Ctrl+P as the reader's own loop takes it: offered to its accelerators first.
+void PressCtrlP() {
+    winplat::testing::keyDown(VK_CONTROL);
+    winplat::testing::keyDown('P');
+    winplat::testing::keyUp('P');
+    winplat::testing::keyUp(VK_CONTROL);
+    MSG message{};
+    while (winplat::testing::takeReadyMessage(&message)) {
+        if (lect32::PreTranslateReaderMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Ctrl+P in the running reader prints: the whole sample, each page on a sheet of its own, to the
+// "PDF" printer at 100 dpi. Poppler reads the file back with a sheet for every page and draws the
+// first as the golden shows it (the page's banner and rows in the test face).
+TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
+    REQUIRE_TOOLS("poppler-utils", "pdfinfo", "pdftoppm");
+    ASSERT_TRUE(Start(CopySample()));
+    const int pages = lect32::Program().openDocument.GetNumberedRecordCount();
+    EXPECT_EQ(pages, 6) << "the sample's description holds six pages";
+    KeepPrinter("PDF", 100);
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
+    PressCtrlP();
+    EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
+    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+
+    std::vector<fs::path> printed;
+    for (const auto& entry : fs::directory_iterator(fs::path(h.stateFolder()) / "printer")) printed.push_back(entry.path());
+    ASSERT_EQ(printed.size(), 1u) << "one PDF file, nothing left beside it";
+    ASSERT_EQ(printed[0].extension(), ".pdf");
+    // Named for the document's title; copied to a plain name for the command lines.
+    const fs::path pdf = fs::path(h.stateFolder()) / "printed.pdf";
+    fs::copy_file(printed[0], pdf);
+    const tool_runner::Outcome info = tool_runner::capture("pdfinfo " + tool_runner::quoted(pdf));
+    ASSERT_TRUE(info.ok()) << info.output;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(info.output, found, std::regex("Pages:\\s+(\\d+)"))) << info.output;
+    EXPECT_EQ(std::stoi(found[1]), pages);
+
+    const fs::path drawn = fs::path(h.stateFolder()) / "first";
+    ASSERT_TRUE(tool_runner::run("pdftoppm -r 100 -f 1 -l 1 -png " + tool_runner::quoted(pdf) + " " +
+                                 tool_runner::quoted(drawn)));
+    std::string error;
+    const auto image = winplat::test::readPng(drawn.string() + "-1.png", &error);
+    ASSERT_TRUE(image.has_value()) << error;
+    EXPECT_EQ(image->width, 827);
+    EXPECT_EQ(image->height, 1169);
+    h.expectImage(*image, "reader_sample_printed");
 }
 
 }  // namespace

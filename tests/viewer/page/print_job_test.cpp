@@ -292,6 +292,24 @@ TEST_F(PrintJobTest, TheWholeDocumentFollowsTheContentsTreeThenTheUnreachedPages
     EXPECT_EQ(rows, (std::vector<int>{3, 1, 2, 4}));
 }
 
+// The marked block alone: the two rows marked of five, on a sheet of their own; without a marked
+// block nothing prints.
+TEST_F(PrintJobTest, TheMarkedBlockPrintsAlone) {
+    Pages(1, 5);
+    const int line = LineHeight();
+    PrintJob& job = Begin();
+    EXPECT_FALSE(job.PrintSelectedBlock()) << "nothing is marked";
+    printHost_.shown->View().SetSelection(1, 0, 2, 3, true);
+    ASSERT_TRUE(job.PrintSelectedBlock());
+    ASSERT_TRUE(job.End());
+    const auto printed = harness_.printedPages();
+    ASSERT_EQ(printed.size(), 1u);
+    const auto ink = InkRows(printed[0]);
+    ASSERT_GE(ink.first, 0);
+    EXPECT_GT(ink.second - ink.first, line) << "two rows";
+    EXPECT_LT(ink.second - ink.first, 2 * line) << "not three";
+}
+
 TEST(PrintPageEntries, EntriesAreReadWholeWithinTheBlock) {
     const std::vector<uint8_t> block = {1, 0, 0, 0x34, 0x12, 2, 9, 9};
     EXPECT_EQ(lect32::ReadPageEntries(block, 5), (std::vector<PrintedPageRef>{{1, 0}, {0x1234, 2}}));

@@ -245,13 +245,24 @@ TEST_F(Formatter, UnderlineProbeFindsTheFaceUnderline) {
     EXPECT_EQ(font.underlineThickness, 2);
 }
 
+// h / 20 rows thick and h / 15 below the baseline for a font h pixels high, and never thinner than
+// one row: fonts of 10 to 19 pixels would otherwise underline with nothing, and a dashed link
+// underline of no thickness never ends.
 TEST_F(Formatter, UnderlineWhilePrintingByFormula) {
     SetPrintJobDevice(dc_.get());
-    paragraph_.chars.size = 30;  // 40 pixels: thickness 2, offset 2
-    Split("a");
-    const StackedFont& font = formatter_.UnderlineOf(0);
-    EXPECT_EQ(font.underlineOffset, 40 / 15);
-    EXPECT_EQ(font.underlineThickness, 40 / 20);
+    struct Case {
+        int16_t points;  // at 96 dpi
+        int offset, thickness;
+    };
+    for (const Case c : {Case{30, 40 / 15, 2}, Case{15, 20 / 15, 1}, Case{14, 18 / 15, 1}, Case{8, 10 / 15, 1},
+                         Case{6, 8 / 15, 1}}) {
+        SCOPED_TRACE(c.points);
+        paragraph_.chars.size = c.points;
+        Split("a");
+        const StackedFont& font = formatter_.UnderlineOf(0);
+        EXPECT_EQ(font.underlineOffset, c.offset);
+        EXPECT_EQ(font.underlineThickness, c.thickness);
+    }
 }
 
 TEST_F(Formatter, PositionsOnTheLine) {

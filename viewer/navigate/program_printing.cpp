@@ -1,0 +1,58 @@
+#include "navigate/program_printing.h"
+
+#include <algorithm>
+
+#include "navigate/navigation_kernel.h"
+#include "navigate/program_objects.h"
+#include "page/print_document.h"
+#include "shell/chrome_page_window.h"
+#include "shell/main_chrome.h"
+#include "shell/view_settings.h"
+
+namespace lect32 {
+namespace {
+
+constexpr size_t kTitleSize = 256;
+
+}  // namespace
+
+bool ProgramPrintHost::PrintAllowed() { return Program().properties.AllowPrint != 0; }
+
+HWND ProgramPrintHost::MainWindow() { return Chrome().main; }
+
+PageWindow* ProgramPrintHost::CurrentPageWindow() { return ChromePageWindow(); }
+
+std::string ProgramPrintHost::JobTitle() {
+    LinkedDocumentSet& set = Program().linkedDocuments;
+    char title[kTitleSize] = {};
+    if (VazaziFile* first = set.OpenMember(0)) first->GetTitle(title);
+    set.CloseMember();
+    return title;
+}
+
+int ProgramPrintHost::PageCount(uint8_t document) {
+    LinkedDocumentSet& set = Program().linkedDocuments;
+    const VazaziFile* member = set.OpenMember(document);
+    const int count = member ? member->GetNumberedRecordCount() : 0;
+    set.CloseMember();
+    return count;
+}
+
+uint8_t ProgramPrintHost::MemberCount() {
+    return static_cast<uint8_t>(std::min<uint16_t>(Program().linkedDocuments.GetMemberCount(), UINT8_MAX));
+}
+
+void ProgramPrintHost::ClosePopups() { navigation_.CloseAllPopups(); }
+
+bool ProgramPrintHost::FixedResolution() {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    return (settings.switches & ViewSettings::kFixedResolution) != 0;
+}
+
+int PrintOpenDocument(NavigationKernel& navigation) {
+    ProgramPrintHost host(navigation);
+    return PrintDocument(host);
+}
+
+}  // namespace lect32

@@ -1,0 +1,39 @@
+// Printing in the running reader: what the print job asks of the program (the active
+// document's permission, the main window, the page window on screen, the linked documents'
+// titles and pages, the popups, the fixed-resolution setting).
+#ifndef LECT32_NAVIGATE_PROGRAM_PRINTING_H
+#define LECT32_NAVIGATE_PROGRAM_PRINTING_H
+
+#include "page/print_job.h"
+
+namespace lect32 {
+
+class NavigationKernel;
+
+class ProgramPrintHost final : public PrintHost {
+public:
+    explicit ProgramPrintHost(NavigationKernel& navigation) : navigation_(navigation) {}
+    bool PrintAllowed() override;
+    HWND MainWindow() override;
+    PageWindow* CurrentPageWindow() override;
+    // The title of member 0, read with the active member kept as it is.
+    std::string JobTitle() override;
+    // The numbered records of the member's record file; 0 when it cannot be opened.
+    int PageCount(uint8_t document) override;
+    uint8_t MemberCount() override;
+    void ClosePopups() override;
+    // The contents tree has no part in printing yet: a contents item is refused, the whole
+    // document prints every page of each member in page order.
+    ContentsPages* Contents() override { return nullptr; }
+    bool FixedResolution() override;
+
+private:
+    NavigationKernel& navigation_;
+};
+
+// Prints the open document in the running reader (the print command and Ctrl+P).
+int PrintOpenDocument(NavigationKernel& navigation);
+
+}  // namespace lect32
+
+#endif

@@ -4,15 +4,19 @@
 
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
+#include "page/object_text_frame.h"
+#include "page/page.h"
 #include "page/print_document.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/view_settings.h"
+#include "winplat/refusal.h"
 
 namespace lect32 {
 namespace {
 
 constexpr size_t kTitleSize = 256;
+constexpr winplat::Refuser refuse("lect32: printing");
 
 }  // namespace
 
@@ -53,6 +57,14 @@ bool ProgramPrintHost::FixedResolution() {
 int PrintOpenDocument(NavigationKernel& navigation) {
     ProgramPrintHost host(navigation);
     return PrintDocument(host);
+}
+
+bool PrintPageTextFrame(NavigationKernel& navigation, Page& page) {
+    ObjectTextFrame* frame = page.GetTextFrame();
+    RichTextObject* view = frame ? frame->PrintableView() : nullptr;
+    if (!view) return refuse(false, "the page has no text frame to print");
+    ProgramPrintHost host(navigation);
+    return PrintDocument(host, view) == 1;
 }
 
 }  // namespace lect32

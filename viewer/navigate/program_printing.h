@@ -9,6 +9,7 @@
 namespace lect32 {
 
 class NavigationKernel;
+class Page;
 
 class ProgramPrintHost final : public PrintHost {
 public:
@@ -33,6 +34,9 @@ private:
 
 // Prints the open document in the running reader (the print command and Ctrl+P).
 int PrintOpenDocument(NavigationKernel& navigation);
+// Prints the page's active text frame alone (a button's object command 116); false when the
+// page has no frame with text to print or the print was refused or cancelled.
+bool PrintPageTextFrame(NavigationKernel& navigation, Page& page);
 
 }  // namespace lect32
 

@@ -12,6 +12,7 @@
 #include "navigate/navigation_messages.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
+#include "navigate/program_printing.h"
 #include "navigate/stacked_popups.h"
 #include "page/document_pages.h"
 #include "page/document_view.h"
@@ -20,6 +21,7 @@
 #include "page/popup_stack.h"
 #include "page/popup_window.h"
 #include "page/sound_player.h"
+#include "page/text_object_printing.h"
 #include "shell/command_line.h"
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"
@@ -131,6 +133,7 @@ void WireReader() {
     services.createPageWindow = CreateReaderPageWindow;
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     ProgramNavigation().SetPopups(&ProgramStackedPopups());
+    SetTextObjectPrinter([](Page& page, uint16_t) { return PrintPageTextFrame(ProgramNavigation(), page); });
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.

@@ -25,6 +25,8 @@
 namespace lect32 {
 
 // What the frame is asked to find or mark in its text.
+class RichTextObject;
+
 class ObjectTextFrame {
 public:
     // Which of the frame's two change states holds after editing.
@@ -58,6 +60,8 @@ public:
 
     virtual void Wheel(int /*step*/) {}
     virtual void ScrollByCode(int /*code*/) {}
+    // The view a print job prints the frame's text from; null for a frame without one.
+    virtual RichTextObject* PrintableView() { return nullptr; }
     virtual void CollapseSelection() {}
     // The view's search (RichTextObject's): the frame's words found, or its hits marked.
     virtual bool FindText(const QueryWords&, std::vector<bool>& /*found*/, size_t& /*foundCount*/,

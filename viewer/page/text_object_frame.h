@@ -51,6 +51,7 @@ public:
     bool SetCursorAt(POINT at) override;
 
     RichTextObject& Frame() { return frame_; }
+    RichTextObject* PrintableView() override { return &frame_; }
 
 private:
     // A scroll is kept with the content: the frame is loaded afresh at its next activation.

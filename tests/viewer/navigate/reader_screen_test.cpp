@@ -15,13 +15,16 @@
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/page_window.h"
+#include "page/print_document.h"
 #include "page/print_options.h"
+#include "page/text_object_printing.h"
 #include "page/print_settings.h"
 #include "shell/chapter_bar.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_caption.h"
 #include "shell/main_children.h"
 #include "shell/main_chrome.h"
+#include "shell/message_texts.h"
 #include "shell/reader_services.h"
 #include "shell/reader_startup.h"
 #include "shell/view_settings.h"
@@ -243,6 +246,37 @@ TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
     EXPECT_EQ(image->width, 827);
     EXPECT_EQ(image->height, 1169);
     h.expectImage(*image, "reader_sample_printed");
+}
+
+// A button's object command 116 prints the page's text frame alone, through the print dialog, to
+// the kept printer; a document that forbids printing gets neither the dialog nor a sheet.
+TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) {
+    ASSERT_TRUE(Start(CopySample()));
+    ASSERT_NE(lect32::ChromePageWindow(), nullptr);
+    lect32::Page& page = lect32::ChromePageWindow()->View().GetPage();
+    KeepPrinter("PNG", 50);
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    const fs::path folder = fs::path(h.stateFolder()) / "printer";
+    const auto sheets = [&] {
+        size_t count = 0;
+        if (fs::exists(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder)) count += entry.path().extension() == ".png";
+        }
+        return count;
+    };
+
+    lect32::Program().properties.AllowPrint = 0;
+    h.answerMessageBox(lect32::LocalizedText(lect32::kPrintForbiddenTextId), IDOK);
+    EXPECT_FALSE(lect32::PrintTextObject(page, 0));
+    EXPECT_EQ(h.answersQueued(), 0u) << "the refusal is said";
+    EXPECT_EQ(sheets(), 0u);
+    lect32::Program().properties.AllowPrint = 1;
+    h.expectCommonDialog("PrintDlg").press(IDOK);
+    EXPECT_TRUE(lect32::PrintTextObject(page, 0));
+    EXPECT_EQ(h.answersQueued(), 0u) << "the print dialog is offered";
+    EXPECT_GE(sheets(), 1u);
+    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct Size {
 }  // namespace
 
 bool ObjectPreparation::Prepare(Page& page, uint16_t index) {
+    if (index < page.GetCount() && page.Object(index).IsMedia()) return page.PrepareMediaObject(index, false) != 0;
     page.LoadObjectPictures(index);
     page.PrepareAnimation(index);
     return false;

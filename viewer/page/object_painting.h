@@ -24,8 +24,9 @@ public:
     virtual ~ObjectPreparation() = default;
     // true when a media window was made for the object.
     virtual bool Prepare(Page& page, uint16_t index);
-    // After a walk that prepared a media object, once per showing of the page.
-    virtual void StartMedia(Page& /*page*/) {}
+    // After a walk that prepared a media object, once per showing of the page: the media that
+    // plays at once starts.
+    virtual void StartMedia(Page& page);
 };
 
 // The band of a sheet a print job is painting: objects whose top lies above the band are left to

@@ -323,12 +323,40 @@ public:
     // draws the frame it moves to. true while any animation runs.
     bool AnimationTick();
 
+    // ---- media objects (media_objects.cpp). Notifications go to the owner's parent: 9007 media
+    // started at once, 9012 a media window about to play on a command, 9016 media state changed.
+    // A media object's preparation: prepared, and its window made (CreateMediaWindow). 1 when made.
+    int PrepareMediaObject(uint16_t i, bool sizeToMedia);
+    // The media window of a video or sound object on its content box, a child of the owner, its
+    // file from the document's video or sound list (written out of the document when not beside
+    // it; the temporary file is the object's). sizeToMedia: the object takes the window's size
+    // plus its margins and border. 0, the object left inert and the reason said, when the file
+    // cannot be had or opened.
+    int CreateMediaWindow(uint16_t i, bool sizeToMedia);
+    // Plays every media window whose record plays at once (the sound player stopped first).
+    void StartMedia();
+    void StopMedia();
+    // Step 2 of AnimationTick over the media windows; stops the owner's polling when none runs.
+    void PollMedia();
+    // Commands 101-107 of buttons and hot spots on the media window nearest to object i (-1: to
+    // the last link's rectangle): 101 play, 102 stop, 103 pause, 104 forward 3 s, 105 back 3 s,
+    // 106 to the end, 107 to the start. 1 when a media window took the command.
+    int RunObjectCommand(int16_t i, int command);
+    bool IsObjectCommandEnabled(int16_t i, int command);
+    // The screen rectangle of the link last followed, the reference of commands without object.
+    void SetLastLinkRect(const RECT& screen) { lastLinkRect_ = screen; }
+
     // ---- object windows (object_windows.cpp)
     void MoveObjectWindows();
     void MoveObjectWindow(uint16_t i);
     void RefreshBelowWindow(uint16_t i);
 
 private:
+    // Step 2 of the animation tick: true while a media window plays or was started over.
+    bool mediaTick();
+    // The rectangle (page pixels) commands of object i measure from.
+    RECT commandReference(int16_t i) const;
+    void notifyOwnerParent(UINT message);
     // The slot's place inside item t, its item's bytes copied.
     std::optional<SlotPlace> findSlot(int16_t t, Slot k);
     template <class Record>
@@ -404,6 +432,7 @@ private:
     bool needsRepaint_ = false;
     bool changed_ = false;
     bool mediaStarted_ = false;
+    RECT lastLinkRect_{};
 };
 
 template <class Visit>

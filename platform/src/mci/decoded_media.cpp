@@ -160,12 +160,14 @@ private:
 // A play decodes on its own thread; a new command stops it first.
 class DecodingStream : public MediaStream {
 public:
-    DecodingStream(std::string path, bool sound) : path_(std::move(path)), sound_(sound) {}
+    // A file without sound opens no audio device.
+    DecodingStream(std::string path, bool sound)
+        : path_(std::move(path)), sink_(sound ? std::make_unique<AudioSink>() : nullptr) {}
     ~DecodingStream() override { halt(); }
 
     void play(uint32_t fromMs, uint32_t toMs) override {
         halt();
-        if (!sound_) return;  // the pictures are the video window's to decode
+        if (!sink_) return;  // the pictures are the video window's to decode
         cancel_ = false;
         worker_ = std::thread([this, fromMs, toMs] { decode(fromMs, toMs); });
     }
@@ -179,7 +181,7 @@ private:
     void halt() {
         cancel_ = true;
         finish();
-        sink_.clear();
+        if (sink_) sink_->clear();
     }
 
     void decode(uint32_t fromMs, uint32_t toMs) {
@@ -187,7 +189,7 @@ private:
         sinks.context = this;
         sinks.soundOnly = true;
         sinks.sound = [](void* self, const int16_t* samples, size_t frames) {
-            static_cast<DecodingStream*>(self)->sink_.queue(samples, frames);
+            static_cast<DecodingStream*>(self)->sink_->queue(samples, frames);
         };
         sinks.cancelled = [](void* self) { return static_cast<DecodingStream*>(self)->cancel_.load(); };
         DecodeTally tally;
@@ -196,8 +198,7 @@ private:
     }
 
     std::string path_;
-    bool sound_;
-    AudioSink sink_;
+    std::unique_ptr<AudioSink> sink_;
     std::atomic<bool> cancel_{false};
     std::thread worker_;
 };

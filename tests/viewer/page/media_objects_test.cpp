@@ -21,7 +21,9 @@
 #include "page/temp_files.h"
 #include "page/video_window.h"
 #include "page_test_support.h"
+#include "support/tool_runner.h"
 #include "winplat/mciwnd.h"
+#include "winplat/testing.h"
 
 namespace lect32 {
 namespace {
@@ -122,6 +124,38 @@ TEST_F(MediaObjectsTest, TheWindowLiesOnTheContentBoxOrTheObjectTakesItsSize) {
     EXPECT_TRUE(IsWindowVisible(window(kept)));
     EXPECT_EQ(count(log(), "open"), 3);
     EXPECT_EQ(count(log(), "play"), 0) << "made, not started";
+}
+
+TEST_F(MediaObjectsTest, AVideoObjectTakesTheSizeOfItsPicturesFromTheVideoList) {
+    if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to show";
+    ASSERT_TRUE(tool_runner::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v mpeg4 " +
+                                 tool_runner::quoted(folder_.host("klip.avi"))));
+    std::string path = folder_.windows("klip.avi");
+    const auto entry = static_cast<int16_t>(videoFileNames().AddPath(path.data()));
+    PageObject o = page_test::object(0, 0, 10, 10, ObjectKind::Video);
+    o.picture = entry;
+    o.spacingLeft = 1, o.spacingTop = 2, o.borderWidth = 3;
+    const auto i = static_cast<uint16_t>(t_.page.InsertObject(o, page_test::join({page_test::slot(5, {})})));
+    t_.page.SetMedia(i, {.showControls = 0});
+    ASSERT_EQ(t_.page.CreateMediaWindow(i, true), 1);
+    EXPECT_EQ(t_.page.Object(i).width, 64 + 1 + 6);
+    EXPECT_EQ(t_.page.Object(i).height, 48 + 2 + 6);
+    EXPECT_EQ(SendMessageA(window(i), MCIWNDM_CAN_WINDOW, 0, 0), TRUE);
+    videoFileNames().Clear();
+}
+
+TEST_F(MediaObjectsTest, PaintingAPagePreparesItsMediaAndStartsWhatPlaysAtOnce) {
+    const int16_t bell = sound("zvonek.wav", 1000);
+    const uint16_t i = add(bell, 0, 0, {.showControls = 1, .playAtOnce = 1});
+    HDC dc = winplat::testing::createDisplayDc(320, 240, 32);
+    const RECT all{0, 0, 320, 240};
+    t_.page.PaintObjects(all, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), PaintPass::All);
+    EXPECT_NE(window(i), nullptr);
+    EXPECT_TRUE(t_.page.MediaStarted());
+    EXPECT_EQ(log().back(), "play 0 1000");
+    t_.page.PaintObjects(all, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), PaintPass::All);
+    EXPECT_EQ(count(log(), "open"), 1) << "prepared once";
+    DeleteDC(dc);
 }
 
 TEST_F(MediaObjectsTest, MediaThatCannotBeHadLeavesTheObjectInertAndSaysWhy) {

@@ -16,16 +16,6 @@ constexpr int kPlay = 101, kStop = 102, kPause = 103, kForward = 104, kBack = 10
 
 MCIDEVICEID deviceOf(HWND window) { return static_cast<MCIDEVICEID>(SendMessageA(window, MCIWNDM_GETDEVICEID, 0, 0)); }
 
-// Where the device stands, in milliseconds (the time format set so first).
-struct DeviceState {
-    uint32_t position = 0;
-    uint32_t length = 0;
-    DWORD mode = 0;
-    bool playing() const { return mode == MCI_MODE_PLAY; }
-    bool atStart() const { return position == 0; }
-    bool atEnd() const { return position == length; }
-};
-
 DWORD status(MCIDEVICEID id, DWORD item) {
     MCI_STATUS_PARMS parms{};
     parms.dwItem = item;
@@ -33,7 +23,8 @@ DWORD status(MCIDEVICEID id, DWORD item) {
     return static_cast<DWORD>(parms.dwReturn);
 }
 
-DeviceState stateOf(MCIDEVICEID id) {
+// Where the device stands, in milliseconds (the time format set so first).
+MediaDeviceState stateOf(MCIDEVICEID id) {
     MCI_SET_PARMS set{};
     set.dwTimeFormat = MCI_FORMAT_MILLISECONDS;
     mciSendCommandA(id, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&set));
@@ -50,6 +41,8 @@ void moveTo(MCIDEVICEID id, uint32_t target, bool wasPlaying) {
 }
 
 }  // namespace
+
+bool MediaDeviceState::playing() const { return mode == MCI_MODE_PLAY; }
 
 bool IsMediaCommand(int command) { return command >= kFirstMediaCommand && command <= kLastMediaCommand; }
 
@@ -73,7 +66,7 @@ bool RunMediaCommand(HWND window, int command, HWND parent) {
         case kPause: SendMessageA(window, MCI_PAUSE, 0, 0); return true;
         case kForward:
         case kBack: {
-            const DeviceState state = stateOf(id);
+            const MediaDeviceState state = stateOf(id);
             const uint32_t target = command == kForward ? ForwardTarget(state.position, state.length) : BackTarget(state.position);
             moveTo(id, target, state.playing());
             return true;
@@ -87,19 +80,24 @@ bool RunMediaCommand(HWND window, int command, HWND parent) {
     }
 }
 
-bool IsMediaCommandEnabled(HWND window, int command) {
-    if (!IsMediaCommand(command)) return false;
-    const MCIDEVICEID id = deviceOf(window);
-    if (!id) return false;
-    const DeviceState state = stateOf(id);
+bool MediaCommandEnabled(int command, const MediaDeviceState& state) {
     switch (command) {
         case kPlay: return !state.playing();
         case kStop:
         case kPause: return state.playing();
         case kForward:
         case kToEnd: return state.playing() && !state.atEnd();
-        default: return state.playing() && !state.atStart();
+        case kBack:
+        case kToStart: return state.playing() && !state.atStart();
+        default: return false;
     }
+}
+
+bool IsMediaCommandEnabled(HWND window, int command) {
+    if (!IsMediaCommand(command)) return false;
+    const MCIDEVICEID id = deviceOf(window);
+    if (!id) return false;
+    return MediaCommandEnabled(command, stateOf(id));
 }
 
 }  // namespace lect32

@@ -14,6 +14,16 @@ inline constexpr int kFirstMediaCommand = 101;
 inline constexpr int kLastMediaCommand = 107;
 inline constexpr uint32_t kMediaStepMs = 3000;
 
+// Where a media window's device stands (milliseconds) and its MCI mode.
+struct MediaDeviceState {
+    uint32_t position = 0;
+    uint32_t length = 0;
+    DWORD mode = 0;
+    bool playing() const;
+    bool atStart() const { return position == 0; }
+    bool atEnd() const { return position == length; }
+};
+
 // Whether 'command' is one of the media commands.
 bool IsMediaCommand(int command);
 
@@ -22,7 +32,9 @@ bool IsMediaCommand(int command);
 bool RunMediaCommand(HWND window, int command, HWND parent);
 
 // 101 while not playing; 102 and 103 while playing; 104 and 106 while playing short of the end;
-// 105 and 107 while playing past the start. A window without device enables none.
+// 105 and 107 while playing past the start.
+bool MediaCommandEnabled(int command, const MediaDeviceState& state);
+// The same for the window's device; a window without device enables none.
 bool IsMediaCommandEnabled(HWND window, int command);
 
 // Where forward and back move from 'position' in a file of 'length' (ms): 3 s on, never past the

@@ -347,6 +347,27 @@ TEST(MediaSteps, ForwardAndBackStopAtTheEnds) {
     }
 }
 
+TEST(MediaSteps, EachCommandIsEnabledInItsStates) {
+    struct Case {
+        MediaDeviceState state;
+        const char* enabled;  // commands 101-107 by last digit
+    };
+    const Case cases[] = {
+        {{0, 10000, MCI_MODE_STOP}, "1"},          {{5000, 10000, MCI_MODE_STOP}, "1"},
+        {{5000, 10000, MCI_MODE_PAUSE}, "1"},      {{0, 10000, MCI_MODE_PLAY}, "2346"},
+        {{1, 10000, MCI_MODE_PLAY}, "234567"},     {{9999, 10000, MCI_MODE_PLAY}, "234567"},
+        {{10000, 10000, MCI_MODE_PLAY}, "2357"},   {{10000, 10000, MCI_MODE_STOP}, "1"},
+    };
+    for (const Case& c : cases) {
+        std::string enabled;
+        for (int command = 101; command <= 107; ++command) {
+            if (MediaCommandEnabled(command, c.state)) enabled += std::to_string(command - 100);
+        }
+        EXPECT_EQ(enabled, c.enabled) << c.state.position << " of " << c.state.length << " mode " << c.state.mode;
+    }
+    EXPECT_FALSE(MediaCommandEnabled(108, {0, 10000, MCI_MODE_PLAY}));
+}
+
 TEST_F(MediaObjectsTest, TheVideoWindowIsATopLevelWindowThatPlaysAtOnce) {
     const int16_t bell = sound("zvonek.wav", 1000);
     const uint16_t i = add(bell, 0, 0);

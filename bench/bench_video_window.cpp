@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 constexpr int kPicturesPerSecond = 25;
 constexpr int kStepMs = 1000 / kPicturesPerSecond;
 
-bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+bool haveFfmpeg() {
+    return std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+}
 
 // The folder of the files, mapped as drive T:, made once and removed at exit.
 struct Folder {
@@ -47,8 +49,9 @@ std::string clip(int seconds) {
     const std::string name = "clip" + std::to_string(seconds) + ".avi";
     const fs::path path = folder() / name;
     if (!fs::exists(path)) {
-        const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=640x480:rate=" + std::to_string(kPicturesPerSecond) +
-                                    ":duration=" + std::to_string(seconds) + " -c:v mpeg4 -q:v 5 '" + path.string() + "'";
+        const std::string command =
+            "ffmpeg -v error -y -f lavfi -i testsrc=size=640x480:rate=" + std::to_string(kPicturesPerSecond) +
+            ":duration=" + std::to_string(seconds) + " -c:v mpeg4 -q:v 5 '" + path.string() + "'";
         if (std::system(command.c_str()) != 0) return {};
     }
     return name;
@@ -68,14 +71,17 @@ void BM_VideoWindowPlay(benchmark::State& state) {
     const std::string file = "T:\\" + name;
     for (auto _ : state) {
         winplat::testing::VirtualClock clock;
-        HWND window = MCIWndCreateA(nullptr, nullptr, WS_POPUP | WS_VISIBLE | MCIWNDF_NOPLAYBAR, file.c_str());
-        if (!window || !SendMessageA(window, MCIWNDM_GETDEVICEID, 0, 0)) return state.SkipWithError("the video does not open");
+        HWND window =
+            MCIWndCreateA(nullptr, nullptr, WS_POPUP | WS_VISIBLE | MCIWNDF_NOPLAYBAR, file.c_str());
+        if (!window || !SendMessageA(window, MCIWNDM_GETDEVICEID, 0, 0))
+            return state.SkipWithError("the video does not open");
         SendMessageA(window, MCI_PLAY, 0, 0);
         for (int ms = 0; ms <= seconds * 1000; ms += kStepMs) {
             clock.advance(kStepMs);
             pump();
         }
-        if (SendMessageA(window, MCIWNDM_GETMODEA, 0, 0) != MCI_MODE_STOP) state.SkipWithError("the play did not end");
+        if (SendMessageA(window, MCIWNDM_GETMODEA, 0, 0) != MCI_MODE_STOP)
+            state.SkipWithError("the play did not end");
         DestroyWindow(window);
     }
     state.SetItemsProcessed(state.iterations() * seconds * kPicturesPerSecond);

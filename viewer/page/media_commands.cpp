@@ -12,9 +12,12 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: media command");
 // To the owner's parent: a media window is about to play on a command.
 constexpr UINT kMediaAboutToPlay = 9012;
-constexpr int kPlay = 101, kStop = 102, kPause = 103, kForward = 104, kBack = 105, kToEnd = 106, kToStart = 107;
+constexpr int kPlay = 101, kStop = 102, kPause = 103, kForward = 104, kBack = 105, kToEnd = 106,
+              kToStart = 107;
 
-MCIDEVICEID deviceOf(HWND window) { return static_cast<MCIDEVICEID>(SendMessageA(window, MCIWNDM_GETDEVICEID, 0, 0)); }
+MCIDEVICEID deviceOf(HWND window) {
+    return static_cast<MCIDEVICEID>(SendMessageA(window, MCIWNDM_GETDEVICEID, 0, 0));
+}
 
 DWORD status(MCIDEVICEID id, DWORD item) {
     MCI_STATUS_PARMS parms{};
@@ -42,15 +45,21 @@ void moveTo(MCIDEVICEID id, uint32_t target, bool wasPlaying) {
 
 }  // namespace
 
-bool MediaDeviceState::playing() const { return mode == MCI_MODE_PLAY; }
+bool MediaDeviceState::playing() const {
+    return mode == MCI_MODE_PLAY;
+}
 
-bool IsMediaCommand(int command) { return command >= kFirstMediaCommand && command <= kLastMediaCommand; }
+bool IsMediaCommand(int command) {
+    return command >= kFirstMediaCommand && command <= kLastMediaCommand;
+}
 
 uint32_t ForwardTarget(uint32_t position, uint32_t length) {
     return position >= length || length - position < kMediaStepMs ? length : position + kMediaStepMs;
 }
 
-uint32_t BackTarget(uint32_t position) { return position < kMediaStepMs ? 0 : position - kMediaStepMs; }
+uint32_t BackTarget(uint32_t position) {
+    return position < kMediaStepMs ? 0 : position - kMediaStepMs;
+}
 
 bool RunMediaCommand(HWND window, int command, HWND parent) {
     if (!IsMediaCommand(command)) return refuse(false, "not a media command");
@@ -62,12 +71,17 @@ bool RunMediaCommand(HWND window, int command, HWND parent) {
             if (parent) SendMessageA(parent, kMediaAboutToPlay, 0, 0);
             SendMessageA(window, MCI_PLAY, 0, 0);
             return true;
-        case kStop: SendMessageA(window, MCI_STOP, 0, 0); return true;
-        case kPause: SendMessageA(window, MCI_PAUSE, 0, 0); return true;
+        case kStop:
+            SendMessageA(window, MCI_STOP, 0, 0);
+            return true;
+        case kPause:
+            SendMessageA(window, MCI_PAUSE, 0, 0);
+            return true;
         case kForward:
         case kBack: {
             const MediaDeviceState state = stateOf(id);
-            const uint32_t target = command == kForward ? ForwardTarget(state.position, state.length) : BackTarget(state.position);
+            const uint32_t target = command == kForward ? ForwardTarget(state.position, state.length)
+                                                        : BackTarget(state.position);
             moveTo(id, target, state.playing());
             return true;
         }
@@ -76,20 +90,27 @@ bool RunMediaCommand(HWND window, int command, HWND parent) {
             mciSendCommandA(id, MCI_SEEK, MCI_SEEK_TO_END | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&seek));
             return true;
         }
-        default: SendMessageA(window, MCI_SEEK, 0, MCIWND_START); return true;
+        default:
+            SendMessageA(window, MCI_SEEK, 0, MCIWND_START);
+            return true;
     }
 }
 
 bool MediaCommandEnabled(int command, const MediaDeviceState& state) {
     switch (command) {
-        case kPlay: return !state.playing();
+        case kPlay:
+            return !state.playing();
         case kStop:
-        case kPause: return state.playing();
+        case kPause:
+            return state.playing();
         case kForward:
-        case kToEnd: return state.playing() && !state.atEnd();
+        case kToEnd:
+            return state.playing() && !state.atEnd();
         case kBack:
-        case kToStart: return state.playing() && !state.atStart();
-        default: return false;
+        case kToStart:
+            return state.playing() && !state.atStart();
+        default:
+            return false;
     }
 }
 

@@ -25,12 +25,15 @@ constexpr size_t kModeBuffer = 256;
 
 DWORD modeOf(HWND window) {
     char text[kModeBuffer] = "";
-    return static_cast<DWORD>(SendMessageA(window, MCIWNDM_GETMODEA, sizeof text, reinterpret_cast<LPARAM>(text)));
+    return static_cast<DWORD>(
+        SendMessageA(window, MCIWNDM_GETMODEA, sizeof text, reinterpret_cast<LPARAM>(text)));
 }
 
 }  // namespace
 
-void ObjectPreparation::StartMedia(Page& page) { page.StartMedia(); }
+void ObjectPreparation::StartMedia(Page& page) {
+    page.StartMedia();
+}
 
 void Page::notifyOwnerParent(UINT message) {
     if (owner_) SendMessageA(GetParent(owner_), message, 0, 0);
@@ -57,7 +60,8 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
         objects_[i].tempFile = AddTempFile(file.c_str());
     }
     const MediaRecord media = GetMedia(i);
-    HWND window = MCIWndCreateA(owner_, nullptr, MediaWindowStyle(media.showControls != 0, sizeToMedia), file.c_str());
+    HWND window =
+        MCIWndCreateA(owner_, nullptr, MediaWindowStyle(media.showControls != 0, sizeToMedia), file.c_str());
     if (window && !SendMessageA(window, MCIWNDM_GETDEVICEID, 0, 0)) {
         DestroyWindow(window);
         window = nullptr;
@@ -153,8 +157,10 @@ RECT Page::commandReference(int16_t i) const {
 int Page::RunObjectCommand(int16_t i, int command) {
     if (!IsMediaCommand(command)) return refuse(0, "only the media commands 101-107 are run here");
     const int16_t nearest = FindNearestObject(commandReference(i), i, false);
-    if (nearest < 0 || !objects_[nearest].window) return refuse(0, "no media window near the command's object");
-    const bool ran = RunMediaCommand(objects_[nearest].Window(), command, owner_ ? GetParent(owner_) : nullptr);
+    if (nearest < 0 || !objects_[nearest].window)
+        return refuse(0, "no media window near the command's object");
+    const bool ran =
+        RunMediaCommand(objects_[nearest].Window(), command, owner_ ? GetParent(owner_) : nullptr);
     notifyOwnerParent(kMediaChanged);
     return ran ? 1 : 0;
 }

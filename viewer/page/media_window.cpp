@@ -21,8 +21,10 @@ DWORD MediaWindowStyle(bool showControls, bool visible) {
 
 int MeasureMedia(HWND parent, const char* file, bool showControls, int& width, int& height) {
     width = height = kDefaultSize;
-    if (!file || GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES) return refuse(0, "no media file to measure");
-    HWND window = MCIWndCreateA(parent, nullptr, MediaWindowStyle(showControls, false) | WS_CLIPCHILDREN, file);
+    if (!file || GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES)
+        return refuse(0, "no media file to measure");
+    HWND window =
+        MCIWndCreateA(parent, nullptr, MediaWindowStyle(showControls, false) | WS_CLIPCHILDREN, file);
     if (!window) return refuse(0, "the media window cannot be made");
     RECT client{};
     GetClientRect(window, &client);

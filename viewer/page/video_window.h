@@ -12,7 +12,7 @@ namespace lect32 {
 class Page;
 
 class VideoWindow {
-public:
+  public:
     // The window on 'file', playing, kept as object 'index' of 'page''s window. 0, nothing kept
     // and the reason said, when the window cannot be made or the file does not open.
     static int Create(Page& page, uint16_t index, const char* file);

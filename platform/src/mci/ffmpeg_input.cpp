@@ -37,6 +37,8 @@ Codec openDecoder(AVFormatContext* input, AVMediaType kind, int& index) {
     return codec;
 }
 
-int64_t streamMs(const AVStream* stream, int64_t pts) { return av_rescale_q(pts, stream->time_base, AVRational{1, 1000}); }
+int64_t streamMs(const AVStream* stream, int64_t pts) {
+    return av_rescale_q(pts, stream->time_base, AVRational{1, 1000});
+}
 
 }  // namespace winplat::mci

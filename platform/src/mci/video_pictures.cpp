@@ -19,7 +19,7 @@ struct ScalerFreer {
 using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
 
 class VideoPictures : public PictureSource {
-public:
+  public:
     bool open(const std::string& path) {
         std::string why;
         input_ = openInput(path, why);
@@ -50,7 +50,7 @@ public:
     const Picture& current() const override { return picture_; }
     uint64_t decoded() const override { return decoded_; }
 
-private:
+  private:
     // Back to the key picture before 'ms'; the decoder forgets what it held.
     void restart(uint32_t ms) {
         const AVStream* stream = input_->streams[index_];
@@ -95,9 +95,9 @@ private:
     bool convert() {
         const AVFrame* frame = shown_.get();
         if (frame->width <= 0 || frame->height <= 0) return false;
-        scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
-                                           static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
-                                           AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        scaler_.reset(sws_getCachedContext(
+            scaler_.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+            frame->width, frame->height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler_) return false;
         picture_.width = frame->width;
         picture_.height = frame->height;

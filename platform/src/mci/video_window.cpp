@@ -34,13 +34,20 @@ constexpr DWORD kNotifyMediaBit = 0x0800;
 
 const char* modeName(DWORD mode) {
     switch (mode) {
-        case MCI_MODE_STOP: return "stopped";
-        case MCI_MODE_PLAY: return "playing";
-        case MCI_MODE_RECORD: return "recording";
-        case MCI_MODE_SEEK: return "seeking";
-        case MCI_MODE_PAUSE: return "paused";
-        case MCI_MODE_OPEN: return "open";
-        default: return "not ready";
+        case MCI_MODE_STOP:
+            return "stopped";
+        case MCI_MODE_PLAY:
+            return "playing";
+        case MCI_MODE_RECORD:
+            return "recording";
+        case MCI_MODE_SEEK:
+            return "seeking";
+        case MCI_MODE_PAUSE:
+            return "paused";
+        case MCI_MODE_OPEN:
+            return "open";
+        default:
+            return "not ready";
     }
 }
 
@@ -59,13 +66,13 @@ std::string baseName(const std::string& path) {
 }
 
 class MediaWindow {
-public:
+  public:
     explicit MediaWindow(HWND window) : window_(window) {}
 
     std::optional<LRESULT> handle(UINT message, WPARAM wParam, LPARAM lParam);
     uint64_t picturesDecoded() const { return pictures_ ? pictures_->decoded() : 0; }
 
-private:
+  private:
     DWORD styles() const { return static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)) & kStyleBits; }
     bool has(DWORD flags) const { return (styles() & flags) == flags; }
     bool hasBar() const { return !has(MCIWNDF_NOPLAYBAR); }
@@ -106,7 +113,9 @@ private:
 };
 
 MCIERROR MediaWindow::send(UINT command, DWORD flags, void* parameters) {
-    if (!device_) return lastError_ = MCIERR_INVALID_DEVICE_ID, refuse(MCIERROR{MCIERR_INVALID_DEVICE_ID}, "no file is open");
+    if (!device_)
+        return lastError_ = MCIERR_INVALID_DEVICE_ID,
+               refuse(MCIERROR{MCIERR_INVALID_DEVICE_ID}, "no file is open");
     const MCIERROR error = mciSendCommandA(device_, command, flags, reinterpret_cast<DWORD_PTR>(parameters));
     if (error) {
         lastError_ = error;
@@ -123,7 +132,8 @@ DWORD MediaWindow::status(DWORD item) {
 }
 
 void MediaWindow::tellParent(UINT message, LPARAM lParam) {
-    if (HWND parent = GetParent(window_)) SendMessageA(parent, message, reinterpret_cast<WPARAM>(window_), lParam);
+    if (HWND parent = GetParent(window_))
+        SendMessageA(parent, message, reinterpret_cast<WPARAM>(window_), lParam);
 }
 
 LRESULT MediaWindow::open(const char* file) {
@@ -131,7 +141,8 @@ LRESULT MediaWindow::open(const char* file) {
     close();
     MCI_OPEN_PARMSA parms{};
     parms.lpstrElementName = file;
-    const MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&parms));
+    const MCIERROR error =
+        mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&parms));
     if (error) {
         lastError_ = error;
         if (has(MCIWNDF_NOTIFYERROR)) tellParent(MCIWNDM_NOTIFYERROR, static_cast<LPARAM>(error));
@@ -178,9 +189,12 @@ LRESULT MediaWindow::play(DWORD flags, DWORD from, DWORD to) {
 LRESULT MediaWindow::seek(LPARAM position) {
     MCI_SEEK_PARMS parms{0, static_cast<DWORD>(position)};
     DWORD flags = MCI_WAIT;
-    if (position == MCIWND_START) flags |= MCI_SEEK_TO_START;
-    else if (position == MCIWND_END) flags |= MCI_SEEK_TO_END;
-    else flags |= MCI_TO;
+    if (position == MCIWND_START)
+        flags |= MCI_SEEK_TO_START;
+    else if (position == MCIWND_END)
+        flags |= MCI_SEEK_TO_END;
+    else
+        flags |= MCI_TO;
     const MCIERROR error = send(MCI_SEEK, flags, &parms);
     poll();
     return static_cast<LRESULT>(error);
@@ -209,7 +223,8 @@ LRESULT MediaWindow::changeStyles(DWORD mask, DWORD values) {
 void MediaWindow::fitToMedia(bool tell) {
     if (has(MCIWNDF_NOAUTOSIZEWINDOW)) return;
     const bool pictures = device_ && info_.video && info_.width > 0 && info_.height > 0;
-    RECT rect{0, 0, pictures ? info_.width : kBarOnlyWidth, (pictures ? info_.height : 0) + (hasBar() ? kPlayBarHeight : 0)};
+    RECT rect{0, 0, pictures ? info_.width : kBarOnlyWidth,
+              (pictures ? info_.height : 0) + (hasBar() ? kPlayBarHeight : 0)};
     const auto style = static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
@@ -265,7 +280,8 @@ void MediaWindow::showCaption() {
     if (!(styles() & MCIWNDF_SHOWALL)) return;
     std::string caption;
     if (has(MCIWNDF_SHOWNAME)) caption = baseName(file_);
-    if (has(MCIWNDF_SHOWMODE)) caption += std::string(caption.empty() ? "" : " ") + "(" + modeName(lastMode_) + ")";
+    if (has(MCIWNDF_SHOWMODE))
+        caption += std::string(caption.empty() ? "" : " ") + "(" + modeName(lastMode_) + ")";
     if (has(MCIWNDF_SHOWPOS)) caption += (caption.empty() ? "" : " ") + std::to_string(lastPosition_);
     SetWindowTextA(window_, caption.c_str());
 }
@@ -291,7 +307,8 @@ RECT MediaWindow::buttonRect() const {
 
 RECT MediaWindow::trackRect() const {
     const RECT bar = barArea();
-    return {bar.left + kButtonWidth + 2 * kTrackInset, bar.top + 2, std::max(bar.left + kButtonWidth + 2 * kTrackInset, bar.right - kTrackInset), bar.bottom - 2};
+    return {bar.left + kButtonWidth + 2 * kTrackInset, bar.top + 2,
+            std::max(bar.left + kButtonWidth + 2 * kTrackInset, bar.right - kTrackInset), bar.bottom - 2};
 }
 
 void MediaWindow::paintPicture(HDC dc, const RECT& area) {
@@ -308,8 +325,8 @@ void MediaWindow::paintPicture(HDC dc, const RECT& area) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0, picture->width,
-                  picture->height, picture->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0,
+                  picture->width, picture->height, picture->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 // The bar: a play button (a square to stop while playing) and the track with the position's thumb.
@@ -337,7 +354,8 @@ void MediaWindow::paintBar(HDC dc) {
     FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
     const DWORD length = device_ ? status(MCI_STATUS_LENGTH) : 0;
     const int span = track.right - track.left;
-    const int x = track.left + (length ? static_cast<int>(int64_t{span} * std::min(lastPosition_, length) / length) : 0);
+    const int x = track.left +
+                  (length ? static_cast<int>(int64_t{span} * std::min(lastPosition_, length) / length) : 0);
     RECT thumb{x - 3, track.top + 2, x + 3, track.bottom - 2};
     FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
@@ -358,8 +376,10 @@ void MediaWindow::click(POINT at) {
     const RECT button = buttonRect();
     const RECT track = trackRect();
     if (PtInRect(&button, at)) {
-        if (mode() == MCI_MODE_PLAY) simple(MCI_STOP);
-        else play(0, 0, 0);
+        if (mode() == MCI_MODE_PLAY)
+            simple(MCI_STOP);
+        else
+            play(0, 0, 0);
     } else if (PtInRect(&track, at) && track.right > track.left) {
         const int64_t along = std::clamp<int64_t>(at.x - track.left, 0, track.right - track.left);
         seek(static_cast<LPARAM>(along * status(MCI_STATUS_LENGTH) / (track.right - track.left)));
@@ -368,27 +388,47 @@ void MediaWindow::click(POINT at) {
 
 std::optional<LRESULT> MediaWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: fitToMedia(false); return 0;  // the parent does not know the window yet
-        case WM_PAINT: paint(); return 0;
-        case WM_ERASEBKGND: return 1;  // the painting covers the window
+        case WM_CREATE:
+            fitToMedia(false);
+            return 0;  // the parent does not know the window yet
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the painting covers the window
         case WM_TIMER:
             if (wParam == kPollTimer) poll();
             return 0;
-        case WM_LBUTTONDOWN: click({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}); return 0;
-        case WM_DESTROY: close(); return std::nullopt;
-        case MCIWNDM_OPENA: return open(reinterpret_cast<const char*>(lParam));
-        case MCI_CLOSE: close(); return 0;
-        case MCI_PLAY: return play(0, 0, 0);
-        case MCIWNDM_PLAYFROM: return play(MCI_FROM, static_cast<DWORD>(lParam), 0);
-        case MCIWNDM_PLAYTO: return play(MCI_TO, 0, static_cast<DWORD>(lParam));
+        case WM_LBUTTONDOWN:
+            click({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            return 0;
+        case WM_DESTROY:
+            close();
+            return std::nullopt;
+        case MCIWNDM_OPENA:
+            return open(reinterpret_cast<const char*>(lParam));
+        case MCI_CLOSE:
+            close();
+            return 0;
+        case MCI_PLAY:
+            return play(0, 0, 0);
+        case MCIWNDM_PLAYFROM:
+            return play(MCI_FROM, static_cast<DWORD>(lParam), 0);
+        case MCIWNDM_PLAYTO:
+            return play(MCI_TO, 0, static_cast<DWORD>(lParam));
         case MCI_STOP:
         case MCI_PAUSE:
-        case MCI_RESUME: return simple(message);
-        case MCI_SEEK: return seek(lParam);
-        case MCIWNDM_GETDEVICEID: return static_cast<LRESULT>(device_);
-        case MCIWNDM_GETSTART: return 0;
+        case MCI_RESUME:
+            return simple(message);
+        case MCI_SEEK:
+            return seek(lParam);
+        case MCIWNDM_GETDEVICEID:
+            return static_cast<LRESULT>(device_);
+        case MCIWNDM_GETSTART:
+            return 0;
         case MCIWNDM_GETLENGTH:
-        case MCIWNDM_GETEND: return device_ ? static_cast<LRESULT>(status(MCI_STATUS_LENGTH)) : 0;
+        case MCIWNDM_GETEND:
+            return device_ ? static_cast<LRESULT>(status(MCI_STATUS_LENGTH)) : 0;
         case MCIWNDM_GETPOSITIONA: {
             const DWORD position = device_ ? status(MCI_STATUS_POSITION) : 0;
             copyOut(std::to_string(position), wParam, lParam);
@@ -399,20 +439,31 @@ std::optional<LRESULT> MediaWindow::handle(UINT message, WPARAM wParam, LPARAM l
             copyOut(modeName(now), wParam, lParam);
             return static_cast<LRESULT>(now);
         }
-        case MCIWNDM_SETREPEAT: repeat_ = lParam != 0; return 0;
-        case MCIWNDM_GETREPEAT: return repeat_ ? TRUE : FALSE;
-        case MCIWNDM_GETFILENAMEA: copyOut(file_, wParam, lParam); return device_ ? 0 : LRESULT{MCIERR_INVALID_DEVICE_ID};
+        case MCIWNDM_SETREPEAT:
+            repeat_ = lParam != 0;
+            return 0;
+        case MCIWNDM_GETREPEAT:
+            return repeat_ ? TRUE : FALSE;
+        case MCIWNDM_GETFILENAMEA:
+            copyOut(file_, wParam, lParam);
+            return device_ ? 0 : LRESULT{MCIERR_INVALID_DEVICE_ID};
         case MCIWNDM_GETERRORA:
             copyOut(lastError_ ? "MCI error " + std::to_string(lastError_) : std::string(), wParam, lParam);
             return static_cast<LRESULT>(lastError_);
-        case MCIWNDM_CHANGESTYLES: return changeStyles(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
-        case MCIWNDM_GETSTYLES: return static_cast<LRESULT>(styles());
-        case MCIWNDM_CAN_PLAY: return device_ ? TRUE : FALSE;
-        case MCIWNDM_CAN_WINDOW: return device_ && info_.video ? TRUE : FALSE;
+        case MCIWNDM_CHANGESTYLES:
+            return changeStyles(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
+        case MCIWNDM_GETSTYLES:
+            return static_cast<LRESULT>(styles());
+        case MCIWNDM_CAN_PLAY:
+            return device_ ? TRUE : FALSE;
+        case MCIWNDM_CAN_WINDOW:
+            return device_ && info_.video ? TRUE : FALSE;
         case MCIWNDM_CAN_RECORD:
         case MCIWNDM_CAN_SAVE:
-        case MCIWNDM_CAN_EJECT: return FALSE;
-        default: return std::nullopt;
+        case MCIWNDM_CAN_EJECT:
+            return FALSE;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -442,13 +493,14 @@ uint64_t videoWindowPictures(HWND window) {
 WINPLAT_BUILTIN_CLASS(media_window, MCIWND_WINDOW_CLASS, winplat::mci::registerMediaWindowClass);
 
 HWND MCIWndCreateA(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file) {
-    if (!(style & 0xFFFF0000)) style |= parent ? (WS_CHILD | WS_BORDER | WS_VISIBLE) : (WS_OVERLAPPED | WS_VISIBLE);
+    if (!(style & 0xFFFF0000))
+        style |= parent ? (WS_CHILD | WS_BORDER | WS_VISIBLE) : (WS_OVERLAPPED | WS_VISIBLE);
     const bool child = (style & WS_CHILD) != 0;
     const int at = child ? 0 : CW_USEDEFAULT;
     // Made hidden and shown once it has the size of its file.
-    HWND window = CreateWindowExA(0, MCIWND_WINDOW_CLASS, "", style & ~WS_VISIBLE, at, at,
-                                  winplat::mci::kBarOnlyWidth, winplat::mci::kPlayBarHeight, parent, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExA(0, MCIWND_WINDOW_CLASS, "", style & ~WS_VISIBLE, at, at, winplat::mci::kBarOnlyWidth,
+                        winplat::mci::kPlayBarHeight, parent, nullptr, instance, nullptr);
     if (!window) return nullptr;
     if (file && *file) SendMessageA(window, MCIWNDM_OPENA, 0, reinterpret_cast<LPARAM>(file));
     if (style & WS_VISIBLE) ShowWindow(window, child ? SW_SHOWNA : SW_SHOW);

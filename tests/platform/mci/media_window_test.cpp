@@ -52,7 +52,7 @@ SIZE clientSize(HWND window) {
 }
 
 class MediaWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         notes().clear();
         drive.file("sound.wav", bytes(wavetest::waveFile()));  // 1000 ms
@@ -60,8 +60,8 @@ protected:
         wc.lpfnWndProc = parentProcedure;
         wc.lpszClassName = "MediaParent";
         RegisterClassA(&wc);
-        parent = CreateWindowExA(0, "MediaParent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                 nullptr, nullptr, nullptr);
+        parent = CreateWindowExA(0, "MediaParent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                 nullptr, nullptr, nullptr, nullptr);
     }
     void TearDown() override {
         DestroyWindow(parent);
@@ -83,7 +83,8 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 TEST_F(MediaWindow, AWaveAnswersItsQuestionsAndTellsItsParentWhatChanged) {
     HWND w = make(kChild | MCIWNDF_NOTIFYALL, "T:\\sound.wav");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(taken(), (std::vector<Note>{{MCIWNDM_NOTIFYSIZE, 0, ""}, {MCIWNDM_NOTIFYMODE, MCI_MODE_STOP, ""},
+    EXPECT_EQ(taken(), (std::vector<Note>{{MCIWNDM_NOTIFYSIZE, 0, ""},
+                                          {MCIWNDM_NOTIFYMODE, MCI_MODE_STOP, ""},
                                           {MCIWNDM_NOTIFYMEDIA, 0, "T:\\sound.wav"}}));
     EXPECT_NE(SendMessageA(w, MCIWNDM_GETDEVICEID, 0, 0), 0);
     EXPECT_EQ(SendMessageA(w, MCIWNDM_GETLENGTH, 0, 0), 1000);
@@ -112,7 +113,8 @@ TEST_F(MediaWindow, AWaveAnswersItsQuestionsAndTellsItsParentWhatChanged) {
     EXPECT_EQ(SendMessageA(w, MCIWNDM_GETMODEA, 0, 0), MCI_MODE_STOP) << "the play reached the end";
     EXPECT_EQ(SendMessageA(w, MCIWNDM_GETPOSITIONA, 0, 0), 1000);
     moving = taken();
-    EXPECT_NE(std::find(moving.begin(), moving.end(), Note{MCIWNDM_NOTIFYMODE, MCI_MODE_STOP, ""}), moving.end());
+    EXPECT_NE(std::find(moving.begin(), moving.end(), Note{MCIWNDM_NOTIFYMODE, MCI_MODE_STOP, ""}),
+              moving.end());
 
     // A play at the end starts from the beginning; seeks by position and to both ends.
     media.clear();
@@ -127,7 +129,8 @@ TEST_F(MediaWindow, AWaveAnswersItsQuestionsAndTellsItsParentWhatChanged) {
     EXPECT_EQ(SendMessageA(w, MCIWNDM_PLAYFROM, 0, 250), 0);
     EXPECT_EQ(log().back(), "play 250 1000");
     EXPECT_EQ(SendMessageA(w, MCIWNDM_PLAYTO, 0, 400), 0);
-    EXPECT_EQ(log().back(), std::string("play ") + std::to_string(SendMessageA(w, MCIWNDM_GETPOSITIONA, 0, 0)) + " 400");
+    EXPECT_EQ(log().back(),
+              std::string("play ") + std::to_string(SendMessageA(w, MCIWNDM_GETPOSITIONA, 0, 0)) + " 400");
     EXPECT_EQ(SendMessageA(w, MCI_STOP, 0, 0), 0);
     taken();
 
@@ -189,7 +192,8 @@ TEST_F(MediaWindow, TheWindowTakesTheSizeOfTheBarUnlessToldNotTo) {
 TEST_F(MediaWindow, DefaultStylesFollowTheParent) {
     HWND child = make(0, nullptr);
     const auto style = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
-    EXPECT_EQ(style & (WS_CHILD | WS_BORDER | WS_VISIBLE), static_cast<DWORD>(WS_CHILD | WS_BORDER | WS_VISIBLE));
+    EXPECT_EQ(style & (WS_CHILD | WS_BORDER | WS_VISIBLE),
+              static_cast<DWORD>(WS_CHILD | WS_BORDER | WS_VISIBLE));
     HWND top = MCIWndCreateA(nullptr, nullptr, 0, nullptr);
     const auto topStyle = static_cast<DWORD>(GetWindowLongA(top, GWL_STYLE));
     EXPECT_EQ(topStyle & WS_CHILD, 0u);
@@ -233,11 +237,12 @@ TEST_F(MediaWindow, TheDestroyedWindowClosesItsDevice) {
 
 // 2 s of 64x48 pictures at 15 a second with sound.
 const char* const kClip =
-    "ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=15:duration=2 -f lavfi -i sine=sample_rate=22050:duration=2 "
+    "ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=15:duration=2 -f lavfi -i "
+    "sine=sample_rate=22050:duration=2 "
     "-c:v mpeg4 -g 10 -c:a pcm_s16le -shortest ";
 
 class VideoWindow : public MediaWindow {
-protected:
+  protected:
     void SetUp() override {
         MediaWindow::SetUp();
         if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to play";

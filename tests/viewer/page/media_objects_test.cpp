@@ -41,14 +41,16 @@ LRESULT CALLBACK plainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 class MediaObjectsTest : public media_test::MediaTest {
-protected:
+  protected:
     void SetUp() override {
         WNDCLASSA wc{};
         wc.lpfnWndProc = plainWindow;
         wc.lpszClassName = "MediaPageParent";
         RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "MediaPageParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
-        owner_ = CreateWindowExA(0, "MediaPageParent", "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240, parent_, nullptr, nullptr, nullptr);
+        parent_ = CreateWindowExA(0, "MediaPageParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr,
+                                  nullptr, nullptr, nullptr);
+        owner_ = CreateWindowExA(0, "MediaPageParent", "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240, parent_,
+                                 nullptr, nullptr, nullptr);
         harness_.logMessages(parent_);
         t_.page.SetOwner(owner_, 0);
     }
@@ -69,12 +71,14 @@ protected:
     }
     // A button a command comes from.
     uint16_t button(int16_t x, int32_t y) {
-        const int i = t_.page.InsertObject(page_test::object(x, y, 20, 20, ObjectKind::Button), page_test::join({page_test::slot(5, {})}));
+        const int i = t_.page.InsertObject(page_test::object(x, y, 20, 20, ObjectKind::Button),
+                                           page_test::join({page_test::slot(5, {})}));
         return static_cast<uint16_t>(i);
     }
     int told(UINT message) {
         const auto messages = harness_.messages(parent_);
-        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const auto& m) { return m.message == message; }));
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(),
+                                              [&](const auto& m) { return m.message == message; }));
     }
     HWND window(uint16_t i) { return t_.page.Object(i).Window(); }
     Strings since(size_t from) {
@@ -128,8 +132,9 @@ TEST_F(MediaObjectsTest, TheWindowLiesOnTheContentBoxOrTheObjectTakesItsSize) {
 
 TEST_F(MediaObjectsTest, AVideoObjectTakesTheSizeOfItsPicturesFromTheVideoList) {
     if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to show";
-    ASSERT_TRUE(tool_runner::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v mpeg4 " +
-                                 tool_runner::quoted(folder_.host("klip.avi"))));
+    ASSERT_TRUE(
+        tool_runner::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v mpeg4 " +
+                         tool_runner::quoted(folder_.host("klip.avi"))));
     std::string path = folder_.windows("klip.avi");
     const auto entry = static_cast<int16_t>(videoFileNames().AddPath(path.data()));
     PageObject o = page_test::object(0, 0, 10, 10, ObjectKind::Video);
@@ -168,7 +173,8 @@ TEST_F(MediaObjectsTest, MediaThatCannotBeHadLeavesTheObjectInertAndSaysWhy) {
         int16_t entry;
         const char* why;
     };
-    const Case cases[] = {{missing, "its file cannot be had"}, {broken, "does not open"}, {int16_t{77}, "no such entry"}};
+    const Case cases[] = {
+        {missing, "its file cannot be had"}, {broken, "does not open"}, {int16_t{77}, "no such entry"}};
     for (const Case& c : cases) {
         winplat::testing::DebugCapture debug;
         const uint16_t i = add(c.entry, 0, 0);
@@ -248,7 +254,7 @@ TEST_F(MediaObjectsTest, PlayAtOnceWithoutRepeatStopsAtItsEnd) {
 
 // The button at (60, 0) is nearest to the sound object at (0, 0); a second sound farther away.
 class MediaCommandTest : public MediaObjectsTest {
-protected:
+  protected:
     void SetUp() override {
         MediaObjectsTest::SetUp();
         const int16_t music = sound("hudba.wav", 10000);
@@ -257,9 +263,12 @@ protected:
         add(other, 200, 100);
         button(60, 0);
         for (uint16_t i = 0; i < t_.page.GetCount(); ++i) {
-            if (t_.page.Object(i).Is(ObjectKind::Button)) source_ = i;
-            else if (t_.page.Object(i).x == 0) music_ = i;
-            else far_ = i;
+            if (t_.page.Object(i).Is(ObjectKind::Button))
+                source_ = i;
+            else if (t_.page.Object(i).x == 0)
+                music_ = i;
+            else
+                far_ = i;
         }
         ASSERT_EQ(t_.page.CreateMediaWindow(music_, false), 1);
         ASSERT_EQ(t_.page.CreateMediaWindow(far_, false), 1);
@@ -267,7 +276,8 @@ protected:
     std::string enabled() {
         std::string out;
         for (int command = 101; command <= 107; ++command) {
-            if (t_.page.IsObjectCommandEnabled(static_cast<int16_t>(source_), command)) out += std::to_string(command - 100);
+            if (t_.page.IsObjectCommandEnabled(static_cast<int16_t>(source_), command))
+                out += std::to_string(command - 100);
         }
         return out;
     }
@@ -277,19 +287,19 @@ protected:
 TEST_F(MediaCommandTest, CommandsGoToTheNearestWindowAndStopAtTheEnds) {
     struct Step {
         int advanceMs;
-        int command;  // 0: none
-        Strings told;  // what the device was told by the command
+        int command;          // 0: none
+        Strings told;         // what the device was told by the command
         const char* enabled;  // commands 101-107 enabled afterwards, by last digit
     };
     const Step steps[] = {
         {0, 0, {}, "1"},
         {0, 101, {"play 0 10000"}, "2346"},
         {1000, 0, {}, "234567"},
-        {0, 105, {"stop 0", "play 0 10000"}, "2346"},  // back near the start: to 0, not below
+        {0, 105, {"stop 0", "play 0 10000"}, "2346"},     // back near the start: to 0, not below
         {3000, 105, {"stop 0", "play 0 10000"}, "2346"},  // exactly 3 s in: to 0
         {3001, 105, {"stop 1", "play 1 10000"}, "234567"},
         {999, 104, {"stop 4000", "play 4000 10000"}, "234567"},  // forward 3 s
-        {3000, 104, {"stop 10000", "play 10000 10000"}, "1"},  // 7 s in: exactly to the end
+        {3000, 104, {"stop 10000", "play 10000 10000"}, "1"},    // 7 s in: exactly to the end
         {0, 107, {"stop 0"}, "1"},
         {0, 101, {"play 0 10000"}, "2346"},
         {7001, 104, {"stop 10000", "play 10000 10000"}, "1"},  // past 7 s: to the end, not beyond
@@ -306,16 +316,20 @@ TEST_F(MediaCommandTest, CommandsGoToTheNearestWindowAndStopAtTheEnds) {
         if (step.advanceMs) harness_.advance(static_cast<uint64_t>(step.advanceMs));
         const size_t before = log().size();
         if (step.command) {
-            EXPECT_EQ(t_.page.RunObjectCommand(static_cast<int16_t>(source_), step.command), 1) << step.command;
+            EXPECT_EQ(t_.page.RunObjectCommand(static_cast<int16_t>(source_), step.command), 1)
+                << step.command;
             plays += step.command == 101;
         }
-        EXPECT_EQ(since(before), step.told) << "command " << step.command << " after " << step.advanceMs << " ms";
+        EXPECT_EQ(since(before), step.told)
+            << "command " << step.command << " after " << step.advanceMs << " ms";
         EXPECT_EQ(enabled(), step.enabled) << "after command " << step.command;
     }
     EXPECT_EQ(told(kAboutToPlay), plays);
-    const auto commands = std::count_if(std::begin(steps), std::end(steps), [](const Step& s) { return s.command != 0; });
+    const auto commands =
+        std::count_if(std::begin(steps), std::end(steps), [](const Step& s) { return s.command != 0; });
     EXPECT_EQ(told(kMediaChanged), static_cast<int>(commands)) << "after every command";
-    EXPECT_EQ(SendMessageA(window(far_), MCIWNDM_GETMODEA, 0, 0), MCI_MODE_STOP) << "the far window was never told anything";
+    EXPECT_EQ(SendMessageA(window(far_), MCIWNDM_GETMODEA, 0, 0), MCI_MODE_STOP)
+        << "the far window was never told anything";
     EXPECT_EQ(SendMessageA(window(far_), MCIWNDM_GETPOSITIONA, 0, 0), 0);
 }
 
@@ -329,7 +343,8 @@ TEST_F(MediaCommandTest, CommandsWithoutObjectMeasureFromTheLastLink) {
     EXPECT_EQ(log(), (Strings{"play 0 2000"}));
     EXPECT_TRUE(t_.page.IsObjectCommandEnabled(-1, 102));
     EXPECT_FALSE(t_.page.IsObjectCommandEnabled(-1, 101));
-    EXPECT_TRUE(t_.page.IsObjectCommandEnabled(-1, 110)) << "not a media command: not this window's to refuse";
+    EXPECT_TRUE(t_.page.IsObjectCommandEnabled(-1, 110))
+        << "not a media command: not this window's to refuse";
 }
 
 TEST(MediaSteps, ForwardAndBackStopAtTheEnds) {
@@ -337,8 +352,8 @@ TEST(MediaSteps, ForwardAndBackStopAtTheEnds) {
         uint32_t position, length, forward, back;
     };
     const Case cases[] = {
-        {0, 10000, 3000, 0},        {2999, 10000, 5999, 0},     {3000, 10000, 6000, 0},
-        {3001, 10000, 6001, 1},     {6999, 10000, 9999, 3999},  {7000, 10000, 10000, 4000},
+        {0, 10000, 3000, 0},        {2999, 10000, 5999, 0},      {3000, 10000, 6000, 0},
+        {3001, 10000, 6001, 1},     {6999, 10000, 9999, 3999},   {7000, 10000, 10000, 4000},
         {7001, 10000, 10000, 4001}, {10000, 10000, 10000, 7000}, {12000, 10000, 10000, 9000},
     };
     for (const Case& c : cases) {
@@ -353,17 +368,18 @@ TEST(MediaSteps, EachCommandIsEnabledInItsStates) {
         const char* enabled;  // commands 101-107 by last digit
     };
     const Case cases[] = {
-        {{0, 10000, MCI_MODE_STOP}, "1"},          {{5000, 10000, MCI_MODE_STOP}, "1"},
-        {{5000, 10000, MCI_MODE_PAUSE}, "1"},      {{0, 10000, MCI_MODE_PLAY}, "2346"},
-        {{1, 10000, MCI_MODE_PLAY}, "234567"},     {{9999, 10000, MCI_MODE_PLAY}, "234567"},
-        {{10000, 10000, MCI_MODE_PLAY}, "2357"},   {{10000, 10000, MCI_MODE_STOP}, "1"},
+        {{0, 10000, MCI_MODE_STOP}, "1"},        {{5000, 10000, MCI_MODE_STOP}, "1"},
+        {{5000, 10000, MCI_MODE_PAUSE}, "1"},    {{0, 10000, MCI_MODE_PLAY}, "2346"},
+        {{1, 10000, MCI_MODE_PLAY}, "234567"},   {{9999, 10000, MCI_MODE_PLAY}, "234567"},
+        {{10000, 10000, MCI_MODE_PLAY}, "2357"}, {{10000, 10000, MCI_MODE_STOP}, "1"},
     };
     for (const Case& c : cases) {
         std::string enabled;
         for (int command = 101; command <= 107; ++command) {
             if (MediaCommandEnabled(command, c.state)) enabled += std::to_string(command - 100);
         }
-        EXPECT_EQ(enabled, c.enabled) << c.state.position << " of " << c.state.length << " mode " << c.state.mode;
+        EXPECT_EQ(enabled, c.enabled)
+            << c.state.position << " of " << c.state.length << " mode " << c.state.mode;
     }
     EXPECT_FALSE(MediaCommandEnabled(108, {0, 10000, MCI_MODE_PLAY}));
 }

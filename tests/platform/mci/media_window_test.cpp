@@ -11,7 +11,7 @@
 
 #include "../files/temp_drive.h"
 #include "mci/media_backend.h"
-#include "mci/video_window.h"
+#include "mciwnd/video_window.h"
 #include "support/tool_runner.h"
 #include "wave_bytes.h"
 #include "winplat/mciwnd.h"

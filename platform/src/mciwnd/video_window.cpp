@@ -2,7 +2,7 @@
 // messages, a poll timer that follows the device (pictures of a video decoded up to its position,
 // a repeated play started over at its end, the parent told of new modes and positions), and the
 // painting of the picture area and the play bar.
-#include "mci/video_window.h"
+#include "mciwnd/video_window.h"
 
 #include <algorithm>
 #include <cstring>

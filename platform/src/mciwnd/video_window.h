@@ -1,6 +1,6 @@
 // The media window's insides that the layer's tests read.
-#ifndef WINPLAT_SRC_MCI_VIDEO_WINDOW_H
-#define WINPLAT_SRC_MCI_VIDEO_WINDOW_H
+#ifndef WINPLAT_SRC_MCIWND_VIDEO_WINDOW_H
+#define WINPLAT_SRC_MCIWND_VIDEO_WINDOW_H
 
 #include <cstdint>
 

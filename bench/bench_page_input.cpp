@@ -103,7 +103,7 @@ struct Setup {
 void BM_ShowPage(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     Setup setup;
-    setup.host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(rows)};
+    setup.host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(rows), {}};
     lect32::PageWindow window(setup.params());
     const winplat::MemoryDc dc(CreateCompatibleDC(nullptr));
     const winplat::OwnedBitmap surface(CreateCompatibleBitmap(dc.get(), 800, 600));
@@ -142,7 +142,7 @@ BENCHMARK(BM_MarkUrlLinks)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_MarkFoundWords(benchmark::State& state) {
     Setup setup;
-    setup.host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(5000)};
+    setup.host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(5000), {}};
     lect32::PageWindow window(setup.params());
     window.ShowPage(1, 0);
     const std::string terms[] = {"kocka", "vecer"};

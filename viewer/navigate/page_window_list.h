@@ -15,7 +15,8 @@ class PageWindow;
 
 class PageWindowList {
 public:
-    static constexpr uint16_t kCapacity = 16;
+    // The page window, the user tool bar's while it is listed, and a full stack of popups.
+    static constexpr uint16_t kCapacity = 32;
     static constexpr int16_t kNone = -1;
 
     // Appends the window and makes it the current one: its index, or kNone when the list is full

@@ -3,7 +3,6 @@
 #include "navigate/linked_document_set.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
-#include "page/rich_text_object.h"
 #include "store/vazazi_file.h"
 #include "winplat/refusal.h"
 
@@ -36,8 +35,9 @@ bool PageWindowPages::ShowPage(int16_t page, uint8_t member) {
     return window && window->ShowPage(page, member, true);
 }
 
-bool PageWindowPages::ShowContentsItem(int16_t item, uint8_t /*member*/) {
-    return refuse(false, "the page window shows no contents pages yet: item " + std::to_string(item));
+bool PageWindowPages::ShowContentsItem(int16_t item, uint8_t member) {
+    PageWindow* window = current();
+    return window && window->ShowContentsItem(item, member, true);
 }
 
 void PageWindowPages::ClosePage() {
@@ -54,7 +54,7 @@ void PageWindowPages::ScrollToPosition(int32_t position) {
 }
 
 void PageWindowPages::LayoutView() {
-    if (PageWindow* window = current()) window->View().DoCommand(RichTextObject::kLayoutAgain);
+    if (PageWindow* window = current()) window->LayoutView();
 }
 
 RelatedPages PageWindowPages::GetRelatedPages() const {

@@ -12,15 +12,20 @@
 #include "navigate/navigation_messages.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
+#include "navigate/stacked_popups.h"
 #include "page/document_pages.h"
 #include "page/document_view.h"
+#include "page/object_sounds.h"
 #include "page/page_window.h"
+#include "page/popup_stack.h"
+#include "page/popup_window.h"
 #include "page/sound_player.h"
 #include "shell/command_line.h"
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"
 #include "shell/recent_documents.h"
 #include "shell/shown_page_window.h"
+#include "shell/window_classes.h"
 #include "text/embedded_fonts.h"
 #include "winplat/module.h"
 
@@ -91,10 +96,16 @@ HWND CreateReaderPageWindow(HWND main) {
     pages.hooks.windowDestroyed = [](PageWindow& window) {
         ProgramPageWindows().Remove(window.Window());
         ForgetShownPageWindow(window);
+        // A popup's page going leaves the page below it shown.
+        if (PageWindow* current = PageWindowList::PageWindowOf(ProgramPageWindows().GetCurrent());
+            current && current != &window)
+            SetShownPageWindow(current);
     };
     pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     WireLinkedMembers(pages);
     PageWindowParams params = DocumentPageParams(pages);
+    // The popups' pages are the open document's too.
+    ProgramPopups().SetPageParams(params);
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);
 }
@@ -118,6 +129,8 @@ void WireReader() {
     SetNavigationSink(&ProgramNavigationMessages());
     WireDocumentActivation();
     services.createPageWindow = CreateReaderPageWindow;
+    SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
+    ProgramNavigation().SetPopups(&ProgramStackedPopups());
     // Navigation carries out Back, Home, the full history and the related pages; the other
     // commands' targets do nothing until popups, printing, the search and the rest join, and
     // their commands stay disabled.
@@ -131,6 +144,10 @@ void WireReader() {
     services.firstMemberPath = FirstMemberPath;
     services.removeEmbeddedFonts = RemoveEmbeddedFonts;
     services.closeSoundPlayer = [] { GetSoundPlayer().Close(); };
+    // Objects without sounds of their own play the active document's.
+    SetObjectSoundSource([] {
+        return ObjectSounds{Program().properties.ObjectSound1, Program().properties.ObjectSound2};
+    });
 }
 
 }  // namespace lect32

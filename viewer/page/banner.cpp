@@ -83,7 +83,8 @@ void Banner::SetStyle(const PageStyle& style) {
 TextFormat Banner::format() const {
     TextFormat format;
     styles().GetStyleFormat(bannerStyle_, format);
-    if (zoomNumerator_ != 0) format.ScaleByZoom(zoomNumerator_ * 100 / std::max<int16_t>(zoomDenominator_, 1), 0);
+    // As a view's rows: geometry by the numerator, character sizes by the denominator.
+    if (zoomNumerator_ != 0) format.ScaleByZoom(zoomNumerator_, zoomDenominator_);
     return format;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "page/view_search.h"
 #include "text/laid_out_line.h"
 #include "text/text_format.h"
 #include "winplat/types.h"
@@ -26,13 +27,6 @@ struct PageStyle;
 struct BannerServices {
     const StyleSheet* styles = nullptr;    // null: the document's
     const ColourTable* colours = nullptr;  // null: an empty table
-};
-
-// A found word in the title: byte offsets, end exclusive.
-struct FoundRange {
-    uint16_t start = 0;
-    uint16_t end = 0;
-    bool operator==(const FoundRange&) const = default;
 };
 
 // Finds query word 'word' in 'text' from offset 'from'; nothing when it is not there. The page

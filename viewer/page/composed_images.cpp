@@ -1,6 +1,6 @@
 // The two images behind a composed picture: the background image (the page as it looks under the
 // object, 24 bits) and the work image the picture is composed into before it reaches the window.
-// Also the default preparation of an object before its first paint: its pictures into the cache.
+// Also the loading of an object's pictures into the cache.
 #include <algorithm>
 #include <cstring>
 
@@ -26,13 +26,6 @@ struct Size {
 };
 
 }  // namespace
-
-bool ObjectPreparation::Prepare(Page& page, uint16_t index) {
-    if (index < page.GetCount() && page.Object(index).IsMedia()) return page.PrepareMediaObject(index, false) != 0;
-    page.LoadObjectPictures(index);
-    page.PrepareAnimation(index);
-    return false;
-}
 
 // The cache entry of a picture of the picture table, with the picture loaded into it.
 int16_t Page::cachePicture(int16_t picture, int16_t cacheIndex, int kind) {

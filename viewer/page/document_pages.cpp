@@ -4,6 +4,7 @@
 
 #include "page/document_properties.h"
 #include "page/document_view.h"
+#include "page/popup_stack.h"
 #include "page/table_object_row.h"
 #include "page/text_object_frame.h"
 #include "store/mem_reader.h"
@@ -87,6 +88,7 @@ bool DocumentPages::ReadPage(int16_t page, uint8_t document, PageContent& out) {
     out.name = std::move(name);
     out.style = parts.style;
     out.content = std::move(parts.content);
+    out.lists = PageLists{parts.keywords, parts.relations};
     lastRead_ = LastReadPage{page, document, std::move(parts.keywords), std::move(parts.relations)};
     return true;
 }
@@ -126,16 +128,23 @@ void DocumentPages::ActivateDocument(uint8_t document) {
 }
 
 void DocumentPages::PageWindowCreated(PageWindow& window) {
-    current_ = &window;
+    windows_.push_back(&window);
     if (hooks.windowCreated) hooks.windowCreated(window);
 }
 
 void DocumentPages::PageWindowDestroyed(PageWindow& window) {
-    if (current_ == &window) current_ = nullptr;
+    std::erase(windows_, &window);
     if (hooks.windowDestroyed) hooks.windowDestroyed(window);
 }
 
-uint8_t DocumentPages::CurrentDocument() const { return current_ ? current_->Document() : 0; }
+bool DocumentPages::PopupOpen() const { return ProgramPopups().GetCount() > 0; }
+
+uint8_t DocumentPages::TopPopupMember() const { return ProgramPopups().GetTopMember(); }
+
+uint8_t DocumentPages::CurrentDocument() const {
+    const PageWindow* current = CurrentWindow();
+    return current ? current->Document() : 0;
+}
 
 std::string DocumentPages::PageName(uint8_t document, int16_t page) const {
     std::string name;

@@ -84,6 +84,9 @@ public:
     bool ViewerClosing() override { return hooks.closing && hooks.closing(); }
 
     // ---- what the page's view asks
+    // The program's popups: a link followed while one is open goes to the top popup's member.
+    bool PopupOpen() const override;
+    uint8_t TopPopupMember() const override;
     uint8_t ViewOptions() const override { return hooks.viewOptions ? hooks.viewOptions() : 0; }
     size_t MemberCount() const override { return hooks.memberCount ? hooks.memberCount() : 1; }
     // The member the current page window shows; 0 without one.
@@ -101,8 +104,9 @@ public:
     const LastReadPage& LastRead() const { return lastRead_; }
     // The window a timed page named PageWindow::kExitPageName tells to end the program.
     void SetMainWindow(HWND window) { main_ = window; }
-    // The page window made last and not yet destroyed; null when there is none.
-    PageWindow* CurrentWindow() const { return current_; }
+    // The page window made last and not yet destroyed (a popup's page goes before the page below
+    // it); null when there is none.
+    PageWindow* CurrentWindow() const { return windows_.empty() ? nullptr : windows_.back(); }
 
     DocumentPageHooks hooks;
 
@@ -118,7 +122,7 @@ private:
     VazaziFile& document_;
     mutable DocStringTable names_;
     HWND main_ = nullptr;
-    PageWindow* current_ = nullptr;
+    std::vector<PageWindow*> windows_;  // in the order they were made
     LastReadPage lastRead_;
 };
 

@@ -164,7 +164,10 @@ uint32_t DocumentView::GetRowFormat(uint16_t row, TextFormat& format) const {
     styles().GetStyleFormat(record.Style(), format);
     winplat::ByteReader packed(std::span<const uint8_t>(record.bytes).subspan(5));
     format.ReadPacked(packed);
-    if (zoomNumerator_ != 0) format.ScaleByZoom(zoomNumerator_ * 100 / std::max<uint16_t>(zoomDenominator_, 1), 0);
+    // The zoom scales the paragraph's geometry by the numerator and its character sizes by the
+    // denominator, in percent: a zoom of (300, 100) lays a page out three times as wide with its
+    // text at its size (which the resolution scales on its own).
+    if (zoomNumerator_ != 0) format.ScaleByZoom(zoomNumerator_, zoomDenominator_);
     return record.Height();
 }
 

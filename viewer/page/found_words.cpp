@@ -1,5 +1,5 @@
-// Search in a page's text: whether the query's words are there, the hits marked for painting,
-// and the marked hits brought into view one after another.
+// Search in a page's text, its rows' tables and its text frames: whether the query's words are
+// there, the hits marked for painting, and the marked hits brought into view one after another.
 #include <algorithm>
 
 #include "page/rich_text_object.h"
@@ -10,16 +10,21 @@ bool RichTextObject::FindText(const QueryWords& query, std::vector<bool>& found,
                               const ViewWordFinder& find) {
     const size_t count = query.flags.size();
     found.resize(count, false);
+    const auto allFound = [&] { return count > 0 && foundCount >= count; };
     for (const ViewRow& row : rows_) {
-        if (row.table) continue;
+        // A table row shows its table in place of its text.
+        if (row.table) {
+            if (row.table->FindText(query, found, foundCount, find)) return true;
+            continue;
+        }
         for (size_t word = 0; word < count; ++word) {
             if (found[word] || !find(word, row.text, 0, false)) continue;
             found[word] = true;
             ++foundCount;
-            if (count == 1 || foundCount >= count) return true;
+            if (allFound()) return true;
         }
     }
-    return count > 0 && foundCount >= count;
+    return page_.FindInTextFrames(query, found, foundCount, find) || allFound();
 }
 
 void RichTextObject::MarkFoundWords(const QueryWords& query, bool stem, const ViewWordFinder& find) {
@@ -27,6 +32,8 @@ void RichTextObject::MarkFoundWords(const QueryWords& query, bool stem, const Vi
     for (uint16_t r = 0; r < rows_.size(); ++r) {
         std::vector<std::pair<uint16_t, uint16_t>> ranges;
         const std::vector<uint8_t>& text = rows_[r].text;
+        // Tables and text frames mark with the plain matcher.
+        if (rows_[r].table) rows_[r].table->MarkFoundWords(query, find);
         for (size_t word = 0; word < count && !rows_[r].table; ++word) {
             const uint8_t flags = query.flags[word];
             if (count > 1 && (flags & QueryWords::kNotMarked)) continue;
@@ -44,6 +51,7 @@ void RichTextObject::MarkFoundWords(const QueryWords& query, bool stem, const Vi
         std::ranges::sort(ranges);
         SetMarkedRanges(r, std::move(ranges));
     }
+    page_.MarkFoundWordsInFrames(query, find);
     foundWord_ = marked_ != 0;
 }
 

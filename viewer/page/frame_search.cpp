@@ -1,5 +1,6 @@
-// Searching a text frame: the next hit selected, or every hit marked as a highlighted range (which
-// the record carries with its highlights section).
+// Searching a text frame for a string: the next hit selected, or every hit marked as a
+// highlighted range (which the record carries with its highlights section) by the view's own
+// search with the string as its one word.
 #include "page/object_text_frame.h"
 #include "page/rich_text_object.h"
 #include "text/text_store.h"
@@ -35,21 +36,26 @@ bool RichTextObject::FindText(const FrameSearch& search) {
 }
 
 void RichTextObject::MarkFoundWords(const FrameSearch& search) {
-    TextStore store;
-    if (!storeOfRows(rows_, store)) return;
-    std::vector<std::vector<std::pair<uint16_t, uint16_t>>> found(rows_.size());
-    TextMatch match;
-    uint16_t row = 0, from = 0;
-    while (store.FindText(search.text, search.matchCase, search.wholeWords, row, from, match)) {
-        found[match.item].emplace_back(match.start, match.end);
-        row = match.item;
-        from = match.end > match.start ? match.end : static_cast<uint16_t>(match.start + 1);
-    }
+    std::vector<std::vector<std::pair<uint16_t, uint16_t>>> before(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r) before[r] = rows_[r].marked;
+    MarkFoundWords(kOneWord, false, FinderFor(search));
     for (size_t r = 0; r < rows_.size(); ++r) {
-        if (rows_[r].marked == found[r]) continue;
-        rows_[r].marked = std::move(found[r]);
-        contentChanged_ = true;
+        if (rows_[r].marked != before[r]) contentChanged_ = true;
     }
+}
+
+ViewWordFinder FinderFor(const FrameSearch& search) {
+    return [search](size_t, std::span<const uint8_t> text, size_t from, bool) -> std::optional<FoundRange> {
+        TextStore store;
+        const uint16_t item = store.AddItem();
+        const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
+        if (item == TextStore::kNoItem || from > text.size() || (!chars.empty() && !store.SetItemString(item, chars)))
+            return std::nullopt;
+        TextMatch match;
+        if (!store.FindText(search.text, search.matchCase, search.wholeWords, item, static_cast<uint16_t>(from), match))
+            return std::nullopt;
+        return FoundRange{match.start, match.end};
+    };
 }
 
 }  // namespace lect32

@@ -1,12 +1,11 @@
 // Video and sound objects on a page: their media windows made when they are prepared, started at
-// once when their record says so, stopped, followed by the animation tick (a repeated play starts
-// over at its end), and the media commands of buttons and hot spots sent to the nearest window.
-#include <algorithm>
+// once when their record says so, stopped, and followed by the animation tick (a repeated play
+// starts over at its end). The media commands of buttons and hot spots reach the nearest window
+// through Page::RunObjectCommand (text_frame_commands.cpp).
 #include <string>
 
 #include "page/embedded_files.h"
 #include "page/mci_device.h"
-#include "page/media_commands.h"
 #include "page/media_window.h"
 #include "page/page.h"
 #include "page/sound_player.h"
@@ -31,19 +30,11 @@ DWORD modeOf(HWND window) {
 
 }  // namespace
 
-void ObjectPreparation::StartMedia(Page& page) {
-    page.StartMedia();
-}
-
-void Page::notifyOwnerParent(UINT message) {
-    if (owner_) SendMessageA(GetParent(owner_), message, 0, 0);
-}
-
 int Page::PrepareMediaObject(uint16_t i, bool sizeToMedia) {
     if (!objects_.Contains(i) || !objects_[i].IsMedia()) return 0;
     objects_[i].prepared = 1;
     changed_ = true;
-    return CreateMediaWindow(i, sizeToMedia);
+    return preparation().CreateMediaWindow(*this, i, sizeToMedia) ? 1 : 0;
 }
 
 int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
@@ -91,8 +82,8 @@ void Page::StartMedia() {
         started = true;
         SendMessageA(objects_[i].Window(), MCI_PLAY, 0, 0);
     }
-    if (started) notifyOwnerParent(kMediaStarted);
-    notifyOwnerParent(kMediaChanged);
+    if (started) notifyParent(kMediaStarted, 0, 0);
+    notifyParent(kMediaChanged, 0, 0);
 }
 
 void Page::StopMedia() {
@@ -103,7 +94,7 @@ void Page::StopMedia() {
     for (uint16_t i = 0; i < GetCount(); ++i) {
         if (objects_[i].window) SendMessageA(objects_[i].Window(), MCI_STOP, 0, 0);
     }
-    notifyOwnerParent(kMediaChanged);
+    notifyParent(kMediaChanged, 0, 0);
 }
 
 // A stopped window that plays at once and repeats starts over when it stopped at its end; one
@@ -138,38 +129,7 @@ void Page::PollMedia() {
     if (mediaTick()) return;
     timerRunning_ = false;
     if (owner_) KillTimer(owner_, kPollTimer);
-    notifyOwnerParent(kMediaChanged);
-}
-
-RECT Page::commandReference(int16_t i) const {
-    if (objects_.Contains(i)) {
-        const PageObject& o = objects_[i];
-        return {o.x, o.y, o.Right(), static_cast<LONG>(std::min<int64_t>(o.Bottom(), INT32_MAX))};
-    }
-    POINT corners[2] = {{lastLinkRect_.left, lastLinkRect_.top}, {lastLinkRect_.right, lastLinkRect_.bottom}};
-    if (owner_) MapWindowPoints(nullptr, owner_, corners, 2);
-    // Owner client coordinates back to page pixels (WindowRect's inverse).
-    const LONG dx = area_.leftMargin + viewX_ - originX_;
-    const LONG dy = area_.topMargin + viewY_ - originY_;
-    return {corners[0].x - dx, corners[0].y - dy, corners[1].x - dx, corners[1].y - dy};
-}
-
-int Page::RunObjectCommand(int16_t i, int command) {
-    if (!IsMediaCommand(command)) return refuse(0, "only the media commands 101-107 are run here");
-    const int16_t nearest = FindNearestObject(commandReference(i), i, false);
-    if (nearest < 0 || !objects_[nearest].window)
-        return refuse(0, "no media window near the command's object");
-    const bool ran =
-        RunMediaCommand(objects_[nearest].Window(), command, owner_ ? GetParent(owner_) : nullptr);
-    notifyOwnerParent(kMediaChanged);
-    return ran ? 1 : 0;
-}
-
-bool Page::IsObjectCommandEnabled(int16_t i, int command) {
-    if (!IsMediaCommand(command)) return true;
-    const int16_t nearest = FindNearestObject(commandReference(i), i, false);
-    if (nearest < 0 || !objects_[nearest].window) return true;  // a text frame, or nothing near
-    return IsMediaCommandEnabled(objects_[nearest].Window(), command);
+    notifyParent(kMediaChanged, 0, 0);
 }
 
 }  // namespace lect32

@@ -59,21 +59,40 @@ int Page::ScrollerPartAt(uint16_t i, int x, int y) {
     return ScrollerPartAtY(scroller, y - (box.top - whole.top));
 }
 
-int32_t Page::DragScrollerThumb(uint16_t i, int dy) {
-    if (!objects_.Contains(i)) return -1;
-    ScrollerRecord scroller = GetScroller(i);
-    const int16_t moved = DraggedThumb(scroller, dy);
-    if (moved < 0) return -1;
-    const int16_t old = scroller.thumb;
-    scroller.thumb = moved;
-    SetScroller(i, scroller);
+// The band between two thumb positions, a few pixels wider each way, repainted.
+void Page::invalidateThumbBand(uint16_t i, int16_t from, int16_t to, int16_t length) {
     const RECT box = ContentBox(i);
     const RECT whole = WindowRect(objects_[i]);
     const int offset = box.top - whole.top;
-    const int top = offset + std::min(old, moved) - kThumbMargin;
-    const int bottom = offset + std::max(old, moved) + scroller.thumbLength + kThumbMargin;
+    const int top = offset + std::min(from, to) - kThumbMargin;
+    const int bottom = offset + std::max(from, to) + length + kThumbMargin;
     InvalidateObject(i, std::max(top, 0), bottom);
-    return ScrollForThumb(scroller, moved);
+}
+
+int32_t Page::DragScrollerThumb(uint16_t i, int dy) {
+    if (!objects_.Contains(i)) return -1;
+    ScrollerRecord scroller = GetScroller(i);
+    if (scroller.track == 0 && scroller.thumbLength == 0) {
+        UpdateScrollers();
+        scroller = GetScroller(i);
+    }
+    const int16_t moved = DraggedThumb(scroller, dy);
+    if (moved < 0) return -1;
+    const int16_t old = scroller.thumb;
+    const int32_t position = ScrollForThumb(scroller, moved);
+    int16_t target = kNone;
+    if (ObjectTextFrame* frame = nearestFrame(static_cast<int16_t>(i), target)) {
+        frame->ScrollTo(position);
+        CommitTextObject();
+        InvalidateObject(static_cast<uint16_t>(target), 0, 0);
+    }
+    // The record takes the frame's new position with the thumb, so that a repaint's update of the
+    // scrollers finds the thumb where the drag put it.
+    scroller.thumb = moved;
+    scroller.scroll = position;
+    SetScroller(i, scroller);
+    invalidateThumbBand(i, old, moved, scroller.thumbLength);
+    return position;
 }
 
 }  // namespace lect32

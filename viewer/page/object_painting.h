@@ -16,17 +16,21 @@ class Page;
 class PageBackground;
 class ColourTable;
 
-// Gets an object's content at hand before it is first painted. The default loads the pictures of
-// pictures and buttons into the loaded-picture cache and marks the object prepared; animation
-// records and media windows belong to a preparation that replaces it.
+// Gets an object's content at hand before it is first painted. The default prepares it as the
+// page does (Page::PrepareObject: scrollers, pictures in the cache, animation records, media
+// windows), makes an object's media window and starts the page's media; a paint setup that wants
+// the media otherwise (or a test that watches them) replaces the last two.
 class ObjectPreparation {
 public:
     virtual ~ObjectPreparation() = default;
     // true when a media window was made for the object.
     virtual bool Prepare(Page& page, uint16_t index);
     // After a walk that prepared a media object, once per showing of the page: the media that
-    // plays at once starts.
+    // plays at once starts (Page::StartMedia).
     virtual void StartMedia(Page& page);
+    // The window of media object 'index' (Page::CreateMediaWindow); false when none was made (said
+    // in the debug output).
+    virtual bool CreateMediaWindow(Page& page, uint16_t index, bool sizeToMedia);
 };
 
 // The band of a sheet a print job is painting: objects whose top lies above the band are left to

@@ -18,18 +18,13 @@
 #include <vector>
 
 #include "page/slot_records.h"
+#include "page/view_search.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"
 
 namespace lect32 {
 
 // What the frame is asked to find or mark in its text.
-struct FrameSearch {
-    std::string_view text;  // cp1250
-    bool matchCase = false;
-    bool wholeWords = false;
-};
-
 class ObjectTextFrame {
 public:
     // Which of the frame's two change states holds after editing.
@@ -64,14 +59,30 @@ public:
     virtual void Wheel(int /*step*/) {}
     virtual void ScrollByCode(int /*code*/) {}
     virtual void CollapseSelection() {}
-    virtual bool FindText(const FrameSearch&) { return false; }
-    virtual void MarkFoundWords(const FrameSearch&) {}
+    // The view's search (RichTextObject's): the frame's words found, or its hits marked.
+    virtual bool FindText(const QueryWords&, std::vector<bool>& /*found*/, size_t& /*foundCount*/,
+                          const ViewWordFinder&) {
+        return false;
+    }
+    virtual void MarkFoundWords(const QueryWords&, const ViewWordFinder&) {}
     virtual bool ShowFirstFoundWord() { return false; }
     // A point relative to the frame's content box.
     virtual bool ShowTooltip(POINT) { return false; }
     virtual bool OnKeyDown(WPARAM /*key*/) { return false; }
     // Moves the selection to the next (or previous) link of the frame.
     virtual bool StepLink(bool /*forward*/) { return false; }
+
+    // The frame's vertical scroll: the height of its text, the height it shows and the position.
+    // The stand-in has no text, so nothing to scroll.
+    virtual void GetScroll(int32_t& total, int32_t& visible, int32_t& position) { total = visible = position = 0; }
+    // 2 at the top, 4 at the bottom, 6 both.
+    virtual int ScrollState() { return 6; }
+    virtual void ScrollTo(int32_t /*position*/) {}
+    // The mouse over the frame, at a point relative to its content box.
+    virtual void LeftButtonDown(POINT) {}
+    virtual void MouseMove(POINT, WPARAM /*keys*/) {}
+    // Sets the frame's own cursor for the point; false leaves the cursor to the page.
+    virtual bool SetCursorAt(POINT) { return false; }
 
 protected:
     std::vector<uint8_t> content_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "page/attribute_slots.h"
+#include "page/object_input_state.h"
 #include "page/object_array.h"
 #include "page/object_painting.h"
 #include "page/object_text_frame.h"
@@ -35,6 +36,8 @@ class FileNameTable;
 class ImageFileTable;
 class MemReader;
 class MemWriter;
+struct LinkDecoding;
+struct LinkTarget;
 struct PageStyle;
 
 // The page's share of its style: margins, size and background, in page pixels.
@@ -150,8 +153,9 @@ public:
     // Forwards to every text frame, or to frames until one reports.
     void CollapseFrameSelections();
     void LayOutTextFrames();
-    bool FindInTextFrames(const FrameSearch& search);
-    void MarkFoundWordsInFrames(const FrameSearch& search);
+    bool FindInTextFrames(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                          const ViewWordFinder& find);
+    void MarkFoundWordsInFrames(const QueryWords& query, const ViewWordFinder& find);
     bool ShowFirstFoundWordInFrames();
     bool ShowFrameTooltip(POINT pagePoint);
     // Key and link stepping go to the current object when it is a text frame being edited.
@@ -309,9 +313,10 @@ public:
     // (-1, -1) measures instead: the track becomes the content height and the thumb length the
     // picture's height (0 without one); 0 then.
     int ScrollerPartAt(uint16_t i, int x, int y);
-    // Moves the thumb by 'dy' along its track and repaints the band it crossed. The scroll
-    // position the new thumb stands for, or -1 when the thumb did not move (or is not shorter
-    // than its track).
+    // Moves the thumb by 'dy' along its track, repaints the band it crossed and scrolls the
+    // nearest text frame to the position the thumb stands for (measuring the scrollers first
+    // while the thumb has neither track nor length). That position, or -1 when the thumb did not
+    // move (or is not shorter than its track).
     int32_t DragScrollerThumb(uint16_t i, int dy);
 
     // ---- animation (object_animation.cpp)
@@ -325,7 +330,8 @@ public:
 
     // ---- media objects (media_objects.cpp). Notifications go to the owner's parent: 9007 media
     // started at once, 9012 a media window about to play on a command, 9016 media state changed.
-    // A media object's preparation: prepared, and its window made (CreateMediaWindow). 1 when made.
+    // A media object's preparation: prepared, and its window made (through the paint setup's
+    // preparation, by default CreateMediaWindow). 1 when made.
     int PrepareMediaObject(uint16_t i, bool sizeToMedia);
     // The media window of a video or sound object on its content box, a child of the owner, its
     // file from the document's video or sound list (written out of the document when not beside
@@ -338,13 +344,72 @@ public:
     void StopMedia();
     // Step 2 of AnimationTick over the media windows; stops the owner's polling when none runs.
     void PollMedia();
-    // Commands 101-107 of buttons and hot spots on the media window nearest to object i (-1: to
-    // the last link's rectangle): 101 play, 102 stop, 103 pause, 104 forward 3 s, 105 back 3 s,
-    // 106 to the end, 107 to the start. 1 when a media window took the command.
+
+    // ---- preparation (object_preparation.cpp)
+    // Gets object i ready to paint: a command link 114 or 115 makes it a scroller, a button's
+    // pictures and a picture go into the cache, an animated picture gets its animation record, a
+    // media object its window (PrepareMediaObject). 1 when a media window was made.
+    int PrepareObject(uint16_t i, bool sizeToMedia);
+    void PrepareButton(uint16_t i);
+    // Every object not yet prepared, under the wait cursor; the page's media start when a media
+    // object was among them.
+    void PrepareAllObjects();
+    // A prepared picture goes back to its reduced form (loaded without its frames).
+    void ReleaseObject(uint16_t i);
+
+    // ---- commands of buttons and hot spots (object_commands.cpp, text_frame_commands.cpp)
+    // On the object nearest to object i (-1: to the link read last): 108-113 scroll a text frame
+    // (line, page, end, up and down), 116 prints it; 101-107 go to a media window (101 play, 102
+    // stop, 103 pause, 104 forward 3 s, 105 back 3 s, 106 to the end, 107 to the start, see
+    // media_commands.h). 9016 follows. 1 when a text frame or media window took the command.
     int RunObjectCommand(int16_t i, int command);
     bool IsObjectCommandEnabled(int16_t i, int command);
-    // The screen rectangle of the link last followed, the reference of commands without object.
-    void SetLastLinkRect(const RECT& screen) { lastLinkRect_ = screen; }
+    // The scroll of the text frame nearest to object i: 0 when the frame cannot be made, else 1
+    // (with no frame found, 'out' untouched).
+    int FindNearestTextFrame(int16_t i, TextFrameScroll& out);
+
+    // ---- links of objects (object_links.cpp); points in page pixels
+    // The link of object i at (x, y): a hot spot's, or (x = 0x7FFF, a text frame, or no hot-spot
+    // list) the object's own. 'storeRect' keeps the object's screen rectangle as the last link
+    // rectangle. Page links decode as 'how' says (null: as the main page window's document).
+    bool GetObjectLink(uint16_t i, int32_t x, int32_t y, LinkTarget& link, bool storeRect,
+                       const LinkDecoding* how = nullptr);
+    // Whether a hot spot of object i lies under (x, y): its index, or 255 for an object without
+    // a hot-spot list (all of it counts).
+    bool HotSpotAt(uint16_t i, int32_t x, int32_t y, int16_t& id);
+    // The picture an enlargeable picture shows enlarged (a picture-table index), or -1.
+    int16_t GetEnlargeTarget(uint16_t i);
+    void SetLastLinkRect(const RECT& screen) { input_.lastLinkRect = screen; }
+    const RECT& LastLinkRect() const { return input_.lastLinkRect; }
+    // A point of the owner window in page pixels.
+    POINT PagePoint(int x, int y) const;
+
+    // ---- the mouse over objects (object_mouse.cpp); points in owner client coordinates
+    // 1 when an object took the press itself (a state, a command, a scroller, an active object
+    // without link); 0 leaves the press to the caller, who follows the object's link.
+    int OnLeftButtonDown(int x, int y, WPARAM keys);
+    // Ends a thumb drag; 1 when an active object is under the point.
+    int OnLeftButtonUp(int x, int y);
+    // 1 when an object (or a thumb drag) took the move.
+    int OnMouseMove(int x, int y, WPARAM keys);
+    // Sets the cursor an object asks for; false when no object is under the point.
+    bool SetCursorAt(int x, int y);
+    // A tick of the hover timer: the state ends when the mouse left the object; a held scroll
+    // command repeats from the fourth tick on.
+    void OnHoverTimer();
+    bool ThumbDragging() const { return input_.thumbCapture; }
+    const ObjectInputState& InputState() const { return input_; }
+
+    // ---- hover and pressed states (object_states.cpp)
+    void SetObjectState(int16_t i, ObjectState state, int16_t hotspot);
+    // The hovered object back to normal (only when it shows 'picture', unless that is -1).
+    void ClearObjectState(bool repaint, int16_t picture = -1);
+    // Disables the active objects whose command is off: a page button (< 30) by its byte of
+    // 'states' (null: left as it is), an object command (> 100) by IsObjectCommandEnabled.
+    void UpdateCommandStates(const uint8_t* states);
+
+    // ---- scrollers following their text frames (scroller_update.cpp)
+    void UpdateScrollers();
 
     // ---- object windows (object_windows.cpp)
     void MoveObjectWindows();
@@ -354,9 +419,6 @@ public:
 private:
     // Step 2 of the animation tick: true while a media window plays or was started over.
     bool mediaTick();
-    // The rectangle (page pixels) commands of object i measure from.
-    RECT commandReference(int16_t i) const;
-    void notifyOwnerParent(UINT message);
     // The slot's place inside item t, its item's bytes copied.
     std::optional<SlotPlace> findSlot(int16_t t, Slot k);
     template <class Record>
@@ -398,6 +460,18 @@ private:
                         bool composed);
     void composeFrame(PageObject& o, uint16_t image, int16_t frame, bool fresh);
     uint16_t cachedImage(int16_t cacheIndex);
+    ObjectPreparation& preparation();
+    // Input helpers (object_mouse.cpp, object_states.cpp, text_frame_commands.cpp).
+    int pressLink(uint16_t i, const LinkTarget& link, int x, int y);
+    void passToFrame(uint16_t i, int x, int y, WPARAM keys, bool press);
+    void playStateSound(const PageObject& o, ObjectState state);
+    void paintState(uint16_t i, ObjectState state, int16_t hotspot);
+    void notifyParent(UINT message, WPARAM wParam, LPARAM lParam);
+    ObjectTextFrame* nearestFrame(int16_t i, int16_t& frame);
+    RECT referenceRect(int16_t i) const;
+    bool updateScroller(uint16_t i);
+    void stretchThumbs(uint16_t i);
+    void invalidateThumbBand(uint16_t i, int16_t from, int16_t to, int16_t length);
     int16_t cachePicture(int16_t picture, int16_t cacheIndex, int kind);
 
     PageServices services_;
@@ -428,11 +502,11 @@ private:
     int16_t minimumSpan_ = kMinimumSpan;
     bool backgroundBrush_ = false;
     PaintSetup paint_;
+    ObjectInputState input_;
     int16_t pressed_ = kNone;
     bool needsRepaint_ = false;
     bool changed_ = false;
     bool mediaStarted_ = false;
-    RECT lastLinkRect_{};
 };
 
 template <class Visit>

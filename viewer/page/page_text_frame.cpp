@@ -99,13 +99,14 @@ void Page::LayOutTextFrames() {
     });
 }
 
-bool Page::FindInTextFrames(const FrameSearch& search) {
-    return eachTextFrame([&](ObjectTextFrame& frame) { return frame.FindText(search); });
+bool Page::FindInTextFrames(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                            const ViewWordFinder& find) {
+    return eachTextFrame([&](ObjectTextFrame& frame) { return frame.FindText(query, found, foundCount, find); });
 }
 
-void Page::MarkFoundWordsInFrames(const FrameSearch& search) {
+void Page::MarkFoundWordsInFrames(const QueryWords& query, const ViewWordFinder& find) {
     eachTextFrame([&](ObjectTextFrame& frame) {
-        frame.MarkFoundWords(search);
+        frame.MarkFoundWords(query, find);
         CommitTextObject();
         return false;
     });

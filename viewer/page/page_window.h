@@ -15,6 +15,8 @@
 
 #include "page/banner.h"
 #include "page/document_view.h"
+#include "page/page_panes.h"
+#include "page/page_style_cache.h"
 #include "page/rich_text_object.h"
 #include "page/page_services.h"
 #include "page/page_style.h"
@@ -22,12 +24,13 @@
 
 namespace lect32 {
 
-// A page as the document stores it, taken apart: its name, its own style and its content (rows
-// and objects, as DocumentView::LoadPage reads them).
+// A page as the document stores it, taken apart: its name, its own style, its content (rows
+// and objects, as DocumentView::LoadPage reads them) and its keyword items and related pages.
 struct PageContent {
     std::string name;
     PageStyle style;
     std::vector<uint8_t> content;
+    PageLists lists;
 };
 
 class PageWindow;
@@ -70,6 +73,16 @@ struct PageWindowParams {
     ViewServices view;
     BannerServices banner;
     RichTextHost* input = nullptr;  // null: the view acts as in a reader of one document
+    PagePanes* panes = nullptr;     // null: the window's own, which only keeps the page's lists
+};
+
+// Where a page window stands, for the history: the page (-1 none), its member document, whether
+// the window's width is the page's, and the view's vertical position.
+struct PagePosition {
+    int16_t page = -1;
+    uint8_t document = 0;
+    bool fixedWidth = false;
+    int32_t position = 0;
 };
 
 // The three page references of a page (next, previous and parent), each a page (-1 none) and the
@@ -121,7 +134,13 @@ public:
     bool ShowPage(int16_t page, uint8_t document);
     // The same, except that with 'unlessShown' the page already shown is not shown again (false).
     bool ShowPage(int16_t page, uint8_t document, bool unlessShown);
-    // Stops the page's timers and empties the window.
+    // Shows the page a contents item leads to, or, for an item without a page, a page generated
+    // from the list of its children under the item's title ("Obsah" for the contents page of the
+    // whole document). False when the item leads nowhere or its page cannot be shown.
+    bool ShowContentsItem(int16_t item, uint8_t document);
+    // The same, except that with 'unlessShown' the contents page already shown is not shown again.
+    bool ShowContentsItem(int16_t item, uint8_t document, bool unlessShown);
+    // Stops the page's timers and empties the window; the template pages' styles are forgotten.
     void ClosePage();
     void OnSize(int width, int height);
     void OnTimer(UINT id);
@@ -141,6 +160,12 @@ public:
     // Measures the banner again and places the windows (after a zoom change).
     void UpdateBannerHeight();
     RelatedPages GetRelatedPages() const;
+    PagePosition GetPosition() const;
+    // Lays the view out again (after a change of the view settings).
+    void LayoutView();
+    void ShowListTips() { panes().ShowListTips(); }
+    void HideListTips() { panes().HideListTips(); }
+    PagePanes& Panes() { return panes(); }
     // Search (page_window_search.cpp). The page's name is searched first, sharing the found
     // words with the view; nothing is found on a page kept out of searches.
     bool FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount, const ViewWordFinder& find);
@@ -152,19 +177,24 @@ public:
     void SetUserToolBar(bool toolBar);
     bool UserToolBar() const { return toolBar_; }
     PageWindowHost* Host() const { return params_.host; }
+    // What the window was made with (a window for printing is made alike).
+    const PageWindowParams& Params() const { return params_; }
     HWND Window() const { return window_; }
     HWND ViewWindow() const { return viewWindow_; }
     // The window width is taken as the page width without the minimum.
     void SetFixedWidth(bool fixed) { fixedWidth_ = fixed; }
     // The page buttons' states as the command states last decided them; every button is enabled
     // until they are first handed over.
-    void SetButtonStates(const PageButtonStates& states) { buttonStates_ = states; }
+    // The page's objects follow them at once.
+    void SetButtonStates(const PageButtonStates& states);
     const PageButtonStates& ButtonStates() const { return buttonStates_; }
 
     const PageStyle& CurrentStyle() const { return currentStyle_; }
     const PageStyle& OwnStyle() const { return pageStyle_; }
     const std::string& PageName() const { return name_; }
     int16_t CurrentPage() const { return page_; }
+    // The contents item shown or selected for the page; PagePanes::kNoItem when none.
+    int16_t ContentsItem() const { return item_; }
     uint8_t Document() const { return document_; }
     uint16_t TimerBits() const { return timerBits_; }
     RichTextObject& View() { return *view_; }
@@ -179,6 +209,17 @@ private:
     void startTimer(UINT id, UINT period);
     void stopTimer(UINT id);
     void timedChange();
+    // The page's buttons disabled by the command states, its scrollers moved with their frames.
+    void updateObjects();
+    // Empties the window for the next page.
+    void closePage();
+    // Reads the page into a view of its own and takes it in only when the whole page was read;
+    // false, with the window as it was, when not.
+    bool readPage(int16_t page, uint8_t document);
+    PageStyle defaultsFor(const PageStyle& own, uint8_t document);
+    void showGeneratedPage();
+    void writeContentsList(int16_t item);
+    PagePanes& panes() { return params_.panes ? *params_.panes : ownPanes_; }
     void takeView(std::unique_ptr<RichTextObject> view);
     std::unique_ptr<RichTextObject> makeView() const;
 
@@ -198,7 +239,10 @@ private:
     std::string name_;
     int16_t page_ = -1;
     uint8_t document_ = 0;
+    int16_t item_ = PagePanes::kNoItem;
     bool fixedWidth_ = false;
+    PagePanes ownPanes_;
+    PageStyleCache templates_;
     bool toolBar_ = false;
     PageButtonStates buttonStates_ = kAllPageButtonsEnabled;
 };
@@ -207,6 +251,9 @@ private:
 // width follows the window (width mode 0 or 2), and then, unless the width is fixed, at least
 // twice the left margin plus kMinimumTextWidth; else the style's own width.
 int16_t PageWidthFor(const PageStyle& style, int clientWidth, bool fixedWidth);
+
+// The title of the generated contents page of the whole document.
+inline constexpr char kContentsPageName[] = "Obsah";
 
 // Registers the LCNPAGE window class (and the classes of its children); false when it cannot.
 bool RegisterPageWindowClass();

@@ -45,7 +45,10 @@ LRESULT PageWindow::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case kObjectCommand9: view_->DoCommand(RichTextObject::kObjectsOnly9); return 0;
         case kScrollToMarkMessage: ScrollToMark(static_cast<uint16_t>(wParam)); return 0;
-        case kPaintedMessage: view_->DoCommand(RichTextObject::kShown); return 0;
+        case kPaintedMessage:
+            view_->DoCommand(RichTextObject::kShown);
+            updateObjects();
+            return 0;
         case kActivateDocument:
             if (params_.host) params_.host->ActivateDocument(document_);
             return 0;
@@ -94,6 +97,12 @@ RelatedPages PageWindow::GetRelatedPages() const {
     }
     return related;
 }
+
+PagePosition PageWindow::GetPosition() const {
+    return PagePosition{page_, document_, fixedWidth_, view_->ScrollY()};
+}
+
+void PageWindow::LayoutView() { view_->DoCommand(RichTextObject::kLayoutAgain); }
 
 void PageWindow::SetUserToolBar(bool toolBar) {
     toolBar_ = toolBar;

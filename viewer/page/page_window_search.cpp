@@ -1,6 +1,7 @@
 // Search on the page shown: its name and its text share the found words, so a query whose words
 // are split between the two is found; the hits are marked in the banner and the view.
 #include "page/page_window.h"
+#include "page/wait_cursor.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -11,18 +12,6 @@ constexpr uint16_t kNoTemplateFlag = 0x0001;
 std::span<const uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
-
-// The wait cursor for a scope.
-class WaitCursor {
-public:
-    WaitCursor() : before_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(before_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR before_;
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "page/picture_store.h"
+#include "page/wait_cursor.h"
 #include "pixmill/pixmill.h"
 #include "pixmill/pixmill_frames.h"
 #include "store/document_paths.h"
@@ -19,21 +20,6 @@ namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: pictures");
-
-// The wait cursor for a scope: shown while it lives, the previous cursor back when it goes.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) { ShowCursor(TRUE); }
-    ~WaitCursor() {
-        ShowCursor(FALSE);
-        SetCursor(previous_);
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 uint16_t loadFile(const char* path, int kind) {
     if (kind == kRasterPicture) {

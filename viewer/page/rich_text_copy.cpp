@@ -6,15 +6,21 @@
 
 namespace lect32 {
 
+std::array<uint16_t, 4> RichTextObject::copyRange() const {
+    if (!selection_.active) return {0, 0, 0, 0};
+    // A selection edge just behind a control code would copy the code without its text.
+    return {selection_.startRow, PrevTextPosition(selection_.startRow, selection_.startPos), selection_.endRow,
+            PrevTextPosition(selection_.endRow, selection_.endPos)};
+}
+
+bool RichTextObject::CopySelectionTo(MemWriter& out) const {
+    const auto [startRow, startPos, endRow, endPos] = copyRange();
+    RichTextObject copy;
+    return copy.CopyRangeFrom(*this, startRow, startPos, endRow, endPos) && copy.WriteText(out);
+}
+
 bool RichTextObject::CopySelection(bool toClipboard) {
-    uint16_t startRow = 0, startPos = 0, endRow = 0, endPos = 0;  // all 0: the whole text
-    if (selection_.active) {
-        // A selection edge just behind a control code would copy the code without its text.
-        startRow = selection_.startRow;
-        startPos = PrevTextPosition(startRow, selection_.startPos);
-        endRow = selection_.endRow;
-        endPos = PrevTextPosition(endRow, selection_.endPos);
-    }
+    const auto [startRow, startPos, endRow, endPos] = copyRange();
     RichTextObject& copy = GetClipboardView();
     copy.ClearFrame();
     bool copied = copy.CopyRangeFrom(*this, startRow, startPos, endRow, endPos);

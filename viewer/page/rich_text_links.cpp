@@ -4,6 +4,7 @@
 #include "page/attribute_slots.h"
 #include "page/image_viewer_start.h"
 #include "page/link_tooltips.h"
+#include "page/popup_stack.h"
 #include "page/rich_text_object.h"
 #include "page/url_marking.h"
 #include "store/file_name_table.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr uint8_t kNoTooltipsOption = 0x2;
 constexpr int16_t kSilentButtons[] = {114, 115};
 constexpr int kHorizontalKeyStep = 8;
+// Object commands that run at the press (scrolling, scrollers), not again at the release.
+constexpr int16_t kFirstPressCommand = 108;
+constexpr int16_t kLastPressCommand = 114;
 
 // Link numbers of the view's text resolved through the reader's linked documents.
 class HostResolver final : public LinkResolver {
@@ -66,12 +70,14 @@ bool RichTextObject::linkAt(uint16_t row, uint16_t position, LinkRecord& link, s
     return true;
 }
 
-void RichTextObject::FollowLink(const LinkRecord& link) {
+void RichTextObject::FollowLink(const LinkRecord& link, const RECT* from) {
     if (IsObjectCommand(link)) {
-        page_.DoCommand(link.target, 0, nullptr);
+        // On the object nearest to the link read last.
+        page_.RunObjectCommand(Page::kNone, link.target);
         return;
     }
     if (const auto request = RequestForLink(link, linkContext())) {
+        if (from && request->message == kOpenPopupPageMessage) ProgramPopups().SetAnchor(*from);
         SendNavigationRequest(request->message, request->wParam, request->lParam);
     }
 }
@@ -86,6 +92,7 @@ bool RichTextObject::FollowLinkAt(uint16_t row, uint16_t position) {
     LinkRecord link;
     size_t start = 0;
     if (!linkAt(row, position, link, &start)) return false;
+    if (RECT rect{}; IsObjectCommand(link) && GetLinkAt(row, position, nullptr, nullptr, &rect)) page_.SetLastLinkRect(rect);
     if (link.kind == kAddressKind) {
         // The address goes once the mouse is free: the program opening it may take the focus.
         if (capture_ && mode_ == kNormal) ReleaseCapture();
@@ -93,7 +100,9 @@ bool RichTextObject::FollowLinkAt(uint16_t row, uint16_t position) {
         sendAddress(row, start);
         return true;
     }
-    FollowLink(link);
+    RECT from{};
+    const bool placed = GetLinkAt(row, position, nullptr, nullptr, &from);
+    FollowLink(link, placed ? &from : nullptr);
     return true;
 }
 
@@ -114,30 +123,40 @@ bool RichTextObject::PositionAt(int x, int y, uint16_t& row, uint16_t& position)
 }
 
 int RichTextObject::objectAt(int x, int y) const {
-    const POINT point{x, y};
-    for (const uint16_t i : page_.BuildOrder(true)) {
-        const RECT box = page_.WindowRect(page_.Object(i));
-        if (PtInRect(&box, point)) return i;
-    }
-    return -1;
+    const POINT at = page_.PagePoint(x, y);
+    int part = 0;
+    return page_.HitTestObject(at.x, at.y, part);
 }
 
-void RichTextObject::pressObject(uint16_t i) {
-    page_.SetCurrentObject(static_cast<int16_t>(i));
-    const std::vector<uint8_t> stored = page_.CopySlot(i, Slot::Link);
-    LinkTarget target;
+// An object's link as this view decodes its links.
+bool RichTextObject::objectLink(uint16_t i, int x, int y, LinkRecord& link) {
+    const POINT at = page_.PagePoint(x, y);
     const HostResolver resolver(host_);
-    if (!stored.empty() && target.Decode(stored, false, static_cast<uint8_t>(DocumentSlot()), false, resolver) >= 0) {
+    const LinkDecoding how{static_cast<uint8_t>(DocumentSlot()), false, resolver};
+    LinkTarget target;
+    if (!page_.GetObjectLink(i, at.x, at.y, target, true, &how)) return false;
+    link = LinkRecordOf(target);
+    return true;
+}
+
+void RichTextObject::pressObject(uint16_t i, int x, int y) {
+    page_.SetCurrentObject(static_cast<int16_t>(i));
+    LinkRecord link;
+    if (objectLink(i, x, y, link)) {
         if (capture_ && mode_ == kNormal) ReleaseCapture();
         capture_ = false;
-        FollowLink(LinkRecordOf(target));
+        if (IsObjectCommand(link)) {
+            page_.RunObjectCommand(static_cast<int16_t>(i), link.target);
+            return;
+        }
+        RECT from = page_.WindowRect(page_.Object(i));
+        if (window_) MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&from), 2);
+        FollowLink(link, window_ ? &from : nullptr);
         return;
     }
-    const PageObject& object = page_.Object(i);
-    const PlacementRecord placement = page_.GetPlacement(i);
-    if (!object.IsPicture() || (placement.enlargeSource != 1 && placement.enlargeSource != 2)) return;
-    const int16_t picture = placement.enlargeSource == 1 ? object.picture : placement.enlargePicture;
-    const auto enlarged = EnlargedPictureOf(page_.Pictures(), picture, placement.enlargeSource);
+    const int16_t picture = page_.GetEnlargeTarget(i);
+    if (picture == Page::kNone) return;
+    const auto enlarged = EnlargedPictureOf(page_.Pictures(), picture, page_.GetPlacement(i).enlargeSource);
     if (enlarged) StartImageViewer(viewerFolder_.empty() ? ProgramFolder() : viewerFolder_, *enlarged);
 }
 
@@ -152,8 +171,11 @@ void RichTextObject::OnLButtonDown(int x, int y) {
         capture_ = true;
     }
     CollapseSelection(false);
+    // Objects that take a press themselves (states, scroll commands, scrollers, text frames) get
+    // it first; the others' links are followed here.
+    const bool taken = page_.OnLeftButtonDown(x, y, MK_LBUTTON) != 0;
     if (const int object = objectAt(x, y); object >= 0) {
-        pressObject(static_cast<uint16_t>(object));
+        if (!taken) pressObject(static_cast<uint16_t>(object), x, y);
         return;
     }
     uint16_t row = 0, position = 0;
@@ -164,10 +186,19 @@ void RichTextObject::OnLButtonDown(int x, int y) {
     if (onText && !rows_[row].table) FollowLinkAt(row, position);
 }
 
-void RichTextObject::OnLButtonUp(int /*x*/, int /*y*/) {
+void RichTextObject::OnLButtonUp(int x, int y) {
     if (mode_ == kNormal && !capture_) return;
+    const bool completed = page_.OnLeftButtonUp(x, y) != 0;
     if (capture_ && mode_ == kNormal) ReleaseCapture();
     capture_ = false;
+    const int object = completed ? objectAt(x, y) : -1;
+    LinkRecord link;
+    if (object < 0 || !objectLink(static_cast<uint16_t>(object), x, y, link)) return;
+    // A completed press of an object that takes the mouse runs its link; the scroll commands
+    // and scrollers ran at the press.
+    if (!IsObjectCommand(link)) FollowLink(link);
+    else if (link.target < kFirstPressCommand || link.target > kLastPressCommand)
+        page_.RunObjectCommand(static_cast<int16_t>(object), link.target);
 }
 
 void RichTextObject::OnRButtonDown() {
@@ -175,7 +206,10 @@ void RichTextObject::OnRButtonDown() {
 }
 
 void RichTextObject::OnMouseMove(int x, int y, WPARAM keys) {
+    // Under an open popup only the top popup's page follows the mouse.
+    if (!ProgramPopups().IsTopOwner(window_)) return;
     if (main_ && window_) PostMessageA(main_, kPointerMovedMessage, reinterpret_cast<WPARAM>(window_), 0);
+    if (page_.OnMouseMove(x, y, keys)) return;
     if (!(keys & MK_LBUTTON) || !capture_) return;
     uint16_t row = 0, position = 0;
     PositionAt(x, y, row, position);
@@ -211,6 +245,11 @@ bool RichTextObject::OnSetCursor(UINT hitCode) {
 }
 
 void RichTextObject::UpdateCursor(int x, int y) {
+    if (!ProgramPopups().IsTopOwner(window_)) return;
+    if (page_.SetCursorAt(x, y)) {
+        shownCursor_ = GetCursor();
+        return;
+    }
     const int left = style_.LeftMargin() - scrollX_;
     const int right = style_.width - style_.RightMargin() - scrollX_;
     const int32_t top = style_.TopMargin() - scrollY_;

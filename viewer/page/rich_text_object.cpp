@@ -12,17 +12,26 @@ RichTextObject::RichTextObject(PageServices pageServices, ViewServices services,
     ClearFrame();
 }
 
-// The rows' tables take no commands of their own: each command goes to the page's objects, and
-// the view then does its own part.
+// Each command goes to the rows' tables (all but the page's having been painted, which concerns
+// the page's own objects) and then to the page's objects; the view then does its own part.
 bool RichTextObject::DoCommand(int type, int argument, void* data) {
-    bool handled = page_.DoCommand(type, argument, data) != 0;
+    bool handled = false;
+    if (type != kShown) {
+        for (ViewRow& row : rows_) {
+            if (row.table && row.table->DoCommand(type, argument, data) != 0) handled = true;
+        }
+    }
+    handled = page_.DoCommand(type, argument, data) != 0 || handled;
     switch (type) {
         case kEmpty: Clear(false); break;
         case kStep:
+            // Argument 2 is the tick of the objects' hover timer.
+            if (argument == 2) page_.OnHoverTimer();
             if (argument == 1 || argument == 2) handled = page_.NeedsRepaint() || handled;
             break;
         case kCopy:
-            if (!selection_.active) return false;
+            // A selection inside a table's cell was copied by the table.
+            if (!selection_.active) return handled;
             return CopySelection(argument != 0);
         case kMarkAddresses: MarkUrlLinks(); return true;
         case kClearFlags: capture_ = foundWord_ = false; break;

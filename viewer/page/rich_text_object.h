@@ -26,6 +26,7 @@
 #ifndef LECT32_PAGE_RICH_TEXT_OBJECT_H
 #define LECT32_PAGE_RICH_TEXT_OBJECT_H
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,12 +37,12 @@
 #include "page/document_view.h"
 #include "page/link_execution.h"
 #include "page/slot_records.h"
+#include "page/view_search.h"
 #include "winplat/types.h"
 
 namespace lect32 {
 
 class MemWriter;
-struct FrameSearch;
 
 class RichTextHost {
 public:
@@ -69,17 +70,6 @@ struct LinkStep {
     uint16_t start = 0;
     uint16_t end = 0;
 };
-
-// A search query taken apart: per word, its flags byte (bit 4: not marked, bit 8: not stemmed).
-struct QueryWords {
-    static constexpr uint8_t kNotMarked = 4;
-    static constexpr uint8_t kNotStemmed = 8;
-    std::vector<uint8_t> flags;
-};
-
-// Finds query word 'word' in 'text' from 'from'; 'stem' asks for the stem matcher.
-using ViewWordFinder =
-    std::function<std::optional<FoundRange>(size_t word, std::span<const uint8_t> text, size_t from, bool stem)>;
 
 class RichTextObject : public DocumentView {
 public:
@@ -129,11 +119,14 @@ public:
     // the program's clipboard view (CopyRangeFrom) and, with 'toClipboard', from there onto the
     // clipboard as plain text (CopyToClipboard with the view's window).
     bool CopySelection(bool toClipboard);
+    // The same text written as plain text (WriteText); false when the writer failed.
+    bool CopySelectionTo(MemWriter& out) const;
 
     // ---- links (rich_text_links.cpp)
     // Follows the link around the text position: true when there was one.
     bool FollowLinkAt(uint16_t row, uint16_t position);
-    void FollowLink(const LinkRecord& link);
+    // 'from', when given, is the screen rectangle of what was clicked: a popup opens beside it.
+    void FollowLink(const LinkRecord& link, const RECT* from = nullptr);
     void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnRButtonDown();
@@ -245,13 +238,18 @@ private:
     bool linkAt(uint16_t row, uint16_t position, LinkRecord& link, size_t* start);
     // The topmost page object at a point of the window, or -1.
     int objectAt(int x, int y) const;
-    // A press on object i: its link followed, or its picture enlarged in the image viewer.
-    void pressObject(uint16_t i);
+    // A press at (x, y) on object i: its link followed, or its picture enlarged in the image
+    // viewer.
+    void pressObject(uint16_t i, int x, int y);
+    bool objectLink(uint16_t i, int x, int y, LinkRecord& link);
     void sendAddress(uint16_t row, size_t start);
     // The top (or bottom) of the line holding the text position, relative to the visible area.
     int32_t lineEdge(uint16_t row, uint16_t position, bool bottom);
     void drawIndexMark();
     bool scrollSpan(int32_t top, int32_t bottom, bool endAtBottom);
+    // What a copy takes: the selection, each edge moved back over control codes, or all four 0
+    // (the whole text) without one.
+    std::array<uint16_t, 4> copyRange() const;
 
     RichTextHost* host_ = nullptr;
     HWND main_ = nullptr;

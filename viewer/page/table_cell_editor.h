@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "page/view_search.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"
 
@@ -21,7 +22,6 @@ namespace lect32 {
 
 class ColourTable;
 class MemWriter;
-struct FrameSearch;
 
 // What a cell record gives the editor's page style (after the style's defaults).
 struct CellTextStyle {
@@ -73,8 +73,14 @@ public:
         return {0, 0};
     }
     virtual void SetCaretX(int /*x*/) {}
-    virtual bool FindText(const FrameSearch& /*search*/) { return false; }
-    virtual void MarkFoundWords(const FrameSearch& /*search*/) {}
+    // The view's search (RichTextObject's) in the cell: its words found, or its hits marked.
+    virtual bool FindText(const QueryWords& /*query*/, std::vector<bool>& /*found*/, size_t& /*foundCount*/,
+                          const ViewWordFinder& /*find*/) {
+        return false;
+    }
+    virtual void MarkFoundWords(const QueryWords& /*query*/, const ViewWordFinder& /*find*/) {}
+    // The selection in the cell as plain text; false without one or when the writer failed.
+    virtual bool CopySelectionTo(MemWriter& /*out*/) { return false; }
     virtual int ShowTooltip(HWND /*target*/, POINT /*at*/) { return 0; }
     // Writes the cell's text as plain text: control codes dropped, tabs kept, CR LF between rows.
     // False when the cell's record is damaged or the writer failed.

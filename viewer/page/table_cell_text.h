@@ -40,8 +40,14 @@ public:
     bool HasSelection() const override { return selection_.active; }
     void CollapseSelection(bool toEnd) override { DocumentView::CollapseSelection(toEnd); }
     bool WriteText(MemWriter& out) override { return RichTextObject::WriteText(out); }
-    bool FindText(const FrameSearch& search) override { return RichTextObject::FindText(search); }
-    void MarkFoundWords(const FrameSearch& search) override { RichTextObject::MarkFoundWords(search); }
+    bool FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                  const ViewWordFinder& find) override {
+        return RichTextObject::FindText(query, found, foundCount, find);
+    }
+    void MarkFoundWords(const QueryWords& query, const ViewWordFinder& find) override {
+        RichTextObject::MarkFoundWords(query, false, find);
+    }
+    bool CopySelectionTo(MemWriter& out) override { return selection_.active && RichTextObject::CopySelectionTo(out); }
 
 private:
     HWND owner_ = nullptr;

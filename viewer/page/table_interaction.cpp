@@ -238,20 +238,21 @@ POINT TableObject::PositionToPoint(int& height) {
     return {table_math::Coordinate(int64_t{caret.x} - origin.x), table_math::Coordinate(int64_t{caret.y} - origin.y)};
 }
 
-bool TableObject::FindText(const FrameSearch& search) {
+bool TableObject::FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                           const ViewWordFinder& find) {
     for (int n = 0; n < CellCount(); ++n) {
         if (Cell(n).Covered()) continue;
         SelectCell(n, false);
-        if (editor_->FindText(search)) return true;
+        if (editor_->FindText(query, found, foundCount, find)) return true;
     }
     return false;
 }
 
-void TableObject::MarkFoundWords(const FrameSearch& search) {
+void TableObject::MarkFoundWords(const QueryWords& query, const ViewWordFinder& find) {
     for (int n = 0; n < CellCount(); ++n) {
         if (Cell(n).Covered()) continue;
         SelectCell(n, false);
-        editor_->MarkFoundWords(search);
+        editor_->MarkFoundWords(query, find);
         StoreCell();
     }
 }
@@ -267,7 +268,12 @@ int TableObject::ShowTooltip(HWND target, int x, int y) {
 }
 
 bool TableObject::WriteText(MemWriter& out, bool selectedOnly) {
-    if (selectedOnly && !rangeSelected_) return false;
+    if (selectedOnly && !rangeSelected_) {
+        // Without a range of cells, the selection inside the caret's cell.
+        if (!Contains(caret_)) return false;
+        SelectCell(caret_, false);
+        return editor_->CopySelectionTo(out);
+    }
     int firstRow = 0, lastRow = rows_ - 1, firstColumn = 0, lastColumn = columns_ - 1;
     if (selectedOnly) {
         const auto [anchorRow, anchorColumn] = place(rangeAnchor_);

@@ -31,7 +31,6 @@ namespace lect32 {
 class ColourTable;
 class MemReader;
 class MemWriter;
-struct FrameSearch;
 class PageBackground;
 struct PageStyle;
 
@@ -145,8 +144,9 @@ public:
     int LocateRow(int row, int32_t y, int& foundRow, int32_t& top, int32_t& height);
     // The caret's point in client coordinates and its height (the caret cell, else cell 0).
     POINT PositionToPoint(int& height);
-    bool FindText(const FrameSearch& search);
-    void MarkFoundWords(const FrameSearch& search);
+    // The view's search through the cells: the words found in any, or every cell's hits marked.
+    bool FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount, const ViewWordFinder& find);
+    void MarkFoundWords(const QueryWords& query, const ViewWordFinder& find);
     static constexpr int kMaxTooltipCells = 50;
     int ShowTooltip(HWND target, int x, int y);
     // The range (selectedOnly; false without one) or the whole table: TAB between cells, CR LF

@@ -29,6 +29,14 @@ public:
     void SetPageStyle(const PageStyle& style) override { table_->SetPageStyle(style); }
     void SetZoom(uint16_t numerator, uint16_t denominator) override;
     bool HitTest(int grade) override { return table_->HitTest(grade); }
+    int DoCommand(int type, int argument, void* data) override { return table_->DispatchCommand(type, argument, data); }
+    bool FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                  const ViewWordFinder& find) override {
+        return table_->FindText(query, found, foundCount, find);
+    }
+    void MarkFoundWords(const QueryWords& query, const ViewWordFinder& find) override {
+        table_->MarkFoundWords(query, find);
+    }
 
     TableObject& Table() { return *table_; }
 

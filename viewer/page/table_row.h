@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "page/view_search.h"
 #include "winplat/byte_reader.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"
@@ -38,6 +39,15 @@ public:
     virtual void SetZoom(uint16_t numerator, uint16_t denominator) = 0;
     // Whether the table changed since it was read (grade 1: structurally, 0: at all).
     virtual bool HitTest(int /*grade*/) { return false; }
+    // A page command (RichTextObject::DoCommand's types) for the table's cells; non-zero when a
+    // cell handled it.
+    virtual int DoCommand(int /*type*/, int /*argument*/, void* /*data*/) { return 0; }
+    // The view's search through the table's cells: the words found in any, or every hit marked.
+    virtual bool FindText(const QueryWords& /*query*/, std::vector<bool>& /*found*/, size_t& /*foundCount*/,
+                          const ViewWordFinder& /*find*/) {
+        return false;
+    }
+    virtual void MarkFoundWords(const QueryWords& /*query*/, const ViewWordFinder& /*find*/) {}
 };
 
 // Reads the table that follows a row's text in a page record, for the view's window. Null when

@@ -14,20 +14,21 @@ TextObjectFrame::TextObjectFrame(HWND owner, PageServices pageServices, ViewServ
 
 void TextObjectFrame::Load(std::span<const uint8_t> content) {
     content_.assign(content.begin(), content.end());
+    scrolled_ = false;
     if (content.empty() || !frame_.Deserialize(content)) frame_.ClearFrame();
 }
 
 std::vector<uint8_t> TextObjectFrame::Content() const {
-    return frame_.HitTest(0) ? frame_.Serialize(RichTextObject::kAllSections) : content_;
+    return scrolled_ || frame_.HitTest(0) ? frame_.Serialize(RichTextObject::kAllSections) : content_;
 }
 
 ObjectTextFrame::Change TextObjectFrame::Changed() const {
     if (frame_.HitTest(1)) return Change::First;
-    return frame_.HitTest(0) ? Change::Second : Change::None;
+    return scrolled_ || frame_.HitTest(0) ? Change::Second : Change::None;
 }
 
 uint32_t TextObjectFrame::SerializedSize() const {
-    return frame_.HitTest(0) ? frame_.GetSerializedSize(RichTextObject::kAllSections)
+    return scrolled_ || frame_.HitTest(0) ? frame_.GetSerializedSize(RichTextObject::kAllSections)
                              : static_cast<uint32_t>(content_.size());
 }
 
@@ -46,6 +47,20 @@ void TextObjectFrame::Paint(HDC dc, const RECT& rect) {
     const winplat::SavedDc saved(dc);
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     frame_.OnPaint(dc, &area);
+}
+
+void TextObjectFrame::GetScroll(int32_t& total, int32_t& visible, int32_t& position) {
+    // Asking the state lays the frame out when its width changed.
+    frame_.GetScrollState();
+    int width = 0;
+    frame_.GetContentSize(width, total);
+    visible = frame_.VisibleHeight();
+    position = frame_.ScrollY();
+}
+
+bool TextObjectFrame::SetCursorAt(POINT at) {
+    frame_.UpdateCursor(at.x, at.y);
+    return true;
 }
 
 int TextObjectFrame::Layout() {

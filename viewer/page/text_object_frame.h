@@ -32,15 +32,31 @@ public:
     void Paint(HDC dc, const RECT& rect) override;
     // Lays the rows out; the content's height.
     int Layout() override;
-    void Wheel(int step) override { frame_.OnMouseWheel(step > 0); }
-    void ScrollByCode(int code) override { frame_.ScrollByCode(code); }
+    void Wheel(int step) override { moved(frame_.OnMouseWheel(step > 0)); }
+    void ScrollByCode(int code) override { moved(frame_.ScrollByCode(code)); }
     void CollapseSelection() override { frame_.CollapseSelection(false); }
-    bool FindText(const FrameSearch& search) override { return frame_.FindText(search); }
-    void MarkFoundWords(const FrameSearch& search) override { frame_.MarkFoundWords(search); }
+    bool FindText(const QueryWords& query, std::vector<bool>& found, size_t& foundCount,
+                  const ViewWordFinder& find) override {
+        return frame_.FindText(query, found, foundCount, find);
+    }
+    void MarkFoundWords(const QueryWords& query, const ViewWordFinder& find) override {
+        frame_.MarkFoundWords(query, false, find);
+    }
+
+    void GetScroll(int32_t& total, int32_t& visible, int32_t& position) override;
+    int ScrollState() override { return frame_.GetScrollState(); }
+    void ScrollTo(int32_t position) override { moved(frame_.ScrollTo(position)); }
+    void LeftButtonDown(POINT at) override { frame_.OnLButtonDown(at.x, at.y); }
+    void MouseMove(POINT at, WPARAM keys) override { frame_.OnMouseMove(at.x, at.y, keys); }
+    bool SetCursorAt(POINT at) override;
 
     RichTextObject& Frame() { return frame_; }
 
 private:
+    // A scroll is kept with the content: the frame is loaded afresh at its next activation.
+    void moved(int scrolled) { scrolled_ = scrolled_ || scrolled != 0; }
+
+    bool scrolled_ = false;
     // Measuring and writing a frame walk its page's item stores, which lock as they read.
     mutable RichTextObject frame_;
     RECT box_{};  // where the frame was placed, in the owner's client coordinates

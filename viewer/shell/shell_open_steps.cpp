@@ -3,6 +3,7 @@
 #include "page/cursor_set.h"
 #include "page/document_properties.h"
 #include "page/page_window.h"
+#include "page/popup_stack.h"
 #include "page/properties_record.h"
 #include "shell/chrome_page_window.h"
 #include "shell/display_requirements.h"
@@ -76,6 +77,8 @@ bool DisplaySuffices(OpenContext& context) {
 }
 
 void CloseShownPage() {
+    // Popups show pages of the document going too.
+    ProgramPopups().CloseAll(nullptr);
     if (PageWindow* page = ChromePageWindow()) page->ClosePage();
 }
 

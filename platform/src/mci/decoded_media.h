@@ -1,5 +1,7 @@
 // Media files read by FFmpeg's libraries (WAV, MP3, AVI, MPEG, QuickTime and whatever else they
-// demux and decode): what a file holds, decoding it whole, and the backend that plays it.
+// demux and decode): what a file holds, decoding it whole, and the backend that plays it. The
+// libraries are reached through the media module (media_module.h): when it cannot be loaded, a
+// probe or a decode fails and says so.
 #ifndef WINPLAT_SRC_MCI_DECODED_MEDIA_H
 #define WINPLAT_SRC_MCI_DECODED_MEDIA_H
 

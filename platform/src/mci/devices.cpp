@@ -15,6 +15,7 @@
 #include "mci/decoded_media.h"
 #include "mci/device_view.h"
 #include "mci/media_backend.h"
+#include "mci/midi_media.h"
 #include "mci/wave_header.h"
 #include "winplat/debug.h"
 #include "winplat/mci.h"
@@ -117,7 +118,7 @@ void armTimer(MCIDEVICEID id, Device& device) {
     if (!device.timer) endNotification(device, id, MCI_NOTIFY_FAILURE);
 }
 
-enum class Kind { none, wave, decoded };
+enum class Kind { none, wave, decoded, midi };
 
 bool hasExtension(const std::string& path, std::initializer_list<const char*> extensions) {
     const size_t dot = path.rfind('.');
@@ -126,15 +127,16 @@ bool hasExtension(const std::string& path, std::initializer_list<const char*> ex
                        [&](const char* e) { return lstrcmpiA(path.c_str() + dot, e) == 0; });
 }
 
-// The device a file opens: from the type named, else from the file's extension. MIDI has no
-// sequencer here, so its files are refused as an unknown device.
+// The device a file opens: from the type named, else from the file's extension.
 Kind kindOf(const std::string& path, const char* type) {
     if (type) {
         if (lstrcmpiA(type, "waveaudio") == 0) return Kind::wave;
         if (lstrcmpiA(type, "avivideo") == 0 || lstrcmpiA(type, "mpegvideo") == 0) return Kind::decoded;
+        if (lstrcmpiA(type, "sequencer") == 0) return Kind::midi;
         return Kind::none;
     }
     if (hasExtension(path, {".wav"})) return Kind::wave;
+    if (hasExtension(path, {".mid", ".midi", ".rmi"})) return Kind::midi;
     if (hasExtension(path, {".avi", ".mp3", ".mp2", ".mpa", ".mpg", ".mpeg", ".m1v", ".mov", ".qt"})) {
         return Kind::decoded;
     }
@@ -166,7 +168,7 @@ std::optional<MediaInfo> readInfo(Kind kind, const std::string& path, const std:
         info.audio = true;
         return info;
     }
-    std::optional<MediaInfo> info = probeMedia(hostPath, why);
+    std::optional<MediaInfo> info = kind == Kind::midi ? probeMidiFile(hostPath, why) : probeMedia(hostPath, why);
     if (!info) error = MCIERR_INVALID_FILE;
     return info ? info : refuse(std::optional<MediaInfo>{}, why);
 }
@@ -179,7 +181,7 @@ MCIERROR open(DWORD_PTR flags, LPMCI_OPEN_PARMSA parameters) {
     const std::string path = parameters->lpstrElementName;
     const Kind kind = kindOf(path, (flags & MCI_OPEN_TYPE) ? parameters->lpstrDeviceType : nullptr);
     if (kind == Kind::none) {
-        return refuse(MCIERROR{MCIERR_INVALID_DEVICE_NAME}, "no device plays " + path + " (waveaudio, avivideo, mpegvideo)");
+        return refuse(MCIERROR{MCIERR_INVALID_DEVICE_NAME}, "no device plays " + path + " (waveaudio, sequencer, avivideo, mpegvideo)");
     }
     const std::optional<std::string> hostPath = files::resolve(path);
     if (!hostPath) return refuse(MCIERROR{MCIERR_FILE_NOT_FOUND}, "no such file: " + path);

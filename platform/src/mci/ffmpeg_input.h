@@ -1,5 +1,6 @@
-// What the decoders of the MCI devices and the video window share of FFmpeg: an owner for every
-// object the libraries hand out, the demuxer of a file and the decoder of its best stream of a kind.
+// What the media module's decoders of sound and of a video window's pictures share of FFmpeg: an
+// owner for every object the libraries hand out, the demuxer of a file and the decoder of its best
+// stream of a kind.
 #ifndef WINPLAT_SRC_MCI_FFMPEG_INPUT_H
 #define WINPLAT_SRC_MCI_FFMPEG_INPUT_H
 

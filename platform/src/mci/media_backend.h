@@ -19,6 +19,7 @@ struct MediaInfo {
     bool video = false;
     uint32_t frameCount = 0;  // pictures of a video, else 0
     int width = 0, height = 0;  // the natural size of a video's pictures
+    bool midi = false;  // notes rendered by the synthesizer rather than decoded sound
 
     // The picture shown at a time, and the time a picture starts, for positions in frames.
     uint32_t frameAt(uint32_t ms) const;

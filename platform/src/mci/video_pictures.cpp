@@ -1,10 +1,10 @@
-// A video's pictures pulled through its decoder up to the time a window shows: pictures passed
-// over on the way are decoded (a decoder needs them) but only the last one is converted.
-#include "mci/video_pictures.h"
-
+// A video's pictures pulled through its decoder up to the time a window shows, in the media
+// module: pictures passed over on the way are decoded (a decoder needs them) but only the last one
+// is converted.
 #include <utility>
 
 #include "mci/ffmpeg_input.h"
+#include "mci/media_module.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -20,15 +20,16 @@ using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
 
 class VideoPictures : public PictureSource {
   public:
-    bool open(const std::string& path) {
-        std::string why;
+    bool open(const std::string& path, std::string& why) {
         input_ = openInput(path, why);
         if (!input_) return false;
         codec_ = openDecoder(input_.get(), AVMEDIA_TYPE_VIDEO, index_);
+        if (!codec_) return why = "no decoder reads the pictures of " + path, false;
         packet_.reset(av_packet_alloc());
         ahead_.reset(av_frame_alloc());
         shown_.reset(av_frame_alloc());
-        return codec_ && packet_ && ahead_ && shown_;
+        if (!packet_ || !ahead_ || !shown_) return why = "no memory for the pictures of " + path, false;
+        return true;
     }
 
     bool advanceTo(uint32_t ms) override {
@@ -123,9 +124,9 @@ class VideoPictures : public PictureSource {
 
 }  // namespace
 
-std::unique_ptr<PictureSource> makeVideoPictures(const std::string& hostPath) {
+std::unique_ptr<PictureSource> loaded::openVideoPictures(const std::string& hostPath, std::string& why) {
     auto pictures = std::make_unique<VideoPictures>();
-    if (!pictures->open(hostPath)) return nullptr;
+    if (!pictures->open(hostPath, why)) return nullptr;
     return pictures;
 }
 

@@ -1,5 +1,6 @@
 // The pictures of a video file decoded by FFmpeg's libraries as a video window asks for them, each
-// converted to 32-bit pixels at the video's own size.
+// converted to 32-bit pixels at the video's own size. The decoding lives in the media module
+// (media_module.h): when it cannot be loaded, the video has no pictures and says why.
 #ifndef WINPLAT_SRC_MCI_VIDEO_PICTURES_H
 #define WINPLAT_SRC_MCI_VIDEO_PICTURES_H
 
@@ -10,8 +11,8 @@
 
 namespace winplat::mci {
 
-// Null when no decoder reads a picture stream of the file.
-std::unique_ptr<PictureSource> makeVideoPictures(const std::string& hostPath);
+// Null, with the reason in 'why', when no decoder reads a picture stream of the file.
+std::unique_ptr<PictureSource> openVideoPictures(const std::string& hostPath, std::string& why);
 
 }  // namespace winplat::mci
 

@@ -158,8 +158,12 @@ TEST_F(Mci, RefusalsGiveTheirErrorCodes) {
     EXPECT_EQ(open("T:\\missing.wav", &id), static_cast<MCIERROR>(MCIERR_FILE_NOT_FOUND));
     EXPECT_EQ(open("T:\\broken.wav", &id), static_cast<MCIERROR>(MCIERR_INVALID_FILE));
     EXPECT_TRUE(debug.contains("not PCM"));
-    EXPECT_EQ(open("T:\\music.mid", &id), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_NAME));
-    EXPECT_EQ(open("T:\\sound.wav", &id, MCI_OPEN_TYPE, "sequencer"), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_NAME));
+    EXPECT_EQ(open("T:\\music.kar", &id), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_NAME));
+    EXPECT_EQ(open("T:\\sound.wav", &id, MCI_OPEN_TYPE, "cdaudio"), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_NAME));
+    // A sound opened as a sequencer is read as MIDI, which it is not.
+    EXPECT_EQ(open("T:\\sound.wav", &id, MCI_OPEN_TYPE, "sequencer"), static_cast<MCIERROR>(MCIERR_INVALID_FILE));
+    EXPECT_TRUE(debug.contains("a RIFF file that is not RMID"));
+    EXPECT_EQ(open("T:\\music.mid", &id), static_cast<MCIERROR>(MCIERR_INVALID_FILE)) << "a header alone";
     MCI_OPEN_PARMSA noFile{};
     EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, 0, reinterpret_cast<DWORD_PTR>(&noFile)),
               static_cast<MCIERROR>(MCIERR_MISSING_PARAMETER));

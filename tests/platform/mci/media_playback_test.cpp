@@ -186,7 +186,7 @@ TEST(MediaOpen, AFileNoDecoderReadsFailsItsOpenAndUsesNoId) {
                           {"T:\\header.avi", MCIERR_INVALID_FILE},
                           {"T:\\nothing.mp3", MCIERR_INVALID_FILE},
                           {"T:\\missing.mpg", MCIERR_FILE_NOT_FOUND},
-                          {"T:\\music.mid", MCIERR_INVALID_DEVICE_NAME}};
+                          {"T:\\music.kar", MCIERR_INVALID_DEVICE_NAME}};
     for (const Case& c : cases) {
         winplat::testing::DebugCapture debug;
         MCI_OPEN_PARMSA parms{};

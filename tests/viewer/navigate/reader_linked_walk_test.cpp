@@ -19,7 +19,11 @@
 #include "navigate/reader_wiring.h"
 #include "page/document_view.h"
 #include "page/link_execution.h"
+#include "navigate/main_commands.h"
 #include "page/page_window.h"
+#include "page/popup_stack.h"
+#include "resources/lect32_ids.h"
+#include "shell/current_document.h"
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"
@@ -343,6 +347,27 @@ TEST_F(ReaderLinkedWalkTest, PageNamesGiveTipsOnlyInADocumentWithoutLinkedOnes) 
               1);
     EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 1);
     EXPECT_EQ(tipOfLinkToPageOne(), "Tip C");
+}
+
+}  // namespace
+
+namespace {
+
+// A popup of A's page over B's page: while it is open its member is the one on screen; once it
+// closes B's page is the shown one again, and B the active member whose tables it paints with.
+TEST_F(ReaderLinkedWalkTest, APopupOfTheOtherMemberLeavesThePageBelowShownAndActive) {
+    followLinkIntoB();
+    lect32::SendGoToPagePosition(1, 0, 0, true);
+    ASSERT_EQ(lect32::ProgramPopups().GetCount(), 1);
+    EXPECT_EQ(lect32::ProgramPopups().GetTopMember(), 0);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0);
+    EXPECT_EQ(activeMember(), 0);
+    lect32::OnMainCommand(lect32::res::kCommandBack);
+    ASSERT_EQ(lect32::ProgramPopups().GetCount(), 0);
+    EXPECT_EQ(shown(), "1@1");
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 1);
+    EXPECT_EQ(activeMember(), 1);
+    EXPECT_EQ(background(), 'B');
 }
 
 }  // namespace

@@ -152,8 +152,10 @@ TEST_F(BannerTest, HeightIsTheLinesAndTheirSpacing) {
     }
 }
 
+// The zoom's numerator is the percentage of the geometry (the spacing here), its denominator
+// that of the character sizes.
 TEST_F(BannerTest, ZoomScalesTheSpacing) {
-    banner_.SetZoom(1, 2);
+    banner_.SetZoom(50, 100);
     Define({});
     const int bare = Measure("Title", 200);
     Define({.before = 10, .after = 20});

@@ -285,7 +285,7 @@ TEST_F(DocumentPagesTest, MissingPagesAreRefused) {
     for (const int16_t page : {int16_t{5}, int16_t{-1}, int16_t{32767}}) {
         SCOPED_TRACE(page);
         winplat::testing::DebugCapture log;
-        PageContent content{"untouched", {}, {1, 2}};
+        PageContent content{"untouched", {}, {1, 2}, {}};
         EXPECT_FALSE(pages_.ReadPage(page, 0, content));
         EXPECT_TRUE(log.contains("page " + std::to_string(page) + " has no record that can be read")) << log.text();
         EXPECT_EQ(content.name, "untouched");

@@ -67,9 +67,13 @@ TEST(FrameSearchTest, ATablesCellsAreSearchedAndKeepTheirMarks) {
     ASSERT_FALSE(stored[0].empty());
     TableObject table(nullptr, std::make_unique<TableCellText>());
     ASSERT_TRUE(table_test::readTable(table, stored[0]));
-    EXPECT_TRUE(table.FindText({"dva", false, false}));
-    EXPECT_FALSE(table.FindText({"tri", false, false}));
-    table.MarkFoundWords({"dva", false, false});
+    for (const auto& [word, there] : {std::pair{"dva", true}, std::pair{"tri", false}}) {
+        std::vector<bool> found;
+        size_t count = 0;
+        EXPECT_EQ(table.FindText(kOneWord, found, count, FinderFor({word, false, false})), there) << word;
+        EXPECT_EQ(count, there ? 1u : 0u);
+    }
+    table.MarkFoundWords(kOneWord, FinderFor({"dva", false, false}));
     RichTextObject third;
     ASSERT_TRUE(third.Deserialize(table.CellText(2)));
     EXPECT_EQ(third.Row(0).marked, (Ranges{{0, 3}, {6, 9}}));

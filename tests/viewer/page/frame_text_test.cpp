@@ -8,7 +8,10 @@
 #include "page/clipboard_view.h"
 #include "page/object_text_frame.h"
 #include "page/rich_text_object.h"
+#include "page/table_cell_text.h"
+#include "page/table_object.h"
 #include "page/table_row.h"
+#include "store/mem_writer.h"
 #include "table_test_support.h"
 #include "winplat/clipboard.h"
 #include "winplat/memory.h"
@@ -144,7 +147,47 @@ TEST(FrameTextTest, TheChangeQueryAnswersForTheFrameAndItsTables) {
     ASSERT_TRUE(writtenFrame(marked, R"([{"text": "ab cd"}])"));
     marked.MarkFoundWords(FrameSearch{"cd", false, false});
     EXPECT_EQ(marked.HitTest(0), 1) << "marking hits changes the content";
-    EXPECT_EQ(marked.HitTest(1), 0) << "but not the layout";
+    EXPECT_EQ(marked.HitTest(1), 1) << "and a view with marked hits answers every grade";
+    RichTextObject unmarked;
+    ASSERT_TRUE(writtenFrame(unmarked, R"([{"text": "ab cd"}])"));
+    unmarked.MarkFoundWords(FrameSearch{"xy", false, false});
+    EXPECT_EQ(unmarked.HitTest(1), 0) << "no hit marks nothing";
+}
+
+// Plain text of what a view copies into a writer.
+std::string copiedTo(const RichTextObject& view) {
+    MemWriter out;
+    out.Begin();
+    EXPECT_TRUE(view.CopySelectionTo(out));
+    return std::string(out.data(), out.data() + out.GetLength());
+}
+
+TEST(FrameTextTest, CopySelectionToWritesTheSelectionOrTheWholeText) {
+    REQUIRE_DOCUMENT_WRITER();
+    SelectedFrame frame;
+    ASSERT_TRUE(writtenFrame(frame, R"([{"text": "jedna dva"}, {"text": "tri"}])"));
+    EXPECT_EQ(copiedTo(frame), "jedna dva\r\ntri");
+    frame.select(0, 6, 1, 2);
+    EXPECT_EQ(copiedTo(frame), "dva\r\ntr");
+    EXPECT_EQ(GetClipboardView().RowCount(), 1) << "the clipboard view is not used";
+    EXPECT_TRUE(GetClipboardView().Row(0).text.empty());
+}
+
+TEST(FrameTextTest, ATableWithoutARangeWritesOnlyASelectionInsideItsCaretsCell) {
+    REQUIRE_DOCUMENT_WRITER();
+    const auto stored = writtenTables({described("1", "2", R"({"text": "jedna"}, {"text": "dva tri"})")});
+    ASSERT_FALSE(stored[0].empty());
+    TableObject table(nullptr, std::make_unique<TableCellText>());
+    ASSERT_TRUE(readTable(table, stored[0]));
+    MemWriter out;
+    out.Begin();
+    EXPECT_FALSE(table.WriteText(out, true)) << "no caret, no range";
+    table.EnterCaret(1, 0);
+    EXPECT_FALSE(table.WriteText(out, true)) << "a caret without a selection";
+    EXPECT_EQ(out.GetLength(), 0u);
+    EXPECT_TRUE(table.WriteText(out, false));
+    const std::string whole(out.data(), out.data() + out.GetLength());
+    EXPECT_EQ(whole, "jedna\tdva tri\r\n");
 }
 
 }  // namespace

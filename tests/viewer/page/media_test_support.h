@@ -29,6 +29,15 @@ inline int count(const std::vector<std::string>& log, std::string_view word) {
     }));
 }
 
+// A WAV file of 'ms' milliseconds of silence in the folder, entered in the sound list: its index.
+inline int16_t sound(vazazi_test::ScratchFolder& folder, const std::string& name, uint32_t ms) {
+    vazazi_test::putFileBytes(folder.host(name), wavetest::waveFile({.dataBytes = ms * 8}));
+    std::string path = folder.windows(name);
+    const uint16_t index = lect32::soundFileNames().AddPath(path.data());
+    EXPECT_LT(index, 0xFFFD);
+    return static_cast<int16_t>(index);
+}
+
 class MediaTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -37,14 +46,7 @@ protected:
         lect32::GetSoundSwitches() = {};
         lect32::DeleteTempFiles();
     }
-    // A WAV file of 'ms' milliseconds of silence, entered in the sound list: its index.
-    int16_t sound(const std::string& name, uint32_t ms) {
-        vazazi_test::putFileBytes(folder_.host(name), wavetest::waveFile({.dataBytes = ms * 8}));
-        std::string path = folder_.windows(name);
-        const uint16_t index = lect32::soundFileNames().AddPath(path.data());
-        EXPECT_LT(index, 0xFFFD);
-        return static_cast<int16_t>(index);
-    }
+    int16_t sound(const std::string& name, uint32_t ms) { return media_test::sound(folder_, name, ms); }
     std::vector<std::string> log() const { return media_.log(); }
 
     winplat::test::Harness harness_{{.width = 320, .height = 240, .goldenFolder = "", .diffFolder = "", .startMs = 1000}};

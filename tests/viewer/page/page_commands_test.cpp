@@ -12,6 +12,13 @@
 
 namespace {
 
+// The page's text frames searched for one word.
+bool SearchFrames(lect32::Page& page, const char* word) {
+    std::vector<bool> found;
+    size_t count = 0;
+    return page.FindInTextFrames(lect32::kOneWord, found, count, lect32::FinderFor({word}));
+}
+
 using lect32::ObjectKind;
 using lect32::PageObject;
 using page_test::Bytes;
@@ -200,7 +207,7 @@ public:
         if (type == handles) content_.push_back('!');
         return type == handles;
     }
-    bool FindText(const lect32::FrameSearch&) override {
+    bool FindText(const lect32::QueryWords&, std::vector<bool>&, size_t&, const lect32::ViewWordFinder&) override {
         log_.push_back("find");
         return content_.size() == findIn;
     }
@@ -282,14 +289,14 @@ TEST_F(TextFrameTest, SearchesStopAtTheFirstFrameThatFinds) {
     frame = nullptr;
     page->GetTextFrame();
     frame->findIn = 3;
-    EXPECT_TRUE(page->FindInTextFrames({"x"}));
+    EXPECT_TRUE(SearchFrames(*page, "x"));
     EXPECT_EQ(std::count(log.begin(), log.end(), "find"), 1);
     frame->findIn = 5;
     log.clear();
-    EXPECT_TRUE(page->FindInTextFrames({"x"}));
+    EXPECT_TRUE(SearchFrames(*page, "x"));
     EXPECT_EQ(std::count(log.begin(), log.end(), "find"), 2);
     frame->findIn = 99;
-    EXPECT_FALSE(page->FindInTextFrames({"x"}));
+    EXPECT_FALSE(SearchFrames(*page, "x"));
     EXPECT_EQ(page->GetTextFramesSize(), 3u + 5u);
 }
 
@@ -317,9 +324,9 @@ TEST(StandInFrameTest, ChangesNothing) {
     t.page.InsertObject(object(0, 60, 50, 50, ObjectKind::TextFrame), {}, Bytes{7});
     const Bytes before = page_test::savedBlock(t.page);
     EXPECT_EQ(t.page.DoCommand(6, 1, nullptr), 0);
-    EXPECT_FALSE(t.page.FindInTextFrames({"a"}));
+    EXPECT_FALSE(SearchFrames(t.page, "a"));
     EXPECT_FALSE(t.page.ShowFirstFoundWordInFrames());
-    t.page.MarkFoundWordsInFrames({"a"});
+    t.page.MarkFoundWordsInFrames(lect32::kOneWord, lect32::FinderFor({"a"}));
     t.page.LayOutTextFrames();
     t.page.CollapseFrameSelections();
     t.page.WheelTextFrame(3);

@@ -78,7 +78,7 @@ TEST_F(PageWindowCommandsTest, TheReaderHearsOfWindowsAndDocuments) {
     ASSERT_EQ(host_.created, std::vector<PageWindow*>{&page});
     EXPECT_EQ(host_.activated, std::vector<uint8_t>{0}) << "the new window's focus makes its document active";
     host_.activated.clear();
-    host_.pages[2] = lect32::PageContent{"P", lect32::PageStyle{}, Content({{Text("x")}})};
+    host_.pages[2] = lect32::PageContent{"P", lect32::PageStyle{}, Content({{Text("x")}}), {}};
     ASSERT_TRUE(page.ShowPage(2, 4));
     EXPECT_EQ(host_.activated, std::vector<uint8_t>{4});
     SendMessageA(window_, PageWindow::kActivateDocument, 0, 0);
@@ -99,7 +99,7 @@ TEST_F(PageWindowCommandsTest, ThePageAlreadyShownIsNotShownAgainWhenAsked) {
 }
 
 TEST_F(PageWindowCommandsTest, RelatedPagesComeFromThePagesOwnStyle) {
-    lect32::PageContent content{"P", lect32::PageStyle{}, Content({{Text("x")}})};
+    lect32::PageContent content{"P", lect32::PageStyle{}, Content({{Text("x")}}), {}};
     content.style.flags = lect32::PageStyle::kLinkGroup;
     content.style.links[0] = {7, 1};
     content.style.links[2] = {-1, 0};
@@ -117,7 +117,7 @@ TEST_F(PageWindowCommandsTest, RelatedPagesComeFromThePagesOwnStyle) {
 
 TEST_F(PageWindowCommandsTest, UserToolBarPageKeepsItsWidthFixed) {
     PageWindow& page = Open(150, 100);
-    host_.pages[1] = lect32::PageContent{"Bar", lect32::PageStyle{}, Content({{Text("x")}})};
+    host_.pages[1] = lect32::PageContent{"Bar", lect32::PageStyle{}, Content({{Text("x")}}), {}};
     ASSERT_TRUE(page.ShowPage(1, 0));
     EXPECT_EQ(+page.View().Style().width, 220);
     page.ApplyFixedPageStyle();
@@ -152,7 +152,7 @@ TEST_F(PageWindowCommandsTest, APageKeptOutOfSearchesFindsNothing) {
     for (const Case c : {Case{"searched", lect32::PageStyle::kGroup100, 0}, Case{"no search", lect32::PageStyle::kGroup100, 1},
                          Case{"no template page", 0x0001, 0}}) {
         SCOPED_TRACE(c.name);
-        lect32::PageContent content{"Mapa", lect32::PageStyle{}, Content({{Text("most")}})};
+        lect32::PageContent content{"Mapa", lect32::PageStyle{}, Content({{Text("most")}}), {}};
         content.style.flags = c.flags;
         content.style.group100Byte = c.noSearch;
         host_.pages[3] = content;

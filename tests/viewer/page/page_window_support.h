@@ -210,7 +210,9 @@ protected:
         lect32::GetDocumentFonts().main.Clear();
     }
     lect32::PageWindow& Open(int width = 300, int height = 200) {
-        params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},
+        lect32::PageServices services = page_.services();
+        services.makeFrame = frames_;
+        params_ = lect32::PageWindowParams{&host_, services, lect32::ViewServices{&styles_, &colours_, {}},
                                            lect32::BannerServices{&styles_, &colours_}, &reader_};
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
@@ -221,7 +223,7 @@ protected:
     }
     // Shows the page's rows and lays them out.
     lect32::PageWindow& Show(const std::vector<Row>& rows, const std::string& name = "Strana") {
-        host_.pages[1] = lect32::PageContent{name, lect32::PageStyle{}, Content(rows)};
+        host_.pages[1] = lect32::PageContent{name, lect32::PageStyle{}, Content(rows), {}};
         lect32::PageWindow& page = window_ ? *reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, 0)) : Open();
         EXPECT_TRUE(page.ShowPage(1, 0));
         page.View().Layout(nullptr);
@@ -233,6 +235,7 @@ protected:
     lect32::StyleSheet styles_;
     lect32::ColourTable colours_;
     page_test::TestPage page_;
+    lect32::TextFrameMaker frames_;  // empty: the pages' text objects get the stand-in frame
     FakeHost host_;
     FakeReader reader_;
     lect32::PageWindowParams params_;

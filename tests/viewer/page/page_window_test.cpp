@@ -49,7 +49,7 @@ std::vector<uint8_t> Content(const std::vector<std::string>& rows) {
 }
 
 PageContent Plain(const std::string& name, const std::vector<std::string>& rows = {"text"}) {
-    return PageContent{name, PageStyle{}, Content(rows)};
+    return PageContent{name, PageStyle{}, Content(rows), {}};
 }
 
 PageContent Timed(const std::string& name, int16_t target, uint8_t link, int16_t ticks) {

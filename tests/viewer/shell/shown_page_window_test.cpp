@@ -12,7 +12,7 @@ std::vector<uint8_t> OneRow() { return {0, 0, 1, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0
 
 struct Host : lect32::PageWindowHost {
     bool ReadPage(int16_t, uint8_t, lect32::PageContent& out) override {
-        out = lect32::PageContent{"P", lect32::PageStyle{}, OneRow()};
+        out = lect32::PageContent{"P", lect32::PageStyle{}, OneRow(), {}};
         return true;
     }
     lect32::PageStyle DefaultStyle(uint8_t) override { return {}; }

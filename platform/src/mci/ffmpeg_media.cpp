@@ -1,15 +1,12 @@
-// FFmpeg's demuxers and decoders behind the MCI devices. Every FFmpeg object is held by an owner
-// that frees it; a range is decoded by seeking to its start and reading packets until its end.
-#include "mci/decoded_media.h"
-
-#include <atomic>
+// FFmpeg's demuxers and decoders behind the MCI devices, in the media module. Every FFmpeg object
+// is held by an owner that frees it; a range is decoded by seeking to its start and reading
+// packets until its end.
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "mci/audio_sink.h"
 #include "mci/ffmpeg_input.h"
-#include "mci/video_pictures.h"
+#include "mci/media_module.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -157,65 +154,9 @@ private:
     int64_t fromMs_ = 0, toMs_ = 0;
 };
 
-// A play decodes on its own thread; a new command stops it first.
-class DecodingStream : public MediaStream {
-public:
-    // A file without sound opens no audio device.
-    DecodingStream(std::string path, bool sound)
-        : path_(std::move(path)), sink_(sound ? std::make_unique<AudioSink>() : nullptr) {}
-    ~DecodingStream() override { halt(); }
-
-    void play(uint32_t fromMs, uint32_t toMs) override {
-        halt();
-        if (!sink_) return;  // the pictures are the video window's to decode
-        cancel_ = false;
-        worker_ = std::thread([this, fromMs, toMs] { decode(fromMs, toMs); });
-    }
-    void pause(uint32_t) override { halt(); }
-    void stop(uint32_t) override { halt(); }
-    void finish() override {
-        if (worker_.joinable()) worker_.join();
-    }
-
-private:
-    void halt() {
-        cancel_ = true;
-        finish();
-        if (sink_) sink_->clear();
-    }
-
-    void decode(uint32_t fromMs, uint32_t toMs) {
-        DecodeSinks sinks;
-        sinks.context = this;
-        sinks.soundOnly = true;
-        sinks.sound = [](void* self, const int16_t* samples, size_t frames) {
-            static_cast<DecodingStream*>(self)->sink_->queue(samples, frames);
-        };
-        sinks.cancelled = [](void* self) { return static_cast<DecodingStream*>(self)->cancel_.load(); };
-        DecodeTally tally;
-        std::string why;
-        decodeRange(path_, fromMs, toMs, sinks, tally, why);
-    }
-
-    std::string path_;
-    std::unique_ptr<AudioSink> sink_;
-    std::atomic<bool> cancel_{false};
-    std::thread worker_;
-};
-
-class DecodingBackend : public MediaBackend {
-public:
-    std::unique_ptr<MediaStream> open(const std::string& hostPath, const MediaInfo& info) override {
-        return std::make_unique<DecodingStream>(hostPath, info.audio);
-    }
-    std::unique_ptr<PictureSource> openPictures(const std::string& hostPath, const MediaInfo& info) override {
-        return info.video ? makeVideoPictures(hostPath) : nullptr;
-    }
-};
-
 }  // namespace
 
-std::optional<MediaInfo> probeMedia(const std::string& hostPath, std::string& why) {
+std::optional<MediaInfo> loaded::probeMedia(const std::string& hostPath, std::string& why) {
     Input input = openInput(hostPath, why);
     if (!input) return std::nullopt;
     int audioIndex = -1, videoIndex = -1;
@@ -236,12 +177,10 @@ std::optional<MediaInfo> probeMedia(const std::string& hostPath, std::string& wh
     return info;
 }
 
-bool decodeRange(const std::string& hostPath, uint32_t fromMs, uint32_t toMs, const DecodeSinks& sinks,
-                 DecodeTally& tally, std::string& why) {
+bool loaded::decodeRange(const std::string& hostPath, uint32_t fromMs, uint32_t toMs, const DecodeSinks& sinks,
+                         DecodeTally& tally, std::string& why) {
     RangeDecoder decoder(sinks, tally);
     return decoder.open(hostPath, why) && decoder.run(fromMs, toMs);
 }
-
-std::unique_ptr<MediaBackend> makeDecodingBackend() { return std::make_unique<DecodingBackend>(); }
 
 }  // namespace winplat::mci

@@ -1,0 +1,97 @@
+// Sizing a hypertext popup to its page (AutoSize) in a main window of 1024 x 768, on the headless
+// host: the page is laid out at 9/10 of the main window, then narrowed while the text is more than
+// four times as wide as high. The counter 'layouts' is the number of layouts one sizing takes:
+//   - a short page: one line of a few words (fits at once);
+//   - a wide page: one paragraph of 60 words, narrowed step by step;
+//   - a long page: 200 paragraphs of about 200 bytes, taller than the trial (it scrolls).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "page/page_window.h"
+#include "page/popup_geometry.h"
+#include "support/quiet_page_tables.h"
+#include "text/colour_table.h"
+#include "text/style_sheet.h"
+#include "winplat/host.h"
+#include "winplat/user.h"
+
+namespace {
+
+constexpr SIZE kMain{1024, 768};
+
+void word(std::vector<uint8_t>& out, size_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+std::string Words(std::mt19937& random, size_t count) {
+    static const char* const words[] = {"text", "odstavec", "kocka", "uloha", "priklad", "a", "v", "vecer", "dlouhy"};
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += std::string(i ? " " : "") + words[random() % std::size(words)];
+    return text;
+}
+
+std::vector<uint8_t> PageRecord(int rows, size_t wordsPerRow) {
+    std::mt19937 random(5);
+    std::vector<uint8_t> out;
+    word(out, 0);
+    word(out, static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        const std::string text = Words(random, wordsPerRow);
+        word(out, 7);
+        out.insert(out.end(), 7, 0);
+        word(out, 0);
+        word(out, text.size());
+        out.insert(out.end(), text.begin(), text.end());
+    }
+    out.push_back(0);
+    out.push_back(5);
+    word(out, 0);
+    return out;
+}
+
+struct Host final : lect32::PageWindowHost {
+    lect32::PageContent page;
+    bool ReadPage(int16_t, uint8_t, lect32::PageContent& out) override {
+        out = page;
+        return true;
+    }
+    lect32::PageStyle DefaultStyle(uint8_t) override { return {}; }
+    uint8_t ResolveMember(uint8_t document, uint8_t) override { return document; }
+    HWND MainWindow() override { return nullptr; }
+};
+
+void BM_AutoSize(benchmark::State& state, int rows, size_t wordsPerRow) {
+    winplat::host::Session session;
+    if (!session.ok()) return state.SkipWithError("no headless host");
+    if (!lect32::RegisterPageWindowClass()) return state.SkipWithError("no page window class");
+    page_support::QuietTables tables;
+    lect32::StyleSheet styles;
+    lect32::ColourTable colours;
+    Host host;
+    host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(rows, wordsPerRow), {}};
+    lect32::PageWindowParams params{&host, tables.services(), lect32::ViewServices{&styles, &colours, {}},
+                                    lect32::BannerServices{&styles, &colours}, nullptr};
+    const HWND window = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, &params);
+    auto* page = window ? reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window, 0)) : nullptr;
+    if (!page || !page->ShowPage(1, 0)) return state.SkipWithError("the page does not show");
+    lect32::PopupSize size;
+    for (auto _ : state) {
+        size = lect32::AutoSize(*page, kMain);
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["layouts"] = size.layouts;
+    state.counters["width"] = size.width;
+    state.counters["height"] = size.height;
+    state.counters["per_layout"] = benchmark::Counter(static_cast<double>(size.layouts),
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    DestroyWindow(window);
+}
+BENCHMARK_CAPTURE(BM_AutoSize, short_page, 1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AutoSize, wide_page, 1, 60)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AutoSize, long_page, 200, 30)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,445 @@
+// Printing on the virtual "PNG" printer at 96 dots per inch (A4: 794 x 1123 dots, margins of 19,
+// a printable height of 1085): pages of rows of the synthetic test face laid out for the paper,
+// where sheets break, what the print dialog offers and reads back, the refusal of a document that
+// forbids printing, and the screen's resolution back after a run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "page/print_document.h"
+#include "page/print_job.h"
+#include "page/print_options.h"
+#include "page_window_support.h"
+#include "store/printing_state.h"
+#include "text/font_cache.h"
+#include "winplat/commdlg.h"
+#include "winplat/dialogs.h"
+#include "winplat/gdi.h"
+#include "winplat/print.h"
+
+namespace page_window_test {
+namespace {
+
+using lect32::PrintedPageRef;
+using lect32::PrintJob;
+using lect32::PrintOptions;
+
+constexpr int kDpi = 96;
+constexpr int kPaperHeight = 1123;
+constexpr int kMargin = kDpi / 5;
+constexpr int kPrintable = kPaperHeight - 2 * kMargin;
+// The page style's margins of 10 at the scale factor of 96 %.
+constexpr int kPageMargin = 9;
+
+// The pages of a contents tree, as it would write them.
+struct FakeContents : lect32::ContentsPages {
+    std::vector<PrintedPageRef> pages;
+    bool current = true;
+    bool HasCurrentItem() const override { return current; }
+    size_t CollectPages(uint16_t, std::span<uint8_t> block) override {
+        size_t written = 0;
+        for (const PrintedPageRef& entry : pages) {
+            if ((written + 1) * kEntrySize > block.size()) break;
+            uint8_t* at = block.data() + written * kEntrySize;
+            at[0] = static_cast<uint8_t>(entry.page);
+            at[1] = static_cast<uint8_t>(entry.page >> 8);
+            at[2] = entry.document;
+            ++written;
+        }
+        return written;
+    }
+};
+
+struct FakePrintHost : lect32::PrintHost {
+    bool allowed = true;
+    HWND main = nullptr;
+    lect32::PageWindow* shown = nullptr;
+    int pages = 0;
+    bool fixedResolution = false;
+    lect32::ContentsPages* contents = nullptr;
+    bool PrintAllowed() override { return allowed; }
+    HWND MainWindow() override { return main; }
+    lect32::PageWindow* CurrentPageWindow() override { return shown; }
+    std::string JobTitle() override { return "Zkouska"; }
+    int PageCount(uint8_t) override { return pages; }
+    lect32::ContentsPages* Contents() override { return contents; }
+    bool FixedResolution() override { return fixedResolution; }
+};
+
+// The pages read, in order, beside the fixture's host.
+struct RecordingHost : FakeHost {
+    std::vector<int16_t> reads;
+    bool ReadPage(int16_t page, uint8_t document, lect32::PageContent& out) override {
+        reads.push_back(page);
+        return FakeHost::ReadPage(page, document, out);
+    }
+};
+
+HDC PrinterAt(int dpi) {
+    DEVMODEA mode{};
+    std::memcpy(mode.dmDeviceName, "PNG", 4);
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
+    mode.dmPrintQuality = static_cast<short>(dpi);
+    mode.dmPaperSize = DMPAPER_A4;
+    mode.dmOrientation = DMORIENT_PORTRAIT;
+    return CreateDCA(nullptr, "PNG", nullptr, &mode);
+}
+
+// The first and the last row of a printed page that holds ink; -1 for a blank page.
+std::pair<int, int> InkRows(const winplat::test::Image& page) {
+    int first = -1, last = -1;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            if ((page.at(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+class PrintJobTest : public PageWindowFixture {
+protected:
+    void SetUp() override {
+        PageWindowFixture::SetUp();
+        lect32::SetTextResolution(96);
+        printHost_.main = host_.main;
+        options_ = PrintOptions{};
+    }
+    void TearDown() override {
+        job_.reset();
+        lect32::SetTextResolution(96);
+        PageWindowFixture::TearDown();
+    }
+    // Pages 0 .. count-1, each of 'rows' rows, and the first shown on screen.
+    void Pages(int count, int rows) {
+        for (int16_t page = 0; page < count; ++page) {
+            host_.pages[page] = lect32::PageContent{"Strana", lect32::PageStyle{}, Content(std::vector<Row>(rows, Row{Text("abc")})), {}};
+        }
+        lect32::PageWindow& window = Open();
+        ASSERT_TRUE(window.ShowPage(0, 0));
+        printHost_.shown = &window;
+        printHost_.pages = count;
+    }
+    // A job on the printer at 96 dpi, its document started.
+    PrintJob& Begin() {
+        job_ = std::make_unique<PrintJob>(printHost_, options_);
+        EXPECT_TRUE(job_->TakeDevice(PrinterAt(kDpi)));
+        EXPECT_TRUE(job_->Begin("Zkouska"));
+        return *job_;
+    }
+    // A row's height on paper: the test face at 96 dpi, as on screen.
+    int LineHeight() {
+        lect32::PageWindow& window = *printHost_.shown;
+        window.View().Layout(nullptr);
+        return static_cast<int>(window.View().GetRowHeight(0));
+    }
+
+    FakePrintHost printHost_;
+    PrintOptions options_;
+    std::unique_ptr<PrintJob> job_;
+};
+
+TEST_F(PrintJobTest, TheJobTakesThePapersGeometry) {
+    Pages(1, 1);
+    PrintJob& job = Begin();
+    EXPECT_EQ(job.Resolution(), kDpi);
+    EXPECT_EQ(job.PaperHeight(), kPaperHeight);
+    EXPECT_EQ(job.Margin(), kMargin);
+    EXPECT_EQ(job.PrintableHeight(), kPrintable);
+    EXPECT_EQ(job.PrintableWidth(), 794 - 2 * kMargin);
+    EXPECT_EQ(job.ScaleFactor(), kDpi);
+}
+
+TEST(PrintJobUnits, MillimetresAndDotsInIntegerSteps) {
+    struct Case {
+        int dpi, mm, dots, backMm;
+    };
+    for (const Case c : {Case{300, 10, 118, 9}, Case{300, 254, 3000, 254}, Case{96, 25, 94, 24}, Case{600, 1, 23, 0}}) {
+        SCOPED_TRACE(c.dpi);
+        winplat::test::Harness h;
+        FakePrintHost host;
+        PrintOptions options;
+        PrintJob job(host, options);
+        ASSERT_TRUE(job.TakeDevice(PrinterAt(c.dpi)));
+        EXPECT_EQ(job.MmToDevice(c.mm), c.dots);
+        EXPECT_EQ(job.DeviceToMm(c.dots), c.backMm);
+    }
+}
+
+// A long page runs over the sheets: the first sheet takes the rows below the page's top margin,
+// every further sheet rows from its top; no sheet is left blank at the end.
+TEST_F(PrintJobTest, ALongPageBreaksWhereTheRowsFillTheSheets) {
+    Pages(1, 100);
+    const int line = LineHeight();
+    ASSERT_GT(line, 0);
+    PrintJob& job = Begin();
+    ASSERT_TRUE(job.PrintPage(0, 0, false));
+    ASSERT_TRUE(job.End());
+    const int firstSheetRows = (kPrintable - kPageMargin) / line;
+    const int laterRows = kPrintable / line;
+    const int expectedSheets = 1 + (100 - firstSheetRows + laterRows - 1) / laterRows;
+    const auto printed = harness_.printedPages();
+    ASSERT_EQ(static_cast<int>(printed.size()), expectedSheets);
+    const auto first = InkRows(printed[0]);
+    const auto second = InkRows(printed[1]);
+    ASSERT_GE(first.first, 0);
+    const int inkBelowRowTop = first.first - (kMargin + kPageMargin);
+    EXPECT_GE(inkBelowRowTop, 0);
+    EXPECT_LT(first.second, kMargin + kPageMargin + firstSheetRows * line) << "the first sheet ends after its last whole row";
+    EXPECT_EQ(second.first, kMargin + inkBelowRowTop) << "the next row starts at the second sheet's top";
+    EXPECT_LT(second.second, kMargin + laterRows * line);
+    for (const auto& page : printed) EXPECT_GE(InkRows(page).first, 0) << "no blank sheet";
+}
+
+// After a page, the next one starts on a new sheet when less than an eighth of the paper is left
+// below it (H - margin - end < H / 8), and goes on on the same sheet when exactly that is left.
+TEST_F(PrintJobTest, APageEndingInTheLastEighthSendsTheNextToANewSheet) {
+    Pages(2, 3);
+    const int line = LineHeight();
+    const int pageHeight = kPageMargin + 3 * line + kPageMargin;
+    const int limit = kPaperHeight - kMargin - kPaperHeight / PrintJob::kEndRoomDivisor;  // the last end that stays
+    struct Case {
+        int end;
+        int sheetsAfterSecond;
+    };
+    for (const Case c : {Case{limit, 0}, Case{limit + 1, 1}, Case{limit - 1, 0}}) {
+        SCOPED_TRACE(c.end);
+        PrintJob& job = Begin();
+        job.SetPosition(c.end - pageHeight);
+        ASSERT_TRUE(job.PrintPage(0, 0, false));
+        EXPECT_EQ(job.Position(), c.sheetsAfterSecond ? 0 : c.end);
+        ASSERT_TRUE(job.PrintPage(1, 0, false));
+        EXPECT_EQ(job.SheetsPrinted(), c.sheetsAfterSecond);
+        ASSERT_TRUE(job.End());
+        job_.reset();
+    }
+}
+
+// A page starts on a new sheet when less than a twelfth of the paper is left where it would start.
+TEST_F(PrintJobTest, APageThatWouldStartInTheLastTwelfthStartsOnANewSheet) {
+    Pages(2, 1);
+    const int room = kPaperHeight / PrintJob::kStartRoomDivisor;
+    struct Case {
+        int left;
+        int sheets;
+    };
+    for (const Case c : {Case{room - 1, 1}, Case{room, 0}, Case{room + 1, 0}}) {
+        SCOPED_TRACE(c.left);
+        PrintJob& job = Begin();
+        ASSERT_TRUE(job.PrintPage(0, 0, false));
+        job.SetPosition(kPrintable - c.left);
+        ASSERT_TRUE(job.PrintPage(1, 0, false));
+        EXPECT_EQ(job.SheetsPrinted(), c.sheets);
+        ASSERT_TRUE(job.End());
+        job_.reset();
+    }
+    const auto printed = harness_.printedPages();
+    ASSERT_EQ(printed.size(), 4u);
+    const auto moved = InkRows(printed[1]);
+    EXPECT_LT(moved.first, kMargin + kPageMargin + LineHeight()) << "the moved page at the new sheet's top";
+}
+
+// The whole document: every page in order, on one sheet of continuous paper, or each on a sheet
+// of its own with the option; never a blank sheet.
+TEST_F(PrintJobTest, TheWholeDocumentOnContinuousPaperOrASheetEach) {
+    Pages(3, 2);
+    for (const uint8_t newSheet : {0, 1}) {
+        SCOPED_TRACE(newSheet);
+        options_.newSheet = newSheet;
+        const size_t before = harness_.printedPages().size();
+        PrintJob& job = Begin();
+        ASSERT_TRUE(job.PrintContents(true));
+        ASSERT_TRUE(job.End());
+        const auto printed = harness_.printedPages();
+        ASSERT_EQ(printed.size() - before, newSheet ? 3u : 1u);
+        for (size_t i = before; i < printed.size(); ++i) EXPECT_GE(InkRows(printed[i]).first, 0);
+        job_.reset();
+    }
+}
+
+// The contents tree's pages come first, in its order (a page it names that cannot be shown is
+// left out); then each page it does not reach. Page p holds p + 1 rows and each goes on a sheet of
+// its own, so the sheets' ink tells the order: 2, 0, then 1 and 3.
+TEST_F(PrintJobTest, TheWholeDocumentFollowsTheContentsTreeThenTheUnreachedPages) {
+    for (int16_t page = 0; page < 4; ++page) {
+        host_.pages[page] = lect32::PageContent{"Strana", lect32::PageStyle{}, Content(std::vector<Row>(page + 1, Row{Text("abc")})), {}};
+    }
+    lect32::PageWindow& window = Open();
+    ASSERT_TRUE(window.ShowPage(0, 0));
+    printHost_.shown = &window;
+    printHost_.pages = 4;
+    FakeContents contents;
+    contents.pages = {{2, 0}, {0, 0}, {9, 0}};
+    printHost_.contents = &contents;
+    options_.newSheet = 1;
+    PrintJob& job = Begin();
+    ASSERT_TRUE(job.PrintContents(true));
+    ASSERT_TRUE(job.End());
+    const auto printed = harness_.printedPages();
+    ASSERT_EQ(printed.size(), 4u);
+    std::vector<int> rows;
+    const int line = LineHeight();
+    for (const auto& sheet : printed) {
+        const auto ink = InkRows(sheet);
+        rows.push_back((ink.second - ink.first) / line + 1);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{3, 1, 2, 4}));
+}
+
+TEST(PrintPageEntries, EntriesAreReadWholeWithinTheBlock) {
+    const std::vector<uint8_t> block = {1, 0, 0, 0x34, 0x12, 2, 9, 9};
+    EXPECT_EQ(lect32::ReadPageEntries(block, 5), (std::vector<PrintedPageRef>{{1, 0}, {0x1234, 2}}));
+    EXPECT_EQ(lect32::ReadPageEntries(block, 1), (std::vector<PrintedPageRef>{{1, 0}}));
+    EXPECT_TRUE(lect32::ReadPageEntries({}, 3).empty());
+}
+
+// While the job runs text is measured for the printer, at its resolution and scale, colours that
+// would vanish print black and backgrounds follow the option; afterwards all is the screen's again.
+TEST_F(PrintJobTest, TheScreensResolutionComesBackAfterTheRun) {
+    Pages(1, 1);
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed);
+        printHost_.fixedResolution = fixed;
+        options_.scale = 50;
+        options_.ignoreBackgrounds = 1;
+        lect32::SetTextResolution(120);
+        PrintJob& job = Begin();
+        EXPECT_EQ(lect32::GetTextResolution(), kDpi / 2);
+        EXPECT_EQ(lect32::GetPrintJobDevice(), job.Device());
+        EXPECT_EQ(lect32::CurrentPrintJob(), &job);
+        EXPECT_EQ(lect32::PrintingFlag, 1);
+        EXPECT_EQ(lect32::IgnoreBackgroundsFlag, 1);
+        ASSERT_TRUE(job.End());
+        EXPECT_EQ(lect32::GetTextResolution(), 96) << "the screen's, not what was set before";
+        EXPECT_EQ(lect32::GetPrintJobDevice(), nullptr);
+        EXPECT_EQ(lect32::CurrentPrintJob(), nullptr);
+        EXPECT_EQ(lect32::PrintingFlag, 0);
+        EXPECT_EQ(lect32::IgnoreBackgroundsFlag, 0);
+        job_.reset();
+    }
+}
+
+// A document that forbids printing: the message, and no dialog, no job.
+TEST_F(PrintJobTest, ADocumentThatForbidsPrintingIsRefusedWithItsMessage) {
+    Pages(1, 1);
+    printHost_.allowed = false;
+    harness_.answerMessageBox("Tisk nen\xED u tohoto dokumentu povolen.", IDOK);
+    EXPECT_EQ(lect32::PrintDocument(printHost_), 0);
+    EXPECT_EQ(harness_.answersQueued(), 0u);
+    EXPECT_TRUE(harness_.printedPages().empty());
+}
+
+// A cancelled dialog leaves nothing started: no page, no job, the screen's resolution.
+TEST_F(PrintJobTest, ACancelledDialogStartsNothing) {
+    Pages(1, 1);
+    harness_.expectCommonDialog("PrintDlg").press(IDCANCEL);
+    EXPECT_EQ(lect32::PrintDocument(printHost_), 0);
+    EXPECT_TRUE(harness_.printedPages().empty());
+    EXPECT_EQ(lect32::CurrentPrintJob(), nullptr);
+    EXPECT_EQ(lect32::GetTextResolution(), 96);
+    EXPECT_EQ(lect32::PrintingFlag, 0);
+}
+
+// The current page printed through the print command, on the printer the dialog offers.
+TEST_F(PrintJobTest, ThePrintCommandPrintsTheCurrentPage) {
+    Pages(2, 2);
+    harness_.expectCommonDialog("PrintDlg").press(IDOK);
+    EXPECT_EQ(lect32::PrintDocument(printHost_), 1);
+    const auto printed = harness_.printedPages();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_GE(InkRows(printed[0]).first, 0);
+}
+
+// The scale typed in the dialog is held to 10..500 %.
+TEST_F(PrintJobTest, TheDialogHoldsTheScaleBetweenTenAndFiveHundred) {
+    Pages(1, 1);
+    struct Case {
+        const char* typed;
+        int16_t scale;
+    };
+    for (const Case c : {Case{"5", 10}, Case{"9", 10}, Case{"10", 10}, Case{"11", 11}, Case{"499", 499}, Case{"500", 500},
+                         Case{"501", 500}, Case{"900", 500}, Case{"x", 10}}) {
+        SCOPED_TRACE(c.typed);
+        options_.scale = 100;
+        harness_.expectCommonDialog("PrintDlg").type(lect32::kPrintScaleEdit, c.typed).press(IDOK);
+        PrintJob job(printHost_, options_);
+        ASSERT_TRUE(job.RunDialog(host_.main, 0));
+        EXPECT_EQ(options_.scale, c.scale);
+        EXPECT_EQ(job.Scale(), c.scale);
+        EXPECT_EQ(job.ScaleFactor(), 300 * c.scale / 100) << "the dialog's printer prints at 300 dpi";
+    }
+}
+
+// What the dialog offers for what the reader has: the choices it cannot print are disabled and
+// the choice moves to one it can; the check boxes and the range come back on OK.
+TEST_F(PrintJobTest, TheDialogDisablesWhatCannotBePrinted) {
+    Pages(1, 1);
+    using F = PrintOptions;
+    struct Case {
+        uint8_t flags;
+        std::vector<bool> enabled;  // 3001 .. 3004
+        int checked;
+    };
+    const Case cases[] = {
+        {0, {true, true, true, true}, 3001},
+        {F::kNoCurrentPage, {false, true, true, true}, 3002},
+        {F::kNoContentsItem, {true, false, true, true}, 3001},
+        {F::kNoCurrentPage | F::kNoContentsItem, {false, false, true, true}, 3003},
+        {F::kNoMarkedBlock, {true, true, true, false}, 3001},
+        {F::kTextObject, {false, false, false, false}, 3001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.flags));
+        std::vector<bool> enabled;
+        int checked = 0;
+        harness_.expectCommonDialog("PrintDlg")
+            .call([&](HWND dialog) {
+                for (int id = lect32::kPrintPageRadio; id <= lect32::kPrintBlockRadio; ++id) {
+                    enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE);
+                    if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) checked = checked ? -1 : id;
+                }
+            })
+            .press(IDOK);
+        PrintJob job(printHost_, options_);
+        ASSERT_TRUE(job.RunDialog(host_.main, c.flags));
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(checked, c.checked);
+        EXPECT_EQ(options_.range, c.checked - lect32::kPrintPageRadio + 1);
+    }
+}
+
+TEST_F(PrintJobTest, TheDialogShowsAndReadsBackTheOptions) {
+    Pages(1, 1);
+    options_.scale = 75;
+    options_.newSheet = 1;
+    std::string scale;
+    bool newSheet = false, noBackgrounds = true;
+    harness_.expectCommonDialog("PrintDlg")
+        .call([&](HWND dialog) {
+            char text[32] = {};
+            GetDlgItemTextA(dialog, lect32::kPrintScaleEdit, text, sizeof text);
+            scale = text;
+            newSheet = IsDlgButtonChecked(dialog, lect32::kPrintNewSheetCheck) == BST_CHECKED;
+            noBackgrounds = IsDlgButtonChecked(dialog, lect32::kPrintNoBackgroundsCheck) == BST_CHECKED;
+        })
+        .check(lect32::kPrintNoBackgroundsCheck)
+        .check(lect32::kPrintDocumentRadio)
+        .press(IDOK);
+    PrintJob job(printHost_, options_);
+    ASSERT_TRUE(job.RunDialog(host_.main, 0));
+    EXPECT_EQ(scale, "75");
+    EXPECT_TRUE(newSheet);
+    EXPECT_FALSE(noBackgrounds);
+    EXPECT_EQ(options_.ignoreBackgrounds, 1);
+    EXPECT_EQ(options_.newSheet, 1);
+    EXPECT_EQ(options_.range, PrintOptions::kWholeDocument);
+}
+
+}  // namespace
+}  // namespace page_window_test

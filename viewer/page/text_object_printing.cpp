@@ -1,0 +1,26 @@
+#include "page/text_object_printing.h"
+
+#include <utility>
+
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: printing a text object");
+
+TextObjectPrinter& printer() {
+    static TextObjectPrinter current;
+    return current;
+}
+
+}  // namespace
+
+void SetTextObjectPrinter(TextObjectPrinter given) { printer() = std::move(given); }
+
+bool PrintTextObject(Page& page, uint16_t object) {
+    if (!printer()) return refuse(false, "no printing is at hand");
+    return printer()(page, object);
+}
+
+}  // namespace lect32

@@ -74,6 +74,8 @@ VEXMILL_HEADER = "platform/vexmill/include/vexmill/"
 #                                 print dialog makes printer DCs)
 #   mci                           media devices read their files and keep time through the public
 #                                 calls
+#   mciwnd                        the media window: a window of user's classes (as the controls'
+#                                 are) over the media devices
 #   shell                         starting programs: their files found through the drive paths,
 #                                 handles closed through the files' CloseHandle (public calls only)
 PLATFORM_AREAS = {
@@ -93,6 +95,7 @@ PLATFORM_AREAS = {
     "print": ("gdi",),
     "commdlg": ("dialogs", "print"),
     "mci": ("files",),
+    "mciwnd": ("controls", "mci"),
     "shell": ("files",),
 }
 

@@ -24,10 +24,12 @@ SoundSwitches& GetSoundSwitches() {
     return switches;
 }
 
-bool ResolveSoundFile(int16_t index, int slot, std::string& path, std::string* stored) {
+bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std::string* stored, bool* extracted) {
+    FileNameTable* list = mediaList(kind);
     char name[FileNameTable::kPathBuffer];
-    if (index < 0 || !soundFileNames().GetPath(index, name)) return refuse(false, "the sound list has no such entry");
+    if (!list || index < 0 || !list->GetPath(index, name)) return refuse(false, "the media list has no such entry");
     if (stored) *stored = name;
+    if (extracted) *extracted = false;
     if (std::strlen(name) < kDocumentPathBuffer) {
         char beside[kDocumentPathBuffer];
         std::memcpy(beside, name, std::strlen(name) + 1);
@@ -36,12 +38,17 @@ bool ResolveSoundFile(int16_t index, int slot, std::string& path, std::string* s
             return true;
         }
     }
-    char extracted[kDocumentPathBuffer] = "";
-    if (!ExtractMediaFile(kSoundFiles, static_cast<uint16_t>(index), extracted, slot)) {
-        return refuse(false, "the sound is neither beside the document nor stored in it");
+    char written[kDocumentPathBuffer] = "";
+    if (!ExtractMediaFile(kind, static_cast<uint16_t>(index), written, slot)) {
+        return refuse(false, std::string("the media file ") + name + " is neither beside the document nor stored in it");
     }
-    path = extracted;
+    path = written;
+    if (extracted) *extracted = true;
     return true;
+}
+
+bool ResolveSoundFile(int16_t index, int slot, std::string& path, std::string* stored) {
+    return ResolveMediaFile(kSoundFiles, index, slot, path, stored);
 }
 
 int MciDevice::Open(const char* file, bool loop, bool play) {

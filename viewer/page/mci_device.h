@@ -72,6 +72,13 @@ private:
     std::string fileName_;
 };
 
+// The file of entry 'index' of the media list of 'kind' (kSoundFiles or kVideoFiles): the file
+// beside the document when it is there, else the document's stored copy written to temporary slot
+// 'slot' (0: a new file the caller owns, told by 'extracted'). The stored name in 'stored' when
+// given. False, saying why, when neither exists.
+bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std::string* stored = nullptr,
+                      bool* extracted = nullptr);
+
 // The file of entry 'index' of the sound list: the file beside the document when it is there,
 // else the document's stored copy written to temporary slot 'slot'. The stored name (the key by
 // which a background sound is recognised) in 'stored' when given. False when neither exists.

@@ -51,6 +51,7 @@ bool Page::AnimationTick() {
         changed_ = true;
         running = true;
     }
+    if (mediaTick()) running = true;
     return running;
 }
 

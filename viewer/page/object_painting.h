@@ -17,22 +17,20 @@ class PageBackground;
 class ColourTable;
 
 // Gets an object's content at hand before it is first painted. The default prepares it as the
-// page does (Page::PrepareObject: scrollers, pictures in the cache, animation records). What
-// belongs to the media layer (an object's media window, the page's media start, the commands on a
-// media window) comes through the last four, which do nothing here: a page without a media layer
-// leaves its media objects without window and its media commands without effect.
+// page does (Page::PrepareObject: scrollers, pictures in the cache, animation records, media
+// windows), makes an object's media window and starts the page's media; a paint setup that wants
+// the media otherwise (or a test that watches them) replaces the last two.
 class ObjectPreparation {
 public:
     virtual ~ObjectPreparation() = default;
     // true when a media window was made for the object.
     virtual bool Prepare(Page& page, uint16_t index);
-    // After a walk that prepared a media object, once per showing of the page.
-    virtual void StartMedia(Page& /*page*/) {}
-    // The window of media object 'index'; false when none was made (said in the debug output).
+    // After a walk that prepared a media object, once per showing of the page: the media that
+    // plays at once starts (Page::StartMedia).
+    virtual void StartMedia(Page& page);
+    // The window of media object 'index' (Page::CreateMediaWindow); false when none was made (said
+    // in the debug output).
     virtual bool CreateMediaWindow(Page& page, uint16_t index, bool sizeToMedia);
-    // Commands 101-107 on the media window of object 'target', and whether one is enabled.
-    virtual void RunMediaCommand(Page& /*page*/, uint16_t /*target*/, int /*command*/) {}
-    virtual bool IsMediaCommandEnabled(Page& /*page*/, uint16_t /*target*/, int /*command*/) { return true; }
 };
 
 // The band of a sheet a print job is painting: objects whose top lies above the band are left to

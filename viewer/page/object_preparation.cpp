@@ -1,5 +1,5 @@
 // Objects made ready before they are painted: scrollers made of their command links, pictures in
-// the loaded-picture cache, animation records, media windows through the media layer; and the
+// the loaded-picture cache, animation records, media windows (media_objects.cpp); and the
 // preparation undone, a picture reloaded.
 #include "page/page.h"
 #include "page/picture_loading.h"
@@ -36,9 +36,11 @@ bool makeScroller(Page& page, uint16_t i, bool buttonOnly, PageObject& o) {
 
 bool ObjectPreparation::Prepare(Page& page, uint16_t index) { return page.PrepareObject(index, false) == 1; }
 
-bool ObjectPreparation::CreateMediaWindow(Page&, uint16_t, bool) {
-    return refuse(false, "no media layer makes the object's media window");
+bool ObjectPreparation::CreateMediaWindow(Page& page, uint16_t index, bool sizeToMedia) {
+    return page.CreateMediaWindow(index, sizeToMedia) == 1;
 }
+
+void ObjectPreparation::StartMedia(Page& page) { page.StartMedia(); }
 
 ObjectPreparation& Page::preparation() {
     static ObjectPreparation fallback;
@@ -52,9 +54,9 @@ int Page::PrepareObject(uint16_t i, bool sizeToMedia) {
         return 0;
     }
     const bool scroller = makeScroller(*this, i, false, objects_[i]);
+    if (objects_[i].IsMedia()) return PrepareMediaObject(i, sizeToMedia);
     LoadObjectPictures(i);
     PrepareAnimation(i);
-    if (objects_[i].IsMedia()) return preparation().CreateMediaWindow(*this, i, sizeToMedia) ? 1 : 0;
     if (scroller) ScrollerPartAt(i, -1, -1);
     return 0;
 }

@@ -328,11 +328,27 @@ public:
     // draws the frame it moves to. true while any animation runs.
     bool AnimationTick();
 
+    // ---- media objects (media_objects.cpp). Notifications go to the owner's parent: 9007 media
+    // started at once, 9012 a media window about to play on a command, 9016 media state changed.
+    // A media object's preparation: prepared, and its window made (through the paint setup's
+    // preparation, by default CreateMediaWindow). 1 when made.
+    int PrepareMediaObject(uint16_t i, bool sizeToMedia);
+    // The media window of a video or sound object on its content box, a child of the owner, its
+    // file from the document's video or sound list (written out of the document when not beside
+    // it; the temporary file is the object's). sizeToMedia: the object takes the window's size
+    // plus its margins and border. 0, the object left inert and the reason said, when the file
+    // cannot be had or opened.
+    int CreateMediaWindow(uint16_t i, bool sizeToMedia);
+    // Plays every media window whose record plays at once (the sound player stopped first).
+    void StartMedia();
+    void StopMedia();
+    // Step 2 of AnimationTick over the media windows; stops the owner's polling when none runs.
+    void PollMedia();
+
     // ---- preparation (object_preparation.cpp)
     // Gets object i ready to paint: a command link 114 or 115 makes it a scroller, a button's
     // pictures and a picture go into the cache, an animated picture gets its animation record, a
-    // media object its window (through the paint setup's preparation). 1 when a media window was
-    // made.
+    // media object its window (PrepareMediaObject). 1 when a media window was made.
     int PrepareObject(uint16_t i, bool sizeToMedia);
     void PrepareButton(uint16_t i);
     // Every object not yet prepared, under the wait cursor; the page's media start when a media
@@ -343,8 +359,10 @@ public:
 
     // ---- commands of buttons and hot spots (object_commands.cpp, text_frame_commands.cpp)
     // On the object nearest to object i (-1: to the link read last): 108-113 scroll a text frame
-    // (line, page, end, up and down), 116 prints it; 101-107 go to the media layer. 9016 follows.
-    void RunObjectCommand(int16_t i, int command);
+    // (line, page, end, up and down), 116 prints it; 101-107 go to a media window (101 play, 102
+    // stop, 103 pause, 104 forward 3 s, 105 back 3 s, 106 to the end, 107 to the start, see
+    // media_commands.h). 9016 follows. 1 when a text frame or media window took the command.
+    int RunObjectCommand(int16_t i, int command);
     bool IsObjectCommandEnabled(int16_t i, int command);
     // The scroll of the text frame nearest to object i: 0 when the frame cannot be made, else 1
     // (with no frame found, 'out' untouched).
@@ -399,6 +417,8 @@ public:
     void RefreshBelowWindow(uint16_t i);
 
 private:
+    // Step 2 of the animation tick: true while a media window plays or was started over.
+    bool mediaTick();
     // The slot's place inside item t, its item's bytes copied.
     std::optional<SlotPlace> findSlot(int16_t t, Slot k);
     template <class Record>

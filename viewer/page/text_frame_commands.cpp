@@ -1,16 +1,17 @@
 // The commands buttons and hot spots send to the object nearest to them: scrolling and printing a
-// text frame here, the media commands through the media layer; whether each can run now; and the
-// scroll of the nearest text frame, which scrollers follow.
+// text frame here, the media commands on a media window (media_commands.h); whether each can run
+// now; and the scroll of the nearest text frame, which scrollers follow.
+#include "page/media_commands.h"
 #include "page/page.h"
 #include "page/text_object_printing.h"
+#include "winplat/refusal.h"
 #include "winplat/user.h"
 
 namespace lect32 {
 namespace {
 
+constexpr winplat::Refuser refuse("lect32: object command");
 constexpr UINT kMediaStateChanged = 9016;
-constexpr int kFirstMediaCommand = 101;
-constexpr int kLastMediaCommand = 107;
 constexpr int kLineUp = 108;
 constexpr int kToBottom = 113;
 constexpr int kPrint = 116;
@@ -18,7 +19,6 @@ constexpr int kPrint = 116;
 constexpr int kAtTop = 2;
 constexpr int kAtBottom = 4;
 
-bool isMediaCommand(int command) { return command >= kFirstMediaCommand && command <= kLastMediaCommand; }
 bool isScrollCommand(int command) { return command >= kLineUp && command <= kToBottom; }
 // 109, 111 and 113 scroll down; 108, 110 and 112 up.
 bool scrollsDown(int command) { return (command - kLineUp) % 2 == 1; }
@@ -48,12 +48,16 @@ ObjectTextFrame* Page::nearestFrame(int16_t i, int16_t& frame) {
     return frame_ && activeText_ == frame ? frame_.get() : nullptr;
 }
 
-void Page::RunObjectCommand(int16_t i, int command) {
+int Page::RunObjectCommand(int16_t i, int command) {
     int16_t target = kNone;
-    if (isMediaCommand(command)) {
+    int ran = 0;
+    if (IsMediaCommand(command)) {
         target = FindNearestObject(referenceRect(i), i, false);
         if (target != kNone && objects_[static_cast<uint16_t>(target)].window) {
-            preparation().RunMediaCommand(*this, static_cast<uint16_t>(target), command);
+            const HWND parent = owner_ ? GetParent(owner_) : nullptr;
+            ran = RunMediaCommand(objects_[static_cast<uint16_t>(target)].Window(), command, parent) ? 1 : 0;
+        } else {
+            refuse.log("no media window near the command's object");
         }
     } else if (isScrollCommand(command) || command == kPrint) {
         if (ObjectTextFrame* frame = nearestFrame(i, target)) {
@@ -64,16 +68,18 @@ void Page::RunObjectCommand(int16_t i, int command) {
                 CommitTextObject();
                 InvalidateObject(static_cast<uint16_t>(target), 0, 0);
             }
+            ran = 1;
         }
     }
     notifyParent(kMediaStateChanged, 0, 0);
+    return ran;
 }
 
 bool Page::IsObjectCommandEnabled(int16_t i, int command) {
-    if (isMediaCommand(command)) {
+    if (IsMediaCommand(command)) {
         const int16_t target = FindNearestObject(referenceRect(i), i, false);
         if (target == kNone || !objects_[static_cast<uint16_t>(target)].window) return true;
-        return preparation().IsMediaCommandEnabled(*this, static_cast<uint16_t>(target), command);
+        return IsMediaCommandEnabled(objects_[static_cast<uint16_t>(target)].Window(), command);
     }
     if (!isScrollCommand(command)) return true;
     int16_t target = kNone;

@@ -25,9 +25,12 @@ struct DecodeTally {
     uint32_t audioRate = 0;
 };
 
-// Decodes the range from..to (ms) of the file, handing each picture to 'picture' (when set) and
-// the sound to 'sound'; stops early when 'cancelled' says so. False when the file cannot be read.
+// Decodes the range from..to (ms) of the file, counting its pictures (unless 'soundOnly') and
+// handing the sound to 'sound'; stops early when 'cancelled' says so. False when the file cannot
+// be read.
 struct DecodeSinks {
+    // The pictures left alone: a device's sound is all it plays itself.
+    bool soundOnly = false;
     // Interleaved signed 16-bit stereo at 44100 Hz.
     void (*sound)(void* context, const int16_t* samples, size_t frames) = nullptr;
     bool (*cancelled)(void* context) = nullptr;
@@ -36,8 +39,9 @@ struct DecodeSinks {
 bool decodeRange(const std::string& hostPath, uint32_t fromMs, uint32_t toMs, const DecodeSinks& sinks,
                  DecodeTally& tally, std::string& why);
 
-// The real backend: each play decodes its range on a thread of its own and queues the sound on
-// the audio sink; without an audio device the sound is dropped and the device keeps its time.
+// The real backend: each play decodes the sound of its range on a thread of its own and queues it
+// on the audio sink (without an audio device the sound is dropped and the device keeps its time);
+// the pictures of a video are decoded by the video window that shows them (video_pictures.h).
 std::unique_ptr<MediaBackend> makeDecodingBackend();
 
 }  // namespace winplat::mci

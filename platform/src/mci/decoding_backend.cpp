@@ -1,5 +1,6 @@
-// The real backend: a play decodes (or renders) its range on a thread of its own, through the
-// media module, and queues the sound on the audio sink.
+// The real backend: a play decodes (or renders) the sound of its range on a thread of its own,
+// through the media module, and queues it on the audio sink; a video's pictures are opened through
+// the module for the window that shows them.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "mci/audio_sink.h"
 #include "mci/decoded_media.h"
 #include "mci/midi_media.h"
+#include "mci/video_pictures.h"
 #include "winplat/debug.h"
 
 namespace winplat::mci {
@@ -17,11 +19,14 @@ namespace {
 // A play decodes on its own thread; a new command stops it first.
 class DecodingStream : public MediaStream {
 public:
-    DecodingStream(std::string path, bool midi) : path_(std::move(path)), midi_(midi) {}
+    // A file without sound opens no audio device.
+    DecodingStream(std::string path, const MediaInfo& info)
+        : path_(std::move(path)), midi_(info.midi), sink_(info.audio ? std::make_unique<AudioSink>() : nullptr) {}
     ~DecodingStream() override { halt(); }
 
     void play(uint32_t fromMs, uint32_t toMs) override {
         halt();
+        if (!sink_) return;  // the pictures are the video window's to decode
         cancel_ = false;
         worker_ = std::thread([this, fromMs, toMs] { decode(fromMs, toMs); });
     }
@@ -35,14 +40,15 @@ private:
     void halt() {
         cancel_ = true;
         finish();
-        sink_.clear();
+        if (sink_) sink_->clear();
     }
 
     void decode(uint32_t fromMs, uint32_t toMs) {
         DecodeSinks sinks;
         sinks.context = this;
+        sinks.soundOnly = true;
         sinks.sound = [](void* self, const int16_t* samples, size_t frames) {
-            static_cast<DecodingStream*>(self)->sink_.queue(samples, frames);
+            static_cast<DecodingStream*>(self)->sink_->queue(samples, frames);
         };
         sinks.cancelled = [](void* self) { return static_cast<DecodingStream*>(self)->cancel_.load(); };
         DecodeTally tally;
@@ -55,7 +61,7 @@ private:
 
     std::string path_;
     bool midi_;
-    AudioSink sink_;
+    std::unique_ptr<AudioSink> sink_;
     std::atomic<bool> cancel_{false};
     std::thread worker_;
 };
@@ -63,7 +69,15 @@ private:
 class DecodingBackend : public MediaBackend {
 public:
     std::unique_ptr<MediaStream> open(const std::string& hostPath, const MediaInfo& info) override {
-        return std::make_unique<DecodingStream>(hostPath, info.midi);
+        return std::make_unique<DecodingStream>(hostPath, info);
+    }
+    std::unique_ptr<PictureSource> openPictures(const std::string& hostPath, const MediaInfo& info) override {
+        if (!info.video) return nullptr;
+        std::string why;
+        std::unique_ptr<PictureSource> pictures = openVideoPictures(hostPath, why);
+        // The window shows a plain picture area all the same.
+        if (!pictures) OutputDebugStringA(("MCI: showing no pictures: " + why).c_str());
+        return pictures;
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "base/call_refusal.h"
 #include "mci/decoded_media.h"
+#include "mci/device_view.h"
 #include "mci/media_backend.h"
 #include "mci/midi_media.h"
 #include "mci/wave_header.h"
@@ -35,6 +36,7 @@ enum class State { stopped, playing, paused };
 
 struct Device {
     std::string file;
+    std::string hostPath;
     MediaInfo info;
     bool inFrames = false;  // positions given and returned in frames rather than milliseconds
     State state = State::stopped;
@@ -189,6 +191,7 @@ MCIERROR open(DWORD_PTR flags, LPMCI_OPEN_PARMSA parameters) {
     const MCIDEVICEID id = freeId();
     Device& device = devices()[id];
     device.file = path;
+    device.hostPath = *hostPath;
     device.info = *info;
     device.stream = mediaBackend().open(*hostPath, *info);
     parameters->wDeviceID = id;
@@ -329,6 +332,13 @@ Parameters* block(DWORD_PTR parameters) {
 }
 
 }  // namespace
+
+std::optional<DeviceView> viewDevice(MCIDEVICEID id) {
+    auto found = devices().find(id);
+    if (found == devices().end()) return std::nullopt;
+    Device& device = found->second;
+    return DeviceView{device.file, device.hostPath, device.info, positionOf(device), modeOf(device)};
+}
 
 MCIERROR sendCommand(MCIDEVICEID id, UINT message, DWORD_PTR flags, DWORD_PTR parameters) {
     if (message == MCI_OPEN) return open(flags, block<MCI_OPEN_PARMSA>(parameters));

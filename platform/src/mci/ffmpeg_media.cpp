@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "mci/audio_sink.h"
+#include "mci/ffmpeg_input.h"
 #include "mci/media_module.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
 #include <libswresample/swresample.h>
 }
 
@@ -19,58 +17,10 @@ namespace winplat::mci {
 
 namespace {
 
-struct InputCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct ResamplerFreer {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
-using Input = std::unique_ptr<AVFormatContext, InputCloser>;
-using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
-using Frame = std::unique_ptr<AVFrame, FrameFreer>;
-using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
-
-std::string errorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-Input openInput(const std::string& path, std::string& why) {
-    // The reasons a file is refused go to the caller's refusal; the libraries' own chatter nowhere.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    (void)quiet;
-    AVFormatContext* raw = nullptr;
-    const int opened = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (opened < 0) return why = "no demuxer reads " + path + ": " + errorText(opened), nullptr;
-    Input input(raw);
-    const int found = avformat_find_stream_info(input.get(), nullptr);
-    if (found < 0) return why = "the streams of " + path + " cannot be read: " + errorText(found), nullptr;
-    return input;
-}
-
-// A decoder opened for the best stream of a kind; null when the file has none or none decodes.
-Codec openDecoder(AVFormatContext* input, AVMediaType kind, int& index) {
-    const AVCodec* decoder = nullptr;
-    index = av_find_best_stream(input, kind, -1, -1, &decoder, 0);
-    if (index < 0 || !decoder) return index = -1, nullptr;
-    Codec codec(avcodec_alloc_context3(decoder));
-    if (!codec || avcodec_parameters_to_context(codec.get(), input->streams[index]->codecpar) < 0 ||
-        avcodec_open2(codec.get(), decoder, nullptr) < 0) {
-        return index = -1, nullptr;
-    }
-    return codec;
-}
 
 uint32_t lengthOf(const AVFormatContext* input, const AVStream* stream) {
     if (input->duration > 0) return static_cast<uint32_t>(av_rescale(input->duration, 1000, AV_TIME_BASE));
@@ -130,7 +80,7 @@ public:
         input_ = openInput(path, why);
         if (!input_) return false;
         audio_ = openDecoder(input_.get(), AVMEDIA_TYPE_AUDIO, audioIndex_);
-        video_ = openDecoder(input_.get(), AVMEDIA_TYPE_VIDEO, videoIndex_);
+        if (!sinks_.soundOnly) video_ = openDecoder(input_.get(), AVMEDIA_TYPE_VIDEO, videoIndex_);
         if (!audio_ && !video_) return why = "no decoder reads the streams of " + path, false;
         if (audio_ && !converter_.open(audio_.get())) return why = "the sound of " + path + " cannot be converted", false;
         if (audio_) tally_.audioRate = static_cast<uint32_t>(audio_->sample_rate);

@@ -39,11 +39,35 @@ public:
     virtual void finish() = 0;
 };
 
+// One decoded picture of a video: 32-bit BGRX pixels, rows top first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// The pictures of a video, decoded on demand by the window that shows them.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // Decodes up to the picture shown at 'ms' (from where the last call stopped, or after a jump
+    // back or far ahead, from the key picture before 'ms'). True when the picture shown changed.
+    virtual bool advanceTo(uint32_t ms) = 0;
+    // The picture shown; empty before the first.
+    virtual const Picture& current() const = 0;
+    // Pictures decoded so far, each counted once, whether it was shown or passed over.
+    virtual uint64_t decoded() const = 0;
+};
+
 class MediaBackend {
 public:
     virtual ~MediaBackend() = default;
     // A stream for a file whose contents were already found readable ('info').
     virtual std::unique_ptr<MediaStream> open(const std::string& hostPath, const MediaInfo& info) = 0;
+    // The pictures of a video for a window to show; null when this backend shows none (the window
+    // then shows a plain picture area).
+    virtual std::unique_ptr<PictureSource> openPictures(const std::string& /*hostPath*/, const MediaInfo& /*info*/) {
+        return nullptr;
+    }
 };
 
 // The backend new devices use; the real one unless a test put another in.

@@ -65,4 +65,9 @@ bool decodeRange(const std::string& hostPath, uint32_t fromMs, uint32_t toMs, co
     return module && module->decodeRange(hostPath, fromMs, toMs, sinks, tally, why);
 }
 
+std::unique_ptr<PictureSource> openVideoPictures(const std::string& hostPath, std::string& why) {
+    const MediaModule* module = mediaModule(why);
+    return module ? module->openVideoPictures(hostPath, why) : nullptr;
+}
+
 }  // namespace winplat::mci

@@ -8,21 +8,24 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "mci/decoded_media.h"
 #include "mci/media_backend.h"
+#include "mci/video_pictures.h"
 
 namespace winplat::mci {
 
-// What the module does, implemented inside it (see decoded_media.h and midi_media.h for what each
-// means; the layer's functions of those names call these).
+// What the module does, implemented inside it (see decoded_media.h, video_pictures.h and
+// midi_media.h for what each means; the layer's functions of those names call these).
 namespace loaded {
 std::optional<MediaInfo> probeMedia(const std::string& hostPath, std::string& why);
 bool decodeRange(const std::string& hostPath, uint32_t fromMs, uint32_t toMs, const DecodeSinks& sinks,
                  DecodeTally& tally, std::string& why);
+std::unique_ptr<PictureSource> openVideoPictures(const std::string& hostPath, std::string& why);
 std::optional<MediaInfo> probeMidi(std::span<const uint8_t> midi, std::string& why);
 bool renderMidi(std::span<const uint8_t> midi, const std::string& soundFont, uint32_t fromMs, uint32_t toMs,
                 const DecodeSinks& sinks, DecodeTally& tally, std::string& why);
@@ -35,6 +38,7 @@ struct MediaModule {
     uint32_t layout = sizeof(MediaModule);
     decltype(&loaded::probeMedia) probeMedia = nullptr;
     decltype(&loaded::decodeRange) decodeRange = nullptr;
+    decltype(&loaded::openVideoPictures) openVideoPictures = nullptr;
     decltype(&loaded::probeMidi) probeMidi = nullptr;
     decltype(&loaded::renderMidi) renderMidi = nullptr;
 };

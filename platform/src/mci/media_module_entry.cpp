@@ -4,6 +4,7 @@
 extern "C" __attribute__((visibility("default"))) const winplat::mci::MediaModule* winplat_media_module() {
     namespace loaded = winplat::mci::loaded;
     static const winplat::mci::MediaModule module{sizeof(winplat::mci::MediaModule), loaded::probeMedia,
-                                                  loaded::decodeRange, loaded::probeMidi, loaded::renderMidi};
+                                                  loaded::decodeRange, loaded::openVideoPictures,
+                                                  loaded::probeMidi, loaded::renderMidi};
     return &module;
 }

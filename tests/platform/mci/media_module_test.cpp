@@ -15,7 +15,8 @@ TEST(MediaModule, OpensBesideTheLayerWithEveryEntry) {
     const winplat::mci::MediaModule* module = winplat::mci::mediaModule(why);
     ASSERT_NE(module, nullptr) << why;
     EXPECT_EQ(module->layout, sizeof(winplat::mci::MediaModule));
-    EXPECT_TRUE(module->probeMedia && module->decodeRange && module->probeMidi && module->renderMidi);
+    EXPECT_TRUE(module->probeMedia && module->decodeRange && module->openVideoPictures && module->probeMidi &&
+                module->renderMidi);
 }
 
 TEST(MediaModule, AFolderWithoutItRefusesSayingWhy) {

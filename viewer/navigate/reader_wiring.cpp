@@ -16,6 +16,7 @@
 #include "navigate/stacked_popups.h"
 #include "page/document_pages.h"
 #include "page/document_view.h"
+#include "page/embedded_files.h"
 #include "page/object_sounds.h"
 #include "page/page_window.h"
 #include "page/popup_stack.h"
@@ -147,6 +148,7 @@ void WireReader() {
     services.firstMemberPath = FirstMemberPath;
     services.removeEmbeddedFonts = RemoveEmbeddedFonts;
     services.closeSoundPlayer = [] { GetSoundPlayer().Close(); };
+    services.deleteTempFiles = DeleteTempFiles;
     // Objects without sounds of their own play the active document's.
     SetObjectSoundSource([] {
         return ObjectSounds{Program().properties.ObjectSound1, Program().properties.ObjectSound2};

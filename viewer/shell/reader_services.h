@@ -45,9 +45,11 @@ struct ReaderServices {
     std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)> documentUpdate;
     // The path of the first member of the linked-document set ("" when none), for the recent list.
     std::function<std::string()> firstMemberPath;
-    // Shutdown, in the order the reader ends: embedded fonts removed, the sound player closed.
+    // Shutdown, in the order the reader ends: embedded fonts removed, the sound player closed, the
+    // embedded files written out for media and programs deleted (once nothing plays them).
     std::function<void()> removeEmbeddedFonts;
     std::function<void()> closeSoundPlayer;
+    std::function<void()> deleteTempFiles;
     // The page window's own keys, wheel and focus: the current pane of the focus ring.
     std::function<HWND()> currentPane;
 };

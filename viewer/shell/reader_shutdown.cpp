@@ -21,6 +21,7 @@ void ShutdownCleanup() {
     const bool open = DocumentOpen();
     if (open) RemoveFonts();
     if (Services().closeSoundPlayer) Services().closeSoundPlayer();
+    if (Services().deleteTempFiles) Services().deleteTempFiles();
     if (open) {
         const std::string first = Services().firstMemberPath ? Services().firstMemberPath() : std::string{};
         if (!first.empty()) AddRecentDocument(first.c_str());

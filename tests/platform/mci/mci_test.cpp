@@ -9,6 +9,7 @@
 #include "../files/temp_drive.h"
 #include "mci/media_backend.h"
 #include "wave_bytes.h"
+#include "mci_device_calls.h"
 #include "winplat/mci.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -21,7 +22,7 @@ LRESULT CALLBACK sink(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class Mci : public ::testing::Test {
+class Mci : public ::testing::Test, protected mcitest::DeviceCalls {
 protected:
     void SetUp() override {
         auto virtualBackend = std::make_unique<winplat::mci::VirtualMediaBackend>();
@@ -39,26 +40,12 @@ protected:
         h.logMessages(window);
     }
     void TearDown() override {
-        for (MCIDEVICEID id : opened) mciSendCommandA(id, MCI_CLOSE, 0, 0);
+        closeOpened();
         winplat::mci::setMediaBackend(nullptr);
     }
 
     static std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
-    MCIERROR open(const char* path, MCIDEVICEID* id, DWORD extra = 0, const char* type = nullptr) {
-        MCI_OPEN_PARMSA parms{};
-        parms.lpstrElementName = path;
-        parms.lpstrDeviceType = type;
-        const MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | extra, reinterpret_cast<DWORD_PTR>(&parms));
-        if (!error) opened.push_back(*id = parms.wDeviceID);
-        return error;
-    }
-    DWORD status(MCIDEVICEID id, DWORD item) {
-        MCI_STATUS_PARMS parms{};
-        parms.dwItem = item;
-        EXPECT_EQ(mciSendCommandA(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
-        return static_cast<DWORD>(parms.dwReturn);
-    }
     MCIERROR play(MCIDEVICEID id, DWORD flags, DWORD from = 0, DWORD to = 0) {
         MCI_PLAY_PARMS parms{reinterpret_cast<DWORD_PTR>(window), from, to};
         return mciSendCommandA(id, MCI_PLAY, flags, reinterpret_cast<DWORD_PTR>(&parms));
@@ -87,7 +74,6 @@ protected:
     winplat::mci::VirtualMediaBackend* backend = nullptr;
     filetest::TempDrive drive;
     HWND window = nullptr;
-    std::vector<MCIDEVICEID> opened;
 };
 
 TEST_F(Mci, AnOpenedWaveKnowsItsLengthAndStandsStill) {

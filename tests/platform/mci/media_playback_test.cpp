@@ -12,6 +12,7 @@
 #include "mci/media_backend.h"
 #include "support/tool_runner.h"
 #include "wave_bytes.h"
+#include "mci_device_calls.h"
 #include "winplat/mci.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -51,32 +52,18 @@ std::string made(const Sample& sample, const filetest::TempDrive& drive) {
     return tool_runner::run(command) ? drive.host(sample.name) : std::string();
 }
 
-class MediaPlayback : public ::testing::TestWithParam<Sample> {
+class MediaPlayback : public ::testing::TestWithParam<Sample>, protected mcitest::DeviceCalls {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         winplat::mci::setMediaBackend(nullptr);
     }
     void TearDown() override {
-        for (MCIDEVICEID id : opened) mciSendCommandA(id, MCI_CLOSE, 0, 0);
-    }
-    MCIERROR open(const std::string& path, MCIDEVICEID* id) {
-        MCI_OPEN_PARMSA parms{};
-        parms.lpstrElementName = path.c_str();
-        const MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&parms));
-        if (!error) opened.push_back(*id = parms.wDeviceID);
-        return error;
-    }
-    DWORD status(MCIDEVICEID id, DWORD item) {
-        MCI_STATUS_PARMS parms{};
-        parms.dwItem = item;
-        EXPECT_EQ(mciSendCommandA(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
-        return static_cast<DWORD>(parms.dwReturn);
+        closeOpened();
     }
 
     winplat::test::Harness h;
     filetest::TempDrive drive;
-    std::vector<MCIDEVICEID> opened;
 };
 
 TEST_P(MediaPlayback, ReportsItsLengthAndModesThroughMci) {
@@ -84,7 +71,7 @@ TEST_P(MediaPlayback, ReportsItsLengthAndModesThroughMci) {
     if (!tool_runner::have(sample.tool)) GTEST_SKIP() << sample.tool << " is not installed";
     ASSERT_FALSE(made(sample, drive).empty()) << sample.command;
     MCIDEVICEID id = 0;
-    ASSERT_EQ(open(std::string("T:\\") + sample.name, &id), 0u);
+    ASSERT_EQ(open((std::string("T:\\") + sample.name).c_str(), &id), 0u);
     EXPECT_NEAR(status(id, MCI_STATUS_LENGTH), sample.lengthMs, sample.lengthSlackMs);
     const DWORD length = status(id, MCI_STATUS_LENGTH);
     EXPECT_EQ(status(id, MCI_STATUS_MODE), static_cast<DWORD>(MCI_MODE_STOP));

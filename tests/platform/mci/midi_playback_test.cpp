@@ -14,6 +14,7 @@
 #include "mci/media_backend.h"
 #include "mci/midi_media.h"
 #include "midi_bytes.h"
+#include "mci_device_calls.h"
 #include "winplat/mci.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -25,34 +26,18 @@ using winplat::mci::DecodeTally;
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-class MidiPlayback : public ::testing::Test {
+class MidiPlayback : public ::testing::Test, protected mcitest::DeviceCalls {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         winplat::mci::setMediaBackend(nullptr);
     }
     void TearDown() override {
-        for (MCIDEVICEID id : opened) mciSendCommandA(id, MCI_CLOSE, 0, 0);
-    }
-    MCIERROR open(const char* path, const char* type, MCIDEVICEID* id) {
-        MCI_OPEN_PARMSA parms{};
-        parms.lpstrElementName = path;
-        parms.lpstrDeviceType = type;
-        const DWORD flags = MCI_OPEN_ELEMENT | (type ? MCI_OPEN_TYPE : 0);
-        const MCIERROR error = mciSendCommandA(0, MCI_OPEN, flags, reinterpret_cast<DWORD_PTR>(&parms));
-        if (!error) opened.push_back(*id = parms.wDeviceID);
-        return error;
-    }
-    DWORD status(MCIDEVICEID id, DWORD item) {
-        MCI_STATUS_PARMS parms{};
-        parms.dwItem = item;
-        EXPECT_EQ(mciSendCommandA(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
-        return static_cast<DWORD>(parms.dwReturn);
+        closeOpened();
     }
 
     winplat::test::Harness h;
     filetest::TempDrive drive;
-    std::vector<MCIDEVICEID> opened;
 };
 
 TEST_F(MidiPlayback, ReportsItsLengthAndModesThroughMci) {
@@ -67,7 +52,7 @@ TEST_F(MidiPlayback, ReportsItsLengthAndModesThroughMci) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         MCIDEVICEID id = 0;
-        ASSERT_EQ(open(c.path, c.type, &id), 0u);
+        ASSERT_EQ(open(c.path, &id, c.type ? MCI_OPEN_TYPE : 0, c.type), 0u);
         // The player acts on the tick nearest its time, so it reaches the end half a tick early
         // (1994.8 ms), at the start of the first block of 64 samples after (1375 blocks, 1995.5 ms).
         const DWORD length = status(id, MCI_STATUS_LENGTH);

@@ -17,6 +17,7 @@
 
 #include "page/page_window.h"
 #include "page/print_job.h"
+#include "support/printer_mode.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
@@ -78,13 +79,7 @@ struct Printing final : lect32::PrintHost {
 };
 
 HDC Printer() {
-    DEVMODEA mode{};
-    std::memcpy(mode.dmDeviceName, "PNG", 4);
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
-    mode.dmPrintQuality = kDotsPerInch;
-    mode.dmPaperSize = DMPAPER_A4;
-    mode.dmOrientation = DMORIENT_PORTRAIT;
+    const DEVMODEA mode = printer_mode::At("PNG", kDotsPerInch);
     return CreateDCA(nullptr, "PNG", nullptr, &mode);
 }
 
@@ -115,7 +110,7 @@ void BM_PrintWholeDocument(benchmark::State& state) {
     lect32::ColourTable colours;
     Pages pages;
     std::mt19937 random(5);
-    for (int p = 0; p < count; ++p) pages.pages.push_back({"Strana", lect32::PageStyle{}, PageRecord(random)});
+    for (int p = 0; p < count; ++p) pages.pages.push_back({"Strana", lect32::PageStyle{}, PageRecord(random), {}});
     lect32::PageWindow shown(lect32::PageWindowParams{&pages, tables.services(), lect32::ViewServices{&styles, &colours, {}},
                                                       lect32::BannerServices{&styles, &colours}, nullptr});
     Printing host;

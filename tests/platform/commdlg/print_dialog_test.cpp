@@ -9,6 +9,7 @@
 
 #include "dialogs/template_bytes.h"
 #include "file_dialog_fixture.h"
+#include "support/printer_mode.h"
 #include "winplat/memory.h"
 #include "winplat/owners.h"
 #include "winplat/print.h"
@@ -50,17 +51,7 @@ struct PrintRecord {
 
 // A DEVMODEA block asking for a resolution, as a program keeps one from an earlier dialog.
 HGLOBAL devModeAt(short dpi, short paper = DMPAPER_A4, short orientation = DMORIENT_PORTRAIT) {
-    const HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVMODEA));
-    const winplat::GlobalPin pin(block);
-    DEVMODEA mode{};
-    std::memcpy(mode.dmDeviceName, "PDF", 4);
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
-    mode.dmPrintQuality = dpi;
-    mode.dmPaperSize = paper;
-    mode.dmOrientation = orientation;
-    std::memcpy(pin.data(), &mode, sizeof mode);
-    return block;
+    return printer_mode::BlockAt("PDF", dpi, paper, orientation);
 }
 
 TEST(PrintDialog, CopiesAndThePrinterComeBackWithAPageOfThePrintersSize) {

@@ -32,6 +32,7 @@
 #include "text/style_sheet.h"
 #include "viewer/shell/stand_in_main.h"
 #include "viewer/shell/open_fixture.h"
+#include "support/printer_mode.h"
 #include "support/tool_runner.h"
 #include "winplat/commdlg.h"
 #include "winplat/memory.h"
@@ -179,19 +180,7 @@ TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
 
 // The printer the next print dialog offers first, as a setup kept from an earlier dialog.
 void KeepPrinter(const char* device, short dotsPerInch) {
-    const HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVMODEA));
-    {
-        const winplat::GlobalPin pin(block);
-        DEVMODEA mode{};
-        std::memcpy(mode.dmDeviceName, device, std::strlen(device) + 1);
-        mode.dmSize = sizeof mode;
-        mode.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
-        mode.dmPrintQuality = dotsPerInch;
-        mode.dmPaperSize = DMPAPER_A4;
-        mode.dmOrientation = DMORIENT_PORTRAIT;
-        std::memcpy(pin.data(), &mode, sizeof mode);
-    }
-    lect32::KeptPrinterSetup().Keep(block, nullptr);
+    lect32::KeptPrinterSetup().Keep(printer_mode::BlockAt(device, dotsPerInch), nullptr);
 }
 
 // Ctrl+P as the reader's own loop takes it: offered to its accelerators first.

@@ -13,6 +13,7 @@
 #include "page/print_options.h"
 #include "page_window_support.h"
 #include "store/printing_state.h"
+#include "support/printer_mode.h"
 #include "text/font_cache.h"
 #include "winplat/commdlg.h"
 #include "winplat/dialogs.h"
@@ -78,13 +79,7 @@ struct RecordingHost : FakeHost {
 };
 
 HDC PrinterAt(int dpi) {
-    DEVMODEA mode{};
-    std::memcpy(mode.dmDeviceName, "PNG", 4);
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
-    mode.dmPrintQuality = static_cast<short>(dpi);
-    mode.dmPaperSize = DMPAPER_A4;
-    mode.dmOrientation = DMORIENT_PORTRAIT;
+    const DEVMODEA mode = printer_mode::At("PNG", static_cast<short>(dpi));
     return CreateDCA(nullptr, "PNG", nullptr, &mode);
 }
 

@@ -57,11 +57,7 @@ void Page::fillBackground(HDC dc, const RECT& rect, HBRUSH brush) {
     else FillRect(dc, &rect, brush);
 }
 
-bool Page::prepareForPaint(uint16_t i) {
-    static ObjectPreparation fallback;
-    ObjectPreparation& preparation = paint_.preparation ? *paint_.preparation : fallback;
-    return preparation.Prepare(*this, i);
-}
+bool Page::prepareForPaint(uint16_t i) { return preparation().Prepare(*this, i); }
 
 void Page::PaintObjects(const RECT& update, HDC dc, HBRUSH brush, PaintPass pass) {
     bool mediaPrepared = false;
@@ -86,8 +82,7 @@ void Page::PaintObjects(const RECT& update, HDC dc, HBRUSH brush, PaintPass pass
         PaintObject(i, r.left, r.top, objects_[i], dc, brush, update, 0);
     }
     if (mediaPrepared && !mediaStarted_) {
-        static ObjectPreparation fallback;
-        (paint_.preparation ? *paint_.preparation : fallback).StartMedia(*this);
+        preparation().StartMedia(*this);
         mediaStarted_ = true;
     }
 }

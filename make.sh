@@ -98,7 +98,20 @@ sanitizer_options() {
 
 run_tests() {
     sanitizer_options
-    ctest --test-dir "$1" --output-on-failure -j "$jobs"
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" || rerun_runtime_crashes "$1"
+}
+
+# Very rarely LeakSanitizer's own tracer dies while it scans a program at exit, after every case
+# has passed. Only a test that failed in just that way runs once more, and must pass then; any
+# other failure stands (tools/test_reruns/runtime_crashes.py decides which is which).
+rerun_runtime_crashes() {
+    local dir=$1 names
+    names=$(python3 -B "$root/tools/test_reruns/runtime_crashes.py" "$dir/Testing/Temporary/LastTest.log") || return 1
+    [ -n "$names" ] || return 1
+    echo "make.sh: the leak checker's runtime crashed in: $(echo $names); running these once more"
+    local pattern
+    pattern=$(printf '%s\n' $names | sed 's/[.]/[.]/g' | paste -sd'|')
+    ctest --test-dir "$dir" --output-on-failure -R "^($pattern)\$"
 }
 
 # The tests built with clang and the sanitizers: clang evaluates some things in another order

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "store/dialog_setup.h"
 #include "winplat/commdlg.h"
 #include "winplat/dialogs.h"
 #include "winplat/user.h"
@@ -83,14 +84,21 @@ UINT_PTR CALLBACK PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPAR
         const auto* record = reinterpret_cast<const PRINTDLGA*>(lParam);
         auto* options = record ? reinterpret_cast<PrintOptions*>(record->lCustData) : nullptr;
         if (!options) return 0;
+        // Set up as every other dialog of the reader: one Cancel caption, in the middle of the screen.
+        NormalizeCancelButtonText(dialog);
+        CenterWindowOnScreen(dialog);
         SetPropA(dialog, kOptionsProperty, options);
         FillControls(dialog, *options);
+        NotifyDialogShown(dialog);
         return 0;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
         if (auto* options = static_cast<PrintOptions*>(GetPropA(dialog, kOptionsProperty))) ReadControls(dialog, *options);
     }
-    if (message == WM_DESTROY) RemovePropA(dialog, kOptionsProperty);
+    if (message == WM_DESTROY) {
+        RemovePropA(dialog, kOptionsProperty);
+        NotifyDialogClosed(dialog);
+    }
     return 0;
 }
 

@@ -433,8 +433,10 @@ TEST_F(PrintJobTest, TheDialogShowsAndReadsBackTheOptions) {
     options_.newSheet = 1;
     std::string scale;
     bool newSheet = false, noBackgrounds = true;
+    RECT frame{};
     harness_.expectCommonDialog("PrintDlg")
         .call([&](HWND dialog) {
+            GetWindowRect(dialog, &frame);
             char text[32] = {};
             GetDlgItemTextA(dialog, lect32::kPrintScaleEdit, text, sizeof text);
             scale = text;
@@ -452,6 +454,9 @@ TEST_F(PrintJobTest, TheDialogShowsAndReadsBackTheOptions) {
     EXPECT_EQ(options_.ignoreBackgrounds, 1);
     EXPECT_EQ(options_.newSheet, 1);
     EXPECT_EQ(options_.range, PrintOptions::kWholeDocument);
+    // Where the reader's other dialogs open, not at the template's place at the owner's corner.
+    EXPECT_EQ(frame.left, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2);
+    EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "mci/media_backend.h"
 #include "support/tool_runner.h"
 #include "wave_bytes.h"
-#include "mci_device_calls.h"
+#include "real_playback.h"
 #include "winplat/mci.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -52,19 +52,7 @@ std::string made(const Sample& sample, const filetest::TempDrive& drive) {
     return tool_runner::run(command) ? drive.host(sample.name) : std::string();
 }
 
-class MediaPlayback : public ::testing::TestWithParam<Sample>, protected mcitest::DeviceCalls {
-protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        winplat::mci::setMediaBackend(nullptr);
-    }
-    void TearDown() override {
-        closeOpened();
-    }
-
-    winplat::test::Harness h;
-    filetest::TempDrive drive;
-};
+using MediaPlayback = mcitest::RealPlayback<::testing::TestWithParam<Sample>>;
 
 TEST_P(MediaPlayback, ReportsItsLengthAndModesThroughMci) {
     const Sample& sample = GetParam();

@@ -14,7 +14,7 @@
 #include "mci/media_backend.h"
 #include "mci/midi_media.h"
 #include "midi_bytes.h"
-#include "mci_device_calls.h"
+#include "real_playback.h"
 #include "winplat/mci.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -26,19 +26,7 @@ using winplat::mci::DecodeTally;
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-class MidiPlayback : public ::testing::Test, protected mcitest::DeviceCalls {
-protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        winplat::mci::setMediaBackend(nullptr);
-    }
-    void TearDown() override {
-        closeOpened();
-    }
-
-    winplat::test::Harness h;
-    filetest::TempDrive drive;
-};
+using MidiPlayback = mcitest::RealPlayback<>;
 
 TEST_F(MidiPlayback, ReportsItsLengthAndModesThroughMci) {
     drive.file("tune.mid", text(miditest::midiFile()));

@@ -130,7 +130,7 @@ private:
     PixelSize PaintBoxSize() const { return {paintBox_.Width(), paintBox_.Height()}; }
     KindRenderers Renderers() { return KindRenderers::AllOf(placeholders_); }
     void Report(int message);
-    void RefreshPanels();
+    void RefreshPanels() override;
 
     // TrackingHost.
     void ShowMessage(int number) override { Report(number); }

@@ -179,7 +179,7 @@ TEST_F(ObjectPaintingTest, EveryObjectShowsItsContent) {
         const char* what;
     };
     const Probe probes[] = {
-        {0, 0, kBorder, "border's first pixel"},
+        {kOpaque.x, kOpaque.y, kBorder, "border's first pixel"},
         {1, 19, kBorder, "border's last row"},
         {2, 2, kRed, "picture at the content box's corner"},
         {21, 11, kRed, "picture's last pixel"},
@@ -187,7 +187,7 @@ TEST_F(ObjectPaintingTest, EveryObjectShowsItsContent) {
         {5, 12, kPage, "below the picture"},
         {24, 5, kBorder, "right border before the margin"},
         {26, 5, kPage, "right margin"},
-        {29, 19, kPage, "margin's last pixel"},
+        {kOpaque.x + kOpaque.w - 1, kOpaque.y + kOpaque.h - 1, kPage, "margin's last pixel"},
         {45, 5, kBlue, "through the transparent half"},
         {55, 5, kYellow, "the opaque half"},
         {59, 19, kYellow, "the GIF's last pixel"},
@@ -197,14 +197,14 @@ TEST_F(ObjectPaintingTest, EveryObjectShowsItsContent) {
         {80, 0, kFrame0, "first frame of the animation"},
         {89, 9, kFrame0, "its last pixel"},
         {100, 0, kStates[0], "button in its normal state"},
-        {120, 0, kFrameFill, "text frame's own painting"},
-        {0, 40, kCyan, "behind-text picture in pass 0"},
+        {kText.x, kText.y, kFrameFill, "text frame's own painting"},
+        {kBehind.x, kBehind.y, kCyan, "behind-text picture in pass 0"},
         {59, 59, kYellow, "large picture inside its box"},
         {60, 59, kSentinel, "large picture clipped at its box"},
         {40, 60, kSentinel, "large picture clipped below its box"},
-        {150, 40, kPage, "picture without picture: background"},
-        {159, 49, kPage, "its last pixel"},
-        {160, 49, kSentinel, "nothing beside it"},
+        {kEmpty.x, kEmpty.y, kPage, "picture without picture: background"},
+        {kEmpty.x + kEmpty.w - 1, kEmpty.y + kEmpty.h - 1, kPage, "its last pixel"},
+        {kEmpty.x + kEmpty.w, kEmpty.y + kEmpty.h - 1, kSentinel, "nothing beside it"},
     };
     for (const Probe& p : probes) EXPECT_EQ(canvas->pixel(p.x, p.y), p.colour) << p.what;
     EXPECT_EQ(frameLog_.calls, (std::vector<std::string>{"background 2 -1 1 0 0", "paint 30x20"}));

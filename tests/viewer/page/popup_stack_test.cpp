@@ -23,7 +23,6 @@ using lect32::PopupStack;
 using page_window_test::Row;
 using page_window_test::Text;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr uint32_t kRedPixel = 0xFF0000;
 constexpr uint32_t kBlackPixel = 0x000000;
 constexpr uint8_t kRedIndex = 2;

@@ -66,6 +66,8 @@ protected:
         lect32::ResetViewSettings();
     }
 
+    bool documentOpen_ = false;
+
     bool Start(const std::string& commandLine = "") {
         return lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
     }
@@ -261,11 +263,11 @@ TEST_F(ReaderStartupTest, MovingTheMainWindowMovesTheFrameOnce) {
 
 TEST_F(ReaderStartupTest, CopyDataWithoutDataAnswersWhetherADocumentIsOpen) {
     ASSERT_TRUE(Start());
-    bool open = false;
-    Services().documentOpen = [&open] { return open; };
+    // The flag lives as long as the fixture: the frame's destruction in TearDown asks it again.
+    Services().documentOpen = [this] { return documentOpen_; };
     COPYDATASTRUCT empty{};
     EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), 0);
-    open = true;
+    documentOpen_ = true;
     EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), 1);
 }
 

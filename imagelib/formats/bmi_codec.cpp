@@ -549,19 +549,14 @@ int16_t readInfo(CodecCall& call) { return read(call, false); }
 int16_t load(CodecCall& call) { return read(call, true); }
 
 int16_t write(CodecCall& call) {
-    const PxlCodecInfo& info = call.info;
+    PxlCodecInfo info = call.info;
+    std::optional<ConvertedImage> converted;
     Picture p;
+    p.rows = rowsToWrite(call, info, converted);
+    if (!p.rows) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
     p.width = info.width;
     p.height = info.height;
     p.bits = info.bitsPerPixel;
-    p.rows = call.source;
-    std::optional<ConvertedImage> converted;
-    if (needsTwentyFourBits(p.bits)) {
-        converted.emplace(call.imageId, 24);
-        if (!converted->ok()) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
-        p.bits = 24;
-        p.rows = &*converted;
-    }
     if (!validSide(p.width) || !validSide(p.height) || !supportedBits(p.bits)) {
         return refuse(kCodecBadFormat, "a size or depth the format cannot hold");
     }

@@ -40,4 +40,12 @@ void ConvertedImage::getRow(uint8_t* row, int indexFromTop) {
     if (rows_) rows_->getRow(row, indexFromTop);
 }
 
+RowSource* rowsToWrite(CodecCall& call, PxlCodecInfo& info, std::optional<ConvertedImage>& converted) {
+    if (!needsTwentyFourBits(info.bitsPerPixel)) return call.source;
+    converted.emplace(call.imageId, 24);
+    if (!converted->ok()) return nullptr;
+    converted->describe(info);
+    return &*converted;
+}
+
 }  // namespace pixmill

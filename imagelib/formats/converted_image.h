@@ -35,6 +35,11 @@ private:
 // through a 24-bit ConvertedImage.
 inline bool needsTwentyFourBits(int bitsPerPixel) { return bitsPerPixel > 8 && bitsPerPixel != 24; }
 
+// The rows such a writer takes from the image being saved: the source's own, or, for a depth it
+// cannot keep, those of a 24-bit copy made into `converted`, whose depth is then described into
+// `info`. nullptr when the copy cannot be made.
+RowSource* rowsToWrite(CodecCall& call, PxlCodecInfo& info, std::optional<ConvertedImage>& converted);
+
 }  // namespace pixmill
 
 #endif

@@ -253,17 +253,12 @@ private:
 };
 
 int16_t save(CodecCall& call) {
-    const PxlCodecInfo& info = call.info;
+    PxlCodecInfo info = call.info;
     const int width = info.width, height = info.height;
-    int bits = info.bitsPerPixel;
-    RowSource* rows = call.source;
     std::optional<ConvertedImage> converted;
-    if (needsTwentyFourBits(bits)) {
-        converted.emplace(call.imageId, 24);
-        if (!converted->ok()) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
-        bits = 24;
-        rows = &*converted;
-    }
+    RowSource* rows = rowsToWrite(call, info, converted);
+    if (!rows) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
+    const int bits = info.bitsPerPixel;
     if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
         return refuse(kCodecBadFormat, "a size an icon cannot have");
     }

@@ -306,14 +306,9 @@ void encodeRow(const uint8_t* row, int bits, int width, const PcxLayout& l, std:
 int16_t save(CodecCall& call) {
     PxlCodecInfo info = call.info;
     if (info.width <= 0 || info.height <= 0) return refuse(kCodecBadFormat, "an empty picture");
-    RowSource* source = call.source;
     std::optional<ConvertedImage> converted;
-    if (needsTwentyFourBits(info.bitsPerPixel)) {
-        converted.emplace(call.imageId, 24);
-        if (!converted->ok()) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
-        converted->describe(info);
-        source = &*converted;
-    }
+    RowSource* source = rowsToWrite(call, info, converted);
+    if (!source) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
     const int bits = info.bitsPerPixel <= 1 ? 1 : info.bitsPerPixel <= 4 ? 4 : info.bitsPerPixel <= 8 ? 8 : 24;
     const PcxLayout l = layoutFor(bits, info.width);
     const std::vector<uint8_t> header = headerBytes(info, l);

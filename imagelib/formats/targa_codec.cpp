@@ -326,14 +326,9 @@ std::vector<uint8_t> headerBytes(int bits, int width, int height) {
 int16_t save(CodecCall& call) {
     PxlCodecInfo info = call.info;
     if (info.width <= 0 || info.height <= 0) return refuse(kCodecBadFormat, "an empty picture");
-    RowSource* source = call.source;
     std::optional<ConvertedImage> converted;
-    if (needsTwentyFourBits(info.bitsPerPixel)) {
-        converted.emplace(call.imageId, 24);
-        if (!converted->ok()) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
-        converted->describe(info);
-        source = &*converted;
-    }
+    RowSource* source = rowsToWrite(call, info, converted);
+    if (!source) return refuse(kCodecNoMemory, "the image could not be converted to 24 bits");
     const int sourceBits = info.bitsPerPixel <= 1 ? 1 : info.bitsPerPixel <= 4 ? 4 : info.bitsPerPixel <= 8 ? 8 : 24;
     // Every palette image deeper than 1 bit becomes an 8-bit colour-mapped file with its palette.
     const int bits = sourceBits == 4 ? 8 : sourceBits;

@@ -413,17 +413,40 @@ TEST_F(PcxSave, DeeperImagesAreWrittenAsTwentyFourBits) {
         ASSERT_GE(file.size(), 128u);
         EXPECT_EQ(file[3], 8);
         EXPECT_EQ(file[65], 3);
-        const PxlImageId back = PXLLoadImage(0, path.c_str(), nullptr);
-        ASSERT_NE(back, 0);
-        EXPECT_EQ(PXLbpp(back), 24);
-        const PxlImageId expected = PXLColorConvert(deep, 24, 0, 0, 0, nullptr, nullptr);
-        EXPECT_EQ(rgbRows(back), rgbRows(expected));
-        if (bits == 32) {
-            EXPECT_EQ(rgbRows(back), rgbRows(deep));
-        }
         PXLDeleteImage(deep);
-        PXLDeleteImage(back);
-        PXLDeleteImage(expected);
+    }
+}
+
+// The writers that keep 1, 4, 8 or 24 bits take a 5-6-5 or 32-bit image through a 24-bit copy and
+// read back its colours.
+class TwentyFourBitWriters : public PixmillTest {};
+
+TEST_F(TwentyFourBitWriters, StoreDeeperImagesAsTheirTwentyFourBitCopy) {
+    TempFolder folder;
+    struct Writer {
+        int format;
+        const char* name;
+    };
+    for (const Writer& w : {Writer{PXL_FORMAT_PCX, "deep.pcx"}, Writer{PXL_FORMAT_TARGA, "deep.tga"},
+                            Writer{PXL_FORMAT_ICO, "deep.ico"}}) {
+        const std::string path = windowsPath(folder.file(w.name));
+        for (int bits : {16, 32}) {
+            SCOPED_TRACE(testing::Message() << w.name << " from " << bits << " bits");
+            const PxlImageId deep = deepImage(bits);
+            ASSERT_NE(deep, 0);
+            ASSERT_EQ(PXLSaveImage(deep, path.c_str(), w.format, 0, 0, nullptr), 1);
+            const PxlImageId back = PXLLoadImage(0, path.c_str(), nullptr);
+            ASSERT_NE(back, 0);
+            EXPECT_EQ(PXLbpp(back), 24);
+            const PxlImageId expected = PXLColorConvert(deep, 24, 0, 0, 0, nullptr, nullptr);
+            EXPECT_EQ(rgbRows(back), rgbRows(expected));
+            if (bits == 32) {
+                EXPECT_EQ(rgbRows(back), rgbRows(deep)) << "32 bits keep every colour";
+            }
+            PXLDeleteImage(deep);
+            PXLDeleteImage(back);
+            PXLDeleteImage(expected);
+        }
     }
 }
 

@@ -33,6 +33,11 @@ RECT ClipVertically(const RECT& r, const RECT& clip) {
     return {r.left, std::max(r.top, clip.top), r.right, std::min(r.bottom, clip.bottom)};
 }
 
+// A damaged page can place an object near either end of the 32-bit range. Its window rectangle
+// is held far outside any device, yet with room for the sums painting makes of it.
+constexpr int64_t kFarAway = int64_t{1} << 29;
+LONG FarClamped(int64_t v) { return static_cast<LONG>(std::clamp(v, -kFarAway, kFarAway)); }
+
 // How a picture is placed in its content box.
 struct Placing {
     RECT dest{};
@@ -42,13 +47,10 @@ struct Placing {
 }  // namespace
 
 RECT Page::WindowRect(const PageObject& o) const {
-    const int32_t printOffset = paint_.print.printing ? paint_.print.offset : 0;
-    RECT r;
-    r.left = area_.leftMargin + viewX_ + o.x - originX_;
-    r.top = area_.topMargin + viewY_ + o.y - originY_ - printOffset;
-    r.right = r.left + o.width;
-    r.bottom = r.top + o.height;
-    return r;
+    const int64_t printOffset = paint_.print.printing ? paint_.print.offset : 0;
+    const int64_t left = int64_t{area_.leftMargin} + viewX_ + o.x - originX_;
+    const int64_t top = int64_t{area_.topMargin} + viewY_ + o.y - originY_ - printOffset;
+    return RECT{FarClamped(left), FarClamped(top), FarClamped(left + o.width), FarClamped(top + o.height)};
 }
 
 void Page::fillBackground(HDC dc, const RECT& rect, HBRUSH brush) {

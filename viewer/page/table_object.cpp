@@ -67,12 +67,15 @@ bool TableObject::Read(winplat::ByteReader& in) {
     const uint16_t columns = in.u16();
     if (!in.ok()) return refuse(false, "the stream ends before the table's size");
     if (rows == 0 || columns == 0) return refuse(false, "a table without cells");
-    const int count = int{rows} * int{columns};
+    // Two 16-bit sizes multiply past an int: count in 64 bits before comparing.
+    const int64_t count = int64_t{rows} * columns;
     if (count > kMaxCells) return refuse(false, "more cells than a table holds");
-    if (size_t(count) * kSmallestCell > in.remaining()) return refuse(false, "more cells than the stream holds");
+    if (static_cast<uint64_t>(count) * kSmallestCell > in.remaining()) {
+        return refuse(false, "more cells than the stream holds");
+    }
     rows_ = static_cast<int16_t>(rows);
     columns_ = static_cast<int16_t>(columns);
-    if (!readCells(in, count)) {
+    if (!readCells(in, static_cast<int>(count))) {
         clear();
         return false;
     }

@@ -87,6 +87,9 @@ TEST(TableReadTest, DamagedStreamsAreRefusedWhole) {
         {"no rows", R"("patch": [["rows", 0]])", "a table without cells"},
         {"no columns", R"("patch": [["columns", 0]])", "a table without cells"},
         {"rows as a signed -1", R"("patch": [["rows", 65535]])", "more cells than a table holds"},
+        // 65535 x 65535 does not fit an int: the count must not wrap to something small.
+        {"rows and columns at their most", R"("patch": [["rows", 65535], ["columns", 65535]])",
+         "more cells than a table holds"},
         {"a row more than the stream holds", R"("patch": [["rows", 3]])", "a cell's text runs past the stream"},
         {"a cell text whose row runs past it", R"("patch": [["cell1.text.row0.text.length", 4000]])",
          "a cell's text record is damaged"},

@@ -71,7 +71,11 @@ void checkPage(lect32::Page& page, Tables& tables) {
     for (int n = 0; n <= 3 * page.GetCount() + 2 && line.kind != lect32::TextLine::Kind::NoObjects; ++n) {
         first = page.FitTextLine(y, line, 12, first);
         check(line.height > 0);
-        y = line.height == lect32::TextLine::kUnlimited ? y : line.top + line.height;
+        // A band down to an object near the bottom of the range is as tall as a band can be:
+        // it still ends, and the next fit starts below it.
+        if (line.kind != lect32::TextLine::Kind::NoObjects) {
+            y = static_cast<int32_t>(std::min<int64_t>(int64_t{line.top} + line.height, INT32_MAX));
+        }
     }
     check(line.kind == lect32::TextLine::Kind::NoObjects);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "page/table_math.h"
 #include "text/colour_table.h"
 #include "text/paragraph_paint.h"
 #include "text/style_sheet.h"
@@ -71,16 +72,9 @@ void FormattedCellText::SetZoom(int percent, int /*second*/) {
     parse();
 }
 
-void FormattedCellText::Place(int x, int y) {
-    const int width = box_.right - box_.left;
-    const int height = box_.bottom - box_.top;
-    box_ = {x, y, x + width, y + height};
-}
+void FormattedCellText::Place(int x, int y) { box_ = table_math::MovedBox(box_, x, y); }
 
-void FormattedCellText::SetSize(int width, int height) {
-    box_.right = box_.left + std::max(width, 0);
-    box_.bottom = box_.top + std::max(height, 0);
-}
+void FormattedCellText::SetSize(int width, int height) { box_ = table_math::ResizedBox(box_, width, height); }
 
 // Rows from (left, top) at the text width; with paint, drawn too. Returns the rows' height.
 int FormattedCellText::walkRows(HDC dc, bool paint, int left, int top, int width) const {

@@ -5,6 +5,7 @@
 
 #include "page/page.h"
 #include "page/rich_text_object.h"
+#include "page/table_math.h"
 #include "text/colour_table.h"
 #include "winplat/byte_reader.h"
 #include "winplat/draw.h"
@@ -85,16 +86,9 @@ void StoredCellText::Load(std::span<const uint8_t> record) {
     height_ = known ? static_cast<int>(std::min<uint32_t>(outline.contentHeight, kMaxStoredHeight)) : 0;
 }
 
-void StoredCellText::Place(int x, int y) {
-    const int width = box_.right - box_.left;
-    const int height = box_.bottom - box_.top;
-    box_ = {x, y, x + width, y + height};
-}
+void StoredCellText::Place(int x, int y) { box_ = table_math::MovedBox(box_, x, y); }
 
-void StoredCellText::SetSize(int width, int height) {
-    box_.right = box_.left + std::max(width, 0);
-    box_.bottom = box_.top + std::max(height, 0);
-}
+void StoredCellText::SetSize(int width, int height) { box_ = table_math::ResizedBox(box_, width, height); }
 
 void StoredCellText::Paint(HDC dc, const RECT& clip) {
     RECT area;

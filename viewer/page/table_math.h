@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "winplat/draw.h"
+
 namespace lect32::table_math {
 
 // The part of a line of width w in the cell below or right of it, and in the one above or left.
@@ -23,6 +25,18 @@ constexpr int32_t Saturate(int64_t value) {
 constexpr int Coordinate(int64_t value) {
     constexpr int64_t kFar = int64_t{1} << 29;
     return static_cast<int>(std::clamp<int64_t>(value, -kFar, kFar));
+}
+
+// A cell text's box moved to (x, y) keeping its size, and its size changed keeping its place. A
+// damaged table's sizes can be anything: every sum is made in 64 bits and held as a coordinate.
+inline RECT MovedBox(const RECT& box, int x, int y) {
+    const int64_t width = int64_t{box.right} - box.left;
+    const int64_t height = int64_t{box.bottom} - box.top;
+    return RECT{Coordinate(x), Coordinate(y), Coordinate(x + width), Coordinate(y + height)};
+}
+inline RECT ResizedBox(const RECT& box, int width, int height) {
+    return RECT{box.left, box.top, Coordinate(int64_t{box.left} + std::max(width, 0)),
+                Coordinate(int64_t{box.top} + std::max(height, 0))};
 }
 
 }  // namespace lect32::table_math

@@ -171,7 +171,9 @@ void DocumentView::Layout(HDC device) {
     const int widest = widestLine_ + style_.LeftMargin() + style_.RightMargin();
     int contentWidth = std::max<int>(style_.width, widest);
     const ObjectExtent extent = page_.GetExtent();
-    contentHeight_ = std::max<int32_t>(contentHeight_, style_.TopMargin() + style_.BottomMargin() + extent.bottom);
+    // A damaged page's objects may reach the end of the range: the sum is held to it.
+    const int64_t objectsBottom = int64_t{style_.TopMargin()} + style_.BottomMargin() + extent.bottom;
+    contentHeight_ = std::max(contentHeight_, static_cast<int32_t>(std::min<int64_t>(objectsBottom, INT32_MAX)));
     const int objectsRight = 2 * style_.LeftMargin() + extent.right;
     contentWidth = std::max(contentWidth, objectsRight);
     if (style_.widthMode == 0 && objectsRight > widest && objectsRight < contentWidth) contentWidth = objectsRight;

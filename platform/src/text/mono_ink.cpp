@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace winplat::text {
 namespace {
@@ -15,20 +16,34 @@ bool pixelSet(const uint8_t* row, int x) {
     return (row[x >> 3] & (0x80u >> (x & 7))) != 0;
 }
 
+// Whether the 64 pixels from byte b on are all `value` (0 blank, 0xFF ink).
+bool wordIs(const uint8_t* row, int b, uint8_t value) {
+    uint64_t word = 0;
+    std::memcpy(&word, row + b, sizeof word);
+    return word == (value ? ~uint64_t{0} : uint64_t{0});
+}
+
+// Steps x over whole bytes that are all `value`, 64 pixels at a time where it can: large type is
+// mostly long stretches of one or the other.
+int skipWhole(const uint8_t* row, int x, int width, uint8_t value) {
+    if ((x & 7) != 0) return x;
+    while (x + 64 <= width && wordIs(row, x >> 3, value)) x += 64;
+    while (x + 8 <= width && row[x >> 3] == value) x += 8;
+    return x;
+}
+
 void rowRuns(const uint8_t* row, int width, std::vector<Run>& runs) {
     runs.clear();
     int x = 0;
     while (x < width) {
-        if (row[x >> 3] == 0 && (x & 7) == 0) {
-            x += 8;  // a whole blank byte
-            continue;
-        }
+        x = skipWhole(row, x, width, 0);
+        if (x >= width) break;
         if (!pixelSet(row, x)) {
             ++x;
             continue;
         }
         const int start = x;
-        while (x < width && pixelSet(row, x)) ++x;
+        while (x < width && pixelSet(row, x)) x = std::max(x + 1, skipWhole(row, x, width, 0xFF));
         runs.push_back(Run{start, x});
     }
 }

@@ -54,6 +54,17 @@ const InkCase kCases[] = {
     {"bits beyond the width are no ink", {"...#....#"}, 2, 8, {{-10, 0, -9, 1}}, {-10, 0, -9, 1}},
     {"blank rows split a column", {"#", ".", "#"}, 4, 0, {{-10, -3, -9, -2}, {-8, -3, -7, -2}}, {-10, -3, -7, -2}},
     {"no ink", {"....", "...."}, 1, 0, {}, {0, 0, 0, 0}},
+    // Large type: long blank and inked stretches, stepped a word or a byte at a time.
+    {"long blank and inked stretches", {std::string(70, '.') + std::string(75, '#') + std::string(11, '.')}, 20, 0,
+     {{-10, 67, -9, 142}}, {-10, 67, -9, 142}},
+    {"a long run from inside a byte", {std::string(5, '.') + std::string(130, '#') + "."}, 17, 0, {{-10, 2, -9, 132}},
+     {-10, 2, -9, 132}},
+    {"whole inked bytes stop at the width", {std::string(80, '#')}, 10, 75, {{-10, -3, -9, 72}}, {-10, -3, -9, 72}},
+    // The row's bytes end with the width: no word may be read past them.
+    {"ink at the end of a row whose last word is short", {std::string(119, '.') + "#"}, 15, 0,
+     {{-10, 116, -9, 117}}, {-10, 116, -9, 117}},
+    {"a word of ink ending a pixel early", {std::string(63, '#') + "." + std::string(64, '#')}, 16, 0,
+     {{-10, -3, -9, 60}, {-10, 61, -9, 125}}, {-10, -3, -9, 125}},
 };
 
 void PrintTo(const InkCase& c, std::ostream* out) {

@@ -48,6 +48,7 @@
 #include <system_error>
 #include <vector>
 
+#include "running_reader_bench.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
@@ -65,6 +66,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using running_reader_bench::pagePainted;
+using running_reader_bench::Python;
+using running_reader_bench::Quoted;
+using running_reader_bench::RegisterWithSpy;
+using running_reader_bench::Run;
 
 constexpr int16_t kPageCount = 1000;
 // A step that shares no factor with the page count: consecutive jumps never land on the same page,
@@ -79,24 +85,11 @@ struct Document {
     std::string missing;  // why there is none
 };
 
-bool Run(const std::string& command) { return std::system((command + " >/dev/null").c_str()) == 0; }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 Document MakeDocument() {
     Document d;
-    std::string pattern = (fs::temp_directory_path() / "navigation_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        d.missing = "no temporary folder";
-        return d;
-    }
-    d.folder = pattern;
-    const std::string python = std::string(PYTHON_EXECUTABLE) + " -B ";
-    if (!Run(python + "-c pass 2>&1")) {
-        d.missing = "python3 is missing: the document writer cannot make the document";
-        return d;
-    }
-    if (!Run(python + Quoted(READER_STARTUP_DOCUMENTS) + " " + Quoted(LCNWRITER_DIR) + " " +
+    d.folder = running_reader_bench::MakeDocumentFolder("navigation_bench", "the document", d.missing);
+    if (!d.missing.empty()) return d;
+    if (!Run(Python() + Quoted(READER_STARTUP_DOCUMENTS) + " " + Quoted(LCNWRITER_DIR) + " " +
              Quoted(SAMPLE_DESCRIPTION) + " " + Quoted(d.folder.string()) + " " + std::to_string(kPageCount))) {
         d.missing = "the document writer did not build the 1,000-page document";
         return d;
@@ -108,47 +101,10 @@ Document MakeDocument() {
 const Document& TheDocument() {
     static const Document document = [] {
         Document d = MakeDocument();
-        // The reader's recent list and settings stay out of the user's own state folder.
-        const std::string state = (d.folder / "state").string();
-        setenv("WINPLAT_STATE", state.c_str(), 1);
-        setenv("WINPLAT_HOST", "headless", 1);
-        setenv("WINPLAT_SCREEN", "1024x768", 1);
+        running_reader_bench::KeepReaderStateIn(d.folder);
         return d;
     }();
     return document;
-}
-
-struct RemoveDocument {
-    ~RemoveDocument() {
-        std::error_code ignored;
-        if (!TheDocument().folder.empty()) fs::remove_all(TheDocument().folder, ignored);
-    }
-};
-
-// --- Rows painted, as the page layer tells its page window ---------------------------------------
-
-WNDPROC pageProcedure = nullptr;
-bool pagePainted = false;
-
-LRESULT CALLBACK PaintSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == lect32::PageWindow::kPaintedMessage) pagePainted = true;
-    return CallWindowProcA(pageProcedure, window, message, wParam, lParam);
-}
-
-// Registers each class as start-up would, then puts the spy in front of LCNPAGE's procedure.
-bool RegisterWithSpy(const lect32::WindowClassRow& row, HINSTANCE instance) {
-    if (!row.registerClass(instance)) return false;
-    if (row.name != "LCNPAGE") return true;
-    const HINSTANCE module = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(module, "LCNPAGE", &wc)) return false;
-    if (wc.lpfnWndProc == PaintSpy) return true;
-    pageProcedure = wc.lpfnWndProc;
-    UnregisterClassA("LCNPAGE", module);
-    wc.lpfnWndProc = PaintSpy;
-    wc.lpszClassName = "LCNPAGE";
-    wc.hInstance = module;
-    return RegisterClassA(&wc) != 0;
 }
 
 // --- The reader's loop ---------------------------------------------------------------------------
@@ -354,7 +310,7 @@ double MedianMicroseconds(std::vector<double> seconds) {
 void BM_Jump(benchmark::State& state, Route route, Until until, Histories histories) {
     const Document& document = TheDocument();
     // Made after the document, so that it goes before it at exit.
-    static RemoveDocument removeAtExit;
+    static running_reader_bench::RemovedAtExit removeAtExit{TheDocument().folder};
     if (!document.missing.empty()) return state.SkipWithError(document.missing.c_str());
     winplat::host::Session host;
     if (!host.ok()) return state.SkipWithError("no headless host");

@@ -33,6 +33,7 @@
 #include <system_error>
 #include <vector>
 
+#include "running_reader_bench.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/page_window.h"
@@ -48,6 +49,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using running_reader_bench::pagePainted;
+using running_reader_bench::Python;
+using running_reader_bench::Quoted;
+using running_reader_bench::RegisterWithSpy;
+using running_reader_bench::Run;
 
 enum class Doc { None, Sample, Pages100, Pages1000 };
 constexpr std::array<const char*, 4> kDocumentFiles = {"", "ukazka.lcn", "pages100.lcn", "pages1000.lcn"};
@@ -62,26 +68,13 @@ struct Documents {
     }
 };
 
-bool Run(const std::string& command) { return std::system((command + " >/dev/null").c_str()) == 0; }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 Documents MakeDocuments() {
     Documents d;
-    std::string pattern = (fs::temp_directory_path() / "reader_startup_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        d.missing = "no temporary folder";
-        return d;
-    }
-    d.folder = pattern;
-    const std::string python = std::string(PYTHON_EXECUTABLE) + " -B ";
-    if (!Run(python + "-c pass 2>&1")) {
-        d.missing = "python3 is missing: the document writer cannot make the documents";
-        return d;
-    }
-    if (!Run(python + Quoted(LCNWRITER_DIR) + " build " + Quoted(SAMPLE_DESCRIPTION) + " " + Quoted(d.folder.string())))
+    d.folder = running_reader_bench::MakeDocumentFolder("reader_startup_bench", "the documents", d.missing);
+    if (!d.missing.empty()) return d;
+    if (!Run(Python() + Quoted(LCNWRITER_DIR) + " build " + Quoted(SAMPLE_DESCRIPTION) + " " + Quoted(d.folder.string())))
         d.missing = "the document writer did not build the sample document";
-    else if (!Run(python + Quoted(READER_STARTUP_DOCUMENTS) + " " + Quoted(LCNWRITER_DIR) + " " +
+    else if (!Run(Python() + Quoted(READER_STARTUP_DOCUMENTS) + " " + Quoted(LCNWRITER_DIR) + " " +
                   Quoted(SAMPLE_DESCRIPTION) + " " + Quoted(d.folder.string()) + " 100 1000"))
         d.missing = "the document writer did not build the 100- and 1,000-page documents";
     return d;
@@ -90,48 +83,10 @@ Documents MakeDocuments() {
 const Documents& TheDocuments() {
     static const Documents documents = [] {
         Documents d = MakeDocuments();
-        // The reader's recent list and settings stay out of the user's own state folder.
-        const std::string state = (d.folder / "state").string();
-        setenv("WINPLAT_STATE", state.c_str(), 1);
-        setenv("WINPLAT_HOST", "headless", 1);
-        setenv("WINPLAT_SCREEN", "1024x768", 1);
+        running_reader_bench::KeepReaderStateIn(d.folder);
         return d;
     }();
     return documents;
-}
-
-struct RemoveDocuments {
-    ~RemoveDocuments() {
-        std::error_code ignored;
-        if (!TheDocuments().folder.empty()) fs::remove_all(TheDocuments().folder, ignored);
-    }
-};
-
-// --- The first page painted, as the page layer tells its page window --------------------------------
-
-WNDPROC pageProcedure = nullptr;
-bool pagePainted = false;
-
-LRESULT CALLBACK PaintSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == lect32::PageWindow::kPaintedMessage) pagePainted = true;
-    return CallWindowProcA(pageProcedure, window, message, wParam, lParam);
-}
-
-// Registers each class as start-up would, then puts the spy in front of LCNPAGE's procedure (each
-// start: the class may have gone with the windows of the run before).
-bool RegisterWithSpy(const lect32::WindowClassRow& row, HINSTANCE instance) {
-    if (!row.registerClass(instance)) return false;
-    if (row.name != "LCNPAGE") return true;
-    const HINSTANCE module = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(module, "LCNPAGE", &wc)) return false;
-    if (wc.lpfnWndProc == PaintSpy) return true;
-    pageProcedure = wc.lpfnWndProc;
-    UnregisterClassA("LCNPAGE", module);
-    wc.lpfnWndProc = PaintSpy;
-    wc.lpszClassName = "LCNPAGE";
-    wc.hInstance = module;
-    return RegisterClassA(&wc) != 0;
 }
 
 // --- One start and its end ---------------------------------------------------------------------------
@@ -205,7 +160,7 @@ void SetLabel(benchmark::State& state, Doc doc) {
 void BM_Reader(benchmark::State& state, Until until, Doc doc) {
     // Made after the documents, so that it goes before them at exit.
     (void)TheDocuments();
-    static RemoveDocuments removeAtExit;
+    static running_reader_bench::RemovedAtExit removeAtExit{TheDocuments().folder};
     if (!TheDocuments().missing.empty()) return state.SkipWithError(TheDocuments().missing.c_str());
     winplat::host::Session host;
     if (!host.ok()) return state.SkipWithError("no headless host");
@@ -231,7 +186,7 @@ void BM_Reader(benchmark::State& state, Until until, Doc doc) {
 
 void BM_Process(benchmark::State& state, Doc doc) {
     (void)TheDocuments();
-    static RemoveDocuments removeAtExit;
+    static running_reader_bench::RemovedAtExit removeAtExit{TheDocuments().folder};
     if (!TheDocuments().missing.empty()) return state.SkipWithError(TheDocuments().missing.c_str());
     std::string program = LECT32_PROGRAM;
     std::string path = TheDocuments().PathOf(doc);

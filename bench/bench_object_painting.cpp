@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "page/page.h"
+#include "pixman_surface.h"
 #include "pixmill/pixmill.h"
 #include "store/document_paths.h"
 #include "store/file_name_table.h"
@@ -94,44 +95,8 @@ const Fixture& fixture() {
     return f;
 }
 
-struct PixmanUnref {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using Pixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
-
-// A top-down 32-bit DIB section in a memory DC, and pixman's view of its pixels.
-class Surface {
-public:
-    Surface(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
-        dc_.reset(CreateCompatibleDC(nullptr));
-        selected_ = SelectObject(dc_.get(), bitmap_.get());
-        image_.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, static_cast<uint32_t*>(bits_), width * 4));
-    }
-    ~Surface() { SelectObject(dc_.get(), selected_); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    HDC dc() const { return dc_.get(); }
-    pixman_image_t* image() const { return image_.get(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    uint32_t pixel(int x, int y) const { return static_cast<const uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF; }
-
-private:
-    int width_, height_;
-    void* bits_ = nullptr;
-    winplat::OwnedBitmap bitmap_;
-    winplat::MemoryDc dc_;
-    HGDIOBJ selected_ = nullptr;
-    Pixman image_;
-};
+using pixman_bench::Pixman;
+using pixman_bench::Surface;
 
 // A page of the writer's object list over its own picture table and cache: still.gif is picture
 // 0, anim.gif picture 1.

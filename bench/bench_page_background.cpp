@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "page/page_background.h"
+#include "pixman_surface.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
@@ -50,41 +51,8 @@ std::string tileFile() {
     return windows;
 }
 
-struct PixmanUnref {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using Pixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
-
-// A top-down 32-bit DIB section in a memory DC, and pixman's view of its pixels.
-class Target {
-public:
-    Target(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
-        dc_.reset(CreateCompatibleDC(nullptr));
-        selected_ = SelectObject(dc_.get(), bitmap_.get());
-        image_.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, static_cast<uint32_t*>(bits_), width * 4));
-    }
-    ~Target() { SelectObject(dc_.get(), selected_); }
-    HDC dc() const { return dc_.get(); }
-    pixman_image_t* image() const { return image_.get(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-private:
-    int width_, height_;
-    void* bits_ = nullptr;
-    winplat::OwnedBitmap bitmap_;
-    winplat::MemoryDc dc_;
-    HGDIOBJ selected_ = nullptr;
-    Pixman image_;
-};
+using pixman_bench::Pixman;
+using Target = pixman_bench::Surface;
 
 void perPixel(benchmark::State& state, const Target& target) {
     state.SetItemsProcessed(state.iterations() * target.width() * target.height());

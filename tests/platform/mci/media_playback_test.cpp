@@ -162,15 +162,7 @@ TEST(MediaOpen, AFileNoDecoderReadsFailsItsOpenAndUsesNoId) {
                           {"T:\\nothing.mp3", MCIERR_INVALID_FILE},
                           {"T:\\missing.mpg", MCIERR_FILE_NOT_FOUND},
                           {"T:\\music.kar", MCIERR_INVALID_DEVICE_NAME}};
-    for (const Case& c : cases) {
-        winplat::testing::DebugCapture debug;
-        MCI_OPEN_PARMSA parms{};
-        parms.lpstrElementName = c.path;
-        EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&parms)), c.error) << c.path;
-        EXPECT_EQ(parms.wDeviceID, 0u) << c.path;
-        EXPECT_EQ(mciSendCommandA(1, MCI_CLOSE, 0, 0), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID))
-            << c.path << ": a failed open leaves no device";
-    }
+    for (const Case& c : cases) mcitest::refusedOpen(c.path, c.error);
 }
 
 }  // namespace

@@ -194,14 +194,8 @@ TEST(MidiOpen, AFileThePlayerCannotReadFailsItsOpenAndUsesNoId) {
         {"T:\\missing.mid", MCIERR_FILE_NOT_FOUND, "no such file"},
     };
     for (const Case& c : cases) {
-        winplat::testing::DebugCapture debug;
-        MCI_OPEN_PARMSA parms{};
-        parms.lpstrElementName = c.path;
-        EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&parms)), c.error) << c.path;
-        EXPECT_EQ(parms.wDeviceID, 0u) << c.path;
-        EXPECT_EQ(mciSendCommandA(1, MCI_CLOSE, 0, 0), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID))
-            << c.path << ": a failed open leaves no device";
-        EXPECT_TRUE(debug.contains(c.why)) << c.path << " refused for another reason: " << debug.text();
+        const std::string said = mcitest::refusedOpen(c.path, c.error);
+        EXPECT_NE(said.find(c.why), std::string::npos) << c.path << " refused for another reason: " << said;
     }
 }
 

@@ -35,14 +35,9 @@ using lect32::Chrome;
 constexpr int16_t kExplanationPage = 5;  // the sample's popup page
 constexpr uint16_t kLinkRow = 3;         // the row of the first page with the "hypertext" link
 
-class ReaderPopupsTest : public ::testing::Test {
+class ReaderPopupsTest : public running_reader::OnTheSample {
 protected:
-    void SetUp() override {
-        REQUIRE_DOCUMENT_WRITER();
-        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", running_reader::SampleDescription()));
-        ASSERT_TRUE(running_reader::Start(scratch, harness, "ukazka.lcn"));
-    }
-    void TearDown() override { running_reader::End(harness); }
+    ReaderPopupsTest() : OnTheSample({.width = 800, .height = 600, .goldenFolder = "", .diffFolder = ""}) {}
 
     static lect32::PopupStack& popups() { return lect32::ProgramPopups(); }
     lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
@@ -60,9 +55,6 @@ protected:
         }
         return false;
     }
-
-    winplat::test::Harness harness{{.width = 800, .height = 600, .goldenFolder = "", .diffFolder = ""}};
-    vazazi_test::ScratchFolder scratch;
 };
 
 TEST_F(ReaderPopupsTest, TheHypertextLinkOpensItsExplanationBesideIt) {

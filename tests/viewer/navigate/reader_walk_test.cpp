@@ -34,14 +34,9 @@ winplat::test::Harness::Options WalkScreen() {
     return options;
 }
 
-class ReaderWalkTest : public ::testing::Test {
+class ReaderWalkTest : public running_reader::OnTheSample {
 protected:
-    void SetUp() override {
-        REQUIRE_DOCUMENT_WRITER();
-        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", running_reader::SampleDescription()));
-        ASSERT_TRUE(running_reader::Start(scratch, harness, "ukazka.lcn"));
-    }
-    void TearDown() override { running_reader::End(harness); }
+    ReaderWalkTest() : OnTheSample(WalkScreen()) {}
 
     lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
     int16_t shownPage() const { return page() ? page()->CurrentPage() : -2; }
@@ -55,9 +50,6 @@ protected:
         GetWindowRect(page()->ViewWindow(), &view);
         harness.rightClick((view.left + view.right) / 2, (view.top + view.bottom) / 2);
     }
-
-    winplat::test::Harness harness{WalkScreen()};
-    vazazi_test::ScratchFolder scratch;
 };
 
 TEST_F(ReaderWalkTest, ALinkBackAnotherPageHomeAndBackAgain) {

@@ -4,9 +4,12 @@
 #ifndef LECT32_TESTS_NAVIGATE_RUNNING_READER_H
 #define LECT32_TESTS_NAVIGATE_RUNNING_READER_H
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
@@ -51,6 +54,22 @@ inline void End(winplat::test::Harness& harness) {
     lect32::Services() = {};
     lect32::ResetViewSettings();
 }
+
+// A test on the wired reader started with the sample document (made by the document writer) and
+// ended after it.
+class OnTheSample : public ::testing::Test {
+protected:
+    explicit OnTheSample(winplat::test::Harness::Options options) : harness(std::move(options)) {}
+    void SetUp() override {
+        REQUIRE_DOCUMENT_WRITER();
+        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", SampleDescription()));
+        ASSERT_TRUE(Start(scratch, harness, "ukazka.lcn"));
+    }
+    void TearDown() override { End(harness); }
+
+    winplat::test::Harness harness;
+    vazazi_test::ScratchFolder scratch;
+};
 
 }  // namespace running_reader
 

@@ -36,21 +36,11 @@ constexpr UINT kMediaChanged = 9016;
 constexpr int kBarWidth = 240;  // the media window over a file without pictures
 constexpr int kBarHeight = 26;
 
-LRESULT CALLBACK plainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class MediaObjectsTest : public media_test::MediaTest {
   protected:
     void SetUp() override {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = plainWindow;
-        wc.lpszClassName = "MediaPageParent";
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "MediaPageParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr,
-                                  nullptr, nullptr, nullptr);
-        owner_ = CreateWindowExA(0, "MediaPageParent", "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240, parent_,
-                                 nullptr, nullptr, nullptr);
+        parent_ = page_test::PlainWindow("MediaPageParent", WS_POPUP | WS_VISIBLE, 320, 240);
+        owner_ = page_test::PlainWindow("MediaPageParent", WS_CHILD | WS_VISIBLE, 320, 240, parent_);
         harness_.logMessages(parent_);
         t_.page.SetOwner(owner_, 0);
     }

@@ -24,10 +24,6 @@ using page_test::slot;
 
 constexpr UINT kAnimationPrepared = 9007;
 
-LRESULT CALLBACK plainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class ObjectAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,12 +41,8 @@ protected:
         ASSERT_TRUE(tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + tool_runner::quoted(folder_.host("make_gifs.py")) +
                                      " " + tool_runner::quoted(tools) + " " + tool_runner::quoted(folder_.host("anim.gif")) +
                                      " " + tool_runner::quoted(folder_.host("still.gif"))));
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = plainWindow;
-        wc.lpszClassName = "AnimationParent";
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "AnimationParent", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
-        owner_ = CreateWindowExA(0, "AnimationParent", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, parent_, nullptr, nullptr, nullptr);
+        parent_ = page_test::PlainWindow("AnimationParent", WS_POPUP, 200, 200);
+        owner_ = page_test::PlainWindow("AnimationParent", WS_CHILD | WS_VISIBLE, 200, 200, parent_);
         harness_.logMessages(parent_);
         t_.page.SetOwner(owner_, 0);
     }

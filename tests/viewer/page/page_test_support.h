@@ -25,6 +25,7 @@
 #include "text/font_faces.h"
 #include "text/text_format.h"
 #include "viewer/store/vazazi_test_support.h"
+#include "winplat/user.h"
 
 namespace page_test {
 
@@ -186,6 +187,21 @@ inline void UseTestText() {
     lect32::SetTextResolution(96);
     lect32::SetTextZoom(0);
     lect32::GetTextFontCache().Clear();
+}
+
+// A window of a class with no behaviour of its own (registered on first use), to parent or own
+// what a test makes.
+inline LRESULT CALLBACK PlainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+inline HWND PlainWindow(const char* className, DWORD style, int width, int height, HWND parent = nullptr) {
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(nullptr, className, &wc)) {
+        wc.lpfnWndProc = PlainWindowProcedure;
+        wc.lpszClassName = className;
+        RegisterClassA(&wc);
+    }
+    return CreateWindowExA(0, className, "", style, 0, 0, width, height, parent, nullptr, nullptr, nullptr);
 }
 
 }  // namespace page_test

@@ -80,6 +80,16 @@ protected:
         made.OnSize(300, 200);
         return made;
     }
+    // Page 5, whose own style gives colour 3, and page 1, which takes page 5 as its template.
+    void AddTemplateAndItsUser() {
+        PageStyle templ;
+        templ.flags = PageStyle::kColourGroup | PageStyle::kTrailingIdAbsent;
+        templ.backgroundColour = 3;
+        AddPage(5, "Vzor", templ);
+        PageStyle usesTemplate;
+        usesTemplate.trailingId = 5;
+        AddPage(1, "Jedna", usesTemplate);
+    }
     void AddPage(int16_t number, const std::string& name, const PageStyle& style = {}) {
         host_.pages[number] = PageContent{name, style, Content({{Text(name)}}), {}};
     }
@@ -230,13 +240,7 @@ TEST_F(PageWindowShowTest, AnItemShowsItsPageOrItsChildrenUnderItsTitle) {
 }
 
 TEST_F(PageWindowShowTest, ATemplatePagesStyleServesAsTheDefaults) {
-    PageStyle templ;
-    templ.flags = PageStyle::kColourGroup | PageStyle::kTrailingIdAbsent;
-    templ.backgroundColour = 3;
-    AddPage(5, "Vzor", templ);
-    PageStyle usesTemplate;
-    usesTemplate.trailingId = 5;
-    AddPage(1, "Jedna", usesTemplate);
+    AddTemplateAndItsUser();
     PageStyle missingTemplate;
     missingTemplate.trailingId = 9;
     AddPage(2, "Dva", missingTemplate);
@@ -253,13 +257,7 @@ TEST_F(PageWindowShowTest, ATemplatePagesStyleServesAsTheDefaults) {
 }
 
 TEST_F(PageWindowShowTest, ATemplateIsForgottenWhenThePageIsClosedFromOutside) {
-    PageStyle templ;
-    templ.flags = PageStyle::kColourGroup | PageStyle::kTrailingIdAbsent;
-    templ.backgroundColour = 3;
-    AddPage(5, "Vzor", templ);
-    PageStyle usesTemplate;
-    usesTemplate.trailingId = 5;
-    AddPage(1, "Jedna", usesTemplate);
+    AddTemplateAndItsUser();
     PageWindow& window = Open();
     ASSERT_TRUE(window.ShowPage(1, 0));
     // Another document whose page 5 has another colour.

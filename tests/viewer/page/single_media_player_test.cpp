@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "media_test_support.h"
+#include "page_test_support.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -13,18 +14,10 @@ namespace {
 
 using media_test::count;
 
-LRESULT CALLBACK plainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class SingleMediaPlayerTest : public media_test::MediaTest {
 protected:
     void SetUp() override {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = plainWindow;
-        wc.lpszClassName = "PlayerMain";
-        RegisterClassA(&wc);
-        main_ = CreateWindowExA(0, "PlayerMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        main_ = page_test::PlainWindow("PlayerMain", WS_POPUP, 10, 10);
         player_.SetWindow(main_);
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "page/clip_scope.h"
 #include "page/page.h"
 #include "page/page_background.h"
+#include "page/table_math.h"
 #include "store/file_name_table.h"
 #include "pixmill/pixmill.h"
 #include "text/colour_table.h"
@@ -33,11 +34,6 @@ RECT ClipVertically(const RECT& r, const RECT& clip) {
     return {r.left, std::max(r.top, clip.top), r.right, std::min(r.bottom, clip.bottom)};
 }
 
-// A damaged page can place an object near either end of the 32-bit range. Its window rectangle
-// is held far outside any device, yet with room for the sums painting makes of it.
-constexpr int64_t kFarAway = int64_t{1} << 29;
-LONG FarClamped(int64_t v) { return static_cast<LONG>(std::clamp(v, -kFarAway, kFarAway)); }
-
 // How a picture is placed in its content box.
 struct Placing {
     RECT dest{};
@@ -50,7 +46,10 @@ RECT Page::WindowRect(const PageObject& o) const {
     const int64_t printOffset = paint_.print.printing ? paint_.print.offset : 0;
     const int64_t left = int64_t{area_.leftMargin} + viewX_ + o.x - originX_;
     const int64_t top = int64_t{area_.topMargin} + viewY_ + o.y - originY_ - printOffset;
-    return RECT{FarClamped(left), FarClamped(top), FarClamped(left + o.width), FarClamped(top + o.height)};
+    // A damaged page can place an object near either end of the 32-bit range: its rectangle is
+    // held far outside any device, as the table's cells are.
+    using table_math::Coordinate;
+    return RECT{Coordinate(left), Coordinate(top), Coordinate(left + o.width), Coordinate(top + o.height)};
 }
 
 void Page::fillBackground(HDC dc, const RECT& rect, HBRUSH brush) {

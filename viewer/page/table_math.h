@@ -21,7 +21,7 @@ constexpr int32_t Saturate(int64_t value) {
 }
 
 // A device coordinate: far enough out to be off any surface, near enough that adding a cell's
-// size to it stays in range.
+// size to it stays in range. The page's object rectangles are held to it as well.
 constexpr int Coordinate(int64_t value) {
     constexpr int64_t kFar = int64_t{1} << 29;
     return static_cast<int>(std::clamp<int64_t>(value, -kFar, kFar));

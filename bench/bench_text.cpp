@@ -39,6 +39,7 @@
 
 #include "winplat/draw.h"
 #include "real_font_helpers.h"
+#include "top_down_section.h"
 #include "winplat/cp1250.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
@@ -306,17 +307,6 @@ struct CachedGlyph {
 
 // ---------------------------------------------------------------------------------------------
 // The layer's canvas
-
-HBITMAP topDownSection(int width, int height, void** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
-}
 
 // A white 32-bit top-down DIB section in a memory DC, black text on a transparent background.
 class Section {

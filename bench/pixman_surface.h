@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "top_down_section.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
@@ -23,14 +24,7 @@ using Pixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
 class Surface {
 public:
     Surface(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
+        bitmap_.reset(topDownSection(width, height, &bits_));
         dc_.reset(CreateCompatibleDC(nullptr));
         selected_ = SelectObject(dc_.get(), bitmap_.get());
         image_.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, static_cast<uint32_t*>(bits_), width * 4));

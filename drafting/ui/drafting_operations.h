@@ -1,7 +1,7 @@
 // What the main form asks of the drawing side: command states, view changes, regeneration,
-// selection and point acceptance. The issues that build those fill this interface in; until then
-// the defaults here keep the form working (no command is ever active, views stay as they are).
-// The simple regeneration (SimpleDrafting) is the first real version.
+// selection and point acceptance. The defaults here stand where no drawing side is attached (the
+// form alone, as some tests make it): no command is ever active and views stay as they are.
+// SimpleDrafting is the implementation the program attaches.
 #ifndef LINEWORK_UI_DRAFTING_OPERATIONS_H
 #define LINEWORK_UI_DRAFTING_OPERATIONS_H
 

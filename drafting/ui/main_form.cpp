@@ -257,7 +257,8 @@ bool MainForm::FormCloseQuery() {
 }
 
 void MainForm::HandleApplicationMessage(MSG& message, bool& handled) {
-    // Messages of other kinds are the concern of later issues (the pointer hidden while drawing).
+    // No application-wide message needs the form's handling: the pointer is not hidden while
+    // drawing, so every message goes on to its window.
     (void)message;
     (void)handled;
 }

@@ -4,7 +4,7 @@
 #include <new>
 #include <optional>
 
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 #include "window_fixture.h"
 
 namespace window_test {

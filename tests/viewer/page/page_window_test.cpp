@@ -115,7 +115,7 @@ protected:
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
         EXPECT_NE(window_, nullptr);
-        PageWindow& page = *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, PageWindow::kWindowWord));
+        PageWindow& page = *lect32::PageWindowOf(window_);
         page.SetFixedWidth(fixed);
         page.OnSize(width, height);
         return page;

@@ -143,7 +143,7 @@ TEST_F(SplitterTest, DraggingAProportionalBarStoresThousandthsOfTheFreeWidth) {
         SCOPED_TRACE(c.toX);
         lect32::SetSplitterOptions(splitter_, lect32::kSplitterSetProportional | lect32::kSplitterProportional |
                                                   lect32::kSplitterSetPosition, 500, false);
-        harness_.pump();
+        harness_.advance(1000);  // the drags are no double click
         ASSERT_EQ(ChildRect(dock_), (RECT{2, 2, 198, 298})) << "500 thousandths: the bar's centre at 200";
         Drag({200, 150}, c.toX);
         EXPECT_TRUE(Options().proportional);

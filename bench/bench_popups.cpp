@@ -60,7 +60,7 @@ void BM_AutoSize(benchmark::State& state, int rows, size_t wordsPerRow) {
     lect32::PageWindowParams params{&host, tables.services(), lect32::ViewServices{&styles, &colours, {}},
                                     lect32::BannerServices{&styles, &colours}, nullptr};
     const HWND window = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, &params);
-    auto* page = window ? reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window, 0)) : nullptr;
+    auto* page = window ? lect32::PageWindowOf(window) : nullptr;
     if (!page || !page->ShowPage(1, 0)) return state.SkipWithError("the page does not show");
     lect32::PopupSize size;
     for (auto _ : state) {

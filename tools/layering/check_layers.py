@@ -25,8 +25,10 @@ not use:
   below it (PLATFORM_AREAS) and the public headers; from user, the areas above it (host,
   controls, dialogs, commdlg) take only the headers user lends them (USER_LENDS), never the window
   record itself;
-- the controls, dialogs and common dialogs keep a window's state only through
-  user/window_state.h: no table keyed by window, no pointer in a window word the program owns.
+- the controls, dialogs and common dialogs, the reader and the drafting program keep a window's
+  state only through winplat/window_state.h: no table keyed by window, no pointer in the program's
+  own words (GWLP_USERDATA, DWLP_USER); the programs keep no pointer in a window word of their own
+  classes nor in a window property either.
 
 Include-path separation in the build stops most of these; this check also catches a relative
 include ("../text/x.h") that climbs out of its folder. Exits with 1 when anything is reported.
@@ -102,22 +104,30 @@ PLATFORM_AREAS = {
 # What user lends the areas above it, by the area that first needs it; an area above that one
 # (dialogs above controls) may use it too. The window record (user/window.h) is never lent.
 USER_LENDS = {
-    # the 3-D edges and buttons, the scroll bar's tracking, layout and drawing, the built-in
-    # class list, and the one place a window's state is kept
-    "controls": ("user/edge_drawing.h", "user/scroll_tracking.h", "user/builtin_classes.h",
-                 "user/window_state.h"),
+    # the 3-D edges and buttons, the scroll bar's tracking, layout and drawing, and the built-in
+    # class list
+    "controls": ("user/edge_drawing.h", "user/scroll_tracking.h", "user/builtin_classes.h"),
     "dialogs": ("user/message_pump.h",),  # the modal loops take their messages through it
     "host": ("user/input_feed.h",),  # input in, the cursor to show out
 }
 
-# Window state kept outside user/window_state.h, as found in the code (comments left out) of
-# these areas.
+# Window state kept outside the seam, as found in the code (comments left out) of these areas of
+# the platform and of the programs' folders.
 STATE_AREAS = ("controls", "dialogs", "commdlg")
+STATE_PROGRAMS = ("viewer/", "drafting/")
 STATE_PATTERNS = (
     (re.compile(r"map\s*<\s*HWND\b"), "a table keyed by window (std::map, std::unordered_map)"),
-    (re.compile(r"\bDWL_USER\b"), "a pointer in DWL_USER, the dialog procedure's own word"),
+    (re.compile(r"\bDWLP?_USER\b"), "a pointer in DWL_USER, the dialog procedure's own word"),
     (re.compile(r"\bGWLP?_USERDATA\b"), "a pointer in GWLP_USERDATA, the program's own word"),
 )
+# What the programs may not do either: a pointer in a window word of their own classes (any offset
+# but the named GWLP_ and DWLP_ ones, the window's and the dialog's own fields) or a property.
+PROGRAM_STATE_PATTERNS = (
+    (re.compile(r"\b(?:Get|Set)WindowLongPtrA\s*\([^,]+,(?!\s*(?:GWLP?|DWLP?)_)"),
+     "a pointer in a window word of the class (GetWindowLongPtrA, SetWindowLongPtrA)"),
+    (re.compile(r"\b(?:Set|Get|Remove)PropA\b"), "a window property (SetPropA, GetPropA, RemovePropA)"),
+)
+STATE_SEAM = "winplat/window_state.h"
 
 
 def under(path, folder):
@@ -279,14 +289,21 @@ def sources(root):
             yield relative.as_posix()
 
 
+def state_patterns(source):
+    """The patterns of window state kept outside the seam that apply to a file."""
+    if platform_area(source) in STATE_AREAS:
+        return STATE_PATTERNS
+    if under(source, STATE_PROGRAMS):
+        return STATE_PATTERNS + PROGRAM_STATE_PATTERNS
+    return ()
+
+
 def kept_state(source, line):
     """Why a line of code keeps window state outside the seam, or None."""
-    if platform_area(source) not in STATE_AREAS:
-        return None
     code = line.split("//", 1)[0]
-    for pattern, what in STATE_PATTERNS:
+    for pattern, what in state_patterns(source):
         if pattern.search(code):
-            return f"keeps window state outside user/window_state.h: {what}"
+            return f"keeps window state outside {STATE_SEAM}: {what}"
     return None
 
 

@@ -26,19 +26,20 @@ GOOD_TREE = {
     "platform/src/gdi/objects.h": '#include "gdi/surface.h"\n#include "base/call_refusal.h"\n',
     "platform/src/text/face.h": '#include "gdi/objects.h"\n#include "../files/state_folder.h"\n',
     "platform/src/user/window.h": '#include "text/face.h"\n#include "winplat/base.h"\n',
-    "platform/src/user/window_state.h": '#include "winplat/base.h"\n',
+    "platform/include/winplat/window_state.h": '#include "winplat/base.h"\n',
+    "platform/src/user/builtin_classes.h": '#include "winplat/base.h"\n',
     "platform/src/user/edge_drawing.h": '#include "gdi/objects.h"\n',
     "platform/src/user/message_pump.h": '#include "user/window.h"\n',
     "platform/src/user/input_feed.h": '#include "user/window.h"\n',
     "platform/src/host/sdl/sdl_host.cpp": '#include "user/input_feed.h"\n#include "gdi/objects.h"\n',
     "platform/src/controls/button.cpp":
-        '#include "user/window_state.h"\n#include "../user/edge_drawing.h"\n#include "text/face.h"\n'
+        '#include "winplat/window_state.h"\n#include "../user/edge_drawing.h"\n#include "text/face.h"\n'
         "// the dialog manager keeps no std::map<HWND, ...> of its own: a comment may say so\n",
     "platform/src/controls/button.h": '#include "winplat/base.h"\n',
     "platform/src/dialogs/dialog.cpp":
-        '#include "controls/button.h"\n#include "user/message_pump.h"\n#include "user/window_state.h"\n',
+        '#include "controls/button.h"\n#include "user/message_pump.h"\n#include "winplat/window_state.h"\n',
     "platform/src/commdlg/file_dialog.h": '#include "dialogs/dialog.h"\n#include "user/edge_drawing.h"\n',
-    "platform/src/commdlg/file_dialog.cpp": '#include "commdlg/file_dialog.h"\n#include "user/window_state.h"\n',
+    "platform/src/commdlg/file_dialog.cpp": '#include "commdlg/file_dialog.h"\n#include "winplat/window_state.h"\n',
     "platform/src/dialogs/dialog.h": '#include "controls/button.h"\n',
     "platform/src/user/timers.cpp": "std::map<HWND, int> timersByWindow;  // user keeps its own tables\n",
     "imagelib/pixmill/pixmill.h": '#include "winplat/base.h"\n',
@@ -53,6 +54,17 @@ GOOD_TREE = {
     "viewer/text/words.h": '#include "store/pool.h"\n',
     "viewer/text/words.cpp": '#include "text/words.h"\n#include "../store/pool.h"\n',
     "viewer/page/lines.h": '#include "text/words.h"\n#include "store/pool.h"\n',
+    # The programs keep window state through the seam; the window's own fields (its procedure, a
+    # dialog's answer), 32-bit values in a class's words and a test's own dialog stay theirs.
+    "viewer/page/page_window.cpp":
+        '#include "winplat/window_state.h"\n'
+        "const auto page = winplat::user::windowState<PageWindow>(window);\n"
+        "const LONG_PTR previous = GetWindowLongPtrA(window, GWLP_WNDPROC);\n"
+        "SetWindowLongPtrA( dialog,  DWLP_MSGRESULT, 1);\n"
+        "SetWindowLongA(popup, 0, static_cast<LONG>(frame));\n"
+        "// the banner is no longer found through SetPropA or GetWindowLongPtrA(window, 0)\n",
+    "drafting/ui/canvas.cpp": "HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);\n",
+    "tests/viewer/shell/password_test.cpp": "SetWindowLongPtrA(dialog, DWLP_USER, lParam);\nSetPropA(w, \"x\", p);\n",
     "drafting/drawing/lines.h": '#include "winplat/base.h"\n',
     "drafting/script/engine.h": '#include "drawing/lines.h"\n#include "winplat/base.h"\n',
     # The form library on the platform's public headers; the drafting program uses it.
@@ -122,7 +134,7 @@ BAD_INCLUDES = [
     ("platform/src/dialogs/dialog.cpp", '"user/window.h"', "the dialogs area takes from user only what user lends"),
     ("platform/src/commdlg/file_dialog.cpp", '"user/window.h"', "the commdlg area takes from user only what user lends"),
     ("platform/src/controls/button.cpp", '"user/message_pump.h"', "the controls area takes from user only"),
-    ("platform/src/host/sdl/sdl_host.cpp", '"user/window_state.h"', "the host area takes from user only"),
+    ("platform/src/host/sdl/sdl_host.cpp", '"user/builtin_classes.h"', "the host area takes from user only"),
     ("platform/src/host/sdl/sdl_host.cpp", '"user/window.h"', "the host area takes from user only"),
 ]
 
@@ -132,6 +144,17 @@ KEPT_STATE = [
     ("platform/src/controls/button.h", "static std::unordered_map< HWND, int>& all();", "a table keyed by window"),
     ("platform/src/dialogs/dialog.cpp", "SetWindowLongPtrA(dialog, DWL_USER, lParam);", "a pointer in DWL_USER"),
     ("platform/src/commdlg/file_dialog.cpp", "GetWindowLongPtrA(dialog, GWLP_USERDATA);", "GWLP_USERDATA"),
+    # The programs: a pointer in a word of their own classes, whatever names the offset, or a property.
+    ("viewer/page/page_window.cpp", "auto* page = reinterpret_cast<PageWindow*>(GetWindowLongPtrA(hwnd, 0));",
+     "a pointer in a window word of the class"),
+    ("viewer/page/page_window.cpp", "SetWindowLongPtrA(window, PageWindow::kWindowWord, made);",
+     "a pointer in a window word of the class"),
+    ("viewer/page/lines.h", "SetWindowLongPtrA(dialog, DWLP_USER, lParam);", "a pointer in DWL_USER"),
+    ("viewer/page/lines.h", "SetPropA(dialog, kOptions, options);", "a window property"),
+    ("viewer/text/words.cpp", "static std::map<HWND, Words*> byWindow;", "a table keyed by window"),
+    ("drafting/ui/canvas.cpp", "GetWindowLongPtrA(window, 8);", "a pointer in a window word of the class"),
+    ("drafting/ui/form.h", "RemovePropA(window, kForm);", "a window property"),
+    ("drafting/script/engine.h", "SetWindowLongPtrA(window, GWLP_USERDATA, this);", "GWLP_USERDATA"),
 ]
 
 
@@ -180,7 +203,7 @@ class CheckLayers(unittest.TestCase):
     def test_window_state_beside_the_seam_fails_naming_file_line_and_reason(self):
         for source, line, reason in KEPT_STATE:
             with self.subTest(source=source, line=line):
-                self.assert_planted_line_fails(source, line, "keeps window state outside user/window_state.h", reason)
+                self.assert_planted_line_fails(source, line, "keeps window state outside winplat/window_state.h", reason)
 
     def test_a_platform_folder_that_is_no_area_fails(self):
         write_tree(self.root, {"platform/src/widgets/slider.h": '#include "winplat/base.h"\n'})

@@ -1,8 +1,6 @@
 #include "navigate/page_window_list.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 #include "page/page_window.h"
 #include "winplat/refusal.h"
@@ -11,12 +9,6 @@ namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: page windows");
-
-bool IsPageWindowClass(HWND window) {
-    std::array<char, 16> name{};
-    if (!window || !GetClassNameA(window, name.data(), static_cast<int>(name.size()))) return false;
-    return std::string_view(name.data()) == "LCNPAGE";
-}
 
 }  // namespace
 
@@ -57,8 +49,7 @@ void PageWindowList::Clear() {
 }
 
 PageWindow* PageWindowList::PageWindowOf(HWND window) {
-    if (!IsPageWindowClass(window)) return nullptr;
-    return reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window, PageWindow::kWindowWord));
+    return window ? lect32::PageWindowOf(window) : nullptr;
 }
 
 int16_t PageWindowList::indexOf(HWND window) const {

@@ -37,7 +37,6 @@ class Banner {
 public:
     static constexpr size_t kMaxText = 255;
     static constexpr uint8_t kNoStyle = 255;
-    static constexpr int kWindowWord = 0;  // of the BANNER class: the banner object, or 0
 
     explicit Banner(BannerServices services = {});
 
@@ -106,6 +105,9 @@ using ViewerClosingQuery = bool (*)();
 void SetBannerClosingQuery(ViewerClosingQuery query);
 
 // Registers the BANNER window class (once per process); false when it cannot.
+// Lends the banner to its BANNER window, which paints it (null: takes it back, the window then
+// only validates). False when the window cannot keep it.
+bool LendBannerToWindow(HWND window, Banner* banner);
 bool RegisterBannerWindowClass();
 LRESULT CALLBACK BannerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

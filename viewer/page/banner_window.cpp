@@ -1,5 +1,5 @@
-// The BANNER window: the page window's title strip. It paints the banner object whose pointer
-// its window word holds; the object belongs to the page window and is never freed here.
+// The BANNER window: the page window's title strip. It paints the banner object lent to it; the
+// object belongs to the page window and is never freed here.
 #include "page/banner.h"
 #include "page/window_class.h"
 #include "winplat/gdi.h"
@@ -13,7 +13,6 @@ constexpr char kClassName[] = "BANNER";
 
 ViewerClosingQuery closingQuery = nullptr;
 
-Banner* BannerOf(HWND window) { return reinterpret_cast<Banner*>(GetWindowLongPtrA(window, Banner::kWindowWord)); }
 
 // Validates the window without drawing, so no further WM_PAINT is queued.
 void ValidateOnly(HWND window) {
@@ -25,6 +24,8 @@ void ValidateOnly(HWND window) {
 }  // namespace
 
 void SetBannerClosingQuery(ViewerClosingQuery query) { closingQuery = query; }
+
+bool LendBannerToWindow(HWND window, Banner* banner) { return LendToWindow(window, banner); }
 
 bool RegisterBannerWindowClass() {
     WNDCLASSA wc{};
@@ -39,13 +40,11 @@ bool RegisterBannerWindowClass() {
 LRESULT CALLBACK BannerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            SetWindowLongPtrA(window, Banner::kWindowWord, 0);
-            return 0;
         case WM_DESTROY:
         case WM_ERASEBKGND:
             return 0;
         case WM_PAINT: {
-            Banner* banner = BannerOf(window);
+            const std::shared_ptr<Banner> banner = winplat::user::windowState<Banner>(window);
             if ((closingQuery && closingQuery()) || !banner) {
                 ValidateOnly(window);
             } else {

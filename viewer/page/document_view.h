@@ -103,8 +103,7 @@ public:
     static constexpr uint16_t kNoLine = 0xFFFF;
     static constexpr int kLineStep = 30;
     static constexpr int kNoMarker = -100;
-    // Window words of the LCNDOCUMENT class, by role.
-    static constexpr int kViewWord = 0;
+    // The window word of the LCNDOCUMENT class that keeps the scroll scale.
     static constexpr int kScaleWord = 4;
     // Messages to the parent window.
     static constexpr UINT kPaintedMessage = 9016;
@@ -363,6 +362,9 @@ bool RowTextWhole(std::span<const uint8_t> text);
 bool RowFormatWhole(std::span<const uint8_t> record);
 
 // Registers the LCNDOCUMENT window class (once per process); false when it cannot.
+// Lends the view to its LCNDOCUMENT window, which passes it its messages (null: takes it back,
+// the window's messages then do nothing). False when the window cannot keep it.
+bool LendViewToWindow(HWND window, DocumentView* view);
 bool RegisterDocumentWindowClass();
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,6 +1,6 @@
 // The LCNDOCUMENT window: the child in which a page window shows its page content. It only
-// unpacks messages for the view whose pointer it keeps in its view word; it does not own the
-// view. Messages that arrive before the view is set do nothing.
+// unpacks messages for the view lent to it; it does not own the view. Messages that arrive
+// before the view is lent do nothing.
 #include "page/document_view.h"
 #include "page/window_class.h"
 #include "page/rich_text_object.h"
@@ -16,8 +16,6 @@ constexpr char kClassName[] = "LCNDOCUMENT";
 constexpr UINT kTooltipMessage = 27139;
 constexpr UINT kPrivateFirst = 9000;
 constexpr UINT kPrivateLast = 9099;
-
-DocumentView* ViewOf(HWND window) { return reinterpret_cast<DocumentView*>(GetWindowLongPtrA(window, DocumentView::kViewWord)); }
 
 int XOf(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int YOf(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -116,17 +114,17 @@ void PaintWithItsDocument(DocumentView& view) {
 
 }  // namespace
 
+bool LendViewToWindow(HWND window, DocumentView* view) { return LendToWindow(window, view); }
+
 void SetDocumentActivation(DocumentActivation a) { activation() = std::move(a); }
 
 const DocumentActivation& GetDocumentActivation() { return activation(); }
 
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= kPrivateFirst && message <= kPrivateLast) return 0;
-    if (message == WM_CREATE) {
-        SetWindowLongPtrA(window, DocumentView::kViewWord, 0);
-        return 0;
-    }
-    DocumentView* view = ViewOf(window);
+    if (message == WM_CREATE) return 0;
+    const std::shared_ptr<DocumentView> held = winplat::user::windowState<DocumentView>(window);
+    DocumentView* view = held.get();
     LRESULT result = 0;
     if (RouteInput(dynamic_cast<RichTextObject*>(view), message, wParam, lParam, result)) return result;
     switch (message) {

@@ -1,8 +1,12 @@
 #include "page/object_window_hooks.h"
 
+#include <memory>
+#include <new>
+
 #include "winplat/controls.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 
@@ -11,16 +15,29 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: object window");
 
 // The procedure a hook replaced, kept with the window.
-constexpr char kSavedProcedure[] = "lect32.objectWindowProcedure";
+struct SavedProcedure {
+    WNDPROC procedure = nullptr;
+};
 
-WNDPROC savedProcedure(HWND window) { return reinterpret_cast<WNDPROC>(GetPropA(window, kSavedProcedure)); }
+WNDPROC savedProcedure(HWND window) {
+    const auto saved = winplat::user::windowState<SavedProcedure>(window);
+    return saved ? saved->procedure : nullptr;
+}
+
+bool saveProcedure(HWND window, WNDPROC procedure) {
+    try {
+        return winplat::user::attachWindowState(window, std::make_shared<SavedProcedure>(SavedProcedure{procedure}));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 // Calls the replaced procedure; on WM_DESTROY it is put back first.
 LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const WNDPROC saved = savedProcedure(window);
     if (message == WM_DESTROY) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
-        RemovePropA(window, kSavedProcedure);
+        winplat::user::detachWindowState<SavedProcedure>(window);
     }
     return CallWindowProcA(saved, window, message, wParam, lParam);
 }
@@ -51,8 +68,8 @@ bool HookObjectWindow(HWND window, ObjectWindowHook hook) {
     if (!IsWindow(window)) return refuse(false, "no such window");
     if (savedProcedure(window)) return refuse(false, "the window carries a hook already");
     const WNDPROC procedure = hook == ObjectWindowHook::ForwardMouse ? forwardMouse : reportClick;
-    const LONG_PTR previous = GetWindowLongPtrA(window, GWLP_WNDPROC);
-    if (!previous || !SetPropA(window, kSavedProcedure, reinterpret_cast<HANDLE>(previous))) {
+    const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    if (!previous || !saveProcedure(window, previous)) {
         return refuse(false, "the window's procedure cannot be kept");
     }
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));

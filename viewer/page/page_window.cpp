@@ -59,8 +59,8 @@ bool PageWindow::Create(HWND window) {
                                   window, nullptr, instance, nullptr);
     if (!bannerWindow_ || !viewWindow_) return false;
     banner_.SetWindow(bannerWindow_);
-    SetWindowLongPtrA(bannerWindow_, Banner::kWindowWord, reinterpret_cast<LONG_PTR>(&banner_));
-    takeView(std::move(view_));
+    if (!LendBannerToWindow(bannerWindow_, &banner_)) return false;
+    if (!takeView(std::move(view_))) return false;
     view_->Reset();
     return true;
 }
@@ -69,22 +69,24 @@ void PageWindow::Destroy() {
     if (!window_) return;
     ClosePage();
     if (viewWindow_) {
-        SetWindowLongPtrA(viewWindow_, DocumentView::kViewWord, 0);
+        LendViewToWindow(viewWindow_, nullptr);
         DestroyWindow(viewWindow_);
     }
     if (bannerWindow_) {
-        SetWindowLongPtrA(bannerWindow_, Banner::kWindowWord, 0);
+        LendBannerToWindow(bannerWindow_, nullptr);
         DestroyWindow(bannerWindow_);
     }
     viewWindow_ = bannerWindow_ = nullptr;
     window_ = nullptr;
 }
 
-void PageWindow::takeView(std::unique_ptr<RichTextObject> view) {
+bool PageWindow::takeView(std::unique_ptr<RichTextObject> view) {
     view_ = std::move(view);
-    if (!viewWindow_) return;
+    if (!viewWindow_) return true;
     view_->SetWindow(viewWindow_);
-    SetWindowLongPtrA(viewWindow_, DocumentView::kViewWord, reinterpret_cast<LONG_PTR>(view_.get()));
+    if (LendViewToWindow(viewWindow_, view_.get())) return true;
+    LendViewToWindow(viewWindow_, nullptr);  // never left showing the view it had before
+    return false;
 }
 
 bool PageWindow::ShowPage(int16_t page, uint8_t document, bool unlessShown) {
@@ -102,7 +104,7 @@ bool PageWindow::readPage(int16_t page, uint8_t document) {
     if (!fresh->LoadPage(in)) return refuse(false, "page " + std::to_string(page) + " has damaged content");
     params_.host->ActivateDocument(document);
     closePage();
-    takeView(std::move(fresh));
+    if (!takeView(std::move(fresh))) return refuse(false, "the view window cannot keep the page's view");
     view_->SetDocumentSlot(static_cast<int8_t>(document));
     view_->DoCommand(RichTextObject::kClearFlags);
     panes().TakeLists(std::move(read.lists));

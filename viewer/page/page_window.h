@@ -94,7 +94,6 @@ struct RelatedPages {
 
 class PageWindow {
 public:
-    static constexpr int kWindowWord = 0;
     static constexpr UINT kTimedChangeTimer = 8;
     static constexpr UINT kTickMs = 100;
     static constexpr UINT kExitCommand = 1005;
@@ -220,7 +219,8 @@ private:
     void showGeneratedPage();
     void writeContentsList(int16_t item);
     PagePanes& panes() { return params_.panes ? *params_.panes : ownPanes_; }
-    void takeView(std::unique_ptr<RichTextObject> view);
+    // False when the view window cannot keep the view; it then shows none.
+    bool takeView(std::unique_ptr<RichTextObject> view);
     std::unique_ptr<RichTextObject> makeView() const;
 
     PageWindowParams params_;
@@ -254,6 +254,9 @@ int16_t PageWidthFor(const PageStyle& style, int clientWidth, bool fixedWidth);
 
 // The title of the generated contents page of the whole document.
 inline constexpr char kContentsPageName[] = "Obsah";
+
+// The PageWindow of an LCNPAGE window; null for any other window or a destroyed one.
+PageWindow* PageWindowOf(HWND window);
 
 // Registers the LCNPAGE window class (and the classes of its children); false when it cannot.
 bool RegisterPageWindowClass();

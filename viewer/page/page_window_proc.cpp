@@ -1,8 +1,13 @@
-// The LCNPAGE window procedure: unpacks the messages for the PageWindow in its window word.
+// The LCNPAGE window procedure: unpacks the messages for the window's PageWindow, made with the
+// window from its creation parameters and kept as its window state.
+#include <memory>
+#include <optional>
+
 #include "page/page_window.h"
 #include "page/window_class.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -13,37 +18,58 @@ constexpr UINT kPageMessagesLast = 9099;
 // Sent by an MDI frame; a page window takes no part in MDI activation.
 constexpr UINT kMdiActivate = 0x0222;
 
-PageWindow* PageWindowOf(HWND window) {
-    return reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window, PageWindow::kWindowWord));
+// A window made without parameters is refused.
+std::shared_ptr<PageWindow> MakePageWindow(HWND, const CREATESTRUCTA& create) {
+    const auto* params = static_cast<const PageWindowParams*>(create.lpCreateParams);
+    return params ? std::make_shared<PageWindow>(*params) : nullptr;
 }
 
-LRESULT OnCreate(HWND window, LPARAM lParam) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    const auto* params = static_cast<const PageWindowParams*>(create->lpCreateParams);
-    if (!params) return -1;
-    auto made = std::make_unique<PageWindow>(*params);
-    SetWindowLongPtrA(window, PageWindow::kWindowWord, reinterpret_cast<LONG_PTR>(made.get()));
-    if (!made->Create(window)) {
-        SetWindowLongPtrA(window, PageWindow::kWindowWord, 0);
+// Children that cannot be made fail the window; the object, taken from it first, goes once this
+// message returns, and the host never hears of it.
+LRESULT OnCreate(HWND window, PageWindow& page) {
+    if (!page.Create(window)) {
+        winplat::user::detachWindowState<PageWindow>(window);
         return -1;
     }
-    if (params->host) params->host->PageWindowCreated(*made);
-    (void)made.release();  // the window's now, freed at WM_DESTROY
+    if (PageWindowHost* host = page.Host()) host->PageWindowCreated(page);
     return 0;
 }
 
-void OnDestroy(HWND window, PageWindow* page) {
-    if (!page) return;
-    SetWindowLongPtrA(window, PageWindow::kWindowWord, 0);
-    if (PageWindowHost* host = page->Host()) host->PageWindowDestroyed(*page);
-    delete page;
+// The object is taken from the window before the host hears of its end, and is freed (its
+// children destroyed) once nothing running holds it.
+void OnDestroy(HWND window, PageWindow& page) {
+    winplat::user::detachWindowState<PageWindow>(window);
+    if (PageWindowHost* host = page.Host()) host->PageWindowDestroyed(page);
 }
 
 bool IsInput(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_MOUSEWHEEL;
 }
 
+std::optional<LRESULT> OnPageWindowMessage(HWND window, PageWindow& page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= kPageMessagesFirst && message <= kPageMessagesLast) return page.OnPageMessage(message, wParam, lParam);
+    if (IsInput(message)) {
+        // The user tool bar's page keeps its keys: they belong to the page being read.
+        if (!page.UserToolBar() && page.ViewWindow()) SendMessageA(page.ViewWindow(), message, wParam, lParam);
+        return 0;
+    }
+    switch (message) {
+        case WM_CREATE: return OnCreate(window, page);
+        case WM_DESTROY: OnDestroy(window, page); return 0;
+        case WM_SIZE: page.OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+        case WM_TIMER: page.OnTimer(static_cast<UINT>(wParam)); return 0;
+        case WM_COMMAND: page.OnCommand(LOWORD(wParam)); return 0;
+        case WM_SETFOCUS: page.OnFocus(true); return 0;
+        case WM_KILLFOCUS: page.OnFocus(false); return 0;
+        case WM_ERASEBKGND:
+        case kMdiActivate: return 0;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
+
+PageWindow* PageWindowOf(HWND window) { return winplat::user::windowState<PageWindow>(window).get(); }
 
 bool RegisterPageWindowClass() {
     WNDCLASSA wc{};
@@ -56,26 +82,8 @@ bool RegisterPageWindowClass() {
 }
 
 LRESULT CALLBACK PageWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) return OnCreate(window, lParam);
-    PageWindow* page = PageWindowOf(window);
-    if (!page) return DefWindowProcA(window, message, wParam, lParam);
-    if (message >= kPageMessagesFirst && message <= kPageMessagesLast) return page->OnPageMessage(message, wParam, lParam);
-    if (IsInput(message)) {
-        // The user tool bar's page keeps its keys: they belong to the page being read.
-        if (!page->UserToolBar() && page->ViewWindow()) SendMessageA(page->ViewWindow(), message, wParam, lParam);
-        return 0;
-    }
-    switch (message) {
-        case WM_DESTROY: OnDestroy(window, page); return 0;
-        case WM_SIZE: page->OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
-        case WM_TIMER: page->OnTimer(static_cast<UINT>(wParam)); return 0;
-        case WM_COMMAND: page->OnCommand(LOWORD(wParam)); return 0;
-        case WM_SETFOCUS: page->OnFocus(true); return 0;
-        case WM_KILLFOCUS: page->OnFocus(false); return 0;
-        case WM_ERASEBKGND:
-        case kMdiActivate: return 0;
-        default: return DefWindowProcA(window, message, wParam, lParam);
-    }
+    return winplat::user::procedureWithMadeState<PageWindow>(window, message, wParam, lParam, MakePageWindow,
+                                                             OnPageWindowMessage);
 }
 
 }  // namespace lect32

@@ -27,7 +27,7 @@ struct WindowDestroyer {
 using OwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
 
 PageWindow* PageWindowIn(HWND window) {
-    return window ? reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window, PageWindow::kWindowWord)) : nullptr;
+    return window ? PageWindowOf(window) : nullptr;
 }
 
 RECT WindowRectOf(HWND window) {

@@ -271,7 +271,9 @@ void PrintJob::fitPageToPaper(PageWindow& window) {
 }
 
 bool PrintJob::printShownPage() {
-    PageWindow& window = *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, PageWindow::kWindowWord));
+    PageWindow* shown = PageWindowOf(window_);
+    if (!shown) return refuse(false, "the page window for printing has no page object");
+    PageWindow& window = *shown;
     RichTextObject& view = window.View();
     const int16_t bottomMargin = view.Style().BottomMargin();
     if (Position() > 0 && printableHeight_ - Position() < paperHeight_ / kStartRoomDivisor) BreakPage(true);
@@ -294,7 +296,7 @@ bool PrintJob::printShownPage() {
 
 bool PrintJob::PrintPage(int16_t page, uint8_t document, bool newSheet) {
     if (!begun_ || !window_) return refuse(false, "no document is being printed");
-    auto* window = reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, PageWindow::kWindowWord));
+    PageWindow* window = PageWindowOf(window_);
     if (!window) return refuse(false, "the page window for printing has no page object");
     if (page != -1 && !window->ShowPage(page, document)) {
         return refuse(false, "page " + std::to_string(page) + " of document " + std::to_string(document) +
@@ -364,7 +366,7 @@ bool PrintJob::PrintSelectedBlock() {
 }
 
 bool PrintJob::PrintTextObject(RichTextObject& object) {
-    auto* window = window_ ? reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, PageWindow::kWindowWord)) : nullptr;
+    PageWindow* window = window_ ? PageWindowOf(window_) : nullptr;
     if (!begun_ || !window) return refuse(false, "no document is being printed");
     if (object.AppendContentTo(window->View()) == 0) return refuse(false, "the text cannot be taken for printing");
     return PrintPage(-1, 0, false);

@@ -8,12 +8,11 @@
 #include "winplat/commdlg.h"
 #include "winplat/dialogs.h"
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
 
-// The options the open dialog fills and reads back, kept with the dialog.
-constexpr char kOptionsProperty[] = "Lect32PrintOptions";
 // The scale edit's text is read up to this many characters.
 constexpr int kScaleTextChars = 20;
 
@@ -87,16 +86,18 @@ UINT_PTR CALLBACK PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPAR
         // Set up as every other dialog of the reader: one Cancel caption, in the middle of the screen.
         NormalizeCancelButtonText(dialog);
         CenterWindowOnScreen(dialog);
-        SetPropA(dialog, kOptionsProperty, options);
+        // Lent to the dialog: the options are the caller's, alive until its print dialog returns.
+        // A dialog that cannot keep them still shows them; OK then leaves them as they were.
+        winplat::user::attachWindowState(dialog, winplat::user::borrowedState(*options));
         FillControls(dialog, *options);
         NotifyDialogShown(dialog);
         return 0;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-        if (auto* options = static_cast<PrintOptions*>(GetPropA(dialog, kOptionsProperty))) ReadControls(dialog, *options);
+        if (const auto options = winplat::user::windowState<PrintOptions>(dialog)) ReadControls(dialog, *options);
     }
     if (message == WM_DESTROY) {
-        RemovePropA(dialog, kOptionsProperty);
+        winplat::user::detachWindowState<PrintOptions>(dialog);
         NotifyDialogClosed(dialog);
     }
     return 0;

@@ -1,6 +1,7 @@
 // The drop-down window: its class, its life from creation to its own WM_CLOSE, and the mouse and
 // keys that select and choose its items.
 #include <memory>
+#include <optional>
 
 #include "shell/caption_bar.h"
 #include "shell/menu_popup.h"
@@ -9,6 +10,7 @@
 #include "winplat/base.h"
 #include "winplat/controls.h"
 #include "winplat/refusal.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -173,31 +175,44 @@ LRESULT OnStateMessage(HWND popup, MenuPopupState& state, UINT message, WPARAM w
     return DefWindowProcA(popup, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MenuPopupProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
+// What CreateMenuPopup hands the window it makes: the state's first values.
+struct MenuPopupSetup {
+    HWND owner = nullptr;
+    HMENU menu = nullptr;
+    int selected = MenuPopupState::kNone;
+};
+
+// A drop-down made by anything but CreateMenuPopup is refused.
+std::shared_ptr<MenuPopupState> MakePopupState(HWND, const CREATESTRUCTA& create) {
+    const auto* setup = static_cast<const MenuPopupSetup*>(create.lpCreateParams);
+    if (!setup) return nullptr;
+    auto state = std::make_shared<MenuPopupState>();
+    state->owner = setup->owner;
+    state->menu = setup->menu;
+    state->selected = setup->selected;
+    return state;
+}
+
+std::optional<LRESULT> OnPopupMessage(HWND popup, MenuPopupState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NCDESTROY: {
-            // The state came from CreateMenuPopup and ends with the window.
-            const std::unique_ptr<MenuPopupState> state(PopupStateOf(popup));
-            SetWindowLongPtrA(popup, MenuPopupState::kWindowWord, 0);
-            return DefWindowProcA(popup, message, wParam, lParam);
-        }
+        case WM_NCDESTROY: return std::nullopt;
         case WM_ERASEBKGND: return 1;
         case WM_CLOSE: DestroyWindow(popup); return 0;
         case WM_DESTROY:
             if (GetCapture() == popup) ReleaseCapture();
             return 0;
-        default: break;
+        default: return OnStateMessage(popup, state, message, wParam, lParam);
     }
-    MenuPopupState* state = PopupStateOf(popup);
-    if (!state) return DefWindowProcA(popup, message, wParam, lParam);
-    return OnStateMessage(popup, *state, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MenuPopupProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
+    return winplat::user::procedureWithMadeState<MenuPopupState>(popup, message, wParam, lParam, MakePopupState,
+                                                                 OnPopupMessage);
 }
 
 }  // namespace
 
-MenuPopupState* PopupStateOf(HWND popup) {
-    return reinterpret_cast<MenuPopupState*>(GetWindowLongPtrA(popup, MenuPopupState::kWindowWord));
-}
+MenuPopupState* PopupStateOf(HWND popup) { return winplat::user::windowState<MenuPopupState>(popup).get(); }
 
 WNDCLASSA MenuPopupClass(HINSTANCE instance) {
     return ReaderWindowClass(instance, kMenuPopupClassName, MenuPopupProcedure,
@@ -206,15 +221,10 @@ WNDCLASSA MenuPopupClass(HINSTANCE instance) {
 
 HWND CreateMenuPopup(HINSTANCE instance, HWND owner, HMENU menu, int x, int y, int mode, int itemIndex) {
     if (!owner || !IsMenu(menu)) return refuse(HWND{}, "no owner or no menu to show");
-    auto state = std::make_unique<MenuPopupState>();
-    state->owner = owner;
-    state->menu = menu;
-    state->selected = mode >= 0 && mode < GetMenuItemCount(menu) ? mode : MenuPopupState::kNone;
+    MenuPopupSetup setup{owner, menu, mode >= 0 && mode < GetMenuItemCount(menu) ? mode : MenuPopupState::kNone};
     const HWND popup = CreateWindowExA(WS_EX_TOPMOST, kMenuPopupClassName, "", WS_POPUP, x, y, kStartSize, kStartSize, owner,
-                                       nullptr, instance, nullptr);
+                                       nullptr, instance, &setup);
     if (!popup) return refuse(HWND{}, "the drop-down window cannot be made");
-    // The window owns its state from here; it answers nothing that needs it before it shows.
-    SetWindowLongPtrA(popup, MenuPopupState::kWindowWord, reinterpret_cast<LONG_PTR>(state.release()));
     SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(itemIndex, 0));
     if (!IsWindow(popup)) return nullptr;
     // Sized to the items (as the owner left them) before it shows.
@@ -225,7 +235,7 @@ HWND CreateMenuPopup(HINSTANCE instance, HWND owner, HMENU menu, int x, int y, i
 }
 
 void CloseMenuPopup(HWND popup, WORD code) {
-    MenuPopupState* state = IsWindow(popup) ? PopupStateOf(popup) : nullptr;
+    MenuPopupState* state = PopupStateOf(popup);
     if (!state || state->closed) return;
     state->closed = true;
     if (code != 0) Notify(popup, *state, code);
@@ -233,12 +243,12 @@ void CloseMenuPopup(HWND popup, WORD code) {
 }
 
 int MenuPopupSelection(HWND popup) {
-    const MenuPopupState* state = IsWindow(popup) ? PopupStateOf(popup) : nullptr;
+    const MenuPopupState* state = PopupStateOf(popup);
     return state ? state->selected : MenuPopupState::kNone;
 }
 
 RECT MenuPopupItemRect(HWND popup, int item) {
-    const MenuPopupState* state = IsWindow(popup) ? PopupStateOf(popup) : nullptr;
+    const MenuPopupState* state = PopupStateOf(popup);
     if (!state || item < 0 || static_cast<size_t>(item) >= state->items.size()) return {};
     return state->items[static_cast<size_t>(item)];
 }

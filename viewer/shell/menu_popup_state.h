@@ -13,7 +13,6 @@ namespace lect32 {
 
 struct MenuPopupState {
     static constexpr int kNone = -1;
-    static constexpr int kWindowWord = 0;  // holds the state's address
 
     HWND owner = nullptr;
     HMENU menu = nullptr;
@@ -24,6 +23,7 @@ struct MenuPopupState {
     std::vector<RECT> items;  // client coordinates, one per menu item
 };
 
+// The drop-down's state; null for any other window or a destroyed one.
 MenuPopupState* PopupStateOf(HWND popup);
 
 // Item kinds as the drop-down treats them.

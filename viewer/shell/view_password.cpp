@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <string>
 
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
@@ -11,14 +14,32 @@
 #include "winplat/dialogs.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: view password");
 
+// The password the dialog waits for, kept with it from WM_INITDIALOG.
+struct ExpectedPassword {
+    std::string text;
+};
+
+// A dialog given no password, or one that cannot keep it, takes every typed word as wrong.
+void KeepPassword(HWND dialog, const char* password) {
+    if (!password) return;
+    try {
+        if (!winplat::user::attachWindowState(dialog, std::make_shared<ExpectedPassword>(ExpectedPassword{password}))) {
+            refuse.log("the dialog cannot keep the password");
+        }
+    } catch (const std::bad_alloc&) {
+        refuse.log("no memory to keep the password");
+    }
+}
+
 void SetUpDialog(HWND dialog, LPARAM password) {
-    SetWindowLongPtrA(dialog, DWLP_USER, password);
+    KeepPassword(dialog, reinterpret_cast<const char*>(password));
     TranslateDialog(dialog, kViewPasswordDialogTable);
     NormalizeCancelButtonText(dialog);
     CenterWindowOnScreen(dialog);
@@ -35,8 +56,8 @@ void Finish(HWND dialog, INT_PTR result) {
 void CheckTypedPassword(HWND dialog) {
     std::array<char, kViewPasswordLength + 1> typed{};
     GetDlgItemTextA(dialog, kViewPasswordEdit, typed.data(), static_cast<int>(typed.size()));
-    const auto* password = reinterpret_cast<const char*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (password && std::strcmp(typed.data(), password) == 0) return Finish(dialog, 1);
+    const auto password = winplat::user::windowState<ExpectedPassword>(dialog);
+    if (password && std::strcmp(typed.data(), password->text.c_str()) == 0) return Finish(dialog, 1);
     ShowTextBox(dialog, LocalizedText(kWrongPasswordText), kErrorCaptionText, MB_OK | MB_ICONERROR);
     Finish(dialog, 0);
 }

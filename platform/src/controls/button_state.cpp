@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 

@@ -1,4 +1,4 @@
-// What a BUTTON keeps with its window (user/window_state.h): the BST_ state bits, the font from
+// What a BUTTON keeps with its window (winplat/window_state.h): the BST_ state bits, the font from
 // WM_SETFONT and the image from BM_SETIMAGE.
 #ifndef WINPLAT_SRC_CONTROLS_BUTTON_STATE_H
 #define WINPLAT_SRC_CONTROLS_BUTTON_STATE_H

@@ -8,7 +8,7 @@
 #include "controls/button_state.h"
 #include "controls/control_support.h"
 #include "user/builtin_classes.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 namespace {

@@ -4,7 +4,7 @@
 #include "controls/control_support.h"
 #include "controls/list_box_window.h"
 #include "user/builtin_classes.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "controls/edit_control.h"
 #include "user/builtin_classes.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 namespace {

@@ -3,7 +3,7 @@
 #include "controls/list_box.h"
 #include "controls/list_box_window.h"
 #include "user/builtin_classes.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 namespace {

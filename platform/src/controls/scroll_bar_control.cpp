@@ -7,7 +7,7 @@
 #include "controls/control_support.h"
 #include "user/builtin_classes.h"
 #include "user/scroll_tracking.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 namespace {

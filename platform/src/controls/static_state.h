@@ -1,9 +1,9 @@
-// What a STATIC keeps with its window (user/window_state.h): the font from WM_SETFONT, the image
+// What a STATIC keeps with its window (winplat/window_state.h): the font from WM_SETFONT, the image
 // it shows, and the bitmap it loaded itself for a dialog template, which goes with it.
 #ifndef WINPLAT_SRC_CONTROLS_STATIC_STATE_H
 #define WINPLAT_SRC_CONTROLS_STATIC_STATE_H
 
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 #include "winplat/controls.h"
 #include "winplat/owners.h"
 

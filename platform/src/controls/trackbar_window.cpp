@@ -14,7 +14,7 @@
 #include "controls/trackbar_drawing.h"
 #include "user/builtin_classes.h"
 #include "user/scroll_tracking.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "controls/control_support.h"
 #include "controls/updown_state.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::controls {
 namespace {

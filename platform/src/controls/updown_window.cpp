@@ -7,7 +7,7 @@
 #include "user/builtin_classes.h"
 #include "user/edge_drawing.h"
 #include "user/scroll_tracking.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 #include "winplat/time.h"
 
 namespace winplat::controls {

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 namespace winplat::dialogs {
 

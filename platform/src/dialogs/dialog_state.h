@@ -1,6 +1,6 @@
 // What the dialog manager keeps for each dialog beside its window words: the font (owned when the
 // template named one), its base units, the default button's id, where the focus was, and whether
-// EndDialog ended it with what result. It is kept with the dialog's window (user/window_state.h)
+// EndDialog ended it with what result. It is kept with the dialog's window (winplat/window_state.h)
 // from just after the window is made until its WM_NCDESTROY.
 #ifndef WINPLAT_SRC_DIALOGS_DIALOG_STATE_H
 #define WINPLAT_SRC_DIALOGS_DIALOG_STATE_H

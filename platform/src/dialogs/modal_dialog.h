@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialogs/dialog_template.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 #include "winplat/dialogs.h"
 #include "winplat/host.h"
 

@@ -13,7 +13,7 @@
 #include "mci/device_view.h"
 #include "mci/media_backend.h"
 #include "user/builtin_classes.h"
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/mciwnd.h"

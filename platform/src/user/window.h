@@ -74,7 +74,7 @@ struct WindowObject final : HandleObject {
 
     std::shared_ptr<PaintState> paint;  // update region and visible regions; made on first need
     std::shared_ptr<NonClientState> nonClient;  // caption state and scroll bars; made on first need
-    // What the layer's own window classes keep per window, one entry per type (user/window_state.h).
+    // What the layer's own window classes keep per window, one entry per type (winplat/window_state.h).
     std::vector<std::pair<const void*, std::shared_ptr<void>>> states;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }

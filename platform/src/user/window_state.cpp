@@ -1,4 +1,4 @@
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 
 #include <algorithm>
 

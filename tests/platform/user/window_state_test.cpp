@@ -4,7 +4,7 @@
 #include <new>
 #include <optional>
 
-#include "user/window_state.h"
+#include "winplat/window_state.h"
 #include "window_fixture.h"
 
 namespace window_test {
@@ -13,6 +13,7 @@ namespace {
 using winplat::user::attachWindowState;
 using winplat::user::borrowedState;
 using winplat::user::detachWindowState;
+using winplat::user::procedureWithMadeState;
 using winplat::user::procedureWithState;
 using winplat::user::windowState;
 
@@ -82,14 +83,24 @@ LRESULT CALLBACK refusingOverProbe(HWND window, UINT message, WPARAM wParam, LPA
     return message == WM_NCCREATE ? FALSE : answer;
 }
 
+// A class whose state is made from its creation data: a window made without any is refused.
+std::shared_ptr<Probe> probeFromParams(HWND window, const CREATESTRUCTA& create) {
+    return create.lpCreateParams ? std::make_shared<Probe>(window) : nullptr;
+}
+
+LRESULT CALLBACK madeProbeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return procedureWithMadeState<Probe>(window, message, wParam, lParam, probeFromParams,
+                                         [](HWND, Probe& probe, UINT m, WPARAM w, LPARAM l) { return probe.handle(m, w, l); });
+}
+
 class WindowStateTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
         seen() = Seen{};
-        const WNDPROC procedures[] = {probeProcedure, refusingOverProbe};
-        const char* const names[] = {"StateProbe", "RefusingProbe"};
-        for (size_t i = 0; i < 2; ++i) {
+        const WNDPROC procedures[] = {probeProcedure, refusingOverProbe, madeProbeProcedure};
+        const char* const names[] = {"StateProbe", "RefusingProbe", "MadeProbe"};
+        for (size_t i = 0; i < 3; ++i) {
             WNDCLASSA wc{};
             wc.lpfnWndProc = procedures[i];
             wc.lpszClassName = names[i];
@@ -97,8 +108,8 @@ class WindowStateTest : public WindowTest {
         }
     }
 
-    static HWND makeProbe(const char* className = "StateProbe") {
-        return CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    static HWND makeProbe(const char* className = "StateProbe", void* params = nullptr) {
+        return CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, params);
     }
 };
 
@@ -144,6 +155,21 @@ TEST_F(WindowStateTest, AWindowDestroyedInsideItsOwnMessageKeepsItsStateUntilThe
     EXPECT_FALSE(*seen().attachedAfterOwnDestruction) << "no longer reachable through the handle";
     EXPECT_EQ(seen().liveDuringOwnDestruction, 1) << "but alive while its message runs";
     EXPECT_EQ(seen().live, 0) << "and freed once it returned";
+}
+
+TEST_F(WindowStateTest, AMakerThatMakesNothingRefusesTheWindow) {
+    EXPECT_EQ(makeProbe("MadeProbe"), nullptr) << "no creation data: WM_NCCREATE answers FALSE";
+    EXPECT_EQ(seen().live, 0);
+    seen().failNextMaking = true;
+    int params = 0;
+    EXPECT_EQ(makeProbe("MadeProbe", &params), nullptr) << "out of memory while making it";
+    EXPECT_EQ(seen().live, 0);
+    const HWND window = makeProbe("MadeProbe", &params);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(seen().live, 1);
+    EXPECT_EQ(SendMessageA(window, kCount, 0, 0), 1) << "the made state answers its messages";
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(seen().live, 0) << "and is dropped with the window";
 }
 
 TEST_F(WindowStateTest, EachTypeHasItsOwnPlace) {

@@ -19,6 +19,7 @@
 #include "winplat/owners.h"
 #include "winplat/testing.h"
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -88,7 +89,7 @@ protected:
                                   nullptr, nullptr);
         EXPECT_NE(window_, nullptr);
         banner_.SetWindow(window_);
-        SetWindowLongPtrA(window_, Banner::kWindowWord, reinterpret_cast<LONG_PTR>(&banner_));
+        EXPECT_TRUE(lect32::LendBannerToWindow(window_, &banner_));
         InvalidateRect(window_, nullptr, FALSE);
         UpdateWindow(window_);
         return harness_.windowImage(window_, true);
@@ -290,12 +291,12 @@ TEST_F(BannerTest, WindowWithoutBannerOrWhileClosingOnlyValidates) {
         lect32::SetBannerClosingQuery(closing ? +[] { return true; } : nullptr);
         window_ = CreateWindowExA(0, "BANNER", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
-        EXPECT_EQ(GetWindowLongPtrA(window_, Banner::kWindowWord), 0);
+        EXPECT_FALSE(winplat::user::windowState<Banner>(window_)) << "a new window has no banner";
         if (closing) {
             Define({.background = kRed});
             Measure("Ti", 50);
             banner_.SetWindow(window_);
-            SetWindowLongPtrA(window_, Banner::kWindowWord, reinterpret_cast<LONG_PTR>(&banner_));
+            ASSERT_TRUE(lect32::LendBannerToWindow(window_, &banner_));
         }
         InvalidateRect(window_, nullptr, FALSE);
         UpdateWindow(window_);

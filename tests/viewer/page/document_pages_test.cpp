@@ -524,7 +524,7 @@ protected:
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
                                   nullptr, &params);
         EXPECT_NE(window_, nullptr);
-        auto* page = reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, lect32::PageWindow::kWindowWord));
+        auto* page = lect32::PageWindowOf(window_);
         page->OnSize(kWidth, kHeight);
         return *page;
     }

@@ -79,7 +79,7 @@ protected:
         window_ = CreateWindowExA(0, "LCNDOCUMENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kWidth, kHeight,
                                   parent_, nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
-        SetWindowLongPtrA(window_, lect32::DocumentView::kViewWord, reinterpret_cast<LONG_PTR>(&view_));
+        ASSERT_TRUE(lect32::LendViewToWindow(window_, &view_));
         view_.SetWindow(window_);
         style_.widthMode = 0;
         style_.margins = lect32::ShortRect{10, 10, 10, 10};
@@ -88,7 +88,7 @@ protected:
         view_.OnSize(kWidth, kHeight);
     }
     void TearDown() override {
-        if (window_) SetWindowLongPtrA(window_, lect32::DocumentView::kViewWord, 0);
+        if (window_) lect32::LendViewToWindow(window_, nullptr);
         DestroyWindow(parent_);
         lect32::GetTextFormatter().ReleaseFonts();
         lect32::GetTextFontCache().Clear();

@@ -210,8 +210,8 @@ TEST_F(DocumentWindowTest, WindowMessagesReachTheView) {
     SendMessageA(window_, WM_SIZE, 0, static_cast<LPARAM>(Words(150, 90)));
     EXPECT_EQ(view_.VisibleWidth(), 150);
     for (UINT message : {9000u, 9050u, 9099u}) EXPECT_EQ(SendMessageA(window_, message, 1, 2), 0) << message;
-    // Before the creator sets the view word, messages do nothing.
-    SetWindowLongPtrA(window_, lect32::DocumentView::kViewWord, 0);
+    // Before the creator lends the view, messages do nothing.
+    ASSERT_TRUE(lect32::LendViewToWindow(window_, nullptr));
     const int32_t before = view_.ScrollY();
     SendMessageA(window_, WM_VSCROLL, SB_LINEDOWN, 0);
     SendMessageA(window_, WM_SIZE, 0, static_cast<LPARAM>(Words(10, 10)));

@@ -109,7 +109,7 @@ protected:
         lect32::DeleteTempFiles();
         PageWindowFixture::TearDown();
     }
-    lect32::RichTextObject& view() { return reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, 0))->View(); }
+    lect32::RichTextObject& view() { return lect32::PageWindowOf(window_)->View(); }
     lect32::Page& page() { return view().GetPage(); }
     // An object with its slots; its index.
     uint16_t add(PageObject o, const Bytes& slots = {}) {

@@ -156,7 +156,7 @@ TEST_F(PageWindowCommandsTest, APageKeptOutOfSearchesFindsNothing) {
         content.style.flags = c.flags;
         content.style.group100Byte = c.noSearch;
         host_.pages[3] = content;
-        PageWindow& page = window_ ? *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, 0)) : Open();
+        PageWindow& page = window_ ? *lect32::PageWindowOf(window_) : Open();
         ASSERT_TRUE(page.ShowPage(3, 0));
         std::vector<bool> found;
         size_t count = 0;

@@ -76,7 +76,7 @@ protected:
         params_.panes = &panes_;
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr,
                                   &params_);
-        auto& made = *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, PageWindow::kWindowWord));
+        auto& made = *lect32::PageWindowOf(window_);
         made.OnSize(300, 200);
         return made;
     }
@@ -157,7 +157,7 @@ TEST_F(PageWindowShowTest, WithBackgroundSoundsSwitchedOffNothingPlays) {
         SCOPED_TRACE(sounds ? "background switch off" : "sounds off");
         lect32::GetSoundPlayer().Close();
         lect32::GetSoundSwitches() = {sounds, false};
-        PageWindow& window = window_ ? *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, 0)) : Open();
+        PageWindow& window = window_ ? *lect32::PageWindowOf(window_) : Open();
         ASSERT_TRUE(window.ShowPage(1, 0));
         EXPECT_EQ(Count(Log(), "play"), 0);
     }
@@ -292,7 +292,7 @@ TEST_F(PageWindowShowTest, TheViewSettingsMarkAddressesAndAskForTheSecondLayoutP
         host_.pages[1] = PageContent{"Adresy", PageStyle{}, Content({{Text("viz www.x.cz. a dal")}}), {}};
         reader_.options = c.options;
         page_.painter.calls.clear();
-        PageWindow& window = window_ ? *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, 0)) : Open();
+        PageWindow& window = window_ ? *lect32::PageWindowOf(window_) : Open();
         ASSERT_TRUE(window.ShowPage(1, 0));
         const std::vector<uint8_t>& text = window.View().Row(0).text;
         EXPECT_EQ(std::count(text.begin(), text.end(), uint8_t{20}) > 0, c.marked);

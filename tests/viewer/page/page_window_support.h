@@ -217,14 +217,14 @@ protected:
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
         EXPECT_NE(window_, nullptr);
-        auto& page = *reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, lect32::PageWindow::kWindowWord));
+        auto& page = *lect32::PageWindowOf(window_);
         page.OnSize(width, height);
         return page;
     }
     // Shows the page's rows and lays them out.
     lect32::PageWindow& Show(const std::vector<Row>& rows, const std::string& name = "Strana") {
         host_.pages[1] = lect32::PageContent{name, lect32::PageStyle{}, Content(rows), {}};
-        lect32::PageWindow& page = window_ ? *reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, 0)) : Open();
+        lect32::PageWindow& page = window_ ? *lect32::PageWindowOf(window_) : Open();
         EXPECT_TRUE(page.ShowPage(1, 0));
         page.View().Layout(nullptr);
         return page;

@@ -17,6 +17,7 @@
 #include "text/text_formatter.h"
 #include "winplat/testing.h"
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -115,7 +116,7 @@ protected:
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
         EXPECT_NE(window_, nullptr);
-        PageWindow& page = *reinterpret_cast<PageWindow*>(GetWindowLongPtrA(window_, PageWindow::kWindowWord));
+        PageWindow& page = *lect32::PageWindowOf(window_);
         page.SetFixedWidth(fixed);
         page.OnSize(width, height);
         return page;
@@ -158,6 +159,39 @@ TEST(PageWidthTest, WidthRule) {
         style.margins = {c.left, c.right, 10, 10};
         EXPECT_EQ(lect32::PageWidthFor(style, c.client, c.fixed), c.width);
     }
+}
+
+// What the host sees of a page window's object through the window, at its start and its end.
+struct LifeHost : FakeHost {
+    std::vector<std::string> seen;
+    void PageWindowCreated(PageWindow& page) override {
+        seen.push_back(lect32::PageWindowOf(page.Window()) == &page ? "created: found" : "created: not found");
+    }
+    void PageWindowDestroyed(PageWindow& page) override {
+        seen.push_back(lect32::PageWindowOf(page.Window()) ? "destroyed: found" : "destroyed: not found");
+        viewLent = winplat::user::windowState<lect32::DocumentView>(page.ViewWindow()).get() == &page.View();
+    }
+    bool viewLent = false;
+};
+
+TEST_F(PageWindowTest, TheWindowsObjectIsMadeWithItAndOutOfReachBeforeTheHostHearsOfItsEnd) {
+    EXPECT_EQ(CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr), nullptr)
+        << "a page window needs its parameters";
+    LifeHost host;
+    host.main = host_.main;
+    params_ = lect32::PageWindowParams{&host, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},
+                                       lect32::BannerServices{&styles_, &colours_}};
+    const HWND window = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, &params_);
+    ASSERT_NE(window, nullptr);
+    PageWindow* page = lect32::PageWindowOf(window);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(winplat::user::windowState<lect32::DocumentView>(page->ViewWindow()).get(), &page->View())
+        << "the view window shows the page's view";
+    EXPECT_EQ(lect32::PageWindowOf(host_.main), nullptr) << "a window of another class has none";
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(host.seen, (std::vector<std::string>{"created: found", "destroyed: not found"}));
+    EXPECT_TRUE(host.viewLent) << "the children go after the host heard of the end";
+    EXPECT_EQ(lect32::PageWindowOf(window), nullptr);
 }
 
 TEST_F(PageWindowTest, ShownPageHasItsNameInTheBannerAndTheViewAtTheMergedWidth) {

@@ -401,9 +401,7 @@ TEST_F(PopupStackTest, OnlyTheTopPopupsPageOwnsTheMouse) {
     for (int16_t page : {1, 2}) ASSERT_EQ(popups().Open(page, 0, 0), 1);
     EXPECT_FALSE(popups().IsTopOwner(main.ViewWindow()));
     EXPECT_FALSE(popups().IsTopOwner(nullptr));
-    const HWND lowerView = reinterpret_cast<lect32::PageWindow*>(
-                               GetWindowLongPtrA(popups().GetLevel(0).page, lect32::PageWindow::kWindowWord))
-                               ->ViewWindow();
+    const HWND lowerView = lect32::PageWindowOf(popups().GetLevel(0).page)->ViewWindow();
     EXPECT_FALSE(popups().IsTopOwner(lowerView));
     EXPECT_TRUE(popups().IsTopOwner(popups().GetTopPageWindow()->ViewWindow()));
     EXPECT_TRUE(popups().IsTopOwner(popups().GetTopPopup()));
@@ -529,7 +527,7 @@ protected:
         EXPECT_TRUE(page.ShowPage(1, 0));
         return lect32::AutoSize(page, main);
     }
-    lect32::PageWindow& Shown() { return *reinterpret_cast<lect32::PageWindow*>(GetWindowLongPtrA(window_, 0)); }
+    lect32::PageWindow& Shown() { return *lect32::PageWindowOf(window_); }
     // The width that holds the widest line: with the page's margins on either side, and a pixel
     // to spare, as a line must end before the edge.
     static int Widest(const lect32::RichTextObject& view) {

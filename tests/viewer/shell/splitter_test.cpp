@@ -129,6 +129,29 @@ TEST_F(SplitterTest, DraggingTheBarMovesIt) {
     EXPECT_EQ(harness_.capture(), nullptr) << "the drag let the mouse go";
 }
 
+// In proportional mode a drop stores thousandths of the free width (392 pixels), rounded down.
+TEST_F(SplitterTest, DraggingAProportionalBarStoresThousandthsOfTheFreeWidth) {
+    struct Case {
+        int toX;
+        int stored;
+        RECT dock;
+    };
+    // The bar's centre at x: x - 2 - 2 pixels of dock; 294 of 392 is 750, 246 of 392 is 627.55 (laid
+    // out again as 245.8, rounded to 246).
+    const Case cases[] = {{298, 750, {2, 2, 296, 298}}, {250, 627, {2, 2, 248, 298}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toX);
+        lect32::SetSplitterOptions(splitter_, lect32::kSplitterSetProportional | lect32::kSplitterProportional |
+                                                  lect32::kSplitterSetPosition, 500, false);
+        harness_.advance(1000);  // the drags are no double click
+        ASSERT_EQ(ChildRect(dock_), (RECT{2, 2, 198, 298})) << "500 thousandths: the bar's centre at 200";
+        Drag({200, 150}, c.toX);
+        EXPECT_TRUE(Options().proportional);
+        EXPECT_EQ(Options().position, c.stored);
+        EXPECT_EQ(ChildRect(dock_), c.dock);
+    }
+}
+
 TEST_F(SplitterTest, ADragBesidesTheBarMovesNothing) {
     Drag({250, 150}, 100);
     EXPECT_EQ(Options().position, 300);

@@ -96,7 +96,9 @@ def table():
              {"rows": [{"text": "buňka"}, {"text": ["se ", {"char": {"weight": 6}}, "dvěma řádky"]}],
               "borders": border},
              {"text": "vpravo", "width": 60, "margins": [4, 4, 2, 2], "borders": border}]
-    rows = [_para("Tabulka:"), {"table": {"rows": 2, "columns": 3, "cells": cells}},
+    # Every cell's record with the section byte 255, as documents written by the authoring
+    # program carry it: the reader takes the view state and highlights and ignores the rest.
+    rows = [_para("Tabulka:"), {"table": {"rows": 2, "columns": 3, "sections": 255, "cells": cells}},
             _para("Za tabulkou.")]
     return {"name": "table", "title": "Tabulka", "names": {0: "Tabulka"}, "pages": [{"rows": rows}]}
 

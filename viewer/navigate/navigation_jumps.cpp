@@ -5,6 +5,8 @@
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
 #include "page/document_properties.h"
+#include "shell/document_open.h"
+#include "shell/main_window.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
 
@@ -53,7 +55,9 @@ int NavigationKernel::GoToPage(int16_t page, uint8_t member, bool withHistory) {
         return 1;
     }
     const bool same = shown.page == page && shown.member == member;
-    if (!withHistory || !same || shown.scroll == 0) return 0;
+    // The page is in the document (JumpPossible saw its record) but its record did not read.
+    if (!same) return TellPageNotRead(page, member);
+    if (!withHistory || shown.scroll == 0) return 0;
     // The page shown already, scrolled away from its top: back to the top, as a step of its own.
     pages_.ScrollToMark(kTopMark);
     history_.Add({HistoryKind::Page, page, member, static_cast<uint8_t>(currentVisited_), 0});
@@ -71,10 +75,16 @@ int NavigationKernel::GoToPagePosition(int16_t page, uint8_t member, uint16_t ma
         }
         return 1;
     }
-    if (!pages_.ShowPage(page, member)) return refuse(0, "page " + std::to_string(page) + " cannot be shown");
+    if (!pages_.ShowPage(page, member)) return TellPageNotRead(page, member);
     Record(HistoryKind::Page, page, member, withHistory);
     if (mark != kTopMark) pages_.ScrollToMark(mark);
     return 1;
+}
+
+int NavigationKernel::TellPageNotRead(int16_t page, uint8_t member) {
+    refuse.log("page " + std::to_string(page) + " of member " + std::to_string(member) + " cannot be read");
+    TellPageNotReadable(GetMainWindow());
+    return 0;
 }
 
 int NavigationKernel::GoToTreeItem(int16_t item, bool withHistory) {

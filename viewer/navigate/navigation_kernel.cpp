@@ -12,6 +12,7 @@
 #include "navigate/program_pages.h"
 #include "page/document_properties.h"
 #include "shell/main_caption.h"
+#include "shell/document_open.h"
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "shell/shell_open_steps.h"
@@ -60,7 +61,7 @@ int NavigationKernel::OpenDocument(const char* path, bool checkDisplay, int32_t 
     const std::string previous = DocumentOpen() ? openedPath_ : std::string();
     const ShownPosition shown = pages_.Shown();
     if (!opener_.OpenDocumentChecked(path, checkDisplay)) {
-        ReturnTo(previous, shown);
+        FailedOpen(path, previous, shown);
         return 0;
     }
     openedPath_ = path;
@@ -80,7 +81,7 @@ int NavigationKernel::OpenDocumentAtPage(const char* path, int32_t page, uint16_
         KeepMemberPaths();
     }
     if (!opener_.OpenDocumentChecked(path, false)) {
-        ReturnTo(previous, shown);
+        FailedOpen(path, previous, shown);
         return 0;
     }
     openedPath_ = path;
@@ -173,6 +174,14 @@ int16_t NavigationKernel::StartPageOf(int32_t startPage) const {
 }
 
 int16_t NavigationKernel::HomePage() const { return properties_.ContentsPage; }
+
+// The reason is taken before the document left is opened again, which forgets it; the box comes
+// once that document is back behind it.
+void NavigationKernel::FailedOpen(const std::string& path, const std::string& previous, const ShownPosition& shown) {
+    const std::string reason = opener_.UntoldRefusal();
+    ReturnTo(previous, shown);
+    if (!reason.empty()) TellDocumentNotOpened(GetMainWindow(), path, reason);
+}
 
 // The document open before, again: its password was given when it was first opened and its
 // display accepted then.

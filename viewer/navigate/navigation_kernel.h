@@ -134,6 +134,10 @@ private:
     void RememberVisited(const std::string& path);
     int16_t StartPageOf(int32_t startPage) const;
     void ReturnTo(const std::string& previous, const ShownPosition& shown);
+    // A page whose record is there but does not read: the user is told instead of an empty page.
+    int TellPageNotRead(int16_t page, uint8_t member);
+    // A failed open: back to the document left, then the user told why, when no step told.
+    void FailedOpen(const std::string& path, const std::string& previous, const ShownPosition& shown);
     void EmptyHistories();
     // The scroll position of the page being left, into the last entry.
     void LeavePage(const ShownPosition& shown);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/main_window.h"
+#include "shell/message_texts.h"
 #include "store/document_paths.h"
 #include "store/file_dialog.h"
 #include "store/vazazi_file.h"
@@ -86,12 +87,14 @@ bool DocumentOpenSequence::SetStep(std::string_view name, OpenStepAction action)
 const OpenStepAction& DocumentOpenSequence::Step(OpenStep step) const { return actions_[SlotOf(step)]; }
 
 int DocumentOpenSequence::OpenDocumentChecked(const char* path, bool checkDisplay) {
-    OpenContext context{path ? std::string(path) : AskForPath(), checkDisplay, document_};
+    untold_.clear();
+    OpenContext context{path ? std::string(path) : AskForPath(), checkDisplay, document_, {}};
     if (context.path.empty()) return 0;
     for (const OpenStepEntry& entry : kOpenSteps) {
         const OpenStepAction& action = actions_[SlotOf(entry.step)];
         if (!action || action(context)) continue;
         refuse.log(std::string("step '") + entry.name + "' refused " + context.path);
+        untold_ = context.untold;
         document_.Close();
         SetDocumentPathForPaths(nullptr);
         return 0;
@@ -102,6 +105,29 @@ int DocumentOpenSequence::OpenDocumentChecked(const char* path, bool checkDispla
 int ProbeDocumentFile(const char* path) {
     VazaziFile probe;
     return probe.Open(path, false) ? 1 : 0;
+}
+
+std::string RecordFileFaultText(RecordFileFault fault) {
+    switch (fault) {
+        case RecordFileFault::None: return {};
+        case RecordFileFault::Missing: return "Soubor neexistuje.";
+        case RecordFileFault::Unreadable: return "Soubor nelze \xE8\xEDst.";
+        case RecordFileFault::Empty: return "Soubor je pr\xE1zdn\xFD.";
+        case RecordFileFault::NotRecordFile: return "Soubor nen\xED dokumentem Tarvo Lecternu.";
+        case RecordFileFault::DamagedTables: return "Soubor je po\x9Akozen\xFD: jeho tabulky z\xE1znam\xF9 si odporuj\xED.";
+        case RecordFileFault::Cut: return "Soubor je po\x9Akozen\xFD: je krat\x9A\xED, ne\x9E uv\xE1" "d\xED jeho tabulky z\xE1znam\xF9.";
+    }
+    return "Soubor je po\x9Akozen\xFD.";
+}
+
+void TellDocumentNotOpened(HWND owner, const std::string& path, const std::string& reason) {
+    constexpr char kPattern[] = "Dokument %s nelze otev\xF8\xEDt.\n\n%s";
+    ShowTextBox(owner, FillTextPlaces(kPattern, {path, reason}), kErrorCaptionText, MB_OK | MB_ICONERROR);
+}
+
+void TellPageNotReadable(HWND owner) {
+    constexpr char kText[] = "Str\xE1nku nelze p\xF8\xE8\xEDst: jej\xED z\xE1znam v dokumentu je po\x9Akozen\xFD.";
+    ShowTextBox(owner, kText, kErrorCaptionText, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace lect32

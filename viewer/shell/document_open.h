@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "shell/document_opening.h"
+#include "store/vazazi_file.h"
+#include "winplat/user.h"
 
 namespace lect32 {
-
-class VazaziFile;
 
 // The steps in the order they run.
 enum class OpenStep : uint8_t {
@@ -69,6 +69,9 @@ struct OpenContext {
     std::string path;  // the document being opened
     bool checkDisplay = false;
     VazaziFile& document;  // the program's open record file
+    // A step that refuses without telling the user itself says why here, for the caller that
+    // asked for the document to tell.
+    std::string untold;
 };
 
 // True to go on; false refuses the document.
@@ -91,16 +94,27 @@ public:
     // Null path: asks with the open dialog for documents and packages (cancelled: 0). Runs the
     // steps in order; 1 when every one went on.
     int OpenDocumentChecked(const char* path, bool checkDisplay) override;
+    std::string UntoldRefusal() const override { return untold_; }
 
     VazaziFile& document() const { return document_; }
 
 private:
     VazaziFile& document_;
     std::array<OpenStepAction, kOpenStepCount> actions_;
+    std::string untold_;
 };
 
 // 1 when the path opens as a record file; it is closed again at once.
 int ProbeDocumentFile(const char* path);
+
+// The reason a person reads for what the record file found wrong (empty for no fault).
+std::string RecordFileFaultText(RecordFileFault fault);
+
+// The error box of a document that did not open: its path and the reason.
+void TellDocumentNotOpened(HWND owner, const std::string& path, const std::string& reason);
+
+// The error box of a page of the open document whose record cannot be read.
+void TellPageNotReadable(HWND owner);
 
 }  // namespace lect32
 

@@ -8,6 +8,7 @@
 #define LECT32_SHELL_DOCUMENT_OPENING_H
 
 #include <cstdint>
+#include <string>
 
 namespace lect32 {
 
@@ -18,6 +19,9 @@ public:
     // document and has every participant read its records; the display requirements are checked
     // only when asked. 1 on success, 0 on failure or refusal.
     virtual int OpenDocumentChecked(const char* path, bool checkDisplay) = 0;
+    // Why the last open failed, when no part of it told the user already (a version too new, a
+    // display too weak and a wrong password each have their own message); empty otherwise.
+    virtual std::string UntoldRefusal() const { return {}; }
 };
 
 class NavigationStart {

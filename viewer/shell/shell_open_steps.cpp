@@ -58,7 +58,10 @@ OpenStepAction Always(Work work) {
 }
 
 bool OpenRecordFile(OpenContext& context) {
-    if (!context.document.Open(context.path.c_str(), false)) return false;
+    if (!context.document.Open(context.path.c_str(), false)) {
+        context.untold = RecordFileFaultText(context.document.fault());
+        return false;
+    }
     SetDocumentPathForPaths(context.path.c_str());
     return true;
 }
@@ -66,6 +69,12 @@ bool OpenRecordFile(OpenContext& context) {
 bool FormatVersionKnown(OpenContext& context) {
     if (context.document.formatVersion() <= kNewestFormatVersion) return true;
     ShowTextBox(GetMainWindow(), LocalizedText(kNewerVersionText), kErrorCaptionText, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool IntegrityKept(OpenContext& context) {
+    if (context.document.CheckIntegrity() == 0) return true;
+    context.untold = RecordFileFaultText(context.document.fault());
     return false;
 }
 
@@ -163,7 +172,7 @@ void InstallRecordFileSteps(DocumentOpenSequence& sequence) {
     sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
     sequence.SetStep(OpenStep::FormatVersion, FormatVersionKnown);
     sequence.SetStep(OpenStep::Display, DisplaySuffices);
-    sequence.SetStep(OpenStep::Integrity, [](OpenContext& context) { return context.document.CheckIntegrity() == 0; });
+    sequence.SetStep(OpenStep::Integrity, IntegrityKept);
     sequence.SetStep(OpenStep::ClosePage, Always([](OpenContext&) { CloseShownPage(); }));
 }
 

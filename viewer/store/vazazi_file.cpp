@@ -104,7 +104,11 @@ int VazaziFile::Open(const char* path, bool writable, uint32_t base, uint32_t le
     base_ = base;
     length_ = length;
     ++generation_;
-    if (!file_.Open(path, writable ? DiskFile::kReadWrite : DiskFile::kRead, base, length)) return 0;
+    fault_ = RecordFileFault::None;
+    if (!file_.Open(path, writable ? DiskFile::kReadWrite : DiskFile::kRead, base, length)) {
+        fault_ = DiskFile::Exists(path) ? RecordFileFault::Unreadable : RecordFileFault::Missing;
+        return refuse(0, "the file cannot be opened");
+    }
     if (!readHeaders()) {
         file_.Close();
         path_.clear();
@@ -114,6 +118,33 @@ int VazaziFile::Open(const char* path, bool writable, uint32_t base, uint32_t le
     open_ = true;
     useCount_ = 0;
     return 1;
+}
+
+bool VazaziFile::refuseWith(RecordFileFault fault, const char* why) {
+    fault_ = fault;
+    return refuse(false, why);
+}
+
+// Everything here is already in memory but the file's size: a check that costs no reads, so
+// that every open can afford it.
+int VazaziFile::CheckIntegrity() {
+    if (!open_) return static_cast<int>(refuseWith(RecordFileFault::NotRecordFile, "no record file is open"));
+    fault_ = RecordFileFault::None;
+    if (index_->anyDamaged()) {
+        refuseWith(RecordFileFault::DamagedTables, "index entries lie outside the data area or overlap");
+        return static_cast<int>(fault_);
+    }
+    const uint64_t size = file_.GetSize();
+    for (const int table : {1, 2}) {
+        for (size_t i = 0; i < index_->size(table); ++i) {
+            const IndexEntry& entry = index_->entry({table, static_cast<int>(i)});
+            if (entry.used && uint64_t{entry.offset} + entry.length > size) {
+                refuseWith(RecordFileFault::Cut, "a record reaches past the end of the file");
+                return static_cast<int>(fault_);
+            }
+        }
+    }
+    return 0;
 }
 
 // Looking costs a system call, which would outweigh the read it guards: the stamp is looked at
@@ -161,8 +192,11 @@ void VazaziFile::wrote() {
 bool VazaziFile::readHeaders() {
     std::array<uint8_t, kTable1Offset> head{};
     file_.Seek(0, DiskFile::kBegin);
-    if (file_.Read(head.data(), kTable1Offset) != kTable1Offset) return refuse(false, "shorter than its headers");
-    if (std::memcmp(head.data(), kMagic, sizeof kMagic) != 0) return refuse(false, "no VAZAZI magic");
+    if (file_.GetSize() == 0) return refuseWith(RecordFileFault::Empty, "the file is empty");
+    if (file_.Read(head.data(), kTable1Offset) != kTable1Offset) {
+        return refuseWith(RecordFileFault::NotRecordFile, "shorter than its headers");
+    }
+    if (std::memcmp(head.data(), kMagic, sizeof kMagic) != 0) return refuseWith(RecordFileFault::NotRecordFile, "no VAZAZI magic");
     Header h;
     std::memcpy(h.bytes.data(), head.data(), kHeaderSize);
     winplat::ByteReader in(head.data() + kHeaderSize, kTableHeaderSize);
@@ -176,14 +210,14 @@ bool VazaziFile::readHeaders() {
     h.dataLength = in.u32();
     h.reserved2 = in.u32();
     if (h.entrySize < kEntrySize || h.recordHeaderSize < kRecordHeaderSize) {
-        return refuse(false, "entry or record header size");
+        return refuseWith(RecordFileFault::DamagedTables, "entry or record header size");
     }
-    if (h.count2 > kMaxNumbered || h.dataEnd() > UINT32_MAX) return refuse(false, "table sizes");
+    if (h.count2 > kMaxNumbered || h.dataEnd() > UINT32_MAX) return refuseWith(RecordFileFault::DamagedTables, "table sizes");
     const uint64_t tablesBytes = h.table2Offset() + uint64_t{h.entrySize} * h.count2 - kTable1Offset;
-    if (tablesBytes > file_.GetSize()) return refuse(false, "tables longer than the file");
+    if (tablesBytes > file_.GetSize()) return refuseWith(RecordFileFault::DamagedTables, "tables longer than the file");
     std::vector<uint8_t> tables(static_cast<size_t>(tablesBytes));
     if (file_.Read(tables.data(), static_cast<uint32_t>(tables.size())) != tables.size()) {
-        return refuse(false, "tables cut short");
+        return refuseWith(RecordFileFault::DamagedTables, "tables cut short");
     }
     auto decodeTable = [&](uint64_t start, size_t count) {
         std::vector<IndexEntry> entries(count);

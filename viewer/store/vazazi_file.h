@@ -26,6 +26,17 @@ namespace lect32 {
 class MemReader;
 class MemWriter;
 
+// Why the last Open refused a file, or what the integrity check found: the reader tells the user.
+enum class RecordFileFault : uint8_t {
+    None,
+    Missing,        // no file of that name
+    Unreadable,     // the file is there but cannot be opened for reading
+    Empty,          // a file of no bytes
+    NotRecordFile,  // shorter than the headers, or without the record file's mark
+    DamagedTables,  // the index tables contradict themselves or the file
+    Cut,            // records reach past the end of the file
+};
+
 class VazaziFile {
 public:
     static constexpr uint16_t kNoSlot = 0xFFFF;
@@ -73,7 +84,12 @@ public:
     uint16_t CountUsedNumberedRecords(uint8_t* map = nullptr) const;
     int16_t AllocateNumberedSlot();
     int DeleteRecord(int table, int16_t index);
-    int CheckIntegrity() { return 0; }
+    // 0 when the index tables agree with the file: no entry was found damaged when they were
+    // read (outside the data area, overlapping another record) and no record reaches past the
+    // file's end (a file cut short). Else the fault's number, which fault() also names.
+    int CheckIntegrity();
+    // What the last Open or CheckIntegrity found (None after a success).
+    RecordFileFault fault() const { return fault_; }
 
     DiskFile& file() { return file_; }
     uint32_t dataStart() const;
@@ -83,6 +99,7 @@ private:
     struct Header;
     struct Placement;
     bool readHeaders();
+    bool refuseWith(RecordFileFault fault, const char* why);
     // The file as it is on disk: opened again, and its tables read anew, when its stamp changed.
     bool current();
     bool reopen();
@@ -123,6 +140,7 @@ private:
     bool sizeKnown_ = false;
     std::unique_ptr<Header> header_;
     std::unique_ptr<VazaziIndex> index_;
+    RecordFileFault fault_ = RecordFileFault::None;
 };
 
 }  // namespace lect32

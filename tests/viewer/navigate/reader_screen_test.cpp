@@ -1,7 +1,7 @@
 // The whole reader started in-process as the program starts it, on a 1024 x 768 headless desktop
 // with the synthetic test face: the sample document on screen (a golden of the whole screen, its
 // page name, caption and chapter bar), the empty reader started without a document, a command
-// line naming a file that is not there, and the sample printed with Ctrl+P to the "PDF" printer.
+// line naming a file that is not there (named in an error box), and the sample printed with Ctrl+P to the "PDF" printer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -163,8 +163,10 @@ TEST_F(ReaderScreenTest, WithoutADocumentTheReaderShowsItsEmptyWindow) {
 }
 
 TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
+    h.answerMessageBox("Dokument " + program.windows("chybi.lcn") + " nelze otev\xF8\xEDt.\n\nSoubor neexistuje.", IDOK);
     ASSERT_TRUE(Start(program.windows("chybi.lcn")));
-    EXPECT_EQ(h.unexpectedModalLoops(), 0) << "a file that does not open is passed over without a message";
+    EXPECT_EQ(h.answersQueued(), 0u) << "the file that does not open is named";
+    EXPECT_EQ(h.unexpectedModalLoops(), 0);
     EXPECT_FALSE(lect32::Program().openDocument.IsOpen());
     ASSERT_NE(lect32::Chrome().frame, nullptr);
     EXPECT_TRUE(IsWindowVisible(lect32::Chrome().frame));

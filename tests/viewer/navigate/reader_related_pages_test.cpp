@@ -1,0 +1,66 @@
+// The sample document's chapter pages name their next, previous and parent pages: Alt+Right,
+// Alt+Left and Alt+Up in the running reader walk them, and a page that names none of one kind
+// stays where it is.
+#include <gtest/gtest.h>
+
+#include "navigate/page_window_list.h"
+#include "page/page_window.h"
+#include "shell/main_chrome.h"
+#include "shell/reader_startup.h"
+#include "running_reader.h"
+#include "winplat/testing.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+using lect32::Chrome;
+
+// Alt and the key as the reader's own loop takes them: offered to its accelerators first.
+void PressAlt(UINT key) {
+    winplat::testing::keyDown(VK_MENU);
+    winplat::testing::keyDown(key);
+    winplat::testing::keyUp(key);
+    winplat::testing::keyUp(VK_MENU);
+    MSG message{};
+    while (winplat::testing::takeReadyMessage(&message)) {
+        if (lect32::PreTranslateReaderMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+winplat::test::Harness::Options Screen() {
+    winplat::test::Harness::Options options;
+    options.width = 800;
+    options.height = 600;
+    return options;
+}
+
+class ReaderRelatedPagesTest : public running_reader::OnTheSample {
+protected:
+    ReaderRelatedPagesTest() : OnTheSample(Screen()) {}
+    int16_t shownPage() const {
+        const lect32::PageWindow* page = lect32::PageWindowList::PageWindowOf(Chrome().pageWindow);
+        return page ? page->CurrentPage() : -2;
+    }
+};
+
+TEST_F(ReaderRelatedPagesTest, AltArrowsWalkTheChaptersAndUpGoesToTheFirstPage) {
+    ASSERT_EQ(shownPage(), 0);
+    PressAlt(VK_LEFT);
+    EXPECT_EQ(shownPage(), 0) << "the first page has no previous page";
+    PressAlt(VK_UP);
+    EXPECT_EQ(shownPage(), 0) << "the first page has no parent";
+    struct Step {
+        UINT key;
+        int16_t page;
+    };
+    const Step steps[] = {{VK_RIGHT, 1}, {VK_RIGHT, 2}, {VK_RIGHT, 3}, {VK_RIGHT, 4}, {VK_RIGHT, 4},
+                          {VK_LEFT, 3},  {VK_LEFT, 2},  {VK_UP, 0}};
+    for (const Step& step : steps) {
+        PressAlt(step.key);
+        EXPECT_EQ(shownPage(), step.page) << "key " << step.key;
+    }
+}
+
+}  // namespace

@@ -140,6 +140,27 @@ void DocumentView::Layout(HDC device) {
     formatter.SetColourTable(&colours());
     const HCURSOR cursorBefore = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
 
+    layOutRows(device);
+    measureContent();
+    placeScrollBars();
+
+    layingOut_ = false;
+    SetCursor(cursorBefore);
+    page_.PlaceAnchoredObjects();
+    formatter.ReleaseFonts();
+    formatter.SetPageBackdrop(nullptr);
+    SelectObject(device, fontBefore);
+    if (ownDevice) ReleaseDC(window_, device);
+    laidOutWidth_ = static_cast<uint16_t>(style_.width);
+    background_.SetScrollOrigin(static_cast<int16_t>(scrollX_), scrollY_);
+    SetTablesScrollOffset(static_cast<int16_t>(scrollX_), scrollY_);
+    page_.SetOrigin(static_cast<int16_t>(scrollX_), scrollY_);
+    page_.MoveObjectWindows();
+}
+
+// The rows laid out from the page's top; a page of width mode 0 that turns out taller than the
+// window is laid out again, narrower by the vertical bar.
+void DocumentView::layOutRows(HDC device) {
     verticalBar_ = horizontalBar_ = false;
     for (int pass = 0; pass < 2; ++pass) {
         waitingAnchors_ = page_.DetachAnchoredObjects();
@@ -170,6 +191,10 @@ void DocumentView::Layout(HDC device) {
             std::min<int64_t>(height + style_.TopMargin() + style_.BottomMargin(), INT32_MAX));
         break;
     }
+}
+
+// The content's size: the rows' and the widest line's, or the objects' where they reach further.
+void DocumentView::measureContent() {
     const int widest = widestLine_ + style_.LeftMargin() + style_.RightMargin();
     int contentWidth = std::max<int>(style_.width, widest);
     const ObjectExtent extent = page_.GetExtent();
@@ -180,7 +205,9 @@ void DocumentView::Layout(HDC device) {
     contentWidth = std::max(contentWidth, objectsRight);
     if (style_.widthMode == 0 && objectsRight > widest && objectsRight < contentWidth) contentWidth = objectsRight;
     contentWidth_ = static_cast<int16_t>(std::min(contentWidth, 0x7FFF));
+}
 
+void DocumentView::placeScrollBars() {
     // A page of fixed width (mode 1) is not laid out again for the bar, but a page taller than the
     // window still needs one to be read to its end.
     if (style_.widthMode == 1 && !verticalBar_ && visibleHeight_ < contentHeight_) {
@@ -212,18 +239,6 @@ void DocumentView::Layout(HDC device) {
         if (window_ && !printing_) ShowScrollBar(window_, SB_HORZ, FALSE);
         scrollX_ = 0;
     }
-
-    layingOut_ = false;
-    SetCursor(cursorBefore);
-    page_.PlaceAnchoredObjects();
-    formatter.ReleaseFonts();
-    SelectObject(device, fontBefore);
-    if (ownDevice) ReleaseDC(window_, device);
-    laidOutWidth_ = static_cast<uint16_t>(style_.width);
-    background_.SetScrollOrigin(static_cast<int16_t>(scrollX_), scrollY_);
-    SetTablesScrollOffset(static_cast<int16_t>(scrollX_), scrollY_);
-    page_.SetOrigin(static_cast<int16_t>(scrollX_), scrollY_);
-    page_.MoveObjectWindows();
 }
 
 // Places the objects anchored to the paragraph at y; the band is fetched again there.

@@ -327,6 +327,9 @@ protected:
     void takeWindowToPage();
     bool loadRows(winplat::ByteReader& in);
     void fetchBand(TextLine& band, int64_t y);
+    void layOutRows(HDC device);
+    void measureContent();
+    void placeScrollBars();
     uint32_t layoutRow(uint16_t row, TextLine& band, HDC device);
     uint32_t layoutTableRow(uint16_t row, TextLine& band, HDC device);
     void setRowTabStops(uint16_t row, int percent);

@@ -165,6 +165,34 @@ TEST_F(DocumentWindowTest, PositionToPointAndHitTestRoundTrip) {
     EXPECT_GT(checked, 90);
 }
 
+// Text flowing around pictures that narrow its bands, in a frame, right-aligned and centred: every
+// letter is painted where the caret boxes and hit tests place it, at every scroll position.
+TEST_F(DocumentWindowTest, LettersArePaintedWhereHitTestsPlaceThem) {
+    const std::string framed = "\"border\": [15, 1, 3, 2], \"frame\": [5, 3, 3], \"indents\": [4, 4, 0, 0]";
+    REQUIRE_PAGE(pageOf({row("first row"), row(kWords.substr(0, 40), framed), row("right aligned words beside it", "\"align\": 1"),
+                         row("centred words over two bands here", "\"align\": 3"), row(kWords.substr(20, 30))},
+                        "[{\"kind\": \"picture\", \"x\": 120, \"y\": 30, \"width\": 60, \"height\": 30},"
+                        " {\"kind\": \"picture\", \"x\": 0, \"y\": 100, \"width\": 50, \"height\": 40}]"));
+    ASSERT_GT(view_.ContentHeight(), view_.VisibleHeight()) << "the page scrolls";
+    int checked = 0;
+    for (int32_t y = 0;; y = std::min(y + 60, view_.ContentHeight() - view_.VisibleHeight())) {
+        view_.ScrollTo(y);
+        RepaintAll();
+        const winplat::test::Image image = Client();
+        checked += ExpectLettersAtTheirCarets(
+            view_, [&](int x, int py) { return (image.at(x, py) & 0xFFFFFF) == 0; }, view_.VisibleWidth(), view_.VisibleHeight());
+        for (uint16_t r = 0; r < view_.RowCount(); ++r) {
+            lect32::LineInfo line;
+            lect32::CaretBox caret;
+            const uint16_t p = static_cast<uint16_t>(view_.Row(r).text.size() / 2);
+            ASSERT_TRUE(view_.PositionToPoint(r, p, &line, &caret));
+            EXPECT_EQ(view_.HitTest(r, line.line, caret.x, caret.top), p) << "row " << r;
+        }
+        if (y == view_.ContentHeight() - view_.VisibleHeight()) break;
+    }
+    EXPECT_GT(checked, 150);
+}
+
 TEST_F(DocumentWindowTest, CaretBoxBeforeLayout) {
     view_.Reset();
     lect32::LineInfo line;

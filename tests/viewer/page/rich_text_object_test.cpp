@@ -168,6 +168,19 @@ TEST_F(RichTextObjectTest, TabStepsThroughTheLinks) {
     }
 }
 
+// Enter follows the link that Tab (or Shift+Tab) chose, whatever the caret held before.
+TEST_F(RichTextObjectTest, EnterFollowsTheLinkChosenWithTab) {
+    RichTextObject& view = ShowLinks({Target(0, 5), Target(0, 6)});
+    view.SetCaret(1, 1);
+    SendMessageA(view.Window(), WM_COMMAND, RichTextObject::kNextLinkCommand, 0);
+    SendMessageA(view.Window(), WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(view.Window(), WM_COMMAND, RichTextObject::kNextLinkCommand, 0);
+    SendMessageA(view.Window(), WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(view.Window(), WM_COMMAND, RichTextObject::kPreviousLinkCommand, 0);
+    SendMessageA(view.Window(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(requests, (std::vector<Request>{{7001, 5, 0}, {7001, 6, 0}, {7001, 5, 0}}));
+}
+
 TEST_F(RichTextObjectTest, TabStartsAgainOnANewPage) {
     Bytes row = Text("one ");
     const Bytes second = Linked(Target(0, 2), "b");

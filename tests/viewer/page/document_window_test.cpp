@@ -134,6 +134,31 @@ TEST_F(DocumentWindowTest, ScrollThenPaintEqualsWholePaint) {
     }
 }
 
+// A step right stops at the right edge: with less room than a step left, and with exactly a step,
+// it ends there; with a pixel more than a step it goes one step and leaves that pixel.
+TEST_F(DocumentWindowTest, ScrollingRightStopsAtTheRightEdge) {
+    style_.widthMode = 1;
+    style_.width = 400;
+    REQUIRE_PAGE(pageOf({row(kWords)}));
+    ASSERT_TRUE(view_.HorizontalBarShown());
+    const int room = view_.ContentWidth() - view_.VisibleWidth();
+    const int step = view_.VisibleWidth() / 8;
+    ASSERT_GT(room, step + 1);
+    struct Case {
+        int left;  // room left before the step
+        int moved;
+        int end;
+    };
+    const Case cases[] = {{step - 1, step - 1, room}, {step, step, room}, {step + 1, step, room - 1}, {0, 0, room}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        view_.SetHorizontalPos(room - c.left);
+        ASSERT_EQ(view_.ScrollX(), room - c.left);
+        EXPECT_EQ(view_.ScrollRight(8, 0), c.moved);
+        EXPECT_EQ(view_.ScrollX(), c.end);
+    }
+}
+
 // The private messages the view sends its parent, in order.
 std::vector<UINT> Notifications(const winplat::test::Harness& harness, HWND parent) {
     std::vector<UINT> out;

@@ -21,6 +21,8 @@ namespace {
 // Guards the band walks against objects laid out so that no band ever fits (a damaged page): a
 // row gives up placing a line after this many band changes and takes the band it has.
 constexpr int kMaxBandChanges = 100000;
+// A frame piece taller than this is painted this tall.
+constexpr int kFrameHeightCap = 10000;
 
 int64_t BandBottom(const TextLine& band) {
     return band.height >= TextLine::kUnlimited ? INT64_MAX : int64_t{band.top} + band.height;
@@ -138,6 +140,27 @@ void DocumentView::Layout(HDC device) {
     formatter.SetColourTable(&colours());
     const HCURSOR cursorBefore = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
 
+    layOutRows(device);
+    measureContent();
+    placeScrollBars();
+
+    layingOut_ = false;
+    SetCursor(cursorBefore);
+    page_.PlaceAnchoredObjects();
+    formatter.ReleaseFonts();
+    formatter.SetPageBackdrop(nullptr);
+    SelectObject(device, fontBefore);
+    if (ownDevice) ReleaseDC(window_, device);
+    laidOutWidth_ = static_cast<uint16_t>(style_.width);
+    background_.SetScrollOrigin(static_cast<int16_t>(scrollX_), scrollY_);
+    SetTablesScrollOffset(static_cast<int16_t>(scrollX_), scrollY_);
+    page_.SetOrigin(static_cast<int16_t>(scrollX_), scrollY_);
+    page_.MoveObjectWindows();
+}
+
+// The rows laid out from the page's top; a page of width mode 0 that turns out taller than the
+// window is laid out again, narrower by the vertical bar.
+void DocumentView::layOutRows(HDC device) {
     verticalBar_ = horizontalBar_ = false;
     for (int pass = 0; pass < 2; ++pass) {
         waitingAnchors_ = page_.DetachAnchoredObjects();
@@ -168,6 +191,10 @@ void DocumentView::Layout(HDC device) {
             std::min<int64_t>(height + style_.TopMargin() + style_.BottomMargin(), INT32_MAX));
         break;
     }
+}
+
+// The content's size: the rows' and the widest line's, or the objects' where they reach further.
+void DocumentView::measureContent() {
     const int widest = widestLine_ + style_.LeftMargin() + style_.RightMargin();
     int contentWidth = std::max<int>(style_.width, widest);
     const ObjectExtent extent = page_.GetExtent();
@@ -178,7 +205,9 @@ void DocumentView::Layout(HDC device) {
     contentWidth = std::max(contentWidth, objectsRight);
     if (style_.widthMode == 0 && objectsRight > widest && objectsRight < contentWidth) contentWidth = objectsRight;
     contentWidth_ = static_cast<int16_t>(std::min(contentWidth, 0x7FFF));
+}
 
+void DocumentView::placeScrollBars() {
     // A page of fixed width (mode 1) is not laid out again for the bar, but a page taller than the
     // window still needs one to be read to its end.
     if (style_.widthMode == 1 && !verticalBar_ && visibleHeight_ < contentHeight_) {
@@ -210,18 +239,6 @@ void DocumentView::Layout(HDC device) {
         if (window_ && !printing_) ShowScrollBar(window_, SB_HORZ, FALSE);
         scrollX_ = 0;
     }
-
-    layingOut_ = false;
-    SetCursor(cursorBefore);
-    page_.PlaceAnchoredObjects();
-    formatter.ReleaseFonts();
-    SelectObject(device, fontBefore);
-    if (ownDevice) ReleaseDC(window_, device);
-    laidOutWidth_ = static_cast<uint16_t>(style_.width);
-    background_.SetScrollOrigin(static_cast<int16_t>(scrollX_), scrollY_);
-    SetTablesScrollOffset(static_cast<int16_t>(scrollX_), scrollY_);
-    page_.SetOrigin(static_cast<int16_t>(scrollX_), scrollY_);
-    page_.MoveObjectWindows();
 }
 
 // Places the objects anchored to the paragraph at y; the band is fetched again there.
@@ -238,137 +255,344 @@ void DocumentView::placeAnchors(uint16_t anchor, uint8_t anchoring, TextLine& ba
     used = 0;
 }
 
-uint32_t DocumentView::layoutRow(uint16_t row, TextLine& band, HDC device) {
-    TextFormat format;
-    GetRowFormat(row, format);
-    if (rows_[row].record.Flags() & RowRecord::kTableBit) return layoutTableRow(row, band, device);
-    const int leading = format.GetExtraLeading(GetTextResolution() ? GetTextResolution() : 96);
-    const RowInsets in = RowInsetsOf(format);
-    TextFormatter& formatter = GetTextFormatter();
-    const int64_t rowStart = band.top;
-    int64_t used = 0;
-    int pending = in.top;
-    bool narrowed = false;
-    const auto nextBand = [&] {
-        fetchBand(band, BandBottom(band));
-        used = 0;
+// One text row walked through the bands: each line laid out where it fits, shaped as it is
+// painted and placed; the frame pieces and the page fills around the lines recorded in the order
+// they are painted. The one walk of the row: painting, hit tests and printing read its record.
+class DocumentView::RowWalk {
+public:
+    RowWalk(DocumentView& view, uint16_t row, TextLine& band);
+    uint32_t Run();
+
+private:
+    using Kind = RowMark::Kind;
+    struct Seam {
+        bool pending = false;
+        BandPart rest;
+        bool overObject = false;
     };
-    const auto available = [&] { return band.spanWidth - in.left - in.right; };
+
+    int64_t fromRow(int64_t pageY) const { return pageY - rowStart_; }
+    int available() const { return band_.spanWidth - in_.left - in_.right; }
+    void nextBand();
+    void record(Kind kind, const BandPart& part, const FramePiece& piece = {});
+    void fill(const TextLine& band, int64_t top, int64_t height);
+    void piece(int64_t height, int bottomSpace = 0, bool boxForm = false, int extraX = 0, int extraWidth = 0);
+    void spaceBefore();
+    void spaceAfter();
+    void lines();
+    int tabWidth(int width);
+    LaidOutLine layOut(std::span<const uint8_t> rest, LineOptions& options, int& lineHeight);
+    Seam moveToFit(std::span<const uint8_t> rest, LineOptions& options, LaidOutLine& line, int& lineHeight);
+    bool passesSheet(int lineHeight) const;
+    int64_t breakSheet();
+    PlacedLine place(size_t position, size_t n, int lineHeight, bool firstLine, bool endsRow, const Seam& seam);
+    void endLine(PlacedLine placed, bool last, bool boxForm);
+
+    DocumentView& v_;
+    const uint16_t row_;
+    TextLine& band_;
+    ViewRow& r_;
+    TextFormatter& formatter_;
+    TextFormat format_;
+    RowInsets in_;
+    int leading_ = 0;
+    bool framed_ = false;
+    int64_t rowStart_ = 0;
+    int64_t used_ = 0;
+    int pending_ = 0;
+    bool narrowed_ = false;
     // While printing, where the row's part on the current sheet begins (its start, or its last
     // break). Kept in 64 bits: a row may be far taller than 32,767 pixels.
-    int64_t sheetPartTop = rowStart;
-    const bool breaksSheets = printing_ && mode_ == kNormal;
-    const auto passesSheet = [&](int lineHeight) {
-        if (!breaksSheets) return false;
-        const int64_t onSheet = printing_->PrintedOffset() + (band.top + used - sheetPartTop);
-        // A line taller than a whole sheet stays where it is: an empty sheet would not take it either.
-        return onSheet > 0 && onSheet + pending + lineHeight > printing_->PrintableHeight();
-    };
-    const auto breakSheet = [&] {
-        const int64_t sheetEnd = sheetPartTop + printing_->PrintableHeight() - printing_->PrintedOffset();
-        sheetPartTop = std::max<int64_t>(sheetEnd, band.top + used);
-        fetchBand(band, sheetPartTop);
-        used = 0;
-        printing_->SetPrintedOffset(0);
-    };
+    int64_t sheetPartTop_ = 0;
+    bool breaksSheets_ = false;
+    int64_t pieceStart_ = 0;  // used height where the current frame piece began
+    int running_ = 0;         // of the frame recorded so far
+};
 
-    // Space before, through whole bands.
-    int64_t before = std::max<int16_t>(format.spacing.before, 0);
-    if (before != 0) {
-        for (int guard = 0; band.height < before && guard < kMaxBandChanges; ++guard) {
-            before -= band.height;
-            nextBand();
-        }
-        used += before;
-        if (used >= band.height) nextBand();
+DocumentView::RowWalk::RowWalk(DocumentView& view, uint16_t row, TextLine& band)
+    : v_(view), row_(row), band_(band), r_(view.rows_[row]), formatter_(GetTextFormatter()) {
+    v_.GetRowFormat(row_, format_);
+    leading_ = format_.GetExtraLeading(GetTextResolution() ? GetTextResolution() : 96);
+    in_ = RowInsetsOf(format_);
+    const FrameGeometry frame = FrameGeometryOf(format_, in_);
+    framed_ = frame.shadowColour != Shadow::kNone || frame.sides != 0 || frame.leftIndent != 0 || frame.rightIndent != 0;
+    // Lines are shaped with the page's colour where the row has no background of its own.
+    if (format_.colours.background == ColourPair::kNone) format_.colours.background = v_.style_.backgroundColour;
+    rowStart_ = band_.top;
+    pending_ = in_.top;
+    sheetPartTop_ = rowStart_;
+    breaksSheets_ = v_.printing_ && v_.mode_ == kNormal;
+}
+
+void DocumentView::RowWalk::nextBand() {
+    v_.fetchBand(band_, BandBottom(band_));
+    used_ = 0;
+    pieceStart_ = 0;
+}
+
+void DocumentView::RowWalk::record(Kind kind, const BandPart& part, const FramePiece& piece) {
+    r_.placement.marks.push_back(RowMark{kind, static_cast<uint16_t>(r_.placement.lines.size()), part, piece});
+}
+
+// Room of a band the text leaves, painted as the page unless an object lies behind it.
+void DocumentView::RowWalk::fill(const TextLine& band, int64_t top, int64_t height) {
+    if (band.behindText || height <= 0) return;
+    record(Kind::Fill, BandPart{band.spanLeft, band.spanWidth, static_cast<int32_t>(fromRow(top)),
+                                static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))});
+}
+
+void DocumentView::RowWalk::piece(int64_t height, int bottomSpace, bool boxForm, int extraX, int extraWidth) {
+    if (!framed_ || height <= 0) return;
+    FramePiece p;
+    p.height = static_cast<int>(std::min<int64_t>(height, kFrameHeightCap));
+    p.bottomSpace = bottomSpace;
+    p.runningHeight = running_;
+    p.overObject = band_.behindText != 0;
+    p.boxForm = boxForm;
+    p.extraX = extraX;
+    p.extraWidth = extraWidth;
+    record(Kind::Piece, BandPart{band_.spanLeft, band_.spanWidth, static_cast<int32_t>(fromRow(band_.top + pieceStart_)), p.height}, p);
+    running_ = p.height >= kFrameHeightCap ? kFrameHeightCap : std::min(running_ + p.height, kFrameHeightCap);
+}
+
+// Space before, through whole bands.
+void DocumentView::RowWalk::spaceBefore() {
+    int64_t before = std::max<int16_t>(format_.spacing.before, 0);
+    if (before == 0) return;
+    for (int guard = 0; band_.height < before && guard < kMaxBandChanges; ++guard) {
+        fill(band_, band_.top, band_.height);
+        before -= band_.height;
+        nextBand();
     }
-    placeAnchors(rows_[row].record.AnchorNumber(), 2, band, used);
-    markerSpace(row, format, formatter.GetDC(), nullptr);
+    fill(band_, band_.top, before);
+    used_ += before;
+    pieceStart_ = used_;
+    if (used_ >= band_.height) nextBand();
+}
 
-    std::vector<LineEntry>& lines = rows_[row].lines;
-    lines.clear();
-    lines.reserve(20);
-    rowTabsLoaded_ = false;
-    formatter.BeginParagraph(format);
-    const std::vector<uint8_t>& text = rows_[row].text;
+// The space after every row but the last, through whole bands, painted as the page.
+void DocumentView::RowWalk::spaceAfter() {
+    int64_t after = std::max<int16_t>(format_.spacing.after, 0);
+    if (after == 0 || size_t{row_} + 1 >= v_.rows_.size()) return;
+    const auto pageFill = [&](int64_t height) {
+        if (band_.behindText || height <= 0) return;
+        record(Kind::PageFill, BandPart{band_.spanLeft, band_.spanWidth, static_cast<int32_t>(fromRow(band_.top + used_)),
+                                        static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))});
+    };
+    for (int guard = 0; after > band_.height - used_ && guard < kMaxBandChanges; ++guard) {
+        pageFill(band_.height - used_);
+        after -= band_.height - used_;
+        nextBand();
+    }
+    pageFill(after);
+    used_ += after;
+    if (used_ >= band_.height) nextBand();
+}
+
+int DocumentView::RowWalk::tabWidth(int width) {
+    if (v_.rowTabsLoaded_) return width;
+    v_.setRowTabStops(row_, v_.zoomNumerator_);
+    const TabStopList& tabs = formatter_.Tabs();
+    if (tabs.GetCount() <= 0) return width;
+    const TabStop& last = tabs.GetStop(tabs.GetCount() - 1);
+    const int w = last.position + (last.kind == TabStop::kRight ? 0 : 1) - (band_.spanLeft + in_.shift);
+    return static_cast<uint16_t>(w) > static_cast<uint16_t>(width) ? w : width;
+}
+
+LaidOutLine DocumentView::RowWalk::layOut(std::span<const uint8_t> rest, LineOptions& options, int& lineHeight) {
+    LaidOutLine line = LayOutLine(formatter_, rest, available(), TextFormatter::kLeft, options);
+    lineHeight = line.Height() + leading_;
+    options.again = true;
+    return line;
+}
+
+// The line goes on in the next band while it does not fit, merged with the rest of this one
+// where they meet; the piece of frame so far ends before it moves.
+DocumentView::RowWalk::Seam DocumentView::RowWalk::moveToFit(std::span<const uint8_t> rest, LineOptions& options,
+                                                             LaidOutLine& line, int& lineHeight) {
+    Seam seam;
+    if (band_.height < pending_ + lineHeight + used_) piece(used_ - pieceStart_);
+    for (int guard = 0; band_.height < pending_ + lineHeight + used_ && guard < kMaxBandChanges; ++guard) {
+        const TextLine saved = band_;
+        const int64_t restTop = band_.top + used_;
+        const int64_t restHeight = band_.height - used_;
+        nextBand();
+        const BandMerge merge = MergeWithRest(saved, restTop, restHeight, band_);
+        narrowed_ = merge.narrowed;
+        seam = Seam{};
+        // A line across the seam of bands that lie over and off objects is drawn in each band's
+        // mode within that band's part.
+        if (merge.merged && (saved.behindText != 0) != (band_.behindText != 0))
+            seam = Seam{true, BandPart{saved.spanLeft, saved.spanWidth, static_cast<int32_t>(fromRow(restTop)),
+                                       static_cast<int32_t>(std::min<int64_t>(restHeight, INT32_MAX))},
+                        saved.behindText != 0};
+        // The rest of a band that does not go on is page.
+        if (!merge.merged) fill(saved, restTop, restHeight);
+        line = layOut(rest, options, lineHeight);
+    }
+    return seam;
+}
+
+bool DocumentView::RowWalk::passesSheet(int lineHeight) const {
+    if (!breaksSheets_) return false;
+    const int64_t onSheet = v_.printing_->PrintedOffset() + (band_.top + used_ - sheetPartTop_);
+    // A line taller than a whole sheet stays where it is: an empty sheet would not take it either.
+    return onSheet > 0 && onSheet + pending_ + lineHeight > v_.printing_->PrintableHeight();
+}
+
+// The sheet ends before the line; returns where the next one starts, from the row's top.
+int64_t DocumentView::RowWalk::breakSheet() {
+    piece(used_ - pieceStart_);
+    const int64_t sheetEnd = sheetPartTop_ + v_.printing_->PrintableHeight() - v_.printing_->PrintedOffset();
+    sheetPartTop_ = std::max<int64_t>(sheetEnd, band_.top + used_);
+    v_.fetchBand(band_, sheetPartTop_);
+    used_ = 0;
+    pieceStart_ = 0;
+    v_.printing_->SetPrintedOffset(0);
+    return fromRow(sheetPartTop_);
+}
+
+// The line as it is painted: the row's bytes of it laid out again from the line's start without
+// breaking, its trailing space trimmed unless a space follows or it ends the row, placed with the
+// row's alignment in the band it went to.
+PlacedLine DocumentView::RowWalk::place(size_t position, size_t n, int lineHeight, bool firstLine, bool endsRow,
+                                        const Seam& seam) {
+    const std::vector<uint8_t>& text = r_.text;
+    const size_t start = std::min(position, text.size());
+    const std::span<const uint8_t> bytes = std::span<const uint8_t>(text).subspan(start, std::min(n, text.size() - start));
+    if (!v_.rowTabsLoaded_ && std::find(bytes.begin(), bytes.end(), '\t') != bytes.end()) v_.setRowTabStops(row_, v_.zoomNumerator_);
+    formatter_.SplitIntoSegmentsAgain(bytes, 0);
+    const bool trim = !endsRow && (start + bytes.size() >= text.size() || text[start + bytes.size()] != ' ');
+    if (trim) formatter_.TrimTrailingSpace();
+    const int indent = firstLine ? format_.indents.firstLine : format_.indents.furtherLines;
+    formatter_.LayoutLine(indent, available(), static_cast<TextFormatter::Alignment>(format_.alignment & 3), endsRow);
+    PlacedLine placed;
+    placed.shape = formatter_.TakeLine(bytes.size());
+    placed.start = static_cast<uint16_t>(start);
+    placed.chars = static_cast<uint16_t>(bytes.size());
+    placed.height = static_cast<uint16_t>(std::clamp(lineHeight, 0, 0xFFFF));
+    placed.leading = static_cast<int16_t>(leading_);
+    placed.top = static_cast<int32_t>(std::clamp<int64_t>(fromRow(band_.top + used_) + pending_, INT32_MIN, INT32_MAX));
+    placed.left = static_cast<int16_t>(format_.indents.left + band_.spanLeft);
+    placed.width = static_cast<int16_t>(available());
+    placed.textX = static_cast<int16_t>(placed.left + in_.borderLeft + in_.frameLeft);
+    placed.bandLeft = band_.spanLeft;
+    placed.overObject = band_.behindText != 0;
+    placed.seam = seam.pending;
+    placed.seamRest = seam.rest;
+    placed.seamOverObject = seam.overObject;
+    return placed;
+}
+
+// The line taken: the frame piece it ends (a box that hugs its only line, a band it fills or
+// narrowed to it), and the next band when this one is full.
+void DocumentView::RowWalk::endLine(PlacedLine placed, bool last, bool boxForm) {
+    if (boxForm) {
+        const auto [left, right] = placed.shape.GetLineExtent();
+        placed.shape.OffsetSegments(-left);
+        placed.inkLeft = static_cast<int16_t>(left);
+        placed.inkWidth = static_cast<int16_t>(right - left);
+    }
+    r_.placement.lines.push_back(std::move(placed));
+    const PlacedLine& line = r_.placement.lines.back();
+    if (boxForm) {
+        const int bottomSpace = static_cast<int>(std::min<int64_t>(in_.below, band_.height - used_));
+        piece(used_ - pieceStart_ + bottomSpace, bottomSpace, true, line.inkLeft + in_.borderLeft + in_.frameLeft,
+              line.inkLeft + line.inkWidth + in_.borderLeft + in_.frameLeft);
+    }
+    if (narrowed_) {
+        if (last && used_ < band_.height) used_ = std::min<int64_t>(used_ + in_.below, band_.height);
+        if (!boxForm) piece(used_ - pieceStart_);
+        band_.height = static_cast<int32_t>(used_);
+        if (!last) narrowed_ = false;
+        pieceStart_ = used_;
+    }
+    if (used_ >= band_.height) {
+        if (!boxForm) piece(used_ - pieceStart_);
+        nextBand();
+    }
+}
+
+void DocumentView::RowWalk::lines() {
+    std::vector<LineEntry>& lines = r_.lines;
+    const std::vector<uint8_t>& text = r_.text;
+    const bool boxBit = (format_.border.bytes[0] & 0x80) != 0;
     size_t position = 0;
     bool lfLine = false;
-    const auto tabWidth = [&](int width) {
-        if (rowTabsLoaded_) return width;
-        setRowTabStops(row, zoomNumerator_);
-        const TabStopList& tabs = formatter.Tabs();
-        if (tabs.GetCount() <= 0) return width;
-        const TabStop& last = tabs.GetStop(tabs.GetCount() - 1);
-        const int w = last.position + (last.kind == TabStop::kRight ? 0 : 1) - (band.spanLeft + in.shift);
-        return static_cast<uint16_t>(w) > static_cast<uint16_t>(width) ? w : width;
-    };
     for (;;) {
         const bool firstLine = lines.empty();
         const std::span<const uint8_t> rest = lfLine ? std::span<const uint8_t>() : std::span<const uint8_t>(text).subspan(position);
-        LineOptions options{firstLine ? format.indents.firstLine : format.indents.furtherLines, -1, tabWidth, false};
-        LaidOutLine line = LayOutLine(formatter, rest, available(), TextFormatter::kLeft, options);
-        int lineHeight = line.Height() + leading;
-        for (int guard = 0; band.height < pending + lineHeight + used && guard < kMaxBandChanges; ++guard) {
-            const TextLine saved = band;
-            const int64_t restTop = band.top + used;
-            const int64_t restHeight = band.height - used;
-            nextBand();
-            narrowed = MergeWithRest(saved, restTop, restHeight, band).narrowed;
-            options.again = true;
-            line = LayOutLine(formatter, rest, available(), TextFormatter::kLeft, options);
-            lineHeight = line.Height() + leading;
-        }
+        LineOptions options{firstLine ? format_.indents.firstLine : format_.indents.furtherLines, -1,
+                            [this](int width) { return tabWidth(width); }, false};
+        int lineHeight = 0;
+        LaidOutLine line = layOut(rest, options, lineHeight);
+        const Seam seam = moveToFit(rest, options, line, lineHeight);
+        bool turnsSheet = false;
+        int64_t sheetTop = 0;
         if (passesSheet(lineHeight)) {
-            breakSheet();
-            options.again = true;
-            line = LayOutLine(formatter, rest, available(), TextFormatter::kLeft, options);
-            lineHeight = line.Height() + leading;
+            sheetTop = breakSheet();
+            turnsSheet = true;
+            line = layOut(rest, options, lineHeight);
         }
         const size_t n = line.Bytes();
         const auto [lineLeft, lineRight] = line.GetLineExtent();
         (void)lineLeft;
-        widestLine_ = static_cast<int16_t>(std::max<int>(widestLine_, format.indents.left + band.spanLeft + lineRight - in.shift));
-        used += pending + lineHeight;
-        pending = 0;
+        v_.widestLine_ = static_cast<int16_t>(std::max<int>(v_.widestLine_, format_.indents.left + band_.spanLeft + lineRight - in_.shift));
         const bool last = lfLine || n == 0 || position + n >= text.size();
-        if (narrowed) {
-            if (last && used < band.height) used = std::min<int64_t>(used + in.below, band.height);
-            band.height = static_cast<int32_t>(used);
-            if (!last) narrowed = false;
-        }
-        lines.push_back(LineEntry{static_cast<uint16_t>(n), static_cast<uint16_t>(std::clamp(lineHeight, 0, 0xFFFF))});
+        const bool endsRow = lfLine || n == 0 || text.empty() || (position + n >= text.size() && text.back() != '\n');
+        PlacedLine placed = place(position, n, lineHeight, firstLine, endsRow, seam);
+        placed.turnsSheet = turnsSheet;
+        placed.sheetTop = sheetTop;
+        used_ += pending_ + lineHeight;
+        pending_ = 0;
+        lines.push_back(LineEntry{static_cast<uint16_t>(n), placed.height});
+        endLine(std::move(placed), last, boxBit && firstLine && endsRow);
         position += n;
-        if (used >= band.height) nextBand();
-        if (n == 0 || text.empty() || lfLine) break;
-        if (position >= text.size()) {
-            if (text.back() != '\n') break;
-            lfLine = true;
-        }
+        if (endsRow) break;
+        if (position >= text.size()) lfLine = true;
     }
-    formatter.EndParagraph();
+}
 
-    if (!narrowed && in.below != 0 && used < band.height) {
-        used = std::min<int64_t>(used + in.below, band.height);
-        if (used >= band.height) nextBand();
+uint32_t DocumentView::RowWalk::Run() {
+    spaceBefore();
+    v_.placeAnchors(r_.record.AnchorNumber(), 2, band_, used_);
+    pieceStart_ = std::min(pieceStart_, used_);
+    v_.markerSpace(row_, format_, formatter_.GetDC(), nullptr);
+
+    r_.lines.clear();
+    r_.lines.reserve(20);
+    v_.rowTabsLoaded_ = false;
+    formatter_.SetColourTable(&v_.colours());
+    formatter_.SetPageBackdrop(&v_.background_);
+    formatter_.BeginParagraph(format_);
+    lines();
+    formatter_.EndParagraph();
+
+    const bool boxForm = (format_.border.bytes[0] & 0x80) && r_.placement.lines.size() == 1;
+    if (!narrowed_ && !boxForm) {
+        const int bottomSpace = static_cast<int>(std::min<int64_t>(in_.below, std::max<int64_t>(int64_t{band_.height} - used_, 0)));
+        piece(used_ - pieceStart_ + bottomSpace, bottomSpace);
     }
-    placeAnchors(rows_[row].record.AnchorNumber(), 3, band, used);
-    int64_t after = std::max<int16_t>(format.spacing.after, 0);
-    if (after != 0 && size_t{row} + 1 < rows_.size()) {
-        for (int guard = 0; after > band.height - used && guard < kMaxBandChanges; ++guard) {
-            after -= band.height - used;
-            nextBand();
-        }
-        used += after;
-        if (used >= band.height) nextBand();
+    if (!narrowed_ && in_.below != 0 && used_ < band_.height) {
+        used_ = std::min<int64_t>(used_ + in_.below, band_.height);
+        if (used_ >= band_.height) nextBand();
     }
-    band.top = static_cast<int32_t>(std::min<int64_t>(band.top + used, INT32_MAX));
-    if (band.height < TextLine::kUnlimited) band.height = static_cast<int32_t>(band.height - used);
-    const uint32_t height = static_cast<uint32_t>(std::clamp<int64_t>(band.top - rowStart, 0, UINT32_MAX));
-    SetRowHeight(row, height);
-    if (breaksSheets)
-        printing_->SetPrintedOffset(static_cast<int32_t>(
-            std::min<int64_t>(printing_->PrintedOffset() + (band.top - sheetPartTop), INT32_MAX)));
+    v_.placeAnchors(r_.record.AnchorNumber(), 3, band_, used_);
+    spaceAfter();
+    band_.top = static_cast<int32_t>(std::min<int64_t>(band_.top + used_, INT32_MAX));
+    if (band_.height < TextLine::kUnlimited) band_.height = static_cast<int32_t>(band_.height - used_);
+    const uint32_t height = static_cast<uint32_t>(std::clamp<int64_t>(band_.top - rowStart_, 0, UINT32_MAX));
+    v_.SetRowHeight(row_, height);
+    if (breaksSheets_)
+        v_.printing_->SetPrintedOffset(static_cast<int32_t>(
+            std::min<int64_t>(v_.printing_->PrintedOffset() + (band_.top - sheetPartTop_), INT32_MAX)));
     return height;
+}
+
+uint32_t DocumentView::layoutRow(uint16_t row, TextLine& band, HDC device) {
+    rows_[row].placement = RowPlacement{};
+    if (rows_[row].record.Flags() & RowRecord::kTableBit) return layoutTableRow(row, band, device);
+    return RowWalk(*this, row, band).Run();
 }
 
 // A table row: the table laid out, placed by the paragraph's alignment and consumed through the

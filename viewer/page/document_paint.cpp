@@ -1,7 +1,7 @@
 // Painting a document view: the page background in the margins, the objects behind and in front
 // of the text, and each row's lines with its paragraph frame, shadow and border, list marker,
-// marked ranges and the selection. Rows are walked through the text bands exactly as the layout
-// walked them, so every line is drawn where it was measured.
+// marked ranges and the selection. Each line is drawn as and where the layout placed it, and the
+// frame pieces and page fills go where the layout recorded them.
 #include <algorithm>
 #include <climits>
 
@@ -23,8 +23,6 @@
 namespace lect32 {
 namespace {
 
-constexpr int kFrameHeightCap = 10000;
-constexpr int kMaxBandChanges = 100000;  // as the layout: no band ever fits on a damaged page
 constexpr int kMarkerWidth = 7;
 constexpr int kMarkerHeight = 13;
 
@@ -215,22 +213,10 @@ void DocumentView::OnPaint(HDC device, const RECT* area) {
     page_.PaintObjects(clip, device, pageBrush.get(), lect32::PaintPass::BehindText);
 
     int32_t top = 0;
-    uint16_t row = RowFromY(0, &top);
-    TextLine band;
-    bool fetched = false;
-    for (; row < rows_.size(); ++row) {
-        const int32_t rowTop = GetRowTop(row);
-        const int64_t rowBottom = int64_t{rowTop} + rows_[row].record.Height();
-        if (!fetched) {
-            fetchBand(band, int64_t{scrollY_} + rowTop - style_.TopMargin());
-            fetched = true;
-        }
-        if (rowBottom + originY_ <= clip.top) {
-            band.top = static_cast<int32_t>(std::min<int64_t>(int64_t{band.top} + rows_[row].record.Height(), INT32_MAX));
-            fetchBand(band, band.top);
-            continue;
-        }
-        Paint(device, row, band, clip);
+    for (uint16_t row = RowFromY(0, &top); row < rows_.size(); ++row) {
+        const int64_t rowBottom = int64_t{GetRowTop(row)} + rows_[row].record.Height();
+        if (rowBottom + originY_ <= clip.top) continue;
+        Paint(device, row, clip);
         if (rowBottom + originY_ >= clip.bottom) break;
     }
     page_.PaintObjects(clip, device, pageBrush.get(), lect32::PaintPass::OverText);
@@ -247,9 +233,7 @@ void DocumentView::OnPaint(HDC device, const RECT* area) {
     }
 }
 
-void DocumentView::paintTableRow(HDC device, uint16_t row, TextLine& band, const RECT& clip) {
-    // In page pixels: a sheet the table ends while printing moves the view's position.
-    const int64_t rowPageTop = int64_t{GetRowTop(row)} + scrollY_ - style_.TopMargin();
+void DocumentView::paintTableRow(HDC device, uint16_t row, const RECT& clip) {
     if (TableRow* table = rows_[row].table.get()) {
         fillBesideTable(device, row, *table, clip);
         const int tm = style_.TopMargin();
@@ -265,8 +249,6 @@ void DocumentView::paintTableRow(HDC device, uint16_t row, TextLine& band, const
             table->Paint(device, clip, nullptr, 0);
         }
     }
-    band.top = static_cast<int32_t>(std::min<int64_t>(rowPageTop + rows_[row].record.Height(), INT32_MAX));
-    fetchBand(band, band.top);
 }
 
 // The table paints only its own box: the rest of its row (the space before and after it and the
@@ -293,237 +275,158 @@ void DocumentView::fillBesideTable(HDC device, uint16_t row, const TableRow& tab
     fill(left, std::max(tableBottom, top), right, bottom);
 }
 
-void DocumentView::Paint(HDC device, uint16_t row, TextLine& band, const RECT& clip) {
-    TextFormat format;
-    GetRowFormat(row, format);
-    if (rows_[row].record.Flags() & RowRecord::kTableBit) {
-        paintTableRow(device, row, band, clip);
+// One text row painted from its placement: the row's format gives the colours, brushes and list
+// marker; where each line, frame piece and fill goes is the layout's.
+class DocumentView::RowPaint {
+public:
+    RowPaint(DocumentView& view, HDC device, uint16_t row, const RECT& clip);
+    void Run();
+
+private:
+    int screenY(int64_t fromRow) const {
+        return static_cast<int>(std::clamp<int64_t>(tm_ + rowPage_ + fromRow - v_.scrollY_ + v_.originY_, INT32_MIN, INT32_MAX));
+    }
+    int bandX(int left) const { return lm_ + left - v_.scrollX_ + v_.originX_; }
+    // A band's room reaches to the content's right edge when that lies beyond the band.
+    int bandWidth(const BandPart& part) const { return std::max<int>(part.width, v_.contentWidth_ - lm_ - rm_ - part.left); }
+    bool outsideClip(int top, int bottom) const { return !v_.printing_ && (bottom <= clip_.top || top >= clip_.bottom); }
+    void mark(const RowMark& mark);
+    void line(PlacedLine& line, bool first);
+    void paintShape(PlacedLine& line, int x, int y, int width);
+    void marker();
+
+    DocumentView& v_;
+    HDC device_;
+    const uint16_t row_;
+    const RECT& clip_;
+    ViewRow& r_;
+    TextFormat format_;
+    FrameGeometry frame_;
+    MarkerLabel marker_;
+    int markerSpace_ = 0;
+    int markerX_ = 0, markerY_ = 0;
+    int lm_, rm_, tm_;
+    int64_t rowPage_ = 0;  // the row's top in the page: kept while a printed sheet turns
+    std::pair<int, int> selection_;
+    winplat::GdiObject<HBRUSH> pageBrush_, shadowBrush_, paragraphBrush_, borderBrush_;
+};
+
+DocumentView::RowPaint::RowPaint(DocumentView& view, HDC device, uint16_t row, const RECT& clip)
+    : v_(view), device_(device), row_(row), clip_(clip), r_(view.rows_[row]), lm_(view.style_.LeftMargin()),
+      rm_(view.style_.RightMargin()), tm_(view.style_.TopMargin()) {
+    v_.GetRowFormat(row_, format_);
+    frame_ = FrameGeometryOf(format_, RowInsetsOf(format_));
+    if (format_.colours.background == ColourPair::kNone) format_.colours.background = v_.style_.backgroundColour;
+    else v_.background_.SetShown(false);
+    if (format_.marker.kind != 0 && format_.marker.colour == 255) format_.marker.colour = format_.colours.text;
+    markerSpace_ = v_.markerSpace(row_, format_, device_, &marker_);
+    rowPage_ = int64_t{v_.GetRowTop(row_)} + v_.scrollY_ - tm_;
+    selection_ = v_.selectionPart(row_);
+    const ColourTable& colours = v_.colours();
+    pageBrush_.reset(CreateSolidBrush(v_.pageColour()));
+    if (frame_.shadowColour != Shadow::kNone) shadowBrush_.reset(CreateSolidBrush(colours.GetColour(frame_.shadowColour)));
+    paragraphBrush_.reset(CreateSolidBrush(colours.GetColour(format_.colours.background)));
+    borderBrush_.reset(CreateSolidBrush(colours.GetColour(format_.border.bytes[2])));
+}
+
+void DocumentView::RowPaint::mark(const RowMark& m) {
+    const int x = bandX(m.part.left);
+    const int width = bandWidth(m.part);
+    const int top = screenY(m.part.top);
+    const int bottom = screenY(int64_t{m.part.top} + m.part.height);
+    if (outsideClip(top, bottom)) return;
+    switch (m.kind) {
+        case RowMark::Kind::Piece: {
+            FramePiece piece = m.piece;
+            piece.x = x;
+            piece.width = width;
+            piece.top = top;
+            const FrameBrushes brushes{pageBrush_.get(), shadowBrush_.get(), paragraphBrush_.get(), borderBrush_.get()};
+            PaintFrameLine(device_, frame_, piece, brushes, &v_.background_);
+            break;
+        }
+        case RowMark::Kind::Fill: FillSolid(device_, x, top, x + width, bottom, pageBrush_.get()); break;
+        case RowMark::Kind::PageFill: {
+            const RECT box{x, top, x + width, bottom};
+            v_.background_.FillIfShown(device_, box, pageBrush_.get());
+            break;
+        }
+    }
+}
+
+// The line in its band's mode: over an object behind the text it leaves the object showing; a
+// line across the seam of two such bands is drawn in each band's mode within that band's part.
+void DocumentView::RowPaint::paintShape(PlacedLine& line, int x, int y, int width) {
+    const auto paint = [&](bool overObject) {
+        SetBkMode(device_, overObject ? TRANSPARENT : OPAQUE);
+        line.shape.PaintLine(static_cast<int16_t>(x), static_cast<int16_t>(y), line.leading, static_cast<int16_t>(width));
+    };
+    if (!line.seam) {
+        paint(line.overObject);
         return;
     }
-    const ViewRow& r = rows_[row];
-    const RowInsets in = RowInsetsOf(format);
-    const int leading = format.GetExtraLeading(GetTextResolution() ? GetTextResolution() : 96);
-    if (format.colours.background == ColourPair::kNone) format.colours.background = style_.backgroundColour;
-    else background_.SetShown(false);
-    MarkerLabel marker;
-    if (format.marker.kind != 0 && format.marker.colour == 255) format.marker.colour = format.colours.text;
-    const int m = markerSpace(row, format, device, &marker);
-    const FrameGeometry frame = FrameGeometryOf(format, in);
-    const bool frameGeometry = frame.shadowColour != Shadow::kNone || frame.sides != 0 || frame.leftIndent != 0 || frame.rightIndent != 0;
-    const bool boxForm = (format.border.bytes[0] & 0x80) && r.lines.size() == 1;
+    const int left = bandX(line.seamRest.left);
+    const int top = screenY(line.seamRest.top);
+    const RECT rest{left, top, left + line.seamRest.width, screenY(int64_t{line.seamRest.top} + line.seamRest.height)};
+    {
+        ClipScope inRest(device_);
+        inRest.Intersect(rest);
+        paint(line.seamOverObject);
+    }
+    ClipScope outside(device_);
+    outside.Exclude(rest);
+    paint(line.overObject);
+}
 
-    winplat::GdiObject<HBRUSH> pageBrush(CreateSolidBrush(pageColour()));
-    winplat::GdiObject<HBRUSH> shadowBrush(frame.shadowColour != Shadow::kNone ? CreateSolidBrush(colours().GetColour(frame.shadowColour)) : nullptr);
-    winplat::GdiObject<HBRUSH> paragraphBrush(CreateSolidBrush(colours().GetColour(format.colours.background)));
-    winplat::GdiObject<HBRUSH> borderBrush(CreateSolidBrush(colours().GetColour(format.border.bytes[2])));
-    const FrameBrushes brushes{pageBrush.get(), shadowBrush.get(), paragraphBrush.get(), borderBrush.get()};
+void DocumentView::RowPaint::line(PlacedLine& line, bool first) {
+    if (line.turnsSheet && v_.breaksPrintedSheets()) v_.turnPrintedSheet(device_, rowPage_ + line.sheetTop);
+    line.shape.SetDevice(device_);
+    const int y = screenY(line.top);
+    const int x = bandX(line.textX + line.inkLeft);
+    if (first) {
+        const auto [left, right] = line.shape.GetLineExtent();
+        (void)right;
+        markerX_ = bandX(line.textX) - markerSpace_ + ((format_.alignment & 3) == TextFormatter::kCentred ? left : format_.indents.firstLine);
+        markerY_ = y + line.shape.Metrics().ascent + line.leading - marker_.Ascent();
+    }
+    if (outsideClip(y, y + line.height)) return;
+    const int width = line.inkWidth >= 0 ? line.inkWidth : std::max<int>(line.width, v_.contentWidth_ - lm_ - rm_ - line.textX);
+    paintShape(line, x, y, width);
+    for (const auto& [start, end] : r_.marked) v_.invertPart(line.shape, start, end, line.start, line.chars, x, y, line.leading);
+    if (selection_.first >= 0)
+        v_.invertPart(line.shape, static_cast<uint16_t>(selection_.first), static_cast<uint16_t>(selection_.second), line.start,
+                      line.chars, x, y, line.leading);
+}
 
-    const int lm = style_.LeftMargin(), rm = style_.RightMargin(), tm = style_.TopMargin();
-    const auto screenTop = [&](int64_t pageY) { return static_cast<int>(tm + pageY - scrollY_); };
-    const auto pieceX = [&] { return lm + band.spanLeft - scrollX_ + originX_; };
-    const auto pieceWidth = [&] { return std::max<int>(band.spanWidth, contentWidth_ - lm - rm - band.spanLeft); };
-    int64_t used = 0;
-    int pending = in.top;
-    int running = 0;
-    int64_t pieceStart = 0;  // used height where the current frame piece began
-    bool narrowed = false;
-    const auto nextBand = [&] {
-        fetchBand(band, band.height >= TextLine::kUnlimited ? INT32_MAX : int64_t{band.top} + band.height);
-        used = 0;
-        pieceStart = 0;
-    };
-    const auto paintPiece = [&](int64_t height, int bottomSpace, int extraX, int extraWidth) {
-        if (!frameGeometry || height <= 0) return;
-        FramePiece piece;
-        piece.x = pieceX();
-        piece.width = pieceWidth();
-        piece.top = screenTop(band.top + pieceStart) + originY_;
-        piece.height = static_cast<int>(std::min<int64_t>(height, kFrameHeightCap));
-        piece.bottomSpace = bottomSpace;
-        piece.runningHeight = running;
-        piece.overObject = band.behindText != 0;
-        piece.boxForm = boxForm;
-        piece.extraX = extraX;
-        piece.extraWidth = extraWidth;
-        PaintFrameLine(device, frame, piece, brushes, &background_);
-        running = piece.height >= kFrameHeightCap ? kFrameHeightCap : std::min(running + piece.height, kFrameHeightCap);
-    };
+void DocumentView::RowPaint::marker() {
+    if (format_.marker.kind == 0) return;
+    if (r_.record.Style() == StyleSheet::kGlobalDefault && treeIconPainter()) treeIconPainter()(device_, markerX_, markerY_, format_);
+    else marker_.Draw(device_, markerX_, markerY_, v_.colours());
+}
 
-    int64_t before = std::max<int16_t>(format.spacing.before, 0);
-    if (before != 0) {
-        while (band.height < before) {
-            if (!band.behindText) FillSolid(device, pieceX(), screenTop(band.top) + originY_, pieceX() + pieceWidth(), screenTop(band.top + band.height) + originY_, pageBrush.get());
-            before -= band.height;
-            nextBand();
-        }
-        if (!band.behindText) FillSolid(device, pieceX(), screenTop(band.top) + originY_, pieceX() + pieceWidth(), screenTop(band.top + before) + originY_, pageBrush.get());
-        used += before;
-        pieceStart = used;
-        if (used >= band.height) nextBand();
+void DocumentView::RowPaint::Run() {
+    std::vector<PlacedLine>& lines = r_.placement.lines;
+    const std::vector<RowMark>& marks = r_.placement.marks;
+    size_t next = 0;
+    for (size_t i = 0; i <= lines.size(); ++i) {
+        // Marks before the line, in the order the layout recorded them; the page fills of the
+        // space after the row come after its marker.
+        for (; next < marks.size() && marks[next].beforeLine <= i && marks[next].kind != RowMark::Kind::PageFill; ++next)
+            mark(marks[next]);
+        if (i < lines.size()) line(lines[i], i == 0);
     }
+    marker();
+    v_.background_.SetShown(true);
+    // The window is never erased: the space after is painted as page, as the space before is.
+    for (; next < marks.size(); ++next) mark(marks[next]);
+}
 
-    TextFormatter& formatter = GetTextFormatter();
-    rowTabsLoaded_ = false;
-    bool begun = false;
-    size_t lineStart = 0;
-    int markerX = 0, markerY = 0;
-    const int selectionFrom = selectionPart(row).first;
-    const int selectionTo = selectionPart(row).second;
-    struct Seam {
-        bool pending = false;
-        RECT rest{};            // the old band's rest, where the line starts
-        bool overObject = false;  // of the old band
-    } seam;
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        const LineEntry entry = r.lines[i];
-        const int lineHeight = entry.height;
-        if (band.height < pending + lineHeight + used) paintPiece(used - pieceStart, 0, 0, 0);
-        // The line goes to the next band, merged with the rest of this one as the layout did.
-        for (int guard = 0; band.height < pending + lineHeight + used && guard < kMaxBandChanges; ++guard) {
-            seam.pending = false;
-            const TextLine saved = band;
-            const int64_t restTop = band.top + used, restHeight = band.height - used;
-            nextBand();
-            const BandMerge merge = MergeWithRest(saved, restTop, restHeight, band);
-            narrowed = merge.narrowed;
-            // A line across the seam of bands that lie over and off objects is drawn in each
-            // band's mode within that band's part.
-            if (merge.merged && (saved.behindText != 0) != (band.behindText != 0)) {
-                const int left = lm + saved.spanLeft - scrollX_ + originX_;
-                const int top = screenTop(restTop) + originY_;
-                seam = Seam{true, RECT{left, top, left + saved.spanWidth, static_cast<LONG>(std::min<int64_t>(int64_t{top} + restHeight, INT32_MAX))},
-                            saved.behindText != 0};
-            }
-            // The rest of a band that does not go on is filled as the page.
-            if (!merge.merged && restHeight > 0 && !saved.behindText) {
-                const int left = lm + saved.spanLeft - scrollX_ + originX_;
-                FillSolid(device, left, screenTop(restTop) + originY_,
-                          left + std::max<int>(saved.spanWidth, contentWidth_ - lm - rm - saved.spanLeft),
-                          screenTop(std::min<int64_t>(restTop + restHeight, INT32_MAX)) + originY_, pageBrush.get());
-            }
-        }
-        if (breaksPrintedSheets()) {
-            const int64_t lineTop = int64_t{screenTop(band.top + used)} + originY_;
-            if (lineTop > 0 && lineTop + pending + lineHeight > printing_->PrintableHeight()) {
-                paintPiece(used - pieceStart, 0, 0, 0);
-                const int64_t sheetEnd = std::max<int64_t>(int64_t{scrollY_} - tm + printing_->PrintableHeight(), band.top + used);
-                turnPrintedSheet(device, sheetEnd);
-                fetchBand(band, sheetEnd);
-                used = 0;
-                pieceStart = 0;
-            }
-        }
-        const int y = screenTop(band.top + used) + pending + originY_;
-        const int bottom = y + lineHeight;
-        const bool last = i + 1 == r.lines.size();
-        if (printing_ || bottom > clip.top || (boxForm && last)) {
-            if (!begun) {
-                TextFormat atLine = format;
-                TextFormatter::ScanControlCodes(std::span<const uint8_t>(r.text).first(std::min(lineStart, r.text.size())), atLine);
-                formatter.BeginParagraph(atLine);
-                begun = true;
-            }
-            const std::span<const uint8_t> bytes = std::span<const uint8_t>(r.text).subspan(std::min(lineStart, r.text.size()),
-                                                                                          std::min<size_t>(entry.chars, r.text.size() - std::min(lineStart, r.text.size())));
-            const bool trim = !last && (lineStart + entry.chars >= r.text.size() || r.text[lineStart + entry.chars] != ' ');
-            const int avail = band.spanWidth - in.left - in.right;
-            const int indent = i == 0 ? format.indents.firstLine : format.indents.furtherLines;
-            if (!rowTabsLoaded_ && std::find(bytes.begin(), bytes.end(), '\t') != bytes.end()) setRowTabStops(row, zoomNumerator_);
-            LaidOutLine line = LayOutStoredLine(formatter, bytes, trim, indent, avail,
-                                                static_cast<TextFormatter::Alignment>(format.alignment & 3), last);
-            int x = lm + format.indents.left + band.spanLeft - scrollX_ + in.borderLeft + in.frameLeft + originX_;
-            int lineWidth = std::max<int>(avail, contentWidth_ - lm - rm - band.spanLeft - in.borderLeft - in.frameLeft - format.indents.left);
-            int extraX = 0, extraWidth = 0;
-            if (boxForm) {
-                const auto [left, right] = line.GetLineExtent();
-                line.OffsetSegments(-left);
-                x += left;
-                lineWidth = right - left;
-                extraX = left + in.borderLeft + in.frameLeft;
-                extraWidth = right + in.borderLeft + in.frameLeft;
-            }
-            const auto paintLine = [&](bool overObject) {
-                SetBkMode(device, overObject ? TRANSPARENT : OPAQUE);
-                line.PaintLine(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(leading), static_cast<int16_t>(lineWidth));
-            };
-            if (seam.pending) {
-                {
-                    ClipScope inRest(device);
-                    inRest.Intersect(seam.rest);
-                    paintLine(seam.overObject);
-                }
-                ClipScope outside(device);
-                outside.Exclude(seam.rest);
-                paintLine(band.behindText != 0);
-                seam.pending = false;
-            } else {
-                paintLine(band.behindText != 0);
-            }
-            if (i == 0) {
-                const auto [left, right] = line.GetLineExtent();
-                (void)right;
-                markerX = lm - scrollX_ + format.indents.left + band.spanLeft + in.borderLeft + in.frameLeft - m +
-                          ((format.alignment & 3) == TextFormatter::kCentred ? left : format.indents.firstLine) + originX_;
-                markerY = y + line.Metrics().ascent + leading - marker.Ascent();
-            }
-            for (const auto& [start, end] : r.marked) invertPart(line, start, end, lineStart, entry.chars, x, y, leading);
-            if (selectionFrom >= 0) invertPart(line, static_cast<uint16_t>(selectionFrom), static_cast<uint16_t>(selectionTo), lineStart, entry.chars, x, y, leading);
-            if (boxForm) {
-                used += pending + lineHeight;
-                pending = 0;
-                const int bottomSpace = static_cast<int>(std::min<int64_t>(in.below, band.height - used));
-                paintPiece(used - pieceStart + bottomSpace, bottomSpace, extraX, extraWidth);
-                used += bottomSpace;
-                lineStart += entry.chars;
-                continue;
-            }
-        }
-        seam.pending = false;  // only the line at the seam straddles it
-        used += pending + lineHeight;
-        pending = 0;
-        if (narrowed) {
-            if (last && used < band.height) used = std::min<int64_t>(used + in.below, band.height);
-            paintPiece(used - pieceStart, 0, 0, 0);
-            band.height = static_cast<int32_t>(used);
-            if (!last) narrowed = false;
-            pieceStart = used;
-        }
-        lineStart += entry.chars;
-        if (used >= band.height) {
-            paintPiece(used - pieceStart, 0, 0, 0);
-            nextBand();
-        }
-        if (!printing_ && bottom >= clip.bottom) break;
+void DocumentView::Paint(HDC device, uint16_t row, const RECT& clip) {
+    if (rows_[row].record.Flags() & RowRecord::kTableBit) {
+        paintTableRow(device, row, clip);
+        return;
     }
-    if (!boxForm && !narrowed) {
-        const int bottomSpace = static_cast<int>(std::min<int64_t>(in.below, std::max<int64_t>(band.height - used, 0)));
-        if (frameGeometry || bottomSpace > 0) paintPiece(used - pieceStart + bottomSpace, bottomSpace, 0, 0);
-        used += bottomSpace;
-    }
-    if (format.marker.kind != 0) {
-        if (r.record.Style() == StyleSheet::kGlobalDefault && treeIconPainter()) treeIconPainter()(device, markerX, markerY, format);
-        else marker.Draw(device, markerX, markerY, colours());
-    }
-    background_.SetShown(true);
-    // The layout gives every row but the last its space after; the window is never erased, so it
-    // is painted as page, as the space before is.
-    if (size_t{row} + 1 < rows_.size()) {
-        int64_t after = std::max<int16_t>(format.spacing.after, 0);
-        for (int guard = 0; after > 0 && guard < kMaxBandChanges; ++guard) {
-            const int64_t part = std::min<int64_t>(after, std::max<int64_t>(int64_t{band.height} - used, 0));
-            if (part > 0 && !band.behindText) {
-                RECT box{pieceX(), screenTop(band.top + used) + originY_, pieceX() + pieceWidth(),
-                         screenTop(band.top + used + part) + originY_};
-                background_.FillIfShown(device, box, pageBrush.get());
-            }
-            after -= part;
-            used += part;
-            if (after > 0) nextBand();
-        }
-    }
-    // The walk goes on from where the layout put the next row.
-    band.top = static_cast<int32_t>(std::min<int64_t>(int64_t{GetRowTop(row)} + scrollY_ - tm + r.record.Height(), INT32_MAX));
-    fetchBand(band, band.top);
+    RowPaint(*this, device, row, clip).Run();
 }
 
 std::pair<int, int> DocumentView::selectionPart(uint16_t row) const {

@@ -69,11 +69,9 @@ void DocumentView::PrintRows(HDC device) {
     const RECT clip{-kSheetReach, 0, kSheetReach, printing_->PrintableHeight()};
     page_.PaintObjects(clip, device, pageBrush.get(), PaintPass::BehindText);
 
-    TextLine band;
-    fetchBand(band, 0);
     int64_t rowsHeight = 0;
     for (uint16_t row = 0; row < rows_.size(); ++row) {
-        Paint(device, row, band, clip);
+        Paint(device, row, clip);
         rowsHeight += rows_[row].record.Height();
     }
     page_.PaintObjects(clip, device, pageBrush.get(), PaintPass::OverText);

@@ -1,8 +1,8 @@
 // The content of one page of a document in a window: rows (paragraphs) of formatted text with
 // their control codes, rows that hold a table, and the page's objects around which the text
-// flows. The view lays the rows out line by line through the process-wide formatter, keeps per
-// row the laid-out lines (bytes and height each), paints rows, objects, marked ranges and the
-// selection, scrolls, and maps points to text positions and back.
+// flows. The view lays the rows out line by line through the process-wide formatter and keeps per
+// row where each line went (its placement); painting, printing and the mapping of points to text
+// positions and back read the placement and never walk the bands again.
 //
 // Four operations are virtual, in this order, so that embedded views (text frames, table cells)
 // and the input layer take part: SetScrollRange, SetScrollPos, Layout, ScrollIntoView.
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "page/document_geometry.h"
 #include "page/hotspot_geometry.h"
 #include "page/page.h"
 #include "page/page_background.h"
@@ -38,11 +39,62 @@ class MarkerLabel;
 class PrintSheets;
 class StyleSheet;
 
-// One laid-out line of a row: the bytes of the row text it takes and its height.
+// One laid-out line of a row: the bytes of the row text it takes and its height (what a stored
+// text frame keeps of its lines; where a line is, its placement says).
 struct LineEntry {
     uint16_t chars = 0;
     uint16_t height = 0;
     bool operator==(const LineEntry&) const = default;
+};
+
+// A part of a band: its span across the layout area and its top and height from the row's top.
+struct BandPart {
+    int16_t left = 0;
+    int16_t width = 0;
+    int32_t top = 0;
+    int32_t height = 0;
+};
+
+// Where the layout put one line of a row. Places across are from the layout area's left edge,
+// tops from the row's top.
+struct PlacedLine {
+    LaidOutLine shape;   // the line as it is painted: aligned in its band, trimmed as shown
+    uint16_t start = 0;  // its first byte in the row's text
+    uint16_t chars = 0;
+    uint16_t height = 0;  // the leading included
+    int16_t leading = 0;
+    int32_t top = 0;     // the room above the row's first line included
+    int16_t left = 0;    // the room the line was placed in
+    int16_t width = 0;
+    int16_t textX = 0;     // where the text starts, past a left border and frame
+    int16_t inkLeft = 0;   // a box-form line: its shape moved left by this, to hug its text
+    int16_t inkWidth = -1; // a box-form line: the width its box hugs; -1 otherwise
+    int16_t bandLeft = 0;
+    bool overObject = false;  // its band lies over an object behind the text: drawn transparent
+    // A line across the seam of two bands of which only one lies over such an object: the part
+    // in the old band's rest is drawn in that band's mode.
+    bool seam = false;
+    bool seamOverObject = false;
+    BandPart seamRest;
+    // While printing: a new sheet starts before the line, at sheetTop from the row's top.
+    bool turnsSheet = false;
+    int64_t sheetTop = 0;
+};
+
+// What is painted around a row's lines, in the order the layout walked them: a piece of the
+// paragraph's frame in one band, or band room painted as the page (solid, or with the page's
+// background where shown: the space after the row).
+struct RowMark {
+    enum class Kind : uint8_t { Piece, Fill, PageFill };
+    Kind kind = Kind::Fill;
+    uint16_t beforeLine = 0;  // painted before this line (the line count: after the last)
+    BandPart part;
+    FramePiece piece;  // of a Piece: all but its place, which the painting takes from 'part'
+};
+
+struct RowPlacement {
+    std::vector<PlacedLine> lines;
+    std::vector<RowMark> marks;
 };
 
 // Where a line of a row stands (filled by PositionToPoint and LocateLine).
@@ -86,6 +138,7 @@ struct ViewRow {
     std::vector<TabStop> tabs;  // as stored; the view uses the first C - 1 of C
     std::vector<uint8_t> text;
     std::vector<LineEntry> lines;
+    RowPlacement placement;  // by the last layout
     std::vector<std::pair<uint16_t, uint16_t>> marked;  // search hits: (start, end)
     std::unique_ptr<TableRow> table;                     // with the record's table bit
 };
@@ -187,8 +240,8 @@ public:
     // WM_PAINT without a device; else paints on the device within the clip (null: the whole
     // visible area).
     void OnPaint(HDC device, const RECT* clip = nullptr);
-    // Paints one row whose top is at the band's current place.
-    void Paint(HDC device, uint16_t row, TextLine& band, const RECT& clip);
+    // Paints one row where the layout placed it.
+    void Paint(HDC device, uint16_t row, const RECT& clip);
     void InvertRange(uint16_t startRow, uint16_t startPos, uint16_t endRow, uint16_t endPos, bool show);
     // Rows of style 250 (the contents tree's) show a tree icon where a list marker would stand,
     // drawn by whoever keeps the tree's look; without one they show their marker.
@@ -262,6 +315,8 @@ public:
     bool RefreshFlag() const { return refresh_; }
 
 protected:
+    class RowWalk;
+    class RowPaint;
 
     const StyleSheet& styles() const;
     const ColourTable& colours() const;
@@ -271,6 +326,9 @@ protected:
     void takeWindowToPage();
     bool loadRows(winplat::ByteReader& in);
     void fetchBand(TextLine& band, int64_t y);
+    void layOutRows(HDC device);
+    void measureContent();
+    void placeScrollBars();
     uint32_t layoutRow(uint16_t row, TextLine& band, HDC device);
     uint32_t layoutTableRow(uint16_t row, TextLine& band, HDC device);
     void setRowTabStops(uint16_t row, int percent);
@@ -281,10 +339,9 @@ protected:
     int handOnToFrame(int code);
     bool atBottom() const;
     int moveHorizontally(int to);
-    template <class Visit>
-    void walkLines(uint16_t row, int32_t rowTop, Visit&& visit);
-    bool layLine(uint16_t row, uint16_t line, HDC device, LaidOutLine& out, int& x, LineInfo& info);
-    void paintTableRow(HDC device, uint16_t row, TextLine& band, const RECT& clip);
+    void placeOf(uint16_t row, int32_t rowTop, uint16_t line, LineInfo& out) const;
+    int shapeX(const PlacedLine& line) const;
+    void paintTableRow(HDC device, uint16_t row, const RECT& clip);
     void fillBesideTable(HDC device, uint16_t row, const TableRow& table, const RECT& clip);
     void selectPalette(HDC device);
     // Before rows are painted on a device (screen or sheet): list numbers counted afresh and the

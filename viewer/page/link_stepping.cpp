@@ -1,4 +1,5 @@
-// Tab and Shift+Tab: the next or previous link of the page's text selected and brought into view.
+// Tab and Shift+Tab: the next or previous link of the page's text selected, brought into view and
+// given the caret.
 #include "page/rich_text_object.h"
 #include "text/control_codes.h"
 
@@ -71,6 +72,8 @@ bool RichTextObject::StepLink(bool forward) {
     ScrollRangeIntoView(lineEdge(step.row, step.start, false),
                         lineEdge(step.row, step.end, true), true);
     SetSelection(step.row, step.start, step.row, step.end, true);
+    // The caret goes into the chosen link, so that Enter follows it.
+    SetCaret(step.row, SkipControlCodes(step.row, step.start));
     return true;
 }
 

@@ -217,7 +217,11 @@ void RichTextObject::OnMouseMove(int x, int y, WPARAM keys) {
     // selection follows it there without a loop that would stop painting and timers.
     SetSelection(anchorRow_, anchorPos_, row, position, true);
     SetCaret(row, position);
-    ScrollIntoView(row, nullptr, nullptr);
+    // The caret's line is brought into view: a pointer past an edge scrolls the page.
+    LineInfo line;
+    CaretBox caret;
+    const bool placed = PositionToPoint(row, position, &line, &caret);
+    ScrollIntoView(row, placed ? &line : nullptr, placed ? &caret : nullptr);
 }
 
 void RichTextObject::OnKeyDown(WPARAM key) {

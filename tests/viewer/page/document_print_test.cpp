@@ -173,6 +173,34 @@ TEST_F(DocumentPrintTest, PrintedSheetsFollowTheLayout) {
     EXPECT_EQ(view_.ScrollY(), 0);
 }
 
+// Printed letters stand where the caret boxes of the printed layout place them: on one tall sheet
+// with pictures that narrow the bands, and on the last of sheets the rows were broken over.
+TEST_F(DocumentPrintTest, PrintedLettersStandWhereHitTestsPlaceThem) {
+    REQUIRE_WRITER();
+    const std::string words = "aaa bb cccc dd eee ffff gg hhh ii jjjj kk lll mmmm nn ooo pp";
+    const std::string pictures = "[{\"kind\": \"picture\", \"x\": 90, \"y\": 20, \"width\": 50, \"height\": 40},"
+                                 " {\"kind\": \"picture\", \"x\": 0, \"y\": 90, \"width\": 40, \"height\": 30}]";
+    struct Case {
+        int sheet;
+        bool breaks;
+    };
+    for (const Case c : {Case{1000, false}, Case{100, true}}) {
+        SCOPED_TRACE(c.sheet);
+        ASSERT_TRUE(Print(pageOf({row(words, "\"border\": [15, 1, 0, 2], \"indents\": [4, 4, 0, 0]"), row(words, "\"align\": 1"),
+                                  row(words, "\"align\": 3")},
+                                 pictures),
+                          c.sheet, 5));
+        view_.PrintRows(printer_);
+        EXPECT_EQ(sheets_->SheetsEnded() > 0, c.breaks);
+        const int checked = ExpectLettersAtTheirCarets(
+            view_, [&](int x, int y) { return (GetPixel(printer_, x, y) & 0xFFFFFF) == 0; }, kSheetWidth, c.sheet);
+        EXPECT_GT(checked, c.breaks ? 5 : 100);
+        view_.EndPrint();
+        DeleteDC(printer_);
+        printer_ = nullptr;
+    }
+}
+
 // Content that starts lower on a sheet (below what was printed before it) breaks earlier.
 TEST_F(DocumentPrintTest, ContentStartsWhereTheSheetIsUsed) {
     REQUIRE_WRITER();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -18,6 +19,7 @@
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "text/colour_table.h"
+#include "text/control_codes.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"
 #include "text/style_sheet.h"
@@ -128,6 +130,39 @@ protected:
     HWND parent_ = nullptr;
     HWND window_ = nullptr;
 };
+
+// Every letter of the laid-out view that the surface shows, drawn where its caret box says it
+// begins: the test face's glyph is a box from the baseline up, one column narrower than its
+// advance, so the caret's column holds ink just above the baseline and the column before it none
+// (nor the caret's column just below the baseline). 'ink(x, y)' says whether the painted surface
+// shows text there; 'width' and 'height' bound it. Returns the letters checked.
+template <class Ink>
+int ExpectLettersAtTheirCarets(lect32::DocumentView& view, Ink ink, int width, int height) {
+    int checked = 0;
+    for (uint16_t r = 0; r < view.RowCount(); ++r) {
+        const std::vector<uint8_t>& text = view.Row(r).text;
+        for (size_t p = 0; p < text.size(); ++p) {
+            if (lect32::IsControlCode(text[p])) {
+                p += std::max<size_t>(lect32::SequenceLength(text, p), 1) - 1;
+                continue;
+            }
+            if (!std::isalpha(text[p])) continue;
+            lect32::LineInfo line;
+            lect32::CaretBox caret;
+            if (!view.PositionToPoint(r, static_cast<uint16_t>(p), &line, &caret)) {
+                ADD_FAILURE() << "no caret box for row " << r << " position " << p;
+                continue;
+            }
+            const int x = caret.x, y = caret.baseline;
+            if (x < 1 || x >= width || y - 1 < 0 || y + 1 >= height) continue;
+            EXPECT_TRUE(ink(x, y - 1)) << "row " << r << " position " << p << " at " << x << "," << y;
+            EXPECT_FALSE(ink(x - 1, y - 1)) << "row " << r << " position " << p << " at " << x << "," << y;
+            EXPECT_FALSE(ink(x, y + 1)) << "row " << r << " position " << p << " at " << x << "," << y;
+            ++checked;
+        }
+    }
+    return checked;
+}
 
 #define REQUIRE_PAGE(description)                                                             \
     do {                                                                                      \

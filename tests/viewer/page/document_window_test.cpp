@@ -134,6 +134,31 @@ TEST_F(DocumentWindowTest, ScrollThenPaintEqualsWholePaint) {
     }
 }
 
+// A step right stops at the right edge: with less room than a step left, and with exactly a step,
+// it ends there; with a pixel more than a step it goes one step and leaves that pixel.
+TEST_F(DocumentWindowTest, ScrollingRightStopsAtTheRightEdge) {
+    style_.widthMode = 1;
+    style_.width = 400;
+    REQUIRE_PAGE(pageOf({row(kWords)}));
+    ASSERT_TRUE(view_.HorizontalBarShown());
+    const int room = view_.ContentWidth() - view_.VisibleWidth();
+    const int step = view_.VisibleWidth() / 8;
+    ASSERT_GT(room, step + 1);
+    struct Case {
+        int left;  // room left before the step
+        int moved;
+        int end;
+    };
+    const Case cases[] = {{step - 1, step - 1, room}, {step, step, room}, {step + 1, step, room - 1}, {0, 0, room}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        view_.SetHorizontalPos(room - c.left);
+        ASSERT_EQ(view_.ScrollX(), room - c.left);
+        EXPECT_EQ(view_.ScrollRight(8, 0), c.moved);
+        EXPECT_EQ(view_.ScrollX(), c.end);
+    }
+}
+
 // The private messages the view sends its parent, in order.
 std::vector<UINT> Notifications(const winplat::test::Harness& harness, HWND parent) {
     std::vector<UINT> out;
@@ -163,6 +188,34 @@ TEST_F(DocumentWindowTest, PositionToPointAndHitTestRoundTrip) {
         }
     }
     EXPECT_GT(checked, 90);
+}
+
+// Text flowing around pictures that narrow its bands, in a frame, right-aligned and centred: every
+// letter is painted where the caret boxes and hit tests place it, at every scroll position.
+TEST_F(DocumentWindowTest, LettersArePaintedWhereHitTestsPlaceThem) {
+    const std::string framed = "\"border\": [15, 1, 3, 2], \"frame\": [5, 3, 3], \"indents\": [4, 4, 0, 0]";
+    REQUIRE_PAGE(pageOf({row("first row"), row(kWords.substr(0, 40), framed), row("right aligned words beside it", "\"align\": 1"),
+                         row("centred words over two bands here", "\"align\": 3"), row(kWords.substr(20, 30))},
+                        "[{\"kind\": \"picture\", \"x\": 120, \"y\": 30, \"width\": 60, \"height\": 30},"
+                        " {\"kind\": \"picture\", \"x\": 0, \"y\": 100, \"width\": 50, \"height\": 40}]"));
+    ASSERT_GT(view_.ContentHeight(), view_.VisibleHeight()) << "the page scrolls";
+    int checked = 0;
+    for (int32_t y = 0;; y = std::min(y + 60, view_.ContentHeight() - view_.VisibleHeight())) {
+        view_.ScrollTo(y);
+        RepaintAll();
+        const winplat::test::Image image = Client();
+        checked += ExpectLettersAtTheirCarets(
+            view_, [&](int x, int py) { return (image.at(x, py) & 0xFFFFFF) == 0; }, view_.VisibleWidth(), view_.VisibleHeight());
+        for (uint16_t r = 0; r < view_.RowCount(); ++r) {
+            lect32::LineInfo line;
+            lect32::CaretBox caret;
+            const uint16_t p = static_cast<uint16_t>(view_.Row(r).text.size() / 2);
+            ASSERT_TRUE(view_.PositionToPoint(r, p, &line, &caret));
+            EXPECT_EQ(view_.HitTest(r, line.line, caret.x, caret.top), p) << "row " << r;
+        }
+        if (y == view_.ContentHeight() - view_.VisibleHeight()) break;
+    }
+    EXPECT_GT(checked, 150);
 }
 
 TEST_F(DocumentWindowTest, CaretBoxBeforeLayout) {

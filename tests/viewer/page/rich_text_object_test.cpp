@@ -168,6 +168,42 @@ TEST_F(RichTextObjectTest, TabStepsThroughTheLinks) {
     }
 }
 
+// Enter follows the link that Tab (or Shift+Tab) chose, whatever the caret held before.
+TEST_F(RichTextObjectTest, EnterFollowsTheLinkChosenWithTab) {
+    RichTextObject& view = ShowLinks({Target(0, 5), Target(0, 6)});
+    view.SetCaret(1, 1);
+    SendMessageA(view.Window(), WM_COMMAND, RichTextObject::kNextLinkCommand, 0);
+    SendMessageA(view.Window(), WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(view.Window(), WM_COMMAND, RichTextObject::kNextLinkCommand, 0);
+    SendMessageA(view.Window(), WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(view.Window(), WM_COMMAND, RichTextObject::kPreviousLinkCommand, 0);
+    SendMessageA(view.Window(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(requests, (std::vector<Request>{{7001, 5, 0}, {7001, 6, 0}, {7001, 5, 0}}));
+}
+
+// Dragging the selection below the window's bottom brings the caret into view: the view scrolls
+// by whole steps, just far enough that the line under the pointer shows.
+TEST_F(RichTextObjectTest, DraggingPastTheBottomScrollsTheCaretIntoView) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({Text("row of text " + std::to_string(i))});
+    RichTextObject& view = Show(rows).View();
+    ASSERT_GT(view.ContentHeight(), view.VisibleHeight());
+    SendMessageA(view.Window(), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 5));
+    ASSERT_TRUE(view.CaptureFlag());
+    const int below = view.VisibleHeight() + 10;
+    SendMessageA(view.Window(), WM_MOUSEMOVE, MK_LBUTTON, At(20, below));
+    const int32_t scrolled = view.ScrollY();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(scrolled % lect32::DocumentView::kLineStep, 0);
+    lect32::LineInfo line;
+    lect32::CaretBox caret;
+    ASSERT_TRUE(view.PositionToPoint(view.CaretRow(), view.CaretPos(), &line, &caret));
+    EXPECT_GE(line.top, 0);
+    EXPECT_LE(line.top + caret.height, view.VisibleHeight()) << "the caret's line shows";
+    EXPECT_GT(line.top + caret.height + lect32::DocumentView::kLineStep, view.VisibleHeight()) << "no further than a step";
+    SendMessageA(view.Window(), WM_LBUTTONUP, 0, At(20, below));
+}
+
 TEST_F(RichTextObjectTest, TabStartsAgainOnANewPage) {
     Bytes row = Text("one ");
     const Bytes second = Linked(Target(0, 2), "b");

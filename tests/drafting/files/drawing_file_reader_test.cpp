@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -277,6 +278,101 @@ TEST_F(DrawingFileReader, DamagedVariantsStopWithTheirStatusAndKeepWhatWasRead) 
         EXPECT_EQ(messages_.shown, status == 0 ? std::vector<std::string>{} : std::vector<std::string>{"error 122 "});
     }
     EXPECT_EQ(variants, 7);
+}
+
+// Where the length words of a drawing without inserts lie, walked by the file's layout: the end
+// of the block section is the first offset of the entity section.
+struct LengthWords {
+    std::vector<size_t> required;       // header, level flag, settings and block section
+    std::vector<size_t> entityStarts;   // each entity record's length word, then the end of the file
+    std::vector<size_t> blockHeaderEnds;  // where each block header's bytes end
+};
+
+LengthWords WalkLengthWords(const std::string& file) {
+    LengthWords words;
+    size_t at = 22;
+    auto word = [&] {
+        int16_t value = static_cast<int16_t>(static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8);
+        at += 2;
+        return value;
+    };
+    for (int field = 0; field < 9; ++field) {  // three header blocks, the level flag, five setting blocks
+        words.required.push_back(at);
+        int16_t length = word();
+        if (field != 3 && length > 0) at += static_cast<size_t>(length);
+    }
+    for (;;) {
+        words.required.push_back(at);
+        int16_t length = word();
+        if (length == 0) break;
+        at += static_cast<size_t>(length < 0 ? -length : length);
+        if (length < 0) words.blockHeaderEnds.push_back(at);
+    }
+    while (at < file.size()) {
+        words.entityStarts.push_back(at);
+        int16_t length = word();
+        at += static_cast<size_t>(length);
+    }
+    words.entityStarts.push_back(file.size());
+    return words;
+}
+
+// A file cut anywhere before its entity section, or inside a length word or a record of it, is
+// damaged: status 100 and message 122, what came before it kept. Only a cut exactly where an entity
+// record's length word would begin is the file's end.
+TEST_F(DrawingFileReader, ACutFileLoadsWith100UnlessItEndsBetweenEntityRecords) {
+    ASSERT_TRUE(writer_.Build("WHOLE", R"({"header1": [1], "header3": [2, 3],
+        "settings": {"s1": {"length": 12}, "s3": {"length": 5}},
+        "blocks": [{"name": "A", "entities": [{"kind": "polyline", "vertices": [[0, 0], [1, 1]]},
+                                              {"kind": "polyline", "vertices": [[2, 2]]}]},
+                   {"name": "B", "entities": [{"kind": "polyline", "vertices": [[3, 3]]}]}],
+        "entities": [{"kind": "polyline", "vertices": [[0, 0], [1, 1]]}, {"kind": "polyline", "vertices": [[5, 5]]}]})"));
+    const std::string whole = test::ReadText(writer_.Host("WHOLE.LKD"));
+    const LengthWords words = WalkLengthWords(whole);
+    ASSERT_EQ(words.required.size(), 9u + 2u + 3u + 1u) << "header, flag and settings, two blocks, three members, the end";
+    ASSERT_EQ(words.entityStarts.size(), 3u);
+    ASSERT_EQ(words.entityStarts.back(), whole.size()) << "the walk ends with the file";
+
+    struct Case {
+        size_t cut;
+        int32_t status;
+        size_t blocks;
+        size_t entities;
+    };
+    std::vector<Case> cases{{22, 100, 0, 0}};  // the signature only
+    auto blocksBefore = [&](size_t cut) {
+        return static_cast<size_t>(std::count_if(words.blockHeaderEnds.begin(), words.blockHeaderEnds.end(),
+                                                 [&](size_t end) { return end <= cut; }));
+    };
+    for (size_t at : words.required) {
+        for (size_t cut : {at - 1, at, at + 1, at + 2}) {
+            if (cut > 22 && cut < words.entityStarts.front()) cases.push_back({cut, 100, blocksBefore(cut), 0});
+        }
+    }
+    for (size_t i = 0; i < words.entityStarts.size(); ++i) {
+        size_t at = words.entityStarts[i];
+        cases.push_back({at, 0, 2, i});
+        if (at < whole.size()) {
+            cases.push_back({at + 1, 100, 2, i});
+            cases.push_back({at + 2, 100, 2, i});
+        }
+        if (i > 0) cases.push_back({at - 1, 100, 2, i - 1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cut at " + std::to_string(c.cut) + " of " + std::to_string(whole.size()));
+        ClearDrawing(drawing_);
+        messages_.shown.clear();
+        test::WriteText(writer_.Host("CUT.LKD"), whole.substr(0, c.cut));
+        EXPECT_EQ(Load("CUT"), c.status);
+        EXPECT_EQ(variables_.Integer(8), c.status);
+        EXPECT_EQ(messages_.shown, c.status == 0 ? std::vector<std::string>{} : std::vector<std::string>{"error 122 "});
+        size_t blocks = 0;
+        ForEachBlock(drawing_, [&](BlockHandle) { ++blocks; });
+        EXPECT_EQ(blocks, c.blocks) << "the blocks read before the cut stay";
+        size_t entities = 0;
+        ForEachEntity(drawing_, drawing_.head, [&](EntityHandle) { ++entities; });
+        EXPECT_EQ(entities, c.entities) << "the entities read before the cut stay";
+    }
 }
 
 TEST_F(DrawingFileReader, AMissingPictureIsLookedForThroughTheDialogAndItsFolderRemembered) {

@@ -439,6 +439,30 @@ TEST_F(DrawingFileReader, AReferenceIsDrawnTransformedFromItsParseUntilTheFileCh
     EXPECT_EQ(cache_.Parses(), 2u);
 }
 
+// Only what lies on layer 0 takes the reference's layer; the rest keeps its own, both on the first
+// parse and when drawn again from the cache.
+TEST_F(DrawingFileReader, AReferencedEntityKeepsItsOwnLayerUnlessItIsZero) {
+    ASSERT_TRUE(writer_.Build("LAYERS", R"({"entities": [
+        {"kind": "polyline", "layer": 0, "vertices": [[1, 0]]},
+        {"kind": "polyline", "layer": 3, "vertices": [[2, 0]]}]})"));
+    EntityRecord reference(EntityKind::DrawingReference, 53);
+    reference.SetByte(entity_field::kLayer, 9);
+    reference.SetDouble(entity_field::kXScale, 1);
+    reference.SetDouble(entity_field::kYScale, 1);
+    DrawingFileContext context = Context();
+    LoadRequest request;
+    request.reference = &reference;
+    request.fileName = writer_.Windows("LAYERS.LKD");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        draw_.drawn.clear();
+        EXPECT_EQ(LoadDrawing(context, request), 0);
+        ASSERT_EQ(draw_.drawn.size(), 2u);
+        EXPECT_NE(draw_.drawn[0].find(" layer=9 "), std::string::npos) << draw_.drawn[0];
+        EXPECT_NE(draw_.drawn[1].find(" layer=3 "), std::string::npos) << draw_.drawn[1];
+    }
+}
+
 TEST_F(DrawingFileReader, InUseMarksAreKeptInTheProcessAndTheFileIsLeftAlone) {
     ASSERT_TRUE(writer_.Build("MINE", "{}"));
     auto permissions = std::filesystem::status(writer_.Host("MINE.LKD")).permissions();

@@ -314,11 +314,12 @@ bool Load::ResolveInsertName(bool inBlock) {
 
 bool FileExists(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The name stored at 'nameOffset' must name a file that is there; a missing one is looked for in
-// the folder of an earlier answer, then asked for. A new name replaces the stored one.
+// The name stored at 'nameOffset' must name a file that is there; a relative name is taken in the
+// program folder, as every file name of the program is. A missing one is looked for in the folder
+// of an earlier answer, then asked for. A new name replaces the stored one.
 bool Load::LocateNamedFile(size_t& size, size_t nameOffset) {
     std::string name(reinterpret_cast<const char*>(work_.data() + nameOffset + 1), work_[nameOffset]);
-    std::string found = name;
+    std::string found = CompleteFileName({}, name, c_.programFolder);
     if (!FileExists(found)) {
         std::string bare = name.substr(GetFileNamePart(true, name).size());
         found = relocatedFolder_.empty() ? std::string() : relocatedFolder_ + bare;

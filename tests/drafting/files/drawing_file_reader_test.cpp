@@ -396,6 +396,28 @@ TEST_F(DrawingFileReader, AMissingPictureIsLookedForThroughTheDialogAndItsFolder
                                                writer_.Windows("jinde\\A.PCX")}));
 }
 
+// Relative names of pictures and referenced drawings are taken in the program folder, whatever
+// the current folder holds: found there, nothing is asked and the record keeps the full name.
+TEST_F(DrawingFileReader, RelativeNamesAreFoundInTheProgramFolder) {
+    ASSERT_TRUE(writer_.Run("pcx 16 4 '" + writer_.Host("REL.PCX") + "'"));
+    ASSERT_TRUE(writer_.Build("INNER", "{}"));
+    ASSERT_TRUE(writer_.Build("RELATIVE", R"({"entities": [
+        {"kind": "image", "at": [0, 0], "pixel": [1, 1], "last": [15, 3], "file": "REL.PCX"},
+        {"kind": "reference", "at": [0, 0], "file": "INNER.LKD"}]})"));
+    ASSERT_NE(std::filesystem::current_path(), std::filesystem::path(writer_.HostFolder()));
+    EXPECT_EQ(Load("RELATIVE"), 0);
+    EXPECT_TRUE(relocator_.asked.empty()) << relocator_.asked.front();
+    std::vector<std::string> names;
+    ForEachEntity(drawing_, drawing_.head, [&](EntityHandle at) {
+        const EntityRecord& e = drawing_[at];
+        names.emplace_back(e.ShortString(e.Kind() == EntityKind::RasterImage ? entity_field::kImageName
+                                                                              : entity_field::kReferenceName));
+    });
+    ASSERT_EQ(names, (std::vector<std::string>{writer_.Windows("REL.PCX"), writer_.Windows("INNER.LKD")}));
+    const EntityRecord& image = drawing_[drawing_.head];
+    EXPECT_TRUE(drawing_.rowTables.Holds(image.Load<uint32_t>(entity_field::kRowTable))) << "the picture was read";
+}
+
 TEST_F(DrawingFileReader, AMissingPictureThatIsNotFoundIsDropped) {
     ASSERT_TRUE(writer_.Build("MISSING", R"({"entities": [
         {"kind": "image", "at": [0, 0], "pixel": [1, 1], "last": [15, 3], "file": "{DIR}C.PCX"},

@@ -314,13 +314,14 @@ bool Load::ResolveInsertName(bool inBlock) {
 
 bool FileExists(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The name stored at 'nameOffset' must name a file that is there; a relative name is taken in the
-// program folder, as every file name of the program is. A missing one is looked for in the folder
+// The name stored at 'nameOffset' must name a file that is there; a relative name means a file in
+// the program folder, as every file name of the program does, and stays relative so the drawing
+// keeps its pictures and references wherever it moves. A missing one is looked for in the folder
 // of an earlier answer, then asked for. A new name replaces the stored one.
 bool Load::LocateNamedFile(size_t& size, size_t nameOffset) {
     std::string name(reinterpret_cast<const char*>(work_.data() + nameOffset + 1), work_[nameOffset]);
-    std::string found = CompleteFileName({}, name, c_.programFolder);
-    if (!FileExists(found)) {
+    std::string found = name;
+    if (!FileExists(CompleteFileName({}, name, c_.programFolder))) {
         std::string bare = name.substr(GetFileNamePart(true, name).size());
         found = relocatedFolder_.empty() ? std::string() : relocatedFolder_ + bare;
         if (found.empty() || !FileExists(found)) {
@@ -384,7 +385,8 @@ void Load::Keep(std::span<const uint8_t> record) {
     if (kept.Kind() == EntityKind::RasterImage) {
         uint16_t flags = kept.Load<uint16_t>(kImageFlags);
         kept.Store<uint32_t>(kRowTable, 0);
-        PcxImageInfo info = ReadPcxImage(std::string(kept.ShortString(kImageName)), false, flags);
+        PcxImageInfo info = ReadPcxImage(CompleteFileName({}, kept.ShortString(kImageName), c_.programFolder), false,
+                                         flags);
         kept.Store<uint16_t>(kImageFlags, info.flags);
         if (info.rows) {
             kept.Store<int16_t>(kLastColumn, info.lastColumn);

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     auto lines = CleanedLines(options.lines);
     if (!lines) return 2;
     std::error_code error;
-    std::string folder = std::filesystem::absolute(options.dir, error).string();
+    std::string folder = std::filesystem::absolute(options.dir, error).lexically_normal().string();
     std::string windowsFolder = winplat::files::toWindows(folder);
     if (windowsFolder.empty()) {
         std::fprintf(stderr, "lkbatch: no drive holds %s\n", folder.c_str());

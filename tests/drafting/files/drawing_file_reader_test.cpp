@@ -397,7 +397,7 @@ TEST_F(DrawingFileReader, AMissingPictureIsLookedForThroughTheDialogAndItsFolder
 }
 
 // Relative names of pictures and referenced drawings are taken in the program folder, whatever
-// the current folder holds: found there, nothing is asked and the record keeps the full name.
+// the current folder holds: found there, nothing is asked and the record keeps the name as written.
 TEST_F(DrawingFileReader, RelativeNamesAreFoundInTheProgramFolder) {
     ASSERT_TRUE(writer_.Run("pcx 16 4 '" + writer_.Host("REL.PCX") + "'"));
     ASSERT_TRUE(writer_.Build("INNER", "{}"));
@@ -413,7 +413,7 @@ TEST_F(DrawingFileReader, RelativeNamesAreFoundInTheProgramFolder) {
         names.emplace_back(e.ShortString(e.Kind() == EntityKind::RasterImage ? entity_field::kImageName
                                                                               : entity_field::kReferenceName));
     });
-    ASSERT_EQ(names, (std::vector<std::string>{writer_.Windows("REL.PCX"), writer_.Windows("INNER.LKD")}));
+    ASSERT_EQ(names, (std::vector<std::string>{"REL.PCX", "INNER.LKD"}));
     const EntityRecord& image = drawing_[drawing_.head];
     EXPECT_TRUE(drawing_.rowTables.Holds(image.Load<uint32_t>(entity_field::kRowTable))) << "the picture was read";
 }

@@ -79,8 +79,13 @@ private:
     void ReadEntitySection();
     void Close();
 
-    // A length word; false at the end of the file.
+    // A length word; false at the end of the file, and a format error when the file ends inside it.
     bool ReadLength(int16_t& length);
+    // A length word the layout requires: the end of the file there is a format error naming 'what'.
+    bool ReadRequiredLength(int16_t& length, std::string_view what);
+    // The 'length' bytes a positive length word announces; a format error naming 'what' when they
+    // run past the end of the file.
+    std::span<const uint8_t> ReadCounted(int16_t length, std::string_view what);
     // The record of 'length' stored bytes into the work record; its memory size, 0 on a format
     // error (stop_ says so).
     size_t ReadRecord(int16_t length, bool inBlock);
@@ -119,9 +124,24 @@ private:
 };
 
 bool Load::ReadLength(int16_t& length) {
-    if (!reader_.has(2)) return false;
+    if (reader_.ok() && reader_.remaining() == 0) return false;
     length = reader_.i16();
-    return true;
+    if (reader_.ok()) return true;
+    FormatError("the file ends inside a length word");
+    return false;
+}
+
+bool Load::ReadRequiredLength(int16_t& length, std::string_view what) {
+    if (ReadLength(length)) return true;
+    if (stop_ == Stop::None) FormatError("the file ends where the length of " + std::string(what) + " is due");
+    return false;
+}
+
+std::span<const uint8_t> Load::ReadCounted(int16_t length, std::string_view what) {
+    if (length <= 0) return {};
+    auto bytes = reader_.view(static_cast<size_t>(length));
+    if (!reader_.ok()) FormatError(std::string(what) + " runs past the end of the file");
+    return bytes;
 }
 
 bool Load::ReadSignature() {
@@ -138,8 +158,9 @@ bool Load::ReadSignature() {
 void Load::ReadHeaderBlocks() {
     for (int block = 1; block <= 3; ++block) {
         int16_t length = 0;
-        if (!ReadLength(length) || length <= 0) continue;
-        auto bytes = reader_.view(static_cast<size_t>(length));
+        if (!ReadRequiredLength(length, "a header block")) return;
+        auto bytes = ReadCounted(length, "a header block");
+        if (stop_ != Stop::None) return;
         if (block == 3 && request_.reference) {
             // Cut to the doubles from 16 to the end of the array.
             size_t room = 8 * static_cast<size_t>(SystemVariableImage::kDoubleCount - kFirstHeaderDouble);
@@ -167,9 +188,10 @@ void Load::ReadSettingBlocks() {
     for (size_t i = 0; i < std::size(slots); ++i) {
         const Slot& slot = slots[i];
         int16_t length = 0;
-        if (!ReadLength(length) || length <= 0) continue;
-        auto bytes = reader_.view(static_cast<size_t>(length));
-        bool take = takeSettings_ && (slot.olderToo || !older_) && bytes.size() == slot.size && reader_.ok();
+        if (!ReadRequiredLength(length, "a setting block")) return;
+        auto bytes = ReadCounted(length, "a setting block");
+        if (stop_ != Stop::None) return;
+        bool take = takeSettings_ && (slot.olderToo || !older_) && bytes.size() == slot.size;
         if (!take) continue;
         std::copy(bytes.begin(), bytes.end(), slot.target.begin());
         if (i == 4) c_.tables.scaleRanges.Load(ranges);
@@ -292,12 +314,14 @@ bool Load::ResolveInsertName(bool inBlock) {
 
 bool FileExists(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The name stored at 'nameOffset' must name a file that is there; a missing one is looked for in
-// the folder of an earlier answer, then asked for. A new name replaces the stored one.
+// The name stored at 'nameOffset' must name a file that is there; a relative name means a file in
+// the program folder, as every file name of the program does, and stays relative so the drawing
+// keeps its pictures and references wherever it moves. A missing one is looked for in the folder
+// of an earlier answer, then asked for. A new name replaces the stored one.
 bool Load::LocateNamedFile(size_t& size, size_t nameOffset) {
     std::string name(reinterpret_cast<const char*>(work_.data() + nameOffset + 1), work_[nameOffset]);
     std::string found = name;
-    if (!FileExists(found)) {
+    if (!FileExists(CompleteFileName({}, name, c_.programFolder))) {
         std::string bare = name.substr(GetFileNamePart(true, name).size());
         found = relocatedFolder_.empty() ? std::string() : relocatedFolder_ + bare;
         if (found.empty() || !FileExists(found)) {
@@ -361,7 +385,8 @@ void Load::Keep(std::span<const uint8_t> record) {
     if (kept.Kind() == EntityKind::RasterImage) {
         uint16_t flags = kept.Load<uint16_t>(kImageFlags);
         kept.Store<uint32_t>(kRowTable, 0);
-        PcxImageInfo info = ReadPcxImage(std::string(kept.ShortString(kImageName)), false, flags);
+        PcxImageInfo info = ReadPcxImage(CompleteFileName({}, kept.ShortString(kImageName), c_.programFolder), false,
+                                         flags);
         kept.Store<uint16_t>(kImageFlags, info.flags);
         if (info.rows) {
             kept.Store<int16_t>(kLastColumn, info.lastColumn);
@@ -384,13 +409,15 @@ void Load::Keep(std::span<const uint8_t> record) {
 }
 
 void Load::ReadBlockSection() {
+    // The section ends with a length of 0: a file that ends before it is cut.
+    constexpr std::string_view kWhat = "the block section's next record";
     int16_t length = 0;
-    if (!ReadLength(length)) return;
+    if (!ReadRequiredLength(length, kWhat)) return;
     while (length < 0 && stop_ == Stop::None) {
         BlockHandle block = ReadBlockHeader(length);
         if (stop_ != Stop::None) return;
         reading_ = block;
-        if (!ReadLength(length)) return;
+        if (!ReadRequiredLength(length, kWhat)) return;
         while (length > 0 && stop_ == Stop::None) {
             size_t size = ReadRecord(length, true);
             if (size == 0) return;
@@ -400,7 +427,7 @@ void Load::ReadBlockSection() {
                     return;
                 }
             }
-            if (stop_ != Stop::None || !ReadLength(length)) return;
+            if (stop_ != Stop::None || !ReadRequiredLength(length, kWhat)) return;
         }
         if (block != 0 && !request_.blockName.empty() && c_.drawing.Block(block).name == request_.blockName) {
             asked_ = block;
@@ -477,18 +504,19 @@ int32_t Load::Run() {
     wasEmpty_ = c_.drawing.head == 0 && c_.drawing.blockHead == 0;
     ReadHeaderBlocks();
     int16_t levelFlag = 0;
-    ReadLength(levelFlag);
+    if (stop_ == Stop::None) ReadRequiredLength(levelFlag, "the level flag");
     levels_ = levelFlag != 0;
     uint32_t options = static_cast<uint32_t>(c_.variables.Integer(kLevelOptions));
     options = levels_ ? options | kFileHasLevels : options & ~kFileHasLevels;
     c_.variables.SetInteger(kLevelOptions, static_cast<int32_t>(options));
     keepLevels_ = levels_ && (options & kKeepFileLevels) != 0;
-    ReadSettingBlocks();
+    if (stop_ == Stop::None) ReadSettingBlocks();
+    // Settings taken before a cut stay taken, so they get their follow-up all the same.
     if (takeSettings_) AfterSettings();
     // Erased entities wait in the list until deletions are committed; a load commits them first.
     if (!request_.reference) FreeErasedEntities(c_.drawing);
     oldHead_ = c_.drawing.head;
-    ReadBlockSection();
+    if (stop_ == Stop::None) ReadBlockSection();
     if (request_.blockName.empty() && stop_ == Stop::None) ReadEntitySection();
     Close();
     return c_.variables.Integer(kStatusWord);

@@ -47,8 +47,9 @@ class ScriptServices {
 public:
     virtual ~ScriptServices() = default;
 
-    // The program's command line, element 0 the program's path.
-    virtual std::vector<std::string> CommandLine() { return {}; }
+    // The program's command line, element 0 the program's path (in drive form), then its
+    // arguments as the platform gives the command line back.
+    virtual std::vector<std::string> CommandLine();
     // The computer's and the user's names (cp1250).
     virtual std::string ComputerName();
     virtual std::string UserName();

@@ -256,6 +256,27 @@ bool MainForm::FormCloseQuery() {
     return true;
 }
 
+LRESULT MainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_QUERYENDSESSION: return TRUE;  // the close questions would hold the session's end
+        case WM_ENDSESSION:
+            if (wParam) EndSession();
+            return 0;
+        default: return Form::WndProc(message, wParam, lParam);
+    }
+}
+
+// What closing does without its questions: a running script is stopped, a modified drawing saved
+// where it can be, the script files closed. The loops then end on the session's WM_QUIT.
+void MainForm::EndSession() {
+    if (engine_->Running()) engine_->RequestStop();
+    if (drafting_->DrawingModified() && !drafting_->SaveDrawing()) {
+        OutputDebugStringA("Linework: the session ends with the drawing modified and not saved\n");
+    }
+    engine_->runtime.CloseAllScriptFiles();
+    closing_ = true;
+}
+
 void MainForm::HandleApplicationMessage(MSG& message, bool& handled) {
     // No application-wide message needs the form's handling: the pointer is not hidden while
     // drawing, so every message goes on to its window.

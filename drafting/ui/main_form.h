@@ -124,7 +124,14 @@ public:
     // Whether keys, menus and the mouse were enabled last (EnableMenusAndIcons).
     bool MenusEnabled() const { return menusEnabled_; }
 
+protected:
+    // The end of the session (logging off, a termination signal) closes the program without a
+    // question: it may save, but it never waits on the user.
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
+    void EndSession();
+
     // Building the component tree (main_form_build.cpp).
     void BuildTopPanel();
     void BuildBottomPanel();

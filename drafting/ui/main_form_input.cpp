@@ -193,6 +193,9 @@ void MainForm::Edit1KeyPress(char& key) {
         const char pressed = key;
         key = 0;
         commandLine_->Line().EnterCommandLine(pressed);
+        // What Enter leaves on the line stays to be seen and run again, but selected: the next
+        // typing replaces it instead of running on from its end.
+        edit1_->SelectAll();
     }
 }
 

@@ -37,6 +37,8 @@ int RunLinework() {
         std::fprintf(stderr, "Linework: no writable program folder (set LINEWORK_HOME)\n");
         return 1;
     }
+    // SIGTERM and Ctrl+C in the terminal end the program as logging off would.
+    winplat::host::EndSessionOnSignals endOnSignals;
     winforms::Application application;
     CreateLineworkForms(application, WindowsFolder(folder));
     application.Run();

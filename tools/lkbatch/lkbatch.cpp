@@ -6,7 +6,8 @@
 //
 // FOLDER is the program folder (a host path) that file names are completed against. --script
 // loads a program file there from line 1 and runs it; each --line is run as a typed command line
-// is: cleaned, put into store line 1 and run. A store line holds 127 characters: a line longer
+// is: cleaned, put into store line 1 (with "stop" in line 2, so the run ends quietly after it) and
+// run. Texts are printed in UTF-8; "param 0" is lkbatch's own path. A store line holds 127 characters: a line longer
 // than that once cleaned is refused before anything runs. Messages the run shows are printed as
 // "error: ..." and "info: ..." (line breaks as " | "). --max-lines stops each run after N lines,
 // as Esc would, for scripts that may not end. --dump-sysvars prints every system
@@ -34,13 +35,15 @@
 #include "script/script_engine.h"
 #include "script/script_commands.h"
 #include "script/script_functions.h"
+#include "winplat/cp1250.h"
 #include "winplat/paths.h"
 #include "winplat/user.h"
 
 namespace {
 
+// The engine's texts are Windows-1250; the terminal reads UTF-8.
 std::string Printable(std::string_view text) {
-    return linework::ReplaceAllText(text, "\r\n", " | ");
+    return winplat::cp1250::toUtf8(linework::ReplaceAllText(text, "\r\n", " | "));
 }
 
 struct BatchHost : linework::ScriptHost {
@@ -105,7 +108,7 @@ bool Parse(int argc, char** argv, Options& options) {
 void DumpLayerNames(const std::string& drawingFile) {
     for (int layer = 0; layer < 256; ++layer) {
         std::string name = linework::ReadLayerName(drawingFile, static_cast<uint8_t>(layer));
-        if (!name.empty()) std::printf("layer %d: %s\n", layer, name.c_str());
+        if (!name.empty()) std::printf("layer %d: %s\n", layer, winplat::cp1250::toUtf8(name).c_str());
     }
 }
 
@@ -173,7 +176,7 @@ int main(int argc, char** argv) {
     auto lines = CleanedLines(options.lines);
     if (!lines) return 2;
     std::error_code error;
-    std::string folder = std::filesystem::absolute(options.dir, error).string();
+    std::string folder = std::filesystem::absolute(options.dir, error).lexically_normal().string();
     std::string windowsFolder = winplat::files::toWindows(folder);
     if (windowsFolder.empty()) {
         std::fprintf(stderr, "lkbatch: no drive holds %s\n", folder.c_str());
@@ -212,12 +215,14 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& line : *lines) {
+        // A typed line ends the run at its end, as the program's command hook ends it.
         engine.store.SetLine(1, line);
+        engine.store.SetLine(2, "stop");
         engine.RunProgram();
     }
     if (options.dumpStore) DumpStore(engine.store);
     if (options.dumpSysvars) DumpSysvars(engine);
-    if (options.dumpEntities) std::fputs(linework::DumpDrawing(engine.drawing).c_str(), stdout);
+    if (options.dumpEntities) std::fputs(winplat::cp1250::toUtf8(linework::DumpDrawing(engine.drawing)).c_str(), stdout);
     if (options.dumpLayerNames && !loadedDrawing.empty()) DumpLayerNames(loadedDrawing);
     return host.failed ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "winplat/byte_reader.h"
+#include "winplat/cp1250.h"
 
 namespace {
 
@@ -116,8 +117,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %zu bytes at base %" PRIu64 "\n", options.path.c_str(), file.size(), options.base);
     const bool wrongMagic = std::memcmp(magic, "VAZAZI", 6) != 0;
-    std::printf("magic %s%s, byte %u, version %u, kind %u, title \"%s\"\n", magic, wrongMagic ? " (WRONG)" : "",
-                twenty, version, kind, title);
+    // The file's texts are Windows-1250; the terminal reads UTF-8.
+    std::printf("magic %s%s, byte %u, version %u, kind %u, title \"%s\"\n", winplat::cp1250::toUtf8(magic).c_str(),
+                wrongMagic ? " (WRONG)" : "", twenty, version, kind, winplat::cp1250::toUtf8(title).c_str());
     const uint64_t table2 = 288 + uint64_t{entrySize} * cap1;
     const uint64_t dataStart = table2 + uint64_t{entrySize} * count2 + gap;
     const uint64_t dataEnd = dataStart + dataLength;

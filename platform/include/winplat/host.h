@@ -219,6 +219,28 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// While it lives, SIGTERM, SIGINT and SIGHUP end the program as logging off ends a program: the
+// message loop that takes the next message sends WM_QUERYENDSESSION, then WM_ENDSESSION, to every
+// top-level window and posts WM_QUIT, so the program may save and its loops unwind. A second
+// signal before a loop took the first ends the process as the signal would (a program that no
+// longer takes messages can still be ended). A signal ignored when it is made stays ignored; the
+// earlier handlers come back when it goes. One at a time, made on the UI thread.
+class WINPLAT_API EndSessionOnSignals {
+public:
+    EndSessionOnSignals();
+    ~EndSessionOnSignals();
+    EndSessionOnSignals(const EndSessionOnSignals&) = delete;
+    EndSessionOnSignals& operator=(const EndSessionOnSignals&) = delete;
+
+    // False when the signals could not be taken (the reason went to the debug output).
+    bool ok() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
 }  // namespace winplat::host
 
 #endif

@@ -180,6 +180,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_PAINT: return defaultPaint(handle);
         case WM_ERASEBKGND: return defaultEraseBackground(*window, reinterpret_cast<HDC>(wParam));
         case WM_CLOSE: DestroyWindow(handle); return 0;
+        case WM_QUERYENDSESSION: return TRUE;
         case WM_COPYDATA: return FALSE;
         case WM_NCHITTEST: return frameHitTest(*window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         case WM_SETCURSOR: return onSetCursor(window, wParam, lParam);

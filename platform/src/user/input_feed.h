@@ -27,6 +27,14 @@ void hardwareKey(UINT virtualKey, bool down, int repeatCount = 1, bool textFollo
 // focus window.
 void hardwareCharacter(uint8_t cp1250);
 
+// Asks the UI thread to end the session as the system's logging off does: the next message loop
+// to take a message (GetMessageA, PeekMessageA with PM_REMOVE) sends WM_QUERYENDSESSION, then
+// WM_ENDSESSION, to every top-level window and posts WM_QUIT. Only stores a lock-free flag, so a
+// signal handler may call it; any thread may.
+void requestEndSession();
+// Whether a request waits for a loop to take it (as lock-free as the request).
+bool endSessionPending();
+
 // The cursor to show as SetCursor and ShowCursor left it; null while it is hidden or none is set.
 // Its picture is findCursor's.
 HCURSOR shownCursor();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "user/atoms.h"
+#include "user/end_session.h"
 #include "user/input_state.h"
 #include "user/posted_queue.h"
 #include "user/retrieval.h"
@@ -74,6 +75,7 @@ BOOL GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
     if (!uiThreadCall(refuse)) return -1;
     const MessageFilter filter{window, filterMin, filterMax};
     for (;;) {
+        endSessionIfRequested();
         const uint64_t seen = postedQueue().serial();
         if (fetchMessage(filter, true, *message)) return message->message != WM_QUIT;
         if (!waitForMessage(filter, seen, "GetMessageA")) {
@@ -90,6 +92,9 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     if (removeFlags & ~kKnownPeekFlags) return refuse.unsupported(FALSE, "PeekMessageA flags " + std::to_string(removeFlags));
     if (!uiThreadCall(refuse)) return FALSE;
     const MessageFilter filter{window, filterMin, filterMax};
+    // A loop that takes messages takes a waiting end of the session first; a look that leaves
+    // the queue as it is (a drag asking whether a move waits) is not interrupted by it.
+    if (removeFlags & PM_REMOVE) endSessionIfRequested();
     if (fetchMessage(filter, (removeFlags & PM_REMOVE) != 0, *message)) return TRUE;
     // Loops that poll with PeekMessageA move virtual time on to the next timer; the timer's
     // message comes with the next look, so a loop draining the queue still ends.

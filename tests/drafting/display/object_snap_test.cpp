@@ -90,6 +90,38 @@ TEST_F(ObjectSnapTest, IntersectionsOfArcsKeepToTheirSweep) {
     EXPECT_NEAR(right->x, 34, 1e-12);
 }
 
+TEST_F(ObjectSnapTest, AnArcThatCrossesZeroDegreesIsFoundAlongItsWholeSweep) {
+    // From 300 to 60 degrees round (300, 0), radius 10: the sweep holds 0 degrees, not 180.
+    const double r = 10;
+    const double s60 = r * std::sqrt(3.0) / 2;
+    PushEntity(drawing, MakeArc({300, 0}, {305, -s60}, {305, s60}));
+    const Point right[] = {{309, -20}, {309, 20}};
+    PushEntity(drawing, MakePolyline(right));
+    const Point left[] = {{291, -20}, {291, 20}};
+    PushEntity(drawing, MakePolyline(left));
+    const double crossing = std::sqrt(r * r - 81);  // where x = 300 +- 9 meets the circle
+    struct Case {
+        int mode;
+        Point cursor;
+        std::optional<Point> expected;
+        double half = 1;
+    };
+    const Case cases[] = {
+        {4, {309, crossing}, Point{309, crossing}},     // at 25.8 degrees
+        {4, {309, -crossing}, Point{309, -crossing}},   // at 334.2 degrees
+        {4, {291, crossing}, std::nullopt},             // at 154.2 degrees: off the sweep
+        {3, {310, 0}, Point{305, -s60}, 0.5},           // the arc under the box at 0 degrees: an end
+    };
+    for (const Case& c : cases) {
+        const std::optional<Point> found = ObjectSnapPoint(c.mode, drawing, layers, {c.cursor, c.half});
+        ASSERT_EQ(found.has_value(), c.expected.has_value()) << "mode " << c.mode << " at " << c.cursor.y;
+        if (found) {
+            EXPECT_NEAR(found->x, c.expected->x, 1e-9) << "mode " << c.mode;
+            EXPECT_NEAR(std::fabs(found->y), std::fabs(c.expected->y), 1e-9) << "mode " << c.mode;
+        }
+    }
+}
+
 TEST_F(ObjectSnapTest, ErasedAndHiddenEntitiesAreNotFound) {
     const Point p[] = {{200, 0}};
     PushEntity(drawing, MakePolyline(p, {.layer = 9}));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -279,6 +280,101 @@ TEST_F(DrawingFileReader, DamagedVariantsStopWithTheirStatusAndKeepWhatWasRead) 
     EXPECT_EQ(variants, 7);
 }
 
+// Where the length words of a drawing without inserts lie, walked by the file's layout: the end
+// of the block section is the first offset of the entity section.
+struct LengthWords {
+    std::vector<size_t> required;       // header, level flag, settings and block section
+    std::vector<size_t> entityStarts;   // each entity record's length word, then the end of the file
+    std::vector<size_t> blockHeaderEnds;  // where each block header's bytes end
+};
+
+LengthWords WalkLengthWords(const std::string& file) {
+    LengthWords words;
+    size_t at = 22;
+    auto word = [&] {
+        int16_t value = static_cast<int16_t>(static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8);
+        at += 2;
+        return value;
+    };
+    for (int field = 0; field < 9; ++field) {  // three header blocks, the level flag, five setting blocks
+        words.required.push_back(at);
+        int16_t length = word();
+        if (field != 3 && length > 0) at += static_cast<size_t>(length);
+    }
+    for (;;) {
+        words.required.push_back(at);
+        int16_t length = word();
+        if (length == 0) break;
+        at += static_cast<size_t>(length < 0 ? -length : length);
+        if (length < 0) words.blockHeaderEnds.push_back(at);
+    }
+    while (at < file.size()) {
+        words.entityStarts.push_back(at);
+        int16_t length = word();
+        at += static_cast<size_t>(length);
+    }
+    words.entityStarts.push_back(file.size());
+    return words;
+}
+
+// A file cut anywhere before its entity section, or inside a length word or a record of it, is
+// damaged: status 100 and message 122, what came before it kept. Only a cut exactly where an entity
+// record's length word would begin is the file's end.
+TEST_F(DrawingFileReader, ACutFileLoadsWith100UnlessItEndsBetweenEntityRecords) {
+    ASSERT_TRUE(writer_.Build("WHOLE", R"({"header1": [1], "header3": [2, 3],
+        "settings": {"s1": {"length": 12}, "s3": {"length": 5}},
+        "blocks": [{"name": "A", "entities": [{"kind": "polyline", "vertices": [[0, 0], [1, 1]]},
+                                              {"kind": "polyline", "vertices": [[2, 2]]}]},
+                   {"name": "B", "entities": [{"kind": "polyline", "vertices": [[3, 3]]}]}],
+        "entities": [{"kind": "polyline", "vertices": [[0, 0], [1, 1]]}, {"kind": "polyline", "vertices": [[5, 5]]}]})"));
+    const std::string whole = test::ReadText(writer_.Host("WHOLE.LKD"));
+    const LengthWords words = WalkLengthWords(whole);
+    ASSERT_EQ(words.required.size(), 9u + 2u + 3u + 1u) << "header, flag and settings, two blocks, three members, the end";
+    ASSERT_EQ(words.entityStarts.size(), 3u);
+    ASSERT_EQ(words.entityStarts.back(), whole.size()) << "the walk ends with the file";
+
+    struct Case {
+        size_t cut;
+        int32_t status;
+        size_t blocks;
+        size_t entities;
+    };
+    std::vector<Case> cases{{22, 100, 0, 0}};  // the signature only
+    auto blocksBefore = [&](size_t cut) {
+        return static_cast<size_t>(std::count_if(words.blockHeaderEnds.begin(), words.blockHeaderEnds.end(),
+                                                 [&](size_t end) { return end <= cut; }));
+    };
+    for (size_t at : words.required) {
+        for (size_t cut : {at - 1, at, at + 1, at + 2}) {
+            if (cut > 22 && cut < words.entityStarts.front()) cases.push_back({cut, 100, blocksBefore(cut), 0});
+        }
+    }
+    for (size_t i = 0; i < words.entityStarts.size(); ++i) {
+        size_t at = words.entityStarts[i];
+        cases.push_back({at, 0, 2, i});
+        if (at < whole.size()) {
+            cases.push_back({at + 1, 100, 2, i});
+            cases.push_back({at + 2, 100, 2, i});
+        }
+        if (i > 0) cases.push_back({at - 1, 100, 2, i - 1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cut at " + std::to_string(c.cut) + " of " + std::to_string(whole.size()));
+        ClearDrawing(drawing_);
+        messages_.shown.clear();
+        test::WriteText(writer_.Host("CUT.LKD"), whole.substr(0, c.cut));
+        EXPECT_EQ(Load("CUT"), c.status);
+        EXPECT_EQ(variables_.Integer(8), c.status);
+        EXPECT_EQ(messages_.shown, c.status == 0 ? std::vector<std::string>{} : std::vector<std::string>{"error 122 "});
+        size_t blocks = 0;
+        ForEachBlock(drawing_, [&](BlockHandle) { ++blocks; });
+        EXPECT_EQ(blocks, c.blocks) << "the blocks read before the cut stay";
+        size_t entities = 0;
+        ForEachEntity(drawing_, drawing_.head, [&](EntityHandle) { ++entities; });
+        EXPECT_EQ(entities, c.entities) << "the entities read before the cut stay";
+    }
+}
+
 TEST_F(DrawingFileReader, AMissingPictureIsLookedForThroughTheDialogAndItsFolderRemembered) {
     std::filesystem::create_directory(writer_.Host("jinde"));
     ASSERT_TRUE(writer_.Run("pcx 16 4 '" + writer_.Host("jinde/A.PCX") + "'"));
@@ -298,6 +394,28 @@ TEST_F(DrawingFileReader, AMissingPictureIsLookedForThroughTheDialogAndItsFolder
     });
     EXPECT_EQ(names, (std::vector<std::string>{writer_.Windows("jinde\\A.PCX"), writer_.Windows("jinde\\B.PCX"),
                                                writer_.Windows("jinde\\A.PCX")}));
+}
+
+// Relative names of pictures and referenced drawings are taken in the program folder, whatever
+// the current folder holds: found there, nothing is asked and the record keeps the name as written.
+TEST_F(DrawingFileReader, RelativeNamesAreFoundInTheProgramFolder) {
+    ASSERT_TRUE(writer_.Run("pcx 16 4 '" + writer_.Host("REL.PCX") + "'"));
+    ASSERT_TRUE(writer_.Build("INNER", "{}"));
+    ASSERT_TRUE(writer_.Build("RELATIVE", R"({"entities": [
+        {"kind": "image", "at": [0, 0], "pixel": [1, 1], "last": [15, 3], "file": "REL.PCX"},
+        {"kind": "reference", "at": [0, 0], "file": "INNER.LKD"}]})"));
+    ASSERT_NE(std::filesystem::current_path(), std::filesystem::path(writer_.HostFolder()));
+    EXPECT_EQ(Load("RELATIVE"), 0);
+    EXPECT_TRUE(relocator_.asked.empty()) << relocator_.asked.front();
+    std::vector<std::string> names;
+    ForEachEntity(drawing_, drawing_.head, [&](EntityHandle at) {
+        const EntityRecord& e = drawing_[at];
+        names.emplace_back(e.ShortString(e.Kind() == EntityKind::RasterImage ? entity_field::kImageName
+                                                                              : entity_field::kReferenceName));
+    });
+    ASSERT_EQ(names, (std::vector<std::string>{"REL.PCX", "INNER.LKD"}));
+    const EntityRecord& image = drawing_[drawing_.head];
+    EXPECT_TRUE(drawing_.rowTables.Holds(image.Load<uint32_t>(entity_field::kRowTable))) << "the picture was read";
 }
 
 TEST_F(DrawingFileReader, AMissingPictureThatIsNotFoundIsDropped) {
@@ -341,6 +459,30 @@ TEST_F(DrawingFileReader, AReferenceIsDrawnTransformedFromItsParseUntilTheFileCh
     std::filesystem::resize_file(writer_.Host("REF.LKD"), std::filesystem::file_size(writer_.Host("REF.LKD")) + 2);
     EXPECT_EQ(LoadDrawing(context, request), 100) << "the changed file is read again: a cut length word";
     EXPECT_EQ(cache_.Parses(), 2u);
+}
+
+// Only what lies on layer 0 takes the reference's layer; the rest keeps its own, both on the first
+// parse and when drawn again from the cache.
+TEST_F(DrawingFileReader, AReferencedEntityKeepsItsOwnLayerUnlessItIsZero) {
+    ASSERT_TRUE(writer_.Build("LAYERS", R"({"entities": [
+        {"kind": "polyline", "layer": 0, "vertices": [[1, 0]]},
+        {"kind": "polyline", "layer": 3, "vertices": [[2, 0]]}]})"));
+    EntityRecord reference(EntityKind::DrawingReference, 53);
+    reference.SetByte(entity_field::kLayer, 9);
+    reference.SetDouble(entity_field::kXScale, 1);
+    reference.SetDouble(entity_field::kYScale, 1);
+    DrawingFileContext context = Context();
+    LoadRequest request;
+    request.reference = &reference;
+    request.fileName = writer_.Windows("LAYERS.LKD");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        draw_.drawn.clear();
+        EXPECT_EQ(LoadDrawing(context, request), 0);
+        ASSERT_EQ(draw_.drawn.size(), 2u);
+        EXPECT_NE(draw_.drawn[0].find(" layer=9 "), std::string::npos) << draw_.drawn[0];
+        EXPECT_NE(draw_.drawn[1].find(" layer=3 "), std::string::npos) << draw_.drawn[1];
+    }
 }
 
 TEST_F(DrawingFileReader, InUseMarksAreKeptInTheProcessAndTheFileIsLeftAlone) {

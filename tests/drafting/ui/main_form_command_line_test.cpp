@@ -2,9 +2,13 @@
 // COMMAND hook, and coordinates for a waiting step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/entity_dump.h"
+#include "winplat/controls.h"
 #include "ui/form_command_line.h"
 #include "ui/main_form_fixture.h"
 #include "ui/simple_drafting.h"
@@ -45,6 +49,46 @@ TEST_F(MainFormCommandLineTest, TypingLineDrawsALine) {
     ASSERT_EQ(drawn.VertexCount(), 2) << dump;
     EXPECT_EQ(drawn.Vertex(0), (Point{0, 0})) << dump;
     EXPECT_EQ(drawn.Vertex(1), (Point{10, 10})) << dump;
+}
+
+// Enter leaves the typed line on the command line selected: the next typing replaces it instead of
+// running on from its end, and an emptied line still repeats it.
+TEST_F(MainFormCommandLineTest, EnterLeavesTheLineSelectedSoTheNextTypingReplacesIt) {
+    CopyKit();
+    Start();
+    winforms::Edit& edit = form->Edit1();
+    edit.SetText("");
+    edit.SetFocus();
+    auto selection = [&] {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageA(edit.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair<DWORD, DWORD>{start, end};
+    };
+    auto enter = [&](std::string_view text) {
+        h.type(text);
+        h.key(VK_RETURN);
+        h.pump();
+        EXPECT_EQ(form->Engine().LastError(), "") << text;
+    };
+    enter("line 0 0 500 300");
+    EXPECT_EQ(edit.Text(), "line 0 0 500 300") << "the line stays for the user to see and run again";
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 16})) << "the whole line is selected";
+    enter("circle 200 150 80");
+    EXPECT_EQ(form->Engine().store.GetTextLine(3), "circle 200 150 80");
+    edit.SetText("");
+    enter("");
+    EXPECT_EQ(form->Engine().store.GetTextLine(3), "circle 200 150 80") << "an empty Enter runs the last line again";
+    EXPECT_EQ(edit.Text(), "circle 200 150 80");
+    std::vector<std::string> drawn;
+    const Drawing& drawing = form->Engine().drawing;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) { drawn.push_back(DumpEntity(drawing, drawing[at])); });
+    std::sort(drawn.begin(), drawn.end());
+    const std::string circle = "circle flags=0x00 layer=0 colour=0 width=0 centre=(200,150) start=(280,150) "
+                               "end=(280,150) type=0";
+    EXPECT_EQ(drawn, (std::vector<std::string>{
+                         circle, circle,
+                         "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (0,0) (500,300)"}));
 }
 
 TEST_F(MainFormCommandLineTest, TypedCoordinatesReachTheWaitingStep) {

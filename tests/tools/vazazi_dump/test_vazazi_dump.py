@@ -23,7 +23,7 @@ def dump(path, *args):
 
 
 def text(result):
-    return result.stdout.decode("cp1250", "replace")
+    return result.stdout.decode("utf-8", "replace")
 
 
 class GoodFiles(unittest.TestCase):
@@ -117,6 +117,21 @@ class DamagedFiles(unittest.TestCase):
                 result = subprocess.run([DUMP, *args], capture_output=True, check=False)
                 self.assertEqual(result.returncode, 2)
         self.assertEqual(dump(os.path.join(self.folder.name, "missing.vzz")).returncode, 1)
+
+
+class Texts(unittest.TestCase):
+    def test_the_title_prints_in_utf8(self):
+        """The file's title is Windows-1250; the dump shows it to a UTF-8 terminal."""
+        with open(os.path.join(FIXTURES, "baseline.vzz"), "rb") as fh:
+            data = bytearray(fh.read())
+        title = "Řízení ěšč".encode("cp1250")
+        data[10:10 + 256] = title.ljust(256, b"\0")  # after the magic, a byte, the version and the kind
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "czech.vzz")
+            with open(path, "wb") as fh:
+                fh.write(data)
+            result = dump(path)
+        self.assertIn('title "Řízení ěšč"'.encode("utf-8"), result.stdout)
 
 
 if __name__ == "__main__":

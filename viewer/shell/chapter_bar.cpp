@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
+#include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
-#include "shell/offscreen_surface.h"
 #include "shell/view_settings.h"
-#include "shell/window_state.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"
 #include "winplat/memory.h"
@@ -67,19 +67,17 @@ std::vector<std::string> TextsOf(HGLOBAL block, size_t count) {
     return texts;
 }
 
-struct ChapterBarState {
+struct ChapterBarState : ChromeWindow {
     static constexpr const char* kClassName = kChapterBarClass;
 
-    explicit ChapterBarState(HWND window) : window(window) { RebuildFonts(); }
+    explicit ChapterBarState(HWND window) : ChromeWindow(window) { RebuildFonts(); }
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void RebuildFonts();
     int PreferredHeight();
     void Layout(int width, int height);
     void LayoutForClient();
     int SegmentAt(POINT point);
 
-    HWND window;
     int lastWidth = 0;
     winplat::GdiObject<HFONT> pathFont;
     winplat::GdiObject<HFONT> currentFont;
@@ -88,11 +86,20 @@ struct ChapterBarState {
     std::vector<RECT> segments;
 
 private:
+    void OnDestroy() override { ForgetChromeWindow(&MainChrome::chapterBar, window); }
+    void OnPaint(HDC dc, const RECT& client) override;
+    void OnRelayout(int width, int height) override;
+    // A double click is two presses; the bar holds none.
+    bool OnPress(POINT point, UINT, bool) override {
+        GoToSegmentAt(point);
+        return false;
+    }
+    void GoToSegmentAt(POINT point);
+    void OnMove(POINT point, UINT keys) override;
+    void OnRelease(POINT point, UINT keys) override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT TakePath(WPARAM count, HGLOBAL block);
     LRESULT AnswerTipRequest(WPARAM shownKey, LPARAM cursor);
-    void OnPress(POINT point);
-    void OnSize(int width);
-    void Paint(HDC dc, const RECT& client);
     void PaintPath(HDC dc, const RECT& client, const ViewSettings& settings);
 };
 
@@ -154,38 +161,22 @@ int ChapterBarState::SegmentAt(POINT point) {
     return -1;
 }
 
-LRESULT ChapterBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+std::optional<LRESULT> ChapterBarState::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_DESTROY:
-            ForgetChromeWindow(&MainChrome::chapterBar, window);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            PaintThroughSurface(window, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-            return 0;
-        case WM_SIZE:
-            OnSize(LOWORD(lParam));
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            OnPress(point);
-            return 0;
-        case WM_LBUTTONUP:
-            SendMessageA(GetParent(window), kTipSuspendMessage, 1, 0);
-            return 0;
-        case WM_MOUSEMOVE:
-            PostMessageA(GetParent(window), kTipTimerMessage, reinterpret_cast<WPARAM>(window), 0);
-            return 0;
         case kChapterPathMessage:
             return TakePath(wParam, reinterpret_cast<HGLOBAL>(lParam));
         case kTipRequestMessage:
             return AnswerTipRequest(wParam, lParam);
         default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            return std::nullopt;
     }
 }
+
+void ChapterBarState::OnMove(POINT, UINT) {
+    PostMessageA(GetParent(window), kTipTimerMessage, reinterpret_cast<WPARAM>(window), 0);
+}
+
+void ChapterBarState::OnRelease(POINT, UINT) { SendMessageA(GetParent(window), kTipSuspendMessage, 1, 0); }
 
 // The block is the bar's from here on, whatever it holds.
 LRESULT ChapterBarState::TakePath(WPARAM count, HGLOBAL block) {
@@ -218,7 +209,7 @@ LRESULT ChapterBarState::AnswerTipRequest(WPARAM shownKey, LPARAM cursor) {
     return reinterpret_cast<LRESULT>(block.release());
 }
 
-void ChapterBarState::OnPress(POINT point) {
+void ChapterBarState::GoToSegmentAt(POINT point) {
     SendMessageA(GetParent(window), kTipSuspendMessage, 0, 0);
     const int index = SegmentAt(point);
     if (index < 0) return;
@@ -228,7 +219,7 @@ void ChapterBarState::OnPress(POINT point) {
 }
 
 // Only the right end changes with the width: the strip as wide as the growth and 3 pixels more.
-void ChapterBarState::OnSize(int width) {
+void ChapterBarState::OnRelayout(int width, int) {
     RECT client{};
     GetClientRect(window, &client);
     const int strip = width > lastWidth ? width - lastWidth + 3 : 3;
@@ -237,7 +228,7 @@ void ChapterBarState::OnSize(int width) {
     lastWidth = width;
 }
 
-void ChapterBarState::Paint(HDC dc, const RECT& client) {
+void ChapterBarState::OnPaint(HDC dc, const RECT& client) {
     const ViewSettings settings = CurrentViewSettings();
     Layout(client.right, client.bottom);
     if (texts.size() > 1) return PaintPath(dc, client, settings);
@@ -288,7 +279,7 @@ void ChapterBarState::PaintPath(HDC dc, const RECT& client, const ViewSettings& 
 
 }  // namespace
 
-WNDCLASSA ChapterBarClass(HINSTANCE instance) { return StatefulWindowClass<ChapterBarState>(instance); }
+WNDCLASSA ChapterBarClass(HINSTANCE instance) { return ChromeWindowClass<ChapterBarState>(instance); }
 
 HWND CreateChapterBar(HWND main) {
     const bool shown = (CurrentViewSettings().chapterFlags & kShown) != 0;

@@ -45,13 +45,15 @@ void OffscreenSurface::CopyTo(int x, int y) const {
     if (memory_) BitBlt(target_, x, y, width_, height_, memory_.get(), 0, 0, SRCCOPY);
 }
 
-void PaintThroughSurface(HWND window, const std::function<void(HDC dc, const RECT& client)>& draw) {
+void PaintThroughSurface(HWND window, const std::function<void(HDC dc, const RECT& client)>& draw,
+                         const std::function<void(HDC screen)>& beforeCopy) {
     PAINTSTRUCT paint{};
     const HDC screen = BeginPaint(window, &paint);
     OffscreenSurface surface;
     if (screen && surface.CreateForWindow(screen, window)) {
         const RECT client{0, 0, surface.Width(), surface.Height()};
         draw(surface.Dc(), client);
+        if (beforeCopy) beforeCopy(screen);
         surface.CopyTo(0, 0);
     }
     EndPaint(window, &paint);

@@ -43,8 +43,10 @@ private:
 };
 
 // Answers WM_PAINT of a window by drawing its whole client area onto a surface and copying it
-// to the screen in one transfer. The drawing gets the surface's device and the client rectangle.
-void PaintThroughSurface(HWND window, const std::function<void(HDC dc, const RECT& client)>& draw);
+// to the screen in one transfer. The drawing gets the surface's device and the client rectangle;
+// 'beforeCopy', when given, gets the screen's device just before the transfer (to clip it).
+void PaintThroughSurface(HWND window, const std::function<void(HDC dc, const RECT& client)>& draw,
+                         const std::function<void(HDC screen)>& beforeCopy = {});
 
 }  // namespace lect32
 

@@ -6,11 +6,10 @@
 
 #include "shell/chrome_drawing.h"
 #include "shell/chrome_fonts.h"
+#include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
 #include "shell/dock_shares.h"
-#include "shell/offscreen_surface.h"
 #include "shell/view_settings.h"
-#include "shell/window_state.h"
 #include "winplat/controls.h"
 #include "winplat/module.h"
 #include "winplat/owners.h"
@@ -49,13 +48,12 @@ std::string TitleOf(HWND pane) {
     return title;
 }
 
-struct SideDockState {
+struct SideDockState : ChromeWindow {
     static constexpr const char* kClassName = kSideDockClass;
 
     explicit SideDockState(HWND window)
-        : window(window), captionFont(CreateFixedChromeFont(FW_BOLD, 80)), verticalFont(CreateFixedChromeFont(FW_BOLD, 90)) {}
+        : ChromeWindow(window), captionFont(CreateFixedChromeFont(FW_BOLD, 80)), verticalFont(CreateFixedChromeFont(FW_BOLD, 90)) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     int CaptionHeight() const;
     int FreeHeight(int count) const;
     int IndexOf(HWND pane) const;
@@ -63,7 +61,6 @@ struct SideDockState {
     void SetShares(const std::vector<int>& shares);
     void Relayout(bool repaint);
 
-    HWND window;
     bool narrow = false;
     bool frames = true;
     std::vector<DockPane> panes;
@@ -75,8 +72,15 @@ private:
     void LayoutNormal(const RECT& client);
     void LayoutNarrow(const RECT& client);
     void PlacePaneWindows();
-    void OnPress(POINT point);
-    void Paint(HDC dc, const RECT& client);
+    void OnDestroy() override { ForgetChromeWindow(&MainChrome::dock, window); }
+    void OnRelayout(int, int) override { Relayout(true); }
+    // A double click is two presses; the dock holds none.
+    bool OnPress(POINT point, UINT, bool) override {
+        ToggleCaptionAt(point);
+        return false;
+    }
+    void ToggleCaptionAt(POINT point);
+    void OnPaint(HDC dc, const RECT& client) override;
     void PaintCaption(HDC dc, const DockPane& pane, const ViewSettings& settings);
 };
 
@@ -191,30 +195,8 @@ void SideDockState::PlacePaneWindows() {
     }
 }
 
-LRESULT SideDockState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_DESTROY:
-            ForgetChromeWindow(&MainChrome::dock, window);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            PaintThroughSurface(window, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-            return 0;
-        case WM_SIZE:
-            Relayout(true);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            OnPress({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
 // On a caption, while some pane is open: a maximised pane is restored, any other maximised.
-void SideDockState::OnPress(POINT point) {
+void SideDockState::ToggleCaptionAt(POINT point) {
     if (narrow) return;
     const int caption = CaptionHeight();
     const bool anyExpanded = std::any_of(panes.begin(), panes.end(),
@@ -236,7 +218,7 @@ void SideDockState::OnPress(POINT point) {
     }
 }
 
-void SideDockState::Paint(HDC dc, const RECT& client) {
+void SideDockState::OnPaint(HDC dc, const RECT& client) {
     const ViewSettings settings = CurrentViewSettings();
     FillWithColour(dc, client, ChromeColour(settings.dockColours[kBackground], COLOR_BTNFACE));
     // The frames take the colour the splitter's margins have, with its highlight and shadow.
@@ -270,7 +252,7 @@ void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSetting
 
 }  // namespace
 
-WNDCLASSA SideDockClass(HINSTANCE instance) { return StatefulWindowClass<SideDockState>(instance); }
+WNDCLASSA SideDockClass(HINSTANCE instance) { return ChromeWindowClass<SideDockState>(instance); }
 
 HWND CreateSideDock(HWND main) {
     const HWND dock = CreateWindowExA(0, kSideDockClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
-#include "shell/offscreen_surface.h"
 #include "shell/side_dock.h"
 #include "shell/view_settings.h"
-#include "shell/window_state.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"
 #include "winplat/module.h"
@@ -35,17 +34,15 @@ HCURSOR LoadSplitterCursor(int id) {
 // Below this left width the dock is laid out as its narrow strip.
 int SwitchOverWidth(int narrowWidth) { return static_cast<int>(std::lround(narrowWidth * 2.3)); }
 
-struct SplitterState {
+struct SplitterState : ChromeWindow {
     static constexpr const char* kClassName = kSplitterClass;
 
     explicit SplitterState(HWND window)
-        : window(window), barCursor(LoadSplitterCursor(kBarCursor)), edgeCursor(LoadSplitterCursor(kEdgeCursor)) {}
+        : ChromeWindow(window), barCursor(LoadSplitterCursor(kBarCursor)), edgeCursor(LoadSplitterCursor(kEdgeCursor)) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     SplitterLayout Layout() const;
     void Relayout(bool repaint);
 
-    HWND window;
     HWND left = nullptr;
     HWND right = nullptr;
     SplitterOptions options;
@@ -64,14 +61,18 @@ private:
     int NarrowWidth() const { return GetNarrowDockWidth(left); }
     RECT BarRect() const;
     bool InHiddenEdge(POINT point) const;
-    void OnPress(POINT point, bool doubleClick);
-    void OnMove(POINT point);
-    void OnRelease(POINT point);
+    void OnDestroy() override { ForgetChromeWindow(&MainChrome::splitter, window); }
+    void OnRelayout(int, int) override { Relayout(true); }
+    bool OnPress(POINT point, UINT keys, bool doubleClick) override;
+    void OnMove(POINT point, UINT keys) override;
+    void OnRelease(POINT point, UINT keys) override;
+    void OnCaptureLost() override;
+    void EndDrag();
     void DrawDragBar(int x) const;
     void ApplyDrop(int x);
-    bool OnSetCursor();
-    void Paint();
-    void PaintBands(HDC dc, const RECT& client, const SplitterLayout& layout) const;
+    bool OnCursor(POINT point) override;
+    void OnPaint(HDC dc, const RECT& client) override;
+    void ExcludeFromCopy(HDC screen) override;
 };
 
 SplitterState::Metrics SplitterState::MetricsNow() {
@@ -117,54 +118,17 @@ bool SplitterState::InHiddenEdge(POINT point) const {
     return point.x < layout.right.left - inset && point.y >= layout.right.top - inset && point.y < layout.right.bottom + inset;
 }
 
-LRESULT SplitterState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (message) {
-        case WM_DESTROY:
-            ForgetChromeWindow(&MainChrome::splitter, window);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            Paint();
-            return 0;
-        case WM_SIZE:
-            Relayout(true);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            OnPress(point, message == WM_LBUTTONDBLCLK);
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMove(point);
-            return 0;
-        case WM_LBUTTONUP:
-            OnRelease(point);
-            return 0;
-        case WM_CAPTURECHANGED:
-            if (dragging && reinterpret_cast<HWND>(lParam) != window) {
-                DrawDragBar(dragX);
-                dragging = false;
-                ClipCursor(nullptr);
-            }
-            return 0;
-        case WM_SETCURSOR:
-            if (reinterpret_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT && OnSetCursor()) return TRUE;
-            return DefWindowProcA(window, message, wParam, lParam);
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-void SplitterState::OnPress(POINT point, bool doubleClick) {
-    if (options.locked) return;
+// A press on the bar (or the hidden side's edge) starts a drag, held until the drop; a double
+// click there switches the left side between normal and narrow instead.
+bool SplitterState::OnPress(POINT point, UINT, bool doubleClick) {
+    if (options.locked) return false;
     const RECT bar = BarRect();
     const bool onBar = options.side != SplitterSide::Hidden && PtInRect(&bar, point);
-    if (!onBar && !InHiddenEdge(point)) return;
+    if (!onBar && !InHiddenEdge(point)) return false;
     if (doubleClick) {
         options.side = options.side == SplitterSide::Normal ? SplitterSide::Narrow : SplitterSide::Normal;
         Relayout(true);
-        return;
+        return false;
     }
     RECT confine{};
     GetClientRect(window, &confine);
@@ -173,26 +137,35 @@ void SplitterState::OnPress(POINT point, bool doubleClick) {
     MapWindowPoints(window, nullptr, corners, 2);
     const RECT screenConfine{corners[0].x, 0, corners[1].x, GetSystemMetrics(SM_CYSCREEN)};
     ClipCursor(&screenConfine);
-    SetCapture(window);
     dragging = true;
     dragX = point.x;
     DrawDragBar(dragX);
+    return true;
 }
 
-void SplitterState::OnMove(POINT point) {
+void SplitterState::OnMove(POINT point, UINT) {
     if (!dragging || point.x == dragX) return;
     DrawDragBar(dragX);
     dragX = point.x;
     DrawDragBar(dragX);
 }
 
-void SplitterState::OnRelease(POINT point) {
+void SplitterState::OnRelease(POINT point, UINT) {
     if (!dragging) return;
+    EndDrag();
+    ApplyDrop(point.x);
+}
+
+// The mouse went elsewhere during a drag: the bar stays where it was.
+void SplitterState::OnCaptureLost() {
+    if (dragging) EndDrag();
+}
+
+// Takes the inverted bar away and frees the cursor.
+void SplitterState::EndDrag() {
     DrawDragBar(dragX);
     dragging = false;
     ClipCursor(nullptr);
-    if (GetCapture() == window) ReleaseCapture();
-    ApplyDrop(point.x);
 }
 
 // The inverted bar that follows the cursor: drawn twice, it is gone. The splitter does not clip
@@ -231,11 +204,8 @@ void SplitterState::ApplyDrop(int x) {
     if (options.side != before.side || options.position != before.position) Relayout(true);
 }
 
-bool SplitterState::OnSetCursor() {
+bool SplitterState::OnCursor(POINT point) {
     if (options.locked) return false;
-    POINT point{};
-    GetCursorPos(&point);
-    ScreenToClient(window, &point);
     if (InHiddenEdge(point)) {
         SetCursor(edgeCursor);
         return true;
@@ -250,26 +220,8 @@ bool SplitterState::OnSetCursor() {
 
 // The margins and the bar only: the children keep their own pixels, which a splitter that does
 // not clip them would otherwise overwrite.
-void SplitterState::Paint() {
-    PAINTSTRUCT paint{};
-    const HDC screen = BeginPaint(window, &paint);
+void SplitterState::OnPaint(HDC dc, const RECT& client) {
     const SplitterLayout layout = Layout();
-    OffscreenSurface surface;
-    if (screen && surface.CreateForWindow(screen, window)) {
-        const RECT client{0, 0, surface.Width(), surface.Height()};
-        PaintBands(surface.Dc(), client, layout);
-        if (right && IsWindowVisible(right)) {
-            ExcludeClipRect(screen, layout.right.left, layout.right.top, layout.right.right, layout.right.bottom);
-        }
-        if (left && layout.leftShown && IsWindowVisible(left)) {
-            ExcludeClipRect(screen, layout.left.left, layout.left.top, layout.left.right, layout.left.bottom);
-        }
-        surface.CopyTo(0, 0);
-    }
-    EndPaint(window, &paint);
-}
-
-void SplitterState::PaintBands(HDC dc, const RECT& client, const SplitterLayout& layout) const {
     const ViewSettings settings = CurrentViewSettings();
     const ChromeShades margin = ShadesOf(settings.splitterColour);
     FillWithColour(dc, client, margin.face);
@@ -282,6 +234,16 @@ void SplitterState::PaintBands(HDC dc, const RECT& client, const SplitterLayout&
     const RECT& r = layout.right;
     DrawFrame3D(dc, r.left - 2, r.top - 2, r.right + 2, r.bottom + 2, margin.dark, margin.light);
     DrawFrame3D(dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, GetSysColor(COLOR_WINDOWFRAME), margin.face);
+}
+
+void SplitterState::ExcludeFromCopy(HDC screen) {
+    const SplitterLayout layout = Layout();
+    if (right && IsWindowVisible(right)) {
+        ExcludeClipRect(screen, layout.right.left, layout.right.top, layout.right.right, layout.right.bottom);
+    }
+    if (left && layout.leftShown && IsWindowVisible(left)) {
+        ExcludeClipRect(screen, layout.left.left, layout.left.top, layout.left.right, layout.left.bottom);
+    }
 }
 
 }  // namespace
@@ -315,7 +277,7 @@ SplitterLayout LayOutSplitter(const SplitterOptions& options, const RECT& client
 }
 
 WNDCLASSA SplitterClass(HINSTANCE instance) {
-    return StatefulWindowClass<SplitterState>(instance, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
+    return ChromeWindowClass<SplitterState>(instance, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
 }
 
 HWND CreateSplitter(HWND main, HWND first, HWND second) {

@@ -8,10 +8,8 @@
 #include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/chrome_texts.h"
-#include "shell/offscreen_surface.h"
 #include "shell/tool_bar_state.h"
 #include "shell/view_settings.h"
-#include "shell/window_state.h"
 #include "winplat/controls.h"
 #include "winplat/memory.h"
 #include "winplat/module.h"
@@ -66,7 +64,7 @@ bool IsHorizontalOrientation(int orientation) {
     return orientation == kToolBarTop || orientation == kToolBarBottom || orientation == kToolBarFloatingRow;
 }
 
-ToolBarState::ToolBarState(HWND window) : window(window), textFont(CreateFixedChromeFont(FW_NORMAL)) {}
+ToolBarState::ToolBarState(HWND window) : ChromeWindow(window), textFont(CreateFixedChromeFont(FW_NORMAL)) {}
 
 ToolBarState::~ToolBarState() {
     // Pictures the bar was only lent stay with whoever lent them.
@@ -78,69 +76,53 @@ ToolBarState::~ToolBarState() {
     }
 }
 
-LRESULT ToolBarState::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+void ToolBarState::OnDestroy() { ForgetChromeWindow(&MainChrome::toolBar, window); }
+
+void ToolBarState::OnRelayout(int, int) {
+    layoutNeeded = true;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void ToolBarState::OnPaint(HDC dc, const RECT& client) {
+    EnsureLayout();
+    Paint(dc, client);
+}
+
+std::optional<LRESULT> ToolBarState::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            owner = GetParent(window);
-            return 0;
-        case WM_DESTROY:
-            ForgetChromeWindow(&MainChrome::toolBar, window);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            EnsureLayout();
-            PaintThroughSurface(window, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-            return 0;
-        case WM_SIZE:
-            layoutNeeded = true;
-            InvalidateRect(window, nullptr, FALSE);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            OnPress(point);
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMove(point);
-            return 0;
-        case WM_LBUTTONUP:
-            OnRelease(point);
-            return 0;
-        case WM_CAPTURECHANGED:
-            if (pressed != kNoButton && reinterpret_cast<HWND>(lParam) != window) EndPress();
-            return 0;
         case kTipRequestMessage:
             return AnswerTipRequest(wParam, lParam);
         case kToolBarPlacementMessage:
             return MAKELRESULT(orientation, IsWindowVisible(window) ? 1 : 0);
         default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            return std::nullopt;
     }
 }
 
-void ToolBarState::OnPress(POINT point) {
+// An enabled button is held down until the release; the note indicator answers at once. A double
+// click is two presses.
+bool ToolBarState::OnPress(POINT point, UINT, bool) {
     const RECT indicatorRect = IndicatorRect();
     if (indicatorShown && PtInRect(&indicatorRect, point)) {
         PostMessageA(owner, WM_COMMAND, indicatorCommand, reinterpret_cast<LPARAM>(window));
-        return;
+        return false;
     }
     const int index = ButtonAt(point);
-    if (index == kNoButton) return;
+    if (index == kNoButton) return false;
     if (buttons[index].flags & kButtonDisabled) {
         MessageBeep(0);
-        return;
+        return false;
     }
     SendMessageA(GetParent(window), kTipSuspendMessage, 0, 0);
     pressed = index;
     pressedInside = true;
     buttons[index].flags |= kButtonPressed;
-    SetCapture(window);
     ReportPress(buttons[index], true);
     InvalidateButton(index);
+    return true;
 }
 
-void ToolBarState::OnMove(POINT point) {
+void ToolBarState::OnMove(POINT point, UINT) {
     PostMessageA(GetParent(window), kTipTimerMessage, reinterpret_cast<WPARAM>(window), 0);
     if (pressed == kNoButton) return;
     ToolBarButton& button = buttons[pressed];
@@ -156,7 +138,7 @@ void ToolBarState::OnMove(POINT point) {
     InvalidateButton(pressed);
 }
 
-void ToolBarState::OnRelease(POINT point) {
+void ToolBarState::OnRelease(POINT point, UINT) {
     if (pressed != kNoButton) {
         ToolBarButton& button = buttons[pressed];
         if (PtInRect(&button.rect, point)) {
@@ -180,7 +162,6 @@ void ToolBarState::EndPress() {
         buttons[was].flags &= ~kButtonPressed;
         InvalidateButton(was);
     }
-    if (GetCapture() == window) ReleaseCapture();
     SendMessageA(GetParent(window), kTipSuspendMessage, 1, 0);
 }
 
@@ -213,7 +194,7 @@ LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
     return reinterpret_cast<LRESULT>(block.release());
 }
 
-WNDCLASSA ToolBarClass(HINSTANCE instance) { return StatefulWindowClass<ToolBarState>(instance, CS_DBLCLKS, kClassWords); }
+WNDCLASSA ToolBarClass(HINSTANCE instance) { return ChromeWindowClass<ToolBarState>(instance, CS_DBLCLKS, kClassWords); }
 
 HWND CreateToolBar(HWND main) {
     const HWND bar = CreateWindowExA(0, kToolBarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,

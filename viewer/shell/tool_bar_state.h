@@ -3,9 +3,11 @@
 #ifndef LECT32_SHELL_TOOL_BAR_STATE_H
 #define LECT32_SHELL_TOOL_BAR_STATE_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "shell/chrome_window.h"
 #include "shell/tool_bar.h"
 #include "winplat/owners.h"
 
@@ -38,16 +40,12 @@ struct ToolBarOffsets {
     int verticalCross = 3;
 };
 
-struct ToolBarState {
+struct ToolBarState : ChromeWindow {
     static constexpr const char* kClassName = kToolBarClass;
     static constexpr int kNoButton = -1;
 
     explicit ToolBarState(HWND window);
-    ~ToolBarState();
-    ToolBarState(const ToolBarState&) = delete;
-    ToolBarState& operator=(const ToolBarState&) = delete;
-
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    ~ToolBarState() override;
 
     // Layout (tool_bar_layout.cpp).
     void EnsureLayout();
@@ -58,7 +56,6 @@ struct ToolBarState {
     // Painting (tool_bar_paint.cpp).
     void Paint(HDC dc, const RECT& client);
 
-    HWND window;
     HWND owner = nullptr;
     ToolBarOffsets offsets;
     int orientation = kToolBarLeft;
@@ -76,9 +73,15 @@ struct ToolBarState {
     winplat::GdiObject<HFONT> textFont;  // for buttons drawn as text
 
 private:
-    void OnPress(POINT point);
-    void OnMove(POINT point);
-    void OnRelease(POINT point);
+    void OnCreate() override { owner = GetParent(window); }
+    void OnDestroy() override;
+    void OnRelayout(int width, int height) override;
+    void OnPaint(HDC dc, const RECT& client) override;
+    bool OnPress(POINT point, UINT keys, bool doubleClick) override;
+    void OnMove(POINT point, UINT keys) override;
+    void OnRelease(POINT point, UINT keys) override;
+    void OnCaptureLost() override { EndPress(); }
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void EndPress();
     void ReportPress(const ToolBarButton& button, bool drawnPressed);
     void InvalidateButton(int index);

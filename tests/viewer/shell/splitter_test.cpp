@@ -152,6 +152,66 @@ TEST_F(SplitterTest, DraggingAProportionalBarStoresThousandthsOfTheFreeWidth) {
     }
 }
 
+TEST_F(SplitterTest, ADragHoldsTheMouseAndConfinesItUntilTheDrop) {
+    using winplat::testing::mouseButton;
+    using winplat::testing::mouseMove;
+    RECT free{};
+    GetClipCursor(&free);
+    const POINT bar = OnScreen(splitter_, {304, 150});
+    mouseMove(bar.x, bar.y);
+    mouseButton(winplat::host::MouseButton::Left, true);
+    harness_.pump();
+    EXPECT_EQ(harness_.capture(), splitter_);
+    RECT confined{};
+    GetClipCursor(&confined);
+    EXPECT_EQ(confined.left, OnScreen(splitter_, {0, 0}).x);
+    EXPECT_EQ(confined.right, OnScreen(splitter_, {398, 0}).x) << "up to the right margin";
+    mouseMove(bar.x - 100, bar.y);
+    mouseButton(winplat::host::MouseButton::Left, false);
+    harness_.pump();
+    EXPECT_EQ(harness_.capture(), nullptr);
+    RECT after{};
+    GetClipCursor(&after);
+    EXPECT_EQ(after, free);
+    EXPECT_EQ(Options().position, 200) << "dropped at 204";
+}
+
+// A drag whose mouse is taken away (another window captures it, or the mode is cancelled) leaves
+// the bar where it was, takes its inverted bar away and frees the cursor.
+TEST_F(SplitterTest, ADragWhoseMouseIsTakenAwayDropsNothing) {
+    using winplat::testing::mouseButton;
+    using winplat::testing::mouseMove;
+    RECT free{};
+    GetClipCursor(&free);
+    const winplat::test::Image before = harness_.windowImage(splitter_, true);
+    for (const bool otherTakes : {true, false}) {
+        SCOPED_TRACE(otherTakes ? "another window captures" : "the mode is cancelled");
+        const POINT bar = OnScreen(splitter_, {304, 150});
+        mouseMove(bar.x, bar.y);
+        mouseButton(winplat::host::MouseButton::Left, true);
+        harness_.pump();
+        mouseMove(bar.x - 100, bar.y);
+        harness_.pump();
+        ASSERT_EQ(harness_.capture(), splitter_);
+        ASSERT_FALSE(harness_.windowImage(splitter_, true) == before) << "the inverted bar shows";
+        if (otherTakes) {
+            SetCapture(main_);
+        } else {
+            SendMessageA(splitter_, WM_CANCELMODE, 0, 0);
+        }
+        EXPECT_TRUE(harness_.windowImage(splitter_, true) == before) << "the inverted bar is gone";
+        RECT clip{};
+        GetClipCursor(&clip);
+        EXPECT_EQ(clip, free);
+        ReleaseCapture();
+        mouseButton(winplat::host::MouseButton::Left, false);
+        harness_.pump();
+        EXPECT_EQ(Options().position, 300);
+        EXPECT_EQ(ChildRect(dock_), (RECT{2, 2, 302, 298}));
+        harness_.advance(1000);  // the next press is no double click
+    }
+}
+
 TEST_F(SplitterTest, ADragBesidesTheBarMovesNothing) {
     Drag({250, 150}, 100);
     EXPECT_EQ(Options().position, 300);

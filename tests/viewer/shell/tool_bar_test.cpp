@@ -170,6 +170,34 @@ TEST_F(ToolBarTest, OnlyAChangedStateRepaintsTheButton) {
     EXPECT_FALSE(GetUpdateRect(bar_, &update, FALSE));
 }
 
+// The mouse taken away from a held button (another window captures it, or the mode is cancelled)
+// draws it released; a release on it afterwards runs nothing.
+TEST_F(ToolBarTest, APressWhoseMouseIsTakenAwayEndsWithoutItsCommand) {
+    using winplat::testing::mouseButton;
+    using winplat::testing::mouseMove;
+    const POINT on = Middle(1020);
+    for (const bool otherTakes : {true, false}) {
+        SCOPED_TRACE(otherTakes ? "another window captures" : "the mode is cancelled");
+        harness_.clearLog();
+        mouseMove(on.x, on.y);
+        mouseButton(winplat::host::MouseButton::Left, true);
+        harness_.pump();
+        ASSERT_EQ(harness_.capture(), bar_);
+        ASSERT_TRUE(Button(1020).flags & lect32::kButtonPressed);
+        if (otherTakes) {
+            SetCapture(main_);
+        } else {
+            SendMessageA(bar_, WM_CANCELMODE, 0, 0);
+        }
+        EXPECT_FALSE(Button(1020).flags & lect32::kButtonPressed);
+        ReleaseCapture();
+        mouseButton(winplat::host::MouseButton::Left, false);
+        harness_.pump();
+        EXPECT_EQ(Commands(), std::vector<UINT>{});
+        harness_.advance(1000);  // the next press is no double click
+    }
+}
+
 TEST_F(ToolBarTest, APressDraggedOffPostsNothingAndDraggedBackPostsTheCommand) {
     using winplat::testing::mouseButton;
     using winplat::testing::mouseMove;

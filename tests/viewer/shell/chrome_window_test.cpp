@@ -1,0 +1,344 @@
+// The chrome windows' common base on the headless desktop: a small window whose hooks write what
+// they hear, driven by messages and by the mouse. Each message reaches its hook with its point
+// (negative ones too) and keys, a press the hook takes holds the mouse until the release or its
+// loss, and a window destroyed inside its own hook keeps its object until the hook returns.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chrome_test_support.h"
+#include "page/window_class.h"
+#include "shell/chrome_window.h"
+#include "winplat/controls.h"
+#include "winplat/draw.h"
+#include "winplat/module.h"
+#include "winplat/owners.h"
+#include "winplat/region.h"
+#include "winplat/testing.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+using winplat::host::MouseButton;
+using winplat::testing::mouseButton;
+using winplat::testing::mouseMove;
+
+constexpr UINT kOwnMessage = WM_USER + 5;
+constexpr COLORREF kPainted = RGB(200, 30, 40);
+
+std::vector<std::string>& Heard() {
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+std::string PointText(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+class HookedWindow : public lect32::ChromeWindow {
+public:
+    static constexpr const char* kClassName = "ChromeWindowTest";
+
+    explicit HookedWindow(HWND window) : ChromeWindow(window) {}
+    ~HookedWindow() override { Heard().push_back("gone"); }
+
+    bool takePress = false;
+    bool destroyInPress = false;
+    bool destroyInRelease = false;
+    bool setsCursor = false;
+    bool excludesLeftHalf = false;
+    HWND captureInRelease = nullptr;
+    std::vector<POINT> cursorPoints;
+    std::vector<RECT> paintedClients;
+
+protected:
+    void OnCreate() override { Heard().push_back("create"); }
+    void OnDestroy() override { Heard().push_back("destroy"); }
+    void OnRelayout(int width, int height) override {
+        Heard().push_back("relayout " + std::to_string(width) + " " + std::to_string(height));
+    }
+    void OnPaint(HDC dc, const RECT& client) override {
+        paintedClients.push_back(client);
+        const winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(kPainted));
+        FillRect(dc, &client, brush.get());
+    }
+    void ExcludeFromCopy(HDC screen) override {
+        RECT client{};
+        GetClientRect(window, &client);
+        if (excludesLeftHalf) ExcludeClipRect(screen, 0, 0, client.right / 2, client.bottom);
+    }
+    bool OnPress(POINT point, UINT keys, bool doubleClick) override {
+        Heard().push_back("press " + PointText(point) + " keys " + std::to_string(keys) + (doubleClick ? " double" : ""));
+        if (destroyInPress) {
+            DestroyWindow(window);
+            // The object outlives its window until this hook returns.
+            Heard().push_back("press still here, holding " + std::to_string(HoldsPress()));
+        }
+        return takePress;
+    }
+    void OnMove(POINT point, UINT keys) override {
+        Heard().push_back("move " + PointText(point) + " keys " + std::to_string(keys));
+    }
+    void OnRelease(POINT point, UINT keys) override {
+        captureInRelease = GetCapture();
+        Heard().push_back("release " + PointText(point) + " keys " + std::to_string(keys));
+        if (destroyInRelease) {
+            DestroyWindow(window);
+            Heard().push_back("release still here");
+        }
+    }
+    void OnCaptureLost() override { Heard().push_back("lost"); }
+    bool OnCursor(POINT point) override {
+        cursorPoints.push_back(point);
+        if (setsCursor) SetCursor(LoadCursorA(nullptr, IDC_CROSS));
+        return setsCursor;
+    }
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SETTEXT) Heard().push_back("message settext");
+        if (message != kOwnMessage) return std::nullopt;
+        Heard().push_back("message " + std::to_string(wParam) + " " + std::to_string(lParam));
+        return static_cast<LRESULT>(wParam + lParam);
+    }
+};
+
+class ChromeWindowTest : public ::testing::Test {
+protected:
+    static constexpr POINT kOrigin{100, 120};
+
+    void SetUp() override {
+        ASSERT_TRUE(lect32::RegisterClassOnce(lect32::ChromeWindowClass<HookedWindow>(GetModuleHandleA(nullptr))));
+        other_ = Make(500, 500, 50, 50);
+        MakeWindow();
+    }
+
+    static HWND Make(int x, int y, int width, int height) {
+        const HWND made = CreateWindowExA(0, HookedWindow::kClassName, "", WS_POPUP | WS_VISIBLE, x, y, width, height,
+                                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        EXPECT_NE(made, nullptr);
+        return made;
+    }
+
+    // The window under test, 200 x 100 at kOrigin; what it heard so far forgotten.
+    void MakeWindow() {
+        window_ = Make(kOrigin.x, kOrigin.y, 200, 100);
+        harness_.pump();
+        Heard().clear();
+    }
+
+    void TearDown() override {
+        if (GetCapture()) ReleaseCapture();
+        for (HWND w : {window_, other_}) {
+            if (IsWindow(w)) DestroyWindow(w);
+        }
+        Heard().clear();
+    }
+
+    HookedWindow& Hooks() const {
+        const auto state = lect32::StateOf<HookedWindow>(window_);
+        EXPECT_NE(state, nullptr);
+        return *state;
+    }
+
+    // What the hooks heard since the last call, the cursor's moves without a button left out.
+    static std::vector<std::string> Take() {
+        std::vector<std::string> heard;
+        for (const std::string& h : Heard()) {
+            if (h.rfind("move", 0) != 0 || h.find("keys 0") == std::string::npos) heard.push_back(h);
+        }
+        Heard().clear();
+        return heard;
+    }
+
+    void PressAt(int x, int y) {
+        mouseMove(kOrigin.x + x, kOrigin.y + y);
+        mouseButton(MouseButton::Left, true);
+        harness_.pump();
+    }
+
+    void ReleaseAt(int x, int y) {
+        mouseMove(kOrigin.x + x, kOrigin.y + y);
+        mouseButton(MouseButton::Left, false);
+        harness_.pump();
+    }
+
+    winplat::test::Harness harness_;
+    HWND window_ = nullptr;
+    HWND other_ = nullptr;
+};
+
+TEST_F(ChromeWindowTest, EachMessageReachesItsHookWithItsPointAndKeys) {
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT answer;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(-3, -4), 0, {"press -3 -4 keys 5"}},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON | MK_CONTROL, MAKELPARAM(7, 9), 0, {"press 7 9 keys 9 double"}},
+        {WM_MOUSEMOVE, MK_CONTROL, MAKELPARAM(-32768, 32767), 0, {"move -32768 32767 keys 8"}},
+        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0, -1), 0, {"move 0 -1 keys 1"}},
+        {WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(12, -1), 0, {"release 12 -1 keys 4"}},
+        {WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 20), 0, {"relayout 300 20"}},
+        {WM_SIZE, SIZE_RESTORED, MAKELPARAM(65535, 0), 0, {"relayout 65535 0"}},
+        {kOwnMessage, 11, 22, 33, {"message 11 22"}},
+        {WM_ERASEBKGND, 0, 0, 1, {}},
+        {WM_CAPTURECHANGED, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Take();
+        EXPECT_EQ(SendMessageA(window_, c.message, c.wParam, c.lParam), c.answer) << c.message;
+        EXPECT_EQ(Take(), c.heard) << c.message;
+    }
+}
+
+TEST_F(ChromeWindowTest, CreationAndDestructionReachTheirHooksAndTheObjectGoesWithTheWindow) {
+    const HWND made = CreateWindowExA(0, HookedWindow::kClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"create", "relayout 10 10"}));
+    DestroyWindow(made);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"destroy", "gone"}));
+    EXPECT_EQ(lect32::StateOf<HookedWindow>(made), nullptr);
+}
+
+TEST_F(ChromeWindowTest, MessagesNoHookAnswersGetTheDefaultAnswer) {
+    ASSERT_TRUE(SetWindowTextA(window_, "Obsah"));
+    EXPECT_EQ(Take(), std::vector<std::string>{"message settext"});
+    char text[16] = {};
+    EXPECT_EQ(GetWindowTextA(window_, text, sizeof text), 5);
+    EXPECT_STREQ(text, "Obsah");
+}
+
+TEST_F(ChromeWindowTest, ThePaintHookDrawsTheWholeClientAreaAndTheCopySparesWhatItExcludes) {
+    const auto paintAndLook = [&](bool excludeLeftHalf) {
+        HDC screen = GetDC(window_);
+        const winplat::GdiObject<HBRUSH> white(CreateSolidBrush(RGB(255, 255, 255)));
+        const RECT all{0, 0, 200, 100};
+        FillRect(screen, &all, white.get());
+        ReleaseDC(window_, screen);
+        Hooks().excludesLeftHalf = excludeLeftHalf;
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+        return harness_.windowImage(window_, true);
+    };
+    const auto red = [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xC81E28 || (pixel & 0xFFFFFF) == 0x281EC8; };
+    const winplat::test::Image whole = paintAndLook(false);
+    EXPECT_TRUE(red(whole.at(0, 0)));
+    EXPECT_TRUE(red(whole.at(199, 99)));
+    ASSERT_FALSE(Hooks().paintedClients.empty());
+    EXPECT_EQ(Hooks().paintedClients.back(), (RECT{0, 0, 200, 100}));
+    const winplat::test::Image half = paintAndLook(true);
+    EXPECT_FALSE(red(half.at(99, 50))) << "excluded";
+    EXPECT_TRUE(red(half.at(100, 50)));
+}
+
+TEST_F(ChromeWindowTest, TheCursorHookHearsTheClientPointAndItsCursorWins) {
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+    ASSERT_NE(arrow, cross);
+    struct Case {
+        bool sets;
+        POINT at;
+        const char* heard;
+    };
+    for (const Case& c : {Case{false, {5, 6}, "5 6"}, Case{true, {0, 99}, "0 99"}, Case{true, {199, 0}, "199 0"}}) {
+        Hooks().setsCursor = c.sets;
+        Hooks().cursorPoints.clear();
+        SetCursor(nullptr);
+        mouseMove(kOrigin.x + c.at.x, kOrigin.y + c.at.y);
+        harness_.pump();
+        ASSERT_FALSE(Hooks().cursorPoints.empty()) << c.heard;
+        EXPECT_EQ(PointText(Hooks().cursorPoints.back()), c.heard);
+        EXPECT_EQ(GetCursor(), c.sets ? cross : arrow) << c.heard;
+    }
+    // Another window's question, and the frame's, are not the client area's.
+    Hooks().cursorPoints.clear();
+    SendMessageA(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(other_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    SendMessageA(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE));
+    EXPECT_TRUE(Hooks().cursorPoints.empty());
+}
+
+TEST_F(ChromeWindowTest, ATakenPressHoldsTheMouseUntilItsReleaseWhichFreesItFirst) {
+    Hooks().takePress = true;
+    PressAt(10, 20);
+    EXPECT_EQ(harness_.capture(), window_);
+    EXPECT_TRUE(Hooks().HoldsPress());
+    // Held, the mouse left of and above the window still reaches it.
+    mouseMove(kOrigin.x - 5, kOrigin.y - 7);
+    harness_.pump();
+    ReleaseAt(-6, -8);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"press 10 20 keys 1", "move -5 -7 keys 1", "move -6 -8 keys 1",
+                                                "release -6 -8 keys 0"}));
+    EXPECT_EQ(Hooks().captureInRelease, nullptr) << "free before the release hook runs";
+    EXPECT_EQ(harness_.capture(), nullptr);
+    EXPECT_FALSE(Hooks().HoldsPress());
+}
+
+TEST_F(ChromeWindowTest, APressNotTakenLeavesTheMouseFree) {
+    PressAt(10, 20);
+    EXPECT_EQ(harness_.capture(), nullptr);
+    EXPECT_FALSE(Hooks().HoldsPress());
+    ReleaseAt(10, 20);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"press 10 20 keys 1", "move 10 20 keys 1", "release 10 20 keys 0"}));
+}
+
+TEST_F(ChromeWindowTest, ACaptureTakenAwayEndsThePressOnceAndTheReleaseLeavesItsTaker) {
+    struct Case {
+        const char* what;
+        bool otherTakes;  // else the mode is cancelled
+    };
+    for (const Case& c : {Case{"another window captures", true}, Case{"the mode is cancelled", false}}) {
+        Hooks().takePress = true;
+        PressAt(10, 20);
+        ASSERT_EQ(harness_.capture(), window_) << c.what;
+        Take();
+        const HWND taker = c.otherTakes ? other_ : nullptr;
+        if (c.otherTakes) {
+            SetCapture(other_);
+        } else {
+            SendMessageA(window_, WM_CANCELMODE, 0, 0);
+        }
+        EXPECT_EQ(Take(), std::vector<std::string>{"lost"}) << c.what;
+        EXPECT_FALSE(Hooks().HoldsPress()) << c.what;
+        EXPECT_EQ(harness_.capture(), taker) << c.what;
+        // The release goes where the mouse is held now; told to this window, it frees nothing.
+        SendMessageA(window_, WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+        EXPECT_EQ(Take(), std::vector<std::string>{"release 10 20 keys 0"}) << c.what;
+        EXPECT_EQ(harness_.capture(), taker) << c.what;
+        if (taker) ReleaseCapture();
+        mouseButton(MouseButton::Left, false);
+        harness_.pump();
+        Take();
+    }
+}
+
+TEST_F(ChromeWindowTest, AWindowDestroyedInsideItsPressHookKeepsItsObjectUntilTheHookReturns) {
+    for (const bool take : {false, true}) {
+        Hooks().takePress = take;
+        Hooks().destroyInPress = true;
+        PressAt(10, 20);
+        EXPECT_FALSE(IsWindow(window_));
+        EXPECT_EQ(Take(), (std::vector<std::string>{"press 10 20 keys 1", "destroy", "press still here, holding 0", "gone"}))
+            << take;
+        EXPECT_EQ(harness_.capture(), nullptr) << take;
+        mouseButton(MouseButton::Left, false);
+        harness_.pump();
+        MakeWindow();
+    }
+}
+
+TEST_F(ChromeWindowTest, AWindowDestroyedInsideItsReleaseHookHasLetTheMouseGoFirst) {
+    Hooks().takePress = true;
+    Hooks().destroyInRelease = true;
+    PressAt(10, 20);
+    ASSERT_EQ(harness_.capture(), window_);
+    ReleaseAt(11, 21);
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"press 10 20 keys 1", "move 11 21 keys 1", "release 11 21 keys 0",
+                                                "destroy", "release still here", "gone"}));
+    EXPECT_EQ(harness_.capture(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "shell/chrome_window.h"
+
+#include <utility>
+
+#include "shell/offscreen_surface.h"
+#include "winplat/controls.h"
+
+namespace lect32 {
+namespace {
+
+// Signed: a held mouse reports points left of and above the window as negative.
+POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+UINT KeysOf(WPARAM wParam) { return static_cast<UINT>(wParam); }
+
+}  // namespace
+
+std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate();
+            return 0;
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers the whole client area
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_SIZE:
+            OnRelayout(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            Press(PointOf(lParam), KeysOf(wParam), message == WM_LBUTTONDBLCLK);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMove(PointOf(lParam), KeysOf(wParam));
+            return 0;
+        case WM_LBUTTONUP:
+            Release(PointOf(lParam), KeysOf(wParam));
+            return 0;
+        case WM_CAPTURECHANGED:
+            CaptureChanged(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_SETCURSOR:
+            return SetCursorFor(wParam, lParam);
+        default:
+            return OnMessage(message, wParam, lParam);
+    }
+}
+
+void ChromeWindow::Paint() {
+    PaintThroughSurface(
+        window, [this](HDC surface, const RECT& client) { OnPaint(surface, client); },
+        [this](HDC screen) { ExcludeFromCopy(screen); });
+}
+
+void ChromeWindow::Press(POINT point, UINT keys, bool doubleClick) {
+    if (!OnPress(point, keys, doubleClick)) return;
+    // A hook that destroyed its window has nothing left to hold the mouse for.
+    if (!IsWindow(window)) return;
+    holdsPress_ = true;
+    SetCapture(window);
+}
+
+// The press ends before the hook runs, so the capture's own release is no loss.
+void ChromeWindow::Release(POINT point, UINT keys) {
+    if (std::exchange(holdsPress_, false) && GetCapture() == window) ReleaseCapture();
+    OnRelease(point, keys);
+}
+
+void ChromeWindow::CaptureChanged(HWND to) {
+    if (!holdsPress_ || to == window) return;
+    holdsPress_ = false;
+    OnCaptureLost();
+}
+
+// Only the window's own client area: the parent's question about a child, and the frame, keep
+// their default answers.
+std::optional<LRESULT> ChromeWindow::SetCursorFor(WPARAM over, LPARAM hit) {
+    if (reinterpret_cast<HWND>(over) != window || LOWORD(hit) != HTCLIENT) return std::nullopt;
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(window, &point);
+    if (OnCursor(point)) return TRUE;
+    return std::nullopt;
+}
+
+}  // namespace lect32

@@ -1,0 +1,88 @@
+// The chrome's self-drawn windows (the bars, the dock, the splitter and those like them) answer
+// their messages through the one switch of ChromeWindow and say only what is their own in hooks,
+// each empty by default: a press, a move and a release of the left button (the point in client
+// coordinates, negative left of or above the window while the mouse is held, and the MK_ keys), a
+// paint of the whole client area onto an offscreen surface, a relayout at a new client size, the
+// cursor over the client area, and messages of their own.
+//
+// A press hook that answers true holds the press: the window captures the mouse until the
+// release, and lets it go before the release hook runs (a release that runs a command may open a
+// modal window or destroy this one, and neither must find the mouse still held). A capture taken
+// away in between (by another window, or a cancelled mode) ends the press through OnCaptureLost.
+//
+// A window's object is its state on the platform's window-state seam (ChromeWindowClass): made
+// with its window, held while a message runs, so a window destroyed inside one of its own hooks
+// keeps its object until the hook returns, and dropped at WM_NCDESTROY.
+#ifndef LECT32_SHELL_CHROME_WINDOW_H
+#define LECT32_SHELL_CHROME_WINDOW_H
+
+#include <optional>
+#include <type_traits>
+
+#include "shell/window_state.h"
+#include "winplat/user.h"
+
+namespace lect32 {
+
+class ChromeWindow {
+public:
+    explicit ChromeWindow(HWND window) : window(window) {}
+    virtual ~ChromeWindow() = default;
+    ChromeWindow(const ChromeWindow&) = delete;
+    ChromeWindow& operator=(const ChromeWindow&) = delete;
+
+    // The window's answer to a message; none for DefWindowProcA's.
+    std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // From a press the window took until its release or the loss of the capture.
+    bool HoldsPress() const { return holdsPress_; }
+
+    const HWND window;
+
+protected:
+    // WM_CREATE and WM_DESTROY.
+    virtual void OnCreate() {}
+    virtual void OnDestroy() {}
+    // The client area's new width and height.
+    virtual void OnRelayout(int /*width*/, int /*height*/) {}
+    // Draws the whole client area onto the surface; nothing is erased before.
+    virtual void OnPaint(HDC /*surface*/, const RECT& /*client*/) {}
+    // Clips from the screen what the surface's copy must leave alone (the pixels of children a
+    // window does not clip).
+    virtual void ExcludeFromCopy(HDC /*screen*/) {}
+    // True takes the press (WM_LBUTTONDOWN, or WM_LBUTTONDBLCLK with doubleClick).
+    virtual bool OnPress(POINT /*point*/, UINT /*keys*/, bool /*doubleClick*/) { return false; }
+    virtual void OnMove(POINT /*point*/, UINT /*keys*/) {}
+    // Every WM_LBUTTONUP, with or without a press held.
+    virtual void OnRelease(POINT /*point*/, UINT /*keys*/) {}
+    // The held press ended without a release: the capture went elsewhere.
+    virtual void OnCaptureLost() {}
+    // True when the hook set the cursor for the point of the client area under it; otherwise the
+    // class cursor shows.
+    virtual bool OnCursor(POINT /*point*/) { return false; }
+    // Any other message; none for DefWindowProcA's answer.
+    virtual std::optional<LRESULT> OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+        return std::nullopt;
+    }
+
+private:
+    void Paint();
+    void Press(POINT point, UINT keys, bool doubleClick);
+    void Release(POINT point, UINT keys);
+    void CaptureChanged(HWND to);
+    std::optional<LRESULT> SetCursorFor(WPARAM over, LPARAM hit);
+
+    bool holdsPress_ = false;
+};
+
+// The class of Window's windows, filled but not registered: Window names the class (kClassName)
+// and is made from its window.
+template <class Window>
+WNDCLASSA ChromeWindowClass(HINSTANCE instance, UINT style = CS_DBLCLKS, int extraBytes = kStateWordBytes) {
+    static_assert(std::is_base_of_v<ChromeWindow, Window>, "a chrome window class answers through ChromeWindow");
+    return StatefulWindowClass<Window>(instance, style, extraBytes);
+}
+
+}  // namespace lect32
+
+#endif

@@ -436,6 +436,27 @@ TEST_F(TrackedStepsTest, AScriptOfTheProgramSelectsAndErases) {
     EXPECT_EQ(SelectionMarks(form->Engine().drawing), "-e");
 }
 
+TEST_F(TrackedStepsTest, EachEditDragsTheSelectionItsOwnWay) {
+    struct Case {
+        uint8_t kind;
+        PreviewKind preview;
+    };
+    const Case cases[] = {{command_kind::kRotate, PreviewKind::Rotate},
+                          {command_kind::kScale, PreviewKind::Scale},
+                          {command_kind::kMove, PreviewKind::Move},
+                          {command_kind::kStretch, PreviewKind::Move},
+                          {command_kind::kCopy, PreviewKind::Move}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        PushStep(c.kind, 2);
+        Drafting().Commands().AcceptPoint({10, 10});
+        ASSERT_NE(Drafting().Tracker().preview, nullptr);
+        EXPECT_EQ(Drafting().Tracker().preview->kind, c.preview);
+        Drafting().Commands().EndStep();
+    }
+}
+
 TEST_F(TrackedStepsTest, APointMarkerIsLeftWhereAPointWasTaken) {
     Start();
     Image().SetByte(entry_variable::kPointMarkers, 1);

@@ -131,7 +131,7 @@ void SimpleDrafting::StartSelectionPreview(Point base) {
                                                    : PreviewKind::Move;
     ForEachEntity(drawing_, drawing_.head, [&](EntityHandle entity) {
         const EntityRecord& record = drawing_[entity];
-        if (!record.Erased() && (record.KindAndFlags() & entity_flag::kSelected) != 0) preview_->entities.push_back(entity);
+        if (!record.Erased() && record.Selected()) preview_->entities.push_back(entity);
     });
     tracker_.preview = preview_.get();
 }

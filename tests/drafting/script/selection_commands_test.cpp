@@ -9,6 +9,7 @@
 
 #include "display/engine_selection_edits.h"
 #include "drawing/entity_views.h"
+#include "drawing/layer_table.h"
 #include "script/script_commands.h"
 #include "support/script_fixture.h"
 
@@ -123,6 +124,17 @@ TEST_F(SelectionCommandsTest, TheKindAndPreviousMethodsAndRemoving) {
     EXPECT_EQ(Marks(), "SSS-");
     ASSERT_EQ(RunLine("sel +; sel 2 -1 -1 2 2"), "");
     EXPECT_EQ(Marks(), "SSSS");
+}
+
+TEST_F(SelectionCommandsTest, EntitiesOnHiddenLayersWaitForTheAllLayersSwitch) {
+    ASSERT_EQ(RunLine("line 0 0 1 0; line 5 5 6 6"), "");
+    Nth(0).SetByte(entity_field::kLayer, 3);
+    LayerTable(engine_->image).SetWord(3, layer_flag::kHidden);
+    ASSERT_EQ(RunLine("sel 1"), "");
+    EXPECT_EQ(Marks(), "-S");
+    // Word 14 of "set" is the all-layers switch.
+    ASSERT_EQ(RunLine("sel set 0 0 0 0 0 0 0 0 0 0 0 0 1; sel 1"), "");
+    EXPECT_EQ(Marks(), "SS");
 }
 
 TEST_F(SelectionCommandsTest, TheCommandsOnTheSelectionFindWhatSelWindowTook) {

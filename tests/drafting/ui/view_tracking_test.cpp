@@ -424,6 +424,7 @@ TEST_F(TrackedStepsTest, AnEraseWaitingBelowTheSelectionErasesWhatWasPicked) {
     ASSERT_EQ(SelectionMarks(drawing), "S-");
     Drafting().Commands().EndStep();
     EXPECT_EQ(SelectionMarks(drawing), "e-");
+    EXPECT_EQ(Drafting().Selection().Count(), 0) << "nothing stays selected";
 }
 
 TEST_F(TrackedStepsTest, AScriptOfTheProgramSelectsAndErases) {

@@ -92,7 +92,7 @@ bool EntityPainter::ResolvePen(const EntityRecord& entity, int mode) {
     width_ = std::max(width_, 1);  // a width of 0 draws as the one-pixel pen
     if (canvas_ && !modes.dragDrawing && !modes.keepPen) {
         const ColourTable& colours = settings_.colours;
-        bool highlighted = (entity.KindAndFlags() & entity_flag::kSelected) != 0 && !modes.suppressHighlight &&
+        bool highlighted = entity.Selected() && !modes.suppressHighlight &&
                            colours.highlight != colours.Background();
         SetPenColour(mode == 1 ? colours.Background() : highlighted ? colours.highlight : colours[colour_]);
     }

@@ -8,7 +8,7 @@
 namespace linework {
 namespace {
 
-bool IsSelected(const EntityRecord& entity) { return (entity.KindAndFlags() & entity_flag::kSelected) != 0; }
+bool IsSelected(const EntityRecord& entity) { return entity.Selected(); }
 bool IsPrevious(const EntityRecord& entity) {
     return (entity.KindAndFlags() & entity_flag::kPreviousSelection) != 0;
 }
@@ -116,7 +116,7 @@ bool SelectionEngineCore::Eligible(const EntityRecord& entity) const {
 
 void SelectionEngineCore::Flip(EntityHandle entity) {
     EntityRecord& record = drawing_[entity];
-    SetFlag(record, entity_flag::kSelected, !IsSelected(record));
+    record.SetSelected(!record.Selected());
     output_.RedrawEntity(entity);
 }
 
@@ -235,7 +235,7 @@ void SelectionEngineCore::ClearSelection(bool keepAsPrevious) {
     for (EntityHandle at = drawing_.head; at != 0; at = drawing_[at].Next()) {
         EntityRecord& entity = drawing_[at];
         if (IsSelected(entity)) {
-            SetFlag(entity, entity_flag::kSelected, false);
+            entity.SetSelected(false);
             if (keepAsPrevious) SetFlag(entity, entity_flag::kPreviousSelection, true);
             output_.RedrawEntity(at);
         } else if (keepAsPrevious) {

@@ -102,7 +102,7 @@ EntityHandle CopyOne(AdderContext& context, EntityHandle source, double dx, doub
 }
 
 bool Copyable(const EntityRecord& record) {
-    if ((record.KindAndFlags() & entity_flag::kSelected) == 0) return false;
+    if (!record.Selected()) return false;
     return record.Kind() != EntityKind::RasterImage || (record.Load<uint16_t>(kImageFlags) & kProtectedImage) == 0;
 }
 

@@ -148,6 +148,13 @@ public:
     uint8_t KindAndFlags() const { return Head<uint8_t, entity_field::kKindAndFlags>(); }
     EntityKind Kind() const { return static_cast<EntityKind>(KindAndFlags() & 0xF0); }
     bool Erased() const { return (KindAndFlags() & entity_flag::kErased) != 0; }
+    // The selected bit: what the selection passes, the picks and the scripts mark.
+    bool Selected() const { return (KindAndFlags() & entity_flag::kSelected) != 0; }
+    void SetSelected(bool on) {
+        const uint8_t flags = KindAndFlags();
+        SetByte(entity_field::kKindAndFlags,
+                static_cast<uint8_t>(on ? flags | entity_flag::kSelected : flags & ~entity_flag::kSelected));
+    }
     uint8_t Layer() const { return Head<uint8_t, entity_field::kLayer>(); }
     uint8_t Colour() const { return Head<uint8_t, entity_field::kColour>(); }
     uint8_t Width() const { return Head<uint8_t, entity_field::kWidth>(); }

@@ -29,7 +29,7 @@ public:
     explicit EntityView(const EntityRecord& record) : record_(&record) {}
     const EntityRecord& Record() const { return *record_; }
     EntityKind Kind() const { return record_->Kind(); }
-    bool Selected() const { return (record_->KindAndFlags() & entity_flag::kSelected) != 0; }
+    bool Selected() const { return record_->Selected(); }
     bool Erased() const { return record_->Erased(); }
     uint8_t Layer() const { return record_->Layer(); }
     uint8_t Colour() const { return record_->Colour(); }

@@ -13,7 +13,7 @@ constexpr size_t kMaxBlockName = 255;
 
 bool Matches(const EntityRecord& record, int32_t filter) {
     if (filter == 0) return true;
-    if (filter == -1) return (record.KindAndFlags() & entity_flag::kSelected) != 0;
+    if (filter == -1) return record.Selected();
     return filter >= 1 && filter <= 15 && (record.KindAndFlags() >> 4) == filter;
 }
 
@@ -69,7 +69,7 @@ int DeleteDuplicateEntities(AdderContext& context, const DuplicateTests& tests) 
     Drawing& drawing = context.drawing;
     int freed = 0;
     for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
-        if ((drawing[at].KindAndFlags() & entity_flag::kSelected) == 0) continue;
+        if (!drawing[at].Selected()) continue;
         EntityHandle previous = at;
         EntityHandle later = drawing[at].Next();
         while (later != 0) {

@@ -21,7 +21,7 @@ void ClearSelection(AdderContext& context, bool keepAsPrevious) {
 int CountSelected(const Drawing& drawing) {
     int count = 0;
     ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
-        if (drawing[at].KindAndFlags() & entity_flag::kSelected) ++count;
+        if (drawing[at].Selected()) ++count;
     });
     return count;
 }

@@ -187,7 +187,7 @@ Result Etsv(CommandContext& c) {
         if (bits & 1) Unlink(drawing, drawing.current);
     }
     EntityHandle next = from;
-    while (next != 0 && (drawing[next].KindAndFlags() & entity_flag::kSelected) == 0) next = drawing[next].Next();
+    while (next != 0 && !drawing[next].Selected()) next = drawing[next].Next();
     drawing.current = next;
     if (next == 0) {
         c.engine.image.SetInteger(var::kKind, 0);
@@ -307,7 +307,7 @@ Result Edraw(CommandContext& c) {
 Result Eunsel(CommandContext& c) {
     EntityRecord* current = Current(c);
     if (!current) return kNext;
-    current->SetByte(kKindAndFlags, current->KindAndFlags() ^ entity_flag::kSelected);
+    current->SetSelected(!current->Selected());
     return kNext;
 }
 

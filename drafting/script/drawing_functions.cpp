@@ -69,7 +69,7 @@ Result Trfr(FunctionContext& c) {
     Drawing& drawing = c.engine.drawing;
     ForEachEntity(drawing, drawing.head, [&](EntityHandle entity) {
         EntityRecord& record = drawing[entity];
-        if ((record.KindAndFlags() & entity_flag::kSelected) && !record.Erased()) MapEntityThroughQuads(*transform, record);
+        if (record.Selected() && !record.Erased()) MapEntityThroughQuads(*transform, record);
     });
     return 1.0;
 }

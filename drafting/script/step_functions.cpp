@@ -86,7 +86,7 @@ Result Getl(FunctionContext& c) {
     slots[StoredValues::kPickedSegment + 1] = pick.from.y;
     slots[StoredValues::kPickedSegment + 2] = pick.to.x;
     slots[StoredValues::kPickedSegment + 3] = pick.to.y;
-    record.SetByte(entity_field::kKindAndFlags, record.KindAndFlags() ^ entity_flag::kSelected);
+    record.SetSelected(!record.Selected());
     drawing.current = pick.entity;
     return 1.0;
 }

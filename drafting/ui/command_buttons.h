@@ -13,12 +13,10 @@
 
 namespace linework {
 
+// The button, the points and the rubber band are the step kind's (step_kinds.h).
 struct CommandButton {
-    int button = 0;
-    uint8_t code = 0;  // the last command code it sets
     uint8_t kind = 0;
-    uint8_t pointsNeeded = 1;
-    uint8_t rubberBand = 0;  // option 5: a rectangle band
+    uint8_t code = 0;  // the last command code it sets
     // Message numbers: prompt set 1, prompt set 2 and (0: none) the idle prompt.
     int prompt1 = 0, prompt2 = 0, idlePrompt = 0;
     // Zoom window sets its code only from the idle state with no script running.

@@ -5,6 +5,7 @@
 
 #include "drawing/angles.h"
 #include "drawing/text_helpers.h"
+#include "ui/step_kinds.h"
 
 namespace linework {
 namespace {
@@ -114,21 +115,12 @@ void CommandLine::Escape() {
     EndInput();
 }
 
-bool CommandLine::StepAcceptsValue(const CommandState& step) const {
-    // Option byte 6 bit 0 asks for a typed value; the circle, rotate and scale steps take one in
-    // place of their second point (a radius, an angle, a factor).
-    if ((step.option6 & 1) != 0) return true;
-    const bool secondPointValue = step.kind == command_kind::kCircle || step.kind == command_kind::kRotate ||
-                                  step.kind == command_kind::kScale;
-    return secondPointValue && step.step >= 1;
-}
-
 void CommandLine::CoordinateEntry(std::string_view text) {
     const CommandState& top = p_.commands.Stack().Top();
     EntryContext context = EntryContextFrom(p_.image);
     context.grammar = p_.grammar;
     context.basePoint = top.reference;
-    context.acceptsValue = StepAcceptsValue(top);
+    context.acceptsValue = StepAcceptsValue(StepKindOf(top.kind), top);
     if (top.option5 != 0 && top.step >= 1)
         context.bandDirection = DirectionAngle(top.bandEnd.x - top.reference.x, top.bandEnd.y - top.reference.y);
     context.project = [this](double x, double y, double z, Point& out) { return p_.hooks.ProjectPoint3D(x, y, z, out); };

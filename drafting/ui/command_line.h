@@ -100,7 +100,6 @@ private:
     void RepeatLastCommand();
     void Escape();
     void CoordinateEntry(std::string_view text);
-    bool StepAcceptsValue(const CommandState& step) const;
 
     CommandLinePorts p_;
     LayerTable layers_;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "ui/step_kinds.h"
 #include "winplat/debug.h"
 
 namespace linework {
 
 namespace {
 
-constexpr std::array<int, 3> kOneShotButtons = {step_button::kZoomWindow, step_button::kPan, step_button::kCentre};
+// The view commands' buttons, by their one-shot index.
+constexpr std::array<int, 3> kOneShotButtons = {StepKindOf(command_kind::kZoomWindow).button,
+                                                StepKindOf(command_kind::kPan).button,
+                                                StepKindOf(command_kind::kCentre).button};
 constexpr int kFirstSelectionMethodButton = 67;
 constexpr int kLastSelectionMethodButton = 70;
 

@@ -18,6 +18,8 @@
 
 namespace linework {
 
+struct StepKind;
+
 // The buttons the steps press and release.
 namespace step_button {
 inline constexpr int kZoomWindow = 11;
@@ -26,6 +28,7 @@ inline constexpr int kCentre = 22;
 inline constexpr int kFirstModeButton = 27;  // 27..30 grid, ortho, angle snap, grid snap
 inline constexpr int kWindowSelection = 41;
 inline constexpr int kPolyline = 56;
+inline constexpr int kCircle = 57;
 inline constexpr int kRotate = 58;
 inline constexpr int kStretch = 59;
 inline constexpr int kScale = 60;
@@ -161,7 +164,7 @@ private:
     void FillTop(const PushRequest& request);
     void ShowPromptSet(const PromptSet& set);
     void PopAtBottom(const CommandState& popped);
-    void RunStepHandler(bool replace);
+    void RunStepHandler(const StepKind& kind, bool replace);
     void Refuse(const PushRequest& request, PushRefusal refusal);
     static int OneShotIndex(uint8_t kind) { return kind - command_kind::kZoomWindow; }
 

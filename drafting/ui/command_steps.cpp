@@ -4,12 +4,14 @@
 #include "ui/command_steps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "drawing/angles.h"
 #include "drawing/entity_copy.h"
 #include "ui/command_states.h"
+#include "ui/step_kinds.h"
 
 namespace linework {
 
@@ -35,56 +37,52 @@ ViewTransform PannedView(const ViewTransform& view, Point from, Point to) {
     return panned;
 }
 
-namespace {
-
-// A zoom or pan step needs both corners; every other step the number it asked for.
-bool Complete(const CommandState& state) {
-    const int needed = command_kind::IsViewCommand(state.kind) && state.kind != command_kind::kCentre
-                           ? 2
-                           : state.pointsNeeded;
-    return state.step >= needed;
-}
-
-int EditButton(uint8_t kind) {
-    switch (kind) {
-        case command_kind::kRotate:
-            return step_button::kRotate;
-        case command_kind::kStretch:
-            return step_button::kStretch;
-        case command_kind::kScale:
-            return step_button::kScale;
-        case command_kind::kMove:
-            return step_button::kMove;
-        case command_kind::kCopy:
-            return step_button::kCopy;
-        default:
-            return step_button::kErase;
-    }
-}
-
-}  // namespace
-
 struct CommandSteps {
-    static void ViewStep(CommandStates& c, int button);
+    static void ViewStep(CommandStates& c, const StepKind& kind, bool replace);
     static void EndViewStep(CommandStates& c, bool complete, int button);
-    static void CentreStep(CommandStates& c);
-    static void PolylineStep(CommandStates& c);
-    static void CircleStep(CommandStates& c);
-    static void EditStep(CommandStates& c);
+    static void CentreStep(CommandStates& c, const StepKind& kind, bool replace);
+    static void PolylineStep(CommandStates& c, const StepKind& kind, bool replace);
+    static void CircleStep(CommandStates& c, const StepKind& kind, bool replace);
+    static void EditStep(CommandStates& c, const StepKind& kind, bool replace);
     static void ApplyEdit(CommandStates& c, const CommandState& state);
-    static void SelectionStep(CommandStates& c, bool replace);
+    static void SelectionStep(CommandStates& c, const StepKind& kind, bool replace);
     static bool SelectionPass(CommandStates& c, CommandState& state, bool replace);
     static void FinishSelection(CommandStates& c);
     static void AgainOrEnd(CommandStates& c, int button);
+    static void NoStep(CommandStates&, const StepKind&, bool) {}
+    static void WaitValueStep(CommandStates& c, const StepKind&, bool) { ScriptWaitStep(c, c.waitAnswers_.valueEntered); }
+    static void WaitEndStep(CommandStates& c, const StepKind&, bool) { ScriptWaitStep(c, c.waitAnswers_.ended); }
+    static void WaitConfirmStep(CommandStates& c, const StepKind&, bool) {
+        ScriptWaitStep(c, c.waitAnswers_.confirmed);
+    }
     static void ScriptWaitStep(CommandStates& c, bool& answered);
-    static void ScriptPointStep(CommandStates& c);
+    static void ScriptPointStep(CommandStates& c, const StepKind& kind, bool replace);
 };
+
+namespace {
+
+// A zoom or pan step needs both corners; every other step the number it asked for.
+bool Complete(const StepKind& kind, const CommandState& state) { return state.step >= PointsToComplete(kind, state); }
+
+using StepFunction = void (*)(CommandStates&, const StepKind&, bool);
+
+// The handlers in the order of StepHandler.
+constexpr std::array<StepFunction, 12> kHandlers{
+    &CommandSteps::NoStep,        &CommandSteps::ViewStep,        &CommandSteps::ViewStep,
+    &CommandSteps::CentreStep,    &CommandSteps::PolylineStep,    &CommandSteps::CircleStep,
+    &CommandSteps::SelectionStep, &CommandSteps::EditStep,        &CommandSteps::WaitValueStep,
+    &CommandSteps::WaitEndStep,   &CommandSteps::WaitConfirmStep, &CommandSteps::ScriptPointStep,
+};
+static_assert(kHandlers.size() == static_cast<size_t>(StepHandler::ScriptPoint) + 1);
+
+}  // namespace
 
 void CommandStates::AcceptPoint(Point at, bool replace) {
     if (!stack_.Active()) return;
     ports_.cursor.EraseRubberBands();
     lastInput_ = StepInput::Point;
     CommandState& top = stack_.Top();
+    const StepKind& kind = StepKindOf(top.kind);
     if (top.pointsNeeded > 0) {
         // With the window-selection button down the click is the first corner of a window: it is
         // kept and the step waits on. Once the button is up again, the next click counts the
@@ -108,7 +106,7 @@ void CommandStates::AcceptPoint(Point at, bool replace) {
             ShowPromptSet(top.CurrentSet());
         }
     }
-    RunStepHandler(replace);
+    RunStepHandler(kind, replace);
 }
 
 void CommandStates::AcceptValue(double value) {
@@ -120,7 +118,7 @@ void CommandStates::AcceptValue(double value) {
     top.valueTyped = true;
     top.pointGiven = true;
     if (top.step < 2) ++top.step;
-    RunStepHandler(false);
+    RunStepHandler(StepKindOf(top.kind), false);
 }
 
 void CommandStates::EndStep() {
@@ -128,57 +126,15 @@ void CommandStates::EndStep() {
     ports_.cursor.EraseRubberBands();
     lastInput_ = StepInput::End;
     stack_.Top().pointGiven = true;
-    RunStepHandler(false);
+    RunStepHandler(StepKindOf(stack_.Top().kind), false);
 }
 
 void CommandStates::MoveCursor(Point at) {
     if (stack_.Active()) stack_.Top().bandEnd = at;
 }
 
-void CommandStates::RunStepHandler(bool replace) {
-    switch (stack_.Top().kind) {
-        case command_kind::kZoomWindow:
-            CommandSteps::ViewStep(*this, step_button::kZoomWindow);
-            break;
-        case command_kind::kPan:
-            CommandSteps::ViewStep(*this, step_button::kPan);
-            break;
-        case command_kind::kCentre:
-            CommandSteps::CentreStep(*this);
-            break;
-        case command_kind::kPolyline:
-            CommandSteps::PolylineStep(*this);
-            break;
-        case command_kind::kCircle:
-            CommandSteps::CircleStep(*this);
-            break;
-        case command_kind::kObjectSelection:
-            CommandSteps::SelectionStep(*this, replace);
-            break;
-        case command_kind::kRotate:
-        case command_kind::kStretch:
-        case command_kind::kScale:
-        case command_kind::kMove:
-        case command_kind::kCopy:
-            CommandSteps::EditStep(*this);
-            break;
-        case command_kind::kWaitValue:
-            CommandSteps::ScriptWaitStep(*this, waitAnswers_.valueEntered);
-            break;
-        case command_kind::kWaitEnd:
-            CommandSteps::ScriptWaitStep(*this, waitAnswers_.ended);
-            break;
-        case command_kind::kWaitConfirm:
-            CommandSteps::ScriptWaitStep(*this, waitAnswers_.confirmed);
-            break;
-        case command_kind::kScriptPoint:
-            CommandSteps::ScriptPointStep(*this);
-            break;
-        default:
-            // Erase acts when its selection ends; the key wait ends at the command line; other
-            // kinds belong to the callers' waits.
-            break;
-    }
+void CommandStates::RunStepHandler(const StepKind& kind, bool replace) {
+    kHandlers[static_cast<size_t>(kind.handler)](*this, kind, replace);
 }
 
 // Any input ends a script's wait: the step goes and its flag tells the script.
@@ -190,7 +146,7 @@ void CommandSteps::ScriptWaitStep(CommandStates& c, bool& answered) {
 
 // A script's point step: the point clicked or typed, or for a distance the length between the two
 // points or the number typed. Ending the input gives nothing.
-void CommandSteps::ScriptPointStep(CommandStates& c) {
+void CommandSteps::ScriptPointStep(CommandStates& c, const StepKind&, bool) {
     CommandState& state = c.stack_.Top();
     if (!state.pointGiven) return;
     state.pointGiven = false;
@@ -207,22 +163,22 @@ void CommandSteps::ScriptPointStep(CommandStates& c) {
     c.PopCommandState();
 }
 
-void CommandSteps::ViewStep(CommandStates& c, int button) {
+void CommandSteps::ViewStep(CommandStates& c, const StepKind& kind, bool) {
     CommandState& state = c.stack_.Top();
     if (!state.pointGiven) return;
     state.pointGiven = false;
-    const bool complete = Complete(state) && c.lastInput_ == StepInput::Point;
+    const bool complete = Complete(kind, state) && c.lastInput_ == StepInput::Point;
     if (complete) {
         ViewChanges& view = c.ports_.view;
         const ViewTransform current = view.CurrentView();
-        if (state.kind == command_kind::kZoomWindow) {
+        if (kind.handler == StepHandler::ZoomWindow) {
             std::optional<ViewTransform> zoomed = ZoomWindowView(current, state.first, state.second, view.PaintBox());
             if (zoomed && view.ScaleAllowed(zoomed->scale)) view.ChangeView(*zoomed);
         } else {
             view.ChangeView(PannedView(current, state.first, state.second));
         }
     }
-    EndViewStep(c, complete, button);
+    EndViewStep(c, complete, kind.button);
 }
 
 void CommandSteps::EndViewStep(CommandStates& c, bool complete, int button) {
@@ -237,17 +193,17 @@ void CommandSteps::EndViewStep(CommandStates& c, bool complete, int button) {
     c.PopCommandState();
 }
 
-void CommandSteps::CentreStep(CommandStates& c) {
+void CommandSteps::CentreStep(CommandStates& c, const StepKind& kind, bool) {
     CommandState& state = c.stack_.Top();
     if (!state.pointGiven) return;
     state.pointGiven = false;
     if (c.lastInput_ == StepInput::Point) c.ports_.view.CentreViewOn(state.reference);
-    EndViewStep(c, false, step_button::kCentre);
+    EndViewStep(c, false, kind.button);
 }
 
 // The running polyline is added again at each point, so that what stands in the drawing is
 // always a whole polyline: the version before is taken off the head of the list first.
-void CommandSteps::PolylineStep(CommandStates& c) {
+void CommandSteps::PolylineStep(CommandStates& c, const StepKind& kind, bool) {
     CommandState& state = c.stack_.Top();
     if (!state.pointGiven) return;
     state.pointGiven = false;
@@ -255,7 +211,7 @@ void CommandSteps::PolylineStep(CommandStates& c) {
     if (c.lastInput_ != StepInput::Point) {
         c.vertices_.clear();
         c.polylineVersion_ = 0;
-        AgainOrEnd(c, step_button::kPolyline);
+        AgainOrEnd(c, kind.button);
         return;
     }
     if (c.polylineVersion_ != 0 && drawing.head == c.polylineVersion_) {
@@ -285,11 +241,11 @@ void CommandSteps::PolylineStep(CommandStates& c) {
     state.step = 1;
 }
 
-void CommandSteps::CircleStep(CommandStates& c) {
+void CommandSteps::CircleStep(CommandStates& c, const StepKind& kind, bool) {
     CommandState& state = c.stack_.Top();
     if (!state.pointGiven) return;
     state.pointGiven = false;
-    const bool complete = Complete(state) && c.lastInput_ != StepInput::End;
+    const bool complete = Complete(kind, state) && c.lastInput_ != StepInput::End;
     if (complete) {
         const double radius = state.valueTyped ? c.typedValue_
                                                : std::hypot(state.second.x - state.first.x, state.second.y - state.first.y);
@@ -314,7 +270,7 @@ void CommandSteps::CircleStep(CommandStates& c) {
 
 // The edits share one frame: the base point starts the drag preview; the second point (or a
 // typed angle or factor) edits; an input ended early drops the selection.
-void CommandSteps::EditStep(CommandStates& c) {
+void CommandSteps::EditStep(CommandStates& c, const StepKind& kind, bool) {
     CommandState& state = c.stack_.Top();
     if (!state.pointGiven) {
         if (state.step >= 1) c.ports_.cursor.StartSelectionPreview(state.first);
@@ -322,12 +278,12 @@ void CommandSteps::EditStep(CommandStates& c) {
     }
     state.pointGiven = false;
     c.ports_.cursor.EndSelectionPreview();
-    if (Complete(state) && c.lastInput_ != StepInput::End) {
+    if (Complete(kind, state) && c.lastInput_ != StepInput::End) {
         ApplyEdit(c, state);
     } else {
         c.ports_.selection.ClearSelection(false);
     }
-    AgainOrEnd(c, EditButton(state.kind));
+    AgainOrEnd(c, kind.button);
 }
 
 void CommandSteps::ApplyEdit(CommandStates& c, const CommandState& state) {
@@ -393,7 +349,7 @@ bool CommandSteps::SelectionPass(CommandStates& c, CommandState& state, bool rep
     return found;
 }
 
-void CommandSteps::SelectionStep(CommandStates& c, bool replace) {
+void CommandSteps::SelectionStep(CommandStates& c, const StepKind&, bool replace) {
     CommandState& state = c.stack_.Top();
     if (!state.pointGiven) return;
     state.pointGiven = false;
@@ -439,9 +395,7 @@ void CommandSteps::SelectionStep(CommandStates& c, bool replace) {
     if (c.selectionFallback_) {
         c.selectionFallback_ = false;
         selection.SelectPickMethod();
-        PushRequest again;
-        again.kind = command_kind::kObjectSelection;
-        again.pointsNeeded = 1;
+        PushRequest again = StepRequest(command_kind::kObjectSelection);
         again.set1 = c.selectionSet_;
         c.PushCommandState(again);
     } else if (state.step != 0) {
@@ -459,13 +413,14 @@ void CommandSteps::FinishSelection(CommandStates& c) {
                          command_kind::IsEditCommand(stack.At(below).kind);
     if (abandon) {
         // Nothing was selected: the edit waiting below goes too.
-        for (int n = step_button::kRotate; n <= step_button::kErase; ++n) c.ports_.surface.SetButtonDown(n, false);
+        for (const StepKind& edit : kStepKinds)
+            if (command_kind::IsEditCommand(edit.kind)) c.ports_.surface.SetButtonDown(edit.button, false);
         stack.Lower();
     }
     c.PopCommandState();
     if (abandon || !stack.Active() || stack.Top().kind != command_kind::kErase) return;
     c.ports_.edits.EraseSelection();
-    AgainOrEnd(c, step_button::kErase);
+    AgainOrEnd(c, StepKindOf(command_kind::kErase).button);
 }
 
 }  // namespace linework

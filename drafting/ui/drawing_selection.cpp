@@ -31,8 +31,8 @@ void DrawingSelection::UnpickLast() {
     if (picked == 0 || !drawing_.entities.Holds(picked)) return;
     EntityRecord& entity = drawing_[picked];
     if (entity.Erased()) return;
-    const bool selected = (entity.KindAndFlags() & entity_flag::kSelected) != 0;
-    entity.SetByte(entity_field::kKindAndFlags, static_cast<uint8_t>(entity.KindAndFlags() ^ entity_flag::kSelected));
+    const bool selected = entity.Selected();
+    entity.SetSelected(!selected);
     core_.AddToCount(selected ? -1 : 1);
     RedrawEntity(picked);
     core_.ShowSelectionCount();

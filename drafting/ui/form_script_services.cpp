@@ -6,6 +6,7 @@
 #include "ui/main_form.h"
 #include "ui/picked_segment.h"
 #include "ui/simple_drafting.h"
+#include "ui/step_kinds.h"
 #include "winplat/host.h"
 
 namespace linework {
@@ -101,9 +102,8 @@ int32_t FormScriptServices::CommandStepDepth() { return form_.Drafting().Command
 bool FormScriptServices::BeginPointStep(const PointStepRequest& request) {
     CommandStates* steps = Steps();
     if (!steps || StepWaiting()) return false;
-    PushRequest push;
-    push.kind = command_kind::kScriptPoint;
-    push.pointsNeeded = request.distance ? 2 : 1;
+    PushRequest push = StepRequest(command_kind::kScriptPoint);
+    if (request.distance) push.pointsNeeded = 2;
     // A distance shows its rubber band from the first point and takes a typed number.
     push.option5 = request.distance ? 1 : 0;
     push.option6 = request.distance ? 1 : 0;
@@ -141,8 +141,7 @@ bool FormScriptServices::BeginLinePick(int32_t sound, std::string_view prompt) {
     side->Selection().SelectPickMethod();
     side->Selection().Core().state.lastHit = 0;
     steps.SetEditButtonsMode(2);
-    PushRequest push;
-    push.kind = command_kind::kObjectSelection;
+    PushRequest push = StepRequest(command_kind::kObjectSelection);
     push.set1 = {std::string(prompt), "", sound};
     if (steps.PushCommandState(push) != PushResult::Pushed) return false;
     stepDepth_ = steps.Stack().Depth();

@@ -94,12 +94,15 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     AddMenuCommands(*this);
     if (setup.drafting) {
         drafting_ = setup.drafting;
+        quietSelection_ = std::make_unique<QuietSelection>(commands_->Adders());
+        commands_->SetSelectionEdits(quietSelection_->Edits());
     } else {
         commandSurface_ = std::make_unique<FormCommandSurface>(*this);
         simpleDrafting_ = std::make_unique<SimpleDrafting>(*paintBox_, engine_->image, engine_->drawing,
                                                            *commandSurface_, engine_->numberInput.grammar);
         drafting_ = simpleDrafting_.get();
         commands_->SetDrawHook(simpleDrafting_->ScreenDrawHook());
+        commands_->SetSelectionEdits(simpleDrafting_->Edits());
         ConnectDrawingSide();
         commandLine_ = std::make_unique<FormCommandLine>(*this, *simpleDrafting_, *commandSurface_);
     }

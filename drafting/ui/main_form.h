@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/engine_selection_edits.h"
 #include "script/script_commands.h"
 #include "script/script_engine.h"
 #include "script/script_functions.h"
@@ -192,9 +193,10 @@ private:
     // The script functions, with the form's dialogs, pop-up menu and key waits.
     std::unique_ptr<FormScriptServices> scriptServices_;
     std::unique_ptr<ScriptFunctions> functions_;
-    // The drawing commands; they draw nothing and select nothing yet, until the drawing side
-    // lends them its draw hook and selection engine.
+    // The drawing commands, with the drawing side's draw hook and selection engine (without the
+    // drawing side: a selection engine of their own).
     std::unique_ptr<ScriptCommands> commands_;
+    std::unique_ptr<QuietSelection> quietSelection_;
     std::unique_ptr<FormCommandSurface> commandSurface_;
     std::unique_ptr<SimpleDrafting> simpleDrafting_;
     // The command line's Enter and Esc, with the simple drawing side's steps.

@@ -4,6 +4,7 @@
 #include "ui/form_command_line.h"
 #include "ui/main_form.h"
 #include "ui/simple_drafting.h"
+#include "ui/step_kinds.h"
 
 namespace linework {
 
@@ -11,7 +12,8 @@ void MainForm::CommandButtonClick(int n) {
     const std::optional<CommandButton> command = CommandButtonOf(n);
     if (!command || !simpleDrafting_) return;
     if (engine_->Running()) {
-        for (int edit = step_button::kRotate; edit <= step_button::kErase; ++edit) SpeedButton(edit).SetDown(false);
+        for (const StepKind& edit : kStepKinds)
+            if (command_kind::IsEditCommand(edit.kind)) SpeedButton(edit.button).SetDown(false);
         return;
     }
     const bool idle = !drafting_->CommandActive();

@@ -31,7 +31,8 @@ SimpleDrafting::SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage
       adders_{drawing, image, undo_, NoDrawing(), {}, {}, 0},
       selection_(drawing, image, surface, [this] { return view_.GetViewTransform().scale; },
                  [this](EntityHandle) { paintBox_.Invalidate(); }),
-      commands_(CommandPorts{surface, *this, static_cast<CursorTracking&>(*this), selection_, quietEdits_, adders_,
+      edits_(selection_.Core(), adders_, [this] { return view_.GetViewTransform().scale; }),
+      commands_(CommandPorts{surface, *this, static_cast<CursorTracking&>(*this), selection_, edits_, adders_,
                              grammar}) {
     WriteTrackingDefaults(image_);
     regenerator_.options.foregroundCache = true;

@@ -15,6 +15,7 @@
 
 #include "display/cursor_tracker.h"
 #include "display/display_modes.h"
+#include "display/engine_selection_edits.h"
 #include "display/kind_renderers.h"
 #include "display/regeneration.h"
 #include "drawing/drawing.h"
@@ -53,7 +54,7 @@ class SimpleDrafting : public DraftingOperations,
                        private CursorTracking {
 public:
     // The command steps take their prompts and buttons from 'surface' and the user's angle unit
-    // from 'grammar'; the selection's edits and the cursor tracking are still quiet.
+    // from 'grammar'.
     SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage& image, Drawing& drawing, CommandSurface& surface,
                    const NumberGrammar& grammar);
 
@@ -69,6 +70,8 @@ public:
     // What scripts add or erase reaches the screen with the next paint of the paint box.
     EntityDrawHook& ScreenDrawHook() { return screenHook_; }
     DrawingSelection& Selection() { return selection_; }
+    // The selection engine as scripts and the object selection's erase reach it.
+    SelectionEdits& Edits() { return edits_; }
 
     DraftingFormHooks hooks;
     // The top panel's parts and the stored-view buttons, refreshed after each regeneration.
@@ -186,7 +189,7 @@ private:
     std::vector<CursorTracker::Construction> constructions_;
     std::unique_ptr<DragPreview> preview_;
     DrawingSelection selection_;
-    SelectionEdits quietEdits_;
+    EngineSelectionEdits edits_;
     CommandStates commands_;
     POINT panFrom_{0, 0};
     RealTimePan pan_{*this};

@@ -4,6 +4,7 @@
 // the markers of what they entered, the drag preview) reach the tracker.
 #include "drawing/entity_views.h"
 #include "ui/simple_drafting.h"
+#include "ui/step_kinds.h"
 
 namespace linework {
 
@@ -17,8 +18,9 @@ void SimpleDrafting::SyncTrackedStep(TrackedStep& step) const {
     step.rectangle = top.option5 != 0 && !top.windowButtonDown;
     step.dotted = selecting && (method == selection_method::kCrossing || method == selection_method::kFence);
     step.pickSelection = selecting && method == selection_method::kPick;
+    const StepKind& kind = StepKindOf(top.kind);
     step.viewCommand = active && command_kind::IsViewCommand(top.kind);
-    step.scaleDrag = active && top.kind == command_kind::kScale && top.step >= 1 && top.option5 == 0;
+    step.scaleDrag = active && kind.preview == StepPreview::Scale && top.step >= 1 && top.option5 == 0;
     step.selecting = selecting;
     step.selectionText = selecting ? selection_.ReadoutText() : std::string();
     step.reference = top.reference;
@@ -123,13 +125,13 @@ void SimpleDrafting::StartSelectionPreview(Point base) {
     EndSelectionPreview();
     preview_ = std::make_unique<DragPreview>(view_, layers_, settings_, Renderers());
     preview_->base = base;
-    const uint8_t kind = commands_.Stack().Top().kind;
-    preview_->kind = kind == command_kind::kRotate  ? PreviewKind::Rotate
-                     : kind == command_kind::kScale ? PreviewKind::Scale
-                                                    : PreviewKind::Move;
+    const StepPreview shown = StepKindOf(commands_.Stack().Top().kind).preview;
+    preview_->kind = shown == StepPreview::Rotate  ? PreviewKind::Rotate
+                     : shown == StepPreview::Scale ? PreviewKind::Scale
+                                                   : PreviewKind::Move;
     ForEachEntity(drawing_, drawing_.head, [&](EntityHandle entity) {
         const EntityRecord& record = drawing_[entity];
-        if (!record.Erased() && (record.KindAndFlags() & entity_flag::kSelected) != 0) preview_->entities.push_back(entity);
+        if (!record.Erased() && record.Selected()) preview_->entities.push_back(entity);
     });
     tracker_.preview = preview_.get();
 }

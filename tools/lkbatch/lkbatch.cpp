@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/engine_selection_edits.h"
 #include "drawing/entity_dump.h"
 #include "drawing/layer_names.h"
 #include "files/drawing_file_reader.h"
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
     linework::ScriptServices services;  // no windows: dialogs, menus and key waits answer empty
     linework::ScriptFunctions functions(engine, services);
     linework::ScriptCommands commands(engine);
+    linework::QuietSelection selection(commands.Adders());
+    commands.SetSelectionEdits(selection.Edits());
     engine.SetLineLimit(options.maxLines);
     linework::DrawingTables tables;
     linework::UndoRecorder& undo = engine.undo;

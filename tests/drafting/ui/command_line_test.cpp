@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "drawing/entity_builders.h"
 #include "ui/command_states_fixture.h"
+#include "ui/step_kinds.h"
 
 namespace linework {
 namespace {
@@ -160,6 +162,38 @@ TEST_F(CommandLineTest, APlainNumberWithoutABandIsNothingUnlessAValueIsWanted) {
     EXPECT_DOUBLE_EQ(circle.Radius(), 2.5);
     EXPECT_EQ(circle.Centre(), (Point{3, 4}));
     EXPECT_EQ(image.Integer(6), 0);  // a value
+}
+
+// A typed number is a value only for the kinds that take one in place of their second point, and
+// only once the first point is given; every other kind, and those kinds at their first point,
+// read it as a coordinate entry (which a bare number without a band is not).
+TEST_F(CommandLineTest, EachStepKindTakesATypedValueOnlyWhereItStandsForTheSecondPoint) {
+    const std::set<uint8_t> takeAValue = {command_kind::kCircle, command_kind::kRotate, command_kind::kScale};
+    for (const StepKind& kind : kStepKinds) {
+        // The idle entry waits for nothing; Enter answers the key wait itself.
+        if (kind.kind == command_kind::kIdle || kind.kind == command_kind::kWaitKey) continue;
+        for (uint8_t step : {0, 1}) {
+            SCOPED_TRACE("kind " + std::to_string(kind.kind) + " step " + std::to_string(step));
+            states.ResetCommandState();
+            states.Stack().SetDepth(0);
+            PushRequest request = Step(kind.kind, 2, "k");
+            request.option5 = 0;  // no band: a bare number is no distance along it
+            ASSERT_EQ(states.PushCommandState(request), PushResult::Pushed);
+            states.Stack().Top().step = step;
+            const bool wanted = step >= 1 && takeAValue.contains(kind.kind);
+            EXPECT_EQ(StepAcceptsValue(StepKindOf(kind.kind), states.Stack().Top()), wanted);
+            image.SetInteger(entry_variable::kPointStatus, -1);
+            Type("7");
+            EXPECT_EQ(image.Integer(entry_variable::kPointStatus), wanted ? 0 : -1);
+        }
+    }
+    // A caller's step that asks for a value (option 6 bit 0) takes one before any point.
+    PushRequest distance = Step(kPointWait, 2, "distance");
+    distance.option6 = 1;
+    ASSERT_EQ(states.PushCommandState(distance), PushResult::Pushed);
+    image.SetInteger(entry_variable::kPointStatus, -1);
+    Type("7");
+    EXPECT_EQ(image.Integer(entry_variable::kPointStatus), 0);
 }
 
 TEST_F(CommandLineTest, ObjectNamesFindTheFirstVisibleTextExactly) {

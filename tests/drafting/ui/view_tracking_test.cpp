@@ -8,6 +8,7 @@
 
 #include "display/tracking_settings.h"
 #include "drawing/entity_builders.h"
+#include "drawing/entity_views.h"
 #include "ui/main_form_fixture.h"
 #include "ui/real_time_pan.h"
 #include "ui/coordinate_entry.h"
@@ -365,6 +366,96 @@ TEST_F(TrackedStepsTest, APreviewCutShortByTheNextMoveStartsAgainFromItBeforeThe
     winplat::testing::mouseMove(later.x, later.y);
     EXPECT_EQ(Drafting().TrackedPointAt(55, 10), (Point{55, static_cast<double>(Bottom() - 10)}));
     h.pump();
+}
+
+// The entities of the drawing, newest first: "S" selected, "e" erased, "-" neither.
+std::string SelectionMarks(const Drawing& drawing) {
+    std::string marks;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
+        const EntityView entity(drawing[at]);
+        marks += entity.Erased() ? 'e' : entity.Selected() ? 'S' : '-';
+    });
+    return marks;
+}
+
+TEST_F(TrackedStepsTest, AClickOrAWindowOfTheObjectSelectionMarksWhatItTakes) {
+    struct Case {
+        const char* what;
+        bool crossingByDefault;
+        POINT first, second;  // pixels; the second click only when the first found nothing
+        const char* marks;    // the line from (100,100) to (200,100), the older one across the window's edge
+    };
+    const Case cases[] = {
+        {"a click on the line", true, {150, 100}, {-1, -1}, "S-"},
+        {"a click on nothing, then a crossing window over the line", true, {90, 80}, {210, 120}, "S-"},
+        {"a crossing window that takes both", true, {90, 80}, {250, 120}, "SS"},
+        {"a window that holds the line only", false, {210, 80}, {90, 120}, "S-"},
+        {"a window that holds nothing whole", false, {190, 80}, {90, 120}, "--"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        app.emplace();
+        Start();
+        Drawing& drawing = form->Engine().drawing;
+        const Point across[] = {{240, 110}, {300, 110}};
+        PushEntity(drawing, MakePolyline(across));
+        const Point line[] = {{100, 100}, {200, 100}};
+        PushEntity(drawing, MakePolyline(line));
+        Drafting().Commands().settings.crossingByDefault = c.crossingByDefault;
+        PushStep(command_kind::kObjectSelection, 1);
+        Drafting().Commands().SetEditButtonsMode(1);
+        Click(c.first.x, Bottom() - c.first.y);
+        if (c.second.x >= 0) Click(c.second.x, Bottom() - c.second.y);
+        EXPECT_EQ(SelectionMarks(drawing), c.marks);
+    }
+}
+
+TEST_F(TrackedStepsTest, AnEraseWaitingBelowTheSelectionErasesWhatWasPicked) {
+    Start();
+    Drawing& drawing = form->Engine().drawing;
+    const Point other[] = {{100, 200}, {200, 200}};
+    PushEntity(drawing, MakePolyline(other));
+    const Point line[] = {{100, 100}, {200, 100}};
+    PushEntity(drawing, MakePolyline(line));
+    PushStep(command_kind::kErase, 0);
+    PushStep(command_kind::kObjectSelection, 1);
+    Click(150, Bottom() - 100);
+    ASSERT_EQ(SelectionMarks(drawing), "S-");
+    Drafting().Commands().EndStep();
+    EXPECT_EQ(SelectionMarks(drawing), "e-");
+    EXPECT_EQ(Drafting().Selection().Count(), 0) << "nothing stays selected";
+}
+
+TEST_F(TrackedStepsTest, AScriptOfTheProgramSelectsAndErases) {
+    Start();
+    WriteFile("T.LKP", "line 0 0 1 0; line 5 5 6 6; sel 2 -1 -1 2 2\r\nstop\r\n");
+    ASSERT_TRUE(form->RunScriptFile("T"));
+    EXPECT_EQ(SelectionMarks(form->Engine().drawing), "-S");
+    WriteFile("T.LKP", "erase\r\nstop\r\n");
+    ASSERT_TRUE(form->RunScriptFile("T"));
+    EXPECT_EQ(SelectionMarks(form->Engine().drawing), "-e");
+}
+
+TEST_F(TrackedStepsTest, EachEditDragsTheSelectionItsOwnWay) {
+    struct Case {
+        uint8_t kind;
+        PreviewKind preview;
+    };
+    const Case cases[] = {{command_kind::kRotate, PreviewKind::Rotate},
+                          {command_kind::kScale, PreviewKind::Scale},
+                          {command_kind::kMove, PreviewKind::Move},
+                          {command_kind::kStretch, PreviewKind::Move},
+                          {command_kind::kCopy, PreviewKind::Move}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        PushStep(c.kind, 2);
+        Drafting().Commands().AcceptPoint({10, 10});
+        ASSERT_NE(Drafting().Tracker().preview, nullptr);
+        EXPECT_EQ(Drafting().Tracker().preview->kind, c.preview);
+        Drafting().Commands().EndStep();
+    }
 }
 
 TEST_F(TrackedStepsTest, APointMarkerIsLeftWhereAPointWasTaken) {

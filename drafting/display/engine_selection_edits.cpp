@@ -1,0 +1,64 @@
+#include "display/engine_selection_edits.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "drawing/deletion_and_undo.h"
+#include "drawing/selection_marks.h"
+
+namespace linework {
+
+EngineSelectionEdits::EngineSelectionEdits(SelectionEngineCore& core, AdderContext& adders,
+                                           std::function<double()> pixelSize)
+    : core_(core), adders_(adders), pixelSize_(std::move(pixelSize)) {}
+
+void EngineSelectionEdits::TakeSettings(const SelectionSettings& settings) {
+    SelectionState& state = core_.state;
+    state.method = settings.method;
+    state.addMode = settings.addMode != 0;
+    for (size_t n = 0; n < state.filters.size(); ++n) state.filters[n] = settings.filters[n] != 0;
+    state.kind = static_cast<uint8_t>(settings.kind);
+    state.subKind = static_cast<uint8_t>(settings.subKind);
+    state.zLower = settings.lowerLevel;
+    state.zUpper = settings.upperLevel;
+    state.cornerA = {settings.x1, settings.y1};
+    state.cornerB = {settings.x2, settings.y2};
+    state.pickBoxSize = settings.pickBox;
+    state.replacePick = settings.replacePick != 0;
+    state.countLimit = settings.countLimit;
+    core_.pick.allLayers = settings.allLayers != 0;
+}
+
+void EngineSelectionEdits::SelectEntities(SelectionSettings& settings) {
+    TakeSettings(settings);
+    CurrentProperties current(adders_.variables);
+    core_.current = {static_cast<uint8_t>(current.Get(CurrentProperties::Layer)),
+                     static_cast<uint8_t>(current.Get(CurrentProperties::Colour))};
+    core_.pick.pixelSize = pixelSize_ ? pixelSize_() : 1.0;
+    // Erase, clear and undo change the marks outside the passes: the count starts from the marks.
+    core_.state.count = CountSelected(adders_.drawing);
+    core_.SelectEntities();
+}
+
+void EngineSelectionEdits::SelectPickMethod(SelectionSettings& settings) {
+    TakeSettings(settings);
+    core_.SelectPickMethod();
+    settings.method = static_cast<uint16_t>(core_.state.method);
+}
+
+// A changed add mode forgets the picked entity and shows on its two buttons.
+void EngineSelectionEdits::SelectionSettingsChanged(const SelectionSettings& settings) {
+    const bool add = core_.state.addMode;
+    TakeSettings(settings);
+    if (core_.state.addMode != add) core_.SetAddMode(core_.state.addMode);
+}
+
+void EngineSelectionEdits::EraseSelection() {
+    linework::EraseSelection(adders_);
+    core_.state.count = 0;
+}
+
+QuietSelection::QuietSelection(AdderContext& adders)
+    : layers_(adders.variables), core_(adders.drawing, layers_, output_), edits_(core_, adders) {}
+
+}  // namespace linework

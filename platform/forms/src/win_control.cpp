@@ -384,8 +384,9 @@ bool WinControl::CanFocus() const {
     for (const Control* c = this; c; c = c->Parent()) {
         if (!c->Visible() || !c->Enabled()) return false;
     }
+    // A form another one's modal show disabled keeps its window disabled, not its flag.
     const Form* form = ParentForm();
-    return form && form->Visible();
+    return form && form->Visible() && IsWindowEnabled(form->Handle());
 }
 
 void WinControl::SetFocus() {

@@ -42,7 +42,25 @@ void PickerForm::ButtonClick(winforms::Component& sender) {
     SetModalResult(winforms::mrOk);
 }
 
+winforms::Button* PickerForm::EnterButton() {
+    winforms::Button* first = nullptr;
+    for (winforms::Button* button : buttons_) {
+        if (!button->Visible() || !button->Enabled()) continue;
+        if (button->Default()) return button;
+        if (!first) first = button;
+    }
+    return first;
+}
+
+// The form library leaves Enter and Esc to each form: the message box takes both, as a dialog does.
 void PickerForm::FormKeyDown(WORD& key) {
+    if (key == VK_RETURN && kind == kMessageBoxKind) {
+        if (winforms::Button* button = EnterButton()) {
+            key = 0;
+            button->Click();
+        }
+        return;
+    }
     if (key != VK_ESCAPE) return;
     key = 0;
     answer = 0;

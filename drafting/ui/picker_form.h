@@ -29,6 +29,8 @@ private:
     void FormShow();
     void ButtonClick(winforms::Component& sender);
     void FormKeyDown(WORD& key);
+    // The button Enter presses: the default one when it shows, else the first that shows.
+    winforms::Button* EnterButton();
 
     winforms::Label* label1_;
     winforms::Image* picture_;

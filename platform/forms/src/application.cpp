@@ -3,28 +3,13 @@
 #include <algorithm>
 
 #include "window_classes.h"
-#include "winforms/media_player.h"
-#include "winforms/menus.h"
 #include "winforms/printer.h"
-#include "winforms/timer.h"
-#include "winplat/debug.h"
-#include "winplat/refusal.h"
 
 namespace winforms {
 
-namespace {
-
-Application* current = nullptr;
-constexpr winplat::Refuser refuse("winforms: Application");
-
-}  // namespace
-
 Application::Application() {
-    if (current) refuse.log("a second application while one lives: the newest one is current");
-    current = this;
-    registerWindowClasses();
-    utility_ = CreateWindowExA(0, kUtilityClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (!utility_) refuse.log("the utility window could not be made: timers will not run");
+    registerWindowClass(kFormClass, WinControl::Procedure, CS_DBLCLKS);
+    registerWindowClass(kContainerClass, WinControl::Procedure, CS_DBLCLKS);
 }
 
 Application::~Application() {
@@ -34,20 +19,14 @@ Application::~Application() {
         forms_.pop_back();
         last.reset();
     }
-    freed_.clear();
-    printer_.reset();
-    if (utility_) DestroyWindow(utility_);
-    unregisterWindowClasses();
-    if (current == this) current = nullptr;
+    UnregisterClassA(kFormClass, nullptr);
+    UnregisterClassA(kContainerClass, nullptr);
 }
 
-Application& Application::Current() { return *current; }
+// The loop is abstract and the application its one kind.
+Application& Application::Current() { return static_cast<Application&>(EventLoop::Current()); }
 
-Printer& Application::GetPrinter() {
-    if (!printer_) printer_ = std::make_unique<Printer>();
-    return *printer_;
-}
-bool Application::Exists() { return current != nullptr; }
+Printer& Application::GetPrinter() { return Printer::Current(); }
 
 void Application::AddForm(std::unique_ptr<Form> form) {
     if (form->Name().empty()) form->SetName("Form" + std::to_string(forms_.size() + 1));
@@ -65,130 +44,27 @@ void Application::DestroyForm(Form& form) {
     doomed.reset();
 }
 
+void Application::FreeUnowned(Component& component) {
+    if (auto* form = dynamic_cast<Form*>(&component)) DestroyForm(*form);
+}
+
+HWND Application::DialogOwner() const {
+    if (Form* active = Screen::ActiveForm()) return active->Handle();
+    Form* main = MainForm();
+    return main ? main->Handle() : nullptr;
+}
+
+std::vector<Component*> Application::TopComponents() const {
+    std::vector<Component*> top;
+    for (const auto& form : forms_) top.push_back(form.get());
+    return top;
+}
+
 void Application::Run() {
-    terminated_ = false;
+    ResetTerminated();
     if (Form* main = MainForm()) main->ShowForm();
-    while (!terminated_ && HandleMessage()) {
+    while (!Terminated() && HandleMessage()) {
     }
-}
-
-void Application::Terminate() {
-    if (terminated_) return;
-    terminated_ = true;
-    PostQuitMessage(0);
-}
-
-bool Application::HandleMessage() {
-    MSG message{};
-    if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
-        terminated_ = true;
-        return false;
-    }
-    Dispatch(message);
-    return true;
-}
-
-void Application::ProcessMessages() {
-    MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            terminated_ = true;
-            PostQuitMessage(static_cast<int>(message.wParam));  // the outer loop must see it too
-            return;
-        }
-        Dispatch(message);
-    }
-}
-
-void Application::Dispatch(MSG& message) {
-    if (OnMessage) {
-        bool handled = false;
-        EventScope scope;
-        OnMessage(message, handled);
-        if (handled) return;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-}
-
-void Application::SetHint(const std::string& hint) {
-    if (hint == hint_) return;
-    hint_ = hint;
-    if (OnHint) {
-        EventScope scope;
-        // The hint's sender is the main form, as there is no component for the application.
-        if (Form* main = MainForm()) OnHint(*main);
-    }
-}
-
-Application::EventScope::EventScope() {
-    if (current) ++current->eventDepth_;
-}
-
-Application::EventScope::~EventScope() {
-    if (!current) return;
-    if (--current->eventDepth_ == 0) current->FlushFreed();
-}
-
-void Application::FreeLater(Component& component) {
-    if (std::find(freed_.begin(), freed_.end(), &component) == freed_.end()) freed_.push_back(&component);
-}
-
-void Application::Forget(Component& component) {
-    freed_.erase(std::remove(freed_.begin(), freed_.end(), &component), freed_.end());
-}
-
-void Application::FlushFreed() {
-    ++eventDepth_;  // messages sent while windows go are handled without flushing again
-    while (!freed_.empty()) {
-        Component* next = freed_.front();
-        freed_.erase(freed_.begin());
-        next->destroyNow();
-    }
-    --eventDepth_;
-}
-
-UINT Application::RegisterMenuItem(MenuItem& item) {
-    // Commands stay below 0xF000, where the system menu's begin; a number still in use is skipped.
-    do {
-        nextCommand_ = nextCommand_ >= 0xEFFF ? 100 : nextCommand_ + 1;
-    } while (menuItems_.count(nextCommand_));
-    menuItems_[nextCommand_] = &item;
-    return nextCommand_;
-}
-
-void Application::UnregisterMenuItem(UINT command) { menuItems_.erase(command); }
-
-MenuItem* Application::FindMenuItem(UINT command) const {
-    auto found = menuItems_.find(command);
-    return found == menuItems_.end() ? nullptr : found->second;
-}
-
-UINT Application::RegisterTimer(Timer& timer) {
-    do {
-        nextTimer_ = nextTimer_ >= 0x7FFF ? 1 : nextTimer_ + 1;
-    } while (timers_.count(nextTimer_));
-    timers_[nextTimer_] = &timer;
-    return nextTimer_;
-}
-
-void Application::UnregisterTimer(UINT id) { timers_.erase(id); }
-
-LRESULT Application::UtilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && current) {
-        auto found = current->timers_.find(static_cast<UINT>(wParam));
-        if (found != current->timers_.end()) {
-            EventScope scope;
-            found->second->Tick();
-        }
-        return 0;
-    }
-    if (message == MM_MCINOTIFY && current) {
-        auto found = current->players_.find(static_cast<UINT>(lParam));
-        if (found != current->players_.end()) found->second->Notified(wParam);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace winforms

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winplat/byte_reader.h"
 #include "winplat/clipboard.h"
 #include "winplat/memory.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr winplat::Refuser refuse("winforms: Clipboard");
 constexpr size_t kFileHeaderSize = 14;  // a BMP file's header before its DIB
 
-HWND clipboardOwner() { return Application::Exists() ? Application::Current().UtilityWindow() : nullptr; }
+HWND clipboardOwner() { return EventLoop::Exists() ? EventLoop::Current().UtilityWindow() : nullptr; }
 
 // A movable block holding the bytes; empty on failure.
 winplat::GlobalBlock blockOf(const void* bytes, size_t size) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "winforms/application.h"
-#include "winforms/form.h"
 #include "winplat/base.h"
 
 namespace winforms {
@@ -17,7 +15,7 @@ Component::~Component() {
         owned_.pop_back();
         last.reset();
     }
-    if (Application::Exists()) Application::Current().Forget(*this);
+    if (EventLoop::Exists()) EventLoop::Current().Forget(*this);
 }
 
 void Component::adopt(std::unique_ptr<Component> component) { owned_.push_back(std::move(component)); }
@@ -42,18 +40,18 @@ void Component::Free() {
     if (freeing_) return;
     freeing_ = true;
     BeforeFree();
-    if (Application::Exists() && Application::Current().InEvent()) {
-        Application::Current().FreeLater(*this);
+    if (EventLoop::Exists() && EventLoop::Current().InEvent()) {
+        EventLoop::Current().FreeLater(*this);
         return;
     }
-    destroyNow();
+    FreeNow();
 }
 
-void Component::destroyNow() {
+void Component::FreeNow() {
     if (owner_) {
         owner_->destroyOwned(this);
-    } else if (auto* form = dynamic_cast<Form*>(this); form && Application::Exists()) {
-        Application::Current().DestroyForm(*form);
+    } else if (EventLoop::Exists()) {
+        EventLoop::Current().FreeUnowned(*this);
     }
 }
 

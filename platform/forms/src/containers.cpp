@@ -4,7 +4,6 @@
 
 #include "painting.h"
 #include "window_classes.h"
-#include "winforms/application.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"
 

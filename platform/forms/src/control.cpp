@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "winforms/application.h"
 #include "winforms/canvas.h"
+#include "winforms/event_loop.h"
 #include "winforms/form.h"
 #include "winforms/win_control.h"
 
@@ -131,27 +131,27 @@ RECT Control::ClientRect() const {
 }
 
 void Control::Click() {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnClick) OnClick(*this);
 }
 
 void Control::DblClick() {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnDblClick) OnDblClick(*this);
 }
 
 void Control::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
 }
 
 void Control::MouseUp(MouseButton button, ShiftState shift, int x, int y) {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnMouseUp) OnMouseUp(*this, button, shift, x, y);
 }
 
 void Control::MouseMove(ShiftState shift, int x, int y) {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnMouseMove) OnMouseMove(*this, shift, x, y);
 }
 

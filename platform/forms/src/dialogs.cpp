@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winforms/printer.h"
 
 namespace winforms {
@@ -11,11 +11,7 @@ namespace {
 
 constexpr DWORD kPathRoom = 260;
 
-HWND dialogOwner() {
-    if (Form* active = Screen::ActiveForm()) return active->Handle();
-    Form* main = Application::Exists() ? Application::Current().MainForm() : nullptr;
-    return main ? main->Handle() : nullptr;
-}
+HWND dialogOwner() { return EventLoop::Exists() ? EventLoop::Current().DialogOwner() : nullptr; }
 
 // "a|b|c|d" as the dialog takes it: each text ended by a zero, one more zero at the end.
 std::string filterPairs(const std::string& filter) {
@@ -45,7 +41,7 @@ bool FileDialog::Execute() {
     ofn.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
     ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
     ofn.Flags = options_ | OFN_HIDEREADONLY;
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     const BOOL chosen = save_ ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     if (!chosen) return false;
     fileName_ = path.data();
@@ -61,7 +57,7 @@ bool PrintDialog::Run(DWORD flags) {
     pd.nCopies = static_cast<WORD>(copies_);
     pd.hDevMode = Printer::Current().DevMode();
     pd.hDevNames = Printer::Current().DevNames();
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     const BOOL chosen = PrintDlgA(&pd);
     Printer::Current().Adopt(pd.hDevMode, pd.hDevNames, chosen ? pd.hDC : nullptr);
     if (!chosen) return false;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "window_classes.h"
-#include "winforms/application.h"
 #include "winforms/canvas.h"
 #include "winforms/menus.h"
+#include "winforms/screen.h"
 #include "winplat/host.h"
 #include "winplat/refusal.h"
 
@@ -127,7 +127,7 @@ void Form::ShowForm() {
 
 void Form::VisibleChanged() {
     if (!handle_) return;
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (Visible()) {
         if (position_ == Position::ScreenCenter) CentreOnScreen();
         if (menu_) menu_->ShowOn(this);  // made afresh with what changed while hidden
@@ -144,14 +144,14 @@ void Form::VisibleChanged() {
 
 int Form::ShowModal() {
     if (Visible()) return refuse(int{mrNone}, "a form already shown cannot be shown modally");
-    Application& app = Application::Current();
-    Application::EventScope scope;  // the form outlives its loop, whatever its handlers free
+    EventLoop& app = EventLoop::Current();
+    EventLoop::EventScope scope;  // the form outlives its loop, whatever its handlers free
     std::vector<HWND> disabled;
-    for (size_t i = 0; i < app.FormCount(); ++i) {
-        Form& other = app.Forms(i);
-        if (&other != this && other.Visible() && IsWindowEnabled(other.Handle())) {
-            EnableWindow(other.Handle(), FALSE);
-            disabled.push_back(other.Handle());
+    for (Component* top : app.TopComponents()) {
+        auto* other = dynamic_cast<Form*>(top);
+        if (other && other != this && other->Visible() && IsWindowEnabled(other->Handle())) {
+            EnableWindow(other->Handle(), FALSE);
+            disabled.push_back(other->Handle());
         }
     }
     HWND previous = GetActiveWindow();
@@ -192,15 +192,15 @@ int Form::ShowModal() {
 
 bool Form::CloseQuery() {
     bool canClose = true;
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnCloseQuery) OnCloseQuery(*this, canClose);
     return canClose;
 }
 
 void Form::Close() {
     if (!CloseQuery()) return;
-    Application::EventScope scope;
-    const bool main = Application::Current().MainForm() == this;
+    EventLoop::EventScope scope;
+    const bool main = EventLoop::Current().MainComponent() == this;
     CloseAction action = Modal() ? CloseAction::Hide : main ? CloseAction::Free : CloseAction::Hide;
     if (OnClose) OnClose(*this, action);
     if (action == CloseAction::None) return;
@@ -210,7 +210,7 @@ void Form::Close() {
     }
     if (main) {
         SetVisible(false);
-        Application::Current().Terminate();
+        EventLoop::Current().Terminate();
         return;
     }
     switch (action) {
@@ -220,6 +220,8 @@ void Form::Close() {
         case CloseAction::None: break;
     }
 }
+
+Form* Screen::ActiveForm() { return dynamic_cast<Form*>(WinControl::FromHandle(GetActiveWindow())); }
 
 bool Form::Active() const { return handle_ && GetActiveWindow() == handle_; }
 
@@ -257,31 +259,31 @@ bool Form::SelectNext(WinControl* from, bool forward) {
 }
 
 bool Form::KeyDown(WORD& key, ShiftState shift) {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnKeyDown) OnKeyDown(*this, key, shift);
     return key != 0;
 }
 
 bool Form::KeyUp(WORD& key, ShiftState shift) {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnKeyUp) OnKeyUp(*this, key, shift);
     return key != 0;
 }
 
 bool Form::KeyPress(char& key) {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnKeyPress) OnKeyPress(*this, key);
     return key != 0;
 }
 
 void Form::MouseWheel(ShiftState shift, int delta, POINT at) {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     bool handled = false;
     if (OnMouseWheel) OnMouseWheel(*this, shift, delta, at, handled);
 }
 
 void Form::Resized() {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnResize) OnResize(*this);
 }
 
@@ -300,7 +302,7 @@ void Form::Painting(HDC dc) {
 }
 
 void Form::CommandFromMenu(WORD id) {
-    if (MenuItem* item = Application::Current().FindMenuItem(id)) item->Click();
+    if (MenuItem* item = EventLoop::Current().FindMenuItem(id)) item->Click();
 }
 
 LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,6 @@
 #include "winforms/graphic_controls.h"
 
 #include "painting.h"
-#include "winforms/application.h"
 #include "winforms/win_control.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"

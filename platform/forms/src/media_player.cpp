@@ -1,6 +1,6 @@
 #include "winforms/media_player.h"
 
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winplat/refusal.h"
 
 namespace winforms {
@@ -32,20 +32,20 @@ bool MediaPlayer::Check(MCIERROR error) {
 bool MediaPlayer::Open() {
     if (device_) Close();
     MCI_OPEN_PARMSA parms{};
-    parms.dwCallback = reinterpret_cast<DWORD_PTR>(Application::Current().UtilityWindow());
+    parms.dwCallback = reinterpret_cast<DWORD_PTR>(EventLoop::Current().UtilityWindow());
     parms.lpstrElementName = fileName_.c_str();
     if (!Check(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | Flags(), reinterpret_cast<DWORD_PTR>(&parms)))) {
         return false;
     }
     device_ = parms.wDeviceID;
-    Application::Current().RegisterMediaPlayer(device_, *this);
+    EventLoop::Current().RegisterMediaPlayer(device_, [this](WPARAM code) { Notified(code); });
     return true;
 }
 
 bool MediaPlayer::Play() {
     if (!device_) return refuse(false, "no file is open");
     MCI_PLAY_PARMS parms{};
-    parms.dwCallback = reinterpret_cast<DWORD_PTR>(Application::Current().UtilityWindow());
+    parms.dwCallback = reinterpret_cast<DWORD_PTR>(EventLoop::Current().UtilityWindow());
     DWORD flags = Flags();
     if (Position() >= Length()) {
         flags |= MCI_FROM;  // at the end: from the start again
@@ -56,7 +56,7 @@ bool MediaPlayer::Play() {
 
 bool MediaPlayer::Stop() {
     if (!device_) return refuse(false, "no file is open");
-    MCI_GENERIC_PARMS parms{reinterpret_cast<DWORD_PTR>(Application::Current().UtilityWindow())};
+    MCI_GENERIC_PARMS parms{reinterpret_cast<DWORD_PTR>(EventLoop::Current().UtilityWindow())};
     return Check(mciSendCommandA(device_, MCI_STOP, Flags(), reinterpret_cast<DWORD_PTR>(&parms)));
 }
 
@@ -65,9 +65,9 @@ bool MediaPlayer::Close() {
     MCI_GENERIC_PARMS parms{};
     const MCIDEVICEID device = device_;
     device_ = 0;
-    if (Application::Exists()) {
-        parms.dwCallback = reinterpret_cast<DWORD_PTR>(Application::Current().UtilityWindow());
-        Application::Current().UnregisterMediaPlayer(device);
+    if (EventLoop::Exists()) {
+        parms.dwCallback = reinterpret_cast<DWORD_PTR>(EventLoop::Current().UtilityWindow());
+        EventLoop::Current().UnregisterMediaPlayer(device);
     }
     return Check(mciSendCommandA(device, MCI_CLOSE, Flags(), reinterpret_cast<DWORD_PTR>(&parms)));
 }
@@ -98,7 +98,7 @@ void MediaPlayer::Notified(WPARAM code) {
                    : code == MCI_NOTIFY_SUPERSEDED ? NotifyValue::Superseded
                    : code == MCI_NOTIFY_ABORTED    ? NotifyValue::Aborted
                                                    : NotifyValue::Failure;
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnNotify) OnNotify(*this);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winforms/form.h"
 #include "winplat/refusal.h"
 
@@ -39,11 +39,11 @@ void appendItems(HMENU menu, const MenuItem& parent) {
 }  // namespace
 
 MenuItem::MenuItem(Component* owner) : Component(owner) {
-    if (Application::Exists()) command_ = Application::Current().RegisterMenuItem(*this);
+    if (EventLoop::Exists()) command_ = EventLoop::Current().RegisterMenuItem(*this);
 }
 
 MenuItem::~MenuItem() {
-    if (Application::Exists() && command_) Application::Current().UnregisterMenuItem(command_);
+    if (EventLoop::Exists() && command_) EventLoop::Current().UnregisterMenuItem(command_);
     for (MenuItem* item : items_) item->parent_ = nullptr;
     if (parent_) parent_->Remove(*this);
 }
@@ -122,7 +122,7 @@ int MenuItem::MenuIndex() const {
 
 void MenuItem::Click() {
     if (!enabled_) return;
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnClick) OnClick(*this);
 }
 
@@ -180,10 +180,10 @@ void MainMenu::ShowOn(Form* form) {
 
 bool PopupMenu::Popup(int x, int y) {
     {
-        Application::EventScope scope;
+        EventLoop::EventScope scope;
         if (OnPopup) OnPopup(*this);
     }
-    HWND owner = Application::Current().UtilityWindow();
+    HWND owner = EventLoop::Current().UtilityWindow();
     if (auto* control = dynamic_cast<Control*>(Owner())) {
         if (Form* form = control->ParentForm()) owner = form->Handle();
     }
@@ -193,7 +193,7 @@ bool PopupMenu::Popup(int x, int y) {
     const UINT command = static_cast<UINT>(TrackPopupMenu(Handle(), TPM_RETURNCMD | align | TPM_TOPALIGN,
                                                           x, y, 0, owner, nullptr));
     if (command == 0) return false;
-    MenuItem* item = Application::Current().FindMenuItem(command);
+    MenuItem* item = EventLoop::Current().FindMenuItem(command);
     if (!item) return refuse(false, "the chosen command belongs to no item");
     item->Click();
     return true;

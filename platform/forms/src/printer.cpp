@@ -3,7 +3,7 @@
 #include <string>
 
 #include "painting.h"
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winplat/commdlg.h"
 #include "winplat/print.h"
 #include "winplat/refusal.h"
@@ -12,13 +12,24 @@ namespace winforms {
 
 namespace {
 constexpr winplat::Refuser refuse("winforms: Printer");
+Printer* current = nullptr;  // the one the event loop keeps
 }  // namespace
 
 Printer::Printer() = default;
 
-Printer::~Printer() { canvas_.SetHandle(nullptr); }
+Printer::~Printer() {
+    if (current == this) current = nullptr;
+    canvas_.SetHandle(nullptr);
+}
 
-Printer& Printer::Current() { return Application::Current().GetPrinter(); }
+Printer& Printer::Current() {
+    if (!current) {
+        auto made = std::make_shared<Printer>();
+        current = made.get();
+        EventLoop::Current().KeepUntilEnd(std::move(made));
+    }
+    return *current;
+}
 
 void Printer::Adopt(HGLOBAL devMode, HGLOBAL devNames, HDC page) {
     if (devMode != devMode_.get()) {

@@ -1,5 +1,6 @@
+#include "winforms/screen.h"
+
 #include "window_classes.h"
-#include "winforms/application.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
@@ -24,11 +25,6 @@ void Screen::SetCursor(Cursor cursor) {
     screenCursor = cursor;
     // Shown at once where the pointer is; the windows keep it on their next WM_SETCURSOR.
     if (cursor != Cursor::Default) ::SetCursor(cursorHandle(cursor));
-}
-
-Form* Screen::ActiveForm() {
-    HWND active = GetActiveWindow();
-    return dynamic_cast<Form*>(WinControl::FromHandle(active));
 }
 
 POINT Mouse::CursorPos() {

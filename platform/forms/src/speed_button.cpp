@@ -1,7 +1,7 @@
 #include "winforms/speed_button.h"
 
 #include "painting.h"
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winforms/win_control.h"
 #include "winplat/draw.h"
 #include "winplat/refusal.h"
@@ -78,7 +78,7 @@ void SpeedButton::MouseUp(MouseButton button, ShiftState shift, int x, int y) {
 }
 
 void SpeedButton::Click() {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (groupIndex_ != 0) {
         if (!down_) {
             down_ = true;

@@ -1,6 +1,6 @@
 #include "winforms/std_controls.h"
 
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winforms/form.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"
@@ -74,7 +74,7 @@ void Button::SetDefault(bool isDefault) {
 }
 
 void Button::Click() {
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (modalResult_ != mrNone) {
         if (Form* form = ParentForm()) form->SetModalResult(modalResult_);
     }

@@ -1,6 +1,6 @@
 #include "winforms/timer.h"
 
-#include "winforms/application.h"
+#include "winforms/event_loop.h"
 #include "winplat/refusal.h"
 
 namespace winforms {
@@ -10,13 +10,13 @@ constexpr winplat::Refuser refuse("winforms: Timer");
 }  // namespace
 
 Timer::Timer(Component* owner) : Component(owner) {
-    if (Application::Exists()) id_ = Application::Current().RegisterTimer(*this);
+    if (EventLoop::Exists()) id_ = EventLoop::Current().RegisterTimer([this] { Tick(); });
 }
 
 Timer::~Timer() {
-    if (!Application::Exists()) return;
-    if (running_) KillTimer(Application::Current().UtilityWindow(), id_);
-    Application::Current().UnregisterTimer(id_);
+    if (!EventLoop::Exists()) return;
+    if (running_) KillTimer(EventLoop::Current().UtilityWindow(), id_);
+    EventLoop::Current().UnregisterTimer(id_);
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -29,7 +29,7 @@ void Timer::SetInterval(unsigned ms) {
     if (ms == interval_) return;
     interval_ = ms;
     if (running_) {
-        KillTimer(Application::Current().UtilityWindow(), id_);
+        KillTimer(EventLoop::Current().UtilityWindow(), id_);
         running_ = false;
     }
     Update();
@@ -41,8 +41,8 @@ void Timer::SetOnTimer(NotifyEvent handler) {
 }
 
 void Timer::Update() {
-    if (!Application::Exists() || !id_) return;
-    HWND window = Application::Current().UtilityWindow();
+    if (!EventLoop::Exists() || !id_) return;
+    HWND window = EventLoop::Current().UtilityWindow();
     const bool wanted = enabled_ && interval_ > 0 && onTimer_ != nullptr;
     if (wanted == running_) return;
     if (!wanted) {
@@ -59,7 +59,7 @@ void Timer::Update() {
 
 void Timer::Tick() {
     if (!running_ || !onTimer_) return;
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     NotifyEvent handler = onTimer_;  // the handler may replace itself
     handler(*this);
 }

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "window_classes.h"
-#include "winforms/application.h"
 #include "winforms/canvas.h"
+#include "winforms/event_loop.h"
 #include "winforms/form.h"
+#include "winforms/screen.h"
 #include "winforms/std_controls.h"
 #include "winplat/base.h"
 #include "winplat/controls.h"
@@ -47,7 +48,7 @@ WinControl* WinControl::FromHandle(HWND window) {
 }
 
 HWND WinControl::ParkingParent() const {
-    return Application::Exists() ? Application::Current().UtilityWindow() : nullptr;
+    return EventLoop::Exists() ? EventLoop::Current().UtilityWindow() : nullptr;
 }
 
 bool WinControl::CreateHandle(const char* className, DWORD style, DWORD exStyle) {
@@ -71,7 +72,7 @@ bool WinControl::CreateHandle(const char* className, DWORD style, DWORD exStyle)
 LRESULT CALLBACK WinControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WinControl* self = reinterpret_cast<WinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!self || self->handle_ != window) return DefWindowProcA(window, message, wParam, lParam);
-    Application::EventScope scope;  // the control lives until this message returns
+    EventLoop::EventScope scope;  // the control lives until this message returns
     return self->Dispatch(message, wParam, lParam);
 }
 
@@ -215,8 +216,8 @@ bool WinControl::MouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return true;
     }
     target->MouseMove(shift, local.x, local.y);
-    if (Application::Exists() && Application::Current().ShowHint()) {
-        Application::Current().SetHint(target->ShowHint() ? target->Hint() : std::string());
+    if (EventLoop::Exists() && EventLoop::Current().ShowHint()) {
+        EventLoop::Current().SetHint(target->ShowHint() ? target->Hint() : std::string());
     }
     return true;
 }
@@ -248,7 +249,7 @@ bool WinControl::KeyDown(WORD& key, ShiftState shift) {
         form->KeyDown(key, shift);
         if (key == 0) return false;
     }
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnKeyDown) OnKeyDown(*this, key, shift);
     return key != 0;
 }
@@ -259,7 +260,7 @@ bool WinControl::KeyUp(WORD& key, ShiftState shift) {
         form->KeyUp(key, shift);
         if (key == 0) return false;
     }
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnKeyUp) OnKeyUp(*this, key, shift);
     return key != 0;
 }
@@ -270,7 +271,7 @@ bool WinControl::KeyPress(char& key) {
         form->KeyPress(key);
         if (key == 0) return false;
     }
-    Application::EventScope scope;
+    EventLoop::EventScope scope;
     if (OnKeyPress) OnKeyPress(*this, key);
     return key != 0;
 }
@@ -383,8 +384,9 @@ bool WinControl::CanFocus() const {
     for (const Control* c = this; c; c = c->Parent()) {
         if (!c->Visible() || !c->Enabled()) return false;
     }
+    // A form another one's modal show disabled keeps its window disabled, not its flag.
     const Form* form = ParentForm();
-    return form && form->Visible();
+    return form && form->Visible() && IsWindowEnabled(form->Handle());
 }
 
 void WinControl::SetFocus() {

@@ -1,35 +1,14 @@
 #include "window_classes.h"
 
-#include "winforms/application.h"
-#include "winforms/win_control.h"
-
 namespace winforms {
 
-namespace {
-
-LRESULT CALLBACK utilityProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-void registerOne(const char* name, WNDPROC procedure, UINT style) {
+void registerWindowClass(const char* name, WNDPROC procedure, UINT style) {
     WNDCLASSA wc{};
     wc.style = style;
     wc.lpfnWndProc = procedure;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    RegisterClassA(&wc);  // a second application registers again harmlessly
-}
-
-}  // namespace
-
-void registerWindowClasses() {
-    registerOne(kFormClass, WinControl::Procedure, CS_DBLCLKS);
-    registerOne(kContainerClass, WinControl::Procedure, CS_DBLCLKS);
-    registerOne(kUtilityClass, utilityProcedure, 0);
-}
-
-void unregisterWindowClasses() {
-    UnregisterClassA(kFormClass, nullptr);
-    UnregisterClassA(kContainerClass, nullptr);
-    UnregisterClassA(kUtilityClass, nullptr);
+    RegisterClassA(&wc);
 }
 
 HCURSOR cursorHandle(Cursor cursor) {
@@ -50,11 +29,5 @@ HCURSOR cursorHandle(Cursor cursor) {
     }
     return LoadCursorA(nullptr, id);
 }
-
-namespace {
-LRESULT CALLBACK utilityProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Application::UtilityMessage(window, message, wParam, lParam);
-}
-}  // namespace
 
 }  // namespace winforms

@@ -42,6 +42,49 @@ TEST_F(MainFormTest, EachEntryPointShowsItsPictureCaptionsAndBeep) {
     EXPECT_EQ(beeps.types(), (std::vector<UINT>{MB_ICONEXCLAMATION, MB_ICONQUESTION, MB_ICONQUESTION}));
 }
 
+// Enter presses the default button (the one the last box was answered with, else button 1) and
+// Esc closes the box without a button; the key goes to whichever control has the focus.
+TEST_F(MainFormTest, EnterPressesTheDefaultButtonAndEscCloses) {
+    struct Case {
+        const char* what;
+        int previous;  // the button that answered the box before: it is the default now
+        int buttons;   // 1: info, 2: question, 3: confirmation
+        UINT key;
+        int result;
+    };
+    const Case cases[] = {
+        {"one button", 0, 1, VK_RETURN, 1},
+        {"question, default 1", 0, 2, VK_RETURN, 1},
+        {"question, default 2", 2, 2, VK_RETURN, 2},
+        {"confirmation, default 3", 3, 3, VK_RETURN, 3},
+        {"confirmation, default 2", 2, 3, VK_RETURN, 2},
+        {"a default the box does not show: the first button", 3, 1, VK_RETURN, 1},
+        {"Esc on a question", 2, 2, VK_ESCAPE, 0},
+        {"Esc on a confirmation", 1, 3, VK_ESCAPE, 0},
+    };
+    Start();
+    MessageBoxes& boxes = form->Boxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnswerBox(c.previous);
+        boxes.AskConfirmation("before", "x");
+        ASSERT_EQ(boxes.Result(), c.previous);
+        const int loopsBefore = h.unexpectedModalLoops();
+        bool shown = false;
+        h.answer(winplat::host::ModalKind::Form, "Form2", [&](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> {
+            shown = true;
+            h.key(c.key);
+            return std::nullopt;
+        });
+        if (c.buttons == 1) boxes.ShowInfoMessage("a");
+        if (c.buttons == 2) boxes.AskInfoQuestion("b");
+        if (c.buttons == 3) boxes.AskConfirmation("c", "y");
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(boxes.Result(), c.result);
+        EXPECT_EQ(h.unexpectedModalLoops(), loopsBefore) << "the key left the box open";
+    }
+}
+
 TEST_F(MainFormTest, EmptyTextsNeedNoBox) {
     Start();
     winplat::testing::BeepCounter beeps;

@@ -52,6 +52,29 @@ TEST_F(ModalForm, AButtonWithAModalResultEndsTheLoopWithIt) {
     EXPECT_EQ(h.answersQueued(), 0u);
 }
 
+// A form that a modal one disabled keeps its controls from the focus, so that what draws or
+// focuses itself there (a paint handler) cannot pull the keyboard away from the modal form.
+TEST_F(ModalForm, TheFormsItDisabledCannotTakeTheFocusMeanwhile) {
+    Edit& edit = main->Add<Edit>();
+    edit.SetBounds(10, 10, 100, 21);
+    edit.SetParent(main);
+    main->ShowForm();
+    ASSERT_TRUE(edit.CanFocus());
+    h.answer(ModalKind::Form, "Form4", [&](const ModalLoop&) -> std::optional<INT_PTR> {
+        EXPECT_FALSE(edit.CanFocus());
+        EXPECT_TRUE(ok->CanFocus());
+        ok->SetFocus();
+        edit.SetFocus();
+        EXPECT_EQ(h.focus(), ok->Handle()) << "the focus stays on the modal form";
+        EXPECT_EQ(h.activeWindow(), dialog->Handle());
+        return mrOk;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(edit.CanFocus()) << "enabled again with its form";
+    edit.SetFocus();
+    EXPECT_EQ(h.focus(), edit.Handle());
+}
+
 TEST_F(ModalForm, TheCloseBoxAndCloseEndItWithCancel) {
     h.answer(ModalKind::Form, "Form4", [&](const ModalLoop&) -> std::optional<INT_PTR> {
         PostMessageA(dialog->Handle(), WM_CLOSE, 0, 0);

@@ -93,6 +93,28 @@ TEST_F(FormsTest, FileDialogsGiveTheChosenPath) {
     EXPECT_EQ(save.FileName(), folder.windows("NOVA.LKD")) << "the default extension added";
 }
 
+// A common dialog belongs to the active form, else to the main form.
+TEST_F(FormsTest, ADialogBelongsToTheActiveFormElseToTheMainForm) {
+    Form& main = plainForm(0, 0, 300, 200);
+    Form& second = plainForm(320, 0, 200, 100);
+    OpenDialog& open = main.Add<OpenDialog>();
+    const auto ownerSeen = [&] {
+        HWND owner = nullptr;
+        h.expectCommonDialog("GetOpenFileName").call([&](HWND dialog) { owner = GetWindow(dialog, GW_OWNER); }).press(IDCANCEL);
+        EXPECT_FALSE(open.Execute());
+        return owner;
+    };
+    second.ShowForm();
+    EXPECT_EQ(ownerSeen(), second.Handle());
+    main.ShowForm();
+    EXPECT_EQ(ownerSeen(), main.Handle());
+    SetActiveWindow(nullptr);
+    EXPECT_EQ(ownerSeen(), main.Handle()) << "no form active";
+    second.ShowForm();
+    SetActiveWindow(nullptr);
+    EXPECT_EQ(ownerSeen(), main.Handle()) << "no form active: the main form, not the last one shown";
+}
+
 TEST_F(FormsTest, TheClipboardKeepsTextAndBitmaps) {
     winplat::testing::resetClipboard();
     EXPECT_FALSE(Clipboard::HasText());

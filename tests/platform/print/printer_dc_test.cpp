@@ -91,6 +91,10 @@ TEST_F(PrinterTest, DeviceCapsOfThePaperAtThePrintersResolution) {
         {modeAt(71, 1201), 2480, 3508, 300, 300, 210, 297},  // resolutions out of 72..1200 are not taken
         {modeAt(72, 1200), 595, 14031, 72, 1200, 210, 297},  // the bounds themselves are taken
         {modeAt(72, 0, DMPAPER_LETTER, DMORIENT_LANDSCAPE), 792, 612, 72, 72, 279, 216},
+        // Turned paper keeps each resolution on its own axis: the long side across at the
+        // horizontal one.
+        {modeAt(100, 150, DMPAPER_A4, DMORIENT_LANDSCAPE), 1169, 1240, 100, 150, 297, 210},
+        {modeAt(300, 100, DMPAPER_A4, DMORIENT_LANDSCAPE), 3508, 827, 300, 100, 297, 210},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode.dmPrintQuality);

@@ -14,13 +14,11 @@
 #include <utility>
 #include <vector>
 
-#ifndef WINFORMS_API
-#define WINFORMS_API __attribute__((visibility("default")))
-#endif
+#include "winforms/event_loop.h"
 
 namespace winforms {
 
-class WINFORMS_API Component {
+class WINFORMS_API Component : private DeferredFree {
 public:
     explicit Component(Component* owner);
     virtual ~Component();
@@ -58,11 +56,10 @@ protected:
     virtual void BeforeFree() {}
 
 private:
-    friend class Application;
     void adopt(std::unique_ptr<Component> component);
     // Destroys an owned component now; false when it is not owned here.
     bool destroyOwned(Component* component);
-    void destroyNow();
+    void FreeNow() override;
 
     Component* owner_;
     std::string name_;

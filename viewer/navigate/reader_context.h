@@ -6,11 +6,15 @@
 #define LECT32_NAVIGATE_READER_CONTEXT_H
 
 #include "page/page_parts.h"
+#include "shell/shell_parts.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 
 struct ReaderContext {
+    TextParts text;
     PageParts page;
+    ShellParts shell;
 };
 
 }  // namespace lect32

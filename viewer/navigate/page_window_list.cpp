@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "navigate/navigate_parts.h"
 #include "page/page_window.h"
 #include "winplat/refusal.h"
 
@@ -68,9 +69,6 @@ int16_t PageWindowList::indexOf(HWND window) const {
     return kNone;
 }
 
-PageWindowList& ProgramPageWindows() {
-    static PageWindowList list;
-    return list;
-}
+PageWindowList& ProgramPageWindows() { return NavigatePartsInForce().pageWindows; }
 
 }  // namespace lect32

@@ -5,6 +5,7 @@
 #ifndef LECT32_NAVIGATE_READER_CONTEXT_H
 #define LECT32_NAVIGATE_READER_CONTEXT_H
 
+#include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "shell/shell_parts.h"
 #include "text/text_parts.h"
@@ -15,6 +16,7 @@ struct ReaderContext {
     TextParts text;
     PageParts page;
     ShellParts shell;
+    NavigateParts navigate;
 };
 
 }  // namespace lect32

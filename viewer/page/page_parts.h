@@ -7,12 +7,15 @@
 
 #include "page/clipboard_view.h"
 #include "page/cursor_set.h"
+#include "page/document_view.h"
 #include "page/mci_device.h"
+#include "page/object_sounds.h"
 #include "page/popup_stack.h"
 #include "page/print_options.h"
 #include "page/print_settings.h"
 #include "page/single_media_player.h"
 #include "page/sound_player.h"
+#include "page/text_object_printing.h"
 #include "store/file_name_table.h"
 #include "store/parts_in_force.h"
 #include "store/string_pool.h"
@@ -25,6 +28,10 @@ struct PageParts {
     PageParts& operator=(const PageParts&) = delete;
 
     PartsInForce<PageParts> inForce{*this};
+    // What the layers above hand the page layer when the reader is wired; they outlive the rest.
+    DocumentActivation documentActivation;
+    TextObjectPrinter textObjectPrinter;
+    ObjectSoundSource objectSoundSource;
     SoundSwitches soundSwitches;
     // The temporary files' folders outlive their table. Paths keep their letter case: they name
     // files the program made, not paths a document stored.

@@ -2,6 +2,7 @@
 // program's name, in the reader's code page) and the reader itself.
 #include <string>
 
+#include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
 #include "shell/reader_startup.h"
 #include "winplat/cp1250.h"
@@ -25,6 +26,9 @@ std::string CommandLineOf(int argc, char** argv) {
 int main(int argc, char** argv) {
     winplat::host::Session host;
     if (!host.ok()) return 2;
+    // Made after the host and so ended before it: the reader's parts close their devices and
+    // windows while the platform still holds them.
+    lect32::ReaderContext context;
     lect32::WireReader();
     return lect32::ReaderMain(GetModuleHandleA(nullptr), CommandLineOf(argc, argv), SW_SHOWNORMAL);
 }

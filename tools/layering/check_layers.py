@@ -28,7 +28,10 @@ not use:
 - the controls, dialogs and common dialogs, the reader and the drafting program keep a window's
   state only through winplat/window_state.h: no table keyed by window, no pointer in the program's
   own words (GWLP_USERDATA, DWLP_USER); the programs keep no pointer in a window word of their own
-  classes nor in a window property either.
+  classes nor in a window property either;
+- the reader's layers keep no process-wide object of class type (a function-local static or an
+  object at namespace scope) beside the reader's context, which owns what a reader keeps and ends
+  it in order; the ones that remain are listed in READER_GLOBALS, each with why.
 
 Include-path separation in the build stops most of these; this check also catches a relative
 include ("../text/x.h") that climbs out of its folder. Exits with 1 when anything is reported.
@@ -128,6 +131,66 @@ PROGRAM_STATE_PATTERNS = (
     (re.compile(r"\b(?:Set|Get|Remove)PropA\b"), "a window property (SetPropA, GetPropA, RemovePropA)"),
 )
 STATE_SEAM = "winplat/window_state.h"
+
+
+# Objects of class type that live for the whole process in the reader's layers: a function-local
+# static, or an object at namespace scope (comments left out; pointers, handles, built-in types and
+# constexpr values are no objects of class type). Types are CamelCase or the standard library's;
+# objects are named in lower camel case.
+READER_STATIC = re.compile(r"^\s+static\s+(?!constexpr\b)(?:const\s+)?(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+"
+                           r"(?P<name>[a-z_]\w*)\s*(?:;|\{|\(|=)")
+READER_NAMESPACE_OBJECT = re.compile(r"^(?:(?:static|inline)\s+)*(?!constexpr\b)(?:const\s+)?"
+                                     r"(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+(?P<name>[a-z_]\w*)\s*"
+                                     r"(?:;|\{.*\};|=.*;)\s*$")
+
+# The process-wide objects the reader's layers still keep beside its context, by file and name.
+READER_GLOBALS = {
+    # Tables made once from constants and never changed.
+    "viewer/navigate/search_folding.cpp": {"kLowerCase"},
+    "viewer/text/text_search.cpp": {"kFolded", "kKept"},
+    "viewer/page/view_search.h": {"kOneWord"},
+    "viewer/page/banner.cpp": {"none"},
+    "viewer/page/document_view.cpp": {"none"},
+    "viewer/text/run_painter.cpp": {"empty"},
+    "viewer/text/font_cache.cpp": {"system"},
+    # Defaults without state, answering when nothing was handed in.
+    "viewer/navigate/command_targets.cpp": {"none"},
+    "viewer/navigate/first_document.cpp": {"fallback"},
+    "viewer/navigate/reader_wiring.cpp": {"openParts"},
+    "viewer/page/object_preparation.cpp": {"fallback"},
+    "viewer/page/page.cpp": {"media", "painter"},
+    "viewer/page/document_paint.cpp": {"painter"},
+    "viewer/text/font_faces.cpp": {"probe"},
+    # One process's log of what was said once, under its own lock.
+    "viewer/page/picture_loading.cpp": {"guard", "said"},
+    # Still to move into the context.
+    "viewer/page/banner_window.cpp": {"closingQuery"},
+    "viewer/page/embedded_files.cpp": {"installed", "paths"},
+    "viewer/page/hover_tips.cpp": {"holders"},
+    "viewer/page/link_stepping.cpp": {"step"},
+    "viewer/page/page_background.cpp": {"hook"},
+    "viewer/page/private_temp_folder.cpp": {"path"},
+    "viewer/page/sound_player.cpp": {"owners"},
+    "viewer/page/table_interaction.cpp": {"commandCounts"},
+    "viewer/shell/apply_view_settings.cpp": {"createBlackBackground", "destroyBlackBackground"},
+    "viewer/shell/caption_bar.cpp": {"state"},
+    "viewer/shell/command_states.cpp": {"keptStates"},
+    "viewer/shell/shell_open_steps.cpp": {"documentReopened"},
+    "viewer/shell/shown_page_window.cpp": {"current"},
+    "viewer/shell/standard_tool_bar.cpp": {"bitmapSource"},
+    "viewer/shell/tool_tip.cpp": {"tip"},
+    "viewer/shell/user_tool_bar.cpp": {"loader"},
+    "viewer/store/block_pool.cpp": {"gBlockPool"},
+    "viewer/store/document_file_tables.cpp": {"tables"},
+    "viewer/store/document_paths.cpp": {"path"},
+    "viewer/store/document_tables.cpp": {"pool", "table", "folders"},
+    "viewer/store/file_dialog.cpp": {"kept"},
+    "viewer/store/language_file.cpp": {"mainMenuRestorer"},
+    "viewer/store/language_string_tables.cpp": {"mainMenuBarKeeper", "tables"},
+    "viewer/store/language_text_list.cpp": {"texts"},
+    "viewer/store/lock_slots.cpp": {"gLockSlots"},
+    "viewer/store/text_slots.cpp": {"slots"},
+}
 
 
 def under(path, folder):
@@ -307,6 +370,31 @@ def kept_state(source, line):
     return None
 
 
+def class_type(name):
+    """Whether a type's name is one of a class: CamelCase, or the standard library's."""
+    if name.startswith("std::"):
+        return True
+    return re.match(r"[A-Z][a-z]\w*$", re.sub(r"\s*<.*", "", name).split("::")[-1]) is not None
+
+
+def reader_global(source, line):
+    """Why a line of the reader's layers keeps a process-wide object beside the context, or None."""
+    if reader_layer(source) not in READER_LAYERS:
+        return None
+    code = line.split("//", 1)[0]
+    match = READER_STATIC.match(code) or READER_NAMESPACE_OBJECT.match(code)
+    if not match or not class_type(match.group("type")):
+        return None
+    # In a class, "static T name(...)" declares a function; in a function, "static T name();" does.
+    rest = code[match.end():]
+    if match.group(0).endswith("(") and (source.endswith((".h", ".hpp")) or rest.lstrip().startswith(")")):
+        return None
+    if match.group("name") in READER_GLOBALS.get(source, ()):
+        return None
+    return (f"keeps a process-wide {match.group('type')} '{match.group('name')}' beside the reader's context: "
+            "make it a part of its layer's parts (store/parts_in_force.h)")
+
+
 def unknown_folders(root):
     """The folders of the reader and of platform/src that are none of their layers or areas."""
     problems = []
@@ -329,7 +417,10 @@ def check(root):
         text = (root / source).read_text(encoding="utf-8", errors="replace")
         for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
-            reason = check_include(root, source, match.group(1)) if match else kept_state(source, line)
+            if match:
+                reason = check_include(root, source, match.group(1))
+            else:
+                reason = kept_state(source, line) or reader_global(source, line)
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
     return problems + unknown_folders(root), count
@@ -346,7 +437,8 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"check_layers: {len(problems)} include(s) across layers or state outside the seam", file=sys.stderr)
+        print(f"check_layers: {len(problems)} include(s) across layers, state outside the seam or process-wide "
+              "reader objects", file=sys.stderr)
         return 1
     print(f"check_layers: {count} files, every include within its layers")
     return 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Self-test of check_layers.py: a small tree whose includes keep to their layers passes, and the
-same tree with one include across layers planted fails, naming the file and the line."""
+same tree with one include across layers, window state beside the seam or a process-wide reader
+object planted fails, naming the file and the line."""
 
 import subprocess
 import sys
@@ -83,6 +84,21 @@ GOOD_TREE = {
     "tests/viewer/text/words_test.cpp": '#include "text/words.h"\n#include "store/pool.h"\n',
     "tests/imagelib/core/registry_test.cpp": '#include "core/registry.h"\n',
     "bench/bench_registry.cpp": '#include "core/registry.h"\n',
+    # The reader's layers keep what a reader keeps in its context: handles, built-in values,
+    # constants and pointers may stay process-wide, as may what the check's list names.
+    "viewer/page/player.cpp":
+        'namespace {\nconstexpr winplat::Refuser refuse("player");\nHWND window = nullptr;\nint ticks = 0;\n'
+        "const char* name = nullptr;\n}  // namespace\n"
+        "SoundPlayer& GetSoundPlayer() { return PagePartsInForce().soundPlayer; }\n"
+        "void Tick() {\n    static constexpr Step kSteps[] = {{1}};\n    static const bool once = true;\n"
+        "    static int calls = 0;\n    static Parts* current = nullptr;\n"
+        "    // static SoundPlayer player; made here before the context held it\n"
+        "    static std::unique_ptr<Block> block();\n}\n",
+    "viewer/text/store.h":
+        "class Store {\n    static std::unique_ptr<Block> makeBlock(const std::string& bytes);\n"
+        "    static Store empty();\n    static Store copied(const Store& other);\n};\n",
+    "viewer/navigate/search_folding.cpp": "const FoldingTable kLowerCase = MakeLowerCase();\n",
+    "tests/viewer/page/player_test.cpp": "Harness harness;\nvoid Test() {\n    static SoundPlayer player;\n}\n",
 }
 
 # (file, include planted in it, a fragment of the reason given)
@@ -157,6 +173,24 @@ KEPT_STATE = [
     ("drafting/script/engine.h", "SetWindowLongPtrA(window, GWLP_USERDATA, this);", "GWLP_USERDATA"),
 ]
 
+# (file, line planted in it, what is reported): process-wide objects in the reader's layers.
+READER_GLOBALS = [
+    ("viewer/page/player.cpp", "    static SoundPlayer player;", "SoundPlayer 'player'"),
+    ("viewer/page/player.cpp", "    static FileNameTable table(tempFolders());", "FileNameTable 'table'"),
+    ("viewer/page/player.cpp", "    static const LinkedSetCaption caption(Program().linkedDocuments);",
+     "LinkedSetCaption 'caption'"),
+    ("viewer/page/player.cpp", "    static std::map<UINT_PTR, SoundPlayer*> owners;", "'owners'"),
+    ("viewer/page/player.cpp", "    static lect32::PopupStack stack{};", "lect32::PopupStack 'stack'"),
+    ("viewer/page/player.cpp", "MainChrome chrome;", "MainChrome 'chrome'"),
+    ("viewer/page/player.cpp", "static ViewSettings globalSettings{};", "ViewSettings 'globalSettings'"),
+    ("viewer/page/player.cpp", "std::array<uint32_t, 256> commandCounts{};", "'commandCounts'"),
+    ("viewer/page/player.cpp", "std::function<void()> onClose = nullptr;", "'onClose'"),
+    ("viewer/text/store.h", "    static TextFormatter formatter;", "TextFormatter 'formatter'"),
+    ("viewer/text/store.h", "inline FontCache cache{FontCache::Faces::Main};", "FontCache 'cache'"),
+    # The list names a file's objects one by one: another one beside a listed one is refused.
+    ("viewer/navigate/search_folding.cpp", "const FoldingTable kUpperCase = MakeUpperCase();", "'kUpperCase'"),
+]
+
 
 def write_tree(root, files):
     for name, text in files.items():
@@ -204,6 +238,17 @@ class CheckLayers(unittest.TestCase):
         for source, line, reason in KEPT_STATE:
             with self.subTest(source=source, line=line):
                 self.assert_planted_line_fails(source, line, "keeps window state outside winplat/window_state.h", reason)
+
+    def test_process_wide_objects_in_the_reader_fail_naming_file_line_and_object(self):
+        for source, line, named in READER_GLOBALS:
+            with self.subTest(source=source, line=line):
+                self.assert_planted_line_fails(source, line, "keeps a process-wide ", named)
+
+    def test_a_process_wide_object_outside_the_reader_layers_passes(self):
+        write_tree(self.root, {"viewer/lect32_main.cpp": "ReaderContext spare;\n",
+                               "drafting/ui/form.cpp": "MainForm form;\n"})
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_a_platform_folder_that_is_no_area_fails(self):
         write_tree(self.root, {"platform/src/widgets/slider.h": '#include "winplat/base.h"\n'})

@@ -1,5 +1,7 @@
 #include "navigate/command_targets.h"
 
+#include "navigate/navigate_parts.h"
+
 #include <string>
 
 #include "winplat/refusal.h"
@@ -12,8 +14,6 @@ constexpr winplat::Refuser refuse("lect32: commands");
 void NotInReader(const char* what, winplat::CodePlace where = winplat::CodePlace::here()) {
     refuse.log(std::string(what) + " is not in this reader", where);
 }
-
-CommandTargets* programTargets = nullptr;
 
 }  // namespace
 
@@ -89,12 +89,13 @@ void CommandTargets::ShowTextZoom() {
 }
 
 void SetCommandTargets(CommandTargets* targets) {
-    programTargets = targets;
+    NavigatePartsInForce().commandTargets = targets;
 }
 
 CommandTargets& Targets() {
     static CommandTargets none;
-    return programTargets ? *programTargets : none;
+    CommandTargets* given = NavigatePartsInForce().commandTargets;
+    return given ? *given : none;
 }
 
 }  // namespace lect32

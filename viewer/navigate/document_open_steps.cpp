@@ -4,6 +4,7 @@
 
 #include "navigate/linked_document_set.h"
 #include "navigate/member_documents.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "shell/shell_open_steps.h"
 #include "store/vazazi_file.h"
@@ -39,21 +40,8 @@ std::string LinkedSetCaption::Title() const {
     return title.data();
 }
 
-const CaptionDocument& ProgramCaption() {
-    static const LinkedSetCaption caption(Program().linkedDocuments);
-    return caption;
-}
+const CaptionDocument& ProgramCaption() { return NavigatePartsInForce().caption; }
 
-DocumentOpenSequence& DocumentOpener() {
-    static DocumentOpenSequence sequence(Program().openDocument);
-    static const bool installed = [] {
-        InstallShellOpenSteps(sequence, Program().propertiesRecord, Program().properties);
-        InstallNavigateOpenSteps(sequence, Program().linkedDocuments);
-        SetCaptionDocument(&ProgramCaption());
-        return true;
-    }();
-    (void)installed;
-    return sequence;
-}
+DocumentOpenSequence& DocumentOpener() { return NavigatePartsInForce().documentOpener; }
 
 }  // namespace lect32

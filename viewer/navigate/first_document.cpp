@@ -7,6 +7,7 @@
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
 #include "shell/command_line.h"
+#include "navigate/navigate_parts.h"
 #include "shell/document_open.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
@@ -30,11 +31,10 @@ public:
     }
 };
 
-OpenCommandParts* programParts = nullptr;
-
-OpenCommandParts& PartsInForce() {
+OpenCommandParts& OpenPartsInForce() {
     static ProgramParts fallback;
-    return programParts ? *programParts : fallback;
+    OpenCommandParts* given = NavigatePartsInForce().openCommandParts;
+    return given ? *given : fallback;
 }
 
 // The group first: a package opens through it; any other path starts a new navigation.
@@ -93,13 +93,13 @@ void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandPa
 }
 
 int OpenFirstDocument(const char* commandLine) {
-    return OpenFirstDocument(commandLine, ProgramNavigation(), PartsInForce());
+    return OpenFirstDocument(commandLine, ProgramNavigation(), OpenPartsInForce());
 }
 
-void OpenDocumentFromDialog() { OpenDocumentFromDialog(ProgramNavigation(), PartsInForce()); }
+void OpenDocumentFromDialog() { OpenDocumentFromDialog(ProgramNavigation(), OpenPartsInForce()); }
 
-void OpenRecentDocument(UINT command) { OpenRecentDocument(command, ProgramNavigation(), PartsInForce()); }
+void OpenRecentDocument(UINT command) { OpenRecentDocument(command, ProgramNavigation(), OpenPartsInForce()); }
 
-void SetOpenCommandParts(OpenCommandParts* parts) { programParts = parts; }
+void SetOpenCommandParts(OpenCommandParts* parts) { NavigatePartsInForce().openCommandParts = parts; }
 
 }  // namespace lect32

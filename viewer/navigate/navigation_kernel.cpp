@@ -8,6 +8,7 @@
 
 #include "navigate/document_open_steps.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "navigate/program_pages.h"
 #include "page/document_properties.h"
@@ -199,9 +200,6 @@ void NavigationKernel::ReturnTo(const std::string& previous, const ShownPosition
     SetMainCaption(0, nullptr);
 }
 
-NavigationKernel& ProgramNavigation() {
-    static NavigationKernel kernel(DocumentOpener(), Program().linkedDocuments, Program().properties, ProgramPages());
-    return kernel;
-}
+NavigationKernel& ProgramNavigation() { return NavigatePartsInForce().navigation; }
 
 }  // namespace lect32

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_buttons.h"
 #include "winplat/refusal.h"
@@ -79,9 +80,6 @@ void NavigationMessages::GoToTreeLevel(uint16_t level) {
     kernel_.GoToTreeLevel(level);
 }
 
-NavigationMessages& ProgramNavigationMessages() {
-    static NavigationMessages messages(ProgramNavigation());
-    return messages;
-}
+NavigationMessages& ProgramNavigationMessages() { return NavigatePartsInForce().navigationMessages; }
 
 }  // namespace lect32

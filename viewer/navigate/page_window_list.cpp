@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "navigate/navigate_parts.h"
 #include "page/page_window.h"
 #include "winplat/refusal.h"
 
@@ -59,9 +60,6 @@ int16_t PageWindowList::indexOf(HWND window) const {
     return kNone;
 }
 
-PageWindowList& ProgramPageWindows() {
-    static PageWindowList list;
-    return list;
-}
+PageWindowList& ProgramPageWindows() { return NavigatePartsInForce().pageWindows; }
 
 }  // namespace lect32

@@ -1,10 +1,9 @@
 #include "navigate/program_objects.h"
 
+#include "navigate/navigate_parts.h"
+
 namespace lect32 {
 
-ProgramObjects& Program() {
-    static ProgramObjects objects;
-    return objects;
-}
+ProgramObjects& Program() { return NavigatePartsInForce().program; }
 
 }  // namespace lect32

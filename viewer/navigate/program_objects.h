@@ -1,6 +1,6 @@
 // The objects the whole reader shares for as long as it runs: the open document and the linked
 // set it belongs to, the document's properties record with its id list, the language texts and
-// tables, and the options record. Made on first use, destroyed at exit.
+// tables, and the options record. The reader's context holds them (navigate/navigate_parts.h).
 //
 // The language texts and tables are defined beside the store's loaders, which need them below
 // this layer; they are gathered here by reference so that one place lists what the program holds.

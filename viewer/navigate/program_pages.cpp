@@ -1,6 +1,7 @@
 #include "navigate/program_pages.h"
 
 #include "navigate/linked_document_set.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "store/vazazi_file.h"
@@ -62,9 +63,6 @@ RelatedPages PageWindowPages::GetRelatedPages() const {
     return window ? window->GetRelatedPages() : RelatedPages{};
 }
 
-NavigationPages& ProgramPages() {
-    static PageWindowPages pages(ProgramPageWindows(), Program().linkedDocuments);
-    return pages;
-}
+NavigationPages& ProgramPages() { return NavigatePartsInForce().pages; }
 
 }  // namespace lect32

@@ -7,6 +7,7 @@
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_command_targets.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/navigation_messages.h"
@@ -54,10 +55,7 @@ public:
 };
 
 // The pages of the open document, for the one page window of the chrome.
-DocumentPages& Pages() {
-    static DocumentPages pages(Program().openDocument);
-    return pages;
-}
+DocumentPages& Pages() { return NavigatePartsInForce().documentPages; }
 
 // The switch carries members signed, as a view's document slot does; the set takes them as bytes.
 int8_t ActiveMember() {
@@ -138,8 +136,7 @@ void WireReader() {
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
-    static NavigationCommandTargets targets(ProgramNavigation());
-    SetCommandTargets(&targets);
+    SetCommandTargets(&NavigatePartsInForce().navigationTargets);
     ProgramNavigation().History().onHistoryChanged = UpdateBackHomeStates;
     services.onCommand = OnMainCommand;
     services.updateCommandStates = UpdateCommandStates;

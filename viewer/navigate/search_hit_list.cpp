@@ -1,5 +1,6 @@
 #include "navigate/search_hit_list.h"
 
+#include "navigate/navigate_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -30,9 +31,6 @@ bool SearchHitList::GetAt(uint16_t i, SearchHit& hit) {
     return true;
 }
 
-SearchHitList& GetSearchHitList() {
-    static SearchHitList hits;
-    return hits;
-}
+SearchHitList& GetSearchHitList() { return NavigatePartsInForce().searchHits; }
 
 }  // namespace lect32

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "navigate/navigate_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -73,9 +74,6 @@ std::optional<uint8_t> SearchQuery::run(std::span<const uint8_t> found) const {
     return stack.Pop();
 }
 
-SearchQuery& GetSearchQuery() {
-    static SearchQuery query;
-    return query;
-}
+SearchQuery& GetSearchQuery() { return NavigatePartsInForce().searchQuery; }
 
 }  // namespace lect32

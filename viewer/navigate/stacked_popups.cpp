@@ -1,5 +1,6 @@
 #include "navigate/stacked_popups.h"
 
+#include "navigate/navigate_parts.h"
 #include "page/popup_stack.h"
 #include "winplat/user.h"
 
@@ -20,9 +21,6 @@ bool StackedPopups::Open(int16_t page, uint8_t member, uint16_t mark, const RECT
     return stack_.Open(page, member, mark) != 0;
 }
 
-StackedPopups& ProgramStackedPopups() {
-    static StackedPopups popups(ProgramPopups());
-    return popups;
-}
+StackedPopups& ProgramStackedPopups() { return NavigatePartsInForce().stackedPopups; }
 
 }  // namespace lect32

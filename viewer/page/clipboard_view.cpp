@@ -1,12 +1,11 @@
-// The process's clipboard view.
+// The reader's clipboard view.
 #include "page/clipboard_view.h"
+
+#include "page/page_parts.h"
 
 namespace lect32 {
 
-RichTextObject& GetClipboardView() {
-    static RichTextObject view;
-    return view;
-}
+RichTextObject& GetClipboardView() { return PagePartsInForce().clipboardView; }
 
 void ClearViewForCopy() { GetClipboardView().ClearFrame(); }
 

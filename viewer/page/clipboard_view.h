@@ -1,5 +1,5 @@
-// The text frame a copied selection is held in while it goes onto the clipboard: one per process,
-// made on first use and emptied before and after each copy, so that nothing of an earlier copy
+// The text frame a copied selection is held in while it goes onto the clipboard: one per reader
+// (its page parts) and emptied before and after each copy, so that nothing of an earlier copy
 // leaks into a later one.
 #ifndef LECT32_PAGE_CLIPBOARD_VIEW_H
 #define LECT32_PAGE_CLIPBOARD_VIEW_H

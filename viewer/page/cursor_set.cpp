@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "page/embedded_files.h"
+#include "page/page_parts.h"
 #include "store/disk_file.h"
 #include "store/document_paths.h"
 #include "store/document_tables.h"
@@ -67,10 +68,7 @@ void CursorSet::fillBuiltIns() {
     }
 }
 
-CursorSet& Cursors() {
-    static CursorSet set;
-    return set;
-}
+CursorSet& Cursors() { return PagePartsInForce().cursors; }
 
 HCURSOR LoadDocumentCursor(int16_t fileId) {
     if (fileId == CursorSet::kNoCursorFile) return nullptr;

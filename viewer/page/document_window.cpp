@@ -2,6 +2,7 @@
 // unpacks messages for the view lent to it; it does not own the view. Messages that arrive
 // before the view is lent do nothing.
 #include "page/document_view.h"
+#include "page/page_parts.h"
 #include "page/window_class.h"
 #include "page/rich_text_object.h"
 #include "text/font_cache.h"
@@ -96,10 +97,7 @@ bool RegisterDocumentWindowClass() {
 
 namespace {
 
-DocumentActivation& activation() {
-    static DocumentActivation current;
-    return current;
-}
+DocumentActivation& activation() { return PagePartsInForce().documentActivation; }
 
 // Slot -1: the view belongs to no member in particular.
 void PaintWithItsDocument(DocumentView& view) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "page/embedded_files.h"
+#include "page/page_parts.h"
 #include "store/document_paths.h"
 #include "store/document_tables.h"
 #include "winplat/mci.h"
@@ -19,10 +20,7 @@ MCIERROR send(uint32_t id, UINT command, DWORD flags, void* parameters) {
 
 }  // namespace
 
-SoundSwitches& GetSoundSwitches() {
-    static SoundSwitches switches;
-    return switches;
-}
+SoundSwitches& GetSoundSwitches() { return PagePartsInForce().soundSwitches; }
 
 bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std::string* stored, bool* extracted) {
     FileNameTable* list = mediaList(kind);

@@ -1,14 +1,12 @@
 #include "page/object_sounds.h"
+#include "page/page_parts.h"
 
 #include <utility>
 
 namespace lect32 {
 namespace {
 
-ObjectSoundSource& source() {
-    static ObjectSoundSource current;
-    return current;
-}
+ObjectSoundSource& source() { return PagePartsInForce().objectSoundSource; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "page/page_parts.h"
 #include "text/colour_table.h"
 #include "winplat/base.h"
 #include "winplat/module.h"
@@ -208,9 +209,6 @@ const ColourTable& PopupStack::Colours() const {
     return params_.view.colours ? *params_.view.colours : GetDocumentColours();
 }
 
-PopupStack& ProgramPopups() {
-    static PopupStack stack;
-    return stack;
-}
+PopupStack& ProgramPopups() { return PagePartsInForce().popups; }
 
 }  // namespace lect32

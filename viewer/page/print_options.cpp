@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "page/page_parts.h"
 #include "store/dialog_setup.h"
 #include "winplat/commdlg.h"
 #include "winplat/dialogs.h"
@@ -69,10 +70,7 @@ void ReadControls(HWND dialog, PrintOptions& options) {
 
 }  // namespace
 
-PrintOptions& ProgramPrintOptions() {
-    static PrintOptions options;
-    return options;
-}
+PrintOptions& ProgramPrintOptions() { return PagePartsInForce().printOptions; }
 
 int16_t ClampPrintScale(long typed) {
     return static_cast<int16_t>(std::clamp<long>(typed, PrintOptions::kMinScale, PrintOptions::kMaxScale));

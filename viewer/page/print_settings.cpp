@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "page/page_parts.h"
 #include "page/print_options.h"
 #include "winplat/commdlg.h"
 #include "winplat/memory.h"
@@ -26,10 +27,7 @@ void PrinterSetup::Keep(HGLOBAL devMode, HGLOBAL devNames) {
     Replace(devNames_, devNames);
 }
 
-PrinterSetup& KeptPrinterSetup() {
-    static PrinterSetup setup;
-    return setup;
-}
+PrinterSetup& KeptPrinterSetup() { return PagePartsInForce().printerSetup; }
 
 bool PrintSetup(HWND owner) {
     PrinterSetup& setup = KeptPrinterSetup();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "page/page_parts.h"
 #include "store/document_paths.h"
 #include "store/document_tables.h"
 #include "winplat/mci.h"
@@ -97,9 +98,6 @@ void SingleMediaPlayer::Reset() {
     selected_ = -1;
 }
 
-SingleMediaPlayer& GetSingleMediaPlayer() {
-    static SingleMediaPlayer player;
-    return player;
-}
+SingleMediaPlayer& GetSingleMediaPlayer() { return PagePartsInForce().mediaPlayer; }
 
 }  // namespace lect32

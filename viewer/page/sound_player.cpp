@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "page/page_parts.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -128,9 +129,6 @@ void SoundPlayer::ToggleSound(bool sounds, bool background) {
     }
 }
 
-SoundPlayer& GetSoundPlayer() {
-    static SoundPlayer player;
-    return player;
-}
+SoundPlayer& GetSoundPlayer() { return PagePartsInForce().soundPlayer; }
 
 }  // namespace lect32

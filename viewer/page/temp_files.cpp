@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "page/page_parts.h"
 #include "store/disk_file.h"
 #include "store/file_name_table.h"
 #include "store/string_pool.h"
@@ -12,23 +13,9 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: temporary files");
 
-// The folders are asked for first, so they are made before the table and outlive it at exit.
-// Paths keep their letter case: they name files the program made, not paths a document stored.
-StringPool& tempFolders() {
-    static StringPool pool;
-    static const bool keepsCase = (pool.SetKeepCase(1), true);
-    (void)keepsCase;
-    return pool;
-}
-
 }  // namespace
 
-FileNameTable& TempFileTable() {
-    static FileNameTable table(tempFolders());
-    static const bool keepsCase = (table.SetKeepCase(1), true);
-    (void)keepsCase;
-    return table;
-}
+FileNameTable& TempFileTable() { return PagePartsInForce().tempFiles; }
 
 int16_t AddTempFile(const char* path) {
     if (!path || !*path) return refuse(int16_t{-1}, "a temporary file needs a path");

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "page/page_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -9,10 +10,7 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: printing a text object");
 
-TextObjectPrinter& printer() {
-    static TextObjectPrinter current;
-    return current;
-}
+TextObjectPrinter& printer() { return PagePartsInForce().textObjectPrinter; }
 
 }  // namespace
 

@@ -4,22 +4,23 @@
 #include "shell/main_children.h"
 #include "shell/main_chrome.h"
 #include "shell/main_window.h"
+#include "shell/shell_parts.h"
 
 namespace lect32 {
 namespace {
 
-const CaptionDocument* captionDocument = nullptr;
+const CaptionDocument*& captionDocument() { return ShellPartsInForce().captionDocument; }
 
 }  // namespace
 
-void SetCaptionDocument(const CaptionDocument* document) { captionDocument = document; }
+void SetCaptionDocument(const CaptionDocument* document) { captionDocument() = document; }
 
 std::string MainCaptionText(int kind, const char* name) {
     std::string caption = kProgramCaption;
     if (name) return caption + " - [" + name + "]";
-    if (!captionDocument || !captionDocument->IsOpen()) return caption;
-    if (kind == kCaptionByPath) return caption + " - " + captionDocument->FirstMemberPath() + " ";
-    return caption + " - [" + captionDocument->Title() + "]";
+    if (!captionDocument() || !captionDocument()->IsOpen()) return caption;
+    if (kind == kCaptionByPath) return caption + " - " + captionDocument()->FirstMemberPath() + " ";
+    return caption + " - [" + captionDocument()->Title() + "]";
 }
 
 void SetMainCaption(int kind, const char* name) {
@@ -33,8 +34,8 @@ void SetMainCaption(int kind, const char* name) {
 void ShowDocumentInChapterBar() {
     const HWND bar = Chrome().chapterBar;
     if (!bar) return;
-    const bool open = captionDocument && captionDocument->IsOpen();
-    SetChapterPath(bar, {open ? captionDocument->Title() : std::string(kNoDocumentChapter)});
+    const bool open = captionDocument() && captionDocument()->IsOpen();
+    SetChapterPath(bar, {open ? captionDocument()->Title() : std::string(kNoDocumentChapter)});
 }
 
 }  // namespace lect32

@@ -1,17 +1,16 @@
 #include "shell/main_chrome.h"
 
-namespace lect32 {
-namespace {
-MainChrome chrome;
-}  // namespace
+#include "shell/shell_parts.h"
 
-MainChrome& Chrome() { return chrome; }
+namespace lect32 {
+
+MainChrome& Chrome() { return ShellPartsInForce().chrome; }
 
 void ForgetChromeWindow(HWND MainChrome::*entry, HWND window) {
-    HWND& held = chrome.*entry;
+    HWND& held = Chrome().*entry;
     if (held == window) held = nullptr;
 }
 
-void ResetChrome() { chrome = MainChrome{}; }
+void ResetChrome() { Chrome() = MainChrome{}; }
 
 }  // namespace lect32

@@ -1,6 +1,7 @@
 #include "shell/navigation_window.h"
 
 #include "shell/chapter_bar.h"
+#include "shell/shell_parts.h"
 #include "store/navigation_requests.h"
 #include "winplat/refusal.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: navigation window");
 
-NavigationSink* navigationSink = nullptr;
+NavigationSink*& navigationSink() { return ShellPartsInForce().navigationSink; }
 
 // wParam carries a page, item or button id as a signed 16-bit number.
 int16_t TargetOf(WPARAM wParam) { return static_cast<int16_t>(wParam & 0xFFFF); }
@@ -54,7 +55,7 @@ void HandOn(NavigationSink& sink, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK NavigationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsRequest(message)) {
-        if (navigationSink) HandOn(*navigationSink, message, wParam, lParam);
+        if (navigationSink()) HandOn(*navigationSink(), message, wParam, lParam);
         else refuse.log("no navigation takes the request");
         return 0;
     }
@@ -81,7 +82,7 @@ bool RegisterNavigationClass(HINSTANCE instance) {
 
 }  // namespace
 
-void SetNavigationSink(NavigationSink* sink) { navigationSink = sink; }
+void SetNavigationSink(NavigationSink* sink) { navigationSink() = sink; }
 
 HWND CreateNavigationWindow(HINSTANCE instance) {
     if (!RegisterNavigationClass(instance)) return refuse(HWND{}, "the window class cannot be registered");

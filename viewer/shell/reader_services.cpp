@@ -1,10 +1,9 @@
 #include "shell/reader_services.h"
 
+#include "shell/shell_parts.h"
+
 namespace lect32 {
 
-ReaderServices& Services() {
-    static ReaderServices services;
-    return services;
-}
+ReaderServices& Services() { return ShellPartsInForce().services; }
 
 }  // namespace lect32

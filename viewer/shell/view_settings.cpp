@@ -1,9 +1,11 @@
 #include "shell/view_settings.h"
 
+#include "shell/shell_parts.h"
+
 namespace lect32 {
 namespace {
 
-ViewSettings globalSettings;
+ViewSettings& SettingsInForce() { return ShellPartsInForce().viewSettings; }
 
 }  // namespace
 
@@ -17,10 +19,10 @@ ViewSettings::ViewSettings() {
     for (size_t i = 0; i < kDockColours; ++i) dockColours[i] = kSystemColour;
 }
 
-void ResetViewSettings(ViewSettings* settings) { *(settings ? settings : &globalSettings) = ViewSettings(); }
+void ResetViewSettings(ViewSettings* settings) { *(settings ? settings : &SettingsInForce()) = ViewSettings(); }
 
-void GetViewSettings(ViewSettings& out) { out = globalSettings; }
+void GetViewSettings(ViewSettings& out) { out = SettingsInForce(); }
 
-void StoreViewSettings(const ViewSettings& settings) { globalSettings = settings; }
+void StoreViewSettings(const ViewSettings& settings) { SettingsInForce() = settings; }
 
 }  // namespace lect32

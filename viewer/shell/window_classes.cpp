@@ -10,6 +10,7 @@
 #include "shell/exit_splash.h"
 #include "shell/frame_window.h"
 #include "shell/main_window_proc.h"
+#include "shell/shell_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -17,10 +18,7 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: window classes");
 
-std::map<std::string, WNDPROC>& Procedures() {
-    static std::map<std::string, WNDPROC> procedures;
-    return procedures;
-}
+std::map<std::string, WNDPROC>& Procedures() { return ShellPartsInForce().windowClassProcedures; }
 
 WNDPROC ProcedureFor(const std::string& name, WNDPROC plain) {
     const auto found = Procedures().find(name);

@@ -7,6 +7,7 @@
 #include "store/mem_writer.h"
 #include "store/typed_record.h"
 #include "store/vazazi_file.h"
+#include "text/text_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -126,9 +127,6 @@ uint8_t ColourTable::Nearest(Rgb colour) const {
     return index;
 }
 
-ColourTable& GetDocumentColours() {
-    static ColourTable table;
-    return table;
-}
+ColourTable& GetDocumentColours() { return TextPartsInForce().colours; }
 
 }  // namespace lect32

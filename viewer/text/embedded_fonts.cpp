@@ -7,6 +7,7 @@
 #include "store/document_paths.h"
 #include "store/mem_reader.h"
 #include "store/vazazi_file.h"
+#include "text/text_parts.h"
 #include "winplat/files.h"
 #include "winplat/refusal.h"
 #include "winplat/text.h"
@@ -144,12 +145,7 @@ const EmbeddedFontEntry* EmbeddedFonts::Find(const CharFormat& format) const {
     return table_.Find(format.font, format.weightClass, format.TestFlag(CharFormat::kItalic));
 }
 
-EmbeddedFonts& GetEmbeddedFonts() {
-    // Never destroyed: at exit the font layer may be gone before it; closing the document is
-    // what removes the fonts.
-    static EmbeddedFonts* const fonts = new EmbeddedFonts;
-    return *fonts;
-}
+EmbeddedFonts& GetEmbeddedFonts() { return TextPartsInForce().embeddedFonts; }
 
 int InstallEmbeddedFonts(const char* documentPath) { return GetEmbeddedFonts().Install(documentPath); }
 

@@ -5,6 +5,7 @@
 
 #include "text/embedded_fonts.h"
 #include "text/font_faces.h"
+#include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
@@ -122,14 +123,8 @@ void FontCache::Clear() {
     for (Slot& slot : slots_) slot = Slot{};
 }
 
-FontCache& GetTextFontCache() {
-    static FontCache cache(FontCache::Faces::Main);
-    return cache;
-}
+FontCache& GetTextFontCache() { return TextPartsInForce().textFonts; }
 
-FontCache& GetMarkerFontCache() {
-    static FontCache cache(FontCache::Faces::Markers);
-    return cache;
-}
+FontCache& GetMarkerFontCache() { return TextPartsInForce().markerFonts; }
 
 }  // namespace lect32

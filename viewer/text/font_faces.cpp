@@ -6,6 +6,7 @@
 #include "store/mem_reader.h"
 #include "store/mem_writer.h"
 #include "store/vazazi_file.h"
+#include "text/text_parts.h"
 #include "winplat/owners.h"
 #include "winplat/refusal.h"
 #include "winplat/text.h"
@@ -217,9 +218,6 @@ int DocumentFonts::Save(VazaziFile& document) const {
     return document.WriteRecordByType(kRecordType, 0, record, &flags) == 1 ? 1 : 0;
 }
 
-DocumentFonts& GetDocumentFonts() {
-    static DocumentFonts fonts;
-    return fonts;
-}
+DocumentFonts& GetDocumentFonts() { return TextPartsInForce().documentFonts; }
 
 }  // namespace lect32

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "text/text_formatter.h"
+#include "text/text_parts.h"
 #include "winplat/text.h"
 
 namespace lect32 {
@@ -363,9 +364,6 @@ LaidOutLine::ItemState LaidOutLine::applyItemQuiet(size_t item, ItemState state)
     return state;
 }
 
-TextFormatter& GetTextFormatter() {
-    static TextFormatter formatter;
-    return formatter;
-}
+TextFormatter& GetTextFormatter() { return TextPartsInForce().formatter; }
 
 }  // namespace lect32

@@ -7,6 +7,7 @@
 #include "text/colour_table.h"
 #include "text/link_colours.h"
 #include "text/text_formatter.h"
+#include "text/text_parts.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
@@ -273,10 +274,7 @@ void LaidOutLine::InvertRange(int16_t x, int16_t top, int16_t leading, uint16_t 
     PatBlt(dc_, left, top, right - left, leading + metrics_.ascent + metrics_.descent, DSTINVERT);
 }
 
-LinkColours& GetLinkColours() {
-    static LinkColours colours;
-    return colours;
-}
+LinkColours& GetLinkColours() { return TextPartsInForce().linkColours; }
 
 void LinkColours::Init() {
     colour[0] = kNone;

@@ -6,6 +6,7 @@
 #include "store/mem_reader.h"
 #include "store/mem_writer.h"
 #include "store/vazazi_file.h"
+#include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/refusal.h"
 
@@ -293,10 +294,7 @@ uint16_t StyleSheet::FindByName(std::string_view name) const {
     return kNoStyle;
 }
 
-StyleSheet& GetStyleSheet() {
-    static StyleSheet sheet;
-    return sheet;
-}
+StyleSheet& GetStyleSheet() { return TextPartsInForce().styleSheet; }
 
 void BuildDefaultStyleSheet(ColourTable& colours, DocumentFonts& fonts, StyleSheet& sheet) {
     std::vector<Rgb> table;

@@ -188,6 +188,7 @@ protected:
     }
 
     winplat::test::Harness harness{WalkScreen()};
+    lect32::ReaderContext context;
     vazazi_test::ScratchFolder scratch;
 };
 

@@ -1,6 +1,6 @@
-// The wired reader started in-process on a document of a scratch folder, and everything it leaves
-// behind (windows, the linked set, the open document, services and view settings) forgotten
-// again, so that each test starts a reader of its own.
+// The wired reader started in-process on a document of a scratch folder with a context of the
+// test's own, its windows destroyed at the end before the context goes, so that each test starts
+// a reader of its own.
 #ifndef LECT32_TESTS_NAVIGATE_RUNNING_READER_H
 #define LECT32_TESTS_NAVIGATE_RUNNING_READER_H
 
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "navigate/program_objects.h"
+#include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
 #include "page/document_view.h"
 #include "shell/main_chrome.h"
@@ -35,8 +36,6 @@ inline std::string SampleDescription() {
 // Starts the wired reader with 'document' (a file name in 'scratch') on its command line; false
 // when the start fails.
 inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {
-    lect32::Services() = {};
-    lect32::ResetViewSettings();
     lect32::WireReader();
     if (!lect32::StartReader(GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
     harness.pump();
@@ -47,12 +46,6 @@ inline void End(winplat::test::Harness& harness) {
     if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
     harness.pump();
     lect32::FinishReader();
-    lect32::SetNavigationSink(nullptr);
-    lect32::SetDocumentActivation({});
-    lect32::Program().linkedDocuments.Clear();
-    lect32::Program().openDocument.Close();
-    lect32::Services() = {};
-    lect32::ResetViewSettings();
 }
 
 // A test on the wired reader started with the sample document (made by the document writer) and
@@ -68,6 +61,9 @@ protected:
     void TearDown() override { End(harness); }
 
     winplat::test::Harness harness;
+    // Made after the harness and so ended before it, as the program ends its context before the
+    // platform.
+    lect32::ReaderContext context;
     vazazi_test::ScratchFolder scratch;
 };
 

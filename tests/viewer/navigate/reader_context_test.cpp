@@ -1,0 +1,81 @@
+// A reader's context holds what each layer keeps: while it lives the layers' accessors answer with
+// its parts, a context made inside another starts with nothing of the first, and the first is in
+// force again when the inner one ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "navigate/navigation_kernel.h"
+#include "navigate/page_window_list.h"
+#include "navigate/program_objects.h"
+#include "navigate/reader_context.h"
+#include "navigate/search_query.h"
+#include "page/cursor_set.h"
+#include "page/popup_stack.h"
+#include "page/sound_player.h"
+#include "page/temp_files.h"
+#include "shell/main_chrome.h"
+#include "shell/reader_services.h"
+#include "text/colour_table.h"
+#include "text/font_cache.h"
+#include "text/style_sheet.h"
+#include "text/text_formatter.h"
+
+namespace {
+
+struct Accessor {
+    std::string name;
+    std::function<const void*()> answer;
+    std::function<const void*(const lect32::ReaderContext&)> part;
+};
+
+std::vector<Accessor> Accessors() {
+    using lect32::ReaderContext;
+    return {
+        {"formatter", [] { return &lect32::GetTextFormatter(); }, [](const ReaderContext& c) { return &c.text.formatter; }},
+        {"text fonts", [] { return &lect32::GetTextFontCache(); }, [](const ReaderContext& c) { return &c.text.textFonts; }},
+        {"colours", [] { return &lect32::GetDocumentColours(); }, [](const ReaderContext& c) { return &c.text.colours; }},
+        {"style sheet", [] { return &lect32::GetStyleSheet(); }, [](const ReaderContext& c) { return &c.text.styleSheet; }},
+        {"popups", [] { return &lect32::ProgramPopups(); }, [](const ReaderContext& c) { return &c.page.popups; }},
+        {"sound player", [] { return &lect32::GetSoundPlayer(); }, [](const ReaderContext& c) { return &c.page.soundPlayer; }},
+        {"cursors", [] { return &lect32::Cursors(); }, [](const ReaderContext& c) { return &c.page.cursors; }},
+        {"temp files", [] { return &lect32::TempFileTable(); }, [](const ReaderContext& c) { return &c.page.tempFiles; }},
+        {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
+        {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
+        {"program", [] { return &lect32::Program(); }, [](const ReaderContext& c) { return &c.navigate.program; }},
+        {"navigation", [] { return &lect32::ProgramNavigation(); }, [](const ReaderContext& c) { return &c.navigate.navigation; }},
+        {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
+        {"search query", [] { return &lect32::GetSearchQuery(); }, [](const ReaderContext& c) { return &c.navigate.searchQuery; }},
+    };
+}
+
+TEST(ReaderContext, TheLayersAnswerWithTheContextsParts) {
+    lect32::ReaderContext context;
+    for (const Accessor& accessor : Accessors()) {
+        EXPECT_EQ(accessor.answer(), accessor.part(context)) << accessor.name;
+    }
+}
+
+TEST(ReaderContext, AnInnerContextStartsAfreshAndTheOuterComesBack) {
+    lect32::ReaderContext outer;
+    lect32::Chrome().main = reinterpret_cast<HWND>(0x1234);
+    lect32::Program().options.timerWord = 77;
+    {
+        lect32::ReaderContext inner;
+        for (const Accessor& accessor : Accessors()) {
+            EXPECT_EQ(accessor.answer(), accessor.part(inner)) << accessor.name;
+        }
+        EXPECT_EQ(lect32::Chrome().main, nullptr);
+        EXPECT_EQ(lect32::Program().options.timerWord, 5);
+    }
+    for (const Accessor& accessor : Accessors()) {
+        EXPECT_EQ(accessor.answer(), accessor.part(outer)) << accessor.name;
+    }
+    EXPECT_EQ(lect32::Chrome().main, reinterpret_cast<HWND>(0x1234));
+    EXPECT_EQ(lect32::Program().options.timerWord, 77);
+    lect32::Chrome().main = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "navigate/navigate_parts.h"
+
+#include "shell/main_caption.h"
+#include "shell/shell_open_steps.h"
+
+namespace lect32 {
+
+NavigateParts::NavigateParts() {
+    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties);
+    InstallNavigateOpenSteps(documentOpener, program.linkedDocuments);
+    SetCaptionDocument(&caption);
+}
+
+}  // namespace lect32

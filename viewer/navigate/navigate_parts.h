@@ -1,0 +1,57 @@
+// What the navigation layer keeps for one reader: the program's objects (the open document and
+// its linked set), the open sequence over them, the page windows and their pages, the navigation
+// kernel with its messages and popups, and the search's query and hits. The reader's context owns
+// one (store/parts_in_force.h); each is made over the ones above it, and they end in the reverse
+// order.
+#ifndef LECT32_NAVIGATE_NAVIGATE_PARTS_H
+#define LECT32_NAVIGATE_NAVIGATE_PARTS_H
+
+#include "navigate/command_targets.h"
+#include "navigate/document_open_steps.h"
+#include "navigate/first_document.h"
+#include "navigate/navigation_command_targets.h"
+#include "navigate/navigation_kernel.h"
+#include "navigate/navigation_messages.h"
+#include "navigate/page_window_list.h"
+#include "navigate/program_objects.h"
+#include "navigate/program_pages.h"
+#include "navigate/search_hit_list.h"
+#include "navigate/search_query.h"
+#include "navigate/stacked_popups.h"
+#include "page/document_pages.h"
+#include "page/page_parts.h"
+#include "shell/document_open.h"
+#include "store/parts_in_force.h"
+
+namespace lect32 {
+
+struct NavigateParts {
+    NavigateParts();
+    NavigateParts(const NavigateParts&) = delete;
+    NavigateParts& operator=(const NavigateParts&) = delete;
+
+    PartsInForce<NavigateParts> inForce{*this};
+    // What the wiring hands the commands (null: the defaults that do nothing).
+    OpenCommandParts* openCommandParts = nullptr;
+    CommandTargets* commandTargets = nullptr;
+    ProgramObjects program;
+    LinkedSetCaption caption{program.linkedDocuments};
+    DocumentOpenSequence documentOpener{program.openDocument};
+    PageWindowList pageWindows;
+    PageWindowPages pages{pageWindows, program.linkedDocuments};
+    NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, pages};
+    NavigationMessages navigationMessages{navigation};
+    StackedPopups stackedPopups{ProgramPopups()};
+    SearchHitList searchHits;
+    SearchQuery searchQuery;
+    // The pages of the open document for the chrome's page window, and the commands' targets over
+    // the navigation, as the wiring makes them.
+    DocumentPages documentPages{program.openDocument};
+    NavigationCommandTargets navigationTargets{navigation};
+};
+
+inline NavigateParts& NavigatePartsInForce() { return PartsInForce<NavigateParts>::Get(); }
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,24 @@
+// Everything the reader keeps while it runs, one part per layer, owned by whoever runs a reader:
+// the program's main, or a test. The parts are made lowest layer first and end in the reverse
+// order, each before the platform it calls is gone; while the context lives its parts are the
+// ones the layers' accessors answer with.
+#ifndef LECT32_NAVIGATE_READER_CONTEXT_H
+#define LECT32_NAVIGATE_READER_CONTEXT_H
+
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "shell/shell_parts.h"
+#include "text/text_parts.h"
+
+namespace lect32 {
+
+struct ReaderContext {
+    TextParts text;
+    PageParts page;
+    ShellParts shell;
+    NavigateParts navigate;
+};
+
+}  // namespace lect32
+
+#endif

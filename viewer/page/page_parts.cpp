@@ -1,0 +1,10 @@
+#include "page/page_parts.h"
+
+namespace lect32 {
+
+PageParts::PageParts() {
+    tempFolders.SetKeepCase(1);
+    tempFiles.SetKeepCase(1);
+}
+
+}  // namespace lect32

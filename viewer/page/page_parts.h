@@ -1,0 +1,53 @@
+// What the page layer keeps for one reader: its sound and media players, the temporary files they
+// play, the cursors, the printing choices, the clipboard's text frame and the stack of popups. The
+// reader's context owns one (store/parts_in_force.h); they are made in the order below and end in
+// the reverse one, the players closing their devices before the files they play are forgotten.
+#ifndef LECT32_PAGE_PAGE_PARTS_H
+#define LECT32_PAGE_PAGE_PARTS_H
+
+#include "page/clipboard_view.h"
+#include "page/cursor_set.h"
+#include "page/document_view.h"
+#include "page/mci_device.h"
+#include "page/object_sounds.h"
+#include "page/popup_stack.h"
+#include "page/print_options.h"
+#include "page/print_settings.h"
+#include "page/single_media_player.h"
+#include "page/sound_player.h"
+#include "page/text_object_printing.h"
+#include "store/file_name_table.h"
+#include "store/parts_in_force.h"
+#include "store/string_pool.h"
+
+namespace lect32 {
+
+struct PageParts {
+    PageParts();
+    PageParts(const PageParts&) = delete;
+    PageParts& operator=(const PageParts&) = delete;
+
+    PartsInForce<PageParts> inForce{*this};
+    // What the layers above hand the page layer when the reader is wired; they outlive the rest.
+    DocumentActivation documentActivation;
+    TextObjectPrinter textObjectPrinter;
+    ObjectSoundSource objectSoundSource;
+    SoundSwitches soundSwitches;
+    // The temporary files' folders outlive their table. Paths keep their letter case: they name
+    // files the program made, not paths a document stored.
+    StringPool tempFolders;
+    FileNameTable tempFiles{tempFolders};
+    SoundPlayer soundPlayer;
+    SingleMediaPlayer mediaPlayer;
+    CursorSet cursors;
+    PrintOptions printOptions;
+    PrinterSetup printerSetup;
+    RichTextObject clipboardView;
+    PopupStack popups;
+};
+
+inline PageParts& PagePartsInForce() { return PartsInForce<PageParts>::Get(); }
+
+}  // namespace lect32
+
+#endif

@@ -192,6 +192,7 @@ void Banner::Paint(HDC device, int x, int y) {
         const Box box = boxOf(f);
         forEachLine(f, box, [&](LaidOutLine& line, size_t start, int top) {
             const int left = x + box.left;
+            line.SetGroundFilled(true);  // on its own colour, filled above: kept on paper too
             line.PaintLine(static_cast<int16_t>(left), static_cast<int16_t>(y + top), static_cast<int16_t>(box.leading),
                            static_cast<int16_t>(box.available));
             invertFound(line, start, left, y + top, box.leading);

@@ -65,6 +65,14 @@ void Page::paintButton(uint16_t i, PageObject& o, HDC dc, const RECT& box, Butto
     const auto id = static_cast<PxlImageId>(image);
     const int16_t thumb = GetScroller(i).thumb;
     const int pw = PXLWidth(id), ph = PXLHeight(id);
+    if (paint_.print.printing) {
+        // On paper the picture takes the job's scale, as the button's box did.
+        const int64_t w = int64_t{pw} * paint_.print.percent / 100, h = int64_t{ph} * paint_.print.percent / 100;
+        const RECT scaled{box.left, box.top, static_cast<LONG>(box.left + w), static_cast<LONG>(box.top + h)};
+        PXLStretchBlt(dc, scaled.left, scaled.top, scaled.right, scaled.bottom, id, scaled.left, scaled.top,
+                      scaled.right, scaled.bottom, PXL_DRAW_TILED_GDI, SRCCOPY);
+        return;
+    }
     const RECT dest{box.left, box.top + thumb, box.left + pw, box.top + thumb + ph};
     ClipScope clip(dc);
     if (hotspot != -1) {

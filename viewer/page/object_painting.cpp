@@ -11,6 +11,7 @@
 #include "pixmill/pixmill.h"
 #include "text/colour_table.h"
 #include "vexmill/vexmill.h"
+#include "winplat/mciwnd.h"
 #include "winplat/owners.h"
 
 namespace lect32 {
@@ -133,7 +134,29 @@ void Page::PaintObject(uint16_t i, int x, int y, PageObject& record, HDC dc, HBR
         paintPicture(i, record, dc, brush, box, clip);
     } else if (record.Is(ObjectKind::TextFrame)) {
         paintTextFrame(i, dc, box);
+    } else if (record.IsMedia() && paint_.print.printing) {
+        printMedia(record, dc, box);
     }
+}
+
+// On screen a media object is its child window; paper gets what that window shows, drawn at the
+// size it has on screen and stretched to the object's box at the job's scale.
+void Page::printMedia(const PageObject& o, HDC dc, const RECT& box) {
+    const HWND window = o.Window();
+    if (!window || !IsWindow(window)) return;
+    const int percent = std::max<int>(paint_.print.percent, 1);
+    const int width = static_cast<int>(int64_t{box.right - box.left} * 100 / percent);
+    const int height = static_cast<int>(int64_t{box.bottom - box.top} * 100 / percent);
+    if (width < 1 || height < 1) return;
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const winplat::BorrowedDc screen(nullptr);
+    const winplat::MemoryDc memory(CreateCompatibleDC(screen.get()));
+    const winplat::OwnedBitmap picture(CreateCompatibleBitmap(screen.get(), width, height));
+    if (!memory || !picture) return;
+    const winplat::Selection selected(memory.get(), picture.get());
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT);
+    StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, memory.get(), 0, 0, width, height,
+               SRCCOPY);
 }
 
 uint16_t Page::cachedImage(int16_t cacheIndex) {

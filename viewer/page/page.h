@@ -455,6 +455,7 @@ private:
     RECT paintBorder(const PageObject& o, RECT box, HDC dc);
     void paintPicture(uint16_t i, PageObject& o, HDC dc, HBRUSH brush, const RECT& box, const RECT& clip);
     void paintTextFrame(uint16_t i, HDC dc, const RECT& box);
+    void printMedia(const PageObject& o, HDC dc, const RECT& box);
     void paintButton(uint16_t i, PageObject& o, HDC dc, const RECT& box, ButtonState state, int hotspot);
     void paintUncovered(uint16_t i, PageObject& o, HDC dc, HBRUSH brush, const RECT& box, const RECT& drawn,
                         bool composed);

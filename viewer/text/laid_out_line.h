@@ -37,6 +37,9 @@ public:
 // Sets the text colour; while a document prints, a colour whose red + green + blue exceeds 600
 // is written in black. Returns the previous colour.
 COLORREF SetPrintableTextColor(HDC device, COLORREF colour);
+// The same, but a text standing on a background filled on the device keeps its colour on paper
+// too: the paper does not show under it, the fill does.
+COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground);
 // Dashes and gaps of twice the thickness from the current position up to end x (the last dash may
 // run past it by up to its length less one); nothing for thickness 0.
 void DrawDashedLine(HDC device, int endX, int y, int thickness);
@@ -119,6 +122,9 @@ public:
     std::pair<int, int> GetLineExtent() const;
     void OffsetSegments(int dx);
     void PaintLine(int16_t x, int16_t top, int16_t leading, int16_t lineWidth);
+    // The caller fills the ground under the line itself (a banner on its own colour): the line's
+    // colours are kept when printed.
+    void SetGroundFilled(bool filled) { groundFilled_ = filled; }
     void InvertRange(int16_t x, int16_t top, int16_t leading, uint16_t first, uint16_t end);
 
     // Bytes of text the line took, control codes included (set on a copy).
@@ -166,6 +172,7 @@ protected:
     COLORREF colourOf(uint8_t index) const;
     COLORREF pairTextColour(int pair) const;
     void switchColours(int pair, PaintState& paint);
+    void setTextColour(const PaintState& paint, COLORREF colour);
     void paintSegment(size_t index, bool lastOfLine, PaintState& paint);
     void underline(int fromX, int toX, int y, int thickness, uint8_t state, COLORREF colour);
     ItemState applyItemQuiet(size_t item, ItemState state) const;
@@ -180,6 +187,7 @@ protected:
     size_t selectedFont_ = SIZE_MAX;
     const ColourTable* colourTable_ = nullptr;
     PageBackdrop* pagePainter_ = nullptr;
+    bool groundFilled_ = false;
     TextFormat format_;
     std::span<const uint8_t> text_;
 

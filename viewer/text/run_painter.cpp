@@ -53,6 +53,10 @@ COLORREF SetPrintableTextColor(HDC device, COLORREF colour) {
     return SetTextColor(device, colour);
 }
 
+COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground) {
+    return filledBackground ? SetTextColor(device, colour) : SetPrintableTextColor(device, colour);
+}
+
 void DrawDashedLine(HDC device, int endX, int y, int thickness) {
     if (thickness == 0) return;
     POINT at{};
@@ -109,8 +113,13 @@ struct LaidOutLine::PaintState {
     Shadow shadow;
     COLORREF shadowColour = 0;
     uint8_t link = 0;
+    bool groundFilled = false;  // the text stands on a fill, not on the paper
     OverhangChar overhang;
 };
+
+void LaidOutLine::setTextColour(const PaintState& paint, COLORREF colour) {
+    SetTextColorOver(dc_, colour, paint.groundFilled);
+}
 
 COLORREF LaidOutLine::colourOf(uint8_t index) const { return TableOr(colourTable_).GetColour(index); }
 
@@ -130,7 +139,10 @@ void LaidOutLine::PaintLine(int16_t x, int16_t top, int16_t leading, int16_t lin
     const uint8_t startState = lineLinkState_;
     paint.link = lineLinkState_;
     paint.textColour = pairTextColour(0);
-    SetPrintableTextColor(dc_, paint.textColour);
+    const bool lineFilled = mode != TRANSPARENT && format_.colours.background != ColourPair::kNone &&
+                            !(pagePainter_ && pagePainter_->BackgroundShown());
+    paint.groundFilled = groundFilled_ || lineFilled;
+    setTextColour(paint, paint.textColour);
 
     const COLORREF lineColour = colourOf(format_.colours.background);
     SetBkColor(dc_, lineColour);
@@ -171,13 +183,13 @@ void LaidOutLine::PaintLine(int16_t x, int16_t top, int16_t leading, int16_t lin
                 paint.link = lineLinkState_;
                 if (GetLinkColours().Colours()) {
                     paint.textColour = GetLinkColours().colour[0];
-                    SetPrintableTextColor(dc_, paint.textColour);
+                    setTextColour(paint, paint.textColour);
                 }
                 break;
             case kItemLinkEnd:
                 lineLinkState_ = paint.link = 0;
                 paint.textColour = colourOf(colours_[static_cast<size_t>(paint.colour)].text);
-                SetPrintableTextColor(dc_, paint.textColour);
+                setTextColour(paint, paint.textColour);
                 break;
             default: break;
         }
@@ -189,7 +201,7 @@ void LaidOutLine::switchColours(int pair, PaintState& paint) {
     const ColourPair& colours = colours_[static_cast<size_t>(pair)];
     paint.textColour = paint.link != 0 && GetLinkColours().Colours() ? GetLinkColours().colour[0]
                                                                             : colourOf(colours.text);
-    SetPrintableTextColor(dc_, paint.textColour);
+    setTextColour(paint, paint.textColour);
     paint.background = colours.background;
     if (paint.backgrounds && colours.background != ColourPair::kNone)
         paint.segmentBrush.reset(CreateSolidBrush(colourOf(colours.background)));
@@ -240,11 +252,11 @@ void LaidOutLine::paintSegment(size_t index, bool lastOfLine, PaintState& paint)
             top -= dy;
             u -= dy;
         }
-        SetPrintableTextColor(dc_, paint.shadowColour);
+        setTextColour(paint, paint.shadowColour);
         TextOutA(dc_, textX + dx, shadowTop, bytes, s.length);
         if (underlined)
             underline(textX + dx, textX + dx + width, u + (shadowTop - top), thickness, paint.link, paint.shadowColour);
-        SetPrintableTextColor(dc_, paint.textColour);
+        setTextColour(paint, paint.textColour);
     }
     TextOutA(dc_, textX, top, bytes, s.length);
     if (underlined) underline(textX, textX + width, u, thickness, paint.link, paint.textColour);
@@ -253,10 +265,10 @@ void LaidOutLine::paintSegment(size_t index, bool lastOfLine, PaintState& paint)
     if (paint.overhang.held) {
         const OverhangChar& held = paint.overhang;
         selectFont(held.font);
-        SetPrintableTextColor(dc_, held.colour);
+        setTextColour(paint, held.colour);
         TextOutA(dc_, paint.x + held.x, held.y, reinterpret_cast<const char*>(&held.byte), 1);
         selectFont(paint.font);
-        SetPrintableTextColor(dc_, paint.textColour);
+        setTextColour(paint, paint.textColour);
         paint.overhang.held = false;
     }
     if (s.overhang > 0 && s.length > 0 && !lastOfLine) {

@@ -39,6 +39,12 @@
 
 /* Besides these, the window takes MCI_PLAY, MCI_STOP, MCI_PAUSE, MCI_RESUME, MCI_CLOSE and
  * MCI_SEEK (lParam the position, or MCIWND_START/MCIWND_END) as messages: 0 or the MCI error. */
+/* The window's picture and bar painted on the device in wParam (as a page printed with its media
+   wants them); the message as the window manager numbers it. */
+#ifndef WM_PRINTCLIENT
+#define WM_PRINTCLIENT 0x0318
+#define PRF_CLIENT 0x00000004
+#endif
 #define MCIWNDM_GETDEVICEID (WM_USER + 100)    /* the device id, 0 when none is open */
 #define MCIWNDM_GETPOSITIONA (WM_USER + 102)   /* the position (wParam/lParam: an optional text buffer) */
 #define MCIWNDM_GETSTART (WM_USER + 103)

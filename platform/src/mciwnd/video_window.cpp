@@ -97,6 +97,7 @@ class MediaWindow {
     RECT buttonRect() const;
     RECT trackRect() const;
     void paint();
+    void paintOn(HDC dc);
     void paintPicture(HDC dc, const RECT& area);
     void paintBar(HDC dc);
     void click(POINT at);
@@ -361,12 +362,16 @@ void MediaWindow::paintBar(HDC dc) {
     DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
 }
 
+void MediaWindow::paintOn(HDC dc) {
+    paintPicture(dc, pictureArea());
+    if (hasBar()) paintBar(dc);
+}
+
 void MediaWindow::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);
     if (!dc) return;
-    paintPicture(dc, pictureArea());
-    if (hasBar()) paintBar(dc);
+    paintOn(dc);
     EndPaint(window_, &ps);
 }
 
@@ -393,6 +398,10 @@ std::optional<LRESULT> MediaWindow::handle(UINT message, WPARAM wParam, LPARAM l
             return 0;  // the parent does not know the window yet
         case WM_PAINT:
             paint();
+            return 0;
+        case WM_PRINTCLIENT:
+            // What the window shows, on another device (a page printed with its media).
+            if (wParam) paintOn(reinterpret_cast<HDC>(wParam));
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the painting covers the window

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,9 +13,11 @@
 #include <system_error>
 #include <vector>
 
+#include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/page_window.h"
+#include "page/page.h"
 #include "page/print_document.h"
 #include "page/print_options.h"
 #include "page/text_object_printing.h"
@@ -118,10 +121,17 @@ protected:
 
     // The sample as the build writes it, copied into the program folder (the reader may write
     // beside the document it opens).
+    // Its companions (picture store, embedded files, index) come along: the pictures page shows
+    // what they hold.
     std::string CopySample() const {
-        std::error_code error;
-        fs::copy_file(READER_SAMPLE, program.host("ukazka.lcn"), error);
-        EXPECT_FALSE(error) << "the build writes the sample " << READER_SAMPLE << ": " << error.message();
+        const fs::path sample(READER_SAMPLE);
+        for (const auto& entry : fs::directory_iterator(sample.parent_path())) {
+            if (entry.path().stem() != sample.stem()) continue;
+            std::error_code error;
+            fs::copy_file(entry.path(), program.host(entry.path().filename().string()), error);
+            EXPECT_FALSE(error) << "the build writes the sample " << entry.path() << ": " << error.message();
+        }
+        EXPECT_TRUE(fs::exists(program.host("ukazka.lcn"))) << "the build writes the sample " << READER_SAMPLE;
         return program.windows("ukazka.lcn");
     }
 
@@ -268,6 +278,87 @@ TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) 
     EXPECT_GE(sheets(), 1u);
     lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+}
+
+
+// The rows of a column from 'from' down that run unbroken in ink (not white): the first such run
+// at least 'length' long, as (top, length); top -1 when there is none.
+std::pair<int, int> InkRun(const winplat::test::Image& image, int x, int from, int length) {
+    int top = -1;
+    for (int y = from; y < image.height; ++y) {
+        if ((image.at(x, y) & 0xFFFFFF) == 0xFFFFFF) {
+            top = -1;
+            continue;
+        }
+        if (top < 0) top = y;
+        if (y - top + 1 >= length) {
+            while (y + 1 < image.height && (image.at(x, y + 1) & 0xFFFFFF) != 0xFFFFFF) ++y;
+            return {top, y - top + 1};
+        }
+    }
+    return {-1, 0};
+}
+
+size_t InkIn(const winplat::test::Image& image, RECT r) {
+    size_t ink = 0;
+    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, image.height); ++y)
+        for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, image.width); ++x)
+            ink += (image.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return ink;
+}
+
+// The pictures page printed at 200 dpi (the job's scale 200 %): each object where the screen has
+// it, at twice its size and whole (the button's picture too, the sound as its window shows), and
+// the banner's light title kept light on the banner's dark colour.
+TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
+    constexpr int kDpi = 200, kPercent = 200, kSheetMargin = kDpi / 5, kPageMargin = 10 * kPercent / 100;
+    ASSERT_TRUE(Start(CopySample()));
+    ASSERT_EQ(lect32::ProgramNavigation().GoToPage(3, 0, true), 1);
+    h.pump();
+    lect32::Page& shown = lect32::ChromePageWindow()->View().GetPage();
+    ASSERT_EQ(shown.GetCount(), 4) << "two pictures, a button and a sound";
+    std::vector<RECT> screen;
+    for (uint16_t i = 0; i < shown.GetCount(); ++i) screen.push_back(shown.WindowRect(shown.Object(i)));
+    ASSERT_NE(shown.Object(3).Window(), nullptr) << "the screen shows the sound as its window";
+    KeepPrinter("PNG", kDpi);
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    h.expectCommonDialog("PrintDlg").check(lect32::kPrintPageRadio).press(IDOK);
+    PressCtrlP();
+    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    const auto printed = h.printedPages();
+    ASSERT_EQ(printed.size(), 1u);
+    const winplat::test::Image& sheet = printed[0];
+
+    // The first picture, found by its column of ink as tall as it is on paper.
+    const int left0 = kSheetMargin + kPageMargin + (screen[0].left - 10) * kPercent / 100;
+    const int height0 = (screen[0].bottom - screen[0].top) * kPercent / 100;
+    const auto [top0, run] = InkRun(sheet, left0 + 4, kSheetMargin, height0 - 2);
+    ASSERT_GE(top0, 0) << "the first picture is on the sheet";
+    EXPECT_EQ(run, height0) << "the first picture at the job's scale";
+    for (size_t i = 1; i < screen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RECT at{left0 + (screen[i].left - screen[0].left) * kPercent / 100,
+                      top0 + (screen[i].top - screen[0].top) * kPercent / 100,
+                      left0 + (screen[i].right - screen[0].left) * kPercent / 100,
+                      top0 + (screen[i].bottom - screen[0].top) * kPercent / 100};
+        const size_t area = static_cast<size_t>((at.right - at.left) * (at.bottom - at.top));
+        EXPECT_GT(InkIn(sheet, at), area / 2) << "the object fills its box on paper";
+        // Its bottom right corner holds ink: the picture is not left at its size on screen.
+        EXPECT_GT(InkIn(sheet, RECT{at.right - 6, at.bottom - 6, at.right - 1, at.bottom - 1}), 0u);
+    }
+    // The banner: its dark red from the sheet's top margin; the title in it is white, as on screen.
+    const uint32_t bannerRed = sheet.at(kSheetMargin + 2, kSheetMargin + 2) & 0xFFFFFF;
+    ASSERT_EQ(bannerRed, 0x800000u) << "the banner's colour";
+    int bannerBottom = kSheetMargin;
+    while (bannerBottom < sheet.height && (sheet.at(kSheetMargin + 2, bannerBottom) & 0xFFFFFF) == bannerRed) ++bannerBottom;
+    size_t white = 0;
+    for (int y = kSheetMargin; y < bannerBottom; ++y) {
+        for (int x = kSheetMargin; x < sheet.width / 2; ++x) {
+            white += (sheet.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(white, 100u) << "the title keeps its white on the banner";
 }
 
 }  // namespace

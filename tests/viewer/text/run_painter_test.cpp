@@ -162,6 +162,35 @@ TEST_F(RunPainter, PrintingWritesNearWhiteInBlackAndDrawsNoSegmentBackgrounds) {
     EXPECT_EQ(Pixel(19, 2), kWhite);
 }
 
+// On paper a pale text is written black, unless it stands on a fill of its own: the line's
+// background filled under it, or a ground its caller filled (a banner on its colour).
+TEST_F(RunPainter, PrintingKeepsAPaleTextOnAFilledGround) {
+    const struct {
+        uint8_t background;
+        int mode;
+        bool groundFilled;
+        COLORREF ink;
+    } cases[] = {
+        {ColourPair::kNone, OPAQUE, false, kBlack},
+        {kRedIndex, TRANSPARENT, false, kBlack},  // the line's colour is not filled: paper shows
+        {kRedIndex, OPAQUE, false, RGB(250, 250, 250)},
+        {ColourPair::kNone, TRANSPARENT, true, RGB(250, 250, 250)},
+    };
+    SetPrintJobDevice(dc_.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.background} << " " << c.mode << " " << c.groundFilled);
+        paragraph_.colours = ColourPair{kPaleIndex, c.background};
+        Clear();
+        SetBkMode(dc_.get(), c.mode);
+        Split("a");
+        formatter_.LayoutLine(0, 0, TextFormatter::kLeft, false);
+        formatter_.SetGroundFilled(c.groundFilled);
+        formatter_.PaintLine(0, 0, 0, 200);
+        formatter_.SetGroundFilled(false);
+        EXPECT_EQ(Pixel(4, 10), c.ink);
+    }
+}
+
 TEST_F(RunPainter, InvertRangeComplementsTheCharacters) {
     PaintOne("abcd", TRANSPARENT);
     formatter_.InvertRange(0, 0, 0, 1, 3);

@@ -10,9 +10,9 @@
 #include "navigate/page_name_search.h"
 #include "navigate/search_hit_list.h"
 #include "navigate/search_query.h"
-#include "store/doc_string_table.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/strings/doc_string_table.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/controls.h"
 #include "winplat/user.h"
 

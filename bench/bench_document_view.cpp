@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "page/document_view.h"
+#include "page/view/document_view.h"
 #include "support/quiet_page_tables.h"
 #include "text/code_edits.h"
 #include "text/colour_table.h"

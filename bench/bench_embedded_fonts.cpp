@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "store/mem_writer.h"
-#include "store/record_flags.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/record_flags.h"
+#include "store/records/vazazi_file.h"
 #include "support/sfnt_names.h"
 #include "text/embedded_font_table.h"
 #include "text/embedded_fonts.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "page/animation_record.h"
-#include "page/page.h"
+#include "page/media/animation_record.h"
+#include "page/model/page.h"
 #include "pixmill/pixmill.h"
-#include "store/file_name_table.h"
-#include "store/string_pool.h"
+#include "store/system/file_name_table.h"
+#include "store/strings/string_pool.h"
 #include "winplat/user.h"
 
 namespace {

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "pixman_surface.h"
 #include "pixmill/pixmill.h"
-#include "store/document_paths.h"
-#include "store/file_name_table.h"
-#include "store/string_pool.h"
+#include "store/system/document_paths.h"
+#include "store/system/file_name_table.h"
+#include "store/strings/string_pool.h"
 #include "winplat/byte_reader.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "page/page_background.h"
+#include "page/model/page_background.h"
 #include "pixman_surface.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"

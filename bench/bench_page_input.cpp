@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "navigate/text_buffer_search.h"
-#include "page/page_window.h"
-#include "page/url_marking.h"
+#include "page/window/page_window.h"
+#include "page/view/url_marking.h"
 #include "plain_page_record.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"

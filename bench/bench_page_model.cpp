@@ -15,8 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "page/page.h"
-#include "page/page_style.h"
+#include "page/model/page.h"
+#include "page/model/page_style.h"
 #include "support/quiet_page_tables.h"
 #include "winplat/byte_reader.h"
 

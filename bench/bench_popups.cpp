@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "plain_page_record.h"
-#include "page/popup_geometry.h"
+#include "page/popups/popup_geometry.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "page/page_window.h"
-#include "page/print_job.h"
+#include "page/window/page_window.h"
+#include "page/printing/print_job.h"
 #include "support/printer_mode.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"

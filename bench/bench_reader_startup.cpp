@@ -36,7 +36,7 @@
 #include "running_reader_bench.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_startup.h"
 #include "shell/window_classes.h"

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/disk_file.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/system/disk_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "store/block_pool.h"
-#include "store/record_array.h"
-#include "store/span_array.h"
+#include "store/containers/block_pool.h"
+#include "store/records/record_array.h"
+#include "store/containers/span_array.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 
 namespace {
 

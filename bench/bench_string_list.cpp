@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/string_list.h"
+#include "store/strings/string_list.h"
 
 namespace {
 

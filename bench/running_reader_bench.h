@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "shell/window_classes.h"
 #include "winplat/module.h"
 #include "winplat/user.h"

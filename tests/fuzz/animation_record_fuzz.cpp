@@ -6,7 +6,7 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/animation_record.h"
+#include "page/media/animation_record.h"
 
 namespace {
 

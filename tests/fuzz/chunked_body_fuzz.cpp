@@ -13,10 +13,10 @@
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
 #include "fuzz_scratch.h"
-#include "store/chunked_body.h"
-#include "store/disk_file.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/records/chunked_body.h"
+#include "store/system/disk_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 
 namespace {
 

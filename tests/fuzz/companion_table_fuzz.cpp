@@ -6,7 +6,7 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "store/companion_files.h"
+#include "store/records/companion_files.h"
 
 namespace {
 

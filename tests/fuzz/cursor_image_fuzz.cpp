@@ -14,7 +14,7 @@
 #include "fuzz_entry.h"
 #include "fuzz_scratch.h"
 #include "store/cursor_file_bytes.h"
-#include "store/cursor_image.h"
+#include "store/system/cursor_image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "store/mem_reader.h"
+#include "store/containers/mem_reader.h"
 #include "text/embedded_font_table.h"
 
 namespace {

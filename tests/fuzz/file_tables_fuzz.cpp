@@ -8,9 +8,9 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "store/document_file_tables.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/records/document_file_tables.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
 #include "navigate/link_list.h"
-#include "store/document_paths.h"
-#include "store/file_name_table.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/string_pool.h"
+#include "store/system/document_paths.h"
+#include "store/system/file_name_table.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/strings/string_pool.h"
 
 namespace {
 

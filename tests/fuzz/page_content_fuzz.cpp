@@ -15,9 +15,9 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/document_view.h"
-#include "page/print_sheets.h"
-#include "page/table_object_row.h"
+#include "page/view/document_view.h"
+#include "page/printing/print_sheets.h"
+#include "page/tables/table_object_row.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"

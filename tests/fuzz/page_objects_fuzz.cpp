@@ -16,9 +16,9 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/hotspot_geometry.h"
-#include "page/page.h"
-#include "store/mem_writer.h"
+#include "page/popups/hotspot_geometry.h"
+#include "page/model/page.h"
+#include "store/containers/mem_writer.h"
 #include "support/quiet_page_tables.h"
 
 namespace {

@@ -16,11 +16,11 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/document_view.h"
-#include "page/page_record.h"
-#include "page/page_style_form.h"
-#include "page/table_object_row.h"
-#include "store/mem_writer.h"
+#include "page/view/document_view.h"
+#include "page/model/page_record.h"
+#include "page/model/page_style_form.h"
+#include "page/tables/table_object_row.h"
+#include "store/containers/mem_writer.h"
 
 namespace {
 

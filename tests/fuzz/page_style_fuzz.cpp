@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz_entry.h"
-#include "page/page_style_form.h"
-#include "store/mem_writer.h"
+#include "page/model/page_style_form.h"
+#include "store/containers/mem_writer.h"
 
 namespace {
 

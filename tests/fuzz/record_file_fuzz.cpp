@@ -15,10 +15,10 @@
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
 #include "fuzz_scratch.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/record_flags.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/record_flags.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/byte_reader.h"
 
 namespace {

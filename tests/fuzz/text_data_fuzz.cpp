@@ -8,8 +8,8 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 #include "text/colour_table.h"
 #include "text/control_codes.h"
 #include "text/font_faces.h"

@@ -12,8 +12,8 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/rich_text_object.h"
-#include "store/mem_writer.h"
+#include "page/rich_text/rich_text_object.h"
+#include "store/containers/mem_writer.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
 #include "shell/view_settings_record.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "page/page.h"
-#include "store/file_name_table.h"
-#include "store/string_pool.h"
+#include "page/model/page.h"
+#include "store/system/file_name_table.h"
+#include "store/strings/string_pool.h"
 
 namespace page_support {
 

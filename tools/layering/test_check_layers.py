@@ -57,7 +57,7 @@ GOOD_TREE = {
     "viewer/page/lines.h": '#include "text/words.h"\n#include "store/pool.h"\n',
     # The programs keep window state through the seam; the window's own fields (its procedure, a
     # dialog's answer), 32-bit values in a class's words and a test's own dialog stay theirs.
-    "viewer/page/page_window.cpp":
+    "viewer/page/window/page_window.cpp":
         '#include "winplat/window_state.h"\n'
         "const auto page = winplat::user::windowState<PageWindow>(window);\n"
         "const LONG_PTR previous = GetWindowLongPtrA(window, GWLP_WNDPROC);\n"
@@ -161,9 +161,9 @@ KEPT_STATE = [
     ("platform/src/dialogs/dialog.cpp", "SetWindowLongPtrA(dialog, DWL_USER, lParam);", "a pointer in DWL_USER"),
     ("platform/src/commdlg/file_dialog.cpp", "GetWindowLongPtrA(dialog, GWLP_USERDATA);", "GWLP_USERDATA"),
     # The programs: a pointer in a word of their own classes, whatever names the offset, or a property.
-    ("viewer/page/page_window.cpp", "auto* page = reinterpret_cast<PageWindow*>(GetWindowLongPtrA(hwnd, 0));",
+    ("viewer/page/window/page_window.cpp", "auto* page = reinterpret_cast<PageWindow*>(GetWindowLongPtrA(hwnd, 0));",
      "a pointer in a window word of the class"),
-    ("viewer/page/page_window.cpp", "SetWindowLongPtrA(window, PageWindow::kWindowWord, made);",
+    ("viewer/page/window/page_window.cpp", "SetWindowLongPtrA(window, PageWindow::kWindowWord, made);",
      "a pointer in a window word of the class"),
     ("viewer/page/lines.h", "SetWindowLongPtrA(dialog, DWLP_USER, lParam);", "a pointer in DWL_USER"),
     ("viewer/page/lines.h", "SetPropA(dialog, kOptions, options);", "a window property"),

@@ -1,8 +1,8 @@
 #include "navigate/active_document_tables.h"
 
-#include "page/properties_record.h"
-#include "store/document_file_tables.h"
-#include "store/document_tables.h"
+#include "page/model/properties_record.h"
+#include "store/records/document_file_tables.h"
+#include "store/records/document_tables.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"

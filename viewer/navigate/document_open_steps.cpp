@@ -7,7 +7,7 @@
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "shell/shell_open_steps.h"
-#include "store/vazazi_file.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

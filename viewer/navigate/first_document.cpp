@@ -11,7 +11,7 @@
 #include "shell/document_open.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
-#include "store/file_dialog.h"
+#include "store/system/file_dialog.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

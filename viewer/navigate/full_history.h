@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "navigate/navigation_history.h"
-#include "store/record_array.h"
+#include "store/records/record_array.h"
 
 namespace lect32 {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "store/document_paths.h"
-#include "store/file_name_table.h"
-#include "store/mem_reader.h"
-#include "store/string_pool.h"
-#include "store/vazazi_file.h"
+#include "store/system/document_paths.h"
+#include "store/system/file_name_table.h"
+#include "store/containers/mem_reader.h"
+#include "store/strings/string_pool.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

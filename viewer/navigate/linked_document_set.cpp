@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "navigate/link_list.h"
-#include "store/document_paths.h"
+#include "store/system/document_paths.h"
 #include "winplat/base.h"
 #include "winplat/refusal.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "store/blob_list.h"
-#include "store/vazazi_file.h"
+#include "store/containers/blob_list.h"
+#include "store/records/vazazi_file.h"
 
 namespace lect32 {
 

@@ -6,7 +6,7 @@
 #include "navigate/command_targets.h"
 #include "navigate/first_document.h"
 #include "navigate/program_objects.h"
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "resources/lect32_ids.h"
 #include "shell/chrome_page_window.h"
 #include "shell/command_line.h"

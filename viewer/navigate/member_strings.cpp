@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "navigate/linked_document_set.h"
-#include "store/doc_string_table.h"
-#include "store/text_slots.h"
+#include "store/strings/doc_string_table.h"
+#include "store/strings/text_slots.h"
 
 namespace lect32 {
 

@@ -18,10 +18,10 @@
 #include "navigate/search_hit_list.h"
 #include "navigate/search_query.h"
 #include "navigate/stacked_popups.h"
-#include "page/document_pages.h"
+#include "page/view/document_pages.h"
 #include "page/page_parts.h"
 #include "shell/document_open.h"
-#include "store/parts_in_force.h"
+#include "store/system/parts_in_force.h"
 
 namespace lect32 {
 

@@ -22,8 +22,8 @@
 #include "navigate/navigation_history.h"
 #include "navigate/navigation_parts.h"
 #include "shell/document_opening.h"
-#include "store/file_name_table.h"
-#include "store/string_pool.h"
+#include "store/system/file_name_table.h"
+#include "store/strings/string_pool.h"
 
 namespace lect32 {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "winplat/types.h"
 
 namespace lect32 {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "navigate/navigation_kernel.h"
-#include "page/sound_player.h"
+#include "page/media/sound_player.h"
 #include "shell/main_window.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"

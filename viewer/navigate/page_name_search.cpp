@@ -6,9 +6,9 @@
 #include "navigate/search_query.h"
 #include "navigate/term_list.h"
 #include "navigate/text_buffer_search.h"
-#include "store/doc_string_table.h"
-#include "store/id_list.h"
-#include "store/vazazi_file.h"
+#include "store/strings/doc_string_table.h"
+#include "store/containers/id_list.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "navigate/navigate_parts.h"
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -12,12 +12,12 @@
 
 #include "navigate/active_document_tables.h"
 #include "navigate/linked_document_set.h"
-#include "page/document_properties.h"
-#include "page/properties_record.h"
-#include "store/id_list.h"
-#include "store/language_string_tables.h"
-#include "store/language_text_list.h"
-#include "store/vazazi_file.h"
+#include "page/view/document_properties.h"
+#include "page/model/properties_record.h"
+#include "store/containers/id_list.h"
+#include "store/strings/language_string_tables.h"
+#include "store/strings/language_text_list.h"
+#include "store/records/vazazi_file.h"
 
 namespace lect32 {
 

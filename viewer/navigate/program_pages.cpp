@@ -4,7 +4,7 @@
 #include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
-#include "store/vazazi_file.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -4,9 +4,9 @@
 
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
-#include "page/object_text_frame.h"
-#include "page/page.h"
-#include "page/print_document.h"
+#include "page/objects/object_text_frame.h"
+#include "page/model/page.h"
+#include "page/printing/print_document.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/view_settings.h"

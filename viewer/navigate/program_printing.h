@@ -4,7 +4,7 @@
 #ifndef LECT32_NAVIGATE_PROGRAM_PRINTING_H
 #define LECT32_NAVIGATE_PROGRAM_PRINTING_H
 
-#include "page/print_job.h"
+#include "page/printing/print_job.h"
 
 namespace lect32 {
 

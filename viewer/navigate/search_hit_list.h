@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "store/record_array.h"
+#include "store/records/record_array.h"
 
 namespace lect32 {
 

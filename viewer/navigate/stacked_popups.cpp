@@ -1,7 +1,7 @@
 #include "navigate/stacked_popups.h"
 
 #include "navigate/navigate_parts.h"
-#include "page/popup_stack.h"
+#include "page/popups/popup_stack.h"
 #include "winplat/user.h"
 
 namespace lect32 {

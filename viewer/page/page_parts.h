@@ -5,20 +5,20 @@
 #ifndef LECT32_PAGE_PAGE_PARTS_H
 #define LECT32_PAGE_PAGE_PARTS_H
 
-#include "page/clipboard_view.h"
-#include "page/cursor_set.h"
-#include "page/document_view.h"
-#include "page/mci_device.h"
-#include "page/object_sounds.h"
-#include "page/popup_stack.h"
-#include "page/print_options.h"
-#include "page/print_settings.h"
-#include "page/single_media_player.h"
-#include "page/sound_player.h"
-#include "page/text_object_printing.h"
-#include "store/file_name_table.h"
-#include "store/parts_in_force.h"
-#include "store/string_pool.h"
+#include "page/view/clipboard_view.h"
+#include "page/view/cursor_set.h"
+#include "page/view/document_view.h"
+#include "page/media/mci_device.h"
+#include "page/objects/object_sounds.h"
+#include "page/popups/popup_stack.h"
+#include "page/printing/print_options.h"
+#include "page/printing/print_settings.h"
+#include "page/media/single_media_player.h"
+#include "page/media/sound_player.h"
+#include "page/printing/text_object_printing.h"
+#include "store/system/file_name_table.h"
+#include "store/system/parts_in_force.h"
+#include "store/strings/string_pool.h"
 
 namespace lect32 {
 

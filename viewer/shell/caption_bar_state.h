@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "page/page_background.h"
+#include "page/model/page_background.h"
 #include "shell/caption_bar.h"
 #include "shell/caption_glyphs.h"
 #include "shell/view_settings.h"

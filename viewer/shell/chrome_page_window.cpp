@@ -1,6 +1,6 @@
 #include "shell/chrome_page_window.h"
 
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "shell/main_chrome.h"
 
 namespace lect32 {

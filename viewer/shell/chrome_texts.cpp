@@ -1,6 +1,6 @@
 #include "shell/chrome_texts.h"
 
-#include "store/language_text_list.h"
+#include "store/strings/language_text_list.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
 

@@ -6,7 +6,7 @@
 #include "shell/chrome_page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/tool_bar.h"
-#include "store/language_string_tables.h"
+#include "store/strings/language_string_tables.h"
 
 namespace lect32 {
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "winplat/user.h"
 
 namespace lect32 {

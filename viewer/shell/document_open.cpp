@@ -4,9 +4,9 @@
 
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
-#include "store/document_paths.h"
-#include "store/file_dialog.h"
-#include "store/vazazi_file.h"
+#include "store/system/document_paths.h"
+#include "store/system/file_dialog.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "shell/document_opening.h"
-#include "store/vazazi_file.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/user.h"
 
 namespace lect32 {

@@ -1,8 +1,8 @@
 #include "shell/document_view_settings.h"
 
 #include "shell/view_settings_record.h"
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/string_list.h"
+#include "store/strings/string_list.h"
 #include "winplat/base.h"
 #include "winplat/paths.h"
 #include "winplat/refusal.h"

@@ -7,9 +7,9 @@
 #include "shell/folder_files.h"
 #include "shell/main_window.h"
 #include "shell/view_settings.h"
-#include "store/disk_file.h"
-#include "store/language_file.h"
-#include "store/string_list.h"
+#include "store/system/disk_file.h"
+#include "store/strings/language_file.h"
+#include "store/strings/string_list.h"
 #include "winplat/controls.h"
 
 namespace lect32 {

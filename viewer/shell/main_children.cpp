@@ -12,7 +12,7 @@
 #include "shell/tool_bar.h"
 #include "shell/tool_tip.h"
 #include "shell/window_classes.h"
-#include "store/text_slots.h"
+#include "store/strings/text_slots.h"
 #include "text/colour_table.h"
 #include "text/font_faces.h"
 #include "text/style_sheet.h"

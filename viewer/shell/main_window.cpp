@@ -2,8 +2,8 @@
 
 #include "shell/caption_bar.h"
 #include "shell/recent_documents.h"
-#include "store/language_file.h"
-#include "store/language_string_tables.h"
+#include "store/strings/language_file.h"
+#include "store/strings/language_string_tables.h"
 #include "winplat/controls.h"
 #include "winplat/module.h"
 #include "winplat/owners.h"

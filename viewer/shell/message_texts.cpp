@@ -1,6 +1,6 @@
 #include "shell/message_texts.h"
 
-#include "store/text_slots.h"
+#include "store/strings/text_slots.h"
 #include "winplat/dialogs.h"
 
 namespace lect32 {

@@ -2,7 +2,7 @@
 
 #include "shell/chapter_bar.h"
 #include "shell/shell_parts.h"
-#include "store/navigation_requests.h"
+#include "store/system/navigation_requests.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

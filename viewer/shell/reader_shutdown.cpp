@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "page/cursor_set.h"
+#include "page/view/cursor_set.h"
 #include "shell/reader_services.h"
 #include "shell/recent_documents.h"
 

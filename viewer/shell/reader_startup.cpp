@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "page/cursor_set.h"
+#include "page/view/cursor_set.h"
 #include "shell/exit_splash.h"
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"

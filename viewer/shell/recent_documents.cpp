@@ -5,7 +5,7 @@
 
 #include "shell/caption_bar.h"
 #include "shell/main_window.h"
-#include "store/registry_key.h"
+#include "store/system/registry_key.h"
 #include "winplat/base.h"
 #include "winplat/refusal.h"
 

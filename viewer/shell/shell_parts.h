@@ -12,7 +12,7 @@
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"
 #include "shell/view_settings.h"
-#include "store/parts_in_force.h"
+#include "store/system/parts_in_force.h"
 
 namespace lect32 {
 

@@ -3,7 +3,7 @@
 #ifndef LECT32_SHELL_SHOWN_PAGE_WINDOW_H
 #define LECT32_SHELL_SHOWN_PAGE_WINDOW_H
 
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "shell/current_document.h"
 
 namespace lect32 {

@@ -8,8 +8,8 @@
 
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
-#include "store/dialog_setup.h"
-#include "store/language_string_tables.h"
+#include "store/system/dialog_setup.h"
+#include "store/strings/language_string_tables.h"
 #include "winplat/controls.h"
 #include "winplat/dialogs.h"
 #include "winplat/module.h"

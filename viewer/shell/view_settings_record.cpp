@@ -6,8 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/typed_record.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/typed_record.h"
+#include "store/records/vazazi_file.h"
 #include "text/text_parts.h"
 #include "winplat/refusal.h"
 

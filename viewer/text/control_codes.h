@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "store/link_target.h"  // LinkBodyLength
+#include "store/system/link_target.h"  // LinkBodyLength
 
 namespace lect32 {
 

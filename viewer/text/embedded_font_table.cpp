@@ -1,7 +1,7 @@
 #include "text/embedded_font_table.h"
 
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "store/companion_files.h"
-#include "store/document_paths.h"
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/records/companion_files.h"
+#include "store/system/document_paths.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 #include "text/text_parts.h"
 #include "winplat/files.h"
 #include "winplat/refusal.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/record_flags.h"
+#include "store/records/record_flags.h"
 
 namespace lect32 {
 

@@ -3,7 +3,7 @@
 // segment's background covered.
 #include <cstdlib>
 
-#include "store/printing_state.h"
+#include "store/system/printing_state.h"
 #include "text/colour_table.h"
 #include "text/link_colours.h"
 #include "text/text_formatter.h"

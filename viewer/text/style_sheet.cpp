@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 #include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/refusal.h"

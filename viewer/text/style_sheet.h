@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/tab_stops.h"
+#include "store/strings/tab_stops.h"
 #include "text/colour_table.h"
 #include "text/font_faces.h"
 #include "text/text_format.h"

@@ -5,7 +5,7 @@
 #ifndef LECT32_TEXT_TEXT_PARTS_H
 #define LECT32_TEXT_TEXT_PARTS_H
 
-#include "store/parts_in_force.h"
+#include "store/system/parts_in_force.h"
 #include "text/colour_table.h"
 #include "text/embedded_fonts.h"
 #include "text/font_cache.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/block_pool.h"
+#include "store/containers/block_pool.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

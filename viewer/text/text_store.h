@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/byte_buffer.h"
-#include "store/span_array.h"
+#include "store/containers/byte_buffer.h"
+#include "store/containers/span_array.h"
 
 namespace lect32 {
 

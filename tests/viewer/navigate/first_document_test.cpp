@@ -10,7 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
-#include "store/registry_key.h"
+#include "store/system/registry_key.h"
 #include "viewer/shell/open_fixture.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"

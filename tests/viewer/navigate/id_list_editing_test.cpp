@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
+#include "store/containers/mem_reader.h"
 #include "winplat/byte_reader.h"
 #include "written_documents.h"
 

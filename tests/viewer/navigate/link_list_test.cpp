@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/link_list.h"
-#include "store/mem_reader.h"
+#include "store/containers/mem_reader.h"
 
 namespace {
 

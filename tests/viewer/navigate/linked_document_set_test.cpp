@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "navigate/linked_document_set.h"
-#include "store/doc_string_table.h"
-#include "store/document_tables.h"
+#include "store/strings/doc_string_table.h"
+#include "store/records/document_tables.h"
 #include "winplat/base.h"
 #include "written_documents.h"
 

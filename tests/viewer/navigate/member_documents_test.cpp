@@ -7,8 +7,8 @@
 #include "navigate/member_documents.h"
 #include "navigate/member_strings.h"
 #include "shell/current_document.h"
-#include "store/doc_string_table.h"
-#include "store/text_slots.h"
+#include "store/strings/doc_string_table.h"
+#include "store/strings/text_slots.h"
 #include "winplat/base.h"
 #include "written_documents.h"
 

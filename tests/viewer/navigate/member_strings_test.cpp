@@ -8,10 +8,10 @@
 
 #include "navigate/linked_document_set.h"
 #include "navigate/member_strings.h"
-#include "store/doc_string_table.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/strings/doc_string_table.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 #include "viewer/store/vazazi_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "navigate/navigation_messages.h"
 #include "shell/navigation_window.h"
-#include "store/navigation_requests.h"
+#include "store/system/navigation_requests.h"
 #include "viewer/navigate/navigation_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "navigate/navigation_messages.h"
-#include "page/sound_player.h"
+#include "page/media/sound_player.h"
 #include "shell/navigation_window.h"
-#include "store/navigation_requests.h"
+#include "store/system/navigation_requests.h"
 #include "viewer/navigate/navigation_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/page_window_list.h"
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_startup.h"
 #include "running_reader.h"

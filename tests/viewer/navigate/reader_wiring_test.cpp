@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/reader_wiring.h"
-#include "page/embedded_files.h"
+#include "page/media/embedded_files.h"
 #include "shell/reader_services.h"
 
 namespace {

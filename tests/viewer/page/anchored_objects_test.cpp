@@ -1,7 +1,7 @@
 // Objects anchored to marks in the text, and free objects kept off page breaks.
 #include <gtest/gtest.h>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The animation record: its stored form read field by field, damaged forms refused, and the
 // frame steps of the 50 ms tick at the picture's own delays.
-#include "page/animation_record.h"
+#include "page/media/animation_record.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "page/attribute_slots.h"
+#include "page/model/attribute_slots.h"
 
 #include <gtest/gtest.h>
 

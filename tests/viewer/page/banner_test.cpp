@@ -1,13 +1,13 @@
 // The banner, measured and painted with the synthetic test face: a 15-point letter is 10 pixels
 // wide, a space 5, a line 24 pixels high.
-#include "page/banner.h"
+#include "page/window/banner.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "page/page_style.h"
+#include "page/model/page_style.h"
 #include "page_test_support.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"

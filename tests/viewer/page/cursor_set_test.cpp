@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cursor_file_bytes.h"
-#include "page/cursor_set.h"
-#include "page/embedded_files.h"
-#include "store/document_paths.h"
-#include "store/document_tables.h"
+#include "page/view/cursor_set.h"
+#include "page/media/embedded_files.h"
+#include "store/system/document_paths.h"
+#include "store/records/document_tables.h"
 #include "vazazi_test_support.h"
 #include "winplat/module.h"
 

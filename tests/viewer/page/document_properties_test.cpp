@@ -1,4 +1,4 @@
-#include "page/document_properties.h"
+#include "page/view/document_properties.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"
 

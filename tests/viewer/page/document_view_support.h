@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "page/document_view.h"
-#include "page/table_object_row.h"
+#include "page/view/document_view.h"
+#include "page/tables/table_object_row.h"
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "text/colour_table.h"

@@ -1,7 +1,7 @@
 // Embedded files written out to temporary files: the container beside the document and inside
 // it, the one beside winning, the slots and their reuse, the media lists, the extensions a
 // document may give its files, and the clean-up at exit.
-#include "page/embedded_files.h"
+#include "page/media/embedded_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "page/private_temp_folder.h"
+#include "page/media/private_temp_folder.h"
 #include "picture_test_support.h"
-#include "store/companion_files.h"
-#include "store/document_file_tables.h"
-#include "store/document_paths.h"
-#include "store/document_tables.h"
-#include "store/vazazi_file.h"
+#include "store/records/companion_files.h"
+#include "store/records/document_file_tables.h"
+#include "store/system/document_paths.h"
+#include "store/records/document_tables.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/testing.h"
 
 namespace lect32 {

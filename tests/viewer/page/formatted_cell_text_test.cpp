@@ -3,9 +3,9 @@
 // come through the table's layout, and its text is painted inside the cell.
 #include <gtest/gtest.h>
 
-#include "page/formatted_cell_text.h"
-#include "page/page_style.h"
-#include "page/table_object.h"
+#include "page/tables/formatted_cell_text.h"
+#include "page/model/page_style.h"
+#include "page/tables/table_object.h"
 #include "picture_test_support.h"
 #include "table_test_support.h"
 #include "text/colour_table.h"

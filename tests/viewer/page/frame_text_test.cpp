@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "page/clipboard_view.h"
-#include "page/object_text_frame.h"
-#include "page/rich_text_object.h"
-#include "page/table_cell_text.h"
-#include "page/table_object.h"
-#include "page/table_row.h"
+#include "page/view/clipboard_view.h"
+#include "page/objects/object_text_frame.h"
+#include "page/rich_text/rich_text_object.h"
+#include "page/tables/table_cell_text.h"
+#include "page/tables/table_object.h"
+#include "page/tables/table_row.h"
 #include "still_table_row.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_writer.h"
 #include "table_test_support.h"
 #include "winplat/clipboard.h"
 #include "winplat/memory.h"

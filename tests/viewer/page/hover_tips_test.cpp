@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "page/hover_tips.h"
+#include "page/view/hover_tips.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The requests links make of the navigation window, by kind and by where they are followed.
-#include "page/link_execution.h"
+#include "page/view/link_execution.h"
 
 #include <gtest/gtest.h>
 
-#include "store/navigation_requests.h"
+#include "store/system/navigation_requests.h"
 
 namespace {
 

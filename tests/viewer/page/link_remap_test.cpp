@@ -1,4 +1,4 @@
-#include "page/link_remap.h"
+#include "page/view/link_remap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tooltip strings of page buttons, tooltips named in page names, and the block they travel in.
-#include "page/link_tooltips.h"
+#include "page/view/link_tooltips.h"
 
 #include <cstring>
 #include <string>

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "page/animation_record.h"
-#include "page/page.h"
+#include "page/media/animation_record.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "vazazi_test_support.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page.h"
-#include "page/slot_records.h"
+#include "page/model/page.h"
+#include "page/model/slot_records.h"
 #include "page_test_support.h"
 
 namespace lect32 {

@@ -1,7 +1,7 @@
 // Objects copied between pages, their removal, the files they name, and the page's extent.
 #include <gtest/gtest.h>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 
 namespace {

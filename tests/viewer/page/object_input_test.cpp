@@ -10,15 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "media_test_support.h"
-#include "page/cursor_set.h"
-#include "page/object_sounds.h"
-#include "page/page.h"
-#include "page/scroller_geometry.h"
-#include "page/sound_player.h"
-#include "page/text_object_printing.h"
+#include "page/view/cursor_set.h"
+#include "page/objects/object_sounds.h"
+#include "page/model/page.h"
+#include "page/objects/scroller_geometry.h"
+#include "page/media/sound_player.h"
+#include "page/printing/text_object_printing.h"
 #include "page_window_support.h"
 #include "pixmill/pixmill.h"
-#include "store/document_tables.h"
+#include "store/records/document_tables.h"
 #include "winplat/module.h"
 
 namespace {

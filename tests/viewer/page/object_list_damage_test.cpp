@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "page/hotspot_geometry.h"
-#include "page/page.h"
+#include "page/popups/hotspot_geometry.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
-#include "store/vazazi_file.h"
+#include "store/records/vazazi_file.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // 58-byte records and attribute items each must give, byte by byte.
 #include <gtest/gtest.h>
 
-#include "page/page.h"
-#include "page/page_style.h"
+#include "page/model/page.h"
+#include "page/model/page_style.h"
 #include "page_test_support.h"
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 #include "picture_test_support.h"
 #include "pixmill/pixmill.h"
-#include "store/document_paths.h"
+#include "store/system/document_paths.h"
 #include "text/colour_table.h"
 #include "winplat/owners.h"
 #include "winplat/region.h"

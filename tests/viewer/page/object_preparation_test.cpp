@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 #include "pixmill/pixmill.h"
-#include "store/link_target.h"
+#include "store/system/link_target.h"
 #include "winplat_harness/harness.h"
 
 namespace lect32 {

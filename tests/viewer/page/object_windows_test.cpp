@@ -1,9 +1,9 @@
 // Child windows of media objects kept on their objects' content boxes, on the headless desktop.
 #include <gtest/gtest.h>
 
-#include "page/object_window_hooks.h"
-#include "page/page.h"
-#include "page/page_style.h"
+#include "page/objects/object_window_hooks.h"
+#include "page/model/page.h"
+#include "page/model/page_style.h"
 #include "page_test_support.h"
 #include "winplat/controls.h"
 #include "winplat/owners.h"

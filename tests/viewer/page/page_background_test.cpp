@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page_background.h"
+#include "page/model/page_background.h"
 #include "picture_test_support.h"
-#include "store/document_paths.h"
-#include "store/file_name_table.h"
-#include "store/printing_state.h"
-#include "store/string_pool.h"
+#include "store/system/document_paths.h"
+#include "store/system/file_name_table.h"
+#include "store/system/printing_state.h"
+#include "store/strings/string_pool.h"
 #include "winplat/gdi.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"

@@ -2,7 +2,7 @@
 // damaged.
 #include <gtest/gtest.h>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page.h"
-#include "page/page_style.h"
+#include "page/model/page.h"
+#include "page/model/page_style.h"
 #include "page_test_support.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Where a page's objects lie: the layout area from the page style and each object's placement.
 #include <gtest/gtest.h>
 
-#include "page/document_properties.h"
-#include "page/page.h"
-#include "page/page_style.h"
+#include "page/view/document_properties.h"
+#include "page/model/page.h"
+#include "page/model/page_style.h"
 #include "page_test_support.h"
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 
 namespace {
 

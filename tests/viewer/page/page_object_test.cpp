@@ -1,4 +1,4 @@
-#include "page/page_object.h"
+#include "page/model/page_object.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page.h"
+#include "page/model/page.h"
 #include "page_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "page/page_style_form.h"
+#include "page/model/page_style_form.h"
 
 #include <cctype>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "page_test_support.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_writer.h"
 #include "support/tool_runner.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "page/page_style.h"
+#include "page/model/page_style.h"
 
 #include <functional>
 #include <string>

@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page.h"
-#include "store/file_name_table.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/string_pool.h"
+#include "page/model/page.h"
+#include "store/system/file_name_table.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/strings/string_pool.h"
 #include "support/tool_runner.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"

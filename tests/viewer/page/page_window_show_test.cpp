@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "page/embedded_files.h"
-#include "page/mci_device.h"
-#include "page/sound_player.h"
+#include "page/media/embedded_files.h"
+#include "page/media/mci_device.h"
+#include "page/media/sound_player.h"
 #include "page_window_support.h"
 #include "platform/mci/wave_bytes.h"
-#include "store/document_tables.h"
+#include "store/records/document_tables.h"
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"
 

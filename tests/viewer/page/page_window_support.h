@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "page_test_support.h"
-#include "store/link_target.h"
-#include "store/navigation_requests.h"
+#include "store/system/link_target.h"
+#include "store/system/navigation_requests.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"

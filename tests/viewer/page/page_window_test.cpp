@@ -1,6 +1,6 @@
 // The page window on the headless desktop: pages from a host that hands out their parts, the
 // width a page is laid out at, and the timed change to another page under the virtual clock.
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 
 #include <map>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/animation_record.h"
+#include "page/media/animation_record.h"
 #include "page_test_support.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "page/picture_loading.h"
-#include "page/page_services.h"
-#include "page/picture_store.h"
+#include "page/objects/picture_loading.h"
+#include "page/window/page_services.h"
+#include "page/objects/picture_store.h"
 #include "picture_test_support.h"
 #include "pixmill/pixmill.h"
-#include "store/companion_files.h"
-#include "store/document_paths.h"
-#include "store/vazazi_file.h"
+#include "store/records/companion_files.h"
+#include "store/system/document_paths.h"
+#include "store/records/vazazi_file.h"
 #include "support/tool_runner.h"
 #include "vexmill/vexmill.h"
 #include "winplat/testing.h"

@@ -2,7 +2,7 @@
 // raised, reset at the 21st, sized and placed for a set screen, closed by focus loss, system keys
 // and the stack's own operations, their frames and shadows painted, their input handed to the
 // page on top.
-#include "page/popup_stack.h"
+#include "page/popups/popup_stack.h"
 
 #include <algorithm>
 #include <string>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "page/popup_window.h"
-#include "page/window_class.h"
+#include "page/popups/popup_window.h"
+#include "page/window/window_class.h"
 #include "page_window_support.h"
 
 namespace {

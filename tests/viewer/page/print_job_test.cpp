@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "page/print_document.h"
-#include "page/print_job.h"
-#include "page/print_options.h"
+#include "page/printing/print_document.h"
+#include "page/printing/print_job.h"
+#include "page/printing/print_options.h"
 #include "page_window_support.h"
-#include "store/printing_state.h"
+#include "store/system/printing_state.h"
 #include "support/printer_mode.h"
 #include "text/font_cache.h"
 #include "winplat/commdlg.h"

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "document_view_support.h"
-#include "page/page_record.h"
-#include "page/table_cell_editor.h"
-#include "page/table_object.h"
-#include "page/table_object_row.h"
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "page/model/page_record.h"
+#include "page/tables/table_cell_editor.h"
+#include "page/tables/table_object.h"
+#include "page/tables/table_object_row.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Scroller numbers: the thumb for a scroll position, the scroll for a thumb, the stretched thumb,
 // the parts of the track, dragging, and the rows of a stretched thumb picture.
-#include "page/scroller_geometry.h"
+#include "page/objects/scroller_geometry.h"
 
 #include <gtest/gtest.h>
 
-#include "page/slot_records.h"
+#include "page/model/slot_records.h"
 
 namespace lect32 {
 namespace {

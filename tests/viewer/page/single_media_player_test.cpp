@@ -1,7 +1,7 @@
 // The single media player on the virtual clock: selecting does not play, a started play is polled
 // by timer 101 of the main window, looping reopens the file within one tick of its end, and a
 // play without loop closes and clears its selection.
-#include "page/single_media_player.h"
+#include "page/media/single_media_player.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sound devices and the sound player on the virtual clock: what the devices are told (the
 // virtual backend's log), looping within one tick of the end, the background sound that goes on
 // across pages, precedence of the exclusive device, and the sound switches.
-#include "page/sound_player.h"
+#include "page/media/sound_player.h"
 
 #include <string>
 #include <vector>
@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "media_test_support.h"
-#include "page/mci_device.h"
+#include "page/media/mci_device.h"
 #include "picture_test_support.h"
-#include "store/document_paths.h"
-#include "store/vazazi_file.h"
+#include "store/system/document_paths.h"
+#include "store/records/vazazi_file.h"
 #include "winplat/mci.h"
 
 namespace lect32 {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "document_view_support.h"
-#include "page/table_cell_text.h"
-#include "page/table_object.h"
+#include "page/tables/table_cell_text.h"
+#include "page/tables/table_object.h"
 #include "table_test_support.h"
 
 namespace lect32 {

@@ -3,9 +3,9 @@
 // by the kinds of objects inside the cells, the tooltip limit, and the plain text of a table.
 #include <gtest/gtest.h>
 
-#include "page/object_text_frame.h"
-#include "page/table_object.h"
-#include "store/mem_writer.h"
+#include "page/objects/object_text_frame.h"
+#include "page/tables/table_object.h"
+#include "store/containers/mem_writer.h"
 #include "table_test_support.h"
 
 namespace lect32 {

@@ -4,8 +4,8 @@
 // cell range, the painting switch, and new sheets while printing.
 #include <gtest/gtest.h>
 
-#include "page/page_style.h"
-#include "page/table_object.h"
+#include "page/model/page_style.h"
+#include "page/tables/table_object.h"
 #include "picture_test_support.h"
 #include "text/colour_table.h"
 #include "table_test_support.h"

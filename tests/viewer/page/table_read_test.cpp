@@ -5,8 +5,8 @@
 // 0). Copies carry every byte.
 #include <gtest/gtest.h>
 
-#include "page/table_object.h"
-#include "store/mem_reader.h"
+#include "page/tables/table_object.h"
+#include "store/containers/mem_reader.h"
 #include "winplat/testing.h"
 #include "table_test_support.h"
 

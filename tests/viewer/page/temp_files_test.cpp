@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "page/page_services.h"
-#include "page/temp_files.h"
+#include "page/window/page_services.h"
+#include "page/media/temp_files.h"
 #include "page_test_support.h"
-#include "store/file_name_table.h"
+#include "store/system/file_name_table.h"
 #include "winplat/testing.h"
 
 namespace lect32 {

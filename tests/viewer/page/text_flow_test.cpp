@@ -1,8 +1,8 @@
 // Text flow around a page's objects: the band and span FitTextLine gives for a line, as a table.
 #include <gtest/gtest.h>
 
-#include "page/page.h"
-#include "page/page_style.h"
+#include "page/model/page.h"
+#include "page/model/page_style.h"
 #include "page_test_support.h"
 
 namespace {

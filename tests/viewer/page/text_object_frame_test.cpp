@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "document_view_support.h"
-#include "page/text_object_frame.h"
+#include "page/objects/text_object_frame.h"
 #include "page_test_support.h"
 #include "picture_test_support.h"
 #include "table_test_support.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_writer.h"
 
 namespace lect32 {
 namespace {

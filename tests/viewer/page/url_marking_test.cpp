@@ -1,5 +1,5 @@
 // Addresses in running text framed as links, and the text a followed address link hands on.
-#include "page/url_marking.h"
+#include "page/view/url_marking.h"
 
 #include <string>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "shell/reader_startup.h"
 #include "shell/tool_bar.h"
 #include "shell/view_settings.h"
-#include "store/language_file.h"
+#include "store/strings/language_file.h"
 #include "viewer/shell/enabled_commands.h"
 #include "viewer/store/language_fixture.h"
 #include "winplat/module.h"

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "page/document_properties.h"
-#include "page/properties_record.h"
+#include "page/view/document_properties.h"
+#include "page/model/properties_record.h"
 #include "shell/document_open.h"
 #include "shell/main_caption.h"
 #include "shell/main_window.h"
 #include "shell/shell_open_steps.h"
 #include "shell/view_settings.h"
-#include "store/document_paths.h"
-#include "store/document_tables.h"
-#include "store/id_list.h"
-#include "store/vazazi_file.h"
+#include "store/system/document_paths.h"
+#include "store/records/document_tables.h"
+#include "store/containers/id_list.h"
+#include "store/records/vazazi_file.h"
 #include "text/colour_table.h"
 #include "viewer/shell/open_fixture.h"
 #include "viewer/shell/stand_in_main.h"

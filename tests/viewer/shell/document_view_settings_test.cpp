@@ -9,9 +9,9 @@
 
 #include "shell/document_view_settings.h"
 #include "shell/view_settings_record.h"
-#include "store/mem_reader.h"
+#include "store/containers/mem_reader.h"
 #include "shell/view_settings.h"
-#include "store/vazazi_file.h"
+#include "store/records/vazazi_file.h"
 #include "viewer/shell/open_fixture.h"
 #include "winplat/testing.h"
 

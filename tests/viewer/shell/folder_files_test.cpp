@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/folder_files.h"
-#include "store/string_list.h"
+#include "store/strings/string_list.h"
 #include "viewer/store/vazazi_test_support.h"
 
 namespace {

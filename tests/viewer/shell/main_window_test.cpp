@@ -11,7 +11,7 @@
 #include "shell/caption_bar.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
-#include "store/registry_key.h"
+#include "store/system/registry_key.h"
 #include "viewer/shell/menu_items.h"
 #include "winplat_harness/harness.h"
 

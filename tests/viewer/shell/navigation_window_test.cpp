@@ -9,7 +9,7 @@
 
 #include "shell/chapter_bar.h"
 #include "shell/navigation_window.h"
-#include "store/navigation_requests.h"
+#include "store/system/navigation_requests.h"
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"

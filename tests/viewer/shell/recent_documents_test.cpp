@@ -9,7 +9,7 @@
 #include "shell/main_window.h"
 #include "shell/caption_bar.h"
 #include "shell/recent_documents.h"
-#include "store/registry_key.h"
+#include "store/system/registry_key.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 

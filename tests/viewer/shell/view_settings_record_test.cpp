@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "shell/view_settings_record.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 #include "support/tool_runner.h"
 #include "winplat/testing.h"
 

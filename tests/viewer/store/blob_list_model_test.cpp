@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/blob_list.h"
+#include "store/containers/blob_list.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"
 

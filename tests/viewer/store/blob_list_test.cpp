@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/blob_list.h"
-#include "store/block_pool.h"
+#include "store/containers/blob_list.h"
+#include "store/containers/block_pool.h"
 #include "store_test_support.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/block_pool.h"
+#include "store/containers/block_pool.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"
 

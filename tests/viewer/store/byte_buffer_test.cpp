@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "store/block_pool.h"
-#include "store/byte_buffer.h"
-#include "store/lock_slots.h"
+#include "store/containers/block_pool.h"
+#include "store/containers/byte_buffer.h"
+#include "store/containers/lock_slots.h"
 #include "store_test_support.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"

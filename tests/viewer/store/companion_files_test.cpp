@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/companion_files.h"
-#include "store/document_paths.h"
+#include "store/records/companion_files.h"
+#include "store/system/document_paths.h"
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"
 

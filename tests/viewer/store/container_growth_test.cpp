@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "store/block_pool.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/record_array.h"
-#include "store/span_array.h"
-#include "store/string_list.h"
+#include "store/containers/block_pool.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/record_array.h"
+#include "store/containers/span_array.h"
+#include "store/strings/string_list.h"
 #include "store_test_support.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"

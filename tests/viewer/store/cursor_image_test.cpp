@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cursor_file_bytes.h"
-#include "store/cursor_image.h"
+#include "store/system/cursor_image.h"
 #include "vazazi_test_support.h"
 
 namespace {

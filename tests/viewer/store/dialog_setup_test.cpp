@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "store/dialog_setup.h"
+#include "store/system/dialog_setup.h"
 #include "winplat/controls.h"
 #include "winplat/dialogs.h"
 #include "winplat_harness/harness.h"

@@ -1,4 +1,4 @@
-#include "store/disk_file.h"
+#include "store/system/disk_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "store/combo_item_data.h"
-#include "store/doc_string_table.h"
-#include "store/id_list.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/strings/combo_item_data.h"
+#include "store/strings/doc_string_table.h"
+#include "store/containers/id_list.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 #include "store_test_support.h"
 #include "vazazi_test_support.h"
 #include "winplat/api.h"

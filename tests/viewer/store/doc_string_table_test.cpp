@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "store/doc_string_table.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/strings/doc_string_table.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"
 

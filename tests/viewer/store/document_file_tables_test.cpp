@@ -1,14 +1,14 @@
 // The link-target tables of record type 9: program references, both record versions, the round
 // trip through a record file, and damaged bodies.
-#include "store/document_file_tables.h"
+#include "store/records/document_file_tables.h"
 
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 #include "store_test_support.h"
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"

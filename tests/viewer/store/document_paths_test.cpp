@@ -1,4 +1,4 @@
-#include "store/document_paths.h"
+#include "store/system/document_paths.h"
 
 #include <cctype>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/disk_file.h"
+#include "store/system/disk_file.h"
 #include "vazazi_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "store/document_tables.h"
+#include "store/records/document_tables.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/file_dialog.h"
+#include "store/system/file_dialog.h"
 #include "temp_drive.h"
 #include "winplat/commdlg.h"
 #include "winplat/controls.h"

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "store/document_paths.h"
-#include "store/document_tables.h"
-#include "store/file_name_table.h"
+#include "store/system/document_paths.h"
+#include "store/records/document_tables.h"
+#include "store/system/file_name_table.h"
 #include "vazazi_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "store/file_name_table.h"
+#include "store/system/file_name_table.h"
 
 #include <cstring>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/vazazi_file.h"
 #include "store_test_support.h"
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"

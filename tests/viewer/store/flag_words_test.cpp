@@ -1,11 +1,11 @@
-#include "store/flag_words.h"
+#include "store/containers/flag_words.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
+#include "store/containers/mem_reader.h"
 #include "store_test_support.h"
 #include "winplat/testing.h"
 

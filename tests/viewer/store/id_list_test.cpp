@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/id_list.h"
+#include "store/containers/id_list.h"
 #include "store_test_support.h"
 
 namespace {

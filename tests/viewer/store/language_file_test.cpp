@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "store/language_file.h"
-#include "store/language_string_tables.h"
-#include "store/language_text_list.h"
-#include "store/text_slots.h"
-#include "store/vazazi_file.h"
+#include "store/strings/language_file.h"
+#include "store/strings/language_string_tables.h"
+#include "store/strings/language_text_list.h"
+#include "store/strings/text_slots.h"
+#include "store/records/vazazi_file.h"
 #include "viewer/store/language_fixture.h"
 #include "winplat/controls.h"
 #include "winplat/dialogs.h"

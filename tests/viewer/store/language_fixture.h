@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/language_file.h"
+#include "store/strings/language_file.h"
 #include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/testing.h"

@@ -7,9 +7,9 @@
 #include <map>
 
 #include "record_manifest.h"
-#include "store/file_name_table.h"
-#include "store/string_pool.h"
-#include "store/vazazi_file.h"
+#include "store/system/file_name_table.h"
+#include "store/strings/string_pool.h"
+#include "store/records/vazazi_file.h"
 #include "support/tool_runner.h"
 #include "vazazi_test_support.h"
 #include "winplat/byte_reader.h"

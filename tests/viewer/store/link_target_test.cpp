@@ -1,4 +1,4 @@
-#include "store/link_target.h"
+#include "store/system/link_target.h"
 
 #include <vector>
 

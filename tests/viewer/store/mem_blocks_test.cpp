@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "store/disk_file.h"
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/system/disk_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 #include "winplat/clipboard.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "store/parts_in_force.h"
+#include "store/system/parts_in_force.h"
 
 namespace {
 

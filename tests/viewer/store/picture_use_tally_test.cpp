@@ -1,14 +1,14 @@
 // The use tally of embedded pictures: counting, the commit into the picture table, removal in
 // order, and the bound of 100 entries.
-#include "store/picture_use_tally.h"
+#include "store/system/picture_use_tally.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "store/file_name_table.h"
-#include "store/string_pool.h"
+#include "store/system/file_name_table.h"
+#include "store/strings/string_pool.h"
 #include "winplat/testing.h"
 
 namespace lect32 {

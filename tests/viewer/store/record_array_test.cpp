@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/block_pool.h"
-#include "store/record_array.h"
+#include "store/containers/block_pool.h"
+#include "store/records/record_array.h"
 #include "store_test_support.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"

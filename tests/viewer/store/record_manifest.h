@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 #include "support/tool_runner.h"
 
 namespace vazazi_test {

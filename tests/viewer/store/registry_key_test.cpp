@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/registry/registry_fixture.h"
-#include "store/registry_key.h"
+#include "store/system/registry_key.h"
 #include "winplat/registry.h"
 #include "winplat/testing.h"
 

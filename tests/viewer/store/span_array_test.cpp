@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/lock_slots.h"
-#include "store/span_array.h"
+#include "store/containers/lock_slots.h"
+#include "store/containers/span_array.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/string_list.h"
-#include "store/string_pool.h"
+#include "store/strings/string_list.h"
+#include "store/strings/string_pool.h"
 #include "store_test_support.h"
 #include "winplat/testing.h"
 

@@ -1,4 +1,4 @@
-#include "store/string_pool.h"
+#include "store/strings/string_pool.h"
 
 #include <cstring>
 #include <string>

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "store/language_text_list.h"
-#include "store/text_slots.h"
+#include "store/strings/language_text_list.h"
+#include "store/strings/text_slots.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The record file against an independent implementation of the format (a Python tool written
 // from the format description alone): files it writes, including layouts our writer never makes,
 // read correctly here; damaged files it writes fail cleanly; and files we write pass its checks.
-#include "store/vazazi_file.h"
+#include "store/records/vazazi_file.h"
 #include "support/tool_runner.h"
 #include "record_manifest.h"
 #include "vazazi_test_support.h"

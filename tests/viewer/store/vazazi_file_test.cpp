@@ -1,4 +1,4 @@
-#include "store/vazazi_file.h"
+#include "store/records/vazazi_file.h"
 
 #include <chrono>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <map>
 #include <random>
 
-#include "store/vazazi_header.h"
+#include "store/records/vazazi_header.h"
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"
 

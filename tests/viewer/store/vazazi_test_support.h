@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 #include "winplat/byte_reader.h"
 
 namespace vazazi_test {

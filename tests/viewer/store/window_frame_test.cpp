@@ -2,7 +2,7 @@
 // sizing frame 4).
 #include <gtest/gtest.h>
 
-#include "store/window_frame.h"
+#include "store/system/window_frame.h"
 
 namespace {
 

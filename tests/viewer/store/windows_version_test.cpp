@@ -2,7 +2,7 @@
 // ones the layer is made to answer as.
 #include <gtest/gtest.h>
 
-#include "store/windows_version.h"
+#include "store/system/windows_version.h"
 #include "winplat/testing.h"
 #include "winplat/version.h"
 

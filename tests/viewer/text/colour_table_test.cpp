@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "store/mem_reader.h"
+#include "store/containers/mem_reader.h"
 #include "text_reference.h"
 #include "winplat/testing.h"
 

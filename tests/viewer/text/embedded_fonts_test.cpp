@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
-#include "store/record_flags.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
+#include "store/records/record_flags.h"
+#include "store/records/vazazi_file.h"
 #include "support/sfnt_names.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"

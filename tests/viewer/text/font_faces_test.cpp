@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "store/mem_reader.h"
+#include "store/containers/mem_reader.h"
 #include "text_reference.h"
 #include "winplat/testing.h"
 

@@ -1,7 +1,7 @@
 // Text colours while printing: a colour too pale for white paper is printed black.
 #include <gtest/gtest.h>
 
-#include "store/printing_state.h"
+#include "store/system/printing_state.h"
 #include "text/font_cache.h"
 #include "text/text_formatter.h"
 #include "winplat/gdi.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "store/mem_reader.h"
-#include "store/mem_writer.h"
+#include "store/containers/mem_reader.h"
+#include "store/containers/mem_writer.h"
 #include "text_reference.h"
 #include "winplat/cp1250.h"
 #include "winplat/testing.h"

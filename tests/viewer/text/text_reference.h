@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/mem_reader.h"
-#include "store/vazazi_file.h"
+#include "store/containers/mem_reader.h"
+#include "store/records/vazazi_file.h"
 #include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"
 

@@ -73,6 +73,9 @@ ScriptPlayer::ScriptPlayer(const std::vector<ScriptStep>& steps, const std::opti
         }
         steps_.push_back({at, step});
     }
+    // A script that ends on a wait lasts until that wait ends: the wait stays as the last step,
+    // which gives no input, so the host's clock runs to it before the script counts as played.
+    if (!steps.empty() && steps.back().kind == Kind::Wait) steps_.push_back({at, steps.back()});
     if (snapshot) {
         ScriptStep snap;
         snap.kind = Kind::Snap;

@@ -1,6 +1,7 @@
 // Plays an input script and a timed snapshot on the host clock: each step has its time (the sum
 // of the waits before it, from when the player started), and the host plays one step at a time
-// when the queue is empty, so the program handles each step's input before the next comes.
+// when the queue is empty, so the program handles each step's input before the next comes. A
+// script ending on a wait ends when that wait does.
 #ifndef WINPLAT_SRC_HOST_SCRIPT_PLAYER_H
 #define WINPLAT_SRC_HOST_SCRIPT_PLAYER_H
 

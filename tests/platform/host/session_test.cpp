@@ -106,6 +106,86 @@ TEST_F(SessionTest, TheHeadlessHostPlaysTheScriptWritesSnapshotsAndEnds) {
     EXPECT_EQ(last->at(2, 0), 0xFFFFFFu);
 }
 
+// A program whose timer repeats for ever (a sound's progress, a caret's blink). Should the host
+// never end the run, the timer ends it once a minute of the host's time has gone, so the test
+// fails instead of hanging.
+struct Ticking {
+    static constexpr uint32_t kGiveUpMs = 60000;
+    static inline uint32_t start = 0;
+    static inline bool gaveUp = false;
+    static inline int clicks = 0;
+    static inline uint32_t clickedAt = 0;  // host time of the last click, from the start
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_LBUTTONDOWN) {
+            ++clicks;
+            clickedAt = GetTickCount() - start;
+        }
+        if (message == WM_TIMER && GetTickCount() - start >= kGiveUpMs && !gaveUp) {
+            gaveUp = true;
+            PostQuitMessage(1);
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+};
+
+// Runs a ticking program's loop under a session; returns how long the run took on the host clock.
+uint32_t runTickingProgram() {
+    winplat::host::Session host;
+    EXPECT_TRUE(host.ok()) << host.error();
+    WNDCLASSA ticking{};
+    ticking.lpfnWndProc = Ticking::procedure;
+    ticking.lpszClassName = "SessionTicking";
+    RegisterClassA(&ticking);
+    HWND window = CreateWindowExA(0, "SessionTicking", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
+                                  nullptr, nullptr);
+    SetTimer(window, 1, 160, nullptr);
+    Ticking::start = GetTickCount();
+    Ticking::gaveUp = false;
+    Ticking::clicks = 0;
+    Ticking::clickedAt = 0;
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    const uint32_t took = GetTickCount() - Ticking::start;
+    DestroyWindow(window);
+    return took;
+}
+
+TEST_F(SessionTest, TheRunEndsWhenTheScriptEndsWhateverTimersRun) {
+    struct Case {
+        const char* script;
+        const char* snapshotAt;  // none: no snapshot
+        uint32_t endsAfterMs;
+        int clicks;  // each click of the script comes once, at its time
+        uint32_t clickedAtMs;
+    };
+    const Case cases[] = {
+        {"wait 700\n", nullptr, 700, 0, 0},
+        {"click 5 5\nwait 700\n", nullptr, 700, 1, 0},
+        {"wait 300\nclick 5 5\nwait 400\nwait 250\n", nullptr, 950, 1, 300},
+        {"wait 300\nclick 5 5\n", nullptr, 300, 1, 300},
+        {"wait 700\n", "200", 700, 0, 0},
+        {"wait 700\n", "700", 700, 0, 0},
+        {"wait 700\n", "1500", 1500, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.script) + " snapshot at " + (c.snapshotAt ? c.snapshotAt : "none");
+        setenv("WINPLAT_INPUT", script(c.script).c_str(), 1);
+        const fs::path snapshot = folder_ / "end.png";
+        if (c.snapshotAt) setenv("WINPLAT_SNAPSHOT", (snapshot.string() + "@" + c.snapshotAt).c_str(), 1);
+        const uint32_t took = runTickingProgram();
+        EXPECT_FALSE(Ticking::gaveUp) << label << ": the host never ended the run";
+        EXPECT_EQ(took, c.endsAfterMs) << label;
+        EXPECT_EQ(Ticking::clicks, c.clicks) << label;
+        EXPECT_EQ(Ticking::clickedAt, c.clickedAtMs) << label;
+        if (c.snapshotAt) {
+            EXPECT_TRUE(fs::exists(snapshot)) << label;
+        }
+        unsetenv("WINPLAT_SNAPSHOT");
+        std::error_code ignored;
+        fs::remove(snapshot, ignored);
+    }
+}
+
 TEST_F(SessionTest, ARefusedEnvironmentSaysWhy) {
     struct Case {
         const char* variable;

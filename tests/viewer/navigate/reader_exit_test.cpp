@@ -25,27 +25,32 @@ constexpr const char* kSoundDocument = R"({"name": "zvuk", "title": "Zvuk", "nam
                "style": {"flags": 64, "soundIndex": 0, "soundMode": 1}}]})";
 
 // Runs the program on `document` of the folder until its input script ends: the headless host
-// then quits the program's loop. The script ends on an input step, after which the host quits at
-// once.
-tool_runner::Outcome RunUntilTheScriptEnds(const fs::path& folder, const std::string& document) {
-    std::ofstream(folder / "input.txt") << "wait 500\nmove 10 10\n";
+// then quits the program's loop, whether the script ends on an input step or on a wait, while
+// the sound's timer still runs. A program that does not end by itself is killed after a minute.
+tool_runner::Outcome RunUntilTheScriptEnds(const fs::path& folder, const std::string& document,
+                                           const std::string& script) {
+    std::ofstream(folder / "input.txt") << script;
     const std::string environment = "WINPLAT_HOST=headless WINPLAT_FONTS=test WINPLAT_STATE=" +
                                     tool_runner::quoted(folder / "state") +
                                     " WINPLAT_INPUT=" + tool_runner::quoted(folder / "input.txt") +
                                     " ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ";
-    return tool_runner::capture(environment + tool_runner::quoted(LECT32_PATH) + " " +
+    return tool_runner::capture(environment + "timeout -k 5 60 " + tool_runner::quoted(LECT32_PATH) + " " +
                                     tool_runner::quoted(folder / document),
                                 tool_runner::Errors::Merge);
 }
 
 TEST(ReaderExit, EndsCleanlyWhileThePagesBackgroundSoundPlays) {
     REQUIRE_DOCUMENT_WRITER();
+    REQUIRE_TOOLS("coreutils", "timeout");
     vazazi_test::ScratchFolder scratch;
     ASSERT_TRUE(open_fixture::build(scratch, "zvuk", kSoundDocument));
-    const tool_runner::Outcome run = RunUntilTheScriptEnds(scratch.host(""), "zvuk.lcn");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+    // Each ends within the sound's 30 seconds: on an input step, on a wait, on a wait alone.
+    for (const char* script : {"wait 500\nmove 10 10\n", "move 10 10\nwait 500\n", "wait 500\n"}) {
+        const tool_runner::Outcome run = RunUntilTheScriptEnds(scratch.host(""), "zvuk.lcn", script);
+        EXPECT_EQ(run.exitCode, 0) << script << run.output;
+        EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << script << run.output;
+        EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << script << run.output;
+    }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ class ReaderOpenFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();
-        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", running_reader::SampleDescription()));
+        ASSERT_TRUE(running_reader::BuildSample(scratch, "ukazka"));
     }
     void TearDown() override { running_reader::End(harness); }
 

@@ -55,8 +55,10 @@ TEST_F(ReaderRelatedPagesTest, AltArrowsWalkTheChaptersAndUpGoesToTheFirstPage) 
         UINT key;
         int16_t page;
     };
-    const Step steps[] = {{VK_RIGHT, 1}, {VK_RIGHT, 2}, {VK_RIGHT, 3}, {VK_RIGHT, 4}, {VK_RIGHT, 4},
-                          {VK_LEFT, 3},  {VK_LEFT, 2},  {VK_UP, 0}};
+    // The chapters run 1-4, then on past the popup page 5 to 6, 7 and the last, 8.
+    const Step steps[] = {{VK_RIGHT, 1}, {VK_RIGHT, 2}, {VK_RIGHT, 3}, {VK_RIGHT, 4}, {VK_RIGHT, 6},
+                          {VK_RIGHT, 7}, {VK_RIGHT, 8}, {VK_RIGHT, 8}, {VK_LEFT, 7},  {VK_LEFT, 6},
+                          {VK_LEFT, 4},  {VK_LEFT, 3},  {VK_LEFT, 2},  {VK_UP, 0}};
     for (const Step& step : steps) {
         PressAlt(step.key);
         EXPECT_EQ(shownPage(), step.page) << "key " << step.key;

@@ -216,7 +216,7 @@ TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
     REQUIRE_TOOLS("poppler-utils", "pdfinfo", "pdftoppm");
     ASSERT_TRUE(Start(CopySample()));
     const int pages = lect32::Program().openDocument.GetNumberedRecordCount();
-    EXPECT_EQ(pages, 6) << "the sample's description holds six pages";
+    EXPECT_EQ(pages, 9) << "the sample's description holds nine pages";
     KeepPrinter("PDF", 100);
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "navigate/program_objects.h"
@@ -25,12 +27,22 @@
 
 namespace running_reader {
 
-// The description of the sample document the samples target writes.
-inline std::string SampleDescription() {
-    std::ifstream sample(std::string(SAMPLES_DIR) + "/ukazka.json");
+// The description of a sample document the samples target writes ("ukazka", "chranene").
+inline std::string SampleDescription(const std::string& name = "ukazka") {
+    std::ifstream sample(std::string(SAMPLES_DIR) + "/" + name + ".json");
     std::stringstream description;
     description << sample.rdbuf();
     return description.str();
+}
+
+// Writes sample 'name' into 'scratch' from its description, with the media files the description
+// names beside it (they are read relative to the description).
+inline bool BuildSample(vazazi_test::ScratchFolder& scratch, const std::string& name) {
+    std::error_code error;
+    std::filesystem::copy(std::string(SAMPLES_DIR) + "/media", scratch.host("media"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+    EXPECT_FALSE(error) << "the sample's media: " << error.message();
+    return !error && open_fixture::build(scratch, name, SampleDescription(name));
 }
 
 // Starts the wired reader with 'document' (a file name in 'scratch') on its command line; false
@@ -55,7 +67,7 @@ protected:
     explicit OnTheSample(winplat::test::Harness::Options options) : harness(std::move(options)) {}
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();
-        ASSERT_TRUE(open_fixture::build(scratch, "ukazka", SampleDescription()));
+        ASSERT_TRUE(BuildSample(scratch, "ukazka"));
         ASSERT_TRUE(Start(scratch, harness, "ukazka.lcn"));
     }
     void TearDown() override { End(harness); }

@@ -202,7 +202,7 @@ TEST_F(DocumentPagesTest, EveryPageOfTheSampleReadsWithItsName) {
     ASSERT_TRUE(build(kSample));
     ASSERT_TRUE(open("ukazka"));
     const std::vector<ExpectedPage> expected = expectedPages(kSample);
-    ASSERT_EQ(expected.size(), 6u);
+    ASSERT_EQ(expected.size(), 9u);
     for (const ExpectedPage& e : expected) {
         SCOPED_TRACE(e.number);
         PageContent content;
@@ -263,13 +263,14 @@ TEST_F(DocumentPagesTest, KeywordsRelatedPagesAndOwnStyleArrive) {
 TEST_F(DocumentPagesTest, DefaultStyleAndCopyingComeFromTheProperties) {
     ASSERT_TRUE(build("casti", kPartsDocument));
     ASSERT_TRUE(build(kSample));
+    ASSERT_TRUE(build(kSample.parent_path() / "chranene.json"));
     struct Case {
         const char* document;
         bool copy;
         int16_t width;
         uint8_t back;
     };
-    for (const Case& c : {Case{"casti", false, 480, 7}, Case{"ukazka", true, 560, 15}}) {
+    for (const Case& c : {Case{"casti", false, 480, 7}, Case{"ukazka", true, 560, 15}, Case{"chranene", false, 560, 3}}) {
         SCOPED_TRACE(c.document);
         ASSERT_TRUE(open(c.document));
         EXPECT_EQ(pages_.CopyAllowed(0), c.copy);

@@ -133,11 +133,14 @@ TEST_F(DocumentWindowTest, RoomBesideObjectsIsPaintedAsPage) {
             }
         }
         EXPECT_EQ(junk, 0) << "pixels beside the objects left unpainted";
-        // An object behind the text shows where it lies: no room is painted over it.
+        // An object behind the text shows where it lies: no room is painted over it. Each row
+        // paints the room of its own height only.
         for (uint16_t r = 0; r < view_.RowCount(); ++r) {
             const int32_t rowTop = view_.GetRowTop(r) + view_.ScrollY() - 10;
             for (const lect32::RowMark& m : view_.Row(r).placement.marks) {
                 if (m.kind != lect32::RowMark::Kind::Room) continue;
+                EXPECT_GE(m.part.top, 0) << "row " << r;
+                EXPECT_LE(int64_t{m.part.top} + m.part.height, int64_t{view_.GetRowHeight(r)}) << "row " << r;
                 for (const lect32::PageObject& o : page.Objects()) {
                     if (!o.behindText) continue;
                     const bool across = m.part.left < o.Right() && o.x < m.part.left + m.part.width;

@@ -75,6 +75,83 @@ TEST_F(DocumentWindowTest, SpacingAfterIsPaintedAsPage) {
     EXPECT_EQ(left, 0) << "pixels left unpainted";
 }
 
+// Beside and between objects, the room no line takes is painted as page too: a paint over junk
+// leaves none of it outside the objects, whether the whole window or a lower part of it is
+// painted (a band beside a tall object runs through several rows, each paints its own part).
+TEST_F(DocumentWindowTest, RoomBesideObjectsIsPaintedAsPage) {
+    const auto picture = [](int x, int y, int width, int height, int behind = 0) {
+        return "{\"kind\": \"picture\", \"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) + ", \"width\": " +
+               std::to_string(width) + ", \"height\": " + std::to_string(height) +
+               (behind ? ", \"behind\": 1, \"flow\": 2" : "") + "}";
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::string objects;
+        RECT region;
+    };
+    const std::vector<Case> cases = {
+        {"gaps left of and between objects, lines right of them",
+         {row(kWords.substr(0, 30)), row(kWords.substr(30, 30))},
+         "[" + picture(10, 0, 30, 70) + ", " + picture(50, 0, 20, 40) + "]", RECT{0, 0, kWidth, kHeight}},
+        {"a line that goes on beside objects from the full width above them",
+         {row("aa"), row(kWords.substr(0, 30))},
+         "[" + picture(10, 30, 30, 60) + "]", RECT{0, 0, kWidth, kHeight}},
+        {"a band too narrow for text passed over",
+         {row("aa"), row(kWords.substr(0, 40))},
+         "[" + picture(0, 30, 85, 30) + ", " + picture(95, 30, 85, 30) + "]", RECT{0, 0, kWidth, kHeight}},
+        {"the lower rows beside a tall object painted alone",
+         {row("aa"), row("bb"), row("cc"), row("dd"), row("ee")},
+         "[" + picture(5, 0, 40, 130) + "]", RECT{0, 70, kWidth, kHeight}},
+        {"beside an object behind the text",
+         {row(kWords.substr(0, 30))},
+         "[" + picture(60, 0, 30, 60) + ", " + picture(5, 0, 40, 60, 1) + "]", RECT{0, 0, kWidth, kHeight}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        REQUIRE_PAGE(pageOf(c.rows, c.objects));
+        {
+            HDC dc = GetDC(window_);
+            winplat::GdiObject<HBRUSH> junk(CreateSolidBrush(RGB(255, 0, 255)));
+            RECT all{0, 0, kWidth, kHeight};
+            FillRect(dc, &all, junk.get());
+            ReleaseDC(window_, dc);
+        }
+        ValidateRect(window_, nullptr);
+        InvalidateRect(window_, &c.region, FALSE);
+        UpdateWindow(window_);
+        const winplat::test::Image painted = Client();
+        lect32::Page& page = view_.GetPage();
+        std::vector<RECT> objects;
+        for (uint16_t i = 0; i < page.GetCount(); ++i) objects.push_back(page.WindowRect(page.Object(i)));
+        int junk = 0;
+        for (int y = c.region.top; y < c.region.bottom; ++y) {
+            for (int x = c.region.left; x < c.region.right; ++x) {
+                const POINT at{x, y};
+                if (std::any_of(objects.begin(), objects.end(), [&](const RECT& o) { return PtInRect(&o, at); })) continue;
+                junk += (painted.at(x, y) & 0xFFFFFF) == 0xFF00FFu;
+            }
+        }
+        EXPECT_EQ(junk, 0) << "pixels beside the objects left unpainted";
+        // An object behind the text shows where it lies: no room is painted over it. Each row
+        // paints the room of its own height only.
+        for (uint16_t r = 0; r < view_.RowCount(); ++r) {
+            const int32_t rowTop = view_.GetRowTop(r) + view_.ScrollY() - 10;
+            for (const lect32::RowMark& m : view_.Row(r).placement.marks) {
+                if (m.kind != lect32::RowMark::Kind::Room) continue;
+                EXPECT_GE(m.part.top, 0) << "row " << r;
+                EXPECT_LE(int64_t{m.part.top} + m.part.height, int64_t{view_.GetRowHeight(r)}) << "row " << r;
+                for (const lect32::PageObject& o : page.Objects()) {
+                    if (!o.behindText) continue;
+                    const bool across = m.part.left < o.Right() && o.x < m.part.left + m.part.width;
+                    const bool down = rowTop + m.part.top < o.Bottom() && o.y < int64_t{rowTop} + m.part.top + m.part.height;
+                    EXPECT_FALSE(across && down) << "room over the object behind the text, row " << r;
+                }
+            }
+        }
+    }
+}
+
 // Whatever region is invalidated, the pixels painted there are those of a whole paint.
 TEST_F(DocumentWindowTest, ClippedPaintEqualsWholePaint) {
     REQUIRE_PAGE(pageOf({row(kWords.substr(0, 40), "\"border\": [15, 1, 3, 2], \"frame\": [5, 2, 2]"), row("tail row", "\"colours\": [2, 5]")}));

@@ -227,6 +227,9 @@ public:
     uint16_t FitTextLine(int32_t y, TextLine& line, int32_t minimumHeight, uint16_t first);
     void FindFreeSpan(uint16_t first, uint16_t last, TextLine& line);
     void SetBackgroundBrush(bool set) { backgroundBrush_ = set; }
+    // While set, every band a fit leaves without text (the gaps beside its span, and the bands it
+    // passes over) is also added to 'room', in layout-area pixels; null stops it.
+    void CollectEmptyRoom(std::vector<RECT>* room) { emptyRoom_ = room; }
     void SetMinimumSpan(int16_t width) { minimumSpan_ = width; }
     int16_t GetUsableWidth() const { return usableWidth_; }
 
@@ -502,6 +505,7 @@ private:
     int16_t usableWidth_ = 360;
     int16_t minimumSpan_ = kMinimumSpan;
     bool backgroundBrush_ = false;
+    std::vector<RECT>* emptyRoom_ = nullptr;
     PaintSetup paint_;
     ObjectInputState input_;
     int16_t pressed_ = kNone;

@@ -28,6 +28,20 @@ int64_t BandBottom(const TextLine& band) {
     return band.height >= TextLine::kUnlimited ? INT64_MAX : int64_t{band.top} + band.height;
 }
 
+// The parts of 'room' outside 'box' (none, one or up to four rectangles).
+void CutOut(const RECT& room, const RECT& box, std::vector<RECT>& out) {
+    if (box.left >= room.right || box.right <= room.left || box.top >= room.bottom || box.bottom <= room.top) {
+        out.push_back(room);
+        return;
+    }
+    const LONG top = std::max(room.top, box.top);
+    const LONG bottom = std::min(room.bottom, box.bottom);
+    if (room.top < box.top) out.push_back(RECT{room.left, room.top, room.right, box.top});
+    if (room.left < box.left) out.push_back(RECT{room.left, top, box.left, bottom});
+    if (box.right < room.right) out.push_back(RECT{box.right, top, room.right, bottom});
+    if (box.bottom < room.bottom) out.push_back(RECT{room.left, box.bottom, room.right, room.bottom});
+}
+
 }  // namespace
 
 std::vector<TabStop> StyleTabStops(const StyleSheet& sheet, uint8_t style) {
@@ -40,7 +54,26 @@ std::vector<TabStop> StyleTabStops(const StyleSheet& sheet, uint8_t style) {
 }
 
 void DocumentView::fetchBand(TextLine& band, int64_t y) {
+    std::vector<RECT> room;
+    page_.CollectEmptyRoom(&room);
     page_.FitTextLine(static_cast<int32_t>(std::clamp<int64_t>(y, 0, INT32_MAX)), band, 0, 0);
+    page_.CollectEmptyRoom(nullptr);
+    // Lines over an object behind the text are drawn without their background: the span is room
+    // too, painted before them wherever the object does not lie.
+    if (band.behindText && band.kind == TextLine::Kind::Span)
+        room.push_back(RECT{band.spanLeft, band.top, band.spanLeft + band.spanWidth,
+                            static_cast<LONG>(std::min<int64_t>(BandBottom(band), INT32_MAX))});
+    // An object behind the text shows through: its box is no room to paint.
+    for (const PageObject& o : page_.Objects()) {
+        if (!o.behindText || o.IsParked()) continue;
+        const RECT box{o.x, o.y, o.Right(), static_cast<LONG>(std::min<int64_t>(o.Bottom(), INT32_MAX))};
+        std::vector<RECT> left;
+        for (const RECT& r : room) CutOut(r, box, left);
+        room = std::move(left);
+    }
+    bandRoom_.clear();
+    skippedRoom_.clear();
+    for (const RECT& r : room) (r.top >= band.top ? bandRoom_ : skippedRoom_).push_back(r);
 }
 
 void DocumentView::setRowTabStops(uint16_t row, int percent) {
@@ -168,6 +201,7 @@ void DocumentView::layOutRows(HDC device) {
         listCache_ = ListCache{};
         TextLine band;
         fetchBand(band, 0);
+        skippedRoom_.clear();
         int64_t height = 0;
         bool restart = false;
         // The top margin is the first thing on the printed sheet.
@@ -275,6 +309,13 @@ private:
     int available() const { return band_.spanWidth - in_.left - in_.right; }
     void nextBand();
     void record(Kind kind, const BandPart& part, const FramePiece& piece = {});
+    // The room beside the span of the band the row is in, from 'top' down, painted before the
+    // lines from 'beforeLine' on; with the room of the bands the fit passed over. Closed where the
+    // row leaves the band.
+    void enterBand(int64_t top, uint16_t beforeLine);
+    void closeRoom(int64_t bottom);
+    void roomBesideMerged(const TextLine& band, int64_t top, int64_t bottom, bool open);
+    void anchors(uint8_t anchoring);
     void fill(const TextLine& band, int64_t top, int64_t height);
     void piece(int64_t height, int bottomSpace = 0, bool boxForm = false, int extraX = 0, int extraWidth = 0);
     void spaceBefore();
@@ -307,6 +348,10 @@ private:
     bool breaksSheets_ = false;
     int64_t pieceStart_ = 0;  // used height where the current frame piece began
     int running_ = 0;         // of the frame recorded so far
+    // The room marks of the current band (from roomFirst_), their gaps, and where they start.
+    size_t roomFirst_ = 0;
+    std::vector<RECT> room_;
+    int64_t roomTop_ = 0;
 };
 
 DocumentView::RowWalk::RowWalk(DocumentView& view, uint16_t row, TextLine& band)
@@ -322,16 +367,85 @@ DocumentView::RowWalk::RowWalk(DocumentView& view, uint16_t row, TextLine& band)
     pending_ = in_.top;
     sheetPartTop_ = rowStart_;
     breaksSheets_ = v_.printing_ && v_.mode_ == kNormal;
+    // The band the row starts in was fetched before it: the room it passed over is not this row's.
+    v_.skippedRoom_.clear();
+    enterBand(rowStart_, 0);
 }
 
 void DocumentView::RowWalk::nextBand() {
+    closeRoom(BandBottom(band_));
     v_.fetchBand(band_, BandBottom(band_));
     used_ = 0;
     pieceStart_ = 0;
+    enterBand(band_.top, static_cast<uint16_t>(r_.placement.lines.size()));
 }
 
 void DocumentView::RowWalk::record(Kind kind, const BandPart& part, const FramePiece& piece) {
     r_.placement.marks.push_back(RowMark{kind, static_cast<uint16_t>(r_.placement.lines.size()), part, piece});
+}
+
+void DocumentView::RowWalk::enterBand(int64_t top, uint16_t beforeLine) {
+    std::vector<RowMark>& marks = r_.placement.marks;
+    const auto add = [&](const RECT& r, int64_t from, int64_t to) {
+        const BandPart part{static_cast<int16_t>(r.left), static_cast<int16_t>(r.right - r.left),
+                            static_cast<int32_t>(std::clamp<int64_t>(fromRow(from), INT32_MIN, INT32_MAX)),
+                            static_cast<int32_t>(std::clamp<int64_t>(to - from, 0, INT32_MAX))};
+        marks.push_back(RowMark{Kind::Room, beforeLine, part, {}});
+    };
+    for (const RECT& r : v_.skippedRoom_) add(r, r.top, r.bottom);
+    v_.skippedRoom_.clear();
+    roomFirst_ = marks.size();
+    room_ = v_.bandRoom_;
+    roomTop_ = top;
+    for (const RECT& r : room_) add(r, std::max<int64_t>(r.top, top), std::max<int64_t>(r.top, top));
+}
+
+// The row leaves the band at 'bottom': its room marks end there; those the row never reached go.
+void DocumentView::RowWalk::closeRoom(int64_t bottom) {
+    std::vector<RowMark>& marks = r_.placement.marks;
+    for (size_t i = 0; i < room_.size() && roomFirst_ + i < marks.size(); ++i) {
+        const int64_t top = std::max<int64_t>(room_[i].top, roomTop_);
+        const int64_t end = std::min<int64_t>(room_[i].bottom, bottom);
+        marks[roomFirst_ + i].part.height = static_cast<int32_t>(std::clamp<int64_t>(end - top, 0, INT32_MAX));
+    }
+    const auto empty = [](const RowMark& m) { return m.kind == Kind::Room && m.part.height == 0; };
+    marks.erase(std::remove_if(marks.begin() + static_cast<ptrdiff_t>(std::min(roomFirst_, marks.size())), marks.end(), empty),
+                marks.end());
+    room_.clear();
+    roomFirst_ = marks.size();
+}
+
+// The parts of a band's span beside the narrower span a line took where two bands meet: room no
+// text takes, kept open with the band's own room while the row stays in it.
+void DocumentView::RowWalk::roomBesideMerged(const TextLine& band, int64_t top, int64_t bottom, bool open) {
+    if (band.behindText || bottom <= top) return;
+    const int32_t clampedBottom = static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX));
+    const RECT sides[] = {{band.spanLeft, static_cast<LONG>(top), band_.spanLeft, clampedBottom},
+                          {band_.spanLeft + band_.spanWidth, static_cast<LONG>(top), band.spanLeft + band.spanWidth, clampedBottom}};
+    std::vector<RowMark>& marks = r_.placement.marks;
+    for (const RECT& side : sides) {
+        if (side.right <= side.left) continue;
+        const int64_t from = open ? std::max<int64_t>(top, roomTop_) : top;
+        const BandPart part{static_cast<int16_t>(side.left), static_cast<int16_t>(side.right - side.left),
+                            static_cast<int32_t>(std::clamp<int64_t>(fromRow(from), INT32_MIN, INT32_MAX)),
+                            open ? 0 : static_cast<int32_t>(std::clamp<int64_t>(bottom - from, 0, INT32_MAX))};
+        if (open) {
+            // Kept with the band's room: its mark follows theirs, and is closed with them.
+            marks.insert(marks.begin() + static_cast<ptrdiff_t>(std::min(roomFirst_ + room_.size(), marks.size())),
+                         RowMark{Kind::Room, static_cast<uint16_t>(r_.placement.lines.size()), part, {}});
+            room_.push_back(side);
+        } else {
+            marks.push_back(RowMark{Kind::Room, static_cast<uint16_t>(r_.placement.lines.size()), part, {}});
+        }
+    }
+}
+
+// The objects anchored to the row go in where it has got to; the band is fetched again there.
+void DocumentView::RowWalk::anchors(uint8_t anchoring) {
+    const int64_t at = band_.top + used_;
+    closeRoom(at);
+    v_.placeAnchors(r_.record.AnchorNumber(), anchoring, band_, used_);
+    enterBand(at, static_cast<uint16_t>(r_.placement.lines.size()));
 }
 
 // Room of a band the text leaves, painted as the page unless an object lies behind it.
@@ -417,8 +531,13 @@ DocumentView::RowWalk::Seam DocumentView::RowWalk::moveToFit(std::span<const uin
         const int64_t restTop = band_.top + used_;
         const int64_t restHeight = band_.height - used_;
         nextBand();
+        const TextLine fetched = band_;
         const BandMerge merge = MergeWithRest(saved, restTop, restHeight, band_);
         narrowed_ = merge.narrowed;
+        if (merge.merged) {
+            roomBesideMerged(saved, restTop, restTop + restHeight, false);
+            roomBesideMerged(fetched, fetched.top, BandBottom(fetched), true);
+        }
         seam = Seam{};
         // A line across the seam of bands that lie over and off objects is drawn in each band's
         // mode within that band's part.
@@ -445,7 +564,10 @@ int64_t DocumentView::RowWalk::breakSheet() {
     piece(used_ - pieceStart_);
     const int64_t sheetEnd = sheetPartTop_ + v_.printing_->PrintableHeight() - v_.printing_->PrintedOffset();
     sheetPartTop_ = std::max<int64_t>(sheetEnd, band_.top + used_);
+    closeRoom(sheetPartTop_);
     v_.fetchBand(band_, sheetPartTop_);
+    // The room on the next sheet is painted once the line before it has turned the sheet.
+    enterBand(sheetPartTop_, static_cast<uint16_t>(r_.placement.lines.size() + 1));
     used_ = 0;
     pieceStart_ = 0;
     v_.printing_->SetPrintedOffset(0);
@@ -555,7 +677,7 @@ void DocumentView::RowWalk::lines() {
 
 uint32_t DocumentView::RowWalk::Run() {
     spaceBefore();
-    v_.placeAnchors(r_.record.AnchorNumber(), 2, band_, used_);
+    anchors(2);
     pieceStart_ = std::min(pieceStart_, used_);
     v_.markerSpace(row_, format_, formatter_.GetDC(), nullptr);
 
@@ -577,8 +699,9 @@ uint32_t DocumentView::RowWalk::Run() {
         used_ = std::min<int64_t>(used_ + in_.below, band_.height);
         if (used_ >= band_.height) nextBand();
     }
-    v_.placeAnchors(r_.record.AnchorNumber(), 3, band_, used_);
+    anchors(3);
     spaceAfter();
+    closeRoom(band_.top + used_);
     band_.top = static_cast<int32_t>(std::min<int64_t>(band_.top + used_, INT32_MAX));
     if (band_.height < TextLine::kUnlimited) band_.height = static_cast<int32_t>(band_.height - used_);
     const uint32_t height = static_cast<uint32_t>(std::clamp<int64_t>(band_.top - rowStart_, 0, UINT32_MAX));
@@ -626,6 +749,7 @@ uint32_t DocumentView::layoutTableRow(uint16_t row, TextLine& band, HDC device) 
         addToSheet(std::max<int16_t>(format.spacing.after, 0));
     }
     fetchBand(band, band.top + used);
+    skippedRoom_.clear();  // within the table's row, which is page beside the table
     const uint32_t height = static_cast<uint32_t>(std::clamp<int64_t>(band.top - rowStart, 0, UINT32_MAX));
     SetRowHeight(row, height);
     return height;

@@ -351,6 +351,13 @@ void DocumentView::RowPaint::mark(const RowMark& m) {
             v_.background_.FillIfShown(device_, box, pageBrush_.get());
             break;
         }
+        case RowMark::Kind::Room: {
+            // Beside the span: no wider than the gap, since an object may stand next to it. The
+            // page's background shows there whatever the row's own colour.
+            const RECT box{x, top, x + m.part.width, bottom};
+            v_.background_.Fill(device_, box, pageBrush_.get());
+            break;
+        }
     }
 }
 

@@ -83,9 +83,10 @@ struct PlacedLine {
 
 // What is painted around a row's lines, in the order the layout walked them: a piece of the
 // paragraph's frame in one band, or band room painted as the page (solid, or with the page's
-// background where shown: the space after the row).
+// background where shown: the space after the row), or room beside the bands' spans that no text
+// takes and no object covers (the page's background, exactly its part).
 struct RowMark {
-    enum class Kind : uint8_t { Piece, Fill, PageFill };
+    enum class Kind : uint8_t { Piece, Fill, PageFill, Room };
     Kind kind = Kind::Fill;
     uint16_t beforeLine = 0;  // painted before this line (the line count: after the last)
     BandPart part;
@@ -325,6 +326,8 @@ protected:
     COLORREF pageColour() const;
     void takeWindowToPage();
     bool loadRows(winplat::ByteReader& in);
+    // The band at y; the room it and the bands it passed over leave without text (less the
+    // objects behind the text, which show there) in bandRoom_ and skippedRoom_.
     void fetchBand(TextLine& band, int64_t y);
     void layOutRows(HDC device);
     void measureContent();
@@ -378,6 +381,10 @@ protected:
     int16_t originY_ = 0;
     int16_t widestLine_ = 0;
     uint16_t waitingAnchors_ = 0;
+    // Of the last band fetched, in layout-area pixels: the room beside its span, and the room of
+    // the bands the fit passed over on its way (until a row takes it).
+    std::vector<RECT> bandRoom_;
+    std::vector<RECT> skippedRoom_;
     bool verticalBar_ = false;
     bool horizontalBar_ = false;
     PageBackground background_;

@@ -39,8 +39,10 @@ uint16_t Page::flowEnd() const {
 }
 
 void Page::fillBand(int32_t left, int32_t top, int32_t width, int32_t height) {
-    if (!backgroundBrush_ || width <= 0 || height <= 0) return;
-    painter().FillBackground(RECT{left, top, left + width, static_cast<LONG>(clampY(int64_t{top} + height))});
+    if (width <= 0 || height <= 0) return;
+    const RECT band{left, top, left + width, static_cast<LONG>(clampY(int64_t{top} + height))};
+    if (emptyRoom_) emptyRoom_->push_back(band);
+    if (backgroundBrush_) painter().FillBackground(band);
 }
 
 uint16_t Page::FitTextLine(int32_t y, TextLine& line, int32_t minimumHeight, uint16_t first) {
@@ -82,7 +84,11 @@ uint16_t Page::FitTextLine(int32_t y, TextLine& line, int32_t minimumHeight, uin
         FindFreeSpan(i, static_cast<uint16_t>(after - 1), line);
         line.kind = line.spanWidth > minimumSpan_ ? TextLine::Kind::Span : TextLine::Kind::Blocked;
         const bool staysEmpty = line.kind == TextLine::Kind::Span ? line.height < minimumHeight : line.spanWidth > 0;
+        // Over an object behind the text the band is not the painter's to fill, but it is room
+        // the view paints around that object.
         if (staysEmpty && !line.behindText) fillBand(line.spanLeft, y, line.spanWidth, line.height);
+        else if (staysEmpty && emptyRoom_ && line.spanWidth > 0 && line.height > 0)
+            emptyRoom_->push_back(RECT{line.spanLeft, y, line.spanLeft + line.spanWidth, clampY(int64_t{y} + line.height)});
         if (line.kind == TextLine::Kind::Span && line.height >= minimumHeight) return i;
         y = clampY(boundary);
     }

@@ -65,6 +65,7 @@ public:
     int SegmentCount() const;
     int VertexCount() const { return SegmentCount() + 1; }
     Point3 Vertex(int index) const;
+    uint8_t EndSymbol() const { return record_->Byte(entity_field::kEndSymbol); }
     uint8_t Style() const { return record_->Byte(entity_field::kStyle); }
     uint8_t LineType() const { return Style() & 7; }
 };

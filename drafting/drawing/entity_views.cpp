@@ -47,12 +47,32 @@ std::string_view AttributeDefinitionView::String(int index) const {
     return reader.ok() ? AsText(text) : std::string_view{};
 }
 
-uint16_t AttributeDefinitionView::Flags() const {
+size_t AttributeDefinitionView::FlagsOffset() const {
     winplat::ByteReader reader(record_->Bytes());
     reader.seek(entity_field::kText);
     for (int i = 0; i < 3; ++i) reader.skip(reader.u8());
-    uint16_t flags = reader.u16();
-    return reader.ok() ? flags : 0;
+    const size_t at = reader.position();
+    reader.u16();
+    return reader.ok() ? at : 0;
+}
+
+uint16_t AttributeDefinitionView::Flags() const {
+    const size_t at = FlagsOffset();
+    return at != 0 ? record_->Load<uint16_t>(at) : 0;
+}
+
+void Polyline3DWriter::SetVertex(int index, Point3 point) {
+    const size_t at = entity_field::kVertices + 24 * static_cast<size_t>(index);
+    writable_->SetDouble(at, point.x);
+    writable_->SetDouble(at + 8, point.y);
+    writable_->SetDouble(at + 16, point.z);
+}
+
+bool AttributeDefinitionWriter::SetFlags(uint16_t flags) {
+    const size_t at = FlagsOffset();
+    if (at == 0) return false;
+    writable_->Store<uint16_t>(at, flags);
+    return true;
 }
 
 int InsertView::AttributeCount() const {

@@ -65,6 +65,7 @@ public:
     int SegmentCount() const;
     int VertexCount() const { return SegmentCount() + 1; }
     Point3 Vertex(int index) const;
+    uint8_t EndSymbol() const { return record_->Byte(entity_field::kEndSymbol); }
     uint8_t Style() const { return record_->Byte(entity_field::kStyle); }
     uint8_t LineType() const { return Style() & 7; }
 };
@@ -114,6 +115,10 @@ public:
     uint16_t Flags() const;
     bool Invisible() const { return (Flags() & 0x80) != 0; }
     bool TakesValue() const { return (Flags() & 0x7F) != 0; }
+
+protected:
+    // Where the flag word lies after the three strings; 0 when the record ends before it.
+    size_t FlagsOffset() const;
 
 private:
     std::string_view String(int index) const;
@@ -187,6 +192,126 @@ public:
     using EntityView::EntityView;
 };
 
+// --- views that also write
+//
+// A writer is the kind's view over a record the caller may change: it reads by the view's names
+// and sets the fields an edit or a script rewrites. Sizes and counts are never set here (a record
+// that changes size is rebuilt, see ReplaceEntity); an index past the record's own elements is a
+// fault of the caller and stops in the record's bound check, as a read would.
+template <class View>
+class Writable : public View {
+public:
+    explicit Writable(EntityRecord& record) : View(record), writable_(&record) {}
+    EntityRecord& WritableRecord() const { return *writable_; }
+    void SetLayer(uint8_t value) { writable_->SetByte(entity_field::kLayer, value); }
+    void SetColour(uint8_t value) { writable_->SetByte(entity_field::kColour, value); }
+    void SetWidth(uint8_t value) { writable_->SetByte(entity_field::kWidth, value); }
+
+protected:
+    void SetPointAt(size_t offset, Point point) {
+        writable_->SetDouble(offset, point.x);
+        writable_->SetDouble(offset + 8, point.y);
+    }
+
+    EntityRecord* writable_;
+};
+
+class PolylineWriter : public Writable<PolylineView> {
+public:
+    using Writable::Writable;
+    void SetVertex(int index, Point point) {
+        SetPointAt(entity_field::kVertices + 16 * static_cast<size_t>(index), point);
+    }
+    void SetEndSymbol(uint8_t value) { writable_->SetByte(entity_field::kEndSymbol, value); }
+    void SetStyle(uint8_t value) { writable_->SetByte(entity_field::kStyle, value); }
+};
+
+class Polyline3DWriter : public Writable<Polyline3DView> {
+public:
+    using Writable::Writable;
+    void SetVertex(int index, Point3 point);
+    void SetEndSymbol(uint8_t value) { writable_->SetByte(entity_field::kEndSymbol, value); }
+    void SetStyle(uint8_t value) { writable_->SetByte(entity_field::kStyle, value); }
+};
+
+class ArcWriter : public Writable<ArcView> {
+public:
+    using Writable::Writable;
+    void SetCentre(Point point) { SetPointAt(entity_field::kCentre, point); }
+    void SetStart(Point point) { SetPointAt(entity_field::kArcStart, point); }
+    void SetEnd(Point point) { SetPointAt(entity_field::kArcEnd, point); }
+    void SetLineType(uint8_t value) { writable_->SetByte(entity_field::kArcLineType, value); }
+};
+
+// The fields texts and attribute definitions share.
+template <class View>
+class TextFieldsWriter : public Writable<View> {
+public:
+    using Writable<View>::Writable;
+    void SetInsertion(Point point) { this->SetPointAt(entity_field::kTextX, point); }
+    void SetHeight(double value) { this->writable_->SetDouble(entity_field::kTextHeight, value); }
+    void SetCharWidth(double value) { this->writable_->SetDouble(entity_field::kCharWidth, value); }
+    void SetAngle(double value) { this->writable_->SetDouble(entity_field::kTextAngle, value); }
+    void SetJustifyAndFont(uint8_t value) { this->writable_->SetByte(entity_field::kJustifyAndFont, value); }
+};
+
+using TextWriter = TextFieldsWriter<TextView>;
+
+class AttributeDefinitionWriter : public TextFieldsWriter<AttributeDefinitionView> {
+public:
+    using TextFieldsWriter::TextFieldsWriter;
+    // False, the record unchanged, when the record ends before its flag word.
+    bool SetFlags(uint16_t flags);
+};
+
+class DimensionWriter : public Writable<DimensionView> {
+public:
+    using Writable::Writable;
+    void SetDimensionPoint(int index, Point point) {
+        SetPointAt(entity_field::kDimensionPoints + 16 * static_cast<size_t>(index), point);
+    }
+    void SetValue(double value) { writable_->SetDouble(entity_field::kDimensionValue, value); }
+    void SetStyle(uint8_t value) { writable_->SetByte(entity_field::kDimensionStyle, value); }
+};
+
+// The placing of a block insert and a drawing reference: scales and turn at the same offsets.
+template <class View>
+class PlacementWriter : public Writable<View> {
+public:
+    using Writable<View>::Writable;
+    void SetXScale(double value) { this->writable_->SetDouble(entity_field::kXScale, value); }
+    void SetYScale(double value) { this->writable_->SetDouble(entity_field::kYScale, value); }
+    void SetRotation(double value) { this->writable_->SetDouble(entity_field::kRotation, value); }
+};
+
+class InsertWriter : public PlacementWriter<InsertView> {
+public:
+    using PlacementWriter::PlacementWriter;
+    void SetInsertion(Point point) { SetPointAt(entity_field::kInsertX, point); }
+    void SetBlock(BlockHandle block) { writable_->Store<uint32_t>(entity_field::kBlock, block); }
+    void SetDisplay(uint8_t value) { writable_->SetByte(entity_field::kInsertDisplay, value); }
+    void SetAttributePosition(int index, Point point) {
+        SetPointAt(entity_field::kAttributePositions + 16 * static_cast<size_t>(index), point);
+    }
+};
+
+class ReferenceWriter : public PlacementWriter<ReferenceView> {
+public:
+    using PlacementWriter::PlacementWriter;
+    void SetInsertion(Point point) { SetPointAt(entity_field::kReferenceX, point); }
+};
+
+class RasterImageWriter : public Writable<RasterImageView> {
+public:
+    using Writable::Writable;
+    void SetFlags(uint16_t flags) { writable_->Store<uint16_t>(entity_field::kImageFlags, flags); }
+    void SetTopLeft(Point point) { SetPointAt(entity_field::kImageX, point); }
+    void SetPixelWidth(double value) { writable_->SetDouble(entity_field::kPixelWidth, value); }
+    void SetPixelHeight(double value) { writable_->SetDouble(entity_field::kPixelHeight, value); }
+};
+
+using UnknownEntityWriter = Writable<UnknownEntityView>;
+
 // Calls visitor with the view of the record's kind and returns what it returns.
 template <class Visitor>
 decltype(auto) visitEntity(const EntityRecord& record, Visitor&& visitor) {
@@ -204,7 +329,24 @@ decltype(auto) visitEntity(const EntityRecord& record, Visitor&& visitor) {
     return std::forward<Visitor>(visitor)(UnknownEntityView(record));
 }
 
-// An overload set from lambdas, for visitEntity.
+// As visitEntity, with the writer of the record's kind.
+template <class Visitor>
+decltype(auto) editEntity(EntityRecord& record, Visitor&& visitor) {
+    switch (record.Kind()) {
+        case EntityKind::Polyline: return std::forward<Visitor>(visitor)(PolylineWriter(record));
+        case EntityKind::Polyline3D: return std::forward<Visitor>(visitor)(Polyline3DWriter(record));
+        case EntityKind::Arc: return std::forward<Visitor>(visitor)(ArcWriter(record));
+        case EntityKind::Text: return std::forward<Visitor>(visitor)(TextWriter(record));
+        case EntityKind::AttributeDefinition: return std::forward<Visitor>(visitor)(AttributeDefinitionWriter(record));
+        case EntityKind::Dimension: return std::forward<Visitor>(visitor)(DimensionWriter(record));
+        case EntityKind::BlockInsert: return std::forward<Visitor>(visitor)(InsertWriter(record));
+        case EntityKind::DrawingReference: return std::forward<Visitor>(visitor)(ReferenceWriter(record));
+        case EntityKind::RasterImage: return std::forward<Visitor>(visitor)(RasterImageWriter(record));
+    }
+    return std::forward<Visitor>(visitor)(UnknownEntityWriter(record));
+}
+
+// An overload set from lambdas, for visitEntity and editEntity.
 template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;

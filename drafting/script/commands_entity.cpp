@@ -34,84 +34,146 @@ EntityRecord* Current(CommandContext& c) {
 
 // --- copying out ("etsv") and back ("svte")
 
-// The point-list layout of each kind: the doubles at these record offsets, in this order.
-struct ListLayout {
-    std::vector<size_t> offsets;
-};
-
-ListLayout LayoutOf(const EntityRecord& record) {
-    ListLayout layout;
-    auto add = [&](std::initializer_list<size_t> offsets) { layout.offsets.insert(layout.offsets.end(), offsets); };
-    switch (record.Kind()) {
-        case EntityKind::Polyline:
-            for (int i = 0; i < PolylineView(record).VertexCount(); ++i)
-                add({kVertices + 16 * static_cast<size_t>(i), kVertices + 16 * static_cast<size_t>(i) + 8});
-            break;
-        case EntityKind::Polyline3D:
-            for (int i = 0; i < Polyline3DView(record).VertexCount(); ++i)
-                add({kVertices + 24 * static_cast<size_t>(i), kVertices + 24 * static_cast<size_t>(i) + 8});
-            break;
-        case EntityKind::Arc: add({kCentre, kCentre + 8, kArcStart, kArcStart + 8, kArcEnd, kArcEnd + 8}); break;
-        case EntityKind::Text:
-        case EntityKind::AttributeDefinition: add({kTextX, kTextY, kTextHeight, kTextAngle, kCharWidth}); break;
-        case EntityKind::Dimension:
-            for (size_t i = 0; i < 10; ++i) add({kDimensionPoints + 8 * i});
-            add({kDimensionValue});
-            break;
-        case EntityKind::BlockInsert:
-            add({kInsertX, kInsertY, kXScale, kYScale, kRotation});
-            for (int i = 0; i < InsertView(record).AttributeCount(); ++i)
-                add({kAttributePositions + 16 * static_cast<size_t>(i), kAttributePositions + 16 * static_cast<size_t>(i) + 8});
-            break;
-        case EntityKind::DrawingReference: add({kReferenceX, kReferenceY, kXScale, kYScale, kRotation}); break;
-        case EntityKind::RasterImage: add({kImageX, kImageY, kPixelWidth, kPixelHeight}); break;
-    }
-    return layout;
+// The point list of each kind, in the order scripts index it: the places of the kind, then its
+// sizes and turn. A 3-D polyline gives its vertices' x and y; their heights stay as they are.
+std::vector<double> PointList(const EntityRecord& record) {
+    std::vector<double> list;
+    auto add = [&](std::initializer_list<double> values) { list.insert(list.end(), values); };
+    auto addPoint = [&](Point p) { add({p.x, p.y}); };
+    visitEntity(record, Overloaded{
+        [&](const PolylineView& v) {
+            for (int i = 0; i < v.VertexCount(); ++i) addPoint(v.Vertex(i));
+        },
+        [&](const Polyline3DView& v) {
+            for (int i = 0; i < v.VertexCount(); ++i) add({v.Vertex(i).x, v.Vertex(i).y});
+        },
+        [&](const ArcView& v) {
+            addPoint(v.Centre());
+            addPoint(v.Start());
+            addPoint(v.End());
+        },
+        [&](const TextFieldsView& v) {
+            addPoint(v.Insertion());
+            add({v.Height(), v.Angle(), v.CharWidth()});
+        },
+        [&](const DimensionView& v) {
+            for (int i = 0; i < DimensionView::kPointCount; ++i) addPoint(v.DimensionPoint(i));
+            add({v.Value()});
+        },
+        [&](const InsertView& v) {
+            addPoint(v.Insertion());
+            add({v.XScale(), v.YScale(), v.Rotation()});
+            for (int i = 0; i < v.AttributeCount(); ++i) addPoint(v.AttributePosition(i));
+        },
+        [&](const ReferenceView& v) {
+            addPoint(v.Insertion());
+            add({v.XScale(), v.YScale(), v.Rotation()});
+        },
+        [&](const RasterImageView& v) {
+            addPoint(v.TopLeft());
+            add({v.PixelWidth(), v.PixelHeight()});
+        },
+        [](const UnknownEntityView&) {},
+    });
+    return list;
 }
 
-// The attribute definition's flag word lies after its three strings; 0 when the record ends first.
-size_t AttributeFlagsOffset(const EntityRecord& record) {
-    size_t offset = kText;
-    for (int i = 0; i < 3 && offset < record.Size(); ++i) offset += 1 + record.Byte(offset);
-    return offset + 2 <= record.Size() ? offset : 0;
+// Writes 'list' (as long as PointList gives for the record) back in the same order.
+void SetPointList(EntityRecord& record, std::span<const double> list) {
+    size_t at = 0;
+    auto next = [&] { return list[at++]; };
+    auto point = [&] { return Point{next(), next()}; };
+    editEntity(record, Overloaded{
+        [&](PolylineWriter w) {
+            for (int i = 0; i < w.VertexCount(); ++i) w.SetVertex(i, point());
+        },
+        [&](Polyline3DWriter w) {
+            for (int i = 0; i < w.VertexCount(); ++i) {
+                const Point p = point();
+                w.SetVertex(i, {p.x, p.y, w.Vertex(i).z});
+            }
+        },
+        [&](ArcWriter w) {
+            w.SetCentre(point());
+            w.SetStart(point());
+            w.SetEnd(point());
+        },
+        [&]<class View>(TextFieldsWriter<View> w) {
+            w.SetInsertion(point());
+            w.SetHeight(next());
+            w.SetAngle(next());
+            w.SetCharWidth(next());
+        },
+        [&](DimensionWriter w) {
+            for (int i = 0; i < DimensionView::kPointCount; ++i) w.SetDimensionPoint(i, point());
+            w.SetValue(next());
+        },
+        [&](InsertWriter w) {
+            w.SetInsertion(point());
+            w.SetXScale(next());
+            w.SetYScale(next());
+            w.SetRotation(next());
+            for (int i = 0; i < w.AttributeCount(); ++i) w.SetAttributePosition(i, point());
+        },
+        [&](ReferenceWriter w) {
+            w.SetInsertion(point());
+            w.SetXScale(next());
+            w.SetYScale(next());
+            w.SetRotation(next());
+        },
+        [&](RasterImageWriter w) {
+            w.SetTopLeft(point());
+            w.SetPixelWidth(next());
+            w.SetPixelHeight(next());
+        },
+        [](UnknownEntityWriter) {},
+    });
+}
+
+// The kind's own integer variables (style, end symbol, justification, flags, counts).
+void CopyOutKindFields(SystemVariableImage& image, const EntityRecord& record) {
+    visitEntity(record, Overloaded{
+        [&](const PolylineView& v) {
+            image.SetInteger(var::kCount, v.VertexCount());
+            image.SetInteger(var::kStyle, v.Style());
+            image.SetInteger(var::kEndSymbol, v.EndSymbol());
+        },
+        [&](const Polyline3DView& v) {
+            image.SetInteger(var::kCount, v.VertexCount());
+            image.SetInteger(var::kStyle, v.Style());
+            image.SetInteger(var::kEndSymbol, v.EndSymbol());
+        },
+        [&](const ArcView& v) { image.SetInteger(var::kStyle, v.LineType()); },
+        [&](const TextView& v) { image.SetInteger(var::kJustifyFont, v.JustifyAndFont()); },
+        [&](const AttributeDefinitionView& v) {
+            image.SetInteger(var::kJustifyFont, v.JustifyAndFont());
+            image.SetInteger(var::kFlags, v.Flags());
+        },
+        [&](const DimensionView& v) { image.SetInteger(var::kStyle, v.Style()); },
+        [&](const InsertView& v) {
+            image.SetInteger(var::kCount, v.AttributeCount());
+            image.SetInteger(var::kDisplay, v.Display());
+        },
+        [&](const RasterImageView& v) {
+            image.SetInteger(var::kFlags, v.Flags());
+            image.SetInteger(var::kLastColumn, v.LastColumn());
+            image.SetInteger(var::kLastRow, v.LastRow());
+        },
+        [](const EntityView&) {},
+    });
 }
 
 void CopyOut(CommandContext& c, const EntityRecord& record) {
     SystemVariableImage& image = c.engine.image;
     for (int32_t k = var::kKind; k <= var::kDisplay; ++k) image.SetInteger(k, 0);
+    const EntityView head(record);
     image.SetInteger(var::kKind, record.KindAndFlags() >> 4);
-    image.SetInteger(var::kLayer, record.Layer());
-    image.SetInteger(var::kColour, record.Colour());
-    image.SetInteger(var::kWidth, record.Width());
-    switch (record.Kind()) {
-        case EntityKind::Polyline:
-        case EntityKind::Polyline3D:
-            image.SetInteger(var::kCount, record.VertexCount());
-            image.SetInteger(var::kStyle, record.Byte(kStyle));
-            image.SetInteger(var::kEndSymbol, record.Byte(kEndSymbol));
-            break;
-        case EntityKind::Arc: image.SetInteger(var::kStyle, record.Byte(kArcLineType)); break;
-        case EntityKind::Text: image.SetInteger(var::kJustifyFont, record.Byte(kJustifyAndFont)); break;
-        case EntityKind::AttributeDefinition:
-            image.SetInteger(var::kJustifyFont, record.Byte(kJustifyAndFont));
-            image.SetInteger(var::kFlags, AttributeDefinitionView(record).Flags());
-            break;
-        case EntityKind::Dimension: image.SetInteger(var::kStyle, record.Byte(kDimensionStyle)); break;
-        case EntityKind::BlockInsert:
-            image.SetInteger(var::kCount, InsertView(record).AttributeCount());
-            image.SetInteger(var::kDisplay, record.Byte(kInsertDisplay));
-            break;
-        case EntityKind::RasterImage: {
-            RasterImageView view(record);
-            image.SetInteger(var::kFlags, view.Flags());
-            image.SetInteger(var::kLastColumn, view.LastColumn());
-            image.SetInteger(var::kLastRow, view.LastRow());
-            break;
-        }
-        case EntityKind::DrawingReference: break;
-    }
-    ListLayout layout = LayoutOf(record);
-    for (size_t i = 0; i < layout.offsets.size(); ++i) c.PointValue(static_cast<int>(i)) = record.Double(layout.offsets[i]);
+    image.SetInteger(var::kLayer, head.Layer());
+    image.SetInteger(var::kColour, head.Colour());
+    image.SetInteger(var::kWidth, head.Width());
+    CopyOutKindFields(image, record);
+    const std::vector<double> list = PointList(record);
+    for (size_t i = 0; i < list.size(); ++i) c.PointValue(static_cast<int>(i)) = list[i];
 }
 
 // An integer variable that a byte field takes; the failure when it lies outside 0..255.
@@ -122,49 +184,67 @@ std::optional<uint8_t> ByteVariable(CommandContext& c, int32_t k) {
     return std::nullopt;
 }
 
-// Writes the variables back into the record; false (the record unchanged) after a failure.
-bool CopyIn(CommandContext& c, EntityRecord& record) {
-    auto layer = ByteVariable(c, var::kLayer), colour = ByteVariable(c, var::kColour);
-    auto width = ByteVariable(c, var::kWidth);
-    if (!layer || !colour || !width) return false;
+// The byte variables svte writes, each checked before any is written.
+struct ByteFields {
+    std::optional<uint8_t> layer, colour, width;
     std::optional<uint8_t> style = 0, endSymbol = 0, justify = 0, display = 0;
-    switch (record.Kind()) {
+    bool Valid() const { return layer && colour && width && style && endSymbol && justify && display; }
+};
+
+ByteFields ReadByteFields(CommandContext& c, EntityKind kind) {
+    ByteFields f{ByteVariable(c, var::kLayer), ByteVariable(c, var::kColour), ByteVariable(c, var::kWidth)};
+    switch (kind) {
         case EntityKind::Polyline:
         case EntityKind::Polyline3D:
-            style = ByteVariable(c, var::kStyle);
-            endSymbol = ByteVariable(c, var::kEndSymbol);
+            f.style = ByteVariable(c, var::kStyle);
+            f.endSymbol = ByteVariable(c, var::kEndSymbol);
             break;
         case EntityKind::Arc:
-        case EntityKind::Dimension: style = ByteVariable(c, var::kStyle); break;
+        case EntityKind::Dimension: f.style = ByteVariable(c, var::kStyle); break;
         case EntityKind::Text:
-        case EntityKind::AttributeDefinition: justify = ByteVariable(c, var::kJustifyFont); break;
-        case EntityKind::BlockInsert: display = ByteVariable(c, var::kDisplay); break;
+        case EntityKind::AttributeDefinition: f.justify = ByteVariable(c, var::kJustifyFont); break;
+        case EntityKind::BlockInsert: f.display = ByteVariable(c, var::kDisplay); break;
         default: break;
     }
-    if (!style || !endSymbol || !justify || !display) return false;
-    record.SetByte(kLayer, *layer);
-    record.SetByte(kColour, *colour);
-    record.SetByte(kWidth, *width);
-    const auto flags = static_cast<uint16_t>(c.engine.image.Integer(var::kFlags));
-    switch (record.Kind()) {
-        case EntityKind::Polyline:
-        case EntityKind::Polyline3D:
-            record.SetByte(kStyle, *style);
-            record.SetByte(kEndSymbol, *endSymbol);
-            break;
-        case EntityKind::Arc: record.SetByte(kArcLineType, *style); break;
-        case EntityKind::Dimension: record.SetByte(kDimensionStyle, *style); break;
-        case EntityKind::Text: record.SetByte(kJustifyAndFont, *justify); break;
-        case EntityKind::AttributeDefinition:
-            record.SetByte(kJustifyAndFont, *justify);
-            if (size_t at = AttributeFlagsOffset(record)) record.Store<uint16_t>(at, flags);
-            break;
-        case EntityKind::BlockInsert: record.SetByte(kInsertDisplay, *display); break;
-        case EntityKind::RasterImage: record.Store<uint16_t>(kImageFlags, flags); break;
-        case EntityKind::DrawingReference: break;
-    }
-    ListLayout layout = LayoutOf(record);
-    for (size_t i = 0; i < layout.offsets.size(); ++i) record.SetDouble(layout.offsets[i], c.PointValue(static_cast<int>(i)));
+    return f;
+}
+
+void WriteKindFields(EntityRecord& record, const ByteFields& f, uint16_t flags) {
+    editEntity(record, Overloaded{
+        [&](PolylineWriter w) {
+            w.SetStyle(*f.style);
+            w.SetEndSymbol(*f.endSymbol);
+        },
+        [&](Polyline3DWriter w) {
+            w.SetStyle(*f.style);
+            w.SetEndSymbol(*f.endSymbol);
+        },
+        [&](ArcWriter w) { w.SetLineType(*f.style); },
+        [&](DimensionWriter w) { w.SetStyle(*f.style); },
+        [&](TextWriter w) { w.SetJustifyAndFont(*f.justify); },
+        [&](AttributeDefinitionWriter w) {
+            w.SetJustifyAndFont(*f.justify);
+            w.SetFlags(flags);  // a record without its flag word keeps none
+        },
+        [&](InsertWriter w) { w.SetDisplay(*f.display); },
+        [&](RasterImageWriter w) { w.SetFlags(flags); },
+        [](ReferenceWriter) {},
+        [](UnknownEntityWriter) {},
+    });
+}
+
+// Writes the variables back into the record; false (the record unchanged) after a failure.
+bool CopyIn(CommandContext& c, EntityRecord& record) {
+    const ByteFields fields = ReadByteFields(c, record.Kind());
+    if (!fields.Valid()) return false;
+    UnknownEntityWriter head(record);
+    head.SetLayer(*fields.layer);
+    head.SetColour(*fields.colour);
+    head.SetWidth(*fields.width);
+    WriteKindFields(record, fields, static_cast<uint16_t>(c.engine.image.Integer(var::kFlags)));
+    std::vector<double> list(PointList(record).size());
+    for (size_t i = 0; i < list.size(); ++i) list[i] = c.PointValue(static_cast<int>(i));
+    SetPointList(record, list);
     return true;
 }
 
@@ -398,7 +478,7 @@ Result Ebname(CommandContext& c) {
         return c.Fail("Block would contain itself: " + name);
     EntityRecord& record = drawing[drawing.current];
     c.adders.draw.DrawEntity(drawing, record, kErase);
-    record.Store<uint32_t>(kBlock, block);
+    InsertWriter(record).SetBlock(block);
     c.adders.draw.DrawEntity(drawing, record, kDraw);
     return kNext;
 }

@@ -218,6 +218,7 @@ void MainForm::Timer1Timer() {
         // Without a start-up script the stack is popped once: the idle prompt shows and the idle
         // hook runs.
         if (!RunScriptFile("LK")) drafting_->PopCommandState();
+        ShowUncaptionedMenus();
         if (!drafting_->CommandActive() && label1_->Caption().empty()) {
             prompts_->SetCommandPrompt(texts_.Message(kIdlePromptMessage));
         }
@@ -335,6 +336,14 @@ void MainForm::ShowScriptStatus(bool running) {
     prompts_->RestorePrompt();
     const std::string idle = engine_->Running() ? "LKP" : "";
     if (statusBar_->Panels(1).text != idle) statusBar_->SetPanelText(1, idle);
+}
+
+// The tops no script captioned keep their letters and show as they are.
+void MainForm::ShowUncaptionedMenus() {
+    for (size_t top = 0; top < topMenus_.size(); ++top) {
+        winforms::MenuItem& head = *topMenus_[top];
+        if (head.Caption() == std::string(1, static_cast<char>('a' + top))) head.SetVisible(true);
+    }
 }
 
 void MainForm::EnableMenusAndIcons(bool on) {

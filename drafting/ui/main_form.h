@@ -139,6 +139,7 @@ private:
     void BuildLeftPanel();
     void BuildRightPanel();
     void BuildMenus();
+    void ShowUncaptionedMenus();
     // Sizes the right panel's tool and icon buttons so that every one shows in the panel.
     void LayOutRightButtons();
     void BuildNonVisual();

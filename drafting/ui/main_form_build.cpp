@@ -175,6 +175,9 @@ void MainForm::BuildMenus() {
         const char letter = static_cast<char>('a' + top);
         winforms::MenuItem& head = Made<winforms::MenuItem>(*this, nullptr, std::string("mm") + letter);
         head.SetCaption(std::string(1, letter));
+        // The letters only name the tops until the start-up script captions them; the bar shows
+        // a top once a script captions it, and the others when that script has run.
+        head.SetVisible(false);
         mainMenu_->Items().Add(head);
         topMenus_.push_back(&head);
         for (int item = 0; item < kMenuItems; ++item) {

@@ -1,6 +1,8 @@
 // The entity walk and the commands on the current entity.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "commands_fixture.h"
 #include "drawing/block_definitions.h"
 #include "drawing/entity_builders.h"
@@ -14,14 +16,16 @@ constexpr int32_t kScript = 69;  // script number of integer 0
 std::string ScriptNumber(int32_t integer) { return std::to_string(integer + kScript); }
 
 struct EntityCommandsTest : CommandsFixture {
+    using CommandsFixture::RunLine;
+    using CommandsFixture::TheDrawing;
     // A block "B" with two attribute definitions that take values, and an insert of it whose
     // values are store lines 1 and 2.
-    void InsertWithAttributes() {
+    void InsertWithAttributes(const std::string& insert = "insert B 1 1 0 5 5") {
         BlockHandle block = AddBlockDef(TheDrawing(), "B", {0, 0});
         ASSERT_EQ(RunLine("1$ = \"T1\"; 2$ = \"\"; 3$ = \"\"; atrdef 1 0 1 1 0 0 1; atrdef 2 0 1 1 0 0 1"), "");
         MoveEntityToBlock(TheDrawing(), TheDrawing().head, 0, block);
         MoveEntityToBlock(TheDrawing(), TheDrawing().head, 0, block);
-        ASSERT_EQ(Run({"A = 1", "A = 2", "1$ = \"one\"; 2$ = \"two\"; insert B 1 1 0 5 5; stop"}), "");
+        ASSERT_EQ(Run({"A = 1", "A = 2", "1$ = \"one\"; 2$ = \"two\"; " + insert + "; stop"}), "");
     }
     std::vector<uint8_t> Bytes(EntityHandle entity) {
         auto bytes = TheDrawing()[entity].Bytes();
@@ -245,6 +249,221 @@ TEST_F(EntityCommandsTest, TheReferencesWalkExampleRuns) {
     EXPECT_NE(entities[0].find("(12,2) (3,3) (4,2)"), std::string::npos) << entities[0];
     EXPECT_NE(entities[1].find("at=(5,5)"), std::string::npos) << entities[1];
     EXPECT_NE(entities[2].find("(10,0) (1,1)"), std::string::npos) << entities[2];
+}
+
+}  // namespace
+}  // namespace linework::test
+
+namespace linework::test {
+namespace {
+
+std::string N(double v) { return RecordingEdits::N(v); }
+std::string P(Point p) { return N(p.x) + "," + N(p.y); }
+
+// One record of each kind with a distinct value in every field "etsv" copies out: what it copies
+// out, and what the record's views read after "svte" wrote back a distinct value for each field.
+struct KindCase {
+    const char* name;
+    void (*make)(EntityCommandsTest&);
+    std::vector<int32_t> out;   // system variables kKind..kDisplay after "etsv"
+    std::vector<double> list;   // the point list after "etsv", exactly this long
+    std::vector<int32_t> back;  // the same variables after the written record is walked to again
+    std::string (*read)(const EntityRecord&);
+    std::string written;        // what 'read' gives after "svte"
+};
+
+// What every case writes: the head bytes, each kind's own byte or word fields, and 100 + i in
+// slot i of the point list.
+constexpr int32_t kWrittenHead[] = {11, 12, 13};
+constexpr int32_t kWrittenStyle = 14, kWrittenEnd = 15, kWrittenJustify = 16, kWrittenFlags = 0x0417,
+                  kWrittenDisplay = 18;
+
+std::string Head(const EntityRecord& r) {
+    EntityView v(r);
+    return "head=" + N(v.Layer()) + "," + N(v.Colour()) + "," + N(v.Width()) + " ";
+}
+
+EntityHandle Push(EntityCommandsTest& t, EntityRecord record);
+
+const KindCase kKindCases[] = {
+    {"polyline",
+     [](EntityCommandsTest& t) {
+         const Point vertices[] = {{1, 2}, {3, 4}, {5, 6}};
+         Push(t, MakePolyline(vertices, {2, 3, 4}, 5, 0x0A, 1.5f));
+     },
+     {1, 2, 3, 4, 3, 0x0A, 5, 0, 0, 0, 0, 0},
+     {1, 2, 3, 4, 5, 6},
+     {1, 11, 12, 13, 3, 14, 15, 0, 0, 0, 0, 0},
+     [](const EntityRecord& r) {
+         PolylineView v(r);
+         return Head(r) + P(v.Vertex(0)) + " " + P(v.Vertex(1)) + " " + P(v.Vertex(2)) + " style=" + N(v.Style()) +
+                " end=" + N(v.EndSymbol()) + " aux=" + N(v.AuxiliarySize()) + " n=" + N(v.VertexCount());
+     },
+     "head=11,12,13 100,101 102,103 104,105 style=14 end=15 aux=1.5 n=3"},
+    {"polyline 3-D",
+     [](EntityCommandsTest& t) {
+         const Point3 vertices[] = {{1, 2, 7}, {3, 4, 8}};
+         Push(t, MakePolyline3D(vertices, {2, 3, 4}, 6));
+     },
+     {7, 2, 3, 4, 2, 6, 0, 0, 0, 0, 0, 0},
+     {1, 2, 3, 4},
+     {7, 11, 12, 13, 2, 14, 15, 0, 0, 0, 0, 0},
+     [](const EntityRecord& r) {
+         Polyline3DView v(r);
+         auto p3 = [](Point3 p) { return N(p.x) + "," + N(p.y) + "," + N(p.z); };
+         return Head(r) + p3(v.Vertex(0)) + " " + p3(v.Vertex(1)) + " style=" + N(v.Style()) +
+                " end=" + N(v.EndSymbol());
+     },
+     "head=11,12,13 100,101,7 102,103,8 style=14 end=15"},
+    {"arc",
+     [](EntityCommandsTest& t) { Push(t, MakeArc({1, 2}, {3, 2}, {1, 4}, {2, 3, 4}, 3)); },
+     {2, 2, 3, 4, 0, 3, 0, 0, 0, 0, 0, 0},
+     {1, 2, 3, 2, 1, 4},
+     {2, 11, 12, 13, 0, 14, 0, 0, 0, 0, 0, 0},
+     [](const EntityRecord& r) {
+         ArcView v(r);
+         return Head(r) + P(v.Centre()) + " " + P(v.Start()) + " " + P(v.End()) + " type=" + N(v.LineType());
+     },
+     "head=11,12,13 100,101 102,103 104,105 type=14"},
+    {"text",
+     [](EntityCommandsTest& t) { Push(t, MakeText("abc", {1, 2}, {2, 3, 4}, 3, 4, 0.5, 0x21)); },
+     {3, 2, 3, 4, 0, 0, 0, 0x21, 0, 0, 0, 0},
+     {1, 2, 3, 0.5, 4},
+     {3, 11, 12, 13, 0, 0, 0, 16, 0, 0, 0, 0},
+     [](const EntityRecord& r) {
+         TextView v(r);
+         return Head(r) + P(v.Insertion()) + " h=" + N(v.Height()) + " a=" + N(v.Angle()) + " w=" +
+                N(v.CharWidth()) + " j=" + N(v.JustifyAndFont()) + " " + std::string(v.Text());
+     },
+     "head=11,12,13 100,101 h=102 a=103 w=104 j=16 abc"},
+    {"attribute definition",
+     [](EntityCommandsTest& t) {
+         ASSERT_EQ(t.RunLine("sv 702 2 703 3; 1$ = \"T\"; 2$ = \"D\"; 3$ = \"P\"; atrdef 1 2 3 4 0.5 33 5"), "");
+     },
+     {5, 2, 3, 0, 0, 0, 0, 33, 5, 0, 0, 0},
+     {1, 2, 3, 0.5, 4},
+     {5, 11, 12, 13, 0, 0, 0, 16, kWrittenFlags, 0, 0, 0},
+     [](const EntityRecord& r) {
+         AttributeDefinitionView v(r);
+         return Head(r) + P(v.Insertion()) + " h=" + N(v.Height()) + " a=" + N(v.Angle()) + " w=" +
+                N(v.CharWidth()) + " j=" + N(v.JustifyAndFont()) + " flags=" + N(v.Flags()) + " " +
+                std::string(v.Tag()) + std::string(v.Default()) + std::string(v.Prompt());
+     },
+     "head=11,12,13 100,101 h=102 a=103 w=104 j=16 flags=1047 TDP"},
+    {"dimension",
+     [](EntityCommandsTest& t) {
+         const Point points[] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
+         Push(t, MakeDimension(std::span<const Point, 5>(points), 9.5, 3, "x", {2, 3, 4}));
+     },
+     {4, 2, 3, 4, 0, 3, 0, 0, 0, 0, 0, 0},
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9.5},
+     {4, 11, 12, 13, 0, 14, 0, 0, 0, 0, 0, 0},
+     [](const EntityRecord& r) {
+         DimensionView v(r);
+         std::string s = Head(r);
+         for (int i = 0; i < DimensionView::kPointCount; ++i) s += P(v.DimensionPoint(i)) + " ";
+         return s + "value=" + N(v.Value()) + " style=" + N(v.Style()) + " " + std::string(v.Text());
+     },
+     "head=11,12,13 100,101 102,103 104,105 106,107 108,109 value=110 style=14 x"},
+    {"insert with attributes",
+     [](EntityCommandsTest& t) {
+         t.InsertWithAttributes("sv 702 2 703 3; insert B 2 3 0.5 7 8");
+     },
+     {10, 2, 3, 0, 2, 0, 0, 0, 0, 0, 0, 0},
+     // The definitions at (2,0) and (1,0), scaled by 2 and turned by 0.5.
+     {7, 8, 2, 3, 0.5, 7 + 4 * std::cos(0.5), 8 + 4 * std::sin(0.5), 7 + 2 * std::cos(0.5), 8 + 2 * std::sin(0.5)},
+     {10, 11, 12, 13, 2, 0, 0, 0, 0, 0, 0, 18},
+     [](const EntityRecord& r) {
+         InsertView v(r);
+         return Head(r) + P(v.Insertion()) + " scale=" + N(v.XScale()) + "," + N(v.YScale()) + " rot=" +
+                N(v.Rotation()) + " " + P(v.AttributePosition(0)) + " " + P(v.AttributePosition(1)) +
+                " display=" + N(v.Display()) + " block=" + N(v.Block()) + " " + std::string(v.AttributeValue(0)) +
+                std::string(v.AttributeValue(1));
+     },
+     "head=11,12,13 100,101 scale=102,103 rot=104 105,106 107,108 display=18 block=1 onetwo"},
+    {"drawing reference",
+     [](EntityCommandsTest& t) {
+         EntityRecord record = MakeReference("F.LKD", {1, 2}, {2, 3, 4});
+         record.SetDouble(entity_field::kXScale, 5);
+         record.SetDouble(entity_field::kYScale, 6);
+         record.SetDouble(entity_field::kRotation, 0.25);
+         Push(t, std::move(record));
+     },
+     {14, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0},
+     {1, 2, 5, 6, 0.25},
+     {14, 11, 12, 13, 0, 0, 0, 0, 0, 0, 0, 0},
+     [](const EntityRecord& r) {
+         ReferenceView v(r);
+         return Head(r) + P(v.Insertion()) + " scale=" + N(v.XScale()) + "," + N(v.YScale()) + " rot=" +
+                N(v.Rotation()) + " " + std::string(v.FileName());
+     },
+     "head=11,12,13 100,101 scale=102,103 rot=104 F.LKD"},
+    {"raster image",
+     [](EntityCommandsTest& t) { Push(t, MakeRasterImage("P.BMP", {1, 9}, 4, 5, 0.5, 0.25, 0x0410, {2, 3, 4})); },
+     {15, 2, 3, 4, 0, 0, 0, 0, 0x0410, 4, 5, 0},
+     {1, 9, 0.5, 0.25},
+     {15, 11, 12, 13, 0, 0, 0, 0, kWrittenFlags, 4, 5, 0},
+     [](const EntityRecord& r) {
+         RasterImageView v(r);
+         return Head(r) + P(v.TopLeft()) + " pixel=" + N(v.PixelWidth()) + "," + N(v.PixelHeight()) +
+                " flags=" + N(v.Flags()) + " last=" + N(v.LastColumn()) + "," + N(v.LastRow()) + " " +
+                std::string(v.FileName());
+     },
+     "head=11,12,13 100,101 pixel=102,103 flags=1047 last=4,5 P.BMP"},
+};
+
+EntityHandle Push(EntityCommandsTest& t, EntityRecord record) { return PushEntity(t.TheDrawing(), std::move(record)); }
+
+std::vector<int32_t> EntityVariables(const SystemVariableImage& image) {
+    std::vector<int32_t> values;
+    for (int32_t k = var::kKind; k <= var::kDisplay; ++k) values.push_back(image.Integer(k));
+    return values;
+}
+
+// Every field of every kind: copied out, written back unchanged byte for byte, then written back
+// changed and read again by the kind's view and by a second walk.
+TEST_F(EntityCommandsTest, EtsvAndSvteCarryEveryFieldOfEveryKind) {
+    constexpr double kUntouched = -1;
+    for (const KindCase& k : kKindCases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        k.make(*this);
+        ASSERT_FALSE(HasFatalFailure());
+        SelectAll();
+        const EntityHandle entity = TheDrawing().head;
+        for (int i = 0; i < 40; ++i) List(i) = kUntouched;
+        ASSERT_EQ(RunLine("etsv 0"), "");
+        ASSERT_EQ(TheDrawing().current, entity);
+        EXPECT_EQ(EntityVariables(engine_->image), k.out);
+        const int n = static_cast<int>(k.list.size());
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(List(i), k.list[static_cast<size_t>(i)], 1e-12) << "slot " << i;
+        EXPECT_EQ(List(n), kUntouched) << "the list is longer than the kind's";
+
+        const auto before = Bytes(entity);
+        ASSERT_EQ(RunLine("svte"), "");
+        EXPECT_EQ(Bytes(entity), before);
+
+        SystemVariableImage& image = engine_->image;
+        for (int i = 0; i < 3; ++i) image.SetInteger(var::kLayer + i, kWrittenHead[i]);
+        image.SetInteger(var::kCount, 99);
+        image.SetInteger(var::kStyle, kWrittenStyle);
+        image.SetInteger(var::kEndSymbol, kWrittenEnd);
+        image.SetInteger(var::kJustifyFont, kWrittenJustify);
+        image.SetInteger(var::kFlags, kWrittenFlags);
+        image.SetInteger(var::kLastColumn, 98);
+        image.SetInteger(var::kLastRow, 97);
+        image.SetInteger(var::kDisplay, kWrittenDisplay);
+        for (int i = 0; i < 40; ++i) List(i) = 100 + i;
+        ASSERT_EQ(RunLine("svte"), "");
+        EXPECT_EQ(k.read(TheDrawing()[entity]), k.written);
+
+        TheDrawing().current = 0;
+        for (int i = 0; i < 40; ++i) List(i) = kUntouched;
+        ASSERT_EQ(RunLine("etsv 0"), "");
+        EXPECT_EQ(EntityVariables(engine_->image), k.back);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(List(i), 100 + i) << "slot " << i;
+        EXPECT_EQ(List(n), kUntouched);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -98,10 +99,12 @@ protected:
         std::ofstream(folder.path() + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
     }
 
-    // Makes the forms as the program does, shows the main form and lets the first tick run.
-    void Start(DraftingOperations* drafting = nullptr) {
+    // Makes the forms as the program does, shows the main form and lets the first tick run;
+    // 'made' sees the main form before it shows.
+    void Start(DraftingOperations* drafting = nullptr, const std::function<void(MainForm&)>& made = {}) {
         app->SetTitle("Linework");
         form = &app->CreateForm<MainForm>(MainFormSetup{WindowsFolder(folder.path()), drafting});
+        if (made) made(*form);
         picker = &app->CreateForm<PickerForm>();
         winforms::Form& third = app->CreateForm<winforms::Form>();
         third.SetName("Form3");

@@ -21,6 +21,107 @@ TEST_F(MainFormTest, WithoutFilesItShowsTheIdlePromptAndPlaceholders) {
     EXPECT_TRUE(form->TimerHookSwitch());
 }
 
+// The menu bar as the screen shows it, and the captions it carries.
+struct MenuBarSeen {
+    winplat::test::Image strip;
+    std::vector<std::string> captions;
+};
+
+struct MenuBarTest : MainFormTest {
+    MenuBarSeen SeeMenuBar() {
+        MenuBarSeen seen;
+        const POINT origin = form->ClientToScreen({0, 0});
+        const int height = GetSystemMetrics(SM_CYMENU);
+        seen.strip = winplat::test::crop(h.screenshot(), {origin.x, origin.y - height,
+                                                          origin.x + form->ClientRect().right, origin.y});
+        HMENU bar = GetMenu(form->Handle());
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            char text[64] = {};
+            GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            seen.captions.emplace_back(text);
+        }
+        return seen;
+    }
+    // Starts with a start-up script of 'lines' and a command "look" that notes the menu bar as a
+    // screen painted at that point of the script would show it.
+    void StartWithScript(const std::string& lines) {
+        WriteFile("LK.LKP", lines + "stop\r\n");
+        Start(nullptr, [this](MainForm& made) {
+            made.Engine().AddCommand("look", [this](ScriptEngine&) {
+                winforms::Application::Current().ProcessMessages();
+                during.push_back(SeeMenuBar());
+                return ScriptEngine::CommandResult::Next;
+            });
+        });
+        ASSERT_EQ(form->Engine().LastError(), "");
+        h.pump();
+    }
+    // One past the last column with ink in it (a pixel other than the strip's right end), 0 for
+    // a strip without any: where the bar's last caption ends, whatever colour its text has.
+    static int InkEnd(const winplat::test::Image& image) {
+        if (image.pixels.empty()) return 0;
+        const uint32_t background = image.at(image.width - 1, 0);
+        for (int x = image.width - 1; x >= 0; --x) {
+            for (int y = 0; y < image.height; ++y) {
+                if (image.at(x, y) != background) return x + 1;
+            }
+        }
+        return 0;
+    }
+    static bool Blank(const winplat::test::Image& image) {
+        for (uint32_t pixel : image.pixels) {
+            if (pixel != image.pixels.front()) return false;
+        }
+        return !image.pixels.empty();
+    }
+    std::vector<MenuBarSeen> during;
+};
+
+// While the start-up script runs, a screen painted between its lines shows only the tops the
+// script has captioned; the letters that name the others never show.
+TEST_F(MenuBarTest, ThePlaceholderCaptionsNeverShowWhileTheStartUpScriptRuns) {
+    StartWithScript(
+        "look\r\n"
+        "pdmenu 1 0 set \"Soubor\"\r\npdmenu 2 0 set \"Nastaveni\"\r\nlook\r\n"
+        "pdmenu 3 0 set \"\"; pdmenu 4 0 set \"\"; pdmenu 5 0 set \"\"; pdmenu 6 0 set \"\"\r\n"
+        "pdmenu 7 0 set \"\"; pdmenu 8 0 set \"\"; pdmenu 9 0 set \"\"; pdmenu 10 0 set \"\"\r\n"
+        "look\r\npdmenu 11 0 set \"\"; pdmenu 12 0 set \"\"\r\n");
+    ASSERT_EQ(during.size(), 3u);
+    const MenuBarSeen after = SeeMenuBar();
+    EXPECT_EQ(after.captions, (std::vector<std::string>{"Soubor", "Nastaveni"}));
+    EXPECT_GT(InkEnd(after.strip), 0) << "the bar shows the script's captions";
+    EXPECT_TRUE(during[0].captions.empty());
+    EXPECT_TRUE(Blank(during[0].strip)) << "before the script captions a top, the bar is empty";
+    for (size_t i = 1; i < during.size(); ++i) {
+        EXPECT_EQ(during[i].captions, after.captions) << "look " << i;
+        // While a script runs the tops are greyed, and grey text is etched one pixel further.
+        EXPECT_GE(InkEnd(during[i].strip), InkEnd(after.strip)) << "look " << i;
+        EXPECT_LE(InkEnd(during[i].strip), InkEnd(after.strip) + 1) << "look " << i;
+    }
+    // What the script set of the tops is what they hold.
+    EXPECT_EQ(form->TopMenu(0).Caption(), "Soubor");
+    EXPECT_EQ(form->TopMenu(11).Caption(), "");
+    EXPECT_FALSE(form->TopMenu(11).Visible());
+}
+
+// A top the start-up script leaves alone shows its letter once the script has run, as one that
+// no script captions at all does.
+TEST_F(MenuBarTest, TopsTheStartUpScriptLeavesAloneShowAfterIt) {
+    StartWithScript("pdmenu 1 0 set \"Soubor\"\r\npdmenu 2 0 set \"\"\r\nlook\r\n");
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].captions, (std::vector<std::string>{"Soubor"}));
+    EXPECT_EQ(SeeMenuBar().captions,
+              (std::vector<std::string>{"Soubor", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}));
+}
+
+TEST_F(MenuBarTest, WithoutAStartUpScriptEveryTopShowsItsLetter) {
+    Start();
+    const MenuBarSeen seen = SeeMenuBar();
+    ASSERT_EQ(seen.captions.size(), static_cast<size_t>(kTopMenus));
+    EXPECT_EQ(seen.captions.front(), "a");
+    EXPECT_EQ(seen.captions.back(), "l");
+}
+
 TEST_F(MainFormTest, WithoutAStartUpScriptTheCommandStateIsPoppedOnce) {
     RecordingDrafting drafting;
     Start(&drafting);

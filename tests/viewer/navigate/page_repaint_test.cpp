@@ -8,7 +8,7 @@
 
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
-#include "page/page_window.h"
+#include "page/window/page_window.h"
 #include "running_reader.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_chrome.h"

@@ -164,14 +164,6 @@ READER_GLOBALS = {
     # One process's log of what was said once, under its own lock.
     "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
     # Still to move into the context.
-    "viewer/page/window/banner_window.cpp": {"closingQuery"},
-    "viewer/page/media/embedded_files.cpp": {"installed", "paths"},
-    "viewer/page/view/hover_tips.cpp": {"holders"},
-    "viewer/page/view/link_stepping.cpp": {"step"},
-    "viewer/page/model/page_background.cpp": {"hook"},
-    "viewer/page/media/private_temp_folder.cpp": {"path"},
-    "viewer/page/media/sound_player.cpp": {"owners"},
-    "viewer/page/tables/table_interaction.cpp": {"commandCounts"},
     "viewer/shell/apply_view_settings.cpp": {"createBlackBackground", "destroyBlackBackground"},
     "viewer/shell/caption_bar.cpp": {"state"},
     "viewer/shell/command_states.cpp": {"keptStates"},

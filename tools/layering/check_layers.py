@@ -164,14 +164,6 @@ READER_GLOBALS = {
     # One process's log of what was said once, under its own lock.
     "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
     # Still to move into the context.
-    "viewer/shell/apply_view_settings.cpp": {"createBlackBackground", "destroyBlackBackground"},
-    "viewer/shell/caption_bar.cpp": {"state"},
-    "viewer/shell/command_states.cpp": {"keptStates"},
-    "viewer/shell/shell_open_steps.cpp": {"documentReopened"},
-    "viewer/shell/shown_page_window.cpp": {"current"},
-    "viewer/shell/standard_tool_bar.cpp": {"bitmapSource"},
-    "viewer/shell/tool_tip.cpp": {"tip"},
-    "viewer/shell/user_tool_bar.cpp": {"loader"},
     "viewer/store/containers/block_pool.cpp": {"gBlockPool"},
     "viewer/store/records/document_file_tables.cpp": {"tables"},
     "viewer/store/system/document_paths.cpp": {"path"},

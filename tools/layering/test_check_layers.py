@@ -204,6 +204,14 @@ MOVED_INTO_CONTEXT = [
     ("viewer/page/media/private_temp_folder.cpp", "    static std::string path;"),
     ("viewer/page/media/sound_player.cpp", "    static std::map<UINT_PTR, SoundPlayer*> owners;"),
     ("viewer/page/tables/table_interaction.cpp", "std::array<uint32_t, 256> commandCounts{};"),
+    ("viewer/shell/apply_view_settings.cpp", "std::function<void()> createBlackBackground = CreateBlackBackground;"),
+    ("viewer/shell/caption_bar.cpp", "CaptionBarState state;"),
+    ("viewer/shell/command_states.cpp", "PageButtonStates keptStates = kAllPageButtonsEnabled;"),
+    ("viewer/shell/shell_open_steps.cpp", "std::string documentReopened;"),
+    ("viewer/shell/shown_page_window.cpp", "    static std::unique_ptr<ShownPageWindow> current;"),
+    ("viewer/shell/standard_tool_bar.cpp", "ToolBarBitmapSource bitmapSource;"),
+    ("viewer/shell/tool_tip.cpp", "ToolTipState tip;"),
+    ("viewer/shell/user_tool_bar.cpp", "UserToolBarLoader loader;"),
 ]
 
 def write_tree(root, files):

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,16 @@
 #include "page/view/cursor_set.h"
 #include "page/view/hover_tips.h"
 #include "page/window/banner.h"
+#include "shell/apply_view_settings.h"
+#include "shell/caption_bar_state.h"
+#include "shell/command_states.h"
+#include "shell/current_document.h"
 #include "shell/main_chrome.h"
+#include "shell/shell_open_steps.h"
+#include "shell/shell_parts.h"
+#include "shell/tool_bar.h"
+#include "shell/tool_tip.h"
+#include "shell/user_tool_bar.h"
 #include "store/system/document_paths.h"
 #include "shell/reader_services.h"
 #include "text/colour_table.h"
@@ -110,21 +120,59 @@ std::vector<KeptState> PageLayerStates() {
     };
 }
 
-TEST(ReaderContext, ThePageLayersStateIsTheContextsOwn) {
-    lect32::ReaderContext outer;
-    for (const KeptState& state : PageLayerStates()) {
-        ASSERT_FALSE(state.seen()) << state.name << " in a new context";
-        state.set();
-        EXPECT_TRUE(state.seen()) << state.name;
-    }
-    {
-        lect32::ReaderContext inner;
-        for (const KeptState& state : PageLayerStates()) {
-            EXPECT_FALSE(state.seen()) << state.name << " of the outer context seen in the inner one";
+struct ShownThird final : lect32::ShownDocument {
+    uint8_t ShownMember() const override { return 3; }
+};
+
+std::vector<KeptState> ShellLayerStates() {
+    using lect32::ShellPartsInForce;
+    static int loaded = 0;
+    static const ShownThird third;
+    return {
+        {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([] {}, [] {}); },
+         [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)()); }},
+        {"caption bar", [] { lect32::CaptionBar().main = reinterpret_cast<HWND>(0x55); },
+         [] { return lect32::CaptionBar().main == reinterpret_cast<HWND>(0x55); }},
+        {"tool tip", [] { lect32::ToolTipSuspend(false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
+        {"page buttons' states", [] { ShellPartsInForce().keptPageButtonStates[0] = 0; },
+         [] { return lect32::KeptPageButtonStates()[0] == 0; }},
+        {"document reopened", [] { ShellPartsInForce().documentReopened = "C:\\kniha.lcn"; },
+         [] {
+             lect32::DocumentProperties locked;
+             locked.HasPassword = 1;
+             locked.PasswordScope = 1;
+             return lect32::PasswordAllowsOpen(locked, "C:\\kniha.lcn", [](const char*) { return 0; });
+         }},
+        {"page window shown", [] { ShellPartsInForce().currentPageWindow = &third; },
+         [] { return lect32::GetCurrentDocumentIndex() == 3; }},
+        {"tool bar's pictures", [] { lect32::SetToolBarBitmapSource([](int) { return HBITMAP{}; }); },
+         [] { return static_cast<bool>(ShellPartsInForce().toolBarBitmapSource); }},
+        {"user tool bar's loader", [] { lect32::SetUserToolBarLoader([](HWND, uint16_t) { ++loaded; }); },
+         [] {
+             const int before = loaded;
+             lect32::LoadUserToolBarPage(nullptr, 1);
+             return loaded != before;
+         }},
+    };
+}
+
+TEST(ReaderContext, ThePageAndShellLayersStateIsTheContextsOwn) {
+    for (const auto& layer : {PageLayerStates, ShellLayerStates}) {
+        lect32::ReaderContext outer;
+        for (const KeptState& state : layer()) {
+            ASSERT_FALSE(state.seen()) << state.name << " in a new context";
+            state.set();
+            EXPECT_TRUE(state.seen()) << state.name;
         }
-    }
-    for (const KeptState& state : PageLayerStates()) {
-        EXPECT_TRUE(state.seen()) << state.name << " of the outer context lost";
+        {
+            lect32::ReaderContext inner;
+            for (const KeptState& state : layer()) {
+                EXPECT_FALSE(state.seen()) << state.name << " of the outer context seen in the inner one";
+            }
+        }
+        for (const KeptState& state : layer()) {
+            EXPECT_TRUE(state.seen()) << state.name << " of the outer context lost";
+        }
     }
 }
 

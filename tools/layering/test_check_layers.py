@@ -192,6 +192,28 @@ READER_GLOBALS = [
 ]
 
 
+# (file, line): objects that once were process-wide and now belong to the reader's context; put
+# back where they were, they are refused again.
+MOVED_INTO_CONTEXT = [
+    ("viewer/page/window/banner_window.cpp", "ViewerClosingQuery closingQuery = nullptr;"),
+    ("viewer/page/media/embedded_files.cpp", "    static MediaFileExtractor installed;"),
+    ("viewer/page/media/embedded_files.cpp", "    static std::array<std::string, kTempSlots> paths;"),
+    ("viewer/page/view/hover_tips.cpp", "    static std::array<HoverTipActions, 3> holders;"),
+    ("viewer/page/view/link_stepping.cpp", "    static LinkStep step;"),
+    ("viewer/page/model/page_background.cpp", "    static PageBackground::DocumentSwitch hook;"),
+    ("viewer/page/media/private_temp_folder.cpp", "    static std::string path;"),
+    ("viewer/page/media/sound_player.cpp", "    static std::map<UINT_PTR, SoundPlayer*> owners;"),
+    ("viewer/page/tables/table_interaction.cpp", "std::array<uint32_t, 256> commandCounts{};"),
+    ("viewer/shell/apply_view_settings.cpp", "std::function<void()> createBlackBackground = CreateBlackBackground;"),
+    ("viewer/shell/caption_bar.cpp", "CaptionBarState state;"),
+    ("viewer/shell/command_states.cpp", "PageButtonStates keptStates = kAllPageButtonsEnabled;"),
+    ("viewer/shell/shell_open_steps.cpp", "std::string documentReopened;"),
+    ("viewer/shell/shown_page_window.cpp", "    static std::unique_ptr<ShownPageWindow> current;"),
+    ("viewer/shell/standard_tool_bar.cpp", "ToolBarBitmapSource bitmapSource;"),
+    ("viewer/shell/tool_tip.cpp", "ToolTipState tip;"),
+    ("viewer/shell/user_tool_bar.cpp", "UserToolBarLoader loader;"),
+]
+
 def write_tree(root, files):
     for name, text in files.items():
         path = root / name
@@ -243,6 +265,15 @@ class CheckLayers(unittest.TestCase):
         for source, line, named in READER_GLOBALS:
             with self.subTest(source=source, line=line):
                 self.assert_planted_line_fails(source, line, "keeps a process-wide ", named)
+
+    def test_objects_moved_into_the_context_are_refused_where_they_were(self):
+        for source, line in MOVED_INTO_CONTEXT:
+            with self.subTest(source=source, line=line):
+                write_tree(self.root, {source: line + "\n"})
+                result = run_check(self.root)
+                (self.root / source).unlink()
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"{source}:1: keeps a process-wide ", result.stdout)
 
     def test_a_process_wide_object_outside_the_reader_layers_passes(self):
         write_tree(self.root, {"viewer/lect32_main.cpp": "ReaderContext spare;\n",

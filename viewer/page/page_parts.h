@@ -1,14 +1,23 @@
 // What the page layer keeps for one reader: its sound and media players, the temporary files they
-// play, the cursors, the printing choices, the clipboard's text frame and the stack of popups. The
+// play and the private folder they are made in, the cursors, the printing choices, the clipboard's
+// text frame, the stack of popups, the tips that follow the pointer, the link chosen with Tab and
+// what the layers above hand in (the banner's closing question, the background's document switch). The
 // reader's context owns one (store/parts_in_force.h); they are made in the order below and end in
 // the reverse one, the players closing their devices before the files they play are forgotten.
 #ifndef LECT32_PAGE_PAGE_PARTS_H
 #define LECT32_PAGE_PAGE_PARTS_H
 
+#include <array>
+#include <cstdint>
+
 #include "page/view/clipboard_view.h"
 #include "page/view/cursor_set.h"
 #include "page/view/document_view.h"
+#include "page/view/hover_tips.h"
+#include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
+#include "page/media/private_temp_folder.h"
+#include "page/model/page_background.h"
 #include "page/objects/object_sounds.h"
 #include "page/popups/popup_stack.h"
 #include "page/printing/print_options.h"
@@ -16,6 +25,7 @@
 #include "page/media/single_media_player.h"
 #include "page/media/sound_player.h"
 #include "page/printing/text_object_printing.h"
+#include "page/window/banner.h"
 #include "store/system/file_name_table.h"
 #include "store/system/parts_in_force.h"
 #include "store/strings/string_pool.h"
@@ -33,10 +43,15 @@ struct PageParts {
     TextObjectPrinter textObjectPrinter;
     ObjectSoundSource objectSoundSource;
     SoundSwitches soundSwitches;
+    ViewerClosingQuery bannerClosingQuery = nullptr;
+    PageBackground::DocumentSwitch backgroundDocumentSwitch;
+    HoverTipActionsByHolder hoverTips;
     // The temporary files' folders outlive their table. Paths keep their letter case: they name
     // files the program made, not paths a document stored.
     StringPool tempFolders;
     FileNameTable tempFiles{tempFolders};
+    PrivateTempFiles privateTempFiles;
+    EmbeddedFiles embeddedFiles;
     SoundPlayer soundPlayer;
     SingleMediaPlayer mediaPlayer;
     CursorSet cursors;
@@ -44,6 +59,9 @@ struct PageParts {
     PrinterSetup printerSetup;
     RichTextObject clipboardView;
     PopupStack popups;
+    LinkStep linkStep;
+    // How often each command reached a table (the tables' tests read it).
+    std::array<uint32_t, 256> tableCommandCounts{};
 };
 
 inline PageParts& PagePartsInForce() { return PartsInForce<PageParts>::Get(); }

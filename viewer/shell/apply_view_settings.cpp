@@ -17,6 +17,7 @@
 #include "shell/tool_bar.h"
 #include "shell/user_tool_bar.h"
 #include "shell/view_settings.h"
+#include "shell/shell_parts.h"
 #include "winplat/controls.h"
 
 namespace lect32 {
@@ -41,8 +42,6 @@ constexpr uint8_t kRelationPane = 0x04;
 constexpr uint8_t kDockPanes = kTreePane | kTextIndexPane | kRelationPane;
 constexpr uint8_t kDockFrames = 0x10;
 
-std::function<void()> createBlackBackground = CreateBlackBackground;
-std::function<void()> destroyBlackBackground = DestroyBlackBackground;
 
 bool HasStyle(HWND window, DWORD style) { return (static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & style) != 0; }
 
@@ -78,7 +77,8 @@ void ApplyWindow(const ViewSettings& s, bool noRecentre) {
             if (!noRecentre) CentreOnScreen(frame);
         }
     }
-    const auto& hook = (s.windowFlags & kBlackBackground) ? createBlackBackground : destroyBlackBackground;
+    const BlackBackgroundHooks& hooks = ShellPartsInForce().blackBackground;
+    const auto& hook = (s.windowFlags & kBlackBackground) ? hooks.create : hooks.destroy;
     if (hook) hook();
 }
 
@@ -177,8 +177,9 @@ void SendSize(HWND window) {
 }  // namespace
 
 void SetBlackBackgroundHooks(std::function<void()> create, std::function<void()> destroy) {
-    createBlackBackground = create ? std::move(create) : CreateBlackBackground;
-    destroyBlackBackground = destroy ? std::move(destroy) : DestroyBlackBackground;
+    BlackBackgroundHooks& hooks = ShellPartsInForce().blackBackground;
+    hooks.create = create ? std::move(create) : CreateBlackBackground;
+    hooks.destroy = destroy ? std::move(destroy) : DestroyBlackBackground;
 }
 
 uint8_t SplitterFlagsForDock(uint8_t splitterFlags, uint8_t dockFlags) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "shell/black_background.h"
+
 namespace lect32 {
 
 struct ViewSettings;
@@ -23,6 +25,12 @@ inline constexpr uint16_t kApplyAll = 0xFFFF;
 // What makes and removes the black full-screen background behind the frame (tests put recorders in
 // its place; null puts the real window back).
 void SetBlackBackgroundHooks(std::function<void()> create, std::function<void()> destroy);
+
+// The hooks in force; the reader's context holds them (shell/shell_parts.h).
+struct BlackBackgroundHooks {
+    std::function<void()> create = CreateBlackBackground;
+    std::function<void()> destroy = DestroyBlackBackground;
+};
 
 // Applies the parts of the global block that the mask names, in a fixed order; the main window
 // does not lay itself out meanwhile, and is laid out once at the end. With noRecentre the frame

@@ -6,6 +6,7 @@
 #include "shell/chrome_drawing.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
+#include "shell/shell_parts.h"
 #include "shell/window_classes.h"
 #include "winplat/base.h"
 #include "winplat/module.h"
@@ -17,45 +18,43 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: caption bar");
 constexpr char kProgramModule[] = "lect32.exe";
 
-CaptionBarState state;
-
-bool ValidItem(int item) { return item >= 0 && static_cast<size_t>(item) < state.items.size(); }
+bool ValidItem(int item) { return item >= 0 && static_cast<size_t>(item) < CaptionBar().items.size(); }
 
 void RepaintItem(int item) {
-    if (state.main && ValidItem(item)) InvalidateRect(state.main, &state.items[static_cast<size_t>(item)], FALSE);
+    if (CaptionBar().main && ValidItem(item)) InvalidateRect(CaptionBar().main, &CaptionBar().items[static_cast<size_t>(item)], FALSE);
 }
 
-bool MenuBarShown() { return state.main && state.menu && (CurrentViewSettings().menuFlags & kMenuBarShown); }
+bool MenuBarShown() { return CaptionBar().main && CaptionBar().menu && (CurrentViewSettings().menuFlags & kMenuBarShown); }
 
-int ItemCount() { return state.menu ? GetMenuItemCount(state.menu.get()) : 0; }
+int ItemCount() { return CaptionBar().menu ? GetMenuItemCount(CaptionBar().menu.get()) : 0; }
 
 // Closes the open drop-down without a notification: the bar itself decided.
 void CloseDropDown() {
-    if (HWND popup = std::exchange(state.popup, nullptr)) CloseMenuPopup(popup, 0);
+    if (HWND popup = std::exchange(CaptionBar().popup, nullptr)) CloseMenuPopup(popup, 0);
 }
 
 void ShowHotItem(int item, bool open, int mode) {
-    if (state.hot == CaptionBarState::kNone) {
-        state.justEntered = true;
-    } else if (state.hot != item) {
+    if (CaptionBar().hot == CaptionBarState::kNone) {
+        CaptionBar().justEntered = true;
+    } else if (CaptionBar().hot != item) {
         CloseDropDown();
-        RepaintItem(state.hot);
+        RepaintItem(CaptionBar().hot);
     }
-    if (item != state.hot) {
-        state.hot = item;
+    if (item != CaptionBar().hot) {
+        CaptionBar().hot = item;
         RepaintItem(item);
         if (open) OpenDropDown(item, true, mode);
-    } else if (open && !state.popup) {
+    } else if (open && !CaptionBar().popup) {
         OpenDropDown(item, true, mode);
     }
 }
 
 void LeaveMenuMode() {
     CloseDropDown();
-    RepaintItem(state.hot);
-    state.hot = CaptionBarState::kNone;
+    RepaintItem(CaptionBar().hot);
+    CaptionBar().hot = CaptionBarState::kNone;
     // The caption looks active while a drop-down is open; it may not be any more.
-    if (state.main) InvalidateRect(state.main, nullptr, FALSE);
+    if (CaptionBar().main) InvalidateRect(CaptionBar().main, nullptr, FALSE);
 }
 
 // The '&' mnemonic of a menu text, upper-cased; 0 for none ("&&" is a plain '&').
@@ -77,19 +76,19 @@ char MnemonicOf(const char* text) {
 // from the title's drop-down.
 bool PressOnTitle(int item) {
     const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    if (!(GetKeyState(button) & 0x8000) || !state.main) return false;
+    if (!(GetKeyState(button) & 0x8000) || !CaptionBar().main) return false;
     POINT cursor{};
     GetCursorPos(&cursor);
-    ScreenToClient(state.main, &cursor);
+    ScreenToClient(CaptionBar().main, &cursor);
     return item != CaptionBarState::kNone && MenuBarItemAt(cursor) == item;
 }
 
 }  // namespace
 
-CaptionBarState& CaptionBar() { return state; }
+CaptionBarState& CaptionBar() { return ShellPartsInForce().captionBar; }
 
 void SetUpCaptionMenuBar(HWND main, WORD menuId) {
-    state.main = main;
+    CaptionBar().main = main;
     const HINSTANCE program = GetModuleHandleA(kProgramModule);
     if (!program) return refuse.log("the program's resources are not loaded; the bar stays empty");
     if (!LoadMenuBarMenu(program, MAKEINTRESOURCEA(menuId))) refuse.log("the program's resources hold no such menu; the bar stays empty");
@@ -104,48 +103,48 @@ bool LoadMenuBarMenu(HINSTANCE instance, LPCSTR name) {
 }
 
 void SetMainMenuBarMenu(HMENU menu) {
-    if (state.hot != CaptionBarState::kNone) LeaveMenuMode();
-    state.menu.reset(menu);
-    state.items.clear();
+    if (CaptionBar().hot != CaptionBarState::kNone) LeaveMenuMode();
+    CaptionBar().menu.reset(menu);
+    CaptionBar().items.clear();
 }
 
-HMENU MainMenuBarMenu() { return state.menu.get(); }
+HMENU MainMenuBarMenu() { return CaptionBar().menu.get(); }
 
 void ReleaseCaptionMenuBar() {
-    if (state.hot != CaptionBarState::kNone) LeaveMenuMode();
+    if (CaptionBar().hot != CaptionBarState::kNone) LeaveMenuMode();
     CloseDropDown();
-    if (state.main && GetCapture() == state.main) ReleaseCapture();
-    state.menu.reset();
-    state.glyphs.Release();
-    state.items.clear();
-    state.main = nullptr;
-    state.openingPopup = false;
-    state.justEntered = false;
-    state.dismissedItem = CaptionBarState::kNone;
-    state.activity = 0;
-    state.buttons = {};
-    state.pressedButton = CaptionBarState::kNone;
-    state.capturedButton = CaptionBarState::kNone;
-    state.altState = 1;
-    state.lastMouse = {INT_MIN, INT_MIN};
+    if (CaptionBar().main && GetCapture() == CaptionBar().main) ReleaseCapture();
+    CaptionBar().menu.reset();
+    CaptionBar().glyphs.Release();
+    CaptionBar().items.clear();
+    CaptionBar().main = nullptr;
+    CaptionBar().openingPopup = false;
+    CaptionBar().justEntered = false;
+    CaptionBar().dismissedItem = CaptionBarState::kNone;
+    CaptionBar().activity = 0;
+    CaptionBar().buttons = {};
+    CaptionBar().pressedButton = CaptionBarState::kNone;
+    CaptionBar().capturedButton = CaptionBarState::kNone;
+    CaptionBar().altState = 1;
+    CaptionBar().lastMouse = {INT_MIN, INT_MIN};
 }
 
 void SetHotItem(bool show, int item, bool open, int mode) {
     if (!show) {
         // Leaving is always allowed, even when the bar has gone meanwhile.
-        if (state.hot != CaptionBarState::kNone) LeaveMenuMode();
+        if (CaptionBar().hot != CaptionBarState::kNone) LeaveMenuMode();
     } else if (MenuBarShown() && item >= 0 && item < ItemCount()) {
-        if (state.items.size() != static_cast<size_t>(ItemCount())) MenuBarRect(state.main);  // not laid out yet
+        if (CaptionBar().items.size() != static_cast<size_t>(ItemCount())) MenuBarRect(CaptionBar().main);  // not laid out yet
         ShowHotItem(item, open, mode);
     }
-    if (state.main) UpdateWindow(state.main);
+    if (CaptionBar().main) UpdateWindow(CaptionBar().main);
 }
 
 void MoveHotItem(bool forward) {
     const int count = ItemCount();
-    if (state.hot == CaptionBarState::kNone || count <= 0) return;
-    const int next = (state.hot + (forward ? 1 : count - 1)) % count;
-    SetHotItem(true, next, state.popup != nullptr, kOpenWithFirstItem);
+    if (CaptionBar().hot == CaptionBarState::kNone || count <= 0) return;
+    const int next = (CaptionBar().hot + (forward ? 1 : count - 1)) % count;
+    SetHotItem(true, next, CaptionBar().popup != nullptr, kOpenWithFirstItem);
 }
 
 bool HotItemByMnemonic(char character, bool open) {
@@ -153,7 +152,7 @@ bool HotItemByMnemonic(char character, bool open) {
     CharUpperBuffA(wanted, 1);
     for (int item = 0; item < ItemCount(); ++item) {
         char text[256] = {};
-        GetMenuStringA(state.menu.get(), static_cast<UINT>(item), text, sizeof text, MF_BYPOSITION);
+        GetMenuStringA(CaptionBar().menu.get(), static_cast<UINT>(item), text, sizeof text, MF_BYPOSITION);
         if (wanted[0] != 0 && MnemonicOf(text) == wanted[0]) {
             SetHotItem(true, item, open, kOpenWithFirstItem);
             return true;
@@ -172,65 +171,65 @@ bool HotItemAtPoint(int x, int y, bool open) {
 void OpenDropDown(int item, bool open, int mode) {
     CloseDropDown();
     if (!open || !ValidItem(item)) return;
-    const HMENU dropDown = GetSubMenu(state.menu.get(), item);
+    const HMENU dropDown = GetSubMenu(CaptionBar().menu.get(), item);
     if (!dropDown) return refuse.log("the title opens no drop-down");
-    POINT corner{state.items[static_cast<size_t>(item)].left, state.items[static_cast<size_t>(item)].bottom};
-    ClientToScreen(state.main, &corner);
-    state.openingPopup = true;
-    const HWND popup = CreateMenuPopup(InstanceOf(state.main), state.main, dropDown, corner.x, corner.y, mode, item);
-    state.openingPopup = false;
-    state.popup = popup;
+    POINT corner{CaptionBar().items[static_cast<size_t>(item)].left, CaptionBar().items[static_cast<size_t>(item)].bottom};
+    ClientToScreen(CaptionBar().main, &corner);
+    CaptionBar().openingPopup = true;
+    const HWND popup = CreateMenuPopup(InstanceOf(CaptionBar().main), CaptionBar().main, dropDown, corner.x, corner.y, mode, item);
+    CaptionBar().openingPopup = false;
+    CaptionBar().popup = popup;
 }
 
 bool IsMainActive() {
     const HWND active = GetActiveWindow();
-    return active && (active == state.main || active == Chrome().frame);
+    return active && (active == CaptionBar().main || active == Chrome().frame);
 }
 
 void CaptionMenuBarCommand999(HWND main, WORD code, HWND popup) {
-    if (!state.main) state.main = main;
+    if (!CaptionBar().main) CaptionBar().main = main;
     const bool closing = code >= kPopupEscape && code <= kPopupDismissed;
-    if (closing && (!popup || popup == state.popup)) state.popup = nullptr;
+    if (closing && (!popup || popup == CaptionBar().popup)) CaptionBar().popup = nullptr;
     switch (code) {
         case kPopupEscape:
             // The title stays hot with no drop-down; the caption may look inactive again.
-            InvalidateRect(state.main, nullptr, FALSE);
-            UpdateWindow(state.main);
+            InvalidateRect(CaptionBar().main, nullptr, FALSE);
+            UpdateWindow(CaptionBar().main);
             return;
         case kPopupMenuKey:
-            state.altState = 1;
+            CaptionBar().altState = 1;
             SetHotItem(false, 0, false, 0);
             return;
         case kPopupChosen: SetHotItem(false, 0, false, 0); return;
         case kPopupDismissed:
-            if (state.openingPopup) return;
+            if (CaptionBar().openingPopup) return;
             // Lost to a press on its own title: that press must not open it again.
-            if (PressOnTitle(state.hot)) state.dismissedItem = state.hot;
+            if (PressOnTitle(CaptionBar().hot)) CaptionBar().dismissedItem = CaptionBar().hot;
             SetHotItem(false, 0, false, 0);
             return;
         case kPopupRight:
         case kPopupLeft:
-            if (state.popup) MoveHotItem(code == kPopupRight);
+            if (CaptionBar().popup) MoveHotItem(code == kPopupRight);
             return;
         default: return;
     }
 }
 
 void CloseMenuBarMenu() {
-    if (state.openingPopup || state.hot == CaptionBarState::kNone) return;
+    if (CaptionBar().openingPopup || CaptionBar().hot == CaptionBarState::kNone) return;
     SetHotItem(false, 0, false, 0);
 }
 
-bool InMenuMode() { return state.hot != CaptionBarState::kNone; }
-int HotMenuItem() { return state.hot; }
-HWND OpenMenuPopup() { return state.popup; }
+bool InMenuMode() { return CaptionBar().hot != CaptionBarState::kNone; }
+int HotMenuItem() { return CaptionBar().hot; }
+HWND OpenMenuPopup() { return CaptionBar().popup; }
 
 bool MouseReallyMoved(HWND window, int x, int y) {
-    if (state.hot == CaptionBarState::kNone) return true;
+    if (CaptionBar().hot == CaptionBarState::kNone) return true;
     POINT point{x, y};
     ClientToScreen(window, &point);
-    if (point.x == state.lastMouse.x && point.y == state.lastMouse.y) return false;
-    state.lastMouse = point;
+    if (point.x == CaptionBar().lastMouse.x && point.y == CaptionBar().lastMouse.y) return false;
+    CaptionBar().lastMouse = point;
     return true;
 }
 

@@ -7,13 +7,14 @@
 #include "shell/main_chrome.h"
 #include "shell/tool_bar.h"
 #include "store/strings/language_string_tables.h"
+#include "shell/shell_parts.h"
 
 namespace lect32 {
 namespace {
 
 using namespace res;
 
-PageButtonStates keptStates = kAllPageButtonsEnabled;
+PageButtonStates& keptStates() { return ShellPartsInForce().keptPageButtonStates; }
 
 bool Offered(const CommandFacts& facts, UINT command) {
     return !facts.offered || facts.offered(command);
@@ -98,7 +99,7 @@ void SetToolBar(const std::vector<CommandState>& states) {
 }
 
 void HandKeptStatesToPageWindow() {
-    if (PageWindow* page = ChromePageWindow()) page->SetButtonStates(keptStates);
+    if (PageWindow* page = ChromePageWindow()) page->SetButtonStates(keptStates());
 }
 
 // A separator (0) or an item that opens a drop-down (-1) carries no command.
@@ -184,13 +185,13 @@ bool MenuItemEnabled(MenuDropDown dropDown, UINT command, const CommandFacts& fa
 
 void ApplyCommandStates(const CommandFacts& facts) {
     SetToolBar(ToolBarCommandStates(facts));
-    keptStates = PageButtonStatesFor(facts);
+    keptStates() = PageButtonStatesFor(facts);
     HandKeptStatesToPageWindow();
 }
 
 void ApplyBackHomeStates(const CommandFacts& facts) {
     SetToolBar(BackHomeCommandStates(facts));
-    keptStates[kBackPageButton] = keptStates[kHomePageButton] = BackHomeEnabled(facts);
+    keptStates()[kBackPageButton] = keptStates()[kHomePageButton] = BackHomeEnabled(facts);
     HandKeptStatesToPageWindow();
 }
 
@@ -209,7 +210,7 @@ void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts) {
 }
 
 const PageButtonStates& KeptPageButtonStates() {
-    return keptStates;
+    return keptStates();
 }
 
 }  // namespace lect32

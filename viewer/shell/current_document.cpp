@@ -1,13 +1,12 @@
 #include "shell/current_document.h"
 
+#include "shell/shell_parts.h"
+
 namespace lect32 {
 
 namespace {
 
-const ShownDocument*& currentPageWindow() {
-    static const ShownDocument* window = nullptr;
-    return window;
-}
+const ShownDocument*& currentPageWindow() { return ShellPartsInForce().currentPageWindow; }
 
 }  // namespace
 

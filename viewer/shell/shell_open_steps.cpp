@@ -20,6 +20,7 @@
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "store/records/vazazi_file.h"
+#include "shell/shell_parts.h"
 #include "text/colour_table.h"
 #include "text/embedded_fonts.h"
 #include "text/font_cache.h"
@@ -36,7 +37,7 @@ constexpr uint8_t kAskOnOpening = 1;
 constexpr int kPictureNames = 1;
 constexpr int16_t kLanguageRecord = 0;
 
-std::string documentReopened;
+std::string& documentReopened() { return ShellPartsInForce().documentReopened; }
 
 bool SamePath(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -213,14 +214,14 @@ void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& rec
 
 bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const PasswordQuestion& ask) {
     if (!properties.HasPassword || properties.PasswordScope != kAskOnOpening) return true;
-    if (!documentReopened.empty() && SamePath(documentReopened, path)) return true;
+    if (!documentReopened().empty() && SamePath(documentReopened(), path)) return true;
     return ask(properties.Password) == 1;
 }
 
-ReopenWithoutPassword::ReopenWithoutPassword(std::string path) : previous_(std::move(documentReopened)) {
-    documentReopened = std::move(path);
+ReopenWithoutPassword::ReopenWithoutPassword(std::string path) : previous_(std::move(documentReopened())) {
+    documentReopened() = std::move(path);
 }
 
-ReopenWithoutPassword::~ReopenWithoutPassword() { documentReopened = std::move(previous_); }
+ReopenWithoutPassword::~ReopenWithoutPassword() { documentReopened() = std::move(previous_); }
 
 }  // namespace lect32

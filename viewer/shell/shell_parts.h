@@ -1,16 +1,25 @@
-// What the shell keeps for one reader: the main windows' chrome, the services the layers above
-// fill in for it, and the view settings in force. The reader's context owns one
+// What the shell keeps for one reader: the main windows' chrome and its caption bar, tool tip and
+// button states, the services and hooks the layers above fill in for it, the page window shown and
+// the view settings in force. The reader's context owns one
 // (store/parts_in_force.h).
 #ifndef LECT32_SHELL_SHELL_PARTS_H
 #define LECT32_SHELL_SHELL_PARTS_H
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "page/window/page_window.h"
+#include "shell/apply_view_settings.h"
+#include "shell/caption_bar_state.h"
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"
+#include "shell/shown_page_window.h"
+#include "shell/tool_bar.h"
+#include "shell/tool_tip.h"
+#include "shell/user_tool_bar.h"
 #include "shell/view_settings.h"
 #include "store/system/parts_in_force.h"
 
@@ -22,9 +31,21 @@ struct ShellParts {
     const CaptionDocument* captionDocument = nullptr;
     NavigationSink* navigationSink = nullptr;
     std::map<std::string, WNDPROC> windowClassProcedures;
+    BlackBackgroundHooks blackBackground;
+    ToolBarBitmapSource toolBarBitmapSource;
+    UserToolBarLoader userToolBarLoader;
     ViewSettings viewSettings;
     ReaderServices services;
     MainChrome chrome;
+    CaptionBarState captionBar;
+    ToolTipState toolTip;
+    PageButtonStates keptPageButtonStates = kAllPageButtonsEnabled;
+    // The document reopened without asking its password again while it is reopened.
+    std::string documentReopened;
+    // Ends before the chrome: it only points at a page window the chrome's windows hold. The
+    // document shown (the adapter above, or a test's own) is asked through currentPageWindow.
+    std::unique_ptr<ShownPageWindow> shownPageWindow;
+    const ShownDocument* currentPageWindow = nullptr;
 };
 
 inline ShellParts& ShellPartsInForce() { return PartsInForce<ShellParts>::Get(); }

@@ -2,13 +2,12 @@
 
 #include <memory>
 
+#include "shell/shell_parts.h"
+
 namespace lect32 {
 namespace {
 
-std::unique_ptr<ShownPageWindow>& shown() {
-    static std::unique_ptr<ShownPageWindow> current;
-    return current;
-}
+std::unique_ptr<ShownPageWindow>& shown() { return ShellPartsInForce().shownPageWindow; }
 
 }  // namespace
 

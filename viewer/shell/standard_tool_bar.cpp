@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "shell/tool_bar.h"
+#include "shell/shell_parts.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -42,16 +43,14 @@ constexpr std::array<StandardButton, 14> kStandardButtons{{
     {1005, 0, 8004, 1, false, "Konec"},
 }};
 
-ToolBarBitmapSource bitmapSource;
-
 HBITMAP LoadToolBarBitmap(int id) {
-    if (bitmapSource) return bitmapSource(id);
+    if (const ToolBarBitmapSource& source = ShellPartsInForce().toolBarBitmapSource) return source(id);
     return LoadBitmapA(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(id));
 }
 
 }  // namespace
 
-void SetToolBarBitmapSource(ToolBarBitmapSource source) { bitmapSource = std::move(source); }
+void SetToolBarBitmapSource(ToolBarBitmapSource source) { ShellPartsInForce().toolBarBitmapSource = std::move(source); }
 
 void AddStandardToolbarButtons(HWND toolBar) {
     for (const StandardButton& b : kStandardButtons) {

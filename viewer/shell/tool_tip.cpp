@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/main_chrome.h"
+#include "shell/shell_parts.h"
 #include "shell/tool_tip_window.h"
 #include "winplat/byte_reader.h"
 #include "winplat/controls.h"
@@ -19,34 +20,22 @@ constexpr winplat::Refuser refuse("lect32: tool tip");
 constexpr uint32_t kFirstRequestAfter = 299;  // ms counted before the first question (7th tick)
 constexpr int kTipOffset = 8;
 
-struct ToolTipState {
-    HWND current = nullptr;  // the watched window whose tip shows
-    uint16_t currentKey = 0;
-    POINT lastCursor{};
-    bool force = false;
-    uint8_t suspended = 0;
-    uint32_t elapsed = 0;
-    bool timerRunning = false;
-    HWND timerOwner = nullptr;
-    std::vector<HWND> watched;
-};
+ToolTipState& Tip() { return ShellPartsInForce().toolTip; }
 
-ToolTipState tip;
-
-bool Watched(HWND window) { return window && std::find(tip.watched.begin(), tip.watched.end(), window) != tip.watched.end(); }
+bool Watched(HWND window) { return window && std::find(Tip().watched.begin(), Tip().watched.end(), window) != Tip().watched.end(); }
 
 bool TipVisible() { return Chrome().toolTip && IsWindowVisible(Chrome().toolTip); }
 
 // Takes the tip away: the window stays for the next tip, hidden.
 void RemoveTip() {
     if (Chrome().toolTip) ShowWindow(Chrome().toolTip, SW_HIDE);
-    tip.current = nullptr;
-    tip.currentKey = 0;
+    Tip().current = nullptr;
+    Tip().currentKey = 0;
 }
 
 void StopTimer() {
-    if (tip.timerRunning && tip.timerOwner) KillTimer(tip.timerOwner, kToolTipTimer);
-    tip.timerRunning = false;
+    if (Tip().timerRunning && Tip().timerOwner) KillTimer(Tip().timerOwner, kToolTipTimer);
+    Tip().timerRunning = false;
 }
 
 struct TipBlock {
@@ -82,7 +71,7 @@ void TakeAnswer(HWND window, LRESULT answer, POINT cursor) {
     const TipBlock read = ReadBlock(block);
     GlobalFree(block);
     if (!read.ok) return refuse.log("the tip answer is no readable block");
-    if (read.key != tip.currentKey || window != tip.current || !TipVisible()) {
+    if (read.key != Tip().currentKey || window != Tip().current || !TipVisible()) {
         RemoveTip();
         const HWND owner = GetParent(window) ? GetParent(window) : window;
         if (const HWND tipWindow = TipWindow(owner)) {
@@ -91,7 +80,7 @@ void TakeAnswer(HWND window, LRESULT answer, POINT cursor) {
             refuse.log("the tip window cannot be made");
         }
     }
-    tip.currentKey = read.key;
+    Tip().currentKey = read.key;
 }
 
 // The watched window (or its child) under the cursor.
@@ -107,18 +96,18 @@ HWND WindowUnder(POINT cursor) {
 void Ask(HWND window, POINT cursor) {
     POINT inside = cursor;
     ScreenToClient(window, &inside);
-    const WPARAM key = window == tip.current ? tip.currentKey : 0;
+    const WPARAM key = window == Tip().current ? Tip().currentKey : 0;
     const LRESULT answer = SendMessageA(window, kTipRequestMessage, key, MAKELPARAM(inside.x, inside.y));
     TakeAnswer(window, answer, cursor);
-    tip.lastCursor = cursor;
-    tip.current = window;
+    Tip().lastCursor = cursor;
+    Tip().current = window;
 }
 
 }  // namespace
 
 HWND CreateToolTip(HWND main) {
-    tip.watched.clear();
-    tip.timerOwner = main;
+    Tip().watched.clear();
+    Tip().timerOwner = main;
     const HWND window = TipWindow(main);
     if (!window) refuse.log("the tip window cannot be made yet");
     return window;
@@ -128,11 +117,11 @@ void ReleaseToolTip() {
     ToolTipHide();
     if (Chrome().toolTip) DestroyWindow(Chrome().toolTip);
     Chrome().toolTip = nullptr;
-    tip = ToolTipState{};
+    Tip() = ToolTipState{};
 }
 
 void ToolTipWatchWindow(HWND window) {
-    if (window && !Watched(window)) tip.watched.push_back(window);
+    if (window && !Watched(window)) Tip().watched.push_back(window);
 }
 
 LRESULT ToolTipMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
@@ -143,44 +132,44 @@ LRESULT ToolTipMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
 
 void ToolTipSuspend(bool resume) {
     if (resume) {
-        if (tip.suspended > 0) --tip.suspended;
+        if (Tip().suspended > 0) --Tip().suspended;
         return;
     }
-    if (tip.suspended++ == 0) ToolTipHide();
+    if (Tip().suspended++ == 0) ToolTipHide();
 }
 
 void ToolTipStartTimer() {
-    if (tip.suspended || tip.timerRunning || !tip.timerOwner) return;
-    if (!SetTimer(tip.timerOwner, kToolTipTimer, kToolTipPeriod, nullptr)) return refuse.log("no timer for the tips");
-    tip.timerRunning = true;
-    tip.elapsed = 0;
+    if (Tip().suspended || Tip().timerRunning || !Tip().timerOwner) return;
+    if (!SetTimer(Tip().timerOwner, kToolTipTimer, kToolTipPeriod, nullptr)) return refuse.log("no timer for the tips");
+    Tip().timerRunning = true;
+    Tip().elapsed = 0;
 }
 
 void ToolTipHide() {
     StopTimer();
     RemoveTip();
-    tip.elapsed = 0;
-    tip.force = false;
+    Tip().elapsed = 0;
+    Tip().force = false;
 }
 
 void ToolTipTimer(HWND) {
-    if (tip.suspended) return;
-    if (tip.elapsed <= kFirstRequestAfter) {
-        tip.elapsed += kToolTipPeriod;
+    if (Tip().suspended) return;
+    if (Tip().elapsed <= kFirstRequestAfter) {
+        Tip().elapsed += kToolTipPeriod;
         return;
     }
     POINT cursor{};
     GetCursorPos(&cursor);
     if (TipVisible()) {
-        const bool unmoved = cursor.x == tip.lastCursor.x && cursor.y == tip.lastCursor.y;
-        if (!tip.force && unmoved) return;
-        tip.force = false;
+        const bool unmoved = cursor.x == Tip().lastCursor.x && cursor.y == Tip().lastCursor.y;
+        if (!Tip().force && unmoved) return;
+        Tip().force = false;
     } else {
-        tip.currentKey = 0;
+        Tip().currentKey = 0;
     }
     const HWND window = WindowUnder(cursor);
     if (window && window == Chrome().toolTip) return RemoveTip();
-    if (Watched(window) && GetActiveWindow() == tip.timerOwner) return Ask(window, cursor);
+    if (Watched(window) && GetActiveWindow() == Tip().timerOwner) return Ask(window, cursor);
     ToolTipHide();
 }
 

@@ -9,9 +9,25 @@
 #ifndef LECT32_SHELL_TOOL_TIP_H
 #define LECT32_SHELL_TOOL_TIP_H
 
+#include <cstdint>
+#include <vector>
+
 #include "winplat/user.h"
 
 namespace lect32 {
+
+// What the tip keeps between ticks; the reader's context holds it (shell/shell_parts.h).
+struct ToolTipState {
+    HWND current = nullptr;  // the watched window whose tip shows
+    uint16_t currentKey = 0;
+    POINT lastCursor{};
+    bool force = false;
+    uint8_t suspended = 0;
+    uint32_t elapsed = 0;
+    bool timerRunning = false;
+    HWND timerOwner = nullptr;
+    std::vector<HWND> watched;
+};
 
 inline constexpr char kToolTipClassName[] = "Lcn4v:ToolTip";
 inline constexpr UINT_PTR kToolTipTimer = 1487;

@@ -6,6 +6,7 @@
 #include "shell/main_chrome.h"
 #include "shell/offscreen_surface.h"
 #include "shell/window_classes.h"
+#include "shell/shell_parts.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: user tool bar");
 
-UserToolBarLoader loader;
 int pageWidth = 0;
 
 // The page window the host holds covers the host's client area.
@@ -58,10 +58,10 @@ HWND CreateUserToolBar(HWND main) {
     return host;
 }
 
-void SetUserToolBarLoader(UserToolBarLoader newLoader) { loader = std::move(newLoader); }
+void SetUserToolBarLoader(UserToolBarLoader newLoader) { ShellPartsInForce().userToolBarLoader = std::move(newLoader); }
 
 void LoadUserToolBarPage(HWND host, uint16_t page) {
-    if (loader) loader(host, page);
+    if (const UserToolBarLoader& loader = ShellPartsInForce().userToolBarLoader) loader(host, page);
 }
 
 int UserToolBarWidth() { return pageWidth; }

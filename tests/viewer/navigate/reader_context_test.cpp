@@ -3,7 +3,9 @@
 // force again when the inner one ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,29 @@
 #include "navigate/program_objects.h"
 #include "navigate/reader_context.h"
 #include "navigate/search_query.h"
-#include "page/view/cursor_set.h"
-#include "page/popups/popup_stack.h"
+#include "page/media/embedded_files.h"
+#include "page/media/private_temp_folder.h"
 #include "page/media/sound_player.h"
 #include "page/media/temp_files.h"
+#include "page/model/page_background.h"
+#include "page/page_parts.h"
+#include "page/popups/popup_stack.h"
+#include "page/rich_text/rich_text_object.h"
+#include "page/tables/table_object.h"
+#include "page/view/cursor_set.h"
+#include "page/view/hover_tips.h"
+#include "page/window/banner.h"
+#include "shell/apply_view_settings.h"
+#include "shell/caption_bar_state.h"
+#include "shell/command_states.h"
+#include "shell/current_document.h"
 #include "shell/main_chrome.h"
+#include "shell/shell_open_steps.h"
+#include "shell/shell_parts.h"
+#include "shell/tool_bar.h"
+#include "shell/tool_tip.h"
+#include "shell/user_tool_bar.h"
+#include "store/system/document_paths.h"
 #include "shell/reader_services.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"
@@ -48,7 +68,112 @@ std::vector<Accessor> Accessors() {
         {"navigation", [] { return &lect32::ProgramNavigation(); }, [](const ReaderContext& c) { return &c.navigate.navigation; }},
         {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
         {"search query", [] { return &lect32::GetSearchQuery(); }, [](const ReaderContext& c) { return &c.navigate.searchQuery; }},
+        {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
     };
+}
+
+// What a layer keeps for its reader, set through its own calls (or its part) and seen through
+// them: set in one context, it is seen there and in no context made inside it.
+struct KeptState {
+    std::string name;
+    std::function<void()> set;
+    std::function<bool()> seen;
+};
+
+std::vector<KeptState> PageLayerStates() {
+    using lect32::PagePartsInForce;
+    static int refreshed = 0;
+    return {
+        {"banner's closing question", [] { lect32::SetBannerClosingQuery(+[] { return true; }); },
+         [] { return PagePartsInForce().bannerClosingQuery != nullptr; }},
+        {"media extractor",
+         [] {
+             lect32::SetMediaFileExtractor([](int, uint16_t, char* path, int) {
+                 std::snprintf(path, lect32::kDocumentPathBuffer, "C:\\x.wav");
+                 return 1;
+             });
+         },
+         [] {
+             char path[lect32::kDocumentPathBuffer] = "";
+             return lect32::ExtractMediaFile(1, 1, path, 0) == 1 && std::string(path) == "C:\\x.wav";
+         }},
+        {"temporary slot", [] { PagePartsInForce().embeddedFiles.slotPaths[2] = "C:\\t\\e3.wav"; },
+         [] { return std::string(lect32::TempSlotPath(3)) == "C:\\t\\e3.wav"; }},
+        {"hover tips",
+         [] {
+             lect32::SetHoverTipActions(lect32::HoverTipHolder::ListPane, {.refresh = [] { ++refreshed; }, .close = {}});
+         },
+         [] {
+             const int before = refreshed;
+             lect32::RefreshHoverTips();
+             return refreshed != before;
+         }},
+        {"link step", [] { lect32::RichTextObject::ProgramLinkStep().counter = 4; },
+         [] { return lect32::RichTextObject::ProgramLinkStep().counter == 4; }},
+        {"background's document switch",
+         [] { lect32::PageBackground::SetDocumentSwitch([](HWND) { return std::function<void()>{}; }); },
+         [] { return static_cast<bool>(PagePartsInForce().backgroundDocumentSwitch); }},
+        {"private temporary folder", [] { PagePartsInForce().privateTempFiles.folder = "C:\\t\\"; },
+         [] { return lect32::PrivateTempFolder() == "C:\\t\\"; }},
+        {"table commands counted", [] { PagePartsInForce().tableCommandCounts[9] = 3; },
+         [] { return lect32::TableObject::CommandCount(9) == 3; }},
+    };
+}
+
+struct ShownThird final : lect32::ShownDocument {
+    uint8_t ShownMember() const override { return 3; }
+};
+
+std::vector<KeptState> ShellLayerStates() {
+    using lect32::ShellPartsInForce;
+    static int loaded = 0;
+    static const ShownThird third;
+    return {
+        {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([] {}, [] {}); },
+         [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)()); }},
+        {"caption bar", [] { lect32::CaptionBar().main = reinterpret_cast<HWND>(0x55); },
+         [] { return lect32::CaptionBar().main == reinterpret_cast<HWND>(0x55); }},
+        {"tool tip", [] { lect32::ToolTipSuspend(false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
+        {"page buttons' states", [] { ShellPartsInForce().keptPageButtonStates[0] = 0; },
+         [] { return lect32::KeptPageButtonStates()[0] == 0; }},
+        {"document reopened", [] { ShellPartsInForce().documentReopened = "C:\\kniha.lcn"; },
+         [] {
+             lect32::DocumentProperties locked;
+             locked.HasPassword = 1;
+             locked.PasswordScope = 1;
+             return lect32::PasswordAllowsOpen(locked, "C:\\kniha.lcn", [](const char*) { return 0; });
+         }},
+        {"page window shown", [] { ShellPartsInForce().currentPageWindow = &third; },
+         [] { return lect32::GetCurrentDocumentIndex() == 3; }},
+        {"tool bar's pictures", [] { lect32::SetToolBarBitmapSource([](int) { return HBITMAP{}; }); },
+         [] { return static_cast<bool>(ShellPartsInForce().toolBarBitmapSource); }},
+        {"user tool bar's loader", [] { lect32::SetUserToolBarLoader([](HWND, uint16_t) { ++loaded; }); },
+         [] {
+             const int before = loaded;
+             lect32::LoadUserToolBarPage(nullptr, 1);
+             return loaded != before;
+         }},
+    };
+}
+
+TEST(ReaderContext, ThePageAndShellLayersStateIsTheContextsOwn) {
+    for (const auto& layer : {PageLayerStates, ShellLayerStates}) {
+        lect32::ReaderContext outer;
+        for (const KeptState& state : layer()) {
+            ASSERT_FALSE(state.seen()) << state.name << " in a new context";
+            state.set();
+            EXPECT_TRUE(state.seen()) << state.name;
+        }
+        {
+            lect32::ReaderContext inner;
+            for (const KeptState& state : layer()) {
+                EXPECT_FALSE(state.seen()) << state.name << " of the outer context seen in the inner one";
+            }
+        }
+        for (const KeptState& state : layer()) {
+            EXPECT_TRUE(state.seen()) << state.name << " of the outer context lost";
+        }
+    }
 }
 
 TEST(ReaderContext, TheLayersAnswerWithTheContextsParts) {

@@ -3,6 +3,7 @@
 // across pages, precedence of the exclusive device, and the sound switches.
 #include "page/media/sound_player.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "store/system/document_paths.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/mci.h"
+#include "winplat/testing.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -150,6 +153,40 @@ TEST_F(SoundPlayerTest, StopKeepsOnlyTheBackgroundSound) {
     player_.Close();
     EXPECT_EQ(player_.device(3).id(), 0u);
     EXPECT_EQ(player_.timer(), 0u);
+}
+
+// Each player's timer runs on a hidden window of its own that holds the player: two players at
+// once are each polled for their own devices, and a closed player leaves no window and no timer.
+TEST_F(SoundPlayerTest, EachPlayerIsPolledOnItsOwnHiddenWindow) {
+    const int16_t bell = sound("zvonek.wav", 300);
+    const int16_t music = sound("hudba.wav", 1000);
+    SoundPlayer other;
+    ASSERT_EQ(player_.Play(bell), 1);
+    other.PlayBackground(music, true);
+    const HWND clocks[] = {player_.clock(), other.clock()};
+    for (const SoundPlayer* player : {&player_, &other}) {
+        const HWND clock = player->clock();
+        ASSERT_TRUE(IsWindow(clock));
+        EXPECT_FALSE(IsWindowVisible(clock));
+        EXPECT_EQ(winplat::user::windowState<SoundPlayer>(clock).get(), player) << "the window holds its player";
+        const std::vector<winplat::testing::TimerInfo> timers = winplat::testing::pendingTimers();
+        EXPECT_EQ(std::count_if(timers.begin(), timers.end(),
+                                [&](const auto& t) { return t.window == clock && t.id == player->timer(); }),
+                  1) << "the timer runs on the player's window";
+    }
+    EXPECT_NE(clocks[0], clocks[1]);
+    harness_.advance(300 + SoundPlayer::kTickMs);
+    EXPECT_EQ(player_.timer(), 0u) << "the bell has ended";
+    EXPECT_NE(other.timer(), 0u) << "the music goes on";
+    harness_.advance(700 + SoundPlayer::kTickMs);
+    EXPECT_EQ(count(log(), "play 0 1000"), 2) << "the other player's own ticks loop its music";
+    player_.Close();
+    other.Close();
+    for (const HWND clock : clocks) EXPECT_FALSE(IsWindow(clock)) << "a closed player leaves no window";
+    const std::vector<winplat::testing::TimerInfo> timers = winplat::testing::pendingTimers();
+    EXPECT_EQ(std::count_if(timers.begin(), timers.end(),
+                            [&](const auto& t) { return t.window == clocks[0] || t.window == clocks[1]; }),
+              0);
 }
 
 // Background sounds stored in the document: each is written to the background device's slot, and

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "page/media/private_temp_folder.h"
+#include "page/page_parts.h"
 #include "store/records/companion_files.h"
 #include "store/records/document_file_tables.h"
 #include "store/system/document_paths.h"
@@ -20,15 +21,9 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: embedded files");
 constexpr uint16_t kNotStoredBit = 0x8000;
 
-MediaFileExtractor& extractor() {
-    static MediaFileExtractor installed;
-    return installed;
-}
+MediaFileExtractor& extractor() { return PagePartsInForce().embeddedFiles.extractor; }
 
-std::array<std::string, kTempSlots>& slots() {
-    static std::array<std::string, kTempSlots> paths;
-    return paths;
-}
+std::array<std::string, kTempSlots>& slots() { return PagePartsInForce().embeddedFiles.slotPaths; }
 
 // The container beside the document, else companion 'container' inside the document's file.
 bool openContainer(const char* document, int container, VazaziFile& out) {

@@ -9,7 +9,9 @@
 #define LECT32_PAGE_EMBEDDED_FILES_H
 
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <string>
 
 namespace lect32 {
 
@@ -46,6 +48,13 @@ void DeleteTempFiles();
 // document's own store.
 using MediaFileExtractor = std::function<int(int kind, uint16_t id, char* path, int slot)>;
 void SetMediaFileExtractor(MediaFileExtractor extractor);
+
+// What one reader keeps of its embedded files: the extractor handed in, and the file each slot
+// holds. The reader's context keeps one (page/page_parts.h).
+struct EmbeddedFiles {
+    MediaFileExtractor extractor;
+    std::array<std::string, kTempSlots> slotPaths;
+};
 
 }  // namespace lect32
 

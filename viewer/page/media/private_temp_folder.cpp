@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "page/page_parts.h"
 #include "store/system/document_paths.h"
 #include "winplat/files.h"
 #include "winplat/refusal.h"
@@ -15,10 +16,7 @@ constexpr winplat::Refuser refuse("lect32: temporary files");
 constexpr int kFolderAttempts = 16;
 constexpr int kFileAttempts = 1000;
 
-std::string& folder() {
-    static std::string path;
-    return path;
-}
+std::string& folder() { return PagePartsInForce().privateTempFiles.folder; }
 
 // A name GetTempFileNameA finds free, taken over as a folder: the mkdir fails when anything got
 // there in between, and another name is tried.
@@ -63,7 +61,7 @@ std::string SafeExtension(const char* storedName) {
 bool CreatePrivateTempFile(const std::string& extension, char* out) {
     if (!out) return false;
     if (folder().empty() && !makeFolder()) return false;
-    static unsigned next = 1;
+    unsigned& next = PagePartsInForce().privateTempFiles.nextName;
     for (int attempt = 0; attempt < kFileAttempts; ++attempt) {
         std::string path = folder() + "e" + std::to_string(next++);
         if (!extension.empty()) path += "." + extension;

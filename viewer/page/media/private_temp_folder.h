@@ -1,4 +1,4 @@
-// The folder of the reader's own temporary files: made once per process inside the system's
+// The folder of the reader's own temporary files: made once per reader inside the system's
 // temporary folder under a name no other process holds (a folder is created exclusively or not
 // at all), so that the files in it cannot be planted or swapped by anyone guessing names.
 #ifndef LECT32_PAGE_PRIVATE_TEMP_FOLDER_H
@@ -7,6 +7,13 @@
 #include <string>
 
 namespace lect32 {
+
+// The reader's private folder ("" until its first file) and the number the next file's name takes.
+// The reader's context keeps one (page/page_parts.h).
+struct PrivateTempFiles {
+    std::string folder;
+    unsigned nextName = 1;
+};
 
 // The longest extension a temporary file takes over from a stored name.
 inline constexpr size_t kMaxTempExtension = 11;

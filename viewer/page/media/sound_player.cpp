@@ -1,22 +1,50 @@
 #include "page/media/sound_player.h"
 
-#include <map>
-
 #include "page/page_parts.h"
+#include "page/window/window_class.h"
+#include "winplat/module.h"
+#include "winplat/refusal.h"
 #include "winplat/user.h"
 
 namespace lect32 {
 namespace {
 
-// The player each running timer belongs to: a window-less timer names only its id.
-std::map<UINT_PTR, SoundPlayer*>& timerOwners() {
-    static std::map<UINT_PTR, SoundPlayer*> owners;
-    return owners;
+constexpr winplat::Refuser refuse("lect32: sound player");
+constexpr char kClockClass[] = "LECT32SOUNDCLOCK";
+constexpr UINT_PTR kTimerId = 1;
+
+LRESULT CALLBACK ClockProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kTimerId) {
+        if (const std::shared_ptr<SoundPlayer> player = winplat::user::windowState<SoundPlayer>(window)) player->Resume();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool registerClockClass() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ClockProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClockClass;
+    return RegisterClassOnce(wc);
 }
 
 }  // namespace
 
 SoundPlayer::~SoundPlayer() { Close(); }
+
+bool SoundPlayer::MakeClock() {
+    if (clock_) return true;
+    if (!registerClockClass()) return refuse(false, "the class of its timer's window cannot be registered");
+    clock_ = CreateWindowExA(0, kClockClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!clock_) return refuse(false, "its timer's window cannot be made: sounds will not be polled");
+    if (!LendToWindow(clock_, this)) {
+        DestroyWindow(clock_);
+        clock_ = nullptr;
+        return refuse(false, "its timer's window cannot hold it: sounds will not be polled");
+    }
+    return true;
+}
 
 MciDevice& SoundPlayer::device(int n) {
     if (n == 1) return first_;
@@ -24,21 +52,14 @@ MciDevice& SoundPlayer::device(int n) {
 }
 
 void SoundPlayer::StartTimer() {
-    if (timer_) return;
-    timer_ = SetTimer(nullptr, 1, kTickMs, &SoundPlayer::OnTimer);
-    if (timer_) timerOwners()[timer_] = this;
+    if (timer_ || !MakeClock()) return;
+    timer_ = SetTimer(clock_, kTimerId, kTickMs, nullptr);
 }
 
 void SoundPlayer::StopTimer() {
     if (!timer_) return;
-    KillTimer(nullptr, timer_);
-    timerOwners().erase(timer_);
+    KillTimer(clock_, timer_);
     timer_ = 0;
-}
-
-void CALLBACK SoundPlayer::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    const auto owner = timerOwners().find(id);
-    if (owner != timerOwners().end()) owner->second->Resume();
 }
 
 int SoundPlayer::Play(int16_t index) {
@@ -92,6 +113,11 @@ void SoundPlayer::Close() {
     first_.Close();
     second_.Close();
     background_.Close();
+    if (clock_) {
+        LendToWindow<SoundPlayer>(clock_, nullptr);
+        DestroyWindow(clock_);
+        clock_ = nullptr;
+    }
 }
 
 void SoundPlayer::Stop() {

@@ -1,7 +1,9 @@
 // The one program-wide player of page sounds: device 1 for sounds that take precedence (played
 // exclusively), device 2 for sounds of links and objects, device 3 for the page's background
-// sound. A window-less 110 ms timer polls them while any plays, restarting looping ones, so that
-// a paused device resumes once the one in front of it has finished.
+// sound. A 110 ms timer polls them while any plays, restarting looping ones, so that a paused
+// device resumes once the one in front of it has finished. The timer belongs to a hidden window
+// of the player's own, made with the first timer and gone when the player closes: the window
+// holds its player as its state, so a tick finds the player that started it and no other.
 #ifndef LECT32_PAGE_SOUND_PLAYER_H
 #define LECT32_PAGE_SOUND_PLAYER_H
 
@@ -40,12 +42,15 @@ public:
     // n 1-3.
     MciDevice& device(int n);
     UINT_PTR timer() const { return timer_; }
+    // The hidden window the timer runs on; null before the first timer and after Close.
+    HWND clock() const { return clock_; }
 
 private:
     void StartTimer();
     void StopTimer();
-    static void CALLBACK OnTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
+    bool MakeClock();
 
+    HWND clock_ = nullptr;
     UINT_PTR timer_ = 0;
     MciDevice first_{1};
     MciDevice second_{2};

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "page/objects/picture_store.h"
+#include "page/page_parts.h"
 #include "pixmill/pixmill.h"
 #include "pixmill/pixmill_draw.h"
 #include "store/system/document_paths.h"
@@ -20,10 +21,7 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: page background");
 constexpr int kWhiteSize = 32;
 
-PageBackground::DocumentSwitch& documentSwitch() {
-    static PageBackground::DocumentSwitch hook;
-    return hook;
-}
+PageBackground::DocumentSwitch& documentSwitch() { return PagePartsInForce().backgroundDocumentSwitch; }
 
 bool printing() { return PrintingFlag || GetPrintJobDevice(); }
 

@@ -63,7 +63,7 @@ public:
     virtual bool Closing() const { return false; }
 };
 
-// The program-wide state of link stepping by Tab and Shift+Tab.
+// The reader's state of link stepping by Tab and Shift+Tab, kept by its context (page/page_parts.h).
 struct LinkStep {
     int16_t counter = -1;  // -1: no link selected yet
     uint16_t row = 0;

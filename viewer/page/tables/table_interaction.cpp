@@ -5,6 +5,7 @@
 #include <array>
 
 #include "page/objects/object_text_frame.h"
+#include "page/page_parts.h"
 #include "page/tables/table_math.h"
 #include "page/tables/table_object.h"
 #include "store/containers/mem_writer.h"
@@ -15,8 +16,6 @@
 namespace lect32 {
 
 namespace {
-
-std::array<uint32_t, 256> commandCounts{};
 
 // Command codes and the feature bit each needs from the objects inside the cells.
 bool allowedByFeatures(int code, uint32_t features) {
@@ -33,7 +32,7 @@ bool allowedByFeatures(int code, uint32_t features) {
 
 }  // namespace
 
-uint32_t TableObject::CommandCount(uint8_t code) { return commandCounts[code]; }
+uint32_t TableObject::CommandCount(uint8_t code) { return PagePartsInForce().tableCommandCounts[code]; }
 
 // The column whose band holds x (table coordinates): left of the table column 0 (side 1), past
 // the last band the last column, and side 2 beyond the right outer margin plus two pixels.
@@ -116,7 +115,7 @@ bool TableObject::HitTest(int grade) {
 }
 
 int TableObject::DispatchCommand(int code, int argument, void* data) {
-    ++commandCounts[static_cast<uint8_t>(code)];
+    ++PagePartsInForce().tableCommandCounts[static_cast<uint8_t>(code)];
     if (code == 13) return 0;  // never meant for the cells
     if (code == 11) rangeSelected_ = 0;
     if (code == 8 && CellCount() > kMaxCommandCells) return 0;

@@ -1,14 +1,13 @@
 #include "page/view/hover_tips.h"
 
-#include <array>
+#include <utility>
+
+#include "page/page_parts.h"
 
 namespace lect32 {
 namespace {
 
-std::array<HoverTipActions, 3>& Holders() {
-    static std::array<HoverTipActions, 3> holders;
-    return holders;
-}
+HoverTipActionsByHolder& Holders() { return PagePartsInForce().hoverTips; }
 
 }  // namespace
 

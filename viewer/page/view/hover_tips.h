@@ -5,6 +5,7 @@
 #ifndef LECT32_PAGE_HOVER_TIPS_H
 #define LECT32_PAGE_HOVER_TIPS_H
 
+#include <array>
 #include <functional>
 
 namespace lect32 {
@@ -15,6 +16,10 @@ struct HoverTipActions {
     std::function<void()> refresh;  // tests the tip under the pointer again
     std::function<void()> close;
 };
+
+// Each holder's actions, in the order of HoverTipHolder. The reader's context keeps them
+// (page/page_parts.h).
+using HoverTipActionsByHolder = std::array<HoverTipActions, 3>;
 
 // Empty actions: the holder is gone.
 void SetHoverTipActions(HoverTipHolder holder, HoverTipActions actions);

@@ -1,6 +1,7 @@
 // Tab and Shift+Tab: the next or previous link of the page's text selected, brought into view and
 // given the caret.
 #include "page/rich_text/rich_text_object.h"
+#include "page/page_parts.h"
 #include "text/control_codes.h"
 
 namespace lect32 {
@@ -35,10 +36,7 @@ std::vector<LinkSpan> LinksOf(std::span<const uint8_t> text) {
 
 }  // namespace
 
-LinkStep& RichTextObject::ProgramLinkStep() {
-    static LinkStep step;
-    return step;
-}
+LinkStep& RichTextObject::ProgramLinkStep() { return PagePartsInForce().linkStep; }
 
 bool RichTextObject::StepLink(bool forward) {
     LinkStep& step = ProgramLinkStep();

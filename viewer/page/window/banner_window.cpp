@@ -1,6 +1,7 @@
 // The BANNER window: the page window's title strip. It paints the banner object lent to it; the
 // object belongs to the page window and is never freed here.
 #include "page/window/banner.h"
+#include "page/page_parts.h"
 #include "page/window/window_class.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
@@ -11,9 +12,6 @@ namespace {
 
 constexpr char kClassName[] = "BANNER";
 
-ViewerClosingQuery closingQuery = nullptr;
-
-
 // Validates the window without drawing, so no further WM_PAINT is queued.
 void ValidateOnly(HWND window) {
     PAINTSTRUCT ps{};
@@ -23,7 +21,7 @@ void ValidateOnly(HWND window) {
 
 }  // namespace
 
-void SetBannerClosingQuery(ViewerClosingQuery query) { closingQuery = query; }
+void SetBannerClosingQuery(ViewerClosingQuery query) { PagePartsInForce().bannerClosingQuery = query; }
 
 bool LendBannerToWindow(HWND window, Banner* banner) { return LendToWindow(window, banner); }
 
@@ -45,7 +43,8 @@ LRESULT CALLBACK BannerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_PAINT: {
             const std::shared_ptr<Banner> banner = winplat::user::windowState<Banner>(window);
-            if ((closingQuery && closingQuery()) || !banner) {
+            const ViewerClosingQuery closing = PagePartsInForce().bannerClosingQuery;
+            if ((closing && closing()) || !banner) {
                 ValidateOnly(window);
             } else {
                 banner->Paint(nullptr, 0, 0);

@@ -183,8 +183,6 @@ inline void expectSamePixels(const Decoded& ours, const Pnm& tool, int tolerance
 
 }  // namespace codec_test
 
-#endif
-
 namespace codec_test {
 
 // What a damaged file may give: a failure code from info or load, or a load that delivered every
@@ -227,3 +225,5 @@ void damageRun(CodecFn info, CodecFn load, const Bytes& file, size_t headerBytes
 }
 
 }  // namespace codec_test
+
+#endif

@@ -57,6 +57,8 @@ inline Decoded decodeWith(CodecFn info, CodecFn load, const Bytes& picture, cons
     stream.seek(offset, SEEK_SET);
     d.sink.emplace(pixmill::prepareRowTransfer(d.info), stopAfter, lend);
     call.sink = &*d.sink;
+    // As the front end starts every load: a break asked of an earlier load must not stop this one.
+    pixmill::startLoad();
     d.loadResult = load(call);
     return d;
 }

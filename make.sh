@@ -13,8 +13,8 @@
 #                         build/fuzz/corpus/<target> and starts from the target's seeds, the seed files
 #                         of tools/make_fuzz_seeds.py and the kept inputs of tests/fuzz/repro/<target>;
 #                         crashes land in build/fuzz/crashes/<target>; a table of every target's
-#                         executions, executions per second and coverage ends the run; the clang build
-#                         of the tests must compile first, and a run of every target runs its tests too
+#                         executions, executions per second and coverage ends the run; a named target
+#                         builds only itself and what it links (the tests' clang build is test-clang's)
 set -euo pipefail
 # Where the caller stands: "./make.sh run doc.lcn" names the document from there.
 caller=$(pwd)
@@ -80,11 +80,15 @@ generator() {
     if command -v ninja >/dev/null 2>&1; then echo "-GNinja"; fi
 }
 
-configure_and_build() {
+configure() {
     local dir=$1
     shift
     cmake -S "$root" -B "$dir" $(generator) -DWERROR=ON "$@"
-    cmake --build "$dir" -j "$jobs"
+}
+
+configure_and_build() {
+    configure "$@"
+    cmake --build "$1" -j "$jobs"
 }
 
 # The test builds keep line tables only: a sanitizer's report still names every file and line, and
@@ -183,19 +187,21 @@ fuzz)
         shift
     fi
     seconds=${1:-10}
-    # What fuzzing finds is often what the clang build of the tests shows already: it must
-    # compile, and a run of every target runs its tests first.
-    build_clang_tests
-    if [ -z "$target" ]; then (run_tests build/clang); fi
-    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTS=OFF
+    # Each target is a program of tests/fuzz named after its source.
     targets=()
-    for b in build/fuzz/bin/*_fuzz; do targets+=("$(basename "$b")"); done
+    for source in tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+    if [ -n "$target" ] && [ ! -f "tests/fuzz/$target.cpp" ]; then
+        echo "make.sh: no fuzz target $target; there are: ${targets[*]}" >&2
+        exit 2
+    fi
+    # Only the fuzz tree is built (the clang build of the tests is test-clang's), and for a named
+    # target only that program and the libraries it links: minutes instead of the whole tree.
+    CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTS=OFF
     if [ -n "$target" ]; then
-        if [ ! -x "build/fuzz/bin/$target" ]; then
-            echo "make.sh: no fuzz target $target; there are: ${targets[*]}" >&2
-            exit 2
-        fi
+        cmake --build build/fuzz -j "$jobs" --target "$target"
         targets=("$target")
+    else
+        cmake --build build/fuzz -j "$jobs" --target fuzz_targets
     fi
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

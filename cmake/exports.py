@@ -57,8 +57,15 @@ TYPE_WORDS = {word for spelling in BUILTIN_TYPES for word in spelling.split()}
 
 # After a function's name in a demangled symbol comes its parameter list or an ABI tag, never a
 # character of a longer name. Version scripts take no parentheses or spaces outside quotes, so
-# globs use a character class for the one and "?" for the other.
-AFTER_NAME = "[!_a-zA-Z0-9]*"
+# globs use a character class for the one and "?" for the other. The class is negated with "^",
+# which GNU ld and mold both read; mold reads "[!" as a class holding "!", and would leave every
+# such function out of the library. Python's fnmatch spells it "[!".
+AFTER_NAME = "[^_a-zA-Z0-9]*"
+
+
+def fnmatch_glob(glob):
+    """The version script's glob as fnmatch reads it."""
+    return glob.replace("[^", "[!")
 
 
 class ExportError(Exception):
@@ -94,7 +101,7 @@ class Export:
             return symbol == self.name
         if self.exact:
             return symbol == self.exact
-        return any(fnmatch.fnmatchcase(symbol, glob) for glob in self.globs)
+        return any(fnmatch.fnmatchcase(symbol, fnmatch_glob(glob)) for glob in self.globs)
 
 
 def function_export(name, cxx_signature=None, c_linkage=False):

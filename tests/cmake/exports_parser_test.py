@@ -149,23 +149,23 @@ class LayerDeclarations(unittest.TestCase):
             [
                 "SetPixelV",
                 "IStream::*",
-                "CreateStream[!_a-zA-Z0-9]*",
+                "CreateStream[^_a-zA-Z0-9]*",
                 "layer::host::Clock::*",
-                "layer::host::clock[!_a-zA-Z0-9]*",
+                "layer::host::clock[^_a-zA-Z0-9]*",
                 "layer::testing::VirtualClock::*",
-                "layer::testing::lower[!_a-zA-Z0-9]*",
+                "layer::testing::lower[^_a-zA-Z0-9]*",
             ],
         )
 
     def test_patterns_take_every_symbol_of_an_export_and_none_of_a_longer_name(self):
         by_name = {e.symbol(): e for e in layer_exports()}
         cases = [
-            ("layer::host::clock[!_a-zA-Z0-9]*", "layer::host::clock()", True),
-            ("layer::testing::lower[!_a-zA-Z0-9]*",
+            ("layer::host::clock[^_a-zA-Z0-9]*", "layer::host::clock()", True),
+            ("layer::testing::lower[^_a-zA-Z0-9]*",
              "layer::testing::lower[abi:cxx11](std::basic_string_view<char, std::char_traits<char> >, bool*)",
              True),
-            ("layer::host::clock[!_a-zA-Z0-9]*", "layer::host::clockwise()", False),
-            ("layer::testing::lower[!_a-zA-Z0-9]*", "layer::testing::lowerAscii(int)", False),
+            ("layer::host::clock[^_a-zA-Z0-9]*", "layer::host::clockwise()", False),
+            ("layer::testing::lower[^_a-zA-Z0-9]*", "layer::testing::lowerAscii(int)", False),
             ("layer::host::Clock::*", "layer::host::Clock::nowMs()", True),
             ("layer::host::Clock::*", "vtable for layer::host::Clock", True),
             ("layer::host::Clock::*", "typeinfo for layer::host::Clock", True),
@@ -192,6 +192,12 @@ class LayerDeclarations(unittest.TestCase):
         for line in cxx.splitlines()[1:-2]:
             self.assertNotRegex(line.strip(), r"[ ()]", line)
         self.assertIn("    SetPixelV;", script)
+
+    def test_the_version_script_negates_classes_as_every_linker_reads_them(self):
+        # mold takes "[!...]" for a class holding "!": the functions would not be exported.
+        script = exports.version_script(layer_exports())
+        self.assertIn("layer::host::clock[^_a-zA-Z0-9]*;", script)
+        self.assertNotIn("[!", script)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 // version and saved blocks (tools/fuzz_page_seeds.py).
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -43,10 +44,14 @@ FuzzBytes saved(lect32::Page& page) {
     return bytes;
 }
 
+// The list is read once for all the points; the reading of the stored bytes is the same for each,
+// and the stored form must find what the read list finds.
 void hitTest(Body spots) {
+    const lect32::HotspotList shapes(spots);
     for (int y = -2; y < 40; y += 5) {
-        for (int x = -2; x < 40; x += 5) check(lect32::HitTestHotspots(spots, x, y) < int{lect32::HotspotList(spots).Count()});
+        for (int x = -2; x < 40; x += 5) check(lect32::HitTestHotspots(shapes, x, y) < int{shapes.Count()});
     }
+    check(lect32::HitTestHotspots(spots, 3, 3) == lect32::HitTestHotspots(shapes, 3, 3));
 }
 
 // What must hold of a page that took its objects.
@@ -121,15 +126,41 @@ void fuzzBlock(Body body) {
     checkPage(page, tables);
 }
 
+// What making a shape's region costs: a polygon is scanned row by row over its points' height,
+// each row crossing every edge; a rectangle or ellipse is a row per pixel of its height.
+uint64_t regionWork(const lect32::HotspotShape& shape) {
+    if (!shape.IsPolygon()) return uint64_t(std::abs(shape.bottom - shape.top)) + 1;
+    const std::vector<POINT> points = shape.Points();
+    if (points.empty()) return 1;
+    const auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                 [](const POINT& a, const POINT& b) { return a.y < b.y; });
+    return (uint64_t(high->y - low->y) + 1) * points.size();
+}
+
+// The shapes of the list read once are made into their regions while the work stays within
+// kRegionWork: a list of thousands of tall many-pointed polygons would otherwise cost seconds per
+// input, each region more of the same rows, where the reader makes one shape's region at a press.
+// The stored form gives the first shape's the same way and no region past the last shape.
+constexpr uint64_t kRegionWork = uint64_t{1} << 20;
+
 void fuzzHotspots(Body body) {
     hitTest(body);
     const lect32::HotspotList shapes(body);
-    for (uint16_t i = 0; i <= shapes.Count(); ++i) {
+    uint64_t work = 0;
+    for (const lect32::HotspotShape& shape : shapes.Shapes()) {
+        work += regionWork(shape);
+        if (work > kRegionWork) break;
         winplat::OwnedRegion region;
-        int top = 0, bottom = 0;
-        const int made = lect32::BuildHotspotRegion(body, i, 3, 4, region, top, bottom);
-        check(i < shapes.Count() || made == 0);
+        (void)lect32::BuildHotspotRegion(shape, 3, 4, region);
     }
+    winplat::OwnedRegion region;
+    int top = 0, bottom = 0;
+    if (shapes.Count() && regionWork(shapes[0]) <= kRegionWork) {
+        winplat::OwnedRegion first;
+        check(lect32::BuildHotspotRegion(body, 0, 3, 4, region, top, bottom) ==
+              lect32::BuildHotspotRegion(shapes[0], 3, 4, first));
+    }
+    check(lect32::BuildHotspotRegion(body, shapes.Count(), 3, 4, region, top, bottom) == 0);
 }
 
 }  // namespace

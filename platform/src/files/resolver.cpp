@@ -1,6 +1,7 @@
 // Windows paths to host paths: each component by its exact name first, then case-insensitively
 // through a listing of its folder. The reader looks up many names in folders of thousands of
-// pictures, so listings are kept and reused while the folder's modification time is unchanged.
+// pictures, so listings are kept and reused while the folder's modification time is unchanged; a
+// folder that has just changed is scanned for the one name instead.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -58,6 +59,13 @@ bool sameVersion(const Listing& listing, const struct stat& folder) {
            listing.modified.tv_nsec == folder.st_mtim.tv_nsec;
 }
 
+// Whether the folder last changed before the racy window: only then is its listing kept.
+bool settled(const struct stat& folder) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - folder.st_mtim.tv_sec > kRacyWindowSeconds;
+}
+
 // Reads the folder's names; null with errno set when it cannot be read.
 std::shared_ptr<const Listing> readListing(const std::string& folder, const struct stat& status) {
     DIR* dir = ::opendir(folder.c_str());
@@ -74,9 +82,7 @@ std::shared_ptr<const Listing> readListing(const std::string& folder, const stru
     listing->device = status.st_dev;
     listing->inode = status.st_ino;
     listing->modified = status.st_mtim;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    listing->trusted = now.tv_sec - status.st_mtim.tv_sec > kRacyWindowSeconds;
+    listing->trusted = settled(status);
     for (std::string& name : names) {
         std::string key = foldedKey(name);
         listing->byKey[std::move(key)].push_back(std::move(name));
@@ -84,10 +90,37 @@ std::shared_ptr<const Listing> readListing(const std::string& folder, const stru
     return listing;
 }
 
+// Whether a host name folds to the key as a listing folds it (the lower case of its cp1250 form).
+// For a key of ASCII characters other than '?' only an ASCII name of the key's length can: the
+// cp1250 form of anything else holds a byte above 0x7F, or a '?' where cp1250 has no character,
+// and lower case keeps every byte on its side of 0x80. Names of temporary files are such keys.
+bool foldsTo(std::string_view name, std::string_view key) {
+    const bool plainKey = std::all_of(key.begin(), key.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80 && c != '?'; });
+    if (!plainKey) return foldedKey(name) == key;
+    if (name.size() != key.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(name[i]);
+        if (byte >= 0x80 || cp1250::toLower(byte) != static_cast<uint8_t>(key[i])) return false;
+    }
+    return true;
+}
+
+// The names of the folder that fold to the key, in byte order, read one by one and kept only when
+// they do; false with errno set when the folder cannot be read.
+bool scanFolder(const std::string& folder, std::string_view key, std::vector<std::string>& names) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && foldsTo(name, key)) names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
 // The folder's listing, from the cache while the folder is unchanged; null with errno set.
-std::shared_ptr<const Listing> listingOf(const std::string& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) return nullptr;
+std::shared_ptr<const Listing> listingOf(const std::string& folder, const struct stat& status) {
     ListingCache& c = cache();
     {
         std::lock_guard lock(c.mutex);
@@ -101,6 +134,21 @@ std::shared_ptr<const Listing> listingOf(const std::string& folder) {
     if (c.folders.size() >= kMaxCachedFolders) c.folders.clear();
     c.folders[folder] = listing;
     return listing;
+}
+
+// The names of the folder that fold to the key, in byte order; false with errno set when the
+// folder cannot be read. A folder changed within the racy window (a temporary folder where files
+// come and go) would give a listing used once and read again next time: it is scanned for the key
+// alone, without folding and keeping every name.
+bool namesFoldingTo(const std::string& folder, std::string_view key, std::vector<std::string>& names) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return false;
+    if (!settled(status)) return scanFolder(folder, key, names);
+    const std::shared_ptr<const Listing> listing = listingOf(folder, status);
+    if (!listing) return false;
+    const auto found = listing->byKey.find(std::string(key));
+    if (found != listing->byKey.end()) names = found->second;
+    return true;
 }
 
 struct Entry {
@@ -126,13 +174,12 @@ Entry findEntry(const std::string& folder, const std::string& component, bool wa
     if (entryFits(joinHost(folder, exact), wantFolder)) return {true, NO_ERROR, exact};
     if (errno == EACCES || errno == ENAMETOOLONG) return {false, errorFromErrno(errno), {}};
 
-    const std::shared_ptr<const Listing> listing = listingOf(folder);
-    if (!listing) return {false, errorFromErrno(errno, ERROR_PATH_NOT_FOUND), {}};
-    const auto candidates = listing->byKey.find(cp1250::lower(component));
-    if (candidates != listing->byKey.end()) {
-        for (const std::string& name : candidates->second) {
-            if (name != exact && entryFits(joinHost(folder, name), wantFolder)) return {true, NO_ERROR, name};
-        }
+    std::vector<std::string> candidates;
+    if (!namesFoldingTo(folder, cp1250::lower(component), candidates)) {
+        return {false, errorFromErrno(errno, ERROR_PATH_NOT_FOUND), {}};
+    }
+    for (const std::string& name : candidates) {
+        if (name != exact && entryFits(joinHost(folder, name), wantFolder)) return {true, NO_ERROR, name};
     }
     return {};
 }

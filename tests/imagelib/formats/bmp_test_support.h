@@ -368,6 +368,8 @@ inline Decoded decode(const Bytes& bitmap, Form form, int stopAfter = -1, const 
         stream.seek(offset, SEEK_SET);
         d.sink.emplace(pixmill::prepareRowTransfer(d.info), stopAfter);
         call.sink = &*d.sink;
+        // As the front end starts every load: a break asked of an earlier load must not stop this one.
+        pixmill::startLoad();
         d.loadResult = pixmill::bmpLoad(call);
     };
     if (form == Form::File) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "bmp_test_support.h"
+#include "formats/codec.h"
 #include "formats/format_registry.h"
 
 namespace codec_test {
@@ -69,6 +70,8 @@ inline CodecRun runCodec(pixmill::CodecFn info, pixmill::CodecFn load, const Byt
         stream.seek(offset, SEEK_SET);
         d.sink.emplace(pixmill::prepareRowTransfer(d.info), options.stopAfter);
         call.sink = &*d.sink;
+        // As the front end starts every load: a break asked of an earlier load must not stop this one.
+        pixmill::startLoad();
         d.loadResult = load(call);
         if (!stream.isFile()) d.positionAfterLoad = stream.tell();
     };

@@ -61,6 +61,8 @@ inline Decoded decodeWith(const Codec& codec, const Bytes& picture, const Bytes&
     stream.seek(offset, SEEK_SET);
     d.sink.emplace(pixmill::prepareRowTransfer(d.info), stopAfter);
     call.sink = &*d.sink;
+    // As the front end starts every load: a break asked of an earlier load must not stop this one.
+    pixmill::startLoad();
     d.loadResult = codec.load(call);
     return d;
 }

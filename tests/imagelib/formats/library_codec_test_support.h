@@ -57,6 +57,8 @@ inline Decoded decodeWith(CodecFn info, CodecFn load, const Bytes& picture, cons
     stream.seek(offset, SEEK_SET);
     d.sink.emplace(pixmill::prepareRowTransfer(d.info), stopAfter, lend);
     call.sink = &*d.sink;
+    // As the front end starts every load: a break asked of an earlier load must not stop this one.
+    pixmill::startLoad();
     d.loadResult = load(call);
     return d;
 }
@@ -183,8 +185,6 @@ inline void expectSamePixels(const Decoded& ours, const Pnm& tool, int tolerance
 
 }  // namespace codec_test
 
-#endif
-
 namespace codec_test {
 
 // What a damaged file may give: a failure code from info or load, or a load that delivered every
@@ -227,3 +227,5 @@ void damageRun(CodecFn info, CodecFn load, const Bytes& file, size_t headerBytes
 }
 
 }  // namespace codec_test
+
+#endif

@@ -262,6 +262,32 @@ TEST(TempFileName, MakesAndCreatesUniqueNames) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.host("Temp")), {}), 20);
 }
 
+// A number whose name a file already has in another case is passed over, as on a drive that
+// ignores case, and that file is left alone; the folder has just changed, as a temporary folder has.
+TEST(TempFileName, PassesOverANumberWhoseNameIsTakenInAnotherCase) {
+    TempDrive drive;
+    drive.folder("Temp");
+    char name[MAX_PATH] = {};
+    // Far enough from the end of the numbers that the next ones do not wrap round.
+    UINT first = GetTempFileNameA("T:\\TEMP", "tf", 0, name);
+    while (first > 0xFFF0u) first = GetTempFileNameA("T:\\TEMP", "tf", 0, name);
+    ASSERT_NE(first, 0u);
+    for (UINT number = first + 1; number <= first + 3; ++number) {
+        char taken[MAX_PATH];
+        std::snprintf(taken, sizeof taken, "Temp/TF%x.tmp", number);
+        drive.file(taken, "kept");
+    }
+    const UINT next = GetTempFileNameA("T:\\TEMP", "tf", 0, name);
+    EXPECT_EQ(next, first + 4) << "the three numbers taken in another case are passed over";
+    char expected[MAX_PATH];
+    std::snprintf(expected, sizeof expected, "T:\\TEMP\\tf%X.TMP", first + 4);
+    EXPECT_STREQ(name, expected);
+    char kept[MAX_PATH];
+    std::snprintf(kept, sizeof kept, "Temp/TF%x.tmp", first + 1);
+    EXPECT_EQ(drive.read(kept), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.host("Temp")), {}), 5);
+}
+
 TEST(TempFileName, GivenNumberOnlyMakesTheName) {
     TempDrive drive;
     char name[MAX_PATH] = {};

@@ -40,7 +40,10 @@ bool ShapeHolds(const HotspotShape& shape, int x, int y) {
 }
 
 int HitTestHotspots(std::span<const uint8_t> list, int x, int y) {
-    const HotspotList shapes(list);
+    return HitTestHotspots(HotspotList(list), x, y);
+}
+
+int HitTestHotspots(const HotspotList& shapes, int x, int y) {
     for (uint16_t i = 0; i < shapes.Count(); ++i) {
         if (ShapeHolds(shapes[i], x, y)) return i;
     }
@@ -67,6 +70,11 @@ int BuildHotspotRegion(std::span<const uint8_t> list, uint16_t index, int x, int
     const HotspotShape& shape = shapes[index];
     top = shape.top;
     bottom = shape.bottom;
+    return BuildHotspotRegion(shape, x, y, region);
+}
+
+int BuildHotspotRegion(const HotspotShape& shape, int x, int y, winplat::OwnedRegion& region) {
+    region.reset();
     if (shape.IsPolygon()) {
         std::vector<POINT> points = shape.Points();
         for (POINT& p : points) p.x += x, p.y += y;

@@ -23,6 +23,8 @@ bool ShapeHolds(const HotspotShape& shape, int x, int y);
 
 // Index of the first shape of the stored list that holds the point, -1 for none.
 int HitTestHotspots(std::span<const uint8_t> list, int x, int y);
+// The same over a list read once, for a caller that tests many points.
+int HitTestHotspots(const HotspotList& shapes, int x, int y);
 
 // How a hot spot's stored link is decoded (see LinkTarget::Decode).
 struct LinkDecoding {
@@ -39,6 +41,8 @@ bool HitTestHotspotLink(std::span<const uint8_t> list, int x, int y, const LinkD
 // made. top and bottom: the shape's, relative to the object.
 int BuildHotspotRegion(std::span<const uint8_t> list, uint16_t index, int x, int y, winplat::OwnedRegion& region,
                        int& top, int& bottom);
+// The region of one shape of a list read once, for a caller that makes the regions of many.
+int BuildHotspotRegion(const HotspotShape& shape, int x, int y, winplat::OwnedRegion& region);
 
 }  // namespace lect32
 

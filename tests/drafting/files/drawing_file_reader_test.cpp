@@ -70,6 +70,21 @@ protected:
         return LoadDrawing(context, request);
     }
     std::string Expected(const std::string& name) { return test::ReadText(writer_.Host(name + ".txt")); }
+    // A drawing reference on layer 9, drawn 'scale' times its size both ways.
+    static EntityRecord ReferenceOnLayer9(double scale) {
+        EntityRecord reference(EntityKind::DrawingReference, 53);
+        reference.SetByte(entity_field::kLayer, 9);
+        reference.SetDouble(entity_field::kXScale, scale);
+        reference.SetDouble(entity_field::kYScale, scale);
+        return reference;
+    }
+    // The request that draws drawing 'name' through 'reference'.
+    LoadRequest Through(const EntityRecord& reference, const std::string& name) {
+        LoadRequest request;
+        request.reference = &reference;
+        request.fileName = writer_.Windows(name + ".LKD");
+        return request;
+    }
 
     DrawingWriter writer_;
     Drawing drawing_;
@@ -438,17 +453,12 @@ TEST_F(DrawingFileReader, AReferenceIsDrawnTransformedFromItsParseUntilTheFileCh
     ASSERT_TRUE(writer_.Build("REF", R"({"header3": [7.5],
         "entities": [{"kind": "polyline", "layer": 0, "vertices": [[1, 0], [2, 0]]},
                      {"kind": "reference", "at": [0, 0], "file": "{DIR}REF.LKD"}]})"));
-    EntityRecord reference(EntityKind::DrawingReference, 53);
-    reference.SetByte(entity_field::kLayer, 9);
-    reference.SetDouble(entity_field::kXScale, 2);
-    reference.SetDouble(entity_field::kYScale, 2);
+    EntityRecord reference = ReferenceOnLayer9(2);
     reference.SetDouble(entity_field::kRotation, 0);
     reference.SetDouble(entity_field::kReferenceX, 10);
     reference.SetDouble(entity_field::kReferenceY, 20);
     DrawingFileContext context = Context();
-    LoadRequest request;
-    request.reference = &reference;
-    request.fileName = writer_.Windows("REF.LKD");
+    const LoadRequest request = Through(reference, "REF");
     for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(LoadDrawing(context, request), 0);
     EXPECT_EQ(cache_.Parses(), 1u);
     EXPECT_EQ(draw_.drawn, (std::vector<std::string>(2, "line flags=0x00 layer=9 colour=0 width=0 aux=0 end=0 style=0 "
@@ -467,14 +477,9 @@ TEST_F(DrawingFileReader, AReferencedEntityKeepsItsOwnLayerUnlessItIsZero) {
     ASSERT_TRUE(writer_.Build("LAYERS", R"({"entities": [
         {"kind": "polyline", "layer": 0, "vertices": [[1, 0]]},
         {"kind": "polyline", "layer": 3, "vertices": [[2, 0]]}]})"));
-    EntityRecord reference(EntityKind::DrawingReference, 53);
-    reference.SetByte(entity_field::kLayer, 9);
-    reference.SetDouble(entity_field::kXScale, 1);
-    reference.SetDouble(entity_field::kYScale, 1);
+    const EntityRecord reference = ReferenceOnLayer9(1);
     DrawingFileContext context = Context();
-    LoadRequest request;
-    request.reference = &reference;
-    request.fileName = writer_.Windows("LAYERS.LKD");
+    const LoadRequest request = Through(reference, "LAYERS");
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         draw_.drawn.clear();

@@ -96,14 +96,6 @@ constexpr char kDocumentC[] = R"({"name": "treti", "title": "Dokument C",
 
 constexpr UINT kCopyCommand = lect32::PageWindow::kCopyCommand;
 
-winplat::test::Harness::Options WalkScreen() {
-    winplat::test::Harness::Options options;
-    options.width = 800;
-    options.height = 600;
-    options.goldenFolder = NAVIGATE_GOLDEN_DIR;
-    return options;
-}
-
 size_t CountPixels(const winplat::test::Image& image, COLORREF colour) {
     const uint32_t pixel =
         (uint32_t{GetRValue(colour)} << 16) | (uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
@@ -187,7 +179,7 @@ protected:
         ASSERT_EQ(shown(), "1@1");
     }
 
-    winplat::test::Harness harness{WalkScreen()};
+    winplat::test::Harness harness{running_reader::GoldenScreen()};
     lect32::ReaderContext context;
     vazazi_test::ScratchFolder scratch;
 };

@@ -88,27 +88,6 @@ std::string ExpectedText(const std::string& path, const char* reason) {
     return "Dokument " + path + " nelze otev\xF8\xEDt.\n\n" + reason;
 }
 
-// Ctrl+O as the reader's own loop takes it: offered to its accelerators first.
-void PressCtrlO() {
-    winplat::testing::keyDown(VK_CONTROL);
-    winplat::testing::keyDown('O');
-    winplat::testing::keyUp('O');
-    winplat::testing::keyUp(VK_CONTROL);
-    MSG message{};
-    while (winplat::testing::takeReadyMessage(&message)) {
-        if (lect32::PreTranslateReaderMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-winplat::test::Harness::Options Screen() {
-    winplat::test::Harness::Options options;
-    options.width = 800;
-    options.height = 600;
-    return options;
-}
-
 class ReaderOpenFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,7 +103,7 @@ protected:
         return path;
     }
 
-    winplat::test::Harness harness{Screen()};
+    winplat::test::Harness harness{open_fixture::smallScreen()};
     vazazi_test::ScratchFolder scratch;
     std::vector<open_fixture::SeenBox> boxes;
 };
@@ -157,7 +136,7 @@ TEST_F(ReaderOpenFailureTest, CtrlOOnADocumentThatDoesNotOpenTellsAndKeepsTheOpe
         boxes.clear();
         harness.answerOpenFile(scratch.windows(c.name));
         open_fixture::answerBox(harness, boxes, IDOK);
-        PressCtrlO();
+        running_reader::PressThroughLoop(VK_CONTROL, 'O');
         EXPECT_EQ(harness.answersQueued(), 0u) << "Ctrl+O opens the dialog and the reader says why";
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, ExpectedText(scratch.windows(c.name), c.reason));

@@ -15,30 +15,9 @@ namespace {
 
 using lect32::Chrome;
 
-// Alt and the key as the reader's own loop takes them: offered to its accelerators first.
-void PressAlt(UINT key) {
-    winplat::testing::keyDown(VK_MENU);
-    winplat::testing::keyDown(key);
-    winplat::testing::keyUp(key);
-    winplat::testing::keyUp(VK_MENU);
-    MSG message{};
-    while (winplat::testing::takeReadyMessage(&message)) {
-        if (lect32::PreTranslateReaderMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-winplat::test::Harness::Options Screen() {
-    winplat::test::Harness::Options options;
-    options.width = 800;
-    options.height = 600;
-    return options;
-}
-
 class ReaderRelatedPagesTest : public running_reader::OnTheSample {
 protected:
-    ReaderRelatedPagesTest() : OnTheSample(Screen()) {}
+    ReaderRelatedPagesTest() : OnTheSample(open_fixture::smallScreen()) {}
     int16_t shownPage() const {
         const lect32::PageWindow* page = lect32::PageWindowList::PageWindowOf(Chrome().pageWindow);
         return page ? page->CurrentPage() : -2;
@@ -47,9 +26,9 @@ protected:
 
 TEST_F(ReaderRelatedPagesTest, AltArrowsWalkTheChaptersAndUpGoesToTheFirstPage) {
     ASSERT_EQ(shownPage(), 0);
-    PressAlt(VK_LEFT);
+    running_reader::PressThroughLoop(VK_MENU, VK_LEFT);
     EXPECT_EQ(shownPage(), 0) << "the first page has no previous page";
-    PressAlt(VK_UP);
+    running_reader::PressThroughLoop(VK_MENU, VK_UP);
     EXPECT_EQ(shownPage(), 0) << "the first page has no parent";
     struct Step {
         UINT key;
@@ -60,7 +39,7 @@ TEST_F(ReaderRelatedPagesTest, AltArrowsWalkTheChaptersAndUpGoesToTheFirstPage) 
                           {VK_RIGHT, 7}, {VK_RIGHT, 8}, {VK_RIGHT, 8}, {VK_LEFT, 7},  {VK_LEFT, 6},
                           {VK_LEFT, 4},  {VK_LEFT, 3},  {VK_LEFT, 2},  {VK_UP, 0}};
     for (const Step& step : steps) {
-        PressAlt(step.key);
+        running_reader::PressThroughLoop(VK_MENU, step.key);
         EXPECT_EQ(shownPage(), step.page) << "key " << step.key;
     }
 }

@@ -50,17 +50,9 @@ constexpr char kCopyRefused[] = "Kop\xEDrov\xE1n\xED textu do schr\xE1nky nen\xE
 constexpr int kClipWidth = 160;
 constexpr int kClipHeight = 120;
 
-winplat::test::Harness::Options Screen() {
-    winplat::test::Harness::Options options;
-    options.width = 800;
-    options.height = 600;
-    options.goldenFolder = NAVIGATE_GOLDEN_DIR;
-    return options;
-}
-
 class ReaderSampleFeaturesTest : public running_reader::OnTheSample {
 protected:
-    ReaderSampleFeaturesTest() : OnTheSample(Screen()) {}
+    ReaderSampleFeaturesTest() : OnTheSample(running_reader::GoldenScreen()) {}
     void SetUp() override {
         REQUIRE_DOCUMENT_WRITER();
         ASSERT_TRUE(running_reader::BuildSample(scratch, "chranene"));
@@ -111,18 +103,8 @@ protected:
         return scroll;
     }
 
-    // Ctrl+C as the reader's own loop takes it: offered to its accelerators first.
     void pressCtrlC() {
-        winplat::testing::keyDown(VK_CONTROL);
-        winplat::testing::keyDown('C');
-        winplat::testing::keyUp('C');
-        winplat::testing::keyUp(VK_CONTROL);
-        MSG message{};
-        while (winplat::testing::takeReadyMessage(&message)) {
-            if (lect32::PreTranslateReaderMessage(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+        running_reader::PressThroughLoop(VK_CONTROL, 'C');
         harness.pump();
     }
 };

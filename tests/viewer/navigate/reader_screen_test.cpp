@@ -35,6 +35,7 @@
 #include "text/style_sheet.h"
 #include "viewer/shell/stand_in_main.h"
 #include "viewer/shell/open_fixture.h"
+#include "running_reader.h"
 #include "support/printer_mode.h"
 #include "support/tool_runner.h"
 #include "winplat/commdlg.h"
@@ -195,20 +196,6 @@ void KeepPrinter(const char* device, short dotsPerInch) {
     lect32::KeptPrinterSetup().Keep(printer_mode::BlockAt(device, dotsPerInch), nullptr);
 }
 
-// Ctrl+P as the reader's own loop takes it: offered to its accelerators first.
-void PressCtrlP() {
-    winplat::testing::keyDown(VK_CONTROL);
-    winplat::testing::keyDown('P');
-    winplat::testing::keyUp('P');
-    winplat::testing::keyUp(VK_CONTROL);
-    MSG message{};
-    while (winplat::testing::takeReadyMessage(&message)) {
-        if (lect32::PreTranslateReaderMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 // Ctrl+P in the running reader prints: the whole sample, each page on a sheet of its own, to the
 // "PDF" printer at 100 dpi. Poppler reads the file back with a sheet for every page and draws the
 // first as the golden shows it (the page's banner and rows in the test face).
@@ -220,7 +207,7 @@ TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
     KeepPrinter("PDF", 100);
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
-    PressCtrlP();
+    running_reader::PressThroughLoop(VK_CONTROL, 'P');
     EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
     lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
@@ -323,7 +310,7 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
     KeepPrinter("PNG", kDpi);
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintPageRadio).press(IDOK);
-    PressCtrlP();
+    running_reader::PressThroughLoop(VK_CONTROL, 'P');
     lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
     const auto printed = h.printedPages();

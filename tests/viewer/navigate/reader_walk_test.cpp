@@ -26,17 +26,9 @@ namespace {
 
 using lect32::Chrome;
 
-winplat::test::Harness::Options WalkScreen() {
-    winplat::test::Harness::Options options;
-    options.width = 800;
-    options.height = 600;
-    options.goldenFolder = NAVIGATE_GOLDEN_DIR;
-    return options;
-}
-
 class ReaderWalkTest : public running_reader::OnTheSample {
 protected:
-    ReaderWalkTest() : OnTheSample(WalkScreen()) {}
+    ReaderWalkTest() : OnTheSample(running_reader::GoldenScreen()) {}
 
     lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
     int16_t shownPage() const { return page() ? page()->CurrentPage() : -2; }

@@ -23,6 +23,7 @@
 #include "shell/reader_startup.h"
 #include "shell/view_settings.h"
 #include "viewer/shell/open_fixture.h"
+#include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
 namespace running_reader {
@@ -52,6 +53,28 @@ inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& h
     if (!lect32::StartReader(GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
     harness.pump();
     return true;
+}
+
+// The 800 x 600 screen with the golden images of these tests.
+inline winplat::test::Harness::Options GoldenScreen() {
+    winplat::test::Harness::Options options = open_fixture::smallScreen();
+    options.goldenFolder = NAVIGATE_GOLDEN_DIR;
+    return options;
+}
+
+// 'key' typed with 'held' down as the reader's own loop takes it: every message ready is offered
+// to its accelerators first.
+inline void PressThroughLoop(UINT held, UINT key) {
+    winplat::testing::keyDown(held);
+    winplat::testing::keyDown(key);
+    winplat::testing::keyUp(key);
+    winplat::testing::keyUp(held);
+    MSG message{};
+    while (winplat::testing::takeReadyMessage(&message)) {
+        if (lect32::PreTranslateReaderMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
 }
 
 inline void End(winplat::test::Harness& harness) {

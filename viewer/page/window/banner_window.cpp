@@ -4,7 +4,6 @@
 #include "page/page_parts.h"
 #include "page/window/window_class.h"
 #include "winplat/gdi.h"
-#include "winplat/module.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -26,13 +25,7 @@ void SetBannerClosingQuery(ViewerClosingQuery query) { PagePartsInForce().banner
 bool LendBannerToWindow(HWND window, Banner* banner) { return LendToWindow(window, banner); }
 
 bool RegisterBannerWindowClass() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = BannerWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    return RegisterClassOnce(wc);
+    return RegisterStateWindowClass(kClassName, BannerWndProc);
 }
 
 LRESULT CALLBACK BannerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

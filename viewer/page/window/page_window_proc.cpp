@@ -5,7 +5,6 @@
 
 #include "page/window/page_window.h"
 #include "page/window/window_class.h"
-#include "winplat/module.h"
 #include "winplat/user.h"
 #include "winplat/window_state.h"
 
@@ -72,13 +71,7 @@ std::optional<LRESULT> OnPageWindowMessage(HWND window, PageWindow& page, UINT m
 PageWindow* PageWindowOf(HWND window) { return winplat::user::windowState<PageWindow>(window).get(); }
 
 bool RegisterPageWindowClass() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PageWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    return RegisterClassOnce(wc);
+    return RegisterStateWindowClass(kClassName, PageWndProc);
 }
 
 LRESULT CALLBACK PageWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #ifndef LECT32_PAGE_WINDOW_CLASS_H
 #define LECT32_PAGE_WINDOW_CLASS_H
 
+#include "winplat/module.h"
 #include "winplat/user.h"
 #include "winplat/window_state.h"
 
@@ -15,6 +16,18 @@ inline bool RegisterClassOnce(const WNDCLASSA& wc) {
     WNDCLASSA existing{};
     if (GetClassInfoA(wc.hInstance, wc.lpszClassName, &existing)) return true;
     return RegisterClassA(&wc) != 0;
+}
+
+// A class of this program whose windows keep what they show through the window state (a pointer's
+// worth of extra bytes), with the arrow and no background brush: they paint all of themselves.
+inline bool RegisterStateWindowClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    return RegisterClassOnce(wc);
 }
 
 // Lends 'object' to the window, which shows it and never frees it; null takes it back. False

@@ -18,6 +18,7 @@
 // Lines: underline em/20 thick (at least one row) starting em/10 below the baseline; strike-out as
 // thick, starting 350 units above the baseline (the middle of the glyph box).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -83,6 +84,29 @@ int unitsOf(char32_t c) {
     return kNormal;
 }
 
+// The advances in design units of the 256 bytes of the Latin character sets and of the others.
+// Every font the test face makes needs all of one row, and a window's frame and menu bar make
+// fonts on each paint, so the rows are worked out once.
+using DesignAdvances = uint16_t[2][256];
+
+const DesignAdvances& designAdvances() {
+    static const DesignAdvances* const table = [] {
+        static DesignAdvances rows;
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto b = static_cast<uint8_t>(byte);
+            rows[0][byte] = static_cast<uint16_t>(unitsOf(characterOf(b, ANSI_CHARSET)));
+            rows[1][byte] = static_cast<uint16_t>(unitsOf(characterOf(b, SYMBOL_CHARSET)));
+        }
+        return &rows;
+    }();
+    return *table;
+}
+
+uint16_t designAdvance(uint8_t byte, BYTE charSet) {
+    const bool latin = charSet != SYMBOL_CHARSET && charSet != RUSSIAN_CHARSET;
+    return designAdvances()[latin ? 0 : 1][byte];
+}
+
 bool isFixedPitch(BYTE pitchAndFamily) {
     return (pitchAndFamily & 0x03) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN;
 }
@@ -97,7 +121,7 @@ class TestFace final : public Face {
         italic_ = font.lfItalic != 0;
         const BYTE charSet = font.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.lfCharSet;
         for (int byte = 0; byte < 256; ++byte) {
-            const int units = fixed_ ? kFixed : unitsOf(characterOf(static_cast<uint8_t>(byte), charSet));
+            const int units = fixed_ ? kFixed : designAdvance(static_cast<uint8_t>(byte), charSet);
             advances_[byte] = std::max(1, scale(units));
         }
         blank_[0x20] = true;  // the space

@@ -1,8 +1,16 @@
 #include "script/script_functions.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace linework {
+
+uint32_t FreshRandomSeed() {
+    // The golden ratio's step visits every 32-bit value before one comes again.
+    constexpr uint32_t kStep = 0x9E3779B9u;
+    static std::atomic<uint32_t> next{std::random_device{}()};
+    return next.fetch_add(kStep, std::memory_order_relaxed);
+}
 
 std::string FunctionContext::Join(int k) const {
     std::string joined;

@@ -16,10 +16,14 @@
 
 namespace linework {
 
+// A new seed for each set of functions registered. The random device is asked once per process
+// (asking it costs more than registering every function); each later seed follows on from it.
+uint32_t FreshRandomSeed();
+
 // What the functions keep between calls.
 struct FunctionState {
     // "rnd": seeded when the functions are registered; tests seed it themselves.
-    std::mt19937 random{std::random_device{}()};
+    std::mt19937 random{FreshRandomSeed()};
 };
 
 // One call of a function: the engine with the statement's words, the services, the state.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,17 @@ TEST_F(Functions, RandomNumbersCoverTheirRangeAndRepeatWithTheSeed) {
     EXPECT_EQ(Run({"A = rnd; B = rnd 1000000", "stop"}), "");
     EXPECT_EQ(Var('A'), a);
     EXPECT_EQ(Var('B'), b);
+}
+
+TEST(FunctionSeeds, EachSetOfFunctionsDrawsItsOwnNumbers) {
+    // Seeds follow on from one another: none of a run of them comes again.
+    std::set<uint32_t> seeds;
+    for (int i = 0; i < 1000; ++i) seeds.insert(FreshRandomSeed());
+    EXPECT_EQ(seeds.size(), 1000u);
+    // Two sets registered one after the other, unseeded by hand, give different first draws.
+    FunctionState first;
+    FunctionState second;
+    EXPECT_NE(first.random(), second.random());
 }
 
 // A string assignment to line 900 and what the line holds after it, or the error.

@@ -6,47 +6,19 @@
 #include <ctime>
 
 #include "script/day_numbers.h"
+#include "winplat/command_line.h"
 #include "winplat/module.h"
 #include "winplat/process.h"
 #include "winplat/user.h"
 
 namespace linework {
 
-namespace {
-
-// The words of a command line: blanks part them, double quotes hold blanks in one, and a
-// backslash before a quote keeps the quote.
-std::vector<std::string> CommandLineWords(std::string_view line) {
-    std::vector<std::string> words;
-    size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        if (at == line.size()) break;
-        std::string word;
-        bool quoted = false;
-        for (; at < line.size() && (quoted || (line[at] != ' ' && line[at] != '\t')); ++at) {
-            if (line[at] == '\\' && at + 1 < line.size() && line[at + 1] == '"') {
-                word += '"';
-                ++at;
-            } else if (line[at] == '"') {
-                quoted = !quoted;
-            } else {
-                word += line[at];
-            }
-        }
-        words.push_back(std::move(word));
-    }
-    return words;
-}
-
-}  // namespace
-
 std::vector<std::string> ScriptServices::CommandLine() {
     char path[MAX_PATH + 1] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
     std::vector<std::string> line{std::string(path, length < sizeof path ? length : 0)};
     const char* typed = GetCommandLineA();
-    std::vector<std::string> words = CommandLineWords(typed ? typed : "");
+    std::vector<std::string> words = winplat::shell::splitCommandLine(typed ? typed : "");
     // The first word names the program as it was started; element 0 is its full path instead.
     for (size_t i = 1; i < words.size(); ++i) line.push_back(std::move(words[i]));
     return line;

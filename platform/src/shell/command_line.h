@@ -7,15 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace winplat::shell {
+#include "winplat/command_line.h"  // splitCommandLine
 
-// The arguments of a command line. The first, the program's name, ends at a blank or tab outside
-// double quotes, which are dropped; nothing else is special in it (a path keeps its
-// backslashes). In the others, 2n backslashes before a quote give n and the quote opens or closes
-// a quoted part, 2n + 1 give n and a literal quote, backslashes before anything else stay as
-// written; "" inside a quoted part gives one quote and ends the part. A line that ends inside
-// quotes ends its last argument there.
-std::vector<std::string> splitCommandLine(std::string_view line);
+namespace winplat::shell {
 
 // The argument as a command line holds it: unchanged unless it is empty or holds a blank, a tab
 // or a quote; then quoted, with backslashes doubled where they come before a quote.

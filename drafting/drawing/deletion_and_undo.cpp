@@ -108,7 +108,7 @@ void EraseSelection(AdderContext& context) {
     constexpr uint8_t kBothSelectionBits = entity_flag::kSelected | entity_flag::kPreviousSelection;
     ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
         EntityRecord& record = drawing[at];
-        if ((Flags(record) & entity_flag::kSelected) == 0) return;
+        if (!record.Selected()) return;
         uint8_t flags = static_cast<uint8_t>(Flags(record) & ~kBothSelectionBits);
         if (!IsProtectedImage(record)) {
             context.draw.DrawEntity(drawing, record, kErase);

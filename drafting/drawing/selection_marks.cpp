@@ -6,8 +6,8 @@ void ClearSelection(AdderContext& context, bool keepAsPrevious) {
     Drawing& drawing = context.drawing;
     ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
         EntityRecord& record = drawing[at];
+        const bool selected = record.Selected();
         uint8_t flags = record.KindAndFlags();
-        const bool selected = (flags & entity_flag::kSelected) != 0;
         if (selected) flags = static_cast<uint8_t>(flags & ~entity_flag::kSelected);
         if (keepAsPrevious) {
             flags = selected ? static_cast<uint8_t>(flags | entity_flag::kPreviousSelection)

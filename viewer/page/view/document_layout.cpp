@@ -64,12 +64,14 @@ void DocumentView::fetchBand(TextLine& band, int64_t y) {
         room.push_back(RECT{band.spanLeft, band.top, band.spanLeft + band.spanWidth,
                             static_cast<LONG>(std::min<int64_t>(BandBottom(band), INT32_MAX))});
     // An object behind the text shows through: its box is no room to paint.
+    std::vector<RECT> left;
     for (const PageObject& o : page_.Objects()) {
+        if (room.empty()) break;
         if (!o.behindText || o.IsParked()) continue;
         const RECT box{o.x, o.y, o.Right(), static_cast<LONG>(std::min<int64_t>(o.Bottom(), INT32_MAX))};
-        std::vector<RECT> left;
+        left.clear();
         for (const RECT& r : room) CutOut(r, box, left);
-        room = std::move(left);
+        room.swap(left);
     }
     bandRoom_.clear();
     skippedRoom_.clear();
@@ -713,7 +715,9 @@ uint32_t DocumentView::RowWalk::Run() {
 }
 
 uint32_t DocumentView::layoutRow(uint16_t row, TextLine& band, HDC device) {
-    rows_[row].placement = RowPlacement{};
+    // Emptied, not replaced: a layout again (each resize) reuses the row's room for its record.
+    rows_[row].placement.lines.clear();
+    rows_[row].placement.marks.clear();
     if (rows_[row].record.Flags() & RowRecord::kTableBit) return layoutTableRow(row, band, device);
     return RowWalk(*this, row, band).Run();
 }

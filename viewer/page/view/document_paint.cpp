@@ -325,8 +325,11 @@ DocumentView::RowPaint::RowPaint(DocumentView& view, HDC device, uint16_t row, c
     const ColourTable& colours = v_.colours();
     pageBrush_.reset(CreateSolidBrush(v_.pageColour()));
     if (frame_.shadowColour != Shadow::kNone) shadowBrush_.reset(CreateSolidBrush(colours.GetColour(frame_.shadowColour)));
-    paragraphBrush_.reset(CreateSolidBrush(colours.GetColour(format_.colours.background)));
-    borderBrush_.reset(CreateSolidBrush(colours.GetColour(format_.border.bytes[2])));
+    // Only a bordered paragraph's frame pieces fill with these.
+    if (frame_.sides != 0) {
+        paragraphBrush_.reset(CreateSolidBrush(colours.GetColour(format_.colours.background)));
+        borderBrush_.reset(CreateSolidBrush(colours.GetColour(format_.border.bytes[2])));
+    }
 }
 
 void DocumentView::RowPaint::mark(const RowMark& m) {

@@ -21,21 +21,13 @@ LRESULT CALLBACK ClockProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool registerClockClass() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ClockProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClockClass;
-    return RegisterClassOnce(wc);
-}
-
 }  // namespace
 
 SoundPlayer::~SoundPlayer() { Close(); }
 
 bool SoundPlayer::MakeClock() {
     if (clock_) return true;
-    if (!registerClockClass()) return refuse(false, "the class of its timer's window cannot be registered");
+    if (!RegisterStateWindowClass(kClockClass, ClockProc)) return refuse(false, "the class of its timer's window cannot be registered");
     clock_ = CreateWindowExA(0, kClockClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!clock_) return refuse(false, "its timer's window cannot be made: sounds will not be polled");
     if (!LendToWindow(clock_, this)) {

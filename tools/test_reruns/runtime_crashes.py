@@ -48,7 +48,8 @@ def classify(log_text):
             continue
         status = STATUS.match(line)
         if status and not line.startswith("Test time"):
-            if status.group(1) != "Passed":
+            # A test passed by its output's expression logs "Test Pass Reason:" instead.
+            if not status.group(1).startswith("Pass"):
                 text = "\n".join(output)
                 if only_runtime_crash(text):
                     rerun.append(name)

@@ -75,9 +75,11 @@ class Classify(unittest.TestCase):
             ("first", GTEST_PASSED + "\n" + TRACER, "Failed"),
             ("second", "[  FAILED  ] One.Case", "Failed"),
             ("third", "ok", "Passed"),
-            ("fourth", TRACER, "Failed")))
+            ("fourth", TRACER, "Failed"),
+            ("fifth", "expected words", "Pass Reason:\nRequired regular expression found. Regex=[words]"),
+            ("sixth", "other words", "Fail Reason:\nRequired regular expression not found. Regex=[words]")))
         self.assertEqual(rerun, ["first", "fourth"])
-        self.assertEqual(stand, ["second"])
+        self.assertEqual(stand, ["second", "sixth"])
 
 
 class CommandLine(unittest.TestCase):

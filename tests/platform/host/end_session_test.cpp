@@ -48,6 +48,16 @@ protected:
         MSG message{};
         return PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) ? message.message : UINT{0xFFFF};
     }
+    // The same, past the watcher's wakes: its thread posts one whenever it gets to it, before or
+    // after the loop takes the request, so only their number is fixed.
+    UINT TakeBesidesWakes() {
+        for (;;) {
+            const UINT next = Take();
+            if (next != WM_NULL) return next;
+            ++wakes;
+        }
+    }
+    int wakes = 0;
     winplat::test::Harness h;
     std::vector<std::string> seen;
 };
@@ -65,15 +75,18 @@ TEST_F(EndSessionTest, EachSignalAsksThenEndsEveryTopLevelWindowAndQuits) {
             std::raise(number);
             EXPECT_TRUE(seen.empty()) << "the handler itself sends nothing";
             MSG message{};
-            EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE) << "the loop ends";
+            wakes = 0;
+            BOOL more = TRUE;
+            while ((more = GetMessageA(&message, nullptr, 0, 0)) == TRUE && message.message == WM_NULL) ++wakes;
+            EXPECT_EQ(more, FALSE) << "the loop ends";
             EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
         }
         // Every window is asked before any is told, each time in the windows' order (newest first).
         EXPECT_EQ(seen, (std::vector<std::string>{"query B logoff", "query A logoff", "end B ending logoff",
                                                   "end A ending logoff"}));
-        // The watcher has stopped: the wake it posted for a loop blocked in its wait is there.
-        EXPECT_EQ(Take(), static_cast<UINT>(WM_NULL));
-        EXPECT_EQ(Take(), 0xFFFFu) << "taken once";
+        // The watcher has stopped: the one wake it posted for a loop blocked in its wait is there.
+        EXPECT_EQ(TakeBesidesWakes(), 0xFFFFu);
+        EXPECT_EQ(wakes, 1) << "woken once";
         DestroyWindow(a);
         DestroyWindow(b);
     }
@@ -86,7 +99,7 @@ TEST_F(EndSessionTest, OnlyALoopThatTakesMessagesTakesTheRequest) {
     MSG message{};
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
     EXPECT_TRUE(seen.empty()) << "a look that leaves the queue is not interrupted";
-    EXPECT_EQ(Take(), static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(TakeBesidesWakes(), static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(seen.size(), 2u);
 }
 

@@ -84,12 +84,16 @@ int OrientationOf(ToolBarEdge edge) {
 }
 
 void LayoutMainWindow(HWND main, int top) {
+    RECT area{};
+    if (main) GetClientRect(main, &area);
+    area.top = std::clamp(top, area.top, area.bottom);
+    LayoutMainWindowIn(main, area);
+}
+
+void LayoutMainWindowIn(HWND main, RECT area) {
     const MainChrome& chrome = Chrome();
     if (chrome.applyingSettings || !main) return;
     const ViewSettings settings = CurrentViewSettings();
-    RECT area{};
-    GetClientRect(main, &area);
-    area.top = std::clamp(top, area.top, area.bottom);
     if ((settings.chapterFlags & kChapterBarShown) && chrome.chapterBar) {
         PlaceAlongEdge(chrome.chapterBar, ToolBarEdge::Top, ChapterBarPreferredHeight(chrome.chapterBar), area);
     }

@@ -20,6 +20,9 @@ int OrientationOf(ToolBarEdge edge);
 // bottom of the self-drawn caption and menu bar), then brings the splitter to the top of the
 // z-order. Nothing happens while the view settings are being applied.
 void LayoutMainWindow(HWND main, int top);
+// The same within 'area' of the client area: the main window lays its children out inside its
+// frame band, below the caption and the menu bar, so that its borders stay free for sizing.
+void LayoutMainWindowIn(HWND main, RECT area);
 
 }  // namespace lect32
 

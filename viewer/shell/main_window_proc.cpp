@@ -34,7 +34,7 @@ void MoveFrameToMain(HWND main) {
 
 void OnSize(HWND main) {
     MoveFrameToMain(main);
-    LayoutMainWindow(main, CaptionMenuBarHeight(main));
+    LayoutMainWindowIn(main, CaptionClientArea(main));
 }
 
 LRESULT OnSetText(HWND main, WPARAM wParam, LPARAM lParam) {
@@ -85,7 +85,29 @@ LRESULT OnHitTest(HWND main, LPARAM lParam) {
     return MainHitTest(point, geometry);
 }
 
+// The sizing side of a border or corner hit, 0 for any other.
+WPARAM SizingSideOf(WPARAM hit) {
+    switch (hit) {
+        case HTLEFT: return WMSZ_LEFT;
+        case HTRIGHT: return WMSZ_RIGHT;
+        case HTTOP: return WMSZ_TOP;
+        case HTTOPLEFT: return WMSZ_TOPLEFT;
+        case HTTOPRIGHT: return WMSZ_TOPRIGHT;
+        case HTBOTTOM: return WMSZ_BOTTOM;
+        case HTBOTTOMLEFT: return WMSZ_BOTTOMLEFT;
+        case HTBOTTOMRIGHT: return WMSZ_BOTTOMRIGHT;
+        default: return 0;
+    }
+}
+
 LRESULT OnNcButton(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The main window draws its own borders and has no sizing frame of the system's: a press on
+    // a border sizes the frame, which carries the window's size limits, and the main window
+    // follows it. The hit test gives no border zones to a fixed or maximised window.
+    if (const WPARAM side = SizingSideOf(wParam); side && message == WM_NCLBUTTONDOWN) {
+        if (HWND frame = Chrome().frame) SendMessageA(frame, WM_SYSCOMMAND, SC_SIZE + side, lParam);
+        return 0;
+    }
     if (wParam != HTCAPTION) return DefWindowProcA(main, message, wParam, lParam);
     HWND frame = Chrome().frame;
     const ViewSettings settings = CurrentViewSettings();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "page/view/cursor_set.h"
+#include "shell/caption_bar.h"
 #include "shell/exit_splash.h"
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"
@@ -49,6 +50,37 @@ void CreateNavigation(HINSTANCE instance) {
     Cursors().Init(instance, main);
 }
 
+bool IsKeyMessage(UINT message) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR: return true;
+        default: return false;
+    }
+}
+
+// The keys typed in the main window or any window inside it (the page, the panes, the bars) go
+// to the self-drawn menu bar first, as a system menu bar would see them: every system key (so
+// that Alt with another key never opens the bar on its release), F10, and in menu mode every
+// key. A key the bar leaves in menu mode still makes its characters (for the titles' mnemonics)
+// but reaches no other window. The drop-downs are not inside the main window: their keys are
+// their own.
+bool OfferKeyToMenuBar(MSG& message) {
+    const HWND main = Chrome().main;
+    if (!main || !IsKeyMessage(message.message)) return false;
+    if (message.hwnd != main && !IsChild(main, message.hwnd)) return false;
+    const bool system = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP || message.message == WM_SYSCHAR;
+    const bool menuMode = InMenuMode();
+    if (!system && !menuMode && message.wParam != VK_F10) return false;
+    if (CaptionMenuBarKey(main, message.message, message.wParam, message.lParam)) return true;
+    if (!menuMode || system) return false;
+    if (message.message == WM_KEYDOWN) TranslateMessage(&message);
+    return true;
+}
+
 }  // namespace
 
 bool StartReader(HINSTANCE instance, const std::string& commandLine, int show, const ReaderStartOptions& options) {
@@ -77,7 +109,11 @@ bool StartReader(HINSTANCE instance, const std::string& commandLine, int show, c
 }
 
 bool PreTranslateReaderMessage(MSG& message) {
-    if (accelerators && Chrome().main && TranslateAcceleratorA(Chrome().main, accelerators, &message)) return true;
+    if (OfferKeyToMenuBar(message)) return true;
+    // In menu mode the keys belong to the bar and its drop-down: Esc closes the drop-down rather
+    // than going back a page.
+    if (accelerators && Chrome().main && !InMenuMode() && TranslateAcceleratorA(Chrome().main, accelerators, &message))
+        return true;
     return modelessDialog && IsDialogMessageA(modelessDialog, &message);
 }
 

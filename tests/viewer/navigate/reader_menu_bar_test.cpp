@@ -1,0 +1,134 @@
+// The self-drawn menu bar and frame of the running reader on the sample document, worked through
+// the reader's own loop (its keys offered to the accelerators first): F10 and a lone Alt reach the
+// bar from the page, Esc closes an open drop-down and then leaves the bar without going back a
+// page, and the restored frame is sized from each of its borders and corners.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "page/window/page_window.h"
+#include "shell/caption_bar.h"
+#include "shell/chrome_page_window.h"
+#include "shell/main_chrome.h"
+#include "shell/menu_popup.h"
+#include "shell/reader_startup.h"
+#include "running_reader.h"
+#include "winplat/testing.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+using lect32::Chrome;
+
+class ReaderMenuBarTest : public running_reader::OnTheSample {
+protected:
+    ReaderMenuBarTest() : OnTheSample({.width = 1024, .height = 768, .goldenFolder = "", .diffFolder = ""}) {}
+
+    // Every message ready, as the reader's loop takes it.
+    static void PumpThroughLoop() {
+        MSG message{};
+        while (winplat::testing::takeReadyMessage(&message)) {
+            if (lect32::PreTranslateReaderMessage(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    static void Key(UINT key) {
+        winplat::testing::keyDown(key);
+        winplat::testing::keyUp(key);
+        PumpThroughLoop();
+    }
+    // The title's middle on the screen.
+    static POINT TitleCentre(int item) {
+        RECT rect = lect32::MenuBarItemRect(Chrome().main, item);
+        POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(Chrome().main, &centre);
+        return centre;
+    }
+    static HWND DropDown() { return FindWindowA(lect32::kMenuPopupClassName, nullptr); }
+    static RECT MainRect() {
+        RECT rect{};
+        GetWindowRect(Chrome().main, &rect);
+        return rect;
+    }
+};
+
+TEST_F(ReaderMenuBarTest, F10FromThePageMakesTheFirstTitleHotWithoutADropDown) {
+    ASSERT_FALSE(lect32::InMenuMode());
+    Key(VK_F10);
+    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(DropDown(), nullptr);
+    Key(VK_F10);
+    EXPECT_FALSE(lect32::InMenuMode()) << "a second F10 leaves the bar";
+}
+
+TEST_F(ReaderMenuBarTest, ALoneAltFromThePageReachesTheBar) {
+    Key(VK_MENU);
+    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    Key(VK_MENU);
+    EXPECT_FALSE(lect32::InMenuMode());
+}
+
+TEST_F(ReaderMenuBarTest, EscClosesTheDropDownThenLeavesTheBarWithoutGoingBack) {
+    const POINT tools = TitleCentre(1);
+    harness.click(tools.x, tools.y);
+    PumpThroughLoop();
+    const HWND dropDown = DropDown();
+    ASSERT_NE(dropDown, nullptr) << "a click on \"Nástroje\" opens its drop-down";
+    const int page = lect32::ChromePageWindow()->CurrentPage();
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(dropDown)) << "Esc closes the drop-down";
+    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_EQ(lect32::HotMenuItem(), 1) << "its title stays hot";
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(lect32::InMenuMode()) << "a second Esc leaves the bar";
+    EXPECT_EQ(lect32::ChromePageWindow()->CurrentPage(), page) << "neither Esc went back a page";
+}
+
+TEST_F(ReaderMenuBarTest, TheRestoredFrameIsSizedFromEveryBorderAndCorner) {
+    SendMessageA(Chrome().frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    harness.pump();
+    ASSERT_FALSE(IsZoomed(Chrome().frame));
+    struct Case {
+        const char* what;
+        double fx, fy;  // where on the window's rectangle: 0 left or top, 1 right or bottom, 0.5 middle
+        int dl, dt, dr, db;  // how far the left, top, right and bottom side move
+    };
+    // Each drag goes 20 pixels inwards from the border: the sides held follow it, the others stay.
+    const Case cases[] = {
+        {"left", 0, 0.5, 20, 0, 0, 0},        {"right", 1, 0.5, 0, 0, -20, 0},    {"top", 0.5, 0, 0, 20, 0, 0},
+        {"bottom", 0.5, 1, 0, 0, 0, -20},     {"top left", 0, 0, 20, 20, 0, 0},   {"top right", 1, 0, 0, 20, -20, 0},
+        {"bottom left", 0, 1, 20, 0, 0, -20}, {"bottom right", 1, 1, 0, 0, -20, -20},
+    };
+    for (const Case& c : cases) {
+        const RECT before = MainRect();
+        const int x = c.fx == 0 ? before.left + 1 : c.fx == 1 ? before.right - 2 : (before.left + before.right) / 2;
+        const int y = c.fy == 0 ? before.top + 1 : c.fy == 1 ? before.bottom - 2 : (before.top + before.bottom) / 2;
+        const int dx = c.fx == 1 ? -20 : 20;
+        const int dy = c.fy == 1 ? -20 : 20;
+        const POINT to{x + (c.fx == 0.5 ? 0 : dx), y + (c.fy == 0.5 ? 0 : dy)};
+        // The press starts the sizing loop, which takes the rest of the drag as its own input.
+        winplat::testing::mouseMove(x, y);
+        winplat::testing::mouseButton(winplat::host::MouseButton::Left, true);
+        harness.answer(winplat::host::ModalKind::MoveSize, "size", [to](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> {
+            winplat::testing::mouseMove(to.x, to.y);
+            winplat::testing::mouseButton(winplat::host::MouseButton::Left, false);
+            return std::nullopt;
+        });
+        harness.pump();
+        EXPECT_EQ(harness.answersQueued(), 0u) << c.what << ": the press began sizing";
+        const RECT after = MainRect();
+        EXPECT_EQ(after.left - before.left, c.dl) << c.what;
+        EXPECT_EQ(after.top - before.top, c.dt) << c.what;
+        EXPECT_EQ(after.right - before.right, c.dr) << c.what;
+        EXPECT_EQ(after.bottom - before.bottom, c.db) << c.what;
+        RECT frame{};
+        GetWindowRect(Chrome().frame, &frame);
+        EXPECT_TRUE(EqualRect(&frame, &after)) << c.what << ": the frame follows";
+    }
+}
+
+}  // namespace

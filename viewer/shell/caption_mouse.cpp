@@ -71,7 +71,12 @@ bool OnPress(HWND main, POINT point) {
     // only closes, as a second press on an open menu does.
     const int dismissed = std::exchange(bar.dismissedItem, kNone);
     if (dismissed != kNone && MenuBarItemAt(point) == dismissed) return true;
-    return HotItemAtPoint(point.x, point.y, true) || InMenuMode();
+    // A press that opens a drop-down counts as entering, also on a title already hot from the
+    // keyboard or an Esc: its release keeps the drop-down open.
+    const bool hadDropDown = bar.popup != nullptr;
+    const bool taken = HotItemAtPoint(point.x, point.y, true) || InMenuMode();
+    if (!hadDropDown && bar.popup) bar.justEntered = true;
+    return taken;
 }
 
 bool OnRelease(HWND main, POINT point) {

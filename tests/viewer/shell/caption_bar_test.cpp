@@ -11,6 +11,9 @@
 
 #include "chrome_windows.h"
 #include "shell/caption_bar.h"
+#include "shell/caption_bar_state.h"
+#include "shell/caption_glyphs.h"
+#include "shell/draw_routines.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
 #include "shell/view_settings.h"
@@ -500,6 +503,313 @@ TEST_F(CaptionBarTest, TheCaptionAndTheOpenMenuLookRight) {
     ASSERT_NE(Popup(), nullptr);
     const winplat::test::Image screen = H().screenshot();
     H().expectImage(winplat::test::crop(screen, {0, 0, 400, 120}), "caption_bar_open_menu");
+}
+
+// --- the glyph sets, the notifications, the keys and the mouse, case by case
+
+TEST_F(CaptionBarTest, TheGlyphSetFollowsTheButtonSize) {
+    // A button of b pixels takes the set whose limit (7, 10, 15, 21) is nearest below b - 4; the
+    // caption is b + 4 high. Each set's glyphs are 7, 10, 14 or 19 pixels square.
+    struct Case {
+        int caption;
+        uint8_t set;
+    };
+    const Case cases[] = {{12, 0}, {14, 0}, {17, 0}, {18, 1}, {22, 1}, {23, 2}, {25, 2}, {28, 2}, {29, 3}, {40, 3}};
+    const int glyphSizes[] = {7, 10, 14, 19};
+    for (const Case& c : cases) {
+        lect32::CaptionGlyphs glyphs;
+        glyphs.UseForButton(c.caption - 4);
+        EXPECT_EQ(glyphs.LoadedSet(), c.set) << "caption " << c.caption;
+        for (auto glyph : {lect32::CaptionGlyph::Minimise, lect32::CaptionGlyph::Maximise, lect32::CaptionGlyph::Restore,
+                           lect32::CaptionGlyph::Close}) {
+            EXPECT_EQ(lect32::GetBitmapExtent(glyphs.Get(glyph), 1), glyphSizes[c.set]) << "caption " << c.caption;
+        }
+    }
+    Open();
+    EXPECT_EQ(lect32::CaptionBar().glyphs.LoadedSet(), 0) << "the 17-pixel caption painted with set 0";
+}
+
+TEST_F(CaptionBarTest, TheNotificationsOfTheDropDownsByTheirCodes) {
+    Open();
+    const HWND main = windows_.main();
+    const auto notify = [&](WORD code, HWND from) {
+        SendMessageA(main, WM_COMMAND, MAKEWPARAM(lect32::kMenuPopupNotification, code), reinterpret_cast<LPARAM>(from));
+        H().pump();
+    };
+    // 1: the title stays hot, no drop-down.
+    ClickTitle(1);
+    HWND popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    lect32::CloseMenuPopup(popup, lect32::kPopupEscape);
+    H().pump();
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    // 10 and 11 move only while a drop-down is open.
+    notify(lect32::kPopupRight, nullptr);
+    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    H().key(VK_DOWN);
+    ASSERT_NE(Popup(), nullptr);
+    notify(lect32::kPopupRight, Popup());
+    EXPECT_EQ(lect32::HotMenuItem(), 2);
+    EXPECT_NE(Popup(), nullptr) << "the next title's drop-down opened";
+    notify(lect32::kPopupLeft, Popup());
+    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    // A code of no meaning changes nothing; nor does a closing code from a drop-down not open.
+    popup = Popup();
+    notify(7, popup);
+    EXPECT_EQ(Popup(), popup);
+    notify(lect32::kPopupChosen, reinterpret_cast<HWND>(main));
+    EXPECT_EQ(Popup(), nullptr) << "3 ends menu mode whoever sent it";
+    EXPECT_FALSE(lect32::InMenuMode());
+    // 2 ends menu mode and the Alt release that follows opens nothing.
+    H().key(VK_F10);
+    notify(lect32::kPopupMenuKey, nullptr);
+    EXPECT_FALSE(lect32::InMenuMode());
+    SendMessageA(main, WM_SYSKEYUP, VK_MENU, 0);
+    EXPECT_FALSE(lect32::InMenuMode()) << "Alt state 1 after code 2";
+    // 4 ends menu mode.
+    H().key(VK_F10);
+    notify(lect32::kPopupDismissed, nullptr);
+    EXPECT_FALSE(lect32::InMenuMode());
+}
+
+TEST_F(CaptionBarTest, ADismissalWhileADropDownIsBeingOpenedKeepsMenuMode) {
+    // The drop-down being made takes the activation; the one it took it from says 4 meanwhile.
+    Recorded().onInit = [](HWND main, HMENU) {
+        SendMessageA(main, WM_COMMAND, MAKEWPARAM(lect32::kMenuPopupNotification, lect32::kPopupDismissed), 0);
+    };
+    Open();
+    ClickTitle(0);
+    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_NE(Popup(), nullptr);
+    EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupDismissed});
+}
+
+TEST_F(CaptionBarTest, AltSequences) {
+    Open();
+    const HWND main = windows_.main();
+    const auto send = [&](UINT message, WPARAM key, LPARAM lParam = 0) { SendMessageA(main, message, key, lParam); };
+    constexpr LPARAM kHeld = 1 << 30;
+    // Alt with another key between its press and its release: nothing.
+    send(WM_SYSKEYDOWN, VK_MENU);
+    send(WM_SYSKEYDOWN, VK_LEFT);
+    send(WM_SYSKEYUP, VK_LEFT);
+    send(WM_SYSKEYUP, VK_MENU);
+    EXPECT_FALSE(lect32::InMenuMode());
+    // A lone Alt, held with repeats: its release enters.
+    send(WM_SYSKEYDOWN, VK_MENU);
+    send(WM_SYSKEYDOWN, VK_MENU, kHeld);
+    send(WM_SYSKEYUP, VK_MENU);
+    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(Popup(), nullptr);
+    // Alt pressed in menu mode leaves at once, and its release does not enter again; a repeat
+    // while held does nothing.
+    send(WM_SYSKEYDOWN, VK_MENU);
+    EXPECT_FALSE(lect32::InMenuMode());
+    send(WM_SYSKEYDOWN, VK_MENU, kHeld);
+    send(WM_SYSKEYUP, VK_MENU);
+    EXPECT_FALSE(lect32::InMenuMode());
+    // ... and the next lone Alt enters.
+    send(WM_SYSKEYDOWN, VK_MENU);
+    send(WM_SYSKEYUP, VK_MENU);
+    EXPECT_TRUE(lect32::InMenuMode());
+}
+
+TEST_F(CaptionBarTest, TheMnemonicNOpensNastroje) {
+    Open();
+    H().key(VK_F10);
+    H().type(std::string_view("n"));
+    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    const HWND popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Recorded().initMenus.back().menu, GetSubMenu(lect32::MainMenuBarMenu(), 1));
+    H().key(VK_ESCAPE);
+    H().key(VK_ESCAPE);
+    H().type(std::string_view("i"));
+    EXPECT_FALSE(lect32::InMenuMode()) << "outside menu mode a plain character is the page's";
+    H().key('X', winplat::test::kAlt);
+    EXPECT_FALSE(lect32::InMenuMode()) << "no title has X";
+}
+
+TEST_F(CaptionBarTest, TheReleaseOfTheEnteringPressKeepsMenuModeTheNextEndsIt) {
+    Open();
+    const POINT off = windows_.ScreenOf({200, 150});  // below the bar
+    ClickTitle(0);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(lect32::InMenuMode());
+    H().key(VK_ESCAPE);  // title hot, no drop-down
+    windows_.ClickAt(off);
+    EXPECT_FALSE(lect32::InMenuMode()) << "a click off the bar in menu mode ends it";
+    H().key(VK_F10);
+    windows_.ClickAt(off);
+    EXPECT_TRUE(lect32::InMenuMode()) << "the first release after entering keeps menu mode";
+    windows_.ClickAt(off);
+    EXPECT_FALSE(lect32::InMenuMode());
+}
+
+TEST_F(CaptionBarTest, AClickOnAHotTitleWithoutItsDropDownOpensItAndKeepsItOpen) {
+    Open();
+    ClickTitle(1);
+    H().key(VK_ESCAPE);  // the title stays hot, its drop-down closed
+    ASSERT_EQ(lect32::HotMenuItem(), 1);
+    ClickTitle(1);
+    EXPECT_NE(Popup(), nullptr) << "the release of the click that opened it keeps it";
+    EXPECT_TRUE(lect32::InMenuMode());
+    ClickTitle(1);
+    EXPECT_EQ(Popup(), nullptr) << "a click on the open title closes it";
+}
+
+TEST_F(CaptionBarTest, InANarrowWindowEachTitleTakesARowAndTheAreaIsNeverNegative) {
+    Open(30, 300);  // 22 pixels between the bands: no title fits
+    const HWND main = windows_.main();
+    EXPECT_TRUE(SameRect(Title(0), {4, 21, 40, 41})) << "the first title on the first row, clipped";
+    EXPECT_TRUE(SameRect(Title(1), {4, 41, 48, 61}));
+    EXPECT_TRUE(SameRect(Title(2), {4, 61, 56, 81}));
+    EXPECT_EQ(lect32::CaptionClientArea(main).top, 81);
+    MoveWindow(main, 0, 0, 30, 60, TRUE);
+    const RECT area = lect32::CaptionClientArea(main);
+    EXPECT_EQ(area.top, 81);
+    EXPECT_EQ(area.bottom, 81) << "empty, not upside down";
+}
+
+// --- the drop-down
+
+class DropDownTest : public CaptionBarTest {
+protected:
+    // Opens "Soubor" by a click: nothing selected. Its items: Otevřít, -, Tisk, -, Konec.
+    HWND OpenFile() {
+        Open();
+        ClickTitle(0);
+        return Popup();
+    }
+    int Selection() { return lect32::MenuPopupSelection(Popup()); }
+};
+
+TEST_F(DropDownTest, DownFromNoneIsTheFirstUpFromNoneTheLastAndMovesWrapOverSeparators) {
+    ASSERT_NE(OpenFile(), nullptr);
+    ASSERT_EQ(Selection(), -1);
+    H().key(VK_DOWN);
+    EXPECT_EQ(Selection(), 0);
+    H().key(VK_DOWN);
+    EXPECT_EQ(Selection(), 2) << "over the separator";
+    H().key(VK_DOWN);
+    H().key(VK_DOWN);
+    EXPECT_EQ(Selection(), 0) << "past the last to the first";
+    H().key(VK_UP);
+    EXPECT_EQ(Selection(), 4);
+    H().key(VK_UP);
+    EXPECT_EQ(Selection(), 2);
+    H().key(VK_ESCAPE);
+    H().key(VK_DOWN);  // the title still hot: Down opens it again, from the keyboard
+    EXPECT_EQ(Selection(), 0);
+    H().key(VK_ESCAPE);
+    H().key(VK_ESCAPE);
+    ClickTitle(0);  // from the mouse: nothing selected
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_EQ(Selection(), -1);
+    H().key(VK_UP);
+    EXPECT_EQ(Selection(), 4) << "Up from none is the last";
+}
+
+TEST_F(DropDownTest, EscGivesCode1AndTheTitleStaysHot) {
+    const HWND popup = OpenFile();
+    ASSERT_NE(popup, nullptr);
+    H().key(VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupEscape});
+    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(DropDownTest, AGreyItemChosenByKeyOrMouseLeavesItOpen) {
+    Recorded().greyOnInit = 1013;
+    const HWND popup = OpenFile();
+    ASSERT_NE(popup, nullptr);
+    H().key(VK_DOWN);
+    H().key(VK_DOWN);
+    ASSERT_EQ(Selection(), 2);
+    H().key(VK_RETURN);
+    H().type(std::string_view("t"));  // its mnemonic
+    windows_.ClickAt(ItemCentre(popup, 2));
+    EXPECT_TRUE(IsWindow(popup));
+    EXPECT_TRUE(Recorded().commands.empty());
+    EXPECT_TRUE(Recorded().notifications.empty());
+}
+
+TEST_F(DropDownTest, AnItemWithoutACommandClosesByEnterButNotByTheMouse) {
+    // "Další" opens a sub-menu: it has no command of its own.
+    const HMENU bar = CreateMenu();
+    const HMENU file = CreatePopupMenu();
+    const HMENU more = CreatePopupMenu();
+    AppendMenuA(more, MF_STRING, 1100, "Prvn\xED");
+    AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&Dal\x9A\xED");
+    AppendMenuA(file, MF_STRING, 1005, "&Konec");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&Soubor");
+    windows_.Create(0, 0, 400, 300, bar);
+    ClickTitle(0);
+    HWND popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    windows_.ClickAt(ItemCentre(popup, 0));
+    EXPECT_TRUE(IsWindow(popup)) << "the mouse on it does nothing";
+    EXPECT_TRUE(Recorded().notifications.empty());
+    H().key(VK_ESCAPE);
+    H().key(VK_DOWN);
+    popup = Popup();
+    ASSERT_EQ(Selection(), 0);
+    H().key(VK_RETURN);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_EQ(Recorded().notifications, (std::vector<WORD>{lect32::kPopupEscape, lect32::kPopupDismissed}));
+    EXPECT_TRUE(Recorded().commands.empty());
+    EXPECT_FALSE(lect32::InMenuMode());
+}
+
+TEST_F(DropDownTest, TheCodeGoesOnceHoweverOftenItCloses) {
+    const HWND popup = OpenFile();
+    ASSERT_NE(popup, nullptr);
+    lect32::CloseMenuPopup(popup, lect32::kPopupEscape);
+    lect32::CloseMenuPopup(popup, lect32::kPopupDismissed);
+    H().pump();
+    lect32::CloseMenuPopup(popup, lect32::kPopupDismissed);  // already gone
+    EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupEscape});
+    EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(DropDownTest, TheLabelStartsAndTheKeysEnd20PixelsInsideTheItem) {
+    const HWND popup = OpenFile();
+    ASSERT_NE(popup, nullptr);
+    const RECT item = lect32::MenuPopupItemRect(popup, 0);  // "Otevřít...", "Ctrl+O"
+    const winplat::test::Image image = H().windowImage(popup, true);
+    const uint32_t back = image.at(item.left + 1, item.top + 1);
+    int first = -1;
+    int last = -1;
+    for (int x = item.left; x < item.right; ++x) {
+        for (int y = item.top; y < item.bottom; ++y) {
+            if (image.at(x, y) == back) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    EXPECT_EQ(first, item.left + 20) << "the label from 20 pixels in";
+    EXPECT_GE(last, item.right - 20 - 2) << "the keys end at 20 pixels from the right";
+    EXPECT_LT(last, item.right - 20);
+    // Between them only the background: the label and the keys are two texts.
+    int gap = 0;
+    for (int x = first; x <= last; ++x) {
+        bool blank = true;
+        for (int y = item.top; y < item.bottom && blank; ++y) blank = image.at(x, y) == back;
+        gap = blank ? gap + 1 : gap;
+    }
+    EXPECT_GT(gap, 10);
+}
+
+TEST_F(DropDownTest, ADeactivatedDropDownSaysCode4) {
+    const HWND popup = OpenFile();
+    ASSERT_NE(popup, nullptr);
+    SendMessageA(popup, WM_ACTIVATE, WA_INACTIVE, 0);
+    H().pump();
+    EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupDismissed});
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_FALSE(lect32::InMenuMode());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "shell/caption_bar.h"
@@ -36,6 +37,7 @@ struct Record {
     std::vector<InitMenu> initMenus;
     std::vector<int> order;              // 999 codes and command ids in the order they came
     UINT greyOnInit = 0;                 // a command the owner greys when its drop-down opens
+    std::function<void(HWND main, HMENU menu)> onInit;  // more the owner does then
 };
 
 inline Record& Recorded() {
@@ -97,6 +99,7 @@ inline LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, 
             const auto menu = reinterpret_cast<HMENU>(wParam);
             record.initMenus.push_back({menu, LOWORD(lParam), PopupOnScreen()});
             if (record.greyOnInit) EnableMenuItem(menu, record.greyOnInit, MF_BYCOMMAND | MF_GRAYED);
+            if (record.onInit) record.onInit(window, menu);
             return 0;
         }
         case WM_TIMER:

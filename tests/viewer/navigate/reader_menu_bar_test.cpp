@@ -25,20 +25,8 @@ class ReaderMenuBarTest : public running_reader::OnTheSample {
 protected:
     ReaderMenuBarTest() : OnTheSample({.width = 1024, .height = 768, .goldenFolder = "", .diffFolder = ""}) {}
 
-    // Every message ready, as the reader's loop takes it.
-    static void PumpThroughLoop() {
-        MSG message{};
-        while (winplat::testing::takeReadyMessage(&message)) {
-            if (lect32::PreTranslateReaderMessage(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
-    static void Key(UINT key) {
-        winplat::testing::keyDown(key);
-        winplat::testing::keyUp(key);
-        PumpThroughLoop();
-    }
+    static void PumpThroughLoop() { running_reader::PumpThroughLoop(); }
+    static void Key(UINT key) { running_reader::KeyThroughLoop(key); }
     // The title's middle on the screen.
     static POINT TitleCentre(int item) {
         RECT rect = lect32::MenuBarItemRect(Chrome().main, item);

@@ -77,6 +77,23 @@ inline void PressThroughLoop(UINT held, UINT key) {
     }
 }
 
+// Every message ready, taken as the reader's own loop takes it.
+inline void PumpThroughLoop() {
+    MSG message{};
+    while (winplat::testing::takeReadyMessage(&message)) {
+        if (lect32::PreTranslateReaderMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// 'key' pressed and released, through the reader's loop.
+inline void KeyThroughLoop(UINT key) {
+    winplat::testing::keyDown(key);
+    winplat::testing::keyUp(key);
+    PumpThroughLoop();
+}
+
 inline void End(winplat::test::Harness& harness) {
     if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
     harness.pump();

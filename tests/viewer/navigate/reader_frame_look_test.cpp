@@ -1,0 +1,99 @@
+// The reader's own frame, caption and menu bar as the document's view settings (record 12, made by
+// the document writer) ask for, against golden pictures with the test face: the default colours
+// with the first title hot, custom colours and document fonts, and a flat border with a picture
+// behind the caption and the "Nástroje" drop-down open (separators, shortcuts and grey items).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/caption_bar.h"
+#include "shell/main_chrome.h"
+#include "shell/menu_popup.h"
+#include "shell/view_settings.h"
+#include "running_reader.h"
+#include "winplat_harness/harness.h"
+
+namespace {
+
+using lect32::Chrome;
+
+// The sample's description with more view settings (JSON members, comma-separated).
+std::string SampleWith(const std::string& settings) {
+    std::string description = running_reader::SampleDescription();
+    const std::string anchor = "\"viewSettings\": {";
+    const size_t at = description.find(anchor);
+    if (at == std::string::npos || settings.empty()) return description;
+    return description.insert(at + anchor.size(), settings + ", ");
+}
+
+class ReaderFrameLookTest : public ::testing::Test {
+protected:
+    ReaderFrameLookTest() : harness(running_reader::GoldenScreen()) {}
+
+    // The reader on the sample with these settings; false when it cannot start.
+    bool StartWith(const std::string& settings) {
+        std::error_code error;
+        std::filesystem::copy(std::string(SAMPLES_DIR) + "/media", scratch.host("media"),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+        if (error || !open_fixture::build(scratch, "ukazka", SampleWith(settings))) return false;
+        return running_reader::Start(scratch, harness, "ukazka.lcn");
+    }
+    void TearDown() override { running_reader::End(harness); }
+
+    // The top of the screen: frame band, caption, menu bar and what a drop-down covers.
+    bool LooksLike(const std::string& golden, int height) {
+        const winplat::test::Image screen = harness.screenshot();
+        return harness.expectImage(winplat::test::crop(screen, {0, 0, screen.width, height}), golden);
+    }
+    // Where the title lies on the screen.
+    static POINT TitleCentre(int item) {
+        const RECT rect = lect32::MenuBarItemRect(Chrome().main, item);
+        POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(Chrome().main, &centre);
+        return centre;
+    }
+
+    winplat::test::Harness harness;
+    lect32::ReaderContext context;
+    vazazi_test::ScratchFolder scratch;
+};
+
+TEST_F(ReaderFrameLookTest, DefaultColoursWithTheFirstTitleHot) {
+    REQUIRE_DOCUMENT_WRITER();
+    ASSERT_TRUE(StartWith(""));
+    running_reader::KeyThroughLoop(VK_F10);
+    ASSERT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_TRUE(LooksLike("frame_default", 60));
+}
+
+TEST_F(ReaderFrameLookTest, CustomColoursAndDocumentFonts) {
+    REQUIRE_DOCUMENT_WRITER();
+    // Caption: teal band, dark green caption with yellow text in the document's second face
+    // (14 points, bold italic), light buttons with dark red glyphs; menu: the first face at 10
+    // points, pale blue with dark text, the hot title white on green.
+    ASSERT_TRUE(StartWith(
+        "\"frameBand\": 4, \"captionFont\": {\"index\": 1, \"size\": 14, \"weight\": 700, \"flags\": 2}, "
+        "\"captionColours\": [8421376, 128, 16384, 65535, 8421504, 12632256, 14737632, 128], "
+        "\"menuFont\": {\"index\": 0, \"size\": 10, \"weight\": 400, \"flags\": 0}, "
+        "\"menuColours\": [16773344, 4194304, 24576, 16777215, 8421376, 0]"));
+    running_reader::KeyThroughLoop(VK_F10);
+    running_reader::KeyThroughLoop(VK_RIGHT);
+    ASSERT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_TRUE(LooksLike("frame_custom", 70));
+}
+
+TEST_F(ReaderFrameLookTest, AFlatBorderWithACaptionPictureAndAnOpenDropDown) {
+    REQUIRE_DOCUMENT_WRITER();
+    // Flat frame and drop-down borders (3-pixel bands), the sample's landscape picture behind the
+    // caption.
+    ASSERT_TRUE(StartWith("\"windowFlags\": 24, \"frameBand\": 3, \"captionPicture\": 0, \"menuFlags\": 5, \"menuBorder\": 3"));
+    const POINT tools = TitleCentre(1);
+    harness.click(tools.x, tools.y);
+    const HWND dropDown = FindWindowA(lect32::kMenuPopupClassName, nullptr);
+    ASSERT_NE(dropDown, nullptr);
+    RECT rect{};
+    GetWindowRect(dropDown, &rect);
+    EXPECT_TRUE(LooksLike("frame_flat_picture_menu", rect.bottom + 4));
+}
+
+}  // namespace

@@ -17,6 +17,10 @@ written again rather than edited pixel by pixel. What it writes:
   reader_icon.pix              the program's icon, 32 x 32: an open book
   exit_splash.pix              the exit splash, 116 x 52: the book and the program's name
   halftone.pix                 the 8 x 8 pattern of the dragged splitter bar and dock separator
+  caption/<glyph>_<size>.pix   the caption buttons' glyphs, 1 bit (black the glyph, white the rest),
+                               in the four sizes 7, 10, 14 and 19: minimise, maximise, restore, close
+                               and the float glyph of the dock's pane captions, bitmaps
+                               5010 + 5 x set + kind
 """
 
 import argparse
@@ -415,6 +419,52 @@ def halftone():
 
 
 # ---------------------------------------------------------------------------------------------
+# The caption buttons' glyphs: black shapes on white, thick lines a seventh of the size (at least
+# 2), as the caption draws them itself when a size is missing.
+
+CAPTION_SIZES = (7, 10, 14, 19)
+CAPTION_GLYPHS = ("minimise", "maximise", "restore", "close", "float")
+
+
+def bar(x0, y0, x1, y1):
+    """The pixels from (x0, y0) up to but not including (x1, y1)."""
+    return {(x, y) for x in range(x0, x1) for y in range(y0, y1)}
+
+
+def window_shape(x0, y0, x1, y1, thick):
+    """A window's outline with a thick top edge."""
+    return bar(x0, y0, x1, y0 + thick) | bar(x0, y0, x0 + 1, y1) | bar(x1 - 1, y0, x1, y1) | bar(x0, y1 - 1, x1, y1)
+
+
+def caption_glyph(name, size):
+    c = Canvas(size, size, "w")
+    thick = max(2, size // 7)
+    part = size * 2 // 3 + 1
+    if name == "minimise":
+        c.fill(bar(1, size - 1 - thick, size - 1, size - 1), "k")
+    elif name == "maximise":
+        c.fill(window_shape(0, 0, size, size, thick), "k")
+    elif name == "restore":
+        c.fill(window_shape(size - part, 0, size, part, thick), "k")
+        c.fill(bar(0, size - part, part, size), "w")
+        c.fill(window_shape(0, size - part, part, size, thick), "k")
+    elif name == "close":
+        last = size - 1
+        for i in range(size):
+            right = min(i + 2, size)
+            c.fill(bar(i, i, right, i + 1) | bar(last - right + 1, i, last - i + 1, i + 1), "k")
+    else:  # float: a small window up and right, an arrow from the bottom left corner towards it
+        small = size // 2 + 1
+        c.fill(window_shape(size - small, 0, size, small, thick), "k")
+        reach = size - small - 1
+        c.fill({(i, size - 1 - i) for i in range(reach + 1)} | {(i + 1, size - 1 - i) for i in range(reach)}, "k")
+        head = max(2, size // 4)
+        tip = size - 1 - reach
+        c.fill(bar(reach - head + 1, tip, reach + 1, tip + 1) | bar(reach, tip, reach + 1, tip + head), "k")
+    return c
+
+
+# ---------------------------------------------------------------------------------------------
 # Writing .pix text
 
 
@@ -482,6 +532,11 @@ def write_all(folder):
                    dict(COLOURS, **splash_colours())))
     write(os.path.join(folder, "halftone.pix"),
           pix_text("The halftone of the dragged splitter bar and dock separator.", halftone(), COLOURS))
+    for size_set, size in enumerate(CAPTION_SIZES):
+        for kind, name in enumerate(CAPTION_GLYPHS):
+            write(os.path.join(folder, "caption", f"{name}_{size}.pix"),
+                  pix_text(f"Caption button glyph: {name}, {size} pixels (bitmap {5010 + 5 * size_set + kind}): black is "
+                           "the glyph.", caption_glyph(name, size), COLOURS))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -554,6 +609,11 @@ def write_sheet(path):
     sheet.picture(reader_icon(), COLOURS, 130 * zoom, top + 40 * zoom, 1)
     sheet.picture(note_mark(), COLOURS, 170 * zoom, top + 40 * zoom, 1)
     sheet.picture(splash, splash_colours_all, 220 * zoom, top, 1)
+    x = 4
+    for size in CAPTION_SIZES:
+        for name in CAPTION_GLYPHS:
+            sheet.picture(caption_glyph(name, size), COLOURS, x, top + 60 * zoom - 22 * zoom, zoom)
+            x += (size + 2) * zoom
     with open(path, "wb") as f:
         f.write(png(sheet.width, sheet.height, sheet.pixels))
 

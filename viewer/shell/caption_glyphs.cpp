@@ -68,7 +68,8 @@ void CaptionGlyphs::UseForButton(int buttonSize) {
     const HINSTANCE program = GetModuleHandleA(kProgramModule);
     for (int kind = 0; kind < 4; ++kind) {
         const int id = kFirstBitmap + 5 * set + kind;
-        winplat::OwnedBitmap loaded(program ? LoadBitmapA(program, MAKEINTRESOURCEA(id)) : nullptr);
+        const winplat::OwnedBitmap stored(program ? LoadBitmapA(program, MAKEINTRESOURCEA(id)) : nullptr);
+        winplat::OwnedBitmap loaded = MonochromeCopy(stored.get());
         bitmaps_[static_cast<size_t>(kind)] =
             loaded ? std::move(loaded) : DrawCaptionGlyph(static_cast<CaptionGlyph>(kind), kGlyphSizes[set]);
     }

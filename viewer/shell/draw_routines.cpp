@@ -125,6 +125,21 @@ int PickNearestSize(int width, int height, std::span<const int> sizes) {
     return best;
 }
 
+winplat::OwnedBitmap MonochromeCopy(HBITMAP bitmap) {
+    SIZE size{};
+    if (GetBitmapExtent(bitmap, 1, &size) == 0 || size.cx <= 0 || size.cy <= 0) return {};
+    winplat::OwnedBitmap copy(CreateBitmap(size.cx, size.cy, 1, 1, nullptr));
+    winplat::MemoryDc source(CreateCompatibleDC(nullptr));
+    winplat::MemoryDc target(CreateCompatibleDC(nullptr));
+    if (!copy || !source || !target) return {};
+    const winplat::Selection from(source.get(), bitmap);
+    const winplat::Selection to(target.get(), copy.get());
+    // Onto a monochrome target the source's background colour becomes 1.
+    SetBkColor(source.get(), RGB(255, 255, 255));
+    BitBlt(target.get(), 0, 0, size.cx, size.cy, source.get(), 0, 0, SRCCOPY);
+    return copy;
+}
+
 void AppendBackslash(std::string& path) {
     if (path.empty() || path.back() != '\\') path.push_back('\\');
 }

@@ -16,6 +16,7 @@
 #include "shell/offscreen_surface.h"
 #include "shell/window_placement.h"
 #include "winplat/draw.h"
+#include "winplat/owners.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -59,6 +60,11 @@ void CenterWindow(HWND window, bool repaint, HWND reference, bool keepInWorkArea
 // The index of the size closest to the smaller of width and height without passing it; the lower
 // index on a tie; 0 when none fits or there are none.
 int PickNearestSize(int width, int height, std::span<const int> sizes);
+
+// A 1-bit copy of a black and white bitmap (white 1, every other colour 0), for the mask passes
+// that colour a monochrome source's 0 and 1 bits; null for a null bitmap or when GDI refuses.
+// Pictures load from the resources as colour bitmaps whatever depth they were stored in.
+winplat::OwnedBitmap MonochromeCopy(HBITMAP bitmap);
 
 // A backslash at the end of the path unless it already ends with one (an empty path gets one).
 void AppendBackslash(std::string& path);

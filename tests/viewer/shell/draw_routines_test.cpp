@@ -363,3 +363,30 @@ TEST(DrawRoutinesTest, GreysGoToTheScaleOf240AndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawRoutinesTest, AMonochromeCopyKeepsWhiteAsOneAndAllElseAsZero) {
+    winplat::test::Harness harness;
+    winplat::OwnedBitmap colour = SolidBitmap(3, 1, RGB(255, 255, 255));
+    {
+        const winplat::MemoryDc dc(CreateCompatibleDC(nullptr));
+        const winplat::Selection selected(dc.get(), colour.get());
+        SetPixel(dc.get(), 1, 0, RGB(0, 0, 0));
+        SetPixel(dc.get(), 2, 0, RGB(255, 0, 0));
+    }
+    const winplat::OwnedBitmap mono = lect32::MonochromeCopy(colour.get());
+    ASSERT_TRUE(mono);
+    BITMAP info{};
+    ASSERT_EQ(GetObjectA(mono.get(), sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    EXPECT_EQ(info.bmWidth, 3);
+    const winplat::MemoryDc dc(CreateCompatibleDC(nullptr));
+    const winplat::Selection selected(dc.get(), mono.get());
+    EXPECT_EQ(GetPixel(dc.get(), 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc.get(), 1, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc.get(), 2, 0), RGB(0, 0, 0)) << "only white is 1";
+    EXPECT_FALSE(lect32::MonochromeCopy(nullptr));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/caption_glyphs.h"
 #include "viewer/shell/menu_items.h"
 #include "winplat/dialogs.h"
 #include "winplat/gdi.h"
@@ -217,6 +218,10 @@ std::vector<Picture> ChromePictures() {
         pictures.push_back({12000 + n, 20, 19, true});
         if (n != 0) pictures.push_back({13000 + n, 20, 19, true});
     }
+    constexpr int kGlyphSizes[] = {7, 10, 14, 19};
+    for (int set = 0; set < 4; ++set) {
+        for (int kind = 0; kind < 5; ++kind) pictures.push_back({5010 + 5 * set + kind, kGlyphSizes[set], kGlyphSizes[set], true});
+    }
     return pictures;
 }
 
@@ -257,6 +262,39 @@ TEST(ReaderResourcesTest, TheChromesBitmapsHaveTheirSizes) {
             const auto [black, white] = BlackAndWhite(bitmap.get(), picture.width, picture.height);
             EXPECT_GT(black, 0);
             EXPECT_GT(white, 0);
+        }
+    }
+}
+
+// The caption's glyphs in the resources are the shapes the caption draws itself
+// for a missing size (a caption looks the same with or without them), and the caption holds
+// them as monochrome masks.
+TEST(ReaderResourcesTest, TheCaptionGlyphsAreTheCaptionsOwnShapesHeldAsMasks) {
+    winplat::test::Harness harness;
+    constexpr int kGlyphSizes[] = {7, 10, 14, 19};
+    for (int set = 0; set < 4; ++set) {
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(5010 + 5 * set + kind);
+            const int size = kGlyphSizes[set];
+            const winplat::OwnedBitmap loaded(LoadBitmapA(Program(), MAKEINTRESOURCEA(5010 + 5 * set + kind)));
+            ASSERT_TRUE(loaded);
+            lect32::CaptionGlyphs glyphs;
+            glyphs.UseForButton(lect32::CaptionGlyphs::kSetLimits[static_cast<size_t>(set)] + 4);  // a button of this set
+            ASSERT_EQ(glyphs.LoadedSet(), set);
+            BITMAP info{};
+            ASSERT_EQ(GetObjectA(glyphs.Get(static_cast<lect32::CaptionGlyph>(kind)), sizeof info, &info), static_cast<int>(sizeof info));
+            EXPECT_EQ(info.bmBitsPixel, 1) << "the caption's glyph is a mask: glyph pixels 0, the rest 1";
+            const winplat::OwnedBitmap drawn = lect32::DrawCaptionGlyph(static_cast<lect32::CaptionGlyph>(kind), size);
+            const winplat::BorrowedDc screen(nullptr);
+            const winplat::MemoryDc a(CreateCompatibleDC(screen.get()));
+            const winplat::MemoryDc b(CreateCompatibleDC(screen.get()));
+            const winplat::Selection selectedA(a.get(), loaded.get());
+            const winplat::Selection selectedB(b.get(), drawn.get());
+            int differing = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) differing += GetPixel(a.get(), x, y) != GetPixel(b.get(), x, y);
+            }
+            EXPECT_EQ(differing, 0);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -131,6 +132,64 @@ TEST(ReaderOnTwoHosts, TheToolsMenuOpensAlikeOnBothHosts) {
         << "the drop-down is not over the pane";
     EXPECT_NE(screens.expected.at(kInsideToolsMenu.x, kInsideToolsMenu.y),
               closed->at(kInsideToolsMenu.x, kInsideToolsMenu.y));
+}
+
+// The menu bar's keys and the frame's borders on both hosts: F10 makes the first title hot; Esc in
+// an open drop-down closes it and leaves its title hot; the restored frame is narrowed by its right
+// border. Each screen is the SDL host's and the headless host's alike.
+constexpr POINT kFileTitle{22, 30};
+
+std::unique_ptr<winplat::test::Image> ClosedSample() {
+    std::string error;
+    auto closed = winplat::test::readPng(std::string(NAVIGATE_GOLDEN_DIR) + "/reader_sample.png", &error);
+    EXPECT_TRUE(closed) << error;
+    return closed ? std::make_unique<winplat::test::Image>(*closed) : nullptr;
+}
+
+TEST(ReaderOnTwoHosts, F10MakesTheFirstTitleHotOnBothHosts) {
+    REQUIRE_DISPLAY_TOOLS();
+    vazazi_test::ScratchFolder scratch;
+    BothScreens screens;
+    ASSERT_NO_FATAL_FAILURE(RunOnBothHosts(scratch, [] { return std::string("key f10\nwait 1000\n"); }, "reader_f10", &screens));
+    EXPECT_TRUE(screens.shown == screens.expected) << "the SDL screen differs from the headless snapshot";
+    const auto closed = ClosedSample();
+    ASSERT_TRUE(closed);
+    EXPECT_NE(screens.shown.at(kFileTitle.x, kFileTitle.y), closed->at(kFileTitle.x, kFileTitle.y)) << "\"Soubor\" is hot";
+    EXPECT_EQ(screens.shown.at(kInsideToolsMenu.x, kInsideToolsMenu.y), closed->at(kInsideToolsMenu.x, kInsideToolsMenu.y))
+        << "no drop-down";
+}
+
+TEST(ReaderOnTwoHosts, EscClosesTheOpenDropDownOnBothHosts) {
+    REQUIRE_DISPLAY_TOOLS();
+    vazazi_test::ScratchFolder scratch;
+    BothScreens screens;
+    auto input = [] {
+        return "click " + std::to_string(kToolsTitle.x) + " " + std::to_string(kToolsTitle.y) + "\nwait 1000\nkey esc\nwait 1000\n";
+    };
+    ASSERT_NO_FATAL_FAILURE(RunOnBothHosts(scratch, input, "reader_tools_esc", &screens));
+    EXPECT_TRUE(screens.shown == screens.expected) << "the SDL screen differs from the headless snapshot";
+    const auto closed = ClosedSample();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(screens.shown.at(kInsideToolsMenu.x, kInsideToolsMenu.y), closed->at(kInsideToolsMenu.x, kInsideToolsMenu.y))
+        << "the drop-down is gone";
+    EXPECT_NE(screens.shown.at(kToolsTitle.x, kToolsTitle.y), closed->at(kToolsTitle.x, kToolsTitle.y))
+        << "\"Nástroje\" stays hot";
+}
+
+// The reader starts maximised; its restore button (the middle one at the caption's right end)
+// brings it to the document's 640 x 480 in the middle of the screen, (192, 144)-(832, 624). The
+// right border is then dragged 100 pixels left: where the page was, the desktop shows.
+TEST(ReaderOnTwoHosts, TheRestoredFrameIsNarrowedByItsRightBorderOnBothHosts) {
+    REQUIRE_DISPLAY_TOOLS();
+    vazazi_test::ScratchFolder scratch;
+    BothScreens screens;
+    auto input = [] { return std::string("click 994 12\nwait 1500\ndrag 830 384 730 384\nwait 1500\n"); };
+    ASSERT_NO_FATAL_FAILURE(RunOnBothHosts(scratch, input, "reader_sized", &screens));
+    EXPECT_TRUE(screens.shown == screens.expected) << "the SDL screen differs from the headless snapshot";
+    const uint32_t desktop = screens.expected.at(100, 300);  // left of the restored frame
+    EXPECT_EQ(screens.expected.at(780, 300), desktop) << "the frame ends left of where it did";
+    EXPECT_NE(screens.expected.at(700, 300), desktop) << "... and still shows its page there";
+    EXPECT_EQ(screens.shown.at(780, 300), desktop);
 }
 
 }  // namespace

@@ -76,6 +76,28 @@ TEST_F(ReaderMenuBarTest, EscClosesTheDropDownThenLeavesTheBarWithoutGoingBack) 
     EXPECT_EQ(lect32::ChromePageWindow()->CurrentPage(), page) << "neither Esc went back a page";
 }
 
+TEST_F(ReaderMenuBarTest, InMenuModeTheKeysTheBarLeavesReachNoOtherWindow) {
+    const HWND page = Chrome().pageWindow;
+    ASSERT_NE(page, nullptr);
+    Key(VK_F10);
+    ASSERT_TRUE(lect32::InMenuMode());
+    harness.logMessages(page);
+    Key(VK_NEXT);
+    Key(VK_HOME);
+    for (const UINT message : harness.messageNumbers(page)) {
+        EXPECT_NE(message, static_cast<UINT>(WM_KEYDOWN)) << "a key of the bar's time went to the page";
+    }
+    harness.stopLogging(page);
+    EXPECT_TRUE(lect32::InMenuMode());
+    Key(VK_ESCAPE);
+    harness.logMessages(page);
+    Key(VK_NEXT);
+    bool reached = false;
+    for (const UINT message : harness.messageNumbers(page)) reached = reached || message == WM_KEYDOWN;
+    EXPECT_TRUE(reached) << "out of menu mode the page has its keys";
+    harness.stopLogging(page);
+}
+
 TEST_F(ReaderMenuBarTest, TheRestoredFrameIsSizedFromEveryBorderAndCorner) {
     SendMessageA(Chrome().frame, WM_SYSCOMMAND, SC_RESTORE, 0);
     harness.pump();

@@ -60,6 +60,13 @@ TEST_F(ReaderMenuBarTest, ALoneAltFromThePageReachesTheBar) {
     EXPECT_FALSE(lect32::InMenuMode());
 }
 
+TEST_F(ReaderMenuBarTest, AltWithAnotherKeyIsItsAcceleratorAndOpensNoMenu) {
+    const int page = lect32::ChromePageWindow()->CurrentPage();
+    running_reader::PressThroughLoop(VK_MENU, VK_RIGHT);  // the next page
+    EXPECT_FALSE(lect32::InMenuMode()) << "the Alt of Alt+Right does not open the bar on its release";
+    EXPECT_NE(lect32::ChromePageWindow()->CurrentPage(), page) << "Alt+Right still goes to the next page";
+}
+
 TEST_F(ReaderMenuBarTest, EscClosesTheDropDownThenLeavesTheBarWithoutGoingBack) {
     const POINT tools = TitleCentre(1);
     harness.click(tools.x, tools.y);

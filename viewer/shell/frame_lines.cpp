@@ -5,23 +5,34 @@
 namespace lect32 {
 namespace {
 
-void Line(HDC dc, int x1, int y1, int x2, int y2) {
+// The pixels of a horizontal or vertical line from (x1, y1) to (x2, y2), its end point left out
+// as GDI leaves it; empty for a line of no length.
+RECT AxisLinePixels(int x1, int y1, int x2, int y2) {
+    if (y1 == y2) return x1 <= x2 ? RECT{x1, y1, x2, y1 + 1} : RECT{x2 + 1, y1, x1 + 1, y1 + 1};
+    return y1 <= y2 ? RECT{x1, y1, x1 + 1, y2} : RECT{x1, y2 + 1, x1 + 1, y1 + 1};
+}
+
+// One line in a colour. The chrome's lines run along the axes: those are filled as the one-pixel
+// rectangles they cover, which the pen would set pixel by pixel (the frame band's lines are as
+// long as the window); a slanted line is drawn with a solid pen made for it.
+void OneLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2) {
+    if (x1 == x2 || y1 == y2) {
+        const RECT pixels = AxisLinePixels(x1, y1, x2, y2);
+        if (IsRectEmpty(&pixels)) return;
+        winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+        FillRect(dc, &pixels, brush.get());
+        return;
+    }
+    winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    winplat::Selection selected(dc, pen.get());
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
 }
 
-// Two lines in one colour: a solid pen for the step.
+// Two lines in one colour.
 void LinePair(HDC dc, COLORREF colour, const POINT (&first)[2], const POINT (&second)[2]) {
-    winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
-    winplat::Selection selected(dc, pen.get());
-    Line(dc, first[0].x, first[0].y, first[1].x, first[1].y);
-    Line(dc, second[0].x, second[0].y, second[1].x, second[1].y);
-}
-
-void OneLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2) {
-    winplat::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
-    winplat::Selection selected(dc, pen.get());
-    Line(dc, x1, y1, x2, y2);
+    OneLine(dc, colour, first[0].x, first[0].y, first[1].x, first[1].y);
+    OneLine(dc, colour, second[0].x, second[0].y, second[1].x, second[1].y);
 }
 
 }  // namespace

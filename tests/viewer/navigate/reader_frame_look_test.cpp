@@ -17,26 +17,13 @@ namespace {
 
 using lect32::Chrome;
 
-// The sample's description with more view settings (JSON members, comma-separated).
-std::string SampleWith(const std::string& settings) {
-    std::string description = running_reader::SampleDescription();
-    const std::string anchor = "\"viewSettings\": {";
-    const size_t at = description.find(anchor);
-    if (at == std::string::npos || settings.empty()) return description;
-    return description.insert(at + anchor.size(), settings + ", ");
-}
-
 class ReaderFrameLookTest : public ::testing::Test {
 protected:
     ReaderFrameLookTest() : harness(running_reader::GoldenScreen()) {}
 
     // The reader on the sample with these settings; false when it cannot start.
     bool StartWith(const std::string& settings) {
-        std::error_code error;
-        std::filesystem::copy(std::string(SAMPLES_DIR) + "/media", scratch.host("media"),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
-        if (error || !open_fixture::build(scratch, "ukazka", SampleWith(settings))) return false;
-        return running_reader::Start(scratch, harness, "ukazka.lcn");
+        return running_reader::BuildSampleWith(scratch, settings) && running_reader::Start(scratch, harness, "ukazka.lcn");
     }
     void TearDown() override { running_reader::End(harness); }
 
@@ -68,14 +55,7 @@ TEST_F(ReaderFrameLookTest, DefaultColoursWithTheFirstTitleHot) {
 
 TEST_F(ReaderFrameLookTest, CustomColoursAndDocumentFonts) {
     REQUIRE_DOCUMENT_WRITER();
-    // Caption: teal band, dark green caption with yellow text in the document's second face
-    // (14 points, bold italic), light buttons with dark red glyphs; menu: the first face at 10
-    // points, pale blue with dark text, the hot title white on green.
-    ASSERT_TRUE(StartWith(
-        "\"frameBand\": 4, \"captionFont\": {\"index\": 1, \"size\": 14, \"weight\": 700, \"flags\": 2}, "
-        "\"captionColours\": [8421376, 128, 16384, 65535, 8421504, 12632256, 14737632, 128], "
-        "\"menuFont\": {\"index\": 0, \"size\": 10, \"weight\": 400, \"flags\": 0}, "
-        "\"menuColours\": [16773344, 4194304, 24576, 16777215, 8421376, 0]"));
+    ASSERT_TRUE(StartWith(running_reader::kCustomFrameSettings));
     running_reader::KeyThroughLoop(VK_F10);
     running_reader::KeyThroughLoop(VK_RIGHT);
     ASSERT_EQ(lect32::HotMenuItem(), 1);
@@ -84,9 +64,7 @@ TEST_F(ReaderFrameLookTest, CustomColoursAndDocumentFonts) {
 
 TEST_F(ReaderFrameLookTest, AFlatBorderWithACaptionPictureAndAnOpenDropDown) {
     REQUIRE_DOCUMENT_WRITER();
-    // Flat frame and drop-down borders (3-pixel bands), the sample's landscape picture behind the
-    // caption.
-    ASSERT_TRUE(StartWith("\"windowFlags\": 24, \"frameBand\": 3, \"captionPicture\": 0, \"menuFlags\": 5, \"menuBorder\": 3"));
+    ASSERT_TRUE(StartWith(running_reader::kFlatPictureFrameSettings));
     const POINT tools = TitleCentre(1);
     harness.click(tools.x, tools.y);
     const HWND dropDown = FindWindowA(lect32::kMenuPopupClassName, nullptr);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "support/tool_runner.h"
+#include "running_reader.h"
 #include "support/two_hosts.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat_harness/harness.h"
@@ -47,12 +48,14 @@ struct BothScreens {
 // With LECT32_KEEP_SCREENS set the two screens are kept there as <keepName>_sdl.png and
 // <keepName>_headless.png, for looking at a difference.
 void RunOnBothHosts(const vazazi_test::ScratchFolder& scratch, const std::function<std::string()>& input,
-                    const std::string& keepName, BothScreens* screens) {
+                    const std::string& keepName, BothScreens* screens, bool sampleInScratch = false) {
     const fs::path folder = scratch.host("");
     const fs::path sample = scratch.host("ukazka.lcn");
-    std::error_code copyError;
-    fs::copy_file(READER_SAMPLE, sample, copyError);
-    ASSERT_FALSE(copyError) << "the build writes the sample " << READER_SAMPLE << ": " << copyError.message();
+    if (!sampleInScratch) {
+        std::error_code copyError;
+        fs::copy_file(READER_SAMPLE, sample, copyError);
+        ASSERT_FALSE(copyError) << "the build writes the sample " << READER_SAMPLE << ": " << copyError.message();
+    }
     const fs::path sdlShot = folder / "sdl.png";
     const fs::path headlessShot = folder / "headless.png";
     const fs::path screen = folder / "screen.png";
@@ -190,6 +193,27 @@ TEST(ReaderOnTwoHosts, TheRestoredFrameIsNarrowedByItsRightBorderOnBothHosts) {
     EXPECT_EQ(screens.expected.at(780, 300), desktop) << "the frame ends left of where it did";
     EXPECT_NE(screens.expected.at(700, 300), desktop) << "... and still shows its page there";
     EXPECT_EQ(screens.shown.at(780, 300), desktop);
+}
+
+// The sample written with custom frame colours and document fonts, and with a flat border and a
+// caption picture, shows on the display as the headless host snapshots it, a title hot.
+TEST(ReaderOnTwoHosts, TheDocumentsOwnFrameLooksShowAlikeOnBothHosts) {
+    REQUIRE_DISPLAY_TOOLS();
+    REQUIRE_DOCUMENT_WRITER();
+    struct Variant {
+        const char* settings;
+        const char* name;
+    };
+    for (const Variant& v : {Variant{running_reader::kCustomFrameSettings, "reader_frame_custom"},
+                             Variant{running_reader::kFlatPictureFrameSettings, "reader_frame_flat_picture"}}) {
+        SCOPED_TRACE(v.name);
+        vazazi_test::ScratchFolder scratch;
+        ASSERT_TRUE(running_reader::BuildSampleWith(scratch, v.settings));
+        BothScreens screens;
+        ASSERT_NO_FATAL_FAILURE(
+            RunOnBothHosts(scratch, [] { return std::string("key f10\nkey right\nwait 1000\n"); }, v.name, &screens, true));
+        EXPECT_TRUE(screens.shown == screens.expected) << "the SDL screen differs from the headless snapshot";
+    }
 }
 
 }  // namespace

@@ -46,6 +46,37 @@ inline bool BuildSample(vazazi_test::ScratchFolder& scratch, const std::string& 
     return !error && open_fixture::build(scratch, name, SampleDescription(name));
 }
 
+// The sample's description with more view settings (JSON members, comma-separated) in its record.
+inline std::string SampleDescriptionWith(const std::string& settings) {
+    std::string description = SampleDescription();
+    const std::string anchor = "\"viewSettings\": {";
+    const size_t at = description.find(anchor);
+    if (at == std::string::npos || settings.empty()) return description;
+    return description.insert(at + anchor.size(), settings + ", ");
+}
+
+// View settings of the frame for the pictures: custom colours and document fonts (caption: teal
+// band, dark green caption with yellow text in the document's second face, 14 points, bold italic,
+// light buttons with dark red glyphs; menu: the first face at 10 points, pale blue with dark text,
+// the hot title white on green), and a flat frame and drop-down border (3-pixel bands) with the
+// sample's landscape picture behind the caption.
+inline constexpr char kCustomFrameSettings[] =
+    "\"frameBand\": 4, \"captionFont\": {\"index\": 1, \"size\": 14, \"weight\": 700, \"flags\": 2}, "
+    "\"captionColours\": [8421376, 128, 16384, 65535, 8421504, 12632256, 14737632, 128], "
+    "\"menuFont\": {\"index\": 0, \"size\": 10, \"weight\": 400, \"flags\": 0}, "
+    "\"menuColours\": [16773344, 4194304, 24576, 16777215, 8421376, 0]";
+inline constexpr char kFlatPictureFrameSettings[] =
+    "\"windowFlags\": 24, \"frameBand\": 3, \"captionPicture\": 0, \"menuFlags\": 5, \"menuBorder\": 3";
+
+// Writes the sample with those view settings into 'scratch' as "ukazka.lcn", its media beside it.
+inline bool BuildSampleWith(vazazi_test::ScratchFolder& scratch, const std::string& settings) {
+    std::error_code error;
+    std::filesystem::copy(std::string(SAMPLES_DIR) + "/media", scratch.host("media"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+    EXPECT_FALSE(error) << "the sample's media: " << error.message();
+    return !error && open_fixture::build(scratch, "ukazka", SampleDescriptionWith(settings));
+}
+
 // Starts the wired reader with 'document' (a file name in 'scratch') on its command line; false
 // when the start fails.
 inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {

@@ -148,4 +148,29 @@ TEST_F(ReaderMenuBarTest, TheRestoredFrameIsSizedFromEveryBorderAndCorner) {
     }
 }
 
+TEST_F(ReaderMenuBarTest, TheRestoredFrameMovesByItsCaption) {
+    SendMessageA(Chrome().frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    harness.pump();
+    const RECT before = MainRect();
+    const RECT caption = lect32::CaptionRect(Chrome().main);
+    POINT grab{(caption.left + caption.right) / 3, (caption.top + caption.bottom) / 2};
+    ClientToScreen(Chrome().main, &grab);
+    winplat::testing::mouseMove(grab.x, grab.y);
+    winplat::testing::mouseButton(winplat::host::MouseButton::Left, true);
+    harness.answer(winplat::host::ModalKind::MoveSize, "move", [grab](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> {
+        winplat::testing::mouseMove(grab.x - 30, grab.y + 40);
+        winplat::testing::mouseButton(winplat::host::MouseButton::Left, false);
+        return std::nullopt;
+    });
+    harness.pump();
+    EXPECT_EQ(harness.answersQueued(), 0u) << "the press on the caption began moving";
+    const RECT after = MainRect();
+    EXPECT_EQ(after.left - before.left, -30);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "the size is kept";
+    RECT frame{};
+    GetWindowRect(Chrome().frame, &frame);
+    EXPECT_TRUE(EqualRect(&frame, &after)) << "the frame follows";
+}
+
 }  // namespace

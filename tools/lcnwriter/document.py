@@ -109,7 +109,7 @@ def _navigation(d, out):
         appearance = c.get("appearance")
         if appearance:
             appearance = (appearance["treeFont"], appearance["levels"], appearance.get("rowSpacing", 1))
-        _typed(out, 1, records.contents_tree(c["items"], version, appearance), version)
+        _typed(out, 1, records.contents_tree(c["items"], version, appearance, c.get("first", 0)), version)
     if "links" in d:
         _typed(out, 2, records.linked_documents(d["links"], d.get("linksKeepCase", False)))
     if "viewSettings" in d:

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "navigate/block_item_store.h"
+#include "store/containers/block_item_store.h"
 #include "navigate/navigation_parts.h"
 #include "navigate/page_ref.h"
 #include "navigate/tree_record.h"

@@ -8,8 +8,8 @@
 // middle splits its block (after which the halves merge with their neighbours where they fit).
 // With every block slot taken a growth fails and the item keeps its length: about 1.5 MB of items
 // is the most the store holds, and a tree larger than that is cut there.
-#ifndef LECT32_NAVIGATE_BLOCK_ITEM_STORE_H
-#define LECT32_NAVIGATE_BLOCK_ITEM_STORE_H
+#ifndef LECT32_STORE_BLOCK_ITEM_STORE_H
+#define LECT32_STORE_BLOCK_ITEM_STORE_H
 
 #include <array>
 #include <cstdint>

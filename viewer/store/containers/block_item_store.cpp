@@ -1,4 +1,4 @@
-#include "navigate/block_item_store.h"
+#include "store/containers/block_item_store.h"
 
 #include <algorithm>
 #include <string>

@@ -258,7 +258,8 @@ uint8_t ContentsTree::shownMember() const {
 
 uint16_t ContentsTree::SelectPageItem(int16_t page, uint8_t member, bool withPath) {
     if (member == kShownMember) member = shownMember();
-    if (valid(selected_)) {
+    // Page -1 is no page: a branch without one is never the item of a page.
+    if (valid(selected_) && page != -1) {
         const TreeItemHead& head = heads_[static_cast<size_t>(selected_)];
         if (head.page == page && head.member == member) return static_cast<uint16_t>(selected_);
     }
@@ -266,7 +267,7 @@ uint16_t ContentsTree::SelectPageItem(int16_t page, uint8_t member, bool withPat
     int best = 0;
     for (size_t i = 0; i < heads_.size(); ++i) {
         const TreeItemHead& head = heads_[i];
-        if (!head.Used() || head.page != page || head.member != member || head.noAnchor != 0) continue;
+        if (!head.Used() || head.page != page || page == -1 || head.member != member || head.noAnchor != 0) continue;
         const auto item = static_cast<int16_t>(i);
         if (item == selected_) {
             winner = item;

@@ -48,12 +48,9 @@ bool ReadWholeBlock(winplat::ByteReader& in, uint16_t count, TreeRecord& out) {
     const uint16_t size = in.u16();
     if (!in.ok() || !in.has(size)) return refuse(false, "the item block is longer than the record");
     winplat::ByteReader block(in.view(size));
-    const size_t heads = std::min<size_t>(count, size / TreeItemHead::kStoredSize);
-    if (heads < count) {
-        refuse.log("the item block holds fewer heads than the count: the tree is cut");
-        out.cut = true;
-    }
-    out.items.resize(heads);
+    // The texts follow the last head, so a block too short for the heads says nothing sure.
+    if (size_t{count} * TreeItemHead::kStoredSize > size) return refuse(false, "the item block is shorter than its heads");
+    out.items.resize(count);
     for (StoredTreeItem& item : out.items) item.head = TreeItemHead::Read(block.view(TreeItemHead::kStoredSize));
     for (StoredTreeItem& item : out.items) {
         if (!item.head.Used()) continue;

@@ -85,6 +85,13 @@ def _graft(item, link):
     return patch
 
 
+def _both(first, second):
+    def patch(body, version):
+        first(body, version)
+        second(body, version)
+    return patch
+
+
 # (kind, version, patch): each breaks one rule the reader checks.
 KINDS = [
     ("next_past_count", 6, _field(3, NEXT, 60)),
@@ -105,6 +112,7 @@ KINDS = [
     ("size_past_record", 5, _word(6, 0x7FFF)),
     ("size_short_of_heads", 1, _word(6, 20)),
     ("text_past_block", 3, _field(5, TEXT_LENGTH, 250, 1)),
+    ("empty_slot_indexes", 5, _both(_field(5, FLAGS, 0, 1), _field(5, NEXT, 60))),
     ("graft_link_zero", 6, _graft(3, 0)),
     ("graft_link_high", 6, _graft(3, 300)),
     ("graft_unresolved", 6, _graft(3, 9)),
@@ -142,3 +150,10 @@ def write_trees(directory):
     with open(os.path.join(directory, "trees.json"), "w", encoding="utf-8") as f:
         json.dump(listing, f, indent=1)
     return listing
+
+
+def write_seed(version, path):
+    """A sound tree of the given version behind its version byte, as the fuzz target reads it."""
+    items = BASE_ITEMS + [{"empty": True}, {"text": "Odkaz", "graft": 1}]
+    with open(path, "wb") as f:
+        f.write(bytes([version]) + records.contents_tree(items, version).bytes())

@@ -30,7 +30,11 @@ void CheckIndexes(std::vector<StoredTreeItem>& items) {
     const size_t count = items.size();
     for (StoredTreeItem& item : items) {
         TreeItemHead& head = item.head;
-        if (!head.Used()) continue;
+        if (!head.Used()) {
+            // An empty slot only keeps its index: whatever else its head holds names nothing.
+            head = TreeItemHead{};
+            continue;
+        }
         head.previous = Checked(head.previous, count);
         head.next = Checked(head.next, count);
         head.parent = Checked(head.parent, count);

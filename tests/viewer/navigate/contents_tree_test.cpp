@@ -526,6 +526,7 @@ TEST_F(TreeDocumentTest, DamagedTreesLoadEmptyOrCutWithIndexesInRange) {
         {"size_past_record", 0, 0, -1, -1, -1, none},
         {"size_short_of_heads", 0, 0, -1, -1, -1, none},
         {"text_past_block", 6, 5, -1, 4, -1, 2},
+        {"empty_slot_indexes", 6, 5, -1, -1, -1, 2},
         {"graft_link_zero", 6, 3, -1, 0, -1, 2},
         {"graft_link_high", 6, 3, -1, 0, -1, 2},
         {"graft_unresolved", 6, 3, -1, 0, -1, 2},

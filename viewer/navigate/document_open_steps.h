@@ -12,11 +12,16 @@
 
 namespace lect32 {
 
+class ContentsTree;
 class LinkedDocumentSet;
 
 // Linked documents: the set emptied, then built from the opened document (member 0) and the
 // documents its record type 2 links, and theirs.
 void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set);
+
+// The contents tree: emptied, then loaded from the opened document (member 0) with the trees of
+// the linked documents it grafts; its paths go to the chapter bar.
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree);
 
 // The caption's document: the set's record file and its first member.
 class LinkedSetCaption final : public CaptionDocument {

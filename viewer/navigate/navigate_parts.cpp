@@ -8,6 +8,8 @@ namespace lect32 {
 NavigateParts::NavigateParts() {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments);
+    InstallContentsTreeStep(documentOpener, contentsTree);
+    navigation.SetContentsTree(&contentsTree);
     SetCaptionDocument(&caption);
 }
 

@@ -5,6 +5,7 @@
 #include "navigate/contents_tree.h"
 #include "navigate/linked_document_set.h"
 #include "navigate/member_documents.h"
+#include "navigate/search_area_union.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "shell/chapter_bar.h"
@@ -21,9 +22,10 @@ constexpr winplat::Refuser refuse("lect32: document open");
 
 }  // namespace
 
-void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set) {
-    sequence.SetStep(OpenStep::LinkedDocuments, [&set](OpenContext&) {
+void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set, SearchAreaUnion& areas) {
+    sequence.SetStep(OpenStep::LinkedDocuments, [&set, &areas](OpenContext&) {
         set.Clear();
+        areas.Clear();
         // The document stays open with the members read so far: what it links is extra.
         if (!set.LoadLinks(nullptr, 0, 0)) refuse.log("the linked documents could not all be read");
         return true;

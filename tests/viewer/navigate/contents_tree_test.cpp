@@ -2,6 +2,7 @@
 // empty slots, grafts of linked documents, the item of a page, page lists, the generated contents
 // page as the text engine decodes it, item paths, and trees the writer damaged on purpose.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,56 @@ TreeRecord MakeRecord(const std::vector<Spec>& specs, uint16_t first = 0) {
         }
     }
     return record;
+}
+
+// A version-6 body of 'count' items with one text byte each; item i's four indexes as given.
+std::vector<uint8_t> SizedBody(const std::vector<std::array<int16_t, 4>>& links) {
+    std::vector<uint8_t> body;
+    const auto put = [&body](int value) {
+        body.push_back(static_cast<uint8_t>(value & 0xFF));
+        body.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    };
+    put(static_cast<int>(links.size()));
+    put(0);
+    put(0);
+    for (const std::array<int16_t, 4>& item : links) {
+        put(16);
+        body.insert(body.end(), {0x01, 1, 0});
+        put(0);  // page
+        for (const int16_t index : item) put(index);  // previous, next, first child, parent
+        put(0);
+        body.push_back('x');
+    }
+    return body;
+}
+
+// Indexes name items 0 .. count-1: the count itself and anything past it or below -1 name none.
+TEST(TreeRecordTest, IndexesAreCheckedAgainstTheCountOnBothSides) {
+    TreeRecord record;
+    ASSERT_TRUE(lect32::ReadTreeRecord(SizedBody({{-1, 2, 1, -1}, {-1, 3, -1, 0}, {0, -1, -1, -1}}), 6, record));
+    EXPECT_EQ(record.items[0].head.next, 2);
+    EXPECT_EQ(record.items[0].head.firstChild, 1);
+    EXPECT_EQ(record.items[1].head.next, -1) << "3 is the count";
+    ASSERT_TRUE(lect32::ReadTreeRecord(SizedBody({{-2, 1, 2, 2}, {0, -1, -1, -1}, {-1, -1, -1, 2}}), 6, record));
+    EXPECT_EQ(record.items[0].head.previous, -1);
+    EXPECT_EQ(record.items[0].head.next, 1);
+    EXPECT_EQ(record.items[0].head.parent, 2);
+    EXPECT_EQ(record.items[2].head.parent, 2) << "in range, though it names itself: the walks are bounded";
+}
+
+// A length L of 1 to 14 is too short for a head: an empty slot, and the items after it still read.
+TEST(TreeRecordTest, ItemShorterThanItsHeadIsAnEmptySlot) {
+    for (const uint16_t length : {uint16_t{1}, uint16_t{14}, uint16_t{15}}) {
+        std::vector<uint8_t> body = {2, 0, 0, 0, 0, 0, static_cast<uint8_t>(length), 0};
+        body.insert(body.end(), length, 0x01);
+        const std::vector<uint8_t> second = SizedBody({{-1, -1, -1, -1}});
+        body.insert(body.end(), second.begin() + 6, second.end());
+        TreeRecord record;
+        ASSERT_TRUE(lect32::ReadTreeRecord(body, 6, record)) << length;
+        ASSERT_EQ(record.items.size(), 2u) << length;
+        EXPECT_EQ(record.items[0].head.Used(), length == 15) << length;
+        EXPECT_EQ(record.items[1].text, "x") << length;
+    }
 }
 
 std::vector<int16_t> RowItems(const ContentsTree& tree) {

@@ -341,6 +341,11 @@ TEST_F(LinkedSetBuildingTest, OpeningADocumentBuildsItsSet) {
         EXPECT_EQ(areas.Members()[1].index, 1);
         EXPECT_EQ(lowered(areas.Members()[1].path), lowered(beta));
     }
+    // Another document: its set alone.
+    const std::string gama = build("gama", {});
+    ASSERT_EQ(sequence.OpenDocumentChecked(gama.c_str(), false), 1);
+    ASSERT_EQ(areas.Members().size(), 1u);
+    EXPECT_EQ(lowered(areas.Members()[0].path), lowered(gama));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
     lcnwriter table DESCRIPTION.json OUTFILE [DESCRIPTION.json OUTFILE ...]
                                               a table's stored form alone, optionally with
                                               named fields patched or cut short (see README)
+    lcnwriter trees OUTDIR                    one document per damaged contents tree, and
+                                              trees.json listing them
 """
 
 import argparse

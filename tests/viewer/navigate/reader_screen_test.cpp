@@ -195,6 +195,13 @@ TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
     EXPECT_EQ(lect32::ChapterPath(bar), (std::vector<std::string>{kSampleTitle, "Kapitoly",
                                                                   "Form\xE1tov\xE1n\xED textu", "Tabulka"}));
 
+    // The chapter bar's levels: 0 is the top item of the path.
+    ASSERT_EQ(navigation.GoToTreeLevel(1), 1);
+    EXPECT_EQ(page->CurrentPage(), 1);
+    ASSERT_EQ(navigation.GoToTreeLevel(0), 1);
+    EXPECT_EQ(page->PageName(), "Kapitoly");
+    EXPECT_EQ(navigation.GoToTreeLevel(1), 0) << "the path is now Kapitoly alone";
+
     ASSERT_EQ(navigation.GoToTreeItem(-1, true), 1);
     EXPECT_EQ(page->PageName(), lect32::kContentsPageName);
     EXPECT_EQ(RowsWith(*page, {"\xDAvod", "Kapitoly", "Tabulka", "Dal\x9A\xED uk\xE1zky"}),

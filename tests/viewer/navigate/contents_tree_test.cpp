@@ -265,6 +265,33 @@ TEST_F(TreeModelTest, CollectPagesWalksSubtreesInPreorder) {
     EXPECT_TRUE(tree.CollectPages(8).empty());
 }
 
+// More item bytes than the store holds: the tree is cut where the store filled, and no kept item
+// names one past the cut. 241 items of 16 + 255 bytes fill a block; 24 blocks hold 5,784.
+TEST(TreeStoreLimitTest, TreeLargerThanTheStoreIsCutWhereItFilled) {
+    TreeRecord record;
+    for (int i = 0; i < 6000; ++i) {
+        lect32::StoredTreeItem item;
+        item.head.flags = TreeItemHead::kUsed;
+        item.head.page = static_cast<int16_t>(i);
+        item.head.previous = static_cast<int16_t>(i - 1);
+        item.head.next = static_cast<int16_t>(i + 1 < 6000 ? i + 1 : -1);
+        item.text = std::string(255, static_cast<char>('a' + i % 26));
+        item.head.textLength = 255;
+        record.items.push_back(item);
+    }
+    ContentsTree tree;
+    ASSERT_EQ(tree.LoadRecord(record, 0, -1, true), 0);
+    ASSERT_EQ(tree.GetCount(), 24 * 241);
+    EXPECT_EQ(tree.GetItem(24 * 241 - 1).next, -1);
+    EXPECT_EQ(tree.GetItem(24 * 241 - 2).next, 24 * 241 - 1);
+    EXPECT_EQ(tree.GetItemText(24 * 241 - 1), std::string(255, static_cast<char>('a' + (24 * 241 - 1) % 26)));
+    EXPECT_EQ(tree.VisibleRows().size(), size_t{24 * 241});
+    EXPECT_EQ(tree.CollectPages(ContentsTree::kWholeTree).size(), size_t{24 * 241});
+    tree.SetShownMemberSource([] { return uint8_t{0}; });
+    EXPECT_EQ(tree.SelectPageItem(24 * 241 - 1, 0, false), 24 * 241 - 1);
+    EXPECT_EQ(tree.SelectPageItem(24 * 241, 0, false), ContentsTree::kNoPageItem);
+}
+
 // A resolver as the page view's: the linked set's map for a source document's link number.
 class SetResolver final : public lect32::LinkResolver {
 public:

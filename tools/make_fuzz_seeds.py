@@ -328,6 +328,12 @@ FORMATS["page_style_fuzz"] = (
 FORMATS["vexmill_fuzz"] = (
     {}, [("writer.wmf", f"{sys.executable} -B {os.path.join(DOCUMENT_WRITER, 'metafile.py')} writer.wmf")])
 
+# Contents-tree records of the document writer in every version, behind their version byte.
+FORMATS["contents_tree_fuzz"] = (
+    {}, [(f"tree-v{v}", f"{sys.executable} -B -c 'import sys; sys.path.insert(0, sys.argv[1]); "
+                        f"from lcnwriter import tree_damage; tree_damage.write_seed({v}, \"tree-v{v}\")' {HERE}")
+         for v in range(7)])
+
 
 def configparser_command(name, sections, spaced=True):
     """A profile file as Python's configparser writes one: sections of keys, blank lines between."""

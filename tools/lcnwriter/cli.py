@@ -18,6 +18,8 @@
     lcnwriter table DESCRIPTION.json OUTFILE [DESCRIPTION.json OUTFILE ...]
                                               a table's stored form alone, optionally with
                                               named fields patched or cut short (see README)
+    lcnwriter trees OUTDIR                    one document per damaged contents tree, and
+                                              trees.json listing them
 """
 
 import argparse
@@ -25,7 +27,7 @@ import json
 import os
 import sys
 
-from . import checker, damage, document, page, reference, vazazi
+from . import checker, damage, document, page, reference, tree_damage, vazazi
 
 
 def _build(a):
@@ -78,6 +80,12 @@ def _table(a):
     return _write_pairs("table", a.pairs, page.table_file)
 
 
+def _trees(a):
+    made = tree_damage.write_trees(a.outdir)
+    print("%d damaged contents trees in %s" % (len(made), a.outdir))
+    return 0
+
+
 def _check(a):
     problems = checker.check(a.file, a.base, a.length)
     print("\n".join(problems) if problems else "ok")
@@ -107,10 +115,11 @@ def main(argv=None):
     g.add_argument("pairs", nargs="+", metavar="DESCRIPTION.json OUTFILE")
     t = sub.add_parser("table", help="a table's stored form alone")
     t.add_argument("pairs", nargs="+", metavar="DESCRIPTION.json OUTFILE")
+    sub.add_parser("trees", help="documents with damaged contents trees").add_argument("outdir")
     a = ap.parse_args(argv)
     try:
         return {"build": _build, "reference": _reference, "damage": _damage, "check": _check,
-                "objects": _objects, "page": _page, "table": _table}[a.cmd](a)
+                "objects": _objects, "page": _page, "table": _table, "trees": _trees}[a.cmd](a)
     except (OSError, ValueError, KeyError, vazazi.VazaziError) as e:
         print("lcnwriter: %s" % e, file=sys.stderr)
         return 2

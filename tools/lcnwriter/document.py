@@ -109,7 +109,9 @@ def _navigation(d, out):
         appearance = c.get("appearance")
         if appearance:
             appearance = (appearance["treeFont"], appearance["levels"], appearance.get("rowSpacing", 1))
-        _typed(out, 1, records.contents_tree(c["items"], version, appearance), version)
+        # "layout" writes the body of another version under this version byte.
+        body = records.contents_tree(c["items"], c.get("layout", version), appearance, c.get("first", 0))
+        _typed(out, 1, body, version)
     if "links" in d:
         _typed(out, 2, records.linked_documents(d["links"], d.get("linksKeepCase", False)))
     if "viewSettings" in d:

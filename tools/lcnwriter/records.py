@@ -268,6 +268,8 @@ def _flatten(items, parent=-1, out=None):
 def _link_tree(flat):
     last_child = {}
     for i, (item, parent, _, _, _) in enumerate(flat):
+        if item.get("empty"):
+            continue
         previous = last_child.get(parent)
         if previous is not None:
             flat[previous][3] = i
@@ -286,7 +288,7 @@ def old_appearance(tree_font, levels, row_spacing=1):
     return b.u16(row_spacing)
 
 
-def contents_tree(items, version=6, appearance=None):
+def contents_tree(items, version=6, appearance=None, first=0):
     """Contents tree: u16 item count, u16 empty slots (0), u16 first top-level
     item (0); versions 0-3 and 5: u16 size and the 15-byte heads, then the
     texts; versions 4 and 6: per item u16 length, head, text; versions 2-4
@@ -294,11 +296,18 @@ def contents_tree(items, version=6, appearance=None):
     Head: byte flags (1 used, 8 graft), byte text length, byte no-anchor,
     s16 page, s16 previous, s16 next, s16 first child (graft: link number),
     s16 parent, u16 width (0).  items: [{"text", "page", "noAnchor",
-    "graft": link number, "children": [...]}]."""
+    "graft": link number, "children": [...]}]; {"empty": true} is an empty
+    slot (flag byte 0, no text; length 0 in versions 4 and 6) that keeps its
+    index and is counted in the empty-slot word.  first: the stored first
+    top-level item."""
     flat = _flatten(items)
     _link_tree(flat)
     heads, texts = [], []
     for item, parent, previous, following, child in flat:
+        if item.get("empty"):
+            heads.append(bytes(15))
+            texts.append(b"")
+            continue
         text = cp(item["text"])
         graft = item.get("graft")
         flags = 0x01 | (0x08 if graft is not None else 0)
@@ -306,9 +315,13 @@ def contents_tree(items, version=6, appearance=None):
         head.u16(previous).u16(following).u16(graft if graft is not None else child).u16(parent)
         heads.append(head.u16(0).bytes())
         texts.append(text)
-    b = Buf().u16(len(flat), "items.count").u16(0).u16(0)
+    empty = sum(1 for item, *_ in flat if item.get("empty"))
+    b = Buf().u16(len(flat), "items.count").u16(empty, "items.empty").u16(first, "items.first")
     if version >= 6 or version == 4:
-        for head, text in zip(heads, texts):
+        for (item, *_), head, text in zip(flat, heads, texts):
+            if item.get("empty"):
+                b.u16(0, "item.length")
+                continue
             b.u16(len(head) + len(text), "item.length").raw(head + text)
     else:
         b.u16(sum(map(len, heads + texts)), "items.size").raw(b"".join(heads + texts))

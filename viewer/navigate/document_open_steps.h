@@ -12,11 +12,17 @@
 
 namespace lect32 {
 
+class ContentsTree;
 class LinkedDocumentSet;
+class SearchAreaUnion;
 
-// Linked documents: the set emptied, then built from the opened document (member 0) and the
-// documents its record type 2 links, and theirs.
-void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set);
+// Linked documents: the set and the union of the members' search areas emptied, then the set built
+// from the opened document (member 0) and the documents its record type 2 links, and theirs.
+void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set, SearchAreaUnion& areas);
+
+// The contents tree: emptied, then loaded from the opened document (member 0) with the trees of
+// the linked documents it grafts; its paths go to the chapter bar.
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree);
 
 // The caption's document: the set's record file and its first member.
 class LinkedSetCaption final : public CaptionDocument {

@@ -7,7 +7,9 @@ namespace lect32 {
 
 NavigateParts::NavigateParts() {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties);
-    InstallNavigateOpenSteps(documentOpener, program.linkedDocuments);
+    InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
+    InstallContentsTreeStep(documentOpener, contentsTree);
+    navigation.SetContentsTree(&contentsTree);
     SetCaptionDocument(&caption);
 }
 

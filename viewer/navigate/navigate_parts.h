@@ -7,6 +7,8 @@
 #define LECT32_NAVIGATE_NAVIGATE_PARTS_H
 
 #include "navigate/command_targets.h"
+#include "navigate/contents_tree.h"
+#include "navigate/contents_tree_panes.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/navigation_command_targets.h"
@@ -40,6 +42,10 @@ struct NavigateParts {
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
     NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, pages};
+    // The contents tree of the open document and its linked documents, and what the page window
+    // asks of it.
+    ContentsTree contentsTree{&program.linkedDocuments};
+    ContentsTreePanes treePanes{contentsTree};
     NavigationMessages navigationMessages{navigation};
     StackedPopups stackedPopups{ProgramPopups()};
     SearchHitList searchHits;

@@ -12,6 +12,7 @@
 
 #include "navigate/active_document_tables.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/search_area_union.h"
 #include "page/view/document_properties.h"
 #include "page/model/properties_record.h"
 #include "store/containers/id_list.h"
@@ -32,7 +33,7 @@ static_assert(sizeof(ProgramOptions) == 12);
 
 class ProgramObjects {
 public:
-    ProgramObjects() = default;
+    ProgramObjects() { linkedDocuments.SetMemberSink(&searchAreaUnion); }
     ProgramObjects(const ProgramObjects&) = delete;
     ProgramObjects& operator=(const ProgramObjects&) = delete;
 
@@ -42,6 +43,8 @@ public:
     IdList idList;
     PropertiesRecord propertiesRecord{properties, idList, openDocument};
     ActiveDocumentTables activeTables{propertiesRecord};
+    // Given each member document as the linked set reads it.
+    SearchAreaUnion searchAreaUnion;
     LinkedDocumentSet linkedDocuments{openDocument, &activeTables};
     LanguageTextList& languageTexts = LanguageTexts();
     LanguageStringTables& languageTables = LanguageTables();

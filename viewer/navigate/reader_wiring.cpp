@@ -105,8 +105,10 @@ HWND CreateReaderPageWindow(HWND main) {
     pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     WireLinkedMembers(pages);
     PageWindowParams params = DocumentPageParams(pages);
-    // The popups' pages are the open document's too.
+    // The popups' pages are the open document's too; only the main page window's pages are
+    // looked up in the contents tree.
     ProgramPopups().SetPageParams(params);
+    params.panes = &NavigatePartsInForce().treePanes;
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);
 }

@@ -1,6 +1,6 @@
-// The stores the page machinery and the contents tree keep, each one segmented text store named
-// for what it holds: a page's row records and texts, a view's per-row lists, and the contents
-// tree's item store (its total item count is what the tree loader reads back).
+// The stores the page machinery keeps, each one segmented text store named for what it holds: a
+// page's row records and texts, and a view's per-row lists. (The contents tree keeps its items in
+// a store of its own, store/containers/block_item_store.h.)
 #ifndef LECT32_TEXT_ITEM_LISTS_H
 #define LECT32_TEXT_ITEM_LISTS_H
 
@@ -11,8 +11,6 @@ namespace lect32 {
 class PageItemList : public TextStore {};
 
 class ViewItemList : public TextStore {};
-
-class BlockItemStore : public TextStore {};
 
 }  // namespace lect32
 

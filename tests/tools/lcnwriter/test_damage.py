@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), *[os.pardir] * 3, "tools"))
-from lcnwriter import damage, document, reference, vazazi  # noqa: E402
+from lcnwriter import damage, document, records, reference, tree_damage, vazazi  # noqa: E402
 
 
 def _doc(make):
@@ -217,6 +217,44 @@ class ObjectVariants(unittest.TestCase):
         again = damage.object_variants(_doc(reference.old_formats))
         self.assertEqual([v.data for v in self.made], [v.data for v in again])
 
+
+
+class DamagedTrees(unittest.TestCase):
+    """Each damaged contents tree differs from the sound one of its version only where its kind
+    says, and is written as a document with the pages the sound tree names."""
+
+    def sound(self, version):
+        return records.contents_tree(tree_damage.BASE_ITEMS, version).bytes()
+
+    def test_each_kind_changes_its_body(self):
+        for kind, version, _ in tree_damage.KINDS:
+            v, body = tree_damage.damaged_body(kind)
+            self.assertEqual(v, version, kind)
+            sound = self.sound(version)
+            self.assertNotEqual(body, sound, kind)
+            self.assertLessEqual(len(body), len(sound), kind)
+            if not kind.startswith("cut_"):
+                self.assertEqual(len(body), len(sound), kind)
+                changed = [i for i in range(len(body)) if body[i] != sound[i]]
+                self.assertLess(changed[-1] - changed[0], 15, kind + ": inside one item's head")
+
+    def test_patched_fields_read_back(self):
+        _, body = tree_damage.damaged_body("next_past_count")
+        head = tree_damage._head_offsets(body, 6)[3]
+        self.assertEqual(int.from_bytes(body[head + 7:head + 9], "little", signed=True), 60)
+        _, body = tree_damage.damaged_body("child_negative")
+        head = tree_damage._head_offsets(body, 6)[0]
+        self.assertEqual(int.from_bytes(body[head + 9:head + 11], "little", signed=True), -7)
+        _, body = tree_damage.damaged_body("size_past_record")
+        self.assertEqual(int.from_bytes(body[6:8], "little"), 0x7FFF)
+
+    def test_trees_are_written_as_documents(self):
+        with tempfile.TemporaryDirectory() as folder:
+            listing = tree_damage.write_trees(folder)
+            self.assertEqual([entry["kind"] for entry in listing], [k for k, _, _ in tree_damage.KINDS])
+            for entry in listing:
+                with open(os.path.join(folder, entry["kind"] + ".lcn"), "rb") as f:
+                    self.assertEqual(f.read(6), b"VAZAZI", entry["kind"])
 
 if __name__ == "__main__":
     unittest.main()

@@ -323,6 +323,14 @@ CASES = [
         ("01 01 00 ffff ffff ffff ffff ffff 0000 41", "the item"),
         ("0000 00 0f00 03 00", "appearance: ignored word, tree font"),
         ("01 01 0f00 06 00 1400", "one level, indent 20"), ("0200", "row spacing")]),
+    ("contents tree v6 empty slot", lambda: records.contents_tree([{"text": "A"}, {"empty": True}], 6, first=1), [
+        ("0200 0100 0100", "2 items, 1 empty slot, first item 1"),
+        ("1000 01 01 00 ffff ffff ffff ffff ffff 0000 41", "L 16: 'A'"),
+        ("0000", "L 0: the empty slot")]),
+    ("contents tree v5 empty slot", lambda: records.contents_tree([{"empty": True}, {"text": "A"}], 5), [
+        ("0200 0100 0000 1f00", "head, size 2 x 15 + 1"),
+        ("00 00 00 0000 0000 0000 0000 0000 0000", "the empty slot's head: all 0"),
+        ("01 01 00 ffff ffff ffff ffff ffff 0000", "head 1"), ("41", "text")]),
     ("linked documents", lambda: records.linked_documents(["\\a.lcn"]), [
         ("0100 0000 0500 01 01 0100 5c", "folder pool: '\\'"),
         ("0100 0000 0e00 01 05 0100 0000 01 0000 612e6c636e", "table: a.lcn, type 1")]),

@@ -13,6 +13,7 @@
 
 #include "navigate/document_open_steps.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/search_area_union.h"
 #include "shell/document_open.h"
 #include "store/system/document_paths.h"
 #include "store/records/vazazi_file.h"
@@ -316,19 +317,35 @@ TEST_F(LinkedSetBuildingTest, RunningOutOfMemoryKeepsAConsistentSet) {
     EXPECT_EQ(links(1, 2), (std::vector<uint8_t>{0, 2, 1}));
 }
 
+// Opening builds the set afresh and hands each member document that opens to the union of the
+// members' search areas once, emptied first.
 TEST_F(LinkedSetBuildingTest, OpeningADocumentBuildsItsSet) {
-    build("beta", {"alfa.lcn"});
+    const std::string beta = build("beta", {"alfa.lcn", "chybi.lcn"});
     const std::string alfa = build("alfa", {"beta.lcn"});
     lect32::DocumentOpenSequence sequence{document};
     sequence.SetStep(lect32::OpenStep::OpenRecordFile, [](lect32::OpenContext& context) {
         return context.document.Open(context.path.c_str(), false) == 1;
     });
-    lect32::InstallNavigateOpenSteps(sequence, set);
-    ASSERT_EQ(sequence.OpenDocumentChecked(alfa.c_str(), false), 1);
-    EXPECT_EQ(set.GetMemberCount(), 2);
-    EXPECT_EQ(memberPath(0), alfa);
-    EXPECT_EQ(links(0, 1), (std::vector<uint8_t>{1, 0}));
-    EXPECT_EQ(links(1, 1), (std::vector<uint8_t>{0, 1}));
+    lect32::SearchAreaUnion areas;
+    set.SetMemberSink(&areas);
+    lect32::InstallNavigateOpenSteps(sequence, set, areas);
+    for (int open = 0; open < 2; ++open) {
+        ASSERT_EQ(sequence.OpenDocumentChecked(alfa.c_str(), false), 1);
+        EXPECT_EQ(set.GetMemberCount(), 3);
+        EXPECT_EQ(memberPath(0), alfa);
+        EXPECT_EQ(links(0, 1), (std::vector<uint8_t>{1, 0}));
+        EXPECT_EQ(links(1, 2), (std::vector<uint8_t>{0, 2, 1}));
+        ASSERT_EQ(areas.Members().size(), 2u) << "open " << open << ": the missing member has no areas";
+        EXPECT_EQ(areas.Members()[0].index, 0);
+        EXPECT_EQ(lowered(areas.Members()[0].path), lowered(alfa));
+        EXPECT_EQ(areas.Members()[1].index, 1);
+        EXPECT_EQ(lowered(areas.Members()[1].path), lowered(beta));
+    }
+    // Another document: its set alone.
+    const std::string gama = build("gama", {});
+    ASSERT_EQ(sequence.OpenDocumentChecked(gama.c_str(), false), 1);
+    ASSERT_EQ(areas.Members().size(), 1u);
+    EXPECT_EQ(lowered(areas.Members()[0].path), lowered(gama));
 }
 
 }  // namespace

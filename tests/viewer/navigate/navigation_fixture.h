@@ -154,7 +154,7 @@ protected:
         MainLog() = {};
         lect32::SetExitOnBack(false);
         lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties);
-        lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments);
+        lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments, objects.searchAreaUnion);
         sequence.SetStep(lect32::OpenStep::ClosePage, [this](lect32::OpenContext&) {
             pages.Empty();
             return true;

@@ -151,12 +151,62 @@ TEST_F(ReaderScreenTest, TheSampleOpensOnItsFirstPage) {
     // The sample's view settings carry a window title, which stands in for the caption.
     EXPECT_EQ(TextOf(lect32::Chrome().main), kSampleTitle);
     EXPECT_EQ(TextOf(lect32::Chrome().frame), kSampleTitle);
-    EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar), std::vector<std::string>{kSampleTitle});
+    // The first page is the contents tree's first item: the bar shows its path under the title.
+    EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar), (std::vector<std::string>{kSampleTitle, "\xDAvod"}));
     EXPECT_TRUE(IsWindowVisible(lect32::Chrome().pageWindow));
     EXPECT_EQ(h.stalls(), 0);
     const winplat::test::Image screen = h.screenshot();
     EXPECT_EQ(CountPixels(screen, kUnpainted), 0u) << "the reader leaves part of the screen unpainted";
     h.expectImage(screen, "reader_sample");
+}
+
+// The rows of the page window's view that hold the text, each in its row's bytes.
+std::vector<std::string> RowsWith(lect32::PageWindow& page, const std::vector<std::string>& texts) {
+    std::vector<std::string> found;
+    for (uint16_t r = 0; r < page.View().RowCount(); ++r) {
+        const std::vector<uint8_t>& bytes = page.View().Row(r).text;
+        const std::string row(bytes.begin(), bytes.end());
+        for (const std::string& text : texts) {
+            if (row.find(text) != std::string::npos) found.push_back(text);
+        }
+    }
+    return found;
+}
+
+// The sample's tree: Úvod, Kapitoly (Formátování textu (Tabulka), Obrázky a zvuk), Rejstřík a
+// obsah, Další ukázky (...). A branch without a page shows its generated contents page, a leaf its
+// page, and the chapter bar follows the item.
+TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
+    ASSERT_TRUE(Start(CopySample()));
+    lect32::PageWindow* page = lect32::ChromePageWindow();
+    ASSERT_NE(page, nullptr);
+    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    const HWND bar = lect32::Chrome().chapterBar;
+
+    ASSERT_EQ(navigation.GoToTreeItem(1, true), 1);
+    EXPECT_EQ(page->CurrentPage(), -1);
+    EXPECT_EQ(page->PageName(), "Kapitoly");
+    EXPECT_EQ(RowsWith(*page, {"Form\xE1tov\xE1n\xED textu", "Obr\xE1zky a zvuk", "Tabulka"}),
+              (std::vector<std::string>{"Form\xE1tov\xE1n\xED textu", "Obr\xE1zky a zvuk"}));
+    EXPECT_EQ(lect32::ChapterPath(bar), (std::vector<std::string>{kSampleTitle, "Kapitoly"}));
+
+    ASSERT_EQ(navigation.GoToTreeItem(3, true), 1);
+    EXPECT_EQ(page->CurrentPage(), 2);
+    EXPECT_EQ(lect32::ChapterPath(bar), (std::vector<std::string>{kSampleTitle, "Kapitoly",
+                                                                  "Form\xE1tov\xE1n\xED textu", "Tabulka"}));
+
+    // The chapter bar's levels: 0 is the top item of the path.
+    ASSERT_EQ(navigation.GoToTreeLevel(1), 1);
+    EXPECT_EQ(page->CurrentPage(), 1);
+    ASSERT_EQ(navigation.GoToTreeLevel(0), 1);
+    EXPECT_EQ(page->PageName(), "Kapitoly");
+    EXPECT_EQ(navigation.GoToTreeLevel(1), 0) << "the path is now Kapitoly alone";
+
+    ASSERT_EQ(navigation.GoToTreeItem(-1, true), 1);
+    EXPECT_EQ(page->PageName(), lect32::kContentsPageName);
+    EXPECT_EQ(RowsWith(*page, {"\xDAvod", "Kapitoly", "Tabulka", "Dal\x9A\xED uk\xE1zky"}),
+              (std::vector<std::string>{"\xDAvod", "Kapitoly", "Dal\x9A\xED uk\xE1zky"}));
+    EXPECT_EQ(navigation.GoToTreeItem(10, true), 0);
 }
 
 TEST_F(ReaderScreenTest, WithoutADocumentTheReaderShowsItsEmptyWindow) {

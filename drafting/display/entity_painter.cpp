@@ -185,8 +185,9 @@ void EntityPainter::DrawArc(const ArcView& arc) {
     DrawVertexRun(std::span<const Point>(arcPoints_.data(), static_cast<size_t>(count) + 1), false);
 }
 
-void EntityPainter::DrawText(const TextFieldsView& text, std::string_view stored) {
+void EntityPainter::DrawText(const TextFieldsView& text, std::string_view stored, bool explode) {
     TextRequest request;
+    request.explode = explode;
     request.showInsertionMark = modes.showInsertionMarks;
     request.font = text.Font();
     request.text = modes.textOverride ? overrideText : stored.substr(0, kMaxDrawnText);
@@ -292,6 +293,9 @@ void EntityPainter::ExplodeToLines(const EntityRecord& entity) {
             int count = FlattenArc(arc, PixelSize(), settings_.fixedArcSegments, arcPoints_);
             DrawVertexRun(std::span<const Point>(arcPoints_.data(), static_cast<size_t>(count) + 1), true);
         },
+        [&](const TextView& text) { DrawText(text, text.Text(), true); },
+        [&](const AttributeDefinitionView& attribute) { DrawText(attribute, attribute.Tag(), true); },
+        [&](const DimensionView& dimension) { renderers_.dimension->DrawDimension(*this, true, dimension); },
         [](const EntityView&) {},
     });
 }

@@ -24,7 +24,7 @@ import unicodedata
 from pathlib import Path
 
 SCALE = 2          # font units per Hershey unit: accents sit on half units
-TOP = 18           # Hershey y (downwards) of font y 0 is TOP, so y = (TOP - hy) * SCALE
+TOP = 40           # Hershey y (downwards) of font y 0 is TOP, so y = (TOP - hy) * SCALE
 BASE_HY, CAP_HY = 9, -12
 LOWER_TOP_HY = -5  # top of the lower-case letters of the roman faces
 
@@ -32,7 +32,10 @@ TEXT_FACES = {0: "rowmans", 1: "rowmand", 2: "scripts"}
 
 
 def font_y(hy):
-    return round((TOP - hy) * SCALE)
+    y = round((TOP - hy) * SCALE)
+    if not 0 <= y <= 255:
+        raise ValueError(f"Hershey y {hy} lies outside the font's 0..255")
+    return y
 
 
 def parse_jhf(path):
@@ -70,13 +73,19 @@ class Glyph:
         return [p for s in self.strokes for p in s]
 
     def line(self, code):
-        """The character's line: its lead byte, then the pairs; a move to the advance ends it."""
+        """The character's line: its lead byte, then the pairs; a move to the advance ends it.
+        A glyph reaching left of its left bound (a slanted script letter) starts at its leftmost point."""
+        origin = min([self.left] + [x for x, _ in self.points()])
         parts = []
         for stroke in self.strokes:
             for i, (x, y) in enumerate(stroke):
-                fx = max(0, min(127, round((x - self.left) * SCALE)))
+                fx = round((x - origin) * SCALE)
+                if not 0 <= fx <= 127:
+                    raise ValueError(f"Hershey x {x} of glyph {code} lies outside the font's 0..127")
                 parts.append(f"{fx + (128 if i == 0 else 0)} {font_y(y)}")
-        advance = max(0, min(127, round((self.right - self.left) * SCALE)))
+        advance = round((self.right - origin) * SCALE)
+        if not 0 <= advance <= 127:
+            raise ValueError(f"the advance of glyph {code} lies outside the font's 0..127")
         parts.append(f"{advance + 128} {font_y(BASE_HY)}")
         return bytes([code]) + (" " + " ".join(parts)).encode("ascii")
 

@@ -72,28 +72,33 @@ void DimensionDrawer::DrawDimension(EntityPainter& painter, bool explode, const 
 void DimensionDrawer::DrawEnd(EntityPainter& painter, bool explode, const DimensionView& dimension, Point measured,
                               Point end, Point other) {
     const bool angular = StyleOf(dimension) == df::kAngular;
-    // Towards the inside of the line: ticks are the same either way, arrows point at their end.
-    double theta = angular ? DirectionAngle(end.x - measured.x, end.y - measured.y) + kHalfPi
-                           : DirectionAngle(other.x - end.x, other.y - end.y);
+    const bool arrows = (dimension.Style() & df::kArrows) != 0;
     auto stroke = [&](Point a, Point b) { painter.DrawWorldSegment(explode, a.x, a.y, b.x, b.y); };
     painter.RestartPattern();
-    if ((dimension.Style() & df::kArrows) == 0) {
+    if (!arrows) {
+        // A 45 degree slash, the same at both ends: turned with the line from its start to its end.
+        Point start = dimension.DimensionPoint(1), last = dimension.DimensionPoint(2);
+        double theta = angular ? DirectionAngle(end.x - measured.x, end.y - measured.y) + kHalfPi
+                               : DirectionAngle(last.x - start.x, last.y - start.y);
         double c = std::cos(theta), s = std::sin(theta);
         Point t = Times(Point{c - s, c + s}, settings_.tickSize);
         stroke(Sub(end, t), Add(end, t));
     } else {
-        bool outside = !angular && Length(Sub(other, end)) <= kOutsideArrows * settings_.arrowSize;
-        if (outside) theta += kPi;
-        for (double barb : {theta + kArrowSpread, theta - kArrowSpread}) {
-            stroke(end, Add(end, Times(Point{std::cos(barb), std::sin(barb)}, settings_.arrowSize)));
+        // The barbs open towards the other end; on a short line they open away from it, and the
+        // line goes on past the end.
+        Point inward = angular ? Point{-(end.y - measured.y), end.x - measured.x} : Sub(other, end);
+        bool outside = !angular && Length(inward) <= kOutsideArrows * settings_.arrowSize;
+        Point u = Unit(inward);
+        if (outside) u = Times(u, -1);
+        for (double spread : {kArrowSpread, -kArrowSpread}) {
+            double c = std::cos(spread), s = std::sin(spread);
+            stroke(end, Add(end, Times(Point{u.x * c - u.y * s, u.x * s + u.y * c}, settings_.arrowSize)));
         }
-        if (outside) {
-            stroke(end, Add(end, Times(Point{std::cos(theta), std::sin(theta)}, kOutsideRun * settings_.arrowSize)));
-        }
+        if (outside) stroke(end, Add(end, Times(u, kOutsideRun * settings_.arrowSize)));
     }
     if (measured.x != end.x || measured.y != end.y) {
         Point u = Unit(Sub(end, measured));
-        double offset = (dimension.Style() & df::kArrows) == 0 ? settings_.extensionOffset : 0;
+        double offset = arrows ? 0 : settings_.extensionOffset;
         stroke(Add(measured, Times(u, offset)), Add(end, Times(u, settings_.extensionBeyond)));
     } else if (StyleOf(dimension) == df::kRadius) {
         double t = settings_.tickSize;

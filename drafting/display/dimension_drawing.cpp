@@ -86,7 +86,12 @@ void DimensionDrawer::DrawEnd(EntityPainter& painter, bool explode, const Dimens
     } else {
         // The barbs open towards the other end; on a short line they open away from it, and the
         // line goes on past the end.
-        Point inward = angular ? Point{-(end.y - measured.y), end.x - measured.x} : Sub(other, end);
+        Point inward = Sub(other, end);
+        if (angular) {
+            // Across the extension line, on the side of the other end.
+            Point across{-(end.y - measured.y), end.x - measured.x};
+            inward = across.x * inward.x + across.y * inward.y < 0 ? Times(across, -1) : across;
+        }
         bool outside = !angular && Length(inward) <= kOutsideArrows * settings_.arrowSize;
         Point u = Unit(inward);
         if (outside) u = Times(u, -1);

@@ -214,6 +214,23 @@ void EntityPainter::DrawVertexRun(std::span<const Point> points, bool explode) {
     }
 }
 
+void EntityPainter::DrawStroke(std::span<const Point> points) {
+    if (points.size() < 2) return;
+    bool whole = canvas_ && !modes.noScreenOutput && lineType_ == line_type::kSolid;
+    for (size_t i = 0; whole && i < points.size(); ++i) whole = window_.Contains(points[i].x, points[i].y);
+    if (!whole) return DrawVertexRun(points, false);
+    strokePixels_.clear();
+    for (const Point& p : points) strokePixels_.push_back({window_.Column(p.x), window_.Row(p.y)});
+    if (thinSolid_) {
+        // The pen leaves out the last pixel of what it draws; the last segment takes it in.
+        size_t n = strokePixels_.size();
+        PixelSegment last{strokePixels_[n - 2].x, strokePixels_[n - 2].y, strokePixels_[n - 1].x, strokePixels_[n - 1].y};
+        ExtendLastPixel(last);
+        strokePixels_[n - 1] = {last.x2, last.y2};
+    }
+    canvas_->Polyline(strokePixels_);
+}
+
 void EntityPainter::WidenExtents(double x, double y) {
     extents.x1 = std::min(extents.x1, x);
     extents.y1 = std::min(extents.y1, y);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "display/arc_flattening.h"
 #include "display/display_modes.h"
@@ -72,6 +73,9 @@ public:
     void DrawPointMarker(char marker, double x, double y);
     // Every segment of the points as one run of the dash pattern.
     void DrawVertexRun(std::span<const Point> points, bool explode);
+    // Points joined end to end (a stroke of a glyph): one polyline on the canvas when the pen is
+    // solid and every point lies inside the window, else segment by segment as DrawVertexRun.
+    void DrawStroke(std::span<const Point> points);
 
     // The pen resolved for the entity being drawn.
     uint8_t CurrentColour() const { return colour_; }
@@ -126,6 +130,7 @@ private:
     uint8_t explodeStyle_ = 0;
 
     ArcPoints arcPoints_;
+    std::vector<POINT> strokePixels_;
 };
 
 }  // namespace linework

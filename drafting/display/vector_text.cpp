@@ -120,7 +120,6 @@ void VectorTextRenderer::DrawGlyphs(EntityPainter& painter, const VectorFont& fo
     const uint8_t pattern = fill ? FillPattern(font.fillMode) : 0;
     run_.clear();
     double advance = 0;
-    Point previous{};
     bool first = true;
     painter.RestartPattern();
     for (char c : text.text) {
@@ -128,8 +127,12 @@ void VectorTextRenderer::DrawGlyphs(EntityPainter& painter, const VectorFont& fo
         for (const StrokePoint& p : font.Glyph(code)) {
             Point at = place.Place(place.kH * p.X() + advance, place.kV * p.y);
             if (!collect) {
-                if (!p.PenUp() && !first) painter.DrawClippedSegment(previous.x, previous.y, at.x, at.y);
-                previous = at;
+                // A stroke runs on until the next move; the first point of the text starts one.
+                if (p.PenUp() || first) {
+                    painter.DrawStroke(run_);
+                    run_.clear();
+                }
+                run_.push_back(at);
                 first = false;
                 continue;
             }
@@ -143,7 +146,8 @@ void VectorTextRenderer::DrawGlyphs(EntityPainter& painter, const VectorFont& fo
         }
         advance += place.kH * font.Advance(code);
     }
-    if (collect && !run_.empty()) FlushRun(painter, text.explode, pattern);
+    if (!collect) return painter.DrawStroke(run_);
+    if (!run_.empty()) FlushRun(painter, text.explode, pattern);
 }
 
 bool VectorTextRenderer::FlushRun(EntityPainter& painter, bool explode, uint8_t pattern) {

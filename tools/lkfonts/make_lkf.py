@@ -8,8 +8,8 @@ SOURCE_FOLDER holds the Hershey glyph files of Debian's hershey-fonts-data
 2 a simplex script (scripts); 16 the symbols: the markers file for codes 32..127, the symbolic
 file for codes 128..223. The text faces get the letters of codes 128..255 of Windows-1250 that
 are a base letter with accents (the Czech and Slovak ones among them) composed from the base
-letter's strokes and accent strokes drawn here; a code with nothing to compose is a blank of the
-width of "n".
+letter's strokes and accent strokes drawn here, its quotes, dashes and spacing accents from the
+ASCII glyphs and the accents; a code with nothing to compose is a blank of the width of "n".
 
 Without the source folder the tool writes nothing, says why and ends with 0: the build goes on,
 the tests that need the fonts say they were skipped.
@@ -144,13 +144,11 @@ def compose(base, marks, base_char):
             glyph.strokes.append([(stem + 2, top), (stem + 2, top + 1.5), (stem + 1.5, top + 3)])
             glyph.right += 1
         elif mark in ABOVE:
-            gap = 2 if not lower else 1.5
-            if not lower:
-                glyph_top = min(top, CAP_HY)
-            else:
-                glyph_top = top if top >= LOWER_TOP_HY - 1 else top
-                if base_char in "ij":
-                    glyph_top = LOWER_TOP_HY
+            # Above capitals at least at the cap line; an i or j without its dot at the x-height.
+            gap = 1.5 if lower else 2
+            glyph_top = top if lower else min(top, CAP_HY)
+            if base_char in "ij":
+                glyph_top = LOWER_TOP_HY
             glyph.strokes += translated(ABOVE[mark], centre, glyph_top - gap)
         elif mark == "\u0328":
             right = max(x for x, y in points if y >= BASE_HY - 1)
@@ -164,17 +162,51 @@ def compose(base, marks, base_char):
 
 
 def stroked(base, base_char):
-    """L and D with a stroke (Ł ł Đ đ)."""
+    """L and D with a stroke (Ł ł Đ đ): a slash through the stem of L, a bar across the stem of D."""
     glyph = base.copy()
     points = glyph.points()
-    stem = min(x for x, _ in points) if base_char in "LlD" else max(x for x, _ in points)
     if base_char in "Ll":
-        glyph.strokes.append([(stem - 2.5, -1), (stem + 3, -5)] if base_char == "L" else
-                             [(stem - 2.5, -2), (stem + 2.5, -6)])
-    else:
-        y = -2 if base_char == "D" else -9
-        glyph.strokes.append([(stem - 3, y), (stem + 2, y)] if base_char == "D" else [(stem - 3, y), (stem + 2, y)])
+        stem = min(x for x, _ in points) if base_char == "L" else sum(x for x, _ in points) / len(points)
+        y = -1 if base_char == "L" else -2
+        glyph.strokes.append([(stem - 2.5, y), (stem + 2.5, y - 4)])
+    elif base_char == "D":
+        stem = min(x for x, _ in points)
+        glyph.strokes.append([(stem - 2, -2), (stem + 3, -2)])
+    else:  # d: the bar across the ascender
+        stem = max(x for x, y in points if y <= -9)
+        glyph.strokes.append([(stem - 3, -9), (stem + 2, -9)])
     return glyph
+
+
+def joined(parts):
+    """Glyphs set side by side into one (two commas for the low double quote)."""
+    glyph = Glyph(parts[0].left, parts[0].left, [])
+    for part in parts:
+        dx = glyph.right - part.left
+        glyph.strokes += translated(part.strokes, dx, 0)
+        glyph.right = part.right + dx
+    return glyph
+
+
+def accent_alone(mark, by_char):
+    """A spacing accent: the mark over the space of "n", at the height of a lower-case accent."""
+    base = by_char["n"]
+    centre = (base.left + base.right) / 2
+    strokes = ABOVE.get(mark) or BELOW.get(mark)
+    y = BASE_HY if mark in BELOW else LOWER_TOP_HY - 1.5
+    return Glyph(base.left, base.right, translated(strokes, centre, y))
+
+
+# Punctuation of Windows-1250 beyond ASCII, made of ASCII glyphs or of accents.
+PUNCTUATION = {
+    "\u201a": ",", "\u201e": ",,", "\u2018": "`", "\u2019": "'", "\u201c": "``", "\u201d": "''",
+    "\u2013": "-", "\u2014": "--", "\u2026": "...", "\u2039": "<", "\u203a": ">", "\u00ab": "<<",
+    "\u00bb": ">>", "\u00a0": " ", "\u00ad": "-", "\u00a6": "|",
+}
+SPACING_ACCENTS = {
+    "\u00b4": "\u0301", "\u02c7": "\u030c", "\u00a8": "\u0308", "\u02d8": "\u0306", "\u02db": "\u0328",
+    "\u02dd": "\u030b", "\u00b8": "\u0327", "\u02d9": "\u0307", "\u00b0": "\u030a",
+}
 
 
 def text_face(glyphs):
@@ -188,17 +220,19 @@ def text_face(glyphs):
         except UnicodeDecodeError:
             out.append(blank)
             continue
-        if char in "ŁłĐđ":
-            out.append(stroked(by_char[{"Ł": "L", "ł": "l", "Đ": "D", "đ": "d"}[char]], unicodedata.normalize(
-                "NFD", char)[0] if char in "Łł" else {"Đ": "D", "đ": "d"}[char]))
+        stroked_base = {"Ł": "L", "ł": "l", "Đ": "D", "đ": "d"}.get(char)
+        if stroked_base:
+            out.append(stroked(by_char[stroked_base], stroked_base))
             continue
         parts = unicodedata.normalize("NFD", char)
         base_char, marks = parts[0], parts[1:]
         if marks and base_char in by_char and base_char.isalpha():
             glyph = compose(by_char[base_char], marks, base_char)
             out.append(glyph if glyph else blank)
-        elif char == "\u00a0":
-            out.append(by_char[" "])
+        elif char in PUNCTUATION:
+            out.append(joined([by_char[c] for c in PUNCTUATION[char]]))
+        elif char in SPACING_ACCENTS:
+            out.append(accent_alone(SPACING_ACCENTS[char], by_char))
         else:
             out.append(blank)
     return out

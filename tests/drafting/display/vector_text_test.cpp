@@ -178,6 +178,15 @@ TEST_F(VectorTextTest, ATextWhollyOutsideTheWindowIsNotTouched) {
     }
 }
 
+TEST_F(VectorTextTest, AStrokeCrossingTheWindowsEdgeIsClipped) {
+    // "AB" from x -3: A's stroke (-3, 100)-(3, 109) crosses the left edge and is clipped there;
+    // B's (3, 100)-(9, 109) lies inside and goes to the canvas whole. Rows count down from 480.
+    Draw(Text("AB", {-3, 100}));
+    ASSERT_EQ(Drawn().size(), 2u);
+    EXPECT_EQ(Drawn()[0].rfind("Polyline 0,", 0), 0u) << Drawn()[0];
+    EXPECT_EQ(Drawn()[1], test::Line(3, 380, 10, 370, 1, "00000000")) << "the last pixel taken in";
+}
+
 TEST_F(VectorTextTest, ExtentsTakeTheTextsBox) {
     painter->modes.noScreenOutput = true;
     painter->modes.collectExtents = true;

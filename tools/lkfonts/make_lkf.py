@@ -200,7 +200,7 @@ def accent_alone(mark, by_char):
 # Punctuation of Windows-1250 beyond ASCII, made of ASCII glyphs or of accents.
 PUNCTUATION = {
     "\u201a": ",", "\u201e": ",,", "\u2018": "`", "\u2019": "'", "\u201c": "``", "\u201d": "''",
-    "\u2013": "-", "\u2014": "--", "\u2026": "...", "\u2039": "<", "\u203a": ">", "\u00ab": "<<",
+    "\u2013": "-", "\u2026": "...", "\u2039": "<", "\u203a": ">", "\u00ab": "<<",
     "\u00bb": ">>", "\u00a0": " ", "\u00ad": "-", "\u00a6": "|",
 }
 SPACING_ACCENTS = {
@@ -229,6 +229,10 @@ def text_face(glyphs):
         if marks and base_char in by_char and base_char.isalpha():
             glyph = compose(by_char[base_char], marks, base_char)
             out.append(glyph if glyph else blank)
+        elif char == "\u2014":  # the em dash: the hyphen drawn twice as long
+            hyphen = by_char["-"]
+            out.append(Glyph(hyphen.left, 2 * hyphen.right - hyphen.left,
+                             [[(2 * x - hyphen.left, y) for x, y in stroke] for stroke in hyphen.strokes]))
         elif char in PUNCTUATION:
             out.append(joined([by_char[c] for c in PUNCTUATION[char]]))
         elif char in SPACING_ACCENTS:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the drafting program's stroke fonts 0.LKF, 1.LKF, 2.LKF and 16.LKF.
 
-    make_lkf.py SOURCE_FOLDER OUTPUT_FOLDER
+    make_lkf.py SOURCE_FOLDER OUTPUT_FOLDER [STAMP]
 
 SOURCE_FOLDER holds the Hershey glyph files of Debian's hershey-fonts-data
 (/usr/share/hershey-fonts). The faces: 0 a simplex roman (rowmans), 1 a duplex roman (rowmand),
@@ -12,7 +12,8 @@ letter's strokes and accent strokes drawn here, its quotes, dashes and spacing a
 ASCII glyphs and the accents; a code with nothing to compose is a blank of the width of "n".
 
 Without the source folder the tool writes nothing, says why and ends with 0: the build goes on,
-the tests that need the fonts say they were skipped.
+the tests that need the fonts say they were skipped. STAMP, when given, is written once the fonts
+are, so a build without the glyphs tries again next time.
 
 An .LKF file is plain text with CR LF line ends: the header "BaseLine CapLine CellLeft CellRight
 FillMode" (what follows the fifth number is a comment), then one line per character from code 32:
@@ -256,7 +257,7 @@ def symbol_face(markers, symbolic):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 4):
         print(__doc__)
         return 2
     source, output = Path(argv[1]), Path(argv[2])
@@ -276,6 +277,8 @@ def main(argv):
     header = f"{font_y(7)} {font_y(-7)} 0 {14 * SCALE} 0 markers and symbolic of the Hershey glyphs"
     write_font(output / "16.LKF", header, symbol_face(parse_jhf(source / "markers.jhf"),
                                                           parse_jhf(source / "symbolic.jhf")))
+    if len(argv) == 4:
+        Path(argv[3]).write_bytes(b"")
     return 0
 
 

@@ -34,6 +34,8 @@ private:
     struct Placement;
     // The font of the text when it can be drawn at all; null otherwise.
     const VectorFont* UsableFont(int number);
+    static Placement Place(const VectorFont& font, const TextRequest& text, int advances, bool greeked);
+    static bool ScreenSize(EntityPainter& painter, const TextRequest& text, bool& greeked);
     void DrawGlyphs(EntityPainter& painter, const VectorFont& font, const TextRequest& text,
                     const Placement& place, bool fill);
     // FlushTextStroke: the collected run as a polyline, added (exploding) or drawn through the

@@ -17,8 +17,16 @@ uint8_t FillPattern(uint8_t fillMode) {
     }
 }
 
+// Sum of the advances of the text's characters, in font units.
+int TextAdvance(const VectorFont& font, std::string_view text) {
+    int advances = 0;
+    for (char c : text) advances += font.Advance(font.DrawnCode(static_cast<uint8_t>(c)));
+    return advances;
+}
+
 }  // namespace
 
+// Where a text's glyphs go: the origin of glyph (0, 0), the scales, the direction and the box.
 struct VectorTextRenderer::Placement {
     Point origin;
     double kH = 0, kV = 0, cosA = 1, sinA = 0, length = 0;
@@ -26,6 +34,12 @@ struct VectorTextRenderer::Placement {
 
     Point Place(double x, double y) const {
         return {origin.x + x * cosA - y * sinA, origin.y + x * sinA + y * cosA};
+    }
+    // Whether the box lies wholly left, right, below or above the window.
+    bool Outside(const ClipWindow& w) const {
+        auto [minX, maxX] = std::minmax({box[0].x, box[1].x, box[2].x, box[3].x});
+        auto [minY, maxY] = std::minmax({box[0].y, box[1].y, box[2].y, box[3].y});
+        return maxX < w.originX || minX > w.worldRight || maxY < w.originY || minY > w.worldTop;
     }
 };
 
@@ -38,79 +52,84 @@ const VectorFont* VectorTextRenderer::UsableFont(int number) {
 void VectorTextRenderer::Measure(const TextRequest& text) {
     lastSpacing_ = 0;
     const VectorFont* font = UsableFont(text.font);
-    if (!font) return;
-    int advances = 0;
-    for (char c : text.text) advances += font->Advance(font->DrawnCode(static_cast<uint8_t>(c)));
-    double kH = text.width / (static_cast<double>(font->cellRight) - font->cellLeft);
-    lastSpacing_ = 0.75 * std::fabs(kH * advances);
+    if (font) lastSpacing_ = Spacing(*font, text, TextAdvance(*font, text.text));
+}
+
+double VectorTextRenderer::Spacing(const VectorFont& font, const TextRequest& text, int advances) {
+    return 0.75 * std::fabs(text.width / (static_cast<double>(font.cellRight) - font.cellLeft) * advances);
+}
+
+VectorTextRenderer::Placement VectorTextRenderer::Place(const VectorFont& font, const TextRequest& text,
+                                                         int advances, bool greeked) {
+    Placement place;
+    place.kV = text.height / (static_cast<double>(font.capLine) - font.baseLine);
+    place.kH = text.width / (static_cast<double>(font.cellRight) - font.cellLeft);
+    place.cosA = std::cos(text.angle);
+    place.sinA = std::sin(text.angle);
+    place.length = place.kH * advances;
+    place.origin = text.at;
+    if (!greeked) {
+        // The alignment's glyph height comes onto the point (the middle halved in whole units).
+        double off = text.verticalAlignment == 3   ? font.capLine * place.kV
+                     : text.verticalAlignment == 2 ? ((font.baseLine + font.capLine) / 2) * place.kV
+                                                   : font.baseLine * place.kV;
+        place.origin = {place.origin.x + off * place.sinA, place.origin.y - off * place.cosA};
+    }
+    Point along{place.length * place.cosA, place.length * place.sinA};
+    double back = text.justification == 1 ? 0.5 : text.justification == 2 ? 1.0 : 0.0;
+    place.origin = {place.origin.x - back * along.x, place.origin.y - back * along.y};
+    Point end{place.origin.x + along.x, place.origin.y + along.y};
+    // The box reaches from glyph y 0 to the font's highest point, to the left of the direction.
+    double rise = (font.top + 1) * place.kV;
+    Point up{-rise * place.sinA, rise * place.cosA};
+    place.box = {place.origin, end, Point{end.x + up.x, end.y + up.y},
+                 Point{place.origin.x + up.x, place.origin.y + up.y}};
+    return place;
+}
+
+// On the screen: a 'T' at the point of a text of a pixel or more; below, a greeked line when the
+// text is 2.5 pixels long or more, else a dot. False when the dot was all.
+bool VectorTextRenderer::ScreenSize(EntityPainter& painter, const TextRequest& text, bool& greeked) {
+    const double pixel = painter.PixelSize();
+    if (std::fabs(text.height) >= pixel) {
+        if (text.showInsertionMark) painter.DrawPointMarker('T', text.at.x, text.at.y);
+    } else if (std::fabs(text.width) * static_cast<double>(text.text.size()) / pixel >= 2.5) {
+        greeked = true;
+    } else {
+        painter.DrawPointMarker('.', text.at.x, text.at.y);
+        return false;
+    }
+    return true;
 }
 
 void VectorTextRenderer::DrawVectorText(EntityPainter& painter, const TextRequest& text) {
     lastSpacing_ = 0;
     const VectorFont* font = UsableFont(text.font);
     if (!font) return;
-    Placement place;
-    place.kV = text.height / (static_cast<double>(font->capLine) - font->baseLine);
-    place.kH = text.width / (static_cast<double>(font->cellRight) - font->cellLeft);
-    place.cosA = std::cos(text.angle);
-    place.sinA = std::sin(text.angle);
-    int advances = 0;
-    for (char c : text.text) advances += font->Advance(font->DrawnCode(static_cast<uint8_t>(c)));
-    place.length = place.kH * advances;
-    // The dimension's gap follows the text whatever the zoom.
-    lastSpacing_ = 0.75 * std::fabs(place.length);
-
     const DisplayModes& modes = painter.modes;
     const bool toScreen = !text.explode && !modes.noScreenOutput;
-    const double pixel = painter.PixelSize();
     bool greeked = false;
-    if (toScreen) {
-        if (std::fabs(text.height) >= pixel) {
-            if (text.showInsertionMark) painter.DrawPointMarker('T', text.at.x, text.at.y);
-        } else if (std::fabs(text.width) * static_cast<double>(text.text.size()) / pixel >= 2.5) {
-            greeked = true;
-        } else {
-            return painter.DrawPointMarker('.', text.at.x, text.at.y);
-        }
-    }
-    place.origin = text.at;
-    if (!greeked) {
-        double off = text.verticalAlignment == 3   ? font->capLine * place.kV
-                     : text.verticalAlignment == 2 ? ((font->baseLine + font->capLine) / 2) * place.kV
-                                                   : font->baseLine * place.kV;
-        place.origin = {place.origin.x + off * place.sinA, place.origin.y - off * place.cosA};
-    }
-    if (place.length == 0) return;
-    Point along{place.length * place.cosA, place.length * place.sinA};
-    double back = text.justification == 1 ? 0.5 : text.justification == 2 ? 1.0 : 0.0;
-    place.origin = {place.origin.x - back * along.x, place.origin.y - back * along.y};
-    Point end{place.origin.x + along.x, place.origin.y + along.y};
-    // The box reaches from glyph y 0 to the font's highest point, to the left of the direction.
-    double rise = (font->top + 1) * place.kV;
-    Point up{-rise * place.sinA, rise * place.cosA};
-    place.box = {place.origin, end, Point{end.x + up.x, end.y + up.y}, Point{place.origin.x + up.x, place.origin.y + up.y}};
-    if (toScreen) {
-        const ClipWindow& w = painter.Window();
-        auto [minX, maxX] = std::minmax({place.box[0].x, place.box[1].x, place.box[2].x, place.box[3].x});
-        auto [minY, maxY] = std::minmax({place.box[0].y, place.box[1].y, place.box[2].y, place.box[3].y});
-        if (maxX < w.originX || minX > w.worldRight || maxY < w.originY || minY > w.worldTop) return;
-    }
-    if (greeked) return painter.DrawClippedSegment(place.origin.x, place.origin.y, end.x, end.y);
+    // The dimension's gap follows the text whatever the zoom: measured before the size test.
+    const int advances = TextAdvance(*font, text.text);
+    lastSpacing_ = Spacing(*font, text, advances);
+    if (toScreen && !ScreenSize(painter, text, greeked)) return;
+    const Placement place = Place(*font, text, advances, greeked);
+    if (place.length == 0 || (toScreen && place.Outside(painter.Window()))) return;
+    const std::array<Point, 4>& box = place.box;
+    if (greeked) return painter.DrawClippedSegment(box[0].x, box[0].y, box[1].x, box[1].y);
     if (modes.collectExtents && !text.explode) {
-        painter.DrawClippedSegment(place.box[0].x, place.box[0].y, place.box[1].x, place.box[1].y);
-        painter.DrawClippedSegment(place.box[3].x, place.box[3].y, place.box[2].x, place.box[2].y);
+        painter.DrawClippedSegment(box[0].x, box[0].y, box[1].x, box[1].y);
+        painter.DrawClippedSegment(box[3].x, box[3].y, box[2].x, box[2].y);
         return;
     }
     if (!modes.showText && !text.explode) {
         for (size_t i = 0; i < 4; ++i) {
-            const Point& a = place.box[i];
-            const Point& b = place.box[(i + 1) % 4];
-            painter.DrawClippedSegment(a.x, a.y, b.x, b.y);
+            painter.DrawClippedSegment(box[i].x, box[i].y, box[(i + 1) % 4].x, box[(i + 1) % 4].y);
         }
         return;
     }
     bool fill = FillPattern(font->fillMode) != 0 &&
-                (text.explode || modes.noScreenOutput || std::fabs(text.height) >= 8 * pixel);
+                (text.explode || modes.noScreenOutput || std::fabs(text.height) >= 8 * painter.PixelSize());
     DrawGlyphs(painter, *font, text, place, fill);
 }
 

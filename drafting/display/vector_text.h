@@ -35,6 +35,8 @@ private:
     // The font of the text when it can be drawn at all; null otherwise.
     const VectorFont* UsableFont(int number);
     static Placement Place(const VectorFont& font, const TextRequest& text, int advances, bool greeked);
+    // 0.75 x the length of the text.
+    static double Spacing(const VectorFont& font, const TextRequest& text, int advances);
     static bool ScreenSize(EntityPainter& painter, const TextRequest& text, bool& greeked);
     void DrawGlyphs(EntityPainter& painter, const VectorFont& font, const TextRequest& text,
                     const Placement& place, bool fill);

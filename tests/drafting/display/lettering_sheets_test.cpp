@@ -3,7 +3,7 @@
 // and the sample drawing with its texts and dimensions. Skipped without the fonts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
 #include <string>
 
 #include "display/lettering.h"

@@ -185,8 +185,9 @@ void EntityPainter::DrawArc(const ArcView& arc) {
     DrawVertexRun(std::span<const Point>(arcPoints_.data(), static_cast<size_t>(count) + 1), false);
 }
 
-void EntityPainter::DrawText(const TextFieldsView& text, std::string_view stored) {
+void EntityPainter::DrawText(const TextFieldsView& text, std::string_view stored, bool explode) {
     TextRequest request;
+    request.explode = explode;
     request.showInsertionMark = modes.showInsertionMarks;
     request.font = text.Font();
     request.text = modes.textOverride ? overrideText : stored.substr(0, kMaxDrawnText);
@@ -211,6 +212,23 @@ void EntityPainter::DrawVertexRun(std::span<const Point> points, bool explode) {
         if (explode && ExplodeStopped()) return;
         DrawWorldSegment(explode, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     }
+}
+
+void EntityPainter::DrawStroke(std::span<const Point> points) {
+    if (points.size() < 2) return;
+    bool whole = canvas_ && !modes.noScreenOutput && lineType_ == line_type::kSolid;
+    for (size_t i = 0; whole && i < points.size(); ++i) whole = window_.Contains(points[i].x, points[i].y);
+    if (!whole) return DrawVertexRun(points, false);
+    strokePixels_.clear();
+    for (const Point& p : points) strokePixels_.push_back({window_.Column(p.x), window_.Row(p.y)});
+    if (thinSolid_) {
+        // The pen leaves out the last pixel of what it draws; the last segment takes it in.
+        size_t n = strokePixels_.size();
+        PixelSegment last{strokePixels_[n - 2].x, strokePixels_[n - 2].y, strokePixels_[n - 1].x, strokePixels_[n - 1].y};
+        ExtendLastPixel(last);
+        strokePixels_[n - 1] = {last.x2, last.y2};
+    }
+    canvas_->Polyline(strokePixels_);
 }
 
 void EntityPainter::WidenExtents(double x, double y) {
@@ -292,6 +310,9 @@ void EntityPainter::ExplodeToLines(const EntityRecord& entity) {
             int count = FlattenArc(arc, PixelSize(), settings_.fixedArcSegments, arcPoints_);
             DrawVertexRun(std::span<const Point>(arcPoints_.data(), static_cast<size_t>(count) + 1), true);
         },
+        [&](const TextView& text) { DrawText(text, text.Text(), true); },
+        [&](const AttributeDefinitionView& attribute) { DrawText(attribute, attribute.Tag(), true); },
+        [&](const DimensionView& dimension) { renderers_.dimension->DrawDimension(*this, true, dimension); },
         [](const EntityView&) {},
     });
 }

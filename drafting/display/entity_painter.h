@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "display/arc_flattening.h"
 #include "display/display_modes.h"
@@ -56,7 +57,9 @@ public:
     // (unless drawAllLayers), of line type 6, and with a coordinate that is not a finite number
     // are not drawn.
     void DrawEntity(const EntityRecord& entity, int mode = 0, EntityHandle handle = 0);
-    // Polylines and arcs as plain line entities (one per segment) added to the explode target.
+    // Polylines and arcs as plain line entities (one per segment) added to the explode target;
+    // texts and attribute definitions as their stroke polylines, dimensions as lines, arcs and a
+    // text.
     void ExplodeToLines(const EntityRecord& entity);
 
     // The primitives, for the kind routines.
@@ -70,6 +73,9 @@ public:
     void DrawPointMarker(char marker, double x, double y);
     // Every segment of the points as one run of the dash pattern.
     void DrawVertexRun(std::span<const Point> points, bool explode);
+    // Points joined end to end (a stroke of a glyph): one polyline on the canvas when the pen is
+    // solid and every point lies inside the window, else segment by segment as DrawVertexRun.
+    void DrawStroke(std::span<const Point> points);
 
     // The pen resolved for the entity being drawn.
     uint8_t CurrentColour() const { return colour_; }
@@ -82,8 +88,15 @@ public:
     double PixelSize() const;
     const ClipWindow& Window() const { return window_; }
     const ViewState& View() const { return view_; }
+    const DisplaySettings& Settings() const { return settings_; }
     // The text drawn when textOverride is on.
     std::string_view overrideText;
+    // Where exploded pieces go (null when not exploding) and the properties they take.
+    Drawing* ExplodeTarget() const { return explodeTarget_; }
+    HeadFields ExplodeHead() const { return explodeHead_; }
+    uint8_t ExplodeStyle() const { return explodeStyle_; }
+    // The hatch routine, through which filled pieces of other kinds are drawn.
+    HatchRenderer& Hatch() const { return *renderers_.hatch; }
 
 private:
     bool ResolvePen(const EntityRecord& entity, int mode);
@@ -92,7 +105,7 @@ private:
     void DrawArc(const ArcView& arc);
     void DrawPolyline3D(const Polyline3DView& polyline);
     void DrawPoint(const PolylineView& point);
-    void DrawText(const TextFieldsView& text, std::string_view stored);
+    void DrawText(const TextFieldsView& text, std::string_view stored, bool explode = false);
     void DrawReference(const ReferenceView& reference);
     void WidenExtents(double x, double y);
     void AddLine(double x1, double y1, double x2, double y2);
@@ -117,6 +130,7 @@ private:
     uint8_t explodeStyle_ = 0;
 
     ArcPoints arcPoints_;
+    std::vector<POINT> strokePixels_;
 };
 
 }  // namespace linework

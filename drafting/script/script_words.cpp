@@ -147,23 +147,4 @@ std::string IndexError(double value, char kind) {
     return FormatMeasurement(-1, std::trunc(value)) + kind + " out of range";
 }
 
-std::string FormatMeasurement(int32_t format, double value) {
-    char text[400];
-    if (format >= 0) {
-        std::snprintf(text, sizeof text, "%*.*f", (format >> 8) & 0xFF, format & 0xFF, value);
-        return text;
-    }
-    std::snprintf(text, sizeof text, "%.15G", value);
-    std::string out = text;
-    // "1E+15" -> "1E15", "1E-05" -> "1E-5".
-    size_t e = out.find('E');
-    if (e != std::string::npos) {
-        std::string mantissa = out.substr(0, e);
-        bool negative = out[e + 1] == '-';
-        size_t digits = out.find_first_not_of("+-0", e + 1);
-        out = mantissa + "E" + (negative ? "-" : "") + (digits == std::string::npos ? "0" : out.substr(digits));
-    }
-    return out;
-}
-
 }  // namespace linework

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "drawing/number_input.h"
+#include "drawing/number_text.h"
 
 namespace linework {
 
@@ -73,10 +74,6 @@ private:
 std::optional<int32_t> IndexOf(double value, int32_t size);
 // "n# out of range" or "n$ out of range" (kind '#' or '$'), n the index as the value gives it.
 std::string IndexError(double value, char kind);
-
-// The general text of a number (15 significant digits, "." as decimal point, "1E15" exponents),
-// or with a format word of 0 or more the fixed form: width bits 8-15, decimals bits 0-7.
-std::string FormatMeasurement(int32_t format, double value);
 
 }  // namespace linework
 

@@ -101,6 +101,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
         simpleDrafting_ = std::make_unique<SimpleDrafting>(*paintBox_, engine_->image, engine_->drawing,
                                                            *commandSurface_, engine_->numberInput.grammar);
         drafting_ = simpleDrafting_.get();
+        simpleDrafting_->SetFontFolder(programFolder_);
         commands_->SetDrawHook(simpleDrafting_->ScreenDrawHook());
         commands_->SetSelectionEdits(simpleDrafting_->Edits());
         ConnectDrawingSide();

@@ -17,6 +17,7 @@
 #include "display/display_modes.h"
 #include "display/engine_selection_edits.h"
 #include "display/kind_renderers.h"
+#include "display/lettering.h"
 #include "display/regeneration.h"
 #include "drawing/drawing.h"
 #include "drawing/entity_adders.h"
@@ -67,6 +68,8 @@ public:
     void SetCommandBottomMark(int depth) override { commands_.Stack().SetBottomMark(depth); }
     void AcceptPointAt(int x, int y, winforms::MouseButton button, bool alt) override;
     CommandStates& Commands() { return commands_; }
+    // Where the stroke fonts are read from (the program folder, ending in a separator).
+    void SetFontFolder(std::string folder) { lettering_.fonts.SetProgramFolder(std::move(folder)); }
     // What scripts add or erase reaches the screen with the next paint of the paint box.
     EntityDrawHook& ScreenDrawHook() { return screenHook_; }
     DrawingSelection& Selection() { return selection_; }
@@ -131,7 +134,7 @@ private:
     void CentreViewOn(Point at) override;
     COLORREF Background() const;
     PixelSize PaintBoxSize() const { return {paintBox_.Width(), paintBox_.Height()}; }
-    KindRenderers Renderers() { return KindRenderers::AllOf(placeholders_); }
+    KindRenderers Renderers() { return lettering_.With(placeholders_); }
     void Report(int message);
     void RefreshPanels() override;
 
@@ -175,6 +178,7 @@ private:
     ViewState view_;
     DisplaySettings settings_;
     PlaceholderRenderers placeholders_;
+    Lettering lettering_;
     Regenerator regenerator_;
     CursorTracker tracker_;
     winforms::Bitmap backdrop_;

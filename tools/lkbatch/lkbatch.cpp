@@ -2,7 +2,7 @@
 // authors.
 //
 //   lkbatch --dir FOLDER [--script NAME] [--line "LINE"]... [--max-lines N] [--dump-sysvars]
-//           [--dump-store] [--dump-entities] [--dump-layer-names] [--load DRAWING]
+//           [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-exploded] [--load DRAWING]
 //
 // FOLDER is the program folder (a host path) that file names are completed against. --script
 // loads a program file there from line 1 and runs it; each --line is run as a typed command line
@@ -19,7 +19,9 @@
 // file (completed against FOLDER, ".LKD" by default) with its settings before any line runs;
 // missing files it names are not asked for, and a load that fails prints "error: load status N".
 // --dump-layer-names lists the names of the loaded drawing's side file (".LKL") as "layer N: NAME",
-// named layers only.
+// named layers only. --dump-exploded prints each entity of the drawing (newest first) followed by
+// the pieces exploding it gives, indented by two blanks (texts as their stroke polylines in the
+// fonts of FOLDER, dimensions as lines, arcs and a text).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,8 @@
 #include <vector>
 
 #include "display/engine_selection_edits.h"
+#include "display/entity_painter.h"
+#include "display/lettering.h"
 #include "drawing/entity_dump.h"
 #include "drawing/layer_names.h"
 #include "files/drawing_file_reader.h"
@@ -74,6 +78,7 @@ struct Options {
     bool dumpStore = false;
     bool dumpEntities = false;
     bool dumpLayerNames = false;
+    bool dumpExploded = false;
     std::string load;
 };
 
@@ -99,6 +104,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.dumpEntities = true;
         } else if (arg == "--dump-layer-names") {
             options.dumpLayerNames = true;
+        } else if (arg == "--dump-exploded") {
+            options.dumpExploded = true;
         } else {
             return false;
         }
@@ -111,6 +118,28 @@ void DumpLayerNames(const std::string& drawingFile) {
         std::string name = linework::ReadLayerName(drawingFile, static_cast<uint8_t>(layer));
         if (!name.empty()) std::printf("layer %d: %s\n", layer, winplat::cp1250::toUtf8(name).c_str());
     }
+}
+
+// Each entity, then what exploding it gives, in the head fields of the entity.
+void DumpExploded(const linework::Drawing& drawing, linework::SystemVariableImage& image, const std::string& folder) {
+    using namespace linework;
+    Drawing pieces;
+    LayerTable layers(image);
+    ViewState view(image);
+    DisplaySettings settings;
+    PlaceholderRenderers placeholders;
+    Lettering lettering(folder);
+    EntityPainter painter(nullptr, view, layers, settings, lettering.With(placeholders));
+    std::string dump;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
+        const EntityRecord& entity = drawing[at];
+        dump += DumpEntity(drawing, entity) + "\n";
+        painter.SetExplodeTarget(&pieces, {entity.Layer(), entity.Colour(), entity.Width()}, 0);
+        painter.ExplodeToLines(entity);
+        ForEachEntity(pieces, pieces.head, [&](EntityHandle piece) { dump += "  " + DumpEntity(pieces, pieces[piece]) + "\n"; });
+        FreeEntityList(pieces, pieces.head);
+    });
+    std::fputs(winplat::cp1250::toUtf8(dump).c_str(), stdout);
 }
 
 void DumpSysvars(linework::ScriptEngine& engine) {
@@ -171,7 +200,8 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: lkbatch --dir FOLDER [--script NAME] [--line \"LINE\"]... [--max-lines N] "
-                     "[--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--load DRAWING]\n");
+                     "[--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-exploded] "
+                     "[--load DRAWING]\n");
         return 2;
     }
     auto lines = CleanedLines(options.lines);
@@ -227,5 +257,6 @@ int main(int argc, char** argv) {
     if (options.dumpSysvars) DumpSysvars(engine);
     if (options.dumpEntities) std::fputs(winplat::cp1250::toUtf8(linework::DumpDrawing(engine.drawing)).c_str(), stdout);
     if (options.dumpLayerNames && !loadedDrawing.empty()) DumpLayerNames(loadedDrawing);
+    if (options.dumpExploded) DumpExploded(engine.drawing, engine.image, windowsFolder);
     return host.failed ? 1 : 0;
 }

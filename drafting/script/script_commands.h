@@ -16,6 +16,7 @@
 #include "drawing/entity_draw_hook.h"
 #include "drawing/selection_edits.h"
 #include "drawing/selection_settings.h"
+#include "script/drawing_files.h"
 #include "script/script_engine.h"
 
 namespace linework {
@@ -60,6 +61,7 @@ struct ScriptCommandState {
     bool temporaryAdd = false;
     SelectionEdits* edits = &NoSelectionEdits();
     ForwardingDrawHook draw;
+    DrawingFiles* files = nullptr;  // the drawing files' load and save
 };
 
 using CommandResult = ScriptEngine::CommandResult;
@@ -113,6 +115,7 @@ std::span<const CommandEntry> EditCommands();
 std::span<const CommandEntry> ListCommands();
 std::span<const CommandEntry> EntityCommands();
 std::span<const CommandEntry> SelectionCommands();
+std::span<const CommandEntry> DrawingFileCommands();
 
 // Registers every family with the engine; must outlive the engine's runs.
 class ScriptCommands {
@@ -123,9 +126,11 @@ public:
     void SetDrawHook(EntityDrawHook& hook) { state_.draw.SetTarget(hook); }
     void SetSelectionEdits(SelectionEdits& edits) { state_.edits = &edits; }
     AdderContext& Adders() { return adders_; }
+    DrawingFiles& Files() { return files_; }
 
 private:
     ScriptEngine& engine_;
+    DrawingFiles files_;
     ScriptCommandState state_;
     AdderContext adders_;
 };

@@ -81,6 +81,17 @@ public:
     // file is not there; true when it ran.
     bool RunHookScript(std::string_view name);
 
+    // The drawing-save entry "end" and the close questions use: saves the drawing under the name
+    // (empty: the current drawing's) and gives the I/O result. Without one nothing can be saved
+    // and the status word becomes -1.
+    using DrawingSaveEntry = std::function<int32_t(const std::string&)>;
+    void SetDrawingSaveEntry(DrawingSaveEntry entry) { saveDrawing_ = std::move(entry); }
+    // The entry for 'name' (empty: the current drawing's name); on success the drawing is no
+    // longer modified and the host hears that it was saved.
+    int32_t SaveDrawing(const std::string& name = {});
+    // Whether the drawing has changes no file holds: the engine's own or the host's.
+    bool DrawingModified() const { return undo.Modified() || host_.DrawingModified(); }
+
     // --- the seam for the command and function families built beside the engine
     // A command's handler reads its words through Words()/WordText() and ends the statement:
     // Next, SkipLine (the rest of the line is skipped) or StopRun (after Fail, or to end the run).
@@ -188,6 +199,7 @@ private:
     uint32_t linesSincePump_ = 0;
     uint64_t lineLimit_ = 0;
     std::string lastError_;
+    DrawingSaveEntry saveDrawing_;
 };
 
 }  // namespace linework

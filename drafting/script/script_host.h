@@ -34,6 +34,14 @@ public:
     virtual void ResetCommandState() {}
     // "quit" and "end": the program ends after the run.
     virtual void QuitProgram() {}
+    // "end" could not save the modified drawing: the save question (message 133), answered 1
+    // save (try again), 2 don't save (end all the same), anything else stay (the run ends, the
+    // program goes on). Without a user to ask, the program stays.
+    virtual int AskSaveDrawing() { return 0; }
+    // Changes to the drawing made beside the scripts (with the mouse) that no file holds yet, and
+    // the news that a save has put them in a file.
+    virtual bool DrawingModified() const { return false; }
+    virtual void DrawingSaved() {}
     // A menu line loaded alone, which an empty Enter on the command line repeats.
     virtual void RememberCommand(std::string_view) {}
 

@@ -33,8 +33,8 @@ public:
     explicit FormCloseQuestions(MainForm& form) : form_(form) {}
     int Ask(int message, int preset) override { return form_.AskQuestion(message, preset); }
     bool ScriptRunning() const override { return form_.Engine().Running(); }
-    bool DrawingModified() const override { return form_.Drafting().DrawingModified(); }
-    bool SaveDrawing() override { return form_.Drafting().SaveDrawing(); }
+    bool DrawingModified() const override { return form_.Engine().DrawingModified(); }
+    bool SaveDrawing() override { return form_.Engine().SaveDrawing() == 0; }
     void ShowNotSaved() override { form_.Boxes().ShowErrorMessage(form_.Texts().Message(kDrawingNotSavedMessage)); }
 
 private:
@@ -274,12 +274,14 @@ LRESULT MainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // where it can be, the script files closed. The loops then end on the session's WM_QUIT.
 void MainForm::EndSession() {
     if (engine_->Running()) engine_->RequestStop();
-    if (drafting_->DrawingModified() && !drafting_->SaveDrawing()) {
+    if (engine_->DrawingModified() && engine_->SaveDrawing() != 0) {
         OutputDebugStringA("Linework: the session ends with the drawing modified and not saved\n");
     }
     engine_->runtime.CloseAllScriptFiles();
     closing_ = true;
 }
+
+int MainForm::AskSaveDrawing() { return AskQuestion(kSaveDrawingQuestion, 0); }
 
 void MainForm::HandleApplicationMessage(MSG& message, bool& handled) {
     // No application-wide message needs the form's handling: the pointer is not hidden while

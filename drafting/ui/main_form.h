@@ -180,6 +180,9 @@ private:
     void SetCommandText(std::string_view text) override;
     void ResetCommandState() override { drafting_->ResetCommandState(); }
     void QuitProgram() override { quitAfterRun_ = true; }
+    int AskSaveDrawing() override;
+    bool DrawingModified() const override { return drafting_->DrawingModified(); }
+    void DrawingSaved() override { drafting_->DrawingSaved(); }
     std::optional<Point> RunInsertStep(std::string_view block, double xScale, double yScale, double angle) override;
     bool WaitForCommandStep() override;
 

@@ -183,6 +183,8 @@ TEST_F(MainFormTest, AModifiedDrawingIsNeverDroppedWithoutTheUserChoosingIt) {
     CopyKit();
     RecordingDrafting drafting;
     drafting.modified = true;
+    // The drawing's name is taken by a folder: no save can succeed.
+    std::filesystem::create_directory(folder.path() + "/NONAME.LKD");
     Start(&drafting);
     std::vector<std::string> asked;
     auto answer = [&](int button) {

@@ -54,6 +54,7 @@ ScriptCommands::ScriptCommands(ScriptEngine& engine)
     add(SelectionCommands());
     state_.files = &files_;
     add(DrawingFileCommands());
+    add(ValueFileCommands());
 }
 
 }  // namespace linework

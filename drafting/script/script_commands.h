@@ -116,6 +116,7 @@ std::span<const CommandEntry> ListCommands();
 std::span<const CommandEntry> EntityCommands();
 std::span<const CommandEntry> SelectionCommands();
 std::span<const CommandEntry> DrawingFileCommands();
+std::span<const CommandEntry> ValueFileCommands();
 
 // Registers every family with the engine; must outlive the engine's runs.
 class ScriptCommands {

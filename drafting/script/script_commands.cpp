@@ -55,6 +55,7 @@ ScriptCommands::ScriptCommands(ScriptEngine& engine)
     state_.files = &files_;
     add(DrawingFileCommands());
     add(ValueFileCommands());
+    add(SystemCommands());
 }
 
 }  // namespace linework

@@ -117,6 +117,7 @@ std::span<const CommandEntry> EntityCommands();
 std::span<const CommandEntry> SelectionCommands();
 std::span<const CommandEntry> DrawingFileCommands();
 std::span<const CommandEntry> ValueFileCommands();
+std::span<const CommandEntry> SystemCommands();
 
 // Registers every family with the engine; must outlive the engine's runs.
 class ScriptCommands {

@@ -42,6 +42,12 @@ public:
     // the news that a save has put them in a file.
     virtual bool DrawingModified() const { return false; }
     virtual void DrawingSaved() {}
+    // "print": the command line's label; "print status": the prompt of status panel 0, shown
+    // only while no interactive command step waits below the run.
+    virtual void SetCommandPrompt(std::string_view) {}
+    virtual void ShowStatusPrompt(std::string_view) {}
+    // "psound" that waits: the panels are brought up to date first.
+    virtual void RefreshPanels() {}
     // A menu line loaded alone, which an empty Enter on the command line repeats.
     virtual void RememberCommand(std::string_view) {}
 

@@ -283,6 +283,13 @@ void MainForm::EndSession() {
 
 int MainForm::AskSaveDrawing() { return AskQuestion(kSaveDrawingQuestion, 0); }
 
+void MainForm::SetCommandPrompt(std::string_view text) { prompts_->SetCommandPrompt(text); }
+
+// A step waiting below the run keeps its own prompt.
+void MainForm::ShowStatusPrompt(std::string_view text) {
+    if (!drafting_->CommandActive()) prompts_->SetPrompt(text);
+}
+
 void MainForm::HandleApplicationMessage(MSG& message, bool& handled) {
     // No application-wide message needs the form's handling: the pointer is not hidden while
     // drawing, so every message goes on to its window.

@@ -183,6 +183,9 @@ private:
     int AskSaveDrawing() override;
     bool DrawingModified() const override { return drafting_->DrawingModified(); }
     void DrawingSaved() override { drafting_->DrawingSaved(); }
+    void SetCommandPrompt(std::string_view text) override;
+    void ShowStatusPrompt(std::string_view text) override;
+    void RefreshPanels() override { drafting_->RefreshPanels(); }
     std::optional<Point> RunInsertStep(std::string_view block, double xScale, double yScale, double angle) override;
     bool WaitForCommandStep() override;
 

@@ -38,6 +38,10 @@ struct RecordingHost : ScriptHost {
         return saveQuestions < static_cast<int>(saveAnswers.size()) ? saveAnswers[static_cast<size_t>(saveQuestions++)]
                                                                     : (++saveQuestions, 0);
     }
+    // "print" and "print status".
+    std::vector<std::string> prompts;
+    void SetCommandPrompt(std::string_view text) override { prompts.push_back("label " + std::string(text)); }
+    void ShowStatusPrompt(std::string_view text) override { prompts.push_back("status " + std::string(text)); }
     // Changes made beside the scripts, and the saves that put them in a file.
     bool modifiedBeside = false;
     int savesHeard = 0;

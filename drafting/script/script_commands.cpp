@@ -56,6 +56,7 @@ ScriptCommands::ScriptCommands(ScriptEngine& engine)
     add(DrawingFileCommands());
     add(ValueFileCommands());
     add(SystemCommands());
+    add(MediaCommands());
 }
 
 }  // namespace linework

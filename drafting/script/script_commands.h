@@ -17,6 +17,7 @@
 #include "drawing/selection_edits.h"
 #include "drawing/selection_settings.h"
 #include "script/drawing_files.h"
+#include "script/media_players.h"
 #include "script/script_engine.h"
 
 namespace linework {
@@ -62,6 +63,7 @@ struct ScriptCommandState {
     SelectionEdits* edits = &NoSelectionEdits();
     ForwardingDrawHook draw;
     DrawingFiles* files = nullptr;  // the drawing files' load and save
+    MediaPlayers media;             // "avi" and "prnplt"
 };
 
 using CommandResult = ScriptEngine::CommandResult;
@@ -118,6 +120,7 @@ std::span<const CommandEntry> SelectionCommands();
 std::span<const CommandEntry> DrawingFileCommands();
 std::span<const CommandEntry> ValueFileCommands();
 std::span<const CommandEntry> SystemCommands();
+std::span<const CommandEntry> MediaCommands();
 
 // Registers every family with the engine; must outlive the engine's runs.
 class ScriptCommands {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "drawing/drawing.h"
@@ -48,6 +49,15 @@ public:
     virtual void ShowStatusPrompt(std::string_view) {}
     // "psound" that waits: the panels are brought up to date first.
     virtual void RefreshPanels() {}
+    // "avi ... play": the player of place n (0 form, 1 button panel, 2 script dialog, 3 none)
+    // shows its picture in the rectangle of its window, with or without its buttons.
+    virtual void PlaceMedia(int /*place*/, int32_t /*left*/, int32_t /*top*/, int32_t /*right*/,
+                            int32_t /*bottom*/, bool /*buttons*/) {}
+    // "prnplt dlg" / "prnplt setup": the print or printer-setup dialog; the printer chosen, none
+    // when cancelled or without windows.
+    virtual std::optional<std::string> ChoosePrinter(bool /*setup*/, const std::string& /*current*/) {
+        return std::nullopt;
+    }
     // A menu line loaded alone, which an empty Enter on the command line repeats.
     virtual void RememberCommand(std::string_view) {}
 

@@ -179,5 +179,113 @@ TEST_F(SystemCommands, PrintSetsTheLabelOrTheStatusPrompt) {
     EXPECT_EQ(host_.prompts, (std::vector<std::string>{"label Bod:5", "status Vyber"}));
 }
 
+// The player without a display, on a frozen clock: each action reaches the device, and the status
+// gives its mode and position.
+TEST_F(SystemCommands, AviDrivesThePlayerAndReportsItsModeAndPosition) {
+    winplat::testing::VirtualClock clock;
+    winplat::testing::VirtualMedia media;
+    WriteFile("ZVUK.WAV", Wave());
+    struct Step {
+        std::string statement;
+        int32_t status;
+        double mode;
+        double position;
+    };
+    const Step steps[] = {
+        {"avi tmp status M P", 0, 0, 0},  // nothing open
+        {"avi tmp pause", 257, 0, 0},
+        {"avi tmp play zvuk.wav", 0, 526, 0},
+        {"avi tmp pause", 0, 529, 0},
+        {"avi tmp end", 0, 525, 100},
+        {"avi tmp bwd", 0, 525, 0},
+        {"avi tmp fwd", 0, 525, 100},
+        {"avi tmp fwd", 0, 525, 100},  // not beyond the end
+        {"avi tmp begin", 0, 525, 0},
+        {"avi tmp stop", 0, 525, 0},
+        {"avi tmp close", 0, 0, 0},
+        {"avi tmp play MISSING.WAV", 275, 0, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.statement);
+        EXPECT_EQ(Status(s.statement), s.status);
+        EXPECT_EQ(RunLine("avi tmp status M P"), "");
+        EXPECT_EQ(Var('M'), s.mode);
+        EXPECT_EQ(Var('P'), s.position);
+    }
+    ASSERT_FALSE(media.log().empty());
+    EXPECT_NE(media.log().front().find("ZVUK.WAV 100"), std::string::npos) << media.log().front();
+    EXPECT_EQ(media.log().back(), "close");
+    EXPECT_NE(RunLine("avi tv play X"), "") << "no such player";
+}
+
+TEST_F(SystemCommands, AviPlaysInTheRectangleOfItsPlace) {
+    winplat::testing::VirtualClock clock;
+    winplat::testing::VirtualMedia media;
+    WriteFile("ZVUK.WAV", Wave());
+    EXPECT_EQ(Status("avi form off; avi form play -5 -1 200 100 ZVUK.WAV"), 0);
+    const MediaPlayer& player = commands_->State().media.At(MediaPlace::Form);
+    EXPECT_EQ((std::vector<int32_t>{player.rect.left, player.rect.top, player.rect.right, player.rect.bottom}),
+              (std::vector<int32_t>{0, 0, 200, 100}));
+    EXPECT_FALSE(player.buttons);
+    EXPECT_TRUE(player.Open());
+    EXPECT_FALSE(commands_->State().media.At(MediaPlace::Panel).Open()) << "each place has its own player";
+}
+
+TEST_F(SystemCommands, PrnpltGivesThePrintersCapabilitiesAndStatus) {
+    EXPECT_EQ(Status("prnplt caps W H X Y"), 0);
+    EXPECT_EQ(Var('X'), 300);
+    EXPECT_EQ(Var('Y'), 300);
+    EXPECT_GT(Var('W'), 2000);
+    EXPECT_GT(Var('H'), 2000);
+    EXPECT_EQ(Status("prnplt status T"), 0);
+    EXPECT_EQ(Var('T'), 0);
+    commands_->State().media.printer = "NONE";
+    EXPECT_EQ(Status("prnplt status T"), 1);
+    EXPECT_EQ(Var('T'), 1);
+    EXPECT_EQ(Status("prnplt dlg"), -1) << "no dialog without windows";
+    EXPECT_EQ(commands_->State().media.printer, "NONE");
+}
+
+TEST_F(SystemCommands, MemStatusFillsItsSevenTargets) {
+    EXPECT_EQ(Status("os mem status 0# 1# 2# 3# 4# 5# 6#"), 0);
+    const auto& n = engine_->variables.numbers;
+    EXPECT_GE(n[0], 0);
+    EXPECT_LE(n[0], 100);
+    EXPECT_GT(n[1], 0) << "total physical memory";
+    EXPECT_LE(n[2], n[1]) << "free within the total";
+    EXPECT_LE(n[4], n[3]) << "free page file within its total";
+    EXPECT_EQ(n[5], n[1] + n[3]);
+    EXPECT_EQ(n[6], n[2] + n[4]);
+}
+
+// "apmsg" with a time lets messages through until it has passed, or until a stop is asked for
+// while a stop switch is on; the stop request stays for the run.
+TEST_F(SystemCommands, ApmsgWaitsItsTimeOrUntilAStopWhenStopsAreAllowed) {
+    winplat::testing::VirtualClock clock;
+    auto pumpsOf = [&](const std::vector<std::string>& program) {
+        host_.pumps = 0;
+        EXPECT_EQ(Run(program), "");
+        return host_.pumps;
+    };
+    const int base = pumpsOf({"B = 1", "stop"});
+    EXPECT_EQ(pumpsOf({"apmsg", "stop"}), base + 1) << "one pass";
+    const int waited = pumpsOf({"apmsg 50", "stop"});
+    EXPECT_GE(waited, base + 50) << "a pass each millisecond until 50 have passed";
+    EXPECT_LE(waited, base + 52);
+    struct Case {
+        bool stoppable;
+        bool ends;
+    };
+    // A run lets messages through between its lines (byte 42 on) unless it switches that off.
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        host_.stopAtPump = base + 5;  // inside the wait
+        engine_->variables.Letter('A') = 0;
+        const int pumps = pumpsOf({c.stoppable ? "B = 1" : "sv 42 0", "apmsg 1000", "A = 1", "stop"});
+        host_.stopAtPump = -1;
+        EXPECT_EQ(pumps < 100, c.ends) << "stoppable " << c.stoppable << ": " << pumps;
+        EXPECT_EQ(Var('A'), c.ends ? 0 : 1) << "the stop request stays for the run's own test";
+    }
+}
+
 }  // namespace
 }  // namespace linework

@@ -41,6 +41,29 @@ private:
     MainForm& form_;
 };
 
+// What loading a drawing tells the user, through the form's boxes and message table.
+class FormDrawingMessages : public DrawingMessages {
+public:
+    explicit FormDrawingMessages(MainForm& form) : form_(form) {}
+    void ShowError(int message, std::string_view suffix) override {
+        form_.Boxes().ShowErrorMessage(form_.Texts().Message(message) + std::string(suffix));
+    }
+    void ShowInfo(int message, std::string_view suffix) override {
+        form_.Boxes().ShowInfoMessage(form_.Texts().Message(message) + std::string(suffix));
+    }
+    void ShowPrompt(std::string_view text) override { form_.Engine().Host().ShowPrompt(text); }
+    std::string MessageText(int message) override { return form_.Texts().Message(message); }
+    // The views, the grid and the panels follow the drawing's settings.
+    void SettingsTaken() override {
+        form_.Drafting().UpdateViewTransform();
+        form_.Drafting().RegenerateDrawing();
+        form_.Drafting().RefreshPanels();
+    }
+
+private:
+    MainForm& form_;
+};
+
 }  // namespace
 
 MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
@@ -89,6 +112,8 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     scriptServices_ = std::make_unique<FormScriptServices>(*this);
     functions_ = std::make_unique<ScriptFunctions>(*engine_, *scriptServices_);
     commands_ = std::make_unique<ScriptCommands>(*engine_);
+    drawingMessages_ = std::make_unique<FormDrawingMessages>(*this);
+    commands_->Files().SetMessages(*drawingMessages_);
     prompts_ = std::make_unique<PromptLine>(CommandLineParts{*statusBar_, *bottomPanel_, *label1_, *edit1_, *soundPlayer_},
                                             engine_->image, programFolder_);
     AddMenuCommands(*this);

@@ -204,6 +204,7 @@ private:
     // drawing side: a selection engine of their own).
     std::unique_ptr<ScriptCommands> commands_;
     std::unique_ptr<QuietSelection> quietSelection_;
+    std::unique_ptr<DrawingMessages> drawingMessages_;  // the drawing loader's messages
     std::unique_ptr<FormCommandSurface> commandSurface_;
     std::unique_ptr<SimpleDrafting> simpleDrafting_;
     // The command line's Enter and Esc, with the simple drawing side's steps.

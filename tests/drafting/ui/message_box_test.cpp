@@ -215,6 +215,19 @@ TEST_F(MainFormTest, AModifiedDrawingIsNeverDroppedWithoutTheUserChoosingIt) {
     EXPECT_TRUE(form->Closing());
 }
 
+// A drawing the loader cannot read is reported in the error box with the message table's text.
+TEST_F(MainFormTest, ADamagedDrawingIsReportedInTheErrorBox) {
+    CopyKit();
+    WriteFile("BAD.LKD", "not a drawing at all, too short for one");
+    WriteFile("T.LKP", "load BAD\r\nA = sv 77\r\nstop\r\n");
+    Start();
+    BoxSeen seen;
+    AnswerBox(1, &seen);
+    EXPECT_TRUE(form->RunScriptFile("T"));
+    EXPECT_EQ(seen.text, form->Texts().Message(122));
+    EXPECT_EQ(form->Engine().variables.Letter('A'), 99);
+}
+
 TEST_F(MainFormTest, AScriptEndingWithQuitAsksBeforeTheProgramEnds) {
     CopyKit();
     Start();

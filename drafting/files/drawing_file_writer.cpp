@@ -51,11 +51,13 @@ public:
         out_.push_back(static_cast<uint8_t>(length));
         Text(text.substr(0, length));
     }
-    // A length word and the bytes it counts.
-    void Counted(std::span<const uint8_t> bytes) {
+    // A length word and the bytes it counts; where they now lie (until the next append).
+    std::span<uint8_t> Counted(std::span<const uint8_t> bytes) {
         Length(static_cast<int16_t>(bytes.size()));
         Bytes(bytes);
+        return std::span<uint8_t>(out_).last(bytes.size());
     }
+    void Reserve(size_t more) { out_.reserve(out_.size() + more); }
 
 private:
     std::vector<uint8_t>& out_;
@@ -78,29 +80,23 @@ void WriteSettingBlocks(FileBytes& out, const SystemVariableImage& variables, co
 // its pointer fields 0 and its selection marks off; an insert is followed by its block's name.
 // False for an insert whose definition is gone: the reader could not resolve it.
 bool WriteRecord(FileBytes& out, const Drawing& drawing, const EntityRecord& record, bool withLevel) {
-    std::array<uint8_t, df::kWorkRecordSize> work{};
     const auto bytes = record.Bytes();
-    if (bytes.size() > work.size() || bytes.size() <= kEntityHeadSize) {
+    if (bytes.size() > df::kWorkRecordSize || bytes.size() <= kEntityHeadSize) {
         refuse.log("a record larger than a file may hold is left out");
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), work.begin());
-    work[kKindAndFlags] &= static_cast<uint8_t>(~(entity_flag::kSelected | entity_flag::kPreviousSelection));
-    BlockHandle block = 0;
-    switch (record.Kind()) {
-        case EntityKind::BlockInsert:
-            block = InsertedBlock(drawing, record);
-            if (block == 0) {
-                refuse.log("an insert of a block that is no longer defined is left out");
-                return false;
-            }
-            std::fill_n(work.begin() + kBlock, 4, 0);
-            break;
-        case EntityKind::RasterImage: std::fill_n(work.begin() + kRowTable, 4, 0); break;
-        default: break;
+    const BlockHandle block = InsertedBlock(drawing, record);
+    if (record.Kind() == EntityKind::BlockInsert && block == 0) {
+        refuse.log("an insert of a block that is no longer defined is left out");
+        return false;
     }
     const size_t skipped = withLevel ? kLevel : kKindAndFlags;
-    out.Counted({work.data() + skipped, bytes.size() - skipped});
+    // The record's bytes go out as they are, then the fields that must not are mended in place.
+    std::span<uint8_t> stored = out.Counted(bytes.subspan(skipped));
+    auto field = [&](size_t offset) { return stored.subspan(offset - skipped); };
+    field(kKindAndFlags)[0] &= static_cast<uint8_t>(~(entity_flag::kSelected | entity_flag::kPreviousSelection));
+    if (record.Kind() == EntityKind::BlockInsert) std::fill_n(field(kBlock).begin(), 4, 0);
+    if (record.Kind() == EntityKind::RasterImage) std::fill_n(field(kRowTable).begin(), 4, 0);
     if (block != 0) out.ShortString(drawing.Block(block).name);
     return true;
 }
@@ -167,6 +163,8 @@ std::vector<uint8_t> DrawingFileBytes(const Drawing& drawing, const SystemVariab
                                       const DrawingTables& tables, bool levels) {
     std::vector<uint8_t> bytes;
     FileBytes out(bytes);
+    out.Reserve(df::kSignatureSize + 10 * 2 + df::kS1Size + df::kS2Size + df::kS3Size + df::kEndSymbolTableSize +
+                df::kScaleRangesSize + drawing.entities.Arena().Reserved());
     out.Text(df::kCurrentSignature);
     for (int block = 1; block <= 3; ++block) out.Length(0);
     out.Length(levels ? 1 : 0);

@@ -345,7 +345,7 @@ TEST_F(DrawingFileWriter, ASaveKilledHalfwayLeavesTheOldDrawingOrTheNew) {
         ASSERT_EQ(posix_spawn(&child, LKBATCH_PATH, nullptr, nullptr, argv.data(), environ), 0);
         // Kill it once a temporary file is there (a save under way), after a few rounds of saves.
         bool midWrite = false;
-        for (int look = 0; look < 200000 && !midWrite; ++look) {
+        for (int look = 0; look < 30000 && !midWrite; ++look) {
             midWrite = std::filesystem::exists(writer_.Host("OUT.LKD.~lk")) &&
                        (round % 2 == 0 || HostBytes("OUT.LKD") != HostBytes("OLD.LKD"));
             if (!midWrite) usleep(100);

@@ -54,5 +54,36 @@ TEST(LineworkSession, ADrawingSavedInOneSessionOpensInTheNextWithTheLineDrawn) {
     EXPECT_EQ(shown, ReadText(DRAFTING_UI_GOLDEN_DIR "/../../fixtures/SAVED_SAMPLE.txt"));
 }
 
+// The clipboard's text on the SDL host under a virtual X display: what a script puts there another
+// X program reads (xclip), and what that program puts there the script takes.
+TEST(LineworkSession, ClipboardTextGoesBetweenTheProgramAndTheDesktop) {
+    if (!WINPLAT_SDL_BUILT) GTEST_SKIP() << "the SDL host is not built (libsdl2-dev was missing)";
+    REQUIRE_TOOLS("xvfb", "xvfb-run");
+    REQUIRE_TOOLS("xclip", "xclip");
+    TempFolder scratch{"linework_clipboard"};
+    const fs::path folder = scratch.path();
+    using tool_runner::quoted;
+    const fs::path set = folder / "set.png", got = folder / "got.png";
+    std::ofstream(folder / "input.txt") << "wait 4000\ntype os clipbrd set null \"z programu\"\nkey enter\nwait 500\n"
+                                        << "snap " << set.string() << "\nwait 3000\n"
+                                        << "type os clipbrd get null 5$; wopen 1 \"OUT.TXT\"; write 1 5$; close 1\n"
+                                        << "key enter\nwait 1000\nsnap " << got.string() << "\nwait 600000\n";
+    auto waitFor = [&](const fs::path& file) {
+        return "tries=0; while [ ! -s " + quoted(file) + " ] && [ $tries -lt 1200 ]; do sleep 0.05; tries=$((tries+1)); done\n";
+    };
+    std::ofstream(folder / "run.sh")
+        << "WINPLAT_FONTS=test WINPLAT_STATE=" << quoted(folder / "state") << " LINEWORK_HOME=" << quoted(folder / "home")
+        << " LINEWORK_KIT=" LINEWORK_KIT_DIR " ASAN_OPTIONS=detect_leaks=0 WINPLAT_HOST=sdl WINPLAT_INPUT="
+        << quoted(folder / "input.txt") << " " << quoted(LINEWORK_PATH) << " &\npid=$!\n"
+        << waitFor(set) << "xclip -o -selection clipboard > " << quoted(folder / "desktop.txt") << "\n"
+        << "printf 'z plochy' | xclip -i -selection clipboard\n"
+        << waitFor(got) << "kill $pid\n(exec >/dev/null 2>&1; sleep 3; kill -9 $pid) &\nwait $pid\nexit 0\n";
+    const tool_runner::Outcome run = tool_runner::capture(
+        "xvfb-run -a -s '-screen 0 800x600x24' sh " + quoted(folder / "run.sh"), tool_runner::Errors::Merge);
+    ASSERT_TRUE(run.ok()) << run.output;
+    EXPECT_EQ(ReadText((folder / "desktop.txt").string()), "z programu");
+    EXPECT_EQ(ReadText((folder / "home" / "OUT.TXT").string()), "z plochy");
+}
+
 }  // namespace
 }  // namespace linework::test

@@ -1,6 +1,9 @@
 // The main form's start-up, timers, resizing, closing and the hooks into the script engine.
 #include "ui/main_form.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "drawing/layer_table.h"
 #include "ui/close_query.h"
 #include "ui/form_command_line.h"
@@ -11,8 +14,10 @@
 #include "ui/picker_form.h"
 #include "ui/screen_factor.h"
 #include "ui/simple_drafting.h"
+#include "winplat/commdlg.h"
 #include "winplat/debug.h"
 #include "winplat/host.h"
+#include "winplat/memory.h"
 
 namespace linework {
 
@@ -307,6 +312,32 @@ void MainForm::EndSession() {
 }
 
 int MainForm::AskSaveDrawing() { return AskQuestion(kSaveDrawingQuestion, 0); }
+
+// The print dialog (or its setup form) over the platform's printers, starting at the printer the
+// scripts use; the one chosen, none when cancelled.
+std::optional<std::string> MainForm::ChoosePrinter(bool setup, const std::string& current) {
+    HGLOBAL mode = GlobalAlloc(GHND, sizeof(DEVMODEA));
+    if (!mode) return std::nullopt;
+    auto* start = static_cast<DEVMODEA*>(GlobalLock(mode));
+    start->dmSize = sizeof(DEVMODEA);
+    std::memcpy(start->dmDeviceName, current.c_str(), std::min<size_t>(current.size(), CCHDEVICENAME - 1));
+    GlobalUnlock(mode);
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = Handle();
+    dialog.hDevMode = mode;
+    dialog.Flags = setup ? PD_PRINTSETUP : 0;
+    std::optional<std::string> chosen;
+    if (PrintDlgA(&dialog)) {
+        const auto* taken = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
+        const auto* name = reinterpret_cast<const char*>(taken->dmDeviceName);
+        chosen.emplace(name, strnlen(name, CCHDEVICENAME));
+        GlobalUnlock(dialog.hDevMode);
+    }
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    return chosen;
+}
 
 void MainForm::SetCommandPrompt(std::string_view text) { prompts_->SetCommandPrompt(text); }
 

@@ -90,6 +90,7 @@ public:
     winforms::MenuItem& PopupItem(int i) { return *popupItems_.at(static_cast<size_t>(i - 1)); }
 
     ScriptEngine& Engine() { return *engine_; }
+    ScriptCommands& Commands() { return *commands_; }
     const MessageTable& Texts() const { return texts_; }
     MessageBoxes& Boxes() { return *boxes_; }
     PromptLine& Prompts() { return *prompts_; }
@@ -186,6 +187,7 @@ private:
     void SetCommandPrompt(std::string_view text) override;
     void ShowStatusPrompt(std::string_view text) override;
     void RefreshPanels() override { drafting_->RefreshPanels(); }
+    std::optional<std::string> ChoosePrinter(bool setup, const std::string& current) override;
     std::optional<Point> RunInsertStep(std::string_view block, double xScale, double yScale, double angle) override;
     bool WaitForCommandStep() override;
 

@@ -2,6 +2,8 @@
 // ranges of store lines), the script's text and binary files ("ropen", "wopen", "aopen", "bopen",
 // "close", "write") and "ftxt", which exchanges lines between a text file and the store. Every
 // file step leaves its I/O result in the status word and never stops the run.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -11,8 +13,6 @@
 #include "script/script_commands.h"
 #include "winplat/base.h"
 #include "winplat/paths.h"
-
-#include <sys/stat.h>
 
 namespace linework {
 namespace {
@@ -183,12 +183,14 @@ Result Close(CommandContext& c) {
     return kNext;
 }
 
-// Writes the bytes at the slot's position; the I/O result is noted.
+// Writes the bytes at the slot's position; the I/O result is noted (a file opened for reading
+// is one not open for output).
 void WriteBytes(ScriptRuntime& runtime, ScriptFileSlot& slot, std::string_view bytes) {
     if (!slot.open) return runtime.NoteIoResult(kIoNotOpen);
     DWORD written = 0;
     if (!WriteFile(slot.file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-        runtime.NoteIoResult(IoResultOfSystemError(GetLastError()));
+        const DWORD error = GetLastError();
+        runtime.NoteIoResult(error == ERROR_ACCESS_DENIED ? kIoNotOpenForOutput : IoResultOfSystemError(error));
     } else if (written != bytes.size()) {
         runtime.NoteIoResult(kIoWriteFailed);
     }

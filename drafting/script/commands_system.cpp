@@ -165,10 +165,18 @@ bool CopyWhole(const std::string& from, const std::string& to) {
     return true;
 }
 
+// Whether two names are one file: names are found without regard to case, so "a.txt" is A.TXT.
+bool SameFile(const std::string& one, const std::string& other) {
+    auto first = winplat::files::resolve(one);
+    auto second = winplat::files::resolve(other, true);
+    return first && second && *first == *second;
+}
+
 Result Copy(CommandContext& c) {
     const std::string from = CompleteFileName({}, c.NameWord(2), c.engine.ProgramFolder());
     const std::string to = Completed(c, 3);
-    const bool ok = !IsPattern(from) && !IsPattern(to) && from != to && CopyWhole(from, to);
+    // A copy onto itself would empty the file before reading it.
+    const bool ok = !IsPattern(from) && !IsPattern(to) && !SameFile(from, to) && CopyWhole(from, to);
     SetStatus(c, ok ? 0 : kFailed);
     return kNext;
 }

@@ -53,6 +53,7 @@ TEST_F(SystemCommands, FilesAreCopiedRenamedAndDeletedWithTheStatusAfterEach) {
         {"os copy A.TXT OLD.TXT", 0},       // an existing target is overwritten
         {"os copy MISSING.TXT C.TXT", 1},
         {"os copy A.TXT A.TXT", 1},
+        {"os copy A.TXT a.txt", 1},         // the same file by another spelling
         {"os copy A.TXT NOWHERE\\C.TXT", 1},
         {"os ren B.TXT C.TXT", 0},
         {"os ren C.TXT OLD.TXT", 1},        // a rename never replaces
@@ -66,7 +67,7 @@ TEST_F(SystemCommands, FilesAreCopiedRenamedAndDeletedWithTheStatusAfterEach) {
     EXPECT_EQ(Text("OLD.TXT"), "alpha");
     EXPECT_FALSE(Exists("B.TXT"));
     EXPECT_FALSE(Exists("C.TXT"));
-    EXPECT_TRUE(Exists("A.TXT"));
+    EXPECT_EQ(Text("A.TXT"), "alpha") << "a copy onto itself leaves it whole";
     EXPECT_TRUE(Exists("OLD.TXT")) << "the patterns deleted nothing";
 }
 

@@ -49,7 +49,7 @@ TEST_F(ValueFileCommands, TextFilesAreWrittenAppendedAndReadWithTheStatusAfterEa
     EXPECT_EQ(Steps({"aopen 7 t.txt", "write 3 \"!\"", "write 2 \"?\"", "close 3"}), (Statuses{0, 0, 103, 0}))
         << "any slot but 1 and 2 is 3; the name found without regard to case";
     EXPECT_EQ(Text("T.TXT"), "abc\r\nd e5!");
-    EXPECT_EQ(Steps({"wopen 2 T.TXT", "ropen 2 T.TXT", "write 2 \"x\"", "close 2"}), (Statuses{0, 0, 5, 0}))
+    EXPECT_EQ(Steps({"wopen 2 T.TXT", "ropen 2 T.TXT", "write 2 \"x\"", "close 2"}), (Statuses{0, 0, 105, 0}))
         << "wopen empties the file; a file open for reading takes no writing";
     EXPECT_EQ(Text("T.TXT"), "");
     EXPECT_EQ(Steps({"aopen 1 NEW.TXT", "write 1 \"n\""}), (Statuses{0, 0}));

@@ -264,7 +264,7 @@ Result PostMessage(CommandContext& c) {
 // one of the stop switches is on. The stop request stays for the run's own test.
 Result ApplicationMessages(CommandContext& c) {
     const uint64_t start = winplat::host::clock().nowMs();
-    const double wait = c.Has(1) ? c.Val(1) : 0;
+    const double wait = c.Has(1) && !c.engine.LineLimited() ? c.Val(1) : 0;
     auto stoppable = [&] {
         return std::any_of(std::begin(kStopSwitches), std::end(kStopSwitches),
                            [&](int32_t k) { return c.engine.image.Byte(k) != 0; });
@@ -291,7 +291,7 @@ Result PlaySoundFile(CommandContext& c) {
     if (c.engine.image.Byte(kSoundFileSwitch) == 0) return kNext;
     const std::string name = Completed(c, 2);
     if (c.engine.Failed()) return Result::StopRun;
-    const bool wait = c.Val(1) != 0;
+    const bool wait = c.Val(1) != 0 && !c.engine.LineLimited();
     if (wait) c.Host().RefreshPanels();
     PlaySoundA(name.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | (wait ? SND_SYNC : SND_ASYNC));
     return kNext;

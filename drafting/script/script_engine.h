@@ -60,8 +60,10 @@ public:
     // Whether the run was asked to stop (what a function that waits for the user watches).
     bool StopRequested() const { return stopRequested_; }
     // For tools that run scripts they do not know: a run executes at most this many lines (0: no
-    // limit), then stops as if Esc was pressed.
+    // limit), then stops as if Esc was pressed. Such a run never waits inside a statement either:
+    // "apmsg" makes one pass and "psound" does not wait for the sound's end.
     void SetLineLimit(uint64_t lines) { lineLimit_ = lines; }
+    bool LineLimited() const { return lineLimit_ != 0; }
 
     ProgramStore store;
     ScriptVariables variables;

@@ -301,8 +301,10 @@ int32_t Rewrite(const std::string& name, int32_t mode, FileLines& f) {
     if (!ReadLines(name, lines, status)) return status;
     std::vector<std::string> out;
     const int32_t count = static_cast<int32_t>(lines.size());
+    // Inserted before line a; before the first line when a is below 1, after the last beyond it.
+    const int32_t insertAt = std::clamp(f.first, 1, count + 1);
     for (int32_t n = 1; n <= count + 1; ++n) {
-        if (mode == 2 && n == std::min(f.first, count + 1)) {
+        if (mode == 2 && n == insertAt) {
             for (int32_t k = f.first; k <= f.last && f.p < kLastStoreLine; ++k) out.push_back(f.NextStoreLine());
         }
         if (n > count) break;

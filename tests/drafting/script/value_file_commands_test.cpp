@@ -117,6 +117,7 @@ TEST_F(ValueFileCommands, FtxtExchangesLinesInEachMode) {
         {"replace 2..3", "ftxt 1 \"F.TXT\" 2 3 20 T", "L1\r\nA\r\nB\r\nL4\r\nL5\r\n", 21},
         {"insert before 2", "ftxt 2 \"F.TXT\" 2 3 20 T", "L1\r\nA\r\nB\r\nL2\r\nL3\r\nL4\r\nL5\r\n", 21},
         {"insert after the end", "ftxt 2 \"F.TXT\" 9 9 20 T", five + "A\r\n", 20},
+        {"insert before line 0: before the first", "ftxt 2 \"F.TXT\" 0 0 20 T", "A\r\n" + five, 20},
         {"append store lines 20..21", "ftxt 3 \"F.TXT\" 20 21 0 T", five + "A\r\nB\r\n", 21},
     };
     for (const Case& c : cases) {

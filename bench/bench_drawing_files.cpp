@@ -1,15 +1,23 @@
 // Loading drawing files of 10,000 and 100,000 entities (lines and short texts, as a plan holds)
-// next to the plain peer of copying the same bytes into a vector, and 100,000 adds through the
-// line adder next to pushing ready-made records.
+// next to the plain peer of copying the same bytes into a vector, saving such a drawing (made
+// bytes, temporary file, rename) next to the peer of writing the same bytes with one fwrite, and
+// 100,000 adds through the line adder next to pushing ready-made records.
 #include <benchmark/benchmark.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "drawing/entity_adders.h"
 #include "drawing/layer_table.h"
 #include "files/drawing_file_reader.h"
+#include "files/drawing_file_writer.h"
+#include "winplat/paths.h"
 
 namespace {
 
@@ -73,6 +81,61 @@ void BM_CopyBytesPeer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_CopyBytesPeer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A folder of the host's for the files the saves write, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = "/tmp/linework_bench_XXXXXX";
+        if (mkdtemp(pattern.data())) host_ = pattern;
+    }
+    ~ScratchFolder() {
+        unlink((host_ + "/B.LKD").c_str());
+        unlink((host_ + "/peer.bin").c_str());
+        rmdir(host_.c_str());
+    }
+    const std::string& Host() const { return host_; }
+    std::string Windows() const { return winplat::files::toWindows(host_) + "\\"; }
+
+private:
+    std::string host_;
+};
+
+// Saving a drawing of the file's entities: its bytes made from the records, written to a
+// temporary file beside the target and renamed over it.
+void BM_SaveDrawing(benchmark::State& state) {
+    std::vector<uint8_t> bytes = DrawingBytes(static_cast<int>(state.range(0)));
+    ScratchFolder folder;
+    linework::Drawing drawing;
+    linework::SystemVariableImage variables;
+    linework::DrawingTables tables;
+    linework::UndoRecorder undo;
+    linework::DrawingFileContext context{.drawing = drawing, .variables = variables, .tables = tables, .undo = undo,
+                                         .programFolder = folder.Windows()};
+    linework::LoadRequest request;
+    if (linework::LoadDrawingBytes(context, request, bytes, "C:\\B.LKD") != 0) state.SkipWithError("the load failed");
+    for (auto _ : state) {
+        if (linework::SaveDrawing(context, "B") != 0) state.SkipWithError("the save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_SaveDrawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The peer: the saved file's bytes written with one fwrite into a file opened and closed each time.
+void BM_FwritePeer(benchmark::State& state) {
+    std::vector<uint8_t> bytes = DrawingBytes(static_cast<int>(state.range(0)));
+    ScratchFolder folder;
+    const std::string name = folder.Host() + "/peer.bin";
+    for (auto _ : state) {
+        FILE* file = fopen(name.c_str(), "wb");
+        if (!file || fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) state.SkipWithError("no file");
+        if (file) fclose(file);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_FwritePeer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_AddLines(benchmark::State& state) {
     for (auto _ : state) {

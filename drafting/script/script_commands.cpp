@@ -33,6 +33,7 @@ double& CommandContext::PointValue(int i) const {
 
 ScriptCommands::ScriptCommands(ScriptEngine& engine)
     : engine_(engine),
+      files_(engine),
       adders_{.drawing = engine.drawing,
               .variables = engine.image,
               .undo = engine.undo,
@@ -51,6 +52,11 @@ ScriptCommands::ScriptCommands(ScriptEngine& engine)
     add(ListCommands());
     add(EntityCommands());
     add(SelectionCommands());
+    state_.files = &files_;
+    add(DrawingFileCommands());
+    add(ValueFileCommands());
+    add(SystemCommands());
+    add(MediaCommands());
 }
 
 }  // namespace linework

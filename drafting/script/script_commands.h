@@ -16,6 +16,8 @@
 #include "drawing/entity_draw_hook.h"
 #include "drawing/selection_edits.h"
 #include "drawing/selection_settings.h"
+#include "script/drawing_files.h"
+#include "script/media_players.h"
 #include "script/script_engine.h"
 
 namespace linework {
@@ -60,6 +62,8 @@ struct ScriptCommandState {
     bool temporaryAdd = false;
     SelectionEdits* edits = &NoSelectionEdits();
     ForwardingDrawHook draw;
+    DrawingFiles* files = nullptr;  // the drawing files' load and save
+    MediaPlayers media;             // "avi" and "prnplt"
 };
 
 using CommandResult = ScriptEngine::CommandResult;
@@ -113,6 +117,10 @@ std::span<const CommandEntry> EditCommands();
 std::span<const CommandEntry> ListCommands();
 std::span<const CommandEntry> EntityCommands();
 std::span<const CommandEntry> SelectionCommands();
+std::span<const CommandEntry> DrawingFileCommands();
+std::span<const CommandEntry> ValueFileCommands();
+std::span<const CommandEntry> SystemCommands();
+std::span<const CommandEntry> MediaCommands();
 
 // Registers every family with the engine; must outlive the engine's runs.
 class ScriptCommands {
@@ -123,9 +131,11 @@ public:
     void SetDrawHook(EntityDrawHook& hook) { state_.draw.SetTarget(hook); }
     void SetSelectionEdits(SelectionEdits& edits) { state_.edits = &edits; }
     AdderContext& Adders() { return adders_; }
+    DrawingFiles& Files() { return files_; }
 
 private:
     ScriptEngine& engine_;
+    DrawingFiles files_;
     ScriptCommandState state_;
     AdderContext adders_;
 };

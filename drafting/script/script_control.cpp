@@ -239,9 +239,30 @@ ScriptEngine::Flow ScriptEngine::CommandStop() {
     return Flow::Stop;
 }
 
+int32_t ScriptEngine::SaveDrawing(const std::string& name) {
+    if (!saveDrawing_) {
+        runtime.SetErrorStatus();
+        return runtime.StatusWord();
+    }
+    const int32_t status = saveDrawing_(name);
+    if (status == 0) {
+        undo.SetModified(false);
+        host_.DrawingSaved();
+    }
+    return status;
+}
+
+// A modified drawing is saved first; when that fails the user decides, and the work is never
+// dropped without being asked.
 ScriptEngine::Flow ScriptEngine::CommandEnd() {
-    // Saving drawings is not offered: the save entry only sets a failure status.
-    runtime.SetErrorStatus();
+    constexpr int kSaveAgain = 1;
+    constexpr int kDontSave = 2;
+    while (DrawingModified()) {
+        if (SaveDrawing() == 0) break;
+        const int answer = host_.AskSaveDrawing();
+        if (answer == kDontSave) break;
+        if (answer != kSaveAgain) return Flow::Stop;
+    }
     return CommandQuit();
 }
 

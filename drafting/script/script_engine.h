@@ -60,8 +60,10 @@ public:
     // Whether the run was asked to stop (what a function that waits for the user watches).
     bool StopRequested() const { return stopRequested_; }
     // For tools that run scripts they do not know: a run executes at most this many lines (0: no
-    // limit), then stops as if Esc was pressed.
+    // limit), then stops as if Esc was pressed. Such a run never waits inside a statement either:
+    // "apmsg" makes one pass and "psound" does not wait for the sound's end.
     void SetLineLimit(uint64_t lines) { lineLimit_ = lines; }
+    bool LineLimited() const { return lineLimit_ != 0; }
 
     ProgramStore store;
     ScriptVariables variables;
@@ -80,6 +82,17 @@ public:
     // A hook script by name ("TIMER" runs TIMER.LKP from line 1), unless a run is going on or its
     // file is not there; true when it ran.
     bool RunHookScript(std::string_view name);
+
+    // The drawing-save entry "end" and the close questions use: saves the drawing under the name
+    // (empty: the current drawing's) and gives the I/O result. Without one nothing can be saved
+    // and the status word becomes -1.
+    using DrawingSaveEntry = std::function<int32_t(const std::string&)>;
+    void SetDrawingSaveEntry(DrawingSaveEntry entry) { saveDrawing_ = std::move(entry); }
+    // The entry for 'name' (empty: the current drawing's name); on success the drawing is no
+    // longer modified and the host hears that it was saved.
+    int32_t SaveDrawing(const std::string& name = {});
+    // Whether the drawing has changes no file holds: the engine's own or the host's.
+    bool DrawingModified() const { return undo.Modified() || host_.DrawingModified(); }
 
     // --- the seam for the command and function families built beside the engine
     // A command's handler reads its words through Words()/WordText() and ends the statement:
@@ -188,6 +201,7 @@ private:
     uint32_t linesSincePump_ = 0;
     uint64_t lineLimit_ = 0;
     std::string lastError_;
+    DrawingSaveEntry saveDrawing_;
 };
 
 }  // namespace linework

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "drawing/drawing.h"
@@ -34,6 +35,29 @@ public:
     virtual void ResetCommandState() {}
     // "quit" and "end": the program ends after the run.
     virtual void QuitProgram() {}
+    // "end" could not save the modified drawing: the save question (message 133), answered 1
+    // save (try again), 2 don't save (end all the same), anything else stay (the run ends, the
+    // program goes on). Without a user to ask, the program stays.
+    virtual int AskSaveDrawing() { return 0; }
+    // Changes to the drawing made beside the scripts (with the mouse) that no file holds yet, and
+    // the news that a save has put them in a file.
+    virtual bool DrawingModified() const { return false; }
+    virtual void DrawingSaved() {}
+    // "print": the command line's label; "print status": the prompt of status panel 0, shown
+    // only while no interactive command step waits below the run.
+    virtual void SetCommandPrompt(std::string_view) {}
+    virtual void ShowStatusPrompt(std::string_view) {}
+    // "psound" that waits: the panels are brought up to date first.
+    virtual void RefreshPanels() {}
+    // "avi ... play": the player of place n (0 form, 1 button panel, 2 script dialog, 3 none)
+    // shows its picture in the rectangle of its window, with or without its buttons.
+    virtual void PlaceMedia(int /*place*/, int32_t /*left*/, int32_t /*top*/, int32_t /*right*/,
+                            int32_t /*bottom*/, bool /*buttons*/) {}
+    // "prnplt dlg" / "prnplt setup": the print or printer-setup dialog; the printer chosen, none
+    // when cancelled or without windows.
+    virtual std::optional<std::string> ChoosePrinter(bool /*setup*/, const std::string& /*current*/) {
+        return std::nullopt;
+    }
     // A menu line loaded alone, which an empty Enter on the command line repeats.
     virtual void RememberCommand(std::string_view) {}
 

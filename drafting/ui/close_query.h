@@ -2,9 +2,9 @@
 // 132); while the drawing is modified, whether to save it (133: 1 save, 2 don't save, 0 or 3
 // stay); unless it was saved, whether to end the program (134).
 //
-// Nothing writes a drawing yet, so a save answer always fails: the user is told so and asked the
-// save question again, with "don't save" and cancel still there. A modified drawing is never
-// dropped unless the user says so, and the user is never held in the question.
+// A save that fails (a read-only folder, a full disk) keeps the old file: the user is told so and
+// asked the save question again, with "don't save" and cancel still there. A modified drawing is
+// never dropped unless the user says so, and the user is never held in the question.
 #ifndef LINEWORK_UI_CLOSE_QUERY_H
 #define LINEWORK_UI_CLOSE_QUERY_H
 

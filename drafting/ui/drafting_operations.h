@@ -68,9 +68,11 @@ public:
     virtual void AcceptPointAt(int /*x*/, int /*y*/, winforms::MouseButton button, bool alt) { AcceptPoint(button, alt); }
 
     // --- the drawing file
+    // Changes made here (interactive commands) that no file holds yet; the scripts' own changes
+    // the script engine knows.
     virtual bool DrawingModified() const { return false; }
-    // Saves the drawing; true when it is no longer modified. Nothing writes drawings yet.
-    virtual bool SaveDrawing() { return false; }
+    // A save has put the drawing in its file.
+    virtual void DrawingSaved() {}
 };
 
 }  // namespace linework

@@ -1,6 +1,9 @@
 // The main form's start-up, timers, resizing, closing and the hooks into the script engine.
 #include "ui/main_form.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "drawing/layer_table.h"
 #include "ui/close_query.h"
 #include "ui/form_command_line.h"
@@ -11,8 +14,10 @@
 #include "ui/picker_form.h"
 #include "ui/screen_factor.h"
 #include "ui/simple_drafting.h"
+#include "winplat/commdlg.h"
 #include "winplat/debug.h"
 #include "winplat/host.h"
+#include "winplat/memory.h"
 
 namespace linework {
 
@@ -33,9 +38,32 @@ public:
     explicit FormCloseQuestions(MainForm& form) : form_(form) {}
     int Ask(int message, int preset) override { return form_.AskQuestion(message, preset); }
     bool ScriptRunning() const override { return form_.Engine().Running(); }
-    bool DrawingModified() const override { return form_.Drafting().DrawingModified(); }
-    bool SaveDrawing() override { return form_.Drafting().SaveDrawing(); }
+    bool DrawingModified() const override { return form_.Engine().DrawingModified(); }
+    bool SaveDrawing() override { return form_.Engine().SaveDrawing() == 0; }
     void ShowNotSaved() override { form_.Boxes().ShowErrorMessage(form_.Texts().Message(kDrawingNotSavedMessage)); }
+
+private:
+    MainForm& form_;
+};
+
+// What loading a drawing tells the user, through the form's boxes and message table.
+class FormDrawingMessages : public DrawingMessages {
+public:
+    explicit FormDrawingMessages(MainForm& form) : form_(form) {}
+    void ShowError(int message, std::string_view suffix) override {
+        form_.Boxes().ShowErrorMessage(form_.Texts().Message(message) + std::string(suffix));
+    }
+    void ShowInfo(int message, std::string_view suffix) override {
+        form_.Boxes().ShowInfoMessage(form_.Texts().Message(message) + std::string(suffix));
+    }
+    void ShowPrompt(std::string_view text) override { form_.Engine().Host().ShowPrompt(text); }
+    std::string MessageText(int message) override { return form_.Texts().Message(message); }
+    // The views, the grid and the panels follow the drawing's settings.
+    void SettingsTaken() override {
+        form_.Drafting().UpdateViewTransform();
+        form_.Drafting().RegenerateDrawing();
+        form_.Drafting().RefreshPanels();
+    }
 
 private:
     MainForm& form_;
@@ -89,6 +117,8 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     scriptServices_ = std::make_unique<FormScriptServices>(*this);
     functions_ = std::make_unique<ScriptFunctions>(*engine_, *scriptServices_);
     commands_ = std::make_unique<ScriptCommands>(*engine_);
+    drawingMessages_ = std::make_unique<FormDrawingMessages>(*this);
+    commands_->Files().SetMessages(*drawingMessages_);
     prompts_ = std::make_unique<PromptLine>(CommandLineParts{*statusBar_, *bottomPanel_, *label1_, *edit1_, *soundPlayer_},
                                             engine_->image, programFolder_);
     AddMenuCommands(*this);
@@ -275,11 +305,46 @@ LRESULT MainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // where it can be, the script files closed. The loops then end on the session's WM_QUIT.
 void MainForm::EndSession() {
     if (engine_->Running()) engine_->RequestStop();
-    if (drafting_->DrawingModified() && !drafting_->SaveDrawing()) {
+    if (engine_->DrawingModified() && engine_->SaveDrawing() != 0) {
         OutputDebugStringA("Linework: the session ends with the drawing modified and not saved\n");
     }
     engine_->runtime.CloseAllScriptFiles();
     closing_ = true;
+}
+
+int MainForm::AskSaveDrawing() { return AskQuestion(kSaveDrawingQuestion, 0); }
+
+// The print dialog (or its setup form) over the platform's printers, starting at the printer the
+// scripts use; the one chosen, none when cancelled.
+std::optional<std::string> MainForm::ChoosePrinter(bool setup, const std::string& current) {
+    HGLOBAL mode = GlobalAlloc(GHND, sizeof(DEVMODEA));
+    if (!mode) return std::nullopt;
+    auto* start = static_cast<DEVMODEA*>(GlobalLock(mode));
+    start->dmSize = sizeof(DEVMODEA);
+    std::memcpy(start->dmDeviceName, current.c_str(), std::min<size_t>(current.size(), CCHDEVICENAME - 1));
+    GlobalUnlock(mode);
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = Handle();
+    dialog.hDevMode = mode;
+    dialog.Flags = setup ? PD_PRINTSETUP : 0;
+    std::optional<std::string> chosen;
+    if (PrintDlgA(&dialog)) {
+        const auto* taken = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
+        const auto* name = reinterpret_cast<const char*>(taken->dmDeviceName);
+        chosen.emplace(name, strnlen(name, CCHDEVICENAME));
+        GlobalUnlock(dialog.hDevMode);
+    }
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    return chosen;
+}
+
+void MainForm::SetCommandPrompt(std::string_view text) { prompts_->SetCommandPrompt(text); }
+
+// A step waiting below the run keeps its own prompt.
+void MainForm::ShowStatusPrompt(std::string_view text) {
+    if (!drafting_->CommandActive()) prompts_->SetPrompt(text);
 }
 
 void MainForm::HandleApplicationMessage(MSG& message, bool& handled) {

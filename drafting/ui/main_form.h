@@ -90,6 +90,7 @@ public:
     winforms::MenuItem& PopupItem(int i) { return *popupItems_.at(static_cast<size_t>(i - 1)); }
 
     ScriptEngine& Engine() { return *engine_; }
+    ScriptCommands& Commands() { return *commands_; }
     const MessageTable& Texts() const { return texts_; }
     MessageBoxes& Boxes() { return *boxes_; }
     PromptLine& Prompts() { return *prompts_; }
@@ -180,6 +181,13 @@ private:
     void SetCommandText(std::string_view text) override;
     void ResetCommandState() override { drafting_->ResetCommandState(); }
     void QuitProgram() override { quitAfterRun_ = true; }
+    int AskSaveDrawing() override;
+    bool DrawingModified() const override { return drafting_->DrawingModified(); }
+    void DrawingSaved() override { drafting_->DrawingSaved(); }
+    void SetCommandPrompt(std::string_view text) override;
+    void ShowStatusPrompt(std::string_view text) override;
+    void RefreshPanels() override { drafting_->RefreshPanels(); }
+    std::optional<std::string> ChoosePrinter(bool setup, const std::string& current) override;
     std::optional<Point> RunInsertStep(std::string_view block, double xScale, double yScale, double angle) override;
     bool WaitForCommandStep() override;
 
@@ -198,6 +206,7 @@ private:
     // drawing side: a selection engine of their own).
     std::unique_ptr<ScriptCommands> commands_;
     std::unique_ptr<QuietSelection> quietSelection_;
+    std::unique_ptr<DrawingMessages> drawingMessages_;  // the drawing loader's messages
     std::unique_ptr<FormCommandSurface> commandSurface_;
     std::unique_ptr<SimpleDrafting> simpleDrafting_;
     // The command line's Enter and Esc, with the simple drawing side's steps.

@@ -113,6 +113,9 @@ public:
     void StopRealTimePan() override;
     bool RealTimePanning() const override { return pan_.Running(); }
 
+    bool DrawingModified() const override { return undo_.Modified(); }
+    void DrawingSaved() override { undo_.SetModified(false); }
+
 private:
     void SetView(const ViewTransform& view);
     void TrackMouseAt(int x, int y, bool pump);

@@ -8,6 +8,8 @@
 // entity walk, undo and the list operations with whatever numbers the bytes give. The functions
 // run too, with the answers of a program without windows; "exec" reaches a launcher that only
 // records (no input ever starts a program), and "name tmp" makes its files in the scratch folder.
+// The file commands reach every name through the drive table, which holds only the scratch folder
+// (as C:), so no input reads, writes, deletes or touches a file outside it.
 //
 // Seeds: programs using every statement form, every drawing command and every function, and
 // their compiled forms.
@@ -28,6 +30,7 @@
 #include "support/compiled_program.h"
 #include "winplat/host.h"
 #include "winplat/paths.h"
+#include "winplat/testing.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ struct ScratchFolder {
     ScratchFolder() {
         fs::create_directories(temporary);
         setenv("TMPDIR", temporary.c_str(), 1);
+        winplat::testing::setDrives("C:" + folder.string());
         winplat::host::setLauncher(&launcher);
     }
     ~ScratchFolder() {

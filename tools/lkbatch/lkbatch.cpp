@@ -18,10 +18,11 @@
 // reported an error, 2 on a usage mistake (a refused line among them). --load reads a drawing
 // file (completed against FOLDER, ".LKD" by default) with its settings before any line runs;
 // missing files it names are not asked for, and a load that fails prints "error: load status N".
-// --dump-layer-names lists the names of the loaded drawing's side file (".LKL") as "layer N: NAME",
-// named layers only. --dump-exploded prints each entity of the drawing (newest first) followed by
-// the pieces exploding it gives, indented by two blanks (texts as their stroke polylines in the
-// fonts of FOLDER, dimensions as lines, arcs and a text).
+// Scripts load and save drawings with "load" and "save". --dump-layer-names lists the names of
+// the current drawing's side file (".LKL") as "layer N: NAME", named layers only. --dump-exploded
+// prints each entity of the drawing (newest first) followed by the pieces exploding it gives,
+// indented by two blanks (texts as their stroke polylines in the fonts of FOLDER, dimensions as
+// lines, arcs and a text).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +36,6 @@
 #include "display/lettering.h"
 #include "drawing/entity_dump.h"
 #include "drawing/layer_names.h"
-#include "files/drawing_file_reader.h"
 #include "drawing/text_helpers.h"
 #include "script/script_engine.h"
 #include "script/script_commands.h"
@@ -223,20 +223,11 @@ int main(int argc, char** argv) {
     linework::QuietSelection selection(commands.Adders());
     commands.SetSelectionEdits(selection.Edits());
     engine.SetLineLimit(options.maxLines);
-    linework::DrawingTables tables;
-    linework::UndoRecorder& undo = engine.undo;
-    std::string loadedDrawing;
     if (!options.load.empty()) {
-        linework::DrawingFileContext context{.drawing = engine.drawing, .variables = engine.image, .tables = tables,
-                                             .undo = undo, .programFolder = windowsFolder};
-        engine.image.SetByte(8, 1);
-        linework::LoadRequest request;
-        request.fileName = options.load;
-        if (int32_t status = linework::LoadDrawing(context, request); status != 0) {
+        engine.image.SetByte(8, 1);  // a new drawing: the file's settings are taken
+        if (int32_t status = commands.Files().Load(options.load, linework::NoDrawing()); status != 0) {
             std::printf("error: load status %d\n", status);
             host.failed = true;
-        } else {
-            loadedDrawing = context.currentDrawing;
         }
     }
     if (!options.script.empty()) {
@@ -256,7 +247,7 @@ int main(int argc, char** argv) {
     if (options.dumpStore) DumpStore(engine.store);
     if (options.dumpSysvars) DumpSysvars(engine);
     if (options.dumpEntities) std::fputs(winplat::cp1250::toUtf8(linework::DumpDrawing(engine.drawing)).c_str(), stdout);
-    if (options.dumpLayerNames && !loadedDrawing.empty()) DumpLayerNames(loadedDrawing);
+    if (options.dumpLayerNames) DumpLayerNames(engine.runtime.drawingName);
     if (options.dumpExploded) DumpExploded(engine.drawing, engine.image, windowsFolder);
     return host.failed ? 1 : 0;
 }

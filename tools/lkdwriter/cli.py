@@ -8,6 +8,9 @@
                         --layers writes the names the batch runner must list from it
     lkdwriter damage DESCRIPTION.json OUTDIR
                         damaged variants NAME.LKD and a list "NAME STATUS" in OUTDIR/statuses.txt
+    lkdwriter read DRAWING.LKD OUT.txt [--settings OUTDIR]
+                        the entity dump of a drawing file of the current format as this tool
+                        reads it; --settings writes its setting blocks S1..S5 as files there
     lkdwriter pcx WIDTH HEIGHT OUT.PCX
                         a 1-bit run-length picture
 """
@@ -16,7 +19,7 @@ import argparse
 import json
 import os
 
-from . import damage, drawing, dump, layer_names, pcx
+from . import damage, drawing, dump, layer_names, pcx, reader
 
 
 def _read(path, folder=""):
@@ -49,6 +52,10 @@ def main(argv=None):
     dm = sub.add_parser("damage")
     dm.add_argument("description")
     dm.add_argument("outdir")
+    r = sub.add_parser("read")
+    r.add_argument("drawing")
+    r.add_argument("out")
+    r.add_argument("--settings", help="folder the setting blocks are written to as S1..S5")
     p = sub.add_parser("pcx")
     p.add_argument("width", type=int)
     p.add_argument("height", type=int)
@@ -79,6 +86,15 @@ def main(argv=None):
             lines.append("%s %d\n" % (name, status))
         with open(os.path.join(a.outdir, "statuses.txt"), "w") as f:
             f.writelines(lines)
+    elif a.command == "read":
+        with open(a.drawing, "rb") as f:
+            d = reader.read(f.read())
+        with open(a.out, "w", encoding="cp1250", newline="\n") as f:
+            f.write(dump.dump(d))
+        if a.settings:
+            for name, data in d["settings"].items():
+                with open(os.path.join(a.settings, name.upper()), "wb") as f:
+                    f.write(data)
     elif a.command == "pcx":
         with open(a.out, "wb") as f:
             f.write(pcx.pcx_1bit(a.width, a.height))

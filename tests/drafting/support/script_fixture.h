@@ -31,6 +31,25 @@ struct RecordingHost : ScriptHost {
     bool PumpMessages() override { return ++pumps == stopAtPump; }
     void SetMenusEnabled(bool on) override { menusEnabled = on; }
     void QuitProgram() override { quit = true; }
+    // The save question after a failed save: each answer in turn, then 0 (stay).
+    std::vector<int> saveAnswers;
+    int saveQuestions = 0;
+    int AskSaveDrawing() override {
+        return saveQuestions < static_cast<int>(saveAnswers.size()) ? saveAnswers[static_cast<size_t>(saveQuestions++)]
+                                                                    : (++saveQuestions, 0);
+    }
+    // "print" and "print status".
+    std::vector<std::string> prompts;
+    void SetCommandPrompt(std::string_view text) override { prompts.push_back("label " + std::string(text)); }
+    void ShowStatusPrompt(std::string_view text) override { prompts.push_back("status " + std::string(text)); }
+    // Changes made beside the scripts, and the saves that put them in a file.
+    bool modifiedBeside = false;
+    int savesHeard = 0;
+    bool DrawingModified() const override { return modifiedBeside; }
+    void DrawingSaved() override {
+        ++savesHeard;
+        modifiedBeside = false;
+    }
 
     // The drawing commands' interactive forms and screen calls, each noted in 'steps'.
     std::vector<std::string> steps;

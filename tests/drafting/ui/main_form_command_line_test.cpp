@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/entity_dump.h"
+#include "files/drawing_file_reader.h"
 #include "winplat/controls.h"
 #include "ui/form_command_line.h"
 #include "ui/main_form_fixture.h"
@@ -26,6 +27,7 @@ protected:
         h.pump();
     }
     SimpleDrafting& Drafting() { return dynamic_cast<SimpleDrafting&>(form->Drafting()); }
+    void CloseAndSave(bool interactive);
 };
 
 TEST_F(MainFormCommandLineTest, ATypedLineRunsThroughTheKitsCommandHook) {
@@ -143,6 +145,53 @@ TEST_F(MainFormCommandLineTest, ACommandButtonSetsTheCodeThatAnEmptyEnterRepeats
     form->SpeedButton(11).Click();
     h.pump();
     EXPECT_EQ(form->CommandLineInput()->Line().LastCommandCode(), 11);
+}
+
+// A drawing changed by typing (a script's line) or by an interactive step is modified; closing
+// asks to save it, the save writes it under its name and the program closes without asking more.
+void MainFormCommandLineTest::CloseAndSave(bool interactive) {
+    CopyKit();
+    Start();
+    ASSERT_FALSE(form->Engine().DrawingModified());
+    if (interactive) {
+        PushRequest request;
+        request.kind = command_kind::kPolyline;
+        request.pointsNeeded = 1;
+        ASSERT_EQ(Drafting().Commands().PushCommandState(request), PushResult::Pushed);
+        TypeLine("10,20");
+        TypeLine("30,40");
+        TypeLine("");
+    } else {
+        TypeLine("line 10 20 30 40");
+    }
+    ASSERT_TRUE(form->Engine().DrawingModified());
+    BoxSeen seen;
+    AnswerBox(1, &seen);
+    form->Close();
+    EXPECT_EQ(seen.text, form->Texts().Message(133));
+    EXPECT_TRUE(form->Closing()) << "saved: no question after it";
+    EXPECT_FALSE(form->Engine().DrawingModified());
+
+    Drawing drawing;
+    SystemVariableImage variables;
+    DrawingTables tables;
+    UndoRecorder undo;
+    DrawingFileContext context{.drawing = drawing, .variables = variables, .tables = tables, .undo = undo,
+                               .programFolder = WindowsFolder(folder.path())};
+    LoadRequest request;
+    request.fileName = "NONAME.LKD";
+    ASSERT_EQ(LoadDrawing(context, request), 0);
+    ASSERT_NE(drawing.head, 0u);
+    PolylineView saved(drawing[drawing.head]);
+    ASSERT_EQ(saved.VertexCount(), 2) << DumpDrawing(drawing);
+    EXPECT_EQ(saved.Vertex(0), (Point{10, 20}));
+    EXPECT_EQ(saved.Vertex(1), (Point{30, 40}));
+}
+
+TEST_F(MainFormCommandLineTest, ClosingADrawingChangedByATypedLineSavesItWhenTheUserSaysSo) { CloseAndSave(false); }
+
+TEST_F(MainFormCommandLineTest, ClosingADrawingChangedByAnInteractiveStepSavesItWhenTheUserSaysSo) {
+    CloseAndSave(true);
 }
 
 }  // namespace

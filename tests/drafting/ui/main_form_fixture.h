@@ -58,9 +58,9 @@ struct RecordingDrafting : DraftingOperations {
     void AcceptPoint(winforms::MouseButton, bool) override { calls.push_back("accept point"); }
     bool modified = false;
     bool DrawingModified() const override { return modified; }
-    bool SaveDrawing() override {
-        calls.push_back("save");
-        return false;
+    void DrawingSaved() override {
+        calls.push_back("saved");
+        modified = false;
     }
 };
 

@@ -1,6 +1,8 @@
 // The program's own message box answered through the harness: texts, pictures, captions,
 // beeps, its remembered place, and the questions asked when the main form closes.
 #include "ui/main_form_fixture.h"
+#include "winplat/dialogs.h"
+#include "winplat/dlgs.h"
 
 namespace linework::test {
 namespace {
@@ -183,6 +185,8 @@ TEST_F(MainFormTest, AModifiedDrawingIsNeverDroppedWithoutTheUserChoosingIt) {
     CopyKit();
     RecordingDrafting drafting;
     drafting.modified = true;
+    // The drawing's name is taken by a folder: no save can succeed.
+    std::filesystem::create_directory(folder.path() + "/NONAME.LKD");
     Start(&drafting);
     std::vector<std::string> asked;
     auto answer = [&](int button) {
@@ -211,6 +215,43 @@ TEST_F(MainFormTest, AModifiedDrawingIsNeverDroppedWithoutTheUserChoosingIt) {
     form->Close();
     EXPECT_EQ(asked, (std::vector<std::string>{save, form->Texts().Message(134)}));
     EXPECT_TRUE(form->Closing());
+}
+
+// A drawing the loader cannot read is reported in the error box with the message table's text.
+TEST_F(MainFormTest, ADamagedDrawingIsReportedInTheErrorBox) {
+    CopyKit();
+    WriteFile("BAD.LKD", "not a drawing at all, too short for one");
+    WriteFile("T.LKP", "load BAD\r\nA = sv 77\r\nstop\r\n");
+    Start();
+    BoxSeen seen;
+    AnswerBox(1, &seen);
+    EXPECT_TRUE(form->RunScriptFile("T"));
+    EXPECT_EQ(seen.text, form->Texts().Message(122));
+    EXPECT_EQ(form->Engine().variables.Letter('A'), 99);
+}
+
+// "prnplt dlg" and "prnplt setup" choose the printer the scripts use through the form's dialogs;
+// cancelled, the printer stays.
+TEST_F(MainFormTest, ThePrintDialogsChooseTheScriptsPrinter) {
+    CopyKit();
+    WriteFile("T.LKP", "prnplt dlg\r\nA = sv 77\r\nstop\r\n");
+    WriteFile("S.LKP", "prnplt setup\r\nA = sv 77\r\nstop\r\n");
+    Start();
+    h.expectCommonDialog("PrintDlg").press(IDCANCEL);
+    EXPECT_TRUE(form->RunScriptFile("T"));
+    EXPECT_EQ(form->Engine().variables.Letter('A'), -1);
+    const std::string before = form->Commands().State().media.printer;
+    h.expectCommonDialog("PrintDlg").press(IDOK);
+    EXPECT_TRUE(form->RunScriptFile("T"));
+    EXPECT_EQ(form->Engine().variables.Letter('A'), 0);
+    EXPECT_EQ(form->Commands().State().media.printer, before) << "OK without a change keeps the printer";
+    h.expectCommonDialog("PrintSetupDlg")
+        .call([](HWND d) { SetFocus(GetDlgItem(d, cmb4)); })
+        .key(VK_UP)
+        .press(IDOK);
+    EXPECT_TRUE(form->RunScriptFile("S"));
+    EXPECT_EQ(form->Engine().variables.Letter('A'), 0);
+    EXPECT_EQ(form->Commands().State().media.printer, "PNG") << "the printer above in the list";
 }
 
 TEST_F(MainFormTest, AScriptEndingWithQuitAsksBeforeTheProgramEnds) {

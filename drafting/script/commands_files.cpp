@@ -1,0 +1,55 @@
+// The drawing commands: "load" and "save" of the program's own drawings, and the other formats'
+// readers and writers ("dxfin", "dxfout", "hpglin", "hpglout", "lslide"). Every one leaves its
+// result in the status word and never stops the run.
+#include "script/script_commands.h"
+
+namespace linework {
+namespace {
+
+using Result = CommandResult;
+constexpr Result kNext = Result::Next;
+
+// The writers of other formats are not offered: their entries only report the failure.
+Result NotOffered(CommandContext& c) {
+    c.engine.runtime.SetErrorStatus();
+    return kNext;
+}
+
+Result Load(CommandContext& c) {
+    std::string name = c.Name(1);
+    if (c.engine.Failed()) return Result::StopRun;
+    c.state.files->Load(name, c.state.draw);
+    return kNext;
+}
+
+// Saves under the name given, or the current drawing's name without one.
+Result Save(CommandContext& c) {
+    std::string name = c.Name(1);
+    if (c.engine.Failed()) return Result::StopRun;
+    c.engine.SaveDrawing(name);
+    return kNext;
+}
+
+template <int32_t (DrawingImporters::*Import)(const std::string&)>
+Result Imported(CommandContext& c) {
+    std::string name = c.Name(1);
+    if (c.engine.Failed()) return Result::StopRun;
+    c.engine.runtime.SetStatusWord((c.state.files->Importers().*Import)(name));
+    return kNext;
+}
+
+constexpr CommandEntry kCommands[] = {
+    {"load", Load},
+    {"save", Save},
+    {"dxfin", Imported<&DrawingImporters::ImportDxf>},
+    {"dxfout", NotOffered},
+    {"hpglin", Imported<&DrawingImporters::ImportHpgl>},
+    {"hpglout", NotOffered},
+    {"lslide", Imported<&DrawingImporters::LoadSlide>},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> DrawingFileCommands() { return kCommands; }
+
+}  // namespace linework

@@ -1,0 +1,61 @@
+// The drawing files as the commands and the program reach them: the tables a drawing carries
+// beside the system variables, the in-use marks, the cache of referenced drawings and the one
+// load and save entry. The current drawing's name is the runtime's (ScriptRuntime::drawingName),
+// which a load that takes the settings and every successful save change.
+#ifndef LINEWORK_SCRIPT_DRAWING_FILES_H
+#define LINEWORK_SCRIPT_DRAWING_FILES_H
+
+#include <cstdint>
+#include <string>
+
+#include "drawing/entity_draw_hook.h"
+#include "files/drawing_file_reader.h"
+#include "script/script_engine.h"
+
+namespace linework {
+
+// The importers of other formats, reached through here until each has its own reader. The
+// default has none: each sets the status word to -1.
+class DrawingImporters {
+public:
+    virtual ~DrawingImporters() = default;
+    virtual int32_t ImportDxf(const std::string& /*name*/) { return -1; }
+    virtual int32_t ImportHpgl(const std::string& /*name*/) { return -1; }
+    virtual int32_t LoadSlide(const std::string& /*name*/) { return -1; }
+};
+
+class DrawingFiles {
+public:
+    explicit DrawingFiles(ScriptEngine& engine);
+
+    // LoadDrawing of the named drawing, each entity drawn through 'draw' as it is read; the
+    // status word it leaves. Opening a drawing (its settings taken into an empty drawing) leaves
+    // the drawing unmodified; a load into a drawing that holds something changes it.
+    int32_t Load(const std::string& name, EntityDrawHook& draw);
+    // SaveDrawing under 'name' (empty: the current drawing's name); the I/O result, which is
+    // also the status word.
+    int32_t Save(const std::string& name);
+
+    DrawingTables& Tables() { return tables_; }
+    // Where the reader's messages and questions go (the main form's boxes); none by default.
+    void SetMessages(DrawingMessages& messages) { messages_ = &messages; }
+    void SetRelocator(FileRelocator& relocator) { relocator_ = &relocator; }
+    DrawingImporters& Importers() { return *importers_; }
+    void SetImporters(DrawingImporters& importers) { importers_ = &importers; }
+
+private:
+    DrawingFileContext Context(EntityDrawHook& draw);
+
+    ScriptEngine& engine_;
+    DrawingTables tables_;
+    DrawingInUseMarks inUse_;
+    ReferenceCache references_;
+    DrawingMessages* messages_ = &DrawingFileContext::NoMessages();
+    FileRelocator* relocator_ = &CancelRelocation();
+    DrawingImporters noImporters_;
+    DrawingImporters* importers_ = &noImporters_;
+};
+
+}  // namespace linework
+
+#endif

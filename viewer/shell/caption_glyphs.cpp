@@ -50,19 +50,6 @@ void DrawShape(HDC dc, CaptionGlyph glyph, int size) {
 
 }  // namespace
 
-int PickNearestSize(int width, int height, std::span<const int> sizes) {
-    const int limit = std::min(width, height);
-    int best = 0;
-    int bestSize = -1;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        if (sizes[i] <= limit && sizes[i] > bestSize) {
-            best = static_cast<int>(i);
-            bestSize = sizes[i];
-        }
-    }
-    return best;
-}
-
 winplat::OwnedBitmap DrawCaptionGlyph(CaptionGlyph glyph, int size) {
     winplat::OwnedBitmap bitmap(CreateBitmap(size, size, 1, 1, nullptr));
     winplat::MemoryDc dc(CreateCompatibleDC(nullptr));

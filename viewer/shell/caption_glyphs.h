@@ -8,13 +8,10 @@
 #include <cstdint>
 #include <span>
 
+#include "shell/draw_routines.h"
 #include "winplat/owners.h"
 
 namespace lect32 {
-
-// The index of the size closest to the smaller of width and height without passing it; the lower
-// index on a tie; 0 when none fits or there are none.
-int PickNearestSize(int width, int height, std::span<const int> sizes);
 
 enum class CaptionGlyph : uint8_t { Minimise = 0, Maximise = 1, Restore = 2, Close = 3 };
 

@@ -231,11 +231,10 @@ void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSetting
     const COLORREF text = isSelected ? ChromeColour(settings.dockColours[kSelectedTitle], COLOR_CAPTIONTEXT)
                                      : ChromeColourOr(settings.dockColours[kOtherTitle], RGB(255, 255, 255));
     const RECT& r = pane.rect;
-    // In narrow mode the caption is the whole strip; its title would run upwards, which the text
-    // engine of this desktop does not draw, so the strip stays plain.
+    // In narrow mode the caption is the whole strip, its title running upwards.
     const int bottom = narrow ? r.bottom : std::min(r.top + CaptionHeight(), r.bottom);
     FillWithColour(dc, {r.left, r.top, r.right, bottom}, back);
-    if (narrow) return;
+    if (narrow) return PaintVerticalTitle(dc, pane, back, text);
     // The title ends left of the leftmost button.
     int end = r.right - 2;
     for (const DockButton& button : pane.buttons) {
@@ -244,6 +243,58 @@ void SideDockState::PaintCaption(HDC dc, const DockPane& pane, const ViewSetting
     const winplat::SavedDc saved(dc);
     IntersectClipRect(dc, r.left, r.top, end, bottom);
     DrawTextLine(dc, TitleOf(pane.window), {r.left + kTitleIndent, r.top, end, bottom}, text, captionFont.get());
+}
+
+// The title in the vertical font from the strip's bottom upwards, centred across it and cut below
+// the float button. The text is drawn level on a surface of its own and turned a quarter left
+// pixel by pixel, so no font needs to draw turned.
+void SideDockState::PaintVerticalTitle(HDC dc, const DockPane& pane, COLORREF back, COLORREF colour) {
+    const std::string title = TitleOf(pane.window);
+    if (title.empty()) return;
+    const RECT& r = pane.rect;
+    const int length = TextWidth(dc, verticalFont.get(), title);
+    const winplat::BorrowedDc screen(window);
+    const int thickness = SampleTextHeight(screen.get(), verticalFont.get());
+    if (length <= 0 || thickness <= 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = length;
+    info.bmiHeader.biHeight = -thickness;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const winplat::OwnedBitmap level(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const winplat::MemoryDc memory(CreateCompatibleDC(dc));
+    if (!level || !bits || !memory) return refuse.log("no surface for a vertical title");
+    {
+        const winplat::Selection chosen(memory.get(), level.get());
+        FillWithColour(memory.get(), {0, 0, length, thickness}, back);
+        DrawTextLine(memory.get(), title, {0, 0, length, thickness}, colour, verticalFont.get());
+        GdiFlush();
+    }
+    // Level pixel (x, y) goes to (y, length - 1 - x): the text's start at the bottom.
+    const auto* from = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> turned(static_cast<size_t>(length) * static_cast<size_t>(thickness));
+    for (int y = 0; y < thickness; ++y) {
+        for (int x = 0; x < length; ++x) {
+            turned[static_cast<size_t>(length - 1 - x) * static_cast<size_t>(thickness) + static_cast<size_t>(y)] =
+                from[static_cast<size_t>(y) * static_cast<size_t>(length) + static_cast<size_t>(x)];
+        }
+    }
+    BITMAPINFO upright = info;
+    upright.bmiHeader.biWidth = thickness;
+    upright.bmiHeader.biHeight = -length;
+    int below = r.top + 2;
+    for (const DockButton& button : pane.buttons) {
+        if (button.action != DockAction::None) below = std::max<int>(below, button.rect.bottom + 2);
+    }
+    const int x = r.left + (r.right - r.left - thickness) / 2;
+    const int y = r.bottom - 2 - length;
+    const winplat::SavedDc saved(dc);
+    IntersectClipRect(dc, r.left, below, r.right, r.bottom);
+    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(thickness), static_cast<DWORD>(length), 0, 0, 0,
+                      static_cast<UINT>(length), turned.data(), &upright, DIB_RGB_COLORS);
 }
 
 // Each button as a caption button of the main window: face, raised or pressed frame, the glyph

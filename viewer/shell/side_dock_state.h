@@ -91,6 +91,7 @@ private:
     void PaintCaption(HDC dc, const DockPane& pane, const ViewSettings& settings);
     void PaintButtons(HDC dc, const DockPane& pane, const ViewSettings& settings);
     void PaintDockGlyph(HDC dc, DockGlyph glyph, const RECT& area, COLORREF colour);
+    void PaintVerticalTitle(HDC dc, const DockPane& pane, COLORREF back, COLORREF colour);
     void DrawDragLineOn(HDC dc) const;
 };
 

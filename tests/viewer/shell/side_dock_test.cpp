@@ -384,4 +384,39 @@ TEST_F(SideDockButtonTest, LoosePanesGoAndTheirSharesAreCounted) {
     EXPECT_EQ(lect32::RemoveLoosePanes(main_, true, false), 0) << "no dock";
 }
 
+// In narrow mode the titles run upwards from the bottom of each strip, in the caption's text
+// colour (white), below the float button; a pane without a title shows none.
+TEST_F(SideDockButtonTest, NarrowStripsWriteTheirTitlesUpwards) {
+    SetWindowTextA(related_, "");
+    // Longer than its strip: cut below the button.
+    SetWindowTextA(outline_, "Osnova dokumentu se v\xB9" "emi kapitolami, odd\xEDly a p\xF8\xEDlohami");
+    MoveWindow(dock_, 0, 0, 21, 300, TRUE);
+    lect32::SetDockNarrow(dock_, true, true);
+    harness_.pump();
+    const winplat::test::Image image = harness_.windowImage(dock_, true);
+    const auto panes = lect32::DockPanes(dock_);
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const RECT& r = panes[i].rect;
+        RECT lit{r.right, r.bottom, r.left, r.top};
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                const POINT p{x, y};
+                if (PtInRect(&panes[i].buttons[0].rect, p)) continue;  // the button's own highlight
+                if (image.pixels[static_cast<size_t>(y * image.width + x)] != 0xFFFFFFu) continue;
+                lit = {std::min<LONG>(lit.left, x), std::min<LONG>(lit.top, y), std::max<LONG>(lit.right, x + 1),
+                       std::max<LONG>(lit.bottom, y + 1)};
+            }
+        }
+        if (i == 1) {
+            EXPECT_GT(lit.left, lit.right) << "no title, nothing written";
+            continue;
+        }
+        ASSERT_LT(lit.left, lit.right) << "pane " << i << " shows its title";
+        EXPECT_GT(lit.bottom - lit.top, 2 * (lit.right - lit.left)) << "pane " << i << ": the title runs upwards";
+        EXPECT_LE(lit.bottom, r.bottom - 2) << "pane " << i;
+        EXPECT_GE(lit.bottom, r.bottom - 6) << "pane " << i << ": it starts at the strip's bottom";
+        EXPECT_GE(lit.top, panes[i].buttons[0].rect.bottom + 2) << "pane " << i << ": below the float button";
+    }
+}
+
 }  // namespace

@@ -25,6 +25,8 @@ constexpr winplat::Refuser refuse("lect32: side dock");
 
 constexpr int kFrameBand = 2;        // around each pane while the dock draws frames
 constexpr int kTitleIndent = 3;
+constexpr size_t kCaptionFontSlot = 0;   // of the view settings' dock fonts
+constexpr size_t kVerticalFontSlot = 1;
 constexpr size_t kTitleLimit = 255;
 
 // Colours of the dock (0x40000000: the default named beside each).
@@ -50,6 +52,17 @@ SideDockState::SideDockState(HWND window)
       captionFont(CreateFixedChromeFont(FW_BOLD, 80)),
       verticalFont(CreateFixedChromeFont(FW_BOLD, 90)),
       separatorCursor(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDockSeparatorCursor))) {}
+
+// A caption font the view settings choose: the default face at its fixed size for index -1, else
+// the document's face at its size in points (the vertical one is drawn level and turned).
+void SideDockState::RebuildFonts() {
+    const ViewSettings settings = CurrentViewSettings();
+    const winplat::BorrowedDc dc(window);
+    const ViewFont& caption = settings.dockFonts[kCaptionFontSlot];
+    const ViewFont& vertical = settings.dockFonts[kVerticalFontSlot];
+    captionFont = caption.index < 0 ? CreateFixedChromeFont(FW_BOLD, 80) : CreateChromeFont(dc.get(), caption, FW_BOLD);
+    verticalFont = vertical.index < 0 ? CreateFixedChromeFont(FW_BOLD, 90) : CreateChromeFont(dc.get(), vertical, FW_BOLD);
+}
 
 void SideDockState::OnDestroy() {
     glyphs.Release();
@@ -444,6 +457,13 @@ int SetDockPaneShare(HWND dock, HWND pane, int share, bool repaint) {
     state->SetShares(shares);
     state->Relayout(repaint);
     return 1;
+}
+
+void RebuildDockFonts(HWND dock, bool repaint) {
+    const auto state = StateOf<SideDockState>(dock);
+    if (!state) return;
+    state->RebuildFonts();
+    state->Relayout(repaint);
 }
 
 void SetDockFrames(HWND dock, bool frames, bool repaint) {

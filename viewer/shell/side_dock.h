@@ -51,6 +51,9 @@ int ReattachDockPane(HWND dock, HWND pane, bool repaint);
 // Sets a pane's share and rebalances the others around it; 0 for a pane not in the dock.
 int SetDockPaneShare(HWND dock, HWND pane, int share, bool repaint);
 
+// Both caption fonts again from the view settings (dock fonts 0 and 1: index -1 the default face,
+// else the document's face in points), and the layout with them.
+void RebuildDockFonts(HWND dock, bool repaint);
 void SetDockFrames(HWND dock, bool frames, bool repaint);
 // Narrow mode: the dock is a strip, every pane's caption as high as the others and its window
 // shrunk to nothing.

@@ -41,6 +41,7 @@ struct SideDockState : ChromeWindow {
 
     explicit SideDockState(HWND window);
 
+    void RebuildFonts();
     int CaptionHeight() const;
     int FreeHeight(int count) const;
     int IndexOf(HWND pane) const;

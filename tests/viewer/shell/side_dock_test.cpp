@@ -7,6 +7,7 @@
 
 #include "chrome_test_support.h"
 #include "shell/chrome_wrappers.h"
+#include "text/font_faces.h"
 
 namespace {
 
@@ -417,6 +418,30 @@ TEST_F(SideDockButtonTest, NarrowStripsWriteTheirTitlesUpwards) {
         EXPECT_GE(lit.bottom, r.bottom - 6) << "pane " << i << ": it starts at the strip's bottom";
         EXPECT_GE(lit.top, panes[i].buttons[0].rect.bottom + 2) << "pane " << i << ": below the float button";
     }
+}
+
+// The captions take the fonts the view settings choose: a face of the document's font table at
+// its size in points makes them higher; index -1 is the default face again.
+TEST_F(SideDockTest, CaptionFontsComeFromTheViewSettings) {
+    lect32::GetDocumentFonts().main.Clear();
+    lect32::GetDocumentFonts().main.Append("Arial", lect32::kCharsetEastEurope);
+    const int narrowBefore = lect32::GetNarrowDockWidth(dock_);
+    lect32::ViewSettings s = Settings();
+    s.dockFonts[0] = {0, 24, 700, 0};
+    s.dockFonts[1] = {0, 24, 700, 0};
+    lect32::StoreViewSettings(s);
+    lect32::RebuildDockFonts(dock_, true);
+    const int tall = lect32::DockCaptionHeight(dock_);
+    EXPECT_GT(tall, 13 + 10) << "24 points at 96 dots per inch are 32 pixels";
+    EXPECT_GT(lect32::GetNarrowDockWidth(dock_), narrowBefore + 10);
+    const auto panes = lect32::DockPanes(dock_);
+    EXPECT_EQ(InDock(panes[0].window).top, panes[0].rect.top + tall) << "the pane's window lies below the taller caption";
+    s.dockFonts[0] = s.dockFonts[1] = lect32::ViewFont{};
+    lect32::StoreViewSettings(s);
+    lect32::RebuildDockFonts(dock_, true);
+    EXPECT_EQ(lect32::DockCaptionHeight(dock_), 13);
+    EXPECT_EQ(lect32::GetNarrowDockWidth(dock_), narrowBefore);
+    lect32::GetDocumentFonts().main.Clear();
 }
 
 }  // namespace

@@ -103,11 +103,16 @@ int NavigationKernel::GoToTreeItem(int16_t item, bool withHistory) {
     return shownItem ? 1 : 0;
 }
 
-int NavigationKernel::GoToTreeLevel(uint16_t level) {
+int NavigationKernel::GoToTreeLevel(uint16_t segment) {
     if (!DocumentOpen()) return refuse(0, "no document is open");
     if (!tree_) return refuse(0, "there is no contents tree");
-    const int16_t ancestor = tree_->SelectedAncestor(level);
-    if (ancestor == NavigationTree::kNoItem) return refuse(0, "the selected item has no ancestor at that level");
+    // The path starts with the document's title, which stands for the contents page; the items'
+    // own segments follow from level 1.
+    if (segment == 0) return GoToTreeItem(NavigationTree::kContentsPage, true);
+    const int16_t ancestor = tree_->SelectedAncestor(segment);
+    if (ancestor == NavigationTree::kNoItem) {
+        return refuse(0, "the selected item has no ancestor at level " + std::to_string(segment));
+    }
     tree_->Select(ancestor);
     return GoToTreeItem(ancestor, true);
 }

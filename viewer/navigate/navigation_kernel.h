@@ -94,8 +94,10 @@ public:
     int ShowFallbackPage(uint8_t member, bool withHistory);
     // Next, previous or parent page of the page shown, in the member its link names.
     int GoToRelatedPage(int which);
-    // The ancestor at 'level' of the contents item selected now, selected and shown.
-    int GoToTreeLevel(uint16_t level);
+    // A segment of the chapter bar's path: 0, the document's title, shows the contents page; k from
+    // 1 the ancestor of the selected contents item at level k (top-level items being level 1),
+    // selected and shown.
+    int GoToTreeLevel(uint16_t segment);
 
     // ---- going back
     // Closes the popups and stops there when one was open. Otherwise returns to the entry before

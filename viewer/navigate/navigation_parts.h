@@ -69,12 +69,14 @@ struct TreeItemTarget {
 class NavigationTree {
 public:
     static constexpr int16_t kNoItem = -2;
+    static constexpr int16_t kContentsPage = -1;  // the item that stands for the contents page
     virtual ~NavigationTree() = default;
     // False for an item the tree does not have; item -1 is the contents page of member 0.
     virtual bool Target(int16_t item, TreeItemTarget& target) = 0;
     // Selects the item in the tree window.
     virtual void Select(int16_t item) = 0;
-    // The ancestor at 'level' of the item selected now; kNoItem when there is none.
+    // The ancestor of the item selected now whose level is 'level' (top-level items are level 1,
+    // the selected item its own ancestor at its level); kNoItem when there is none.
     virtual int16_t SelectedAncestor(uint16_t level) = 0;
     // The item's text as the tree shows it.
     virtual std::string ItemText(int16_t item) = 0;

@@ -19,6 +19,7 @@
 #include "page/view/document_view.h"
 #include "page/media/embedded_files.h"
 #include "page/objects/object_sounds.h"
+#include "page/window/page_tips.h"
 #include "page/window/page_window.h"
 #include "page/popups/popup_stack.h"
 #include "page/popups/popup_window.h"
@@ -29,6 +30,7 @@
 #include "shell/reader_services.h"
 #include "shell/recent_documents.h"
 #include "shell/shown_page_window.h"
+#include "shell/tool_tip.h"
 #include "shell/window_classes.h"
 #include "text/embedded_fonts.h"
 #include "winplat/module.h"
@@ -73,6 +75,12 @@ void ActivateMember(int8_t member) {
 // member's: this is its one way to the program's set.
 void WireDocumentActivation() {
     SetDocumentActivation({ActiveMember, ActivateMember});
+}
+
+// Every window that shows a page's content answers the tool tip, like the tool bar and the
+// chapter bar: the tip watches it while it lives and its mouse moves start the tip's timer.
+void WirePageTips() {
+    SetPageTipHooks({ToolTipWatchWindow, ToolTipForgetWindow, [](HWND) { ToolTipStartTimer(); }});
 }
 
 // What the pages ask of the linked set: a link number means something only in the member whose
@@ -131,6 +139,7 @@ void WireReader() {
     };
     SetNavigationSink(&ProgramNavigationMessages());
     WireDocumentActivation();
+    WirePageTips();
     services.createPageWindow = CreateReaderPageWindow;
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     ProgramNavigation().SetPopups(&ProgramStackedPopups());

@@ -26,6 +26,7 @@
 #include "page/media/sound_player.h"
 #include "page/printing/text_object_printing.h"
 #include "page/window/banner.h"
+#include "page/window/page_tips.h"
 #include "store/system/file_name_table.h"
 #include "store/system/parts_in_force.h"
 #include "store/strings/string_pool.h"
@@ -46,6 +47,7 @@ struct PageParts {
     ViewerClosingQuery bannerClosingQuery = nullptr;
     PageBackground::DocumentSwitch backgroundDocumentSwitch;
     HoverTipActionsByHolder hoverTips;
+    PageTipHooks pageTips;
     // The temporary files' folders outlive their table. Paths keep their letter case: they name
     // files the program made, not paths a document stored.
     StringPool tempFolders;

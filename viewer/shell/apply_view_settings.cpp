@@ -143,6 +143,8 @@ bool InDock(HWND dock, HWND pane) {
 void ApplyDockPanes(const ViewSettings& s) {
     const MainChrome& chrome = Chrome();
     if (!chrome.dock) return;
+    // The captions' fonts size the extent the panes share.
+    RebuildDockFonts(chrome.dock, false);
     const std::array<DockPaneSlot, 3> order{{{chrome.textIndexPane, kTextIndexPane},
                                              {chrome.relationPane, kRelationPane},
                                              {chrome.treePane, kTreePane}}};

@@ -103,11 +103,15 @@ private:
     void PaintPath(HDC dc, const RECT& client, const ViewSettings& settings);
 };
 
+// Index -1: the default face at its fixed size, normal for the path and bold for the current
+// item; else the document's face at its size in points.
 void ChapterBarState::RebuildFonts() {
-    // The document's font table is not reached from the chrome yet: every choice is drawn in the
-    // default face, in the weights of the two fonts.
-    pathFont = CreateFixedChromeFont(FW_NORMAL);
-    currentFont = CreateFixedChromeFont(FW_BOLD);
+    const ViewSettings settings = CurrentViewSettings();
+    const winplat::BorrowedDc dc(window);
+    const ViewFont& path = settings.chapterPathFont;
+    const ViewFont& current = settings.chapterFont;
+    pathFont = path.index < 0 ? CreateFixedChromeFont(FW_NORMAL) : CreateChromeFont(dc.get(), path, FW_NORMAL);
+    currentFont = current.index < 0 ? CreateFixedChromeFont(FW_BOLD) : CreateChromeFont(dc.get(), current, FW_BOLD);
     currentTextWidth = -1;
 }
 

@@ -21,6 +21,13 @@ void RebalanceShares(std::vector<int>& shares, int protectedPane);
 
 // Every share 0 but the pane's, which gets 100.
 void MaximiseShare(std::vector<int>& shares, int pane);
+// The pane's share becomes 0 and goes to the nearest pane above with a share, else the nearest
+// below with one, else (no other pane has a share) to the pane just above (just below the first).
+void MinimiseShare(std::vector<int>& shares, int pane);
+// Moves the boundary below pane 'upper' by 'amount' percent: down (positive) grows that pane and
+// takes the amount from the panes below it in turn, up grows the pane below the boundary and
+// takes it from 'upper' and the panes above it in turn. What is left over is rebalanced.
+void MoveShareBoundary(std::vector<int>& shares, int upper, int amount);
 // The pane gets 40, the others make room.
 void RestoreShare(std::vector<int>& shares, int pane);
 

@@ -57,8 +57,9 @@ public:
     // 7013: entry 'index' of the document's linked-file table at 'page' (kLinkedStartPage: its
     // start page); 'fresh' starts a new navigation there, else the history goes on.
     virtual void OpenLinkedDocument(uint16_t index, uint16_t page, bool fresh) = 0;
-    // 27148, posted by the chapter bar: the ancestor of the current contents item at 'level'.
-    virtual void GoToTreeLevel(uint16_t level) = 0;
+    // 27148, posted by the chapter bar with the index of a segment of its path: 0 the document's
+    // title (the contents page), k from 1 the ancestor of the current contents item at level k.
+    virtual void GoToTreeLevel(uint16_t segment) = 0;
 };
 
 // The sink the window hands its requests to (null: none). The caller keeps it alive while set.

@@ -199,7 +199,12 @@ void SplitterState::ApplyDrop(int x) {
         options.side = SplitterSide::Normal;
         const int pixels = at - m.bar / 2 - m.margin;
         const int free = client.right - client.left - 2 * m.margin - m.bar;
-        options.position = options.proportional ? (free > 0 ? pixels * 1000 / free : 0) : pixels;
+        // A window too narrow for its margins and bar has no thousandths to give: the position stays.
+        if (!options.proportional) {
+            options.position = pixels;
+        } else if (free > 0) {
+            options.position = pixels * 1000 / free;
+        }
     }
     if (options.side != before.side || options.position != before.position) Relayout(true);
 }

@@ -94,6 +94,11 @@ std::optional<LRESULT> ToolBarState::OnMessage(UINT message, WPARAM wParam, LPAR
             return AnswerTipRequest(wParam, lParam);
         case kToolBarPlacementMessage:
             return MAKELRESULT(orientation, IsWindowVisible(window) ? 1 : 0);
+        case WM_NCHITTEST:
+            return HitTest(lParam);
+        case WM_GETMINMAXINFO:
+            if (lParam) LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
         default:
             return std::nullopt;
     }
@@ -194,13 +199,92 @@ LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
     return reinterpret_cast<LRESULT>(block.release());
 }
 
+// A floating bar is dragged by its body and sized at its two ends: 2 pixels at the start, 4 at
+// the end; a button keeps the client answer so that it can be pressed. A docked bar is all client.
+LRESULT ToolBarState::HitTest(LPARAM screenPoint) {
+    POINT point{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    ScreenToClient(window, &point);
+    const bool floatingRow = orientation == kToolBarFloatingRow;
+    if ((!floatingRow && orientation != kToolBarFloatingColumn) || ButtonAt(point) != kNoButton) return HTCLIENT;
+    RECT client{};
+    GetClientRect(window, &client);
+    const int along = floatingRow ? point.x : point.y;
+    const int length = floatingRow ? client.right : client.bottom;
+    if (along < 2) return floatingRow ? HTLEFT : HTTOP;
+    if (along >= length - 4) return floatingRow ? HTRIGHT : HTBOTTOM;
+    return HTCAPTION;
+}
+
+// Never shorter than its buttons (and the shown indicator) need, never thinner than its buttons.
+void ToolBarState::LimitTracking(MINMAXINFO& info) {
+    const SIZE least = PreferredSize(orientation);
+    info.ptMinTrackSize = {least.cx, least.cy};
+}
+
+int ToolBarOrientationFor(int placementCode) {
+    switch (placementCode) {
+        case 1:
+        case 3:
+            return kToolBarLeft;
+        case 2:
+        case 13:
+            return kToolBarRight;
+        case 4:
+        case 5:
+            return kToolBarTop;
+        case 6:
+        case 7:
+            return kToolBarBottom;
+        case 10:
+        case 11:
+            return kToolBarFloatingColumn;
+        default:
+            return kToolBarFloatingRow;
+    }
+}
+
+bool ToolBarShownFor(int placementCode) {
+    switch (placementCode) {
+        case 1:
+        case 2:
+        case 4:
+        case 6:
+        case 8:
+        case 11:
+            return true;
+        default:
+            return false;
+    }
+}
+
 WNDCLASSA ToolBarClass(HINSTANCE instance) { return ChromeWindowClass<ToolBarState>(instance, CS_DBLCLKS, kClassWords); }
 
-HWND CreateToolBar(HWND main) {
-    const HWND bar = CreateWindowExA(0, kToolBarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                                     0, 0, 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
+HWND CreateToolBar(HWND owner, const ToolBarPlacement& placement) {
+    const DWORD shown = ToolBarShownFor(placement.code) ? WS_VISIBLE : 0;
+    const HWND bar = CreateWindowExA(0, kToolBarClass, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown, 0, 0, 0,
+                                     0, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!bar) return refuse(HWND{}, "the tool bar window cannot be created (class not registered?)");
+    const auto state = StateOf<ToolBarState>(bar);
+    state->orientation = ToolBarOrientationFor(placement.code);
+    state->relief = placement.relief;
+    state->gapUnit = placement.gapUnit;
+    state->buttonGap = placement.buttonGap;
+    state->margins = placement.margins;
+    state->offsets = placement.offsets;
+    state->PlaceInOwner();
     return bar;
+}
+
+HWND CreateToolBar(HWND main) { return CreateToolBar(main, ToolBarPlacement{}); }
+
+int GetToolBarWidth(HWND bar) {
+    const auto state = StateOf<ToolBarState>(bar);
+    return state ? state->Extents().cx : 0;
+}
+
+int GetToolBarHeight(HWND bar) {
+    const auto state = StateOf<ToolBarState>(bar);
+    return state ? state->Extents().cy : 0;
 }
 
 int AddToolBarButton(HWND bar, ToolBarButtonSpec spec) {
@@ -239,6 +323,7 @@ int AddToolBarButton(HWND bar, ToolBarButtonSpec spec) {
     button.tipId = spec.tipId;
     state->buttons.push_back(std::move(button));
     state->layoutNeeded = true;
+    state->FitFloating();
     InvalidateRect(bar, nullptr, FALSE);
     return 1;
 }

@@ -24,6 +24,11 @@ inline constexpr char kToolBarClass[] = "Lcn4v:ToolBar";
 inline constexpr UINT kTipTimerMessage = kTipStartMessage;
 inline constexpr UINT kToolBarPlacementMessage = 0x6A05;  // answer: visible << 16 | orientation
 inline constexpr UINT kToolBarPressMessage = 0x6A06;   // to the owner: wParam command, lParam 1 pressed, 2 released
+// Sent once to the parent by a floating bar at its creation, wParam the bar: its length (width of
+// a floating row, height of a floating column) and its place (x low, y high 16 bits, client
+// coordinates of the parent).
+inline constexpr UINT kToolBarFloatLengthMessage = 0x6A07;
+inline constexpr UINT kToolBarFloatPlaceMessage = 0x6A08;
 
 // Orientations.
 inline constexpr int kToolBarLeft = 1;
@@ -50,9 +55,45 @@ inline constexpr int kNoteIndicatorMask = 32001;
 // The class, for the start-up's registration in its order.
 WNDCLASSA ToolBarClass(HINSTANCE instance);
 
-// The reader's bar: a visible child of the main window standing at its left edge, gap unit 7,
-// no gap between buttons, offsets 5 (leading and trailing) and 3 (across). Null on failure.
+// Where the buttons start along the bar, across it, and what follows the last one.
+struct ToolBarOffsets {
+    int leading = 5;
+    int horizontalCross = 3;
+    int trailing = 5;
+    int verticalCross = 3;
+};
+
+// How a bar is made. The placement code gives the orientation and whether the bar shows at once:
+// 1 and 3 a column at the left, 2 and 13 at the right, 4 and 5 a row at the top, 6 and 7 at the
+// bottom, 10 and 11 a floating column, any other a floating row; codes 1, 2, 4, 6, 8 and 11 show
+// it. Margins are distances from the owner's client edges (-1: the bar's edge lines lie just
+// outside the client area).
+struct ToolBarPlacement {
+    int code = 1;
+    bool relief = false;  // a raised frame around the bar
+    int gapUnit = 7;      // pixels per gap unit before a button
+    int buttonGap = 0;    // pixels between neighbours
+    RECT margins{-1, -1, -1, -1};
+    ToolBarOffsets offsets;
+};
+int ToolBarOrientationFor(int placementCode);
+bool ToolBarShownFor(int placementCode);
+
+// A child of the owner placed by its extents; a floating one asks its parent for its place and
+// length (kToolBarFloatPlaceMessage, kToolBarFloatLengthMessage) and takes its thickness from its
+// buttons. Null on failure.
+HWND CreateToolBar(HWND owner, const ToolBarPlacement& placement);
+// The reader's bar: placement 1 (a shown column at the left), no relief, gap unit 7, no gap
+// between buttons, margins -1, offsets 5 (leading and trailing) and 3 (across).
 HWND CreateToolBar(HWND main);
+
+// The bar's extents in its owner now: the thickness from the thickest shown button (or the shown
+// note indicator) and both cross offsets; the length of a docked bar the owner's client extent
+// less both margins, but at least the last button's end, the trailing offset and 2; a floating
+// bar as long as its buttons need. Without buttons both are the system caption height. 0 for a
+// window that is no tool bar.
+int GetToolBarWidth(HWND bar);
+int GetToolBarHeight(HWND bar);
 
 struct ToolBarButtonSpec {
     HBITMAP face = nullptr;          // colour picture, black where the mask lets the bar show

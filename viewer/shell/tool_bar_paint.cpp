@@ -122,9 +122,14 @@ void ToolBarState::Paint(HDC dc, const RECT& client) {
     const ChromeShades shades = ShadesOf(CurrentViewSettings().toolbarColour);
     FillWithColour(dc, client, shades.face);
     if (relief) DrawFrame3D(dc, client.left, client.top, client.right, client.bottom, shades.light, shades.dark);
-    if (indicatorShown) DrawIndicator(dc, *this, IndicatorRect());
     for (const ToolBarButton& button : buttons) {
         if (button.shown()) DrawButton(dc, button, textFont.get(), shades);
+    }
+    // Last, on its own face: a bar too short for both lays the indicator over its last buttons.
+    if (indicatorShown) {
+        const RECT square = IndicatorRect();
+        FillWithColour(dc, square, shades.face);
+        DrawIndicator(dc, *this, square);
     }
 }
 

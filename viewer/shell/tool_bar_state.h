@@ -32,14 +32,6 @@ struct ToolBarButton {
     bool hasPicture() const { return face && mask; }
 };
 
-// Where the buttons start along the bar, across it, and what follows the last one.
-struct ToolBarOffsets {
-    int leading = 5;
-    int horizontalCross = 3;
-    int trailing = 5;
-    int verticalCross = 3;
-};
-
 struct ToolBarState : ChromeWindow {
     static constexpr const char* kClassName = kToolBarClass;
     static constexpr int kNoButton = -1;
@@ -50,6 +42,11 @@ struct ToolBarState : ChromeWindow {
     // Layout (tool_bar_layout.cpp).
     void EnsureLayout();
     SIZE PreferredSize(int forOrientation);
+    SIZE Extents();
+    // Puts the bar where its extents and margins say in the owner; a floating bar asks its
+    // parent for its place and length.
+    void PlaceInOwner();
+    void FitFloating();
     RECT IndicatorRect();
     int ButtonAt(POINT point);
 
@@ -57,6 +54,7 @@ struct ToolBarState : ChromeWindow {
     void Paint(HDC dc, const RECT& client);
 
     HWND owner = nullptr;
+    RECT margins{-1, -1, -1, -1};
     ToolBarOffsets offsets;
     int orientation = kToolBarLeft;
     int gapUnit = 7;
@@ -70,6 +68,7 @@ struct ToolBarState : ChromeWindow {
     winplat::OwnedBitmap indicator;
     winplat::OwnedBitmap indicatorMask;
     UINT indicatorCommand = 0;
+    int floatingLength = 0;  // what the parent gave a floating bar
     winplat::GdiObject<HFONT> textFont;  // for buttons drawn as text
 
 private:
@@ -86,6 +85,8 @@ private:
     void ReportPress(const ToolBarButton& button, bool drawnPressed);
     void InvalidateButton(int index);
     LRESULT AnswerTipRequest(WPARAM shownCommand, LPARAM cursor);
+    LRESULT HitTest(LPARAM screenPoint);
+    void LimitTracking(MINMAXINFO& info);
 };
 
 bool IsHorizontalOrientation(int orientation);

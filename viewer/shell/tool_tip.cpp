@@ -124,6 +124,12 @@ void ToolTipWatchWindow(HWND window) {
     if (window && !Watched(window)) Tip().watched.push_back(window);
 }
 
+void ToolTipForgetWindow(HWND window) {
+    auto& watched = Tip().watched;
+    watched.erase(std::remove(watched.begin(), watched.end(), window), watched.end());
+    if (window && Tip().current == window) RemoveTip();
+}
+
 LRESULT ToolTipMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
     if (message == kTipSuspendMessage) ToolTipSuspend(wParam != 0);
     if (message == kTipStartMessage) ToolTipStartTimer();

@@ -50,6 +50,8 @@ void ReleaseToolTip();
 
 // Adds a window to the watched ones (once; null is ignored).
 void ToolTipWatchWindow(HWND window);
+// Takes a window that is going away out of the watched ones (a tip it shows goes with it).
+void ToolTipForgetWindow(HWND window);
 
 // 27138 and 27140 at the main window; answers 0.
 LRESULT ToolTipMessage(HWND main, UINT message, WPARAM wParam, LPARAM lParam);

@@ -212,4 +212,49 @@ TEST_F(NavigationTest, ContentsItemsShowTheirPageOrTheirContentsPage) {
     EXPECT_EQ(pages.shown.page, 5);
 }
 
+// A tree whose selected item 7 lies at level 3, under item 5 (level 2) under item 2 (level 1),
+// leading to pages 5, 2 and 5.
+class ThreeLevelTree final : public lect32::NavigationTree {
+public:
+    bool Target(int16_t item, lect32::TreeItemTarget& target) override {
+        switch (item) {
+            case -1: target = {-1, 0}; return true;
+            case 2: target = {5, 0}; return true;
+            case 5: target = {2, 0}; return true;
+            case 7: target = {5, 0}; return true;
+            default: return false;
+        }
+    }
+    void Select(int16_t item) override { selected.push_back(item); }
+    int16_t SelectedAncestor(uint16_t level) override {
+        switch (level) {
+            case 1: return 2;
+            case 2: return 5;
+            case 3: return 7;
+            default: return kNoItem;
+        }
+    }
+    std::string ItemText(int16_t item) override { return "item " + std::to_string(item); }
+    std::vector<int16_t> selected;
+};
+
+// The chapter bar's segment 0 is the document's title: the contents page; segment k the
+// ancestor at level k; past the deepest level nothing happens.
+TEST_F(NavigationTest, AChapterSegmentGoesToTheContentsPageOrTheAncestorAtItsLevel) {
+    openAlfa();
+    ThreeLevelTree tree;
+    kernel.SetContentsTree(&tree);
+    pages.calls.clear();
+    EXPECT_EQ(kernel.GoToTreeLevel(1), 1);
+    EXPECT_EQ(kernel.GoToTreeLevel(2), 1);
+    EXPECT_EQ(kernel.GoToTreeLevel(0), 1);
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"show 5 of 0", "show 2 of 0", "contents -1 of 0"}));
+    EXPECT_EQ(tree.selected.front(), 2);
+    EXPECT_EQ(tree.selected.back(), -1);
+    winplat::testing::DebugCapture debug;
+    EXPECT_EQ(kernel.GoToTreeLevel(4), 0);
+    EXPECT_TRUE(debug.contains("no ancestor at level 4"));
+    EXPECT_EQ(pages.calls.size(), 3u) << "nothing shown for a level past the selected item";
+}
+
 }  // namespace

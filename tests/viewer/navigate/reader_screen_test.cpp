@@ -23,6 +23,7 @@
 #include "page/printing/text_object_printing.h"
 #include "page/printing/print_settings.h"
 #include "shell/chapter_bar.h"
+#include "shell/side_dock.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_caption.h"
 #include "shell/main_children.h"
@@ -134,6 +135,32 @@ protected:
         }
         EXPECT_TRUE(fs::exists(program.host("ukazka.lcn"))) << "the build writes the sample " << READER_SAMPLE;
         return program.windows("ukazka.lcn");
+    }
+
+    // The sample written again under another name with some of its stored view settings (a JSON
+    // object of the writer's field names) replaced; its path for the reader, or empty when the
+    // writer could not write it.
+    std::string WriteVariant(const std::string& name, const std::string& settings) const {
+        const fs::path folder = program.host("");
+        std::ofstream(folder / (name + "_settings.json")) << settings;
+        const std::string python = std::string(PYTHON_EXECUTABLE) + " -B ";
+        const bool described = tool_runner::run(python + tool_runner::quoted(SAMPLE_VARIANT_TOOL) + " " +
+                                                tool_runner::quoted(SAMPLE_DESCRIPTION) + " " + name + " " +
+                                                tool_runner::quoted(folder / (name + "_settings.json")) + " " +
+                                                tool_runner::quoted(folder / (name + ".json")));
+        if (!described) return {};
+        if (!tool_runner::run(python + open_fixture::kWriter + " build " + tool_runner::quoted(folder / (name + ".json")) +
+                              " " + tool_runner::quoted(folder))) {
+            return {};
+        }
+        return program.windows(name + ".lcn");
+    }
+
+    // The whole screen once the reader shows the document, against its golden.
+    void ExpectScreen(const std::string& golden) {
+        const winplat::test::Image screen = h.screenshot();
+        EXPECT_EQ(CountPixels(screen, kUnpainted), 0u) << "the reader leaves part of the screen unpainted";
+        h.expectImage(screen, golden);
     }
 
     winplat::test::Harness h{Screen1024()};
@@ -396,6 +423,50 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
         }
     }
     EXPECT_GT(white, 100u) << "the title keeps its white on the banner";
+}
+
+// The chapter bar with the path the contents tree hands it for an item three levels down: the
+// document's title, then the item's ancestors and the item, the last one emphasised.
+TEST_F(ReaderScreenTest, TheSampleShowsAThreeLevelChapterPath) {
+    ASSERT_TRUE(Start(CopySample()));
+    ASSERT_TRUE(lect32::SetChapterPath(lect32::Chrome().chapterBar,
+                                       {kSampleTitle, "Instalace", "Po\x9E" "adavky", "Pam\xEC\x9D a disk"}));
+    h.pump();
+    EXPECT_EQ(lect32::ChapterSegments(lect32::Chrome().chapterBar).size(), 4u);
+    ExpectScreen("reader_sample_path");
+}
+
+// Documents store where their chrome goes: the tool bar at the top, the dock as a narrow strip,
+// the dock hidden.
+TEST_F(ReaderScreenTest, StoredViewSettingsPlaceTheToolBarAtTheTop) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string document = WriteVariant("nahore", R"({"toolbarFlags": 17})");
+    ASSERT_FALSE(document.empty());
+    ASSERT_TRUE(Start(document));
+    RECT bar{};
+    GetWindowRect(lect32::Chrome().toolBar, &bar);
+    EXPECT_GT(bar.right - bar.left, bar.bottom - bar.top) << "a row";
+    ExpectScreen("reader_sample_toolbar_top");
+}
+
+TEST_F(ReaderScreenTest, StoredViewSettingsMakeTheDockNarrow) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string document = WriteVariant("uzky", R"({"splitterFlags": 11})");
+    ASSERT_FALSE(document.empty());
+    ASSERT_TRUE(Start(document));
+    RECT dock{};
+    GetWindowRect(lect32::Chrome().dock, &dock);
+    EXPECT_EQ(dock.right - dock.left, lect32::GetNarrowDockWidth(lect32::Chrome().dock));
+    ExpectScreen("reader_sample_dock_narrow");
+}
+
+TEST_F(ReaderScreenTest, StoredViewSettingsHideTheDock) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string document = WriteVariant("skryty", R"({"splitterFlags": 13})");
+    ASSERT_FALSE(document.empty());
+    ASSERT_TRUE(Start(document));
+    EXPECT_FALSE(IsWindowVisible(lect32::Chrome().dock));
+    ExpectScreen("reader_sample_dock_hidden");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "chrome_test_support.h"
 #include "shell/navigation_window.h"
+#include "text/font_faces.h"
 #include "winplat/memory.h"
 #include "winplat/owners.h"
 
@@ -152,6 +153,25 @@ TEST_F(ChapterBarTest, AnswersTipRequestsWithTheSegmentsText) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 2)), "Kapitola");
     EXPECT_EQ(SendMessageA(bar_, 0x6A03, lect32::kChapterTipKeyBase + 1, onLast), -1) << "its tip is shown";
     EXPECT_EQ(SendMessageA(bar_, 0x6A03, 0, MAKELPARAM(310, 10)), 0) << "outside the bar";
+}
+
+// A font of the document's table chosen for the current segment (or the path) makes the bar as
+// high as it needs; index -1 is the default face again.
+TEST_F(ChapterBarTest, TheFontsComeFromTheViewSettings) {
+    lect32::GetDocumentFonts().main.Clear();
+    lect32::GetDocumentFonts().main.Append("Arial", lect32::kCharsetEastEurope);
+    for (const bool current : {true, false}) {
+        lect32::ViewSettings s = Settings();
+        (current ? s.chapterFont : s.chapterPathFont) = {0, 24, 400, 0};
+        lect32::StoreViewSettings(s);
+        lect32::RebuildChapterBarFonts(bar_);
+        EXPECT_GT(lect32::ChapterBarPreferredHeight(bar_), 19 + 10) << (current ? "current" : "path");
+        s.chapterFont = s.chapterPathFont = lect32::ViewFont{};
+        lect32::StoreViewSettings(s);
+        lect32::RebuildChapterBarFonts(bar_);
+        EXPECT_EQ(lect32::ChapterBarPreferredHeight(bar_), 19);
+    }
+    lect32::GetDocumentFonts().main.Clear();
 }
 
 }  // namespace

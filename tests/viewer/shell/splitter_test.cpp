@@ -2,7 +2,9 @@
 // mouse drags and double-clicks on the headless desktop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chrome_test_support.h"
@@ -250,6 +252,51 @@ TEST_F(SplitterTest, ALockedBarIgnoresTheMouse) {
     Drag({304, 150}, 200);
     EXPECT_EQ(Options().position, 300);
     EXPECT_EQ(harness_.capture(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Margins of 20 leave a 48-pixel splitter no free width for its 8-pixel bar: a proportional drop
+// there (the cursor kept left of the right margin) has nothing to divide by and keeps the position
+// it had. The left window is no dock, so any width is wide enough to be normal.
+TEST_F(SplitterTest, AProportionalDropInAWindowWithoutFreeWidthKeepsThePosition) {
+    lect32::ViewSettings s = Settings();
+    s.splitterMargin = 20;
+    s.splitterWidth = 8;
+    lect32::StoreViewSettings(s);
+    DestroyWindow(std::exchange(dock_, nullptr));
+    lect32::SetSplitterWindows(splitter_, MakePane(""), page_, false);
+    lect32::SetSplitterOptions(splitter_, lect32::kSplitterSetProportional | lect32::kSplitterProportional |
+                                              lect32::kSplitterSetPosition, 500, false);
+    MoveWindow(splitter_, 0, 0, 48, 300, TRUE);
+    harness_.pump();
+    ASSERT_EQ(lect32::CurrentSplitterLayout(splitter_)->left.right, 20) << "no width for the left window";
+    Drag({24, 150}, 26);
+    EXPECT_EQ(Options().side, SplitterSide::Normal);
+    EXPECT_EQ(Options().position, 500);
+    // With free width again the same kind of drop stores thousandths: (30 - 4 - 20) of 64 pixels.
+    MoveWindow(splitter_, 0, 0, 112, 300, TRUE);
+    harness_.pump();
+    harness_.advance(1000);  // no double click
+    const int barLeft = lect32::CurrentSplitterLayout(splitter_)->left.right;
+    ASSERT_EQ(barLeft, 52);
+    Drag({barLeft + 1, 150}, 30);
+    EXPECT_EQ(Options().position, 93);
+}
+
+// The switch-over width is 2.3 narrow widths, rounded: a drop just below it makes the dock
+// narrow, one on it keeps it normal at the bar's centre less half the bar and the margin.
+TEST_F(SplitterTest, ADropBelowTheSwitchOverWidthIsNarrowAndOneOnItNormal) {
+    const int switchOver = static_cast<int>(std::lround(narrow_ * 2.3));
+    Drag({304, 150}, switchOver - 1);
+    EXPECT_EQ(Options().side, SplitterSide::Narrow);
+    EXPECT_EQ(Options().position, 300) << "a narrow drop keeps the position";
+    harness_.advance(1000);
+    Drag({2 + narrow_ + 2, 150}, switchOver);
+    EXPECT_EQ(Options().side, SplitterSide::Normal);
+    EXPECT_EQ(Options().position, switchOver - 2 - 2);
 }
 
 }  // namespace

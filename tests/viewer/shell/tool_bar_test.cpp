@@ -350,3 +350,199 @@ TEST_F(ToolBarTest, ADisabledButtonWithoutADisabledLookTakesNoPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the parent of a floating bar answers, and what it was asked.
+struct FloatAnswers {
+    int length = 0;
+    POINT place{};
+    int placeAsked = 0;
+    int lengthAsked = 0;
+    HWND asker = nullptr;
+};
+
+// A bar of the test's own beside the reader's: made with a placement, given the fourteen buttons.
+class PlacedToolBarTest : public ToolBarTest {
+protected:
+    HWND Make(int code, int floatingLength = 0, POINT floatingPlace = {}) {
+        answers_ = {floatingLength, floatingPlace, 0, 0, nullptr};
+        lect32::ToolBarPlacement placement;
+        placement.code = code;
+        const HWND bar = lect32::CreateToolBar(Parent(), placement);
+        EXPECT_NE(bar, nullptr) << "code " << code;
+        return bar;
+    }
+
+    // A parent that answers a floating bar's two questions and counts them.
+    HWND Parent() {
+        if (parent_) return parent_;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ToolBarTestParent";
+        lect32::RegisterClassOnce(wc);
+        parent_ = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, main_, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+        return parent_;
+    }
+
+    static LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == lect32::kToolBarFloatPlaceMessage) {
+            ++answers_.placeAsked;
+            answers_.asker = reinterpret_cast<HWND>(wParam);
+            return MAKELRESULT(answers_.place.x, answers_.place.y);
+        }
+        if (message == lect32::kToolBarFloatLengthMessage) {
+            ++answers_.lengthAsked;
+            return answers_.length;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    static RECT InParent(HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    static inline FloatAnswers answers_;
+    HWND parent_ = nullptr;
+};
+
+TEST_F(PlacedToolBarTest, APlacementCodeGivesTheOrientationAndWhetherTheBarShows) {
+    struct Case {
+        int code;
+        int orientation;
+        bool shown;
+    };
+    const Case cases[] = {{1, 1, true},   {3, 1, false},  {2, 2, true},  {13, 2, false}, {4, 4, true},
+                          {5, 4, false},  {6, 6, true},   {7, 6, false}, {11, 11, true}, {10, 11, false},
+                          {8, 8, true},   {0, 8, false},  {9, 8, false}, {12, 8, false}};
+    for (const Case c : cases) {
+        EXPECT_EQ(lect32::ToolBarOrientationFor(c.code), c.orientation) << "code " << c.code;
+        EXPECT_EQ(lect32::ToolBarShownFor(c.code), c.shown) << "code " << c.code;
+        const HWND bar = Make(c.code, 200, {10, 10});
+        EXPECT_EQ(SendMessageA(bar, lect32::kToolBarPlacementMessage, 0, 0), MAKELRESULT(c.orientation, c.shown ? 1 : 0))
+            << "code " << c.code;
+        DestroyWindow(bar);
+    }
+}
+
+// Margins -1: the bar's edges lie one pixel outside the parent's 600 x 400 client area.
+TEST_F(PlacedToolBarTest, ADockedBarStandsAtItsEdgeByItsMargins) {
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    struct Case {
+        int code;
+        RECT expected;
+    };
+    for (const Case c : {Case{1, {-1, -1, caption - 1, caption - 1}}, Case{2, {601 - caption, -1, 601, caption - 1}},
+                         Case{4, {-1, -1, caption - 1, caption - 1}}, Case{6, {-1, 401 - caption, caption - 1, 401}}}) {
+        const HWND bar = Make(c.code);
+        EXPECT_EQ(InParent(bar), c.expected) << "code " << c.code << ": without buttons both extents are a caption's";
+        DestroyWindow(bar);
+    }
+    EXPECT_EQ(answers_.placeAsked + answers_.lengthAsked, 0) << "a docked bar asks its parent nothing";
+}
+
+// A column spans the parent's height less both margins; a row its width, but never shorter than
+// its buttons: the last one ends at 355, with the trailing 5 and 2 more that is 362.
+TEST_F(PlacedToolBarTest, TheExtentsFollowTheParentButNeverCutTheButtons) {
+    const HWND column = Make(1);
+    lect32::AddStandardToolbarButtons(column);
+    EXPECT_EQ(lect32::GetToolBarWidth(column), 29);
+    EXPECT_EQ(lect32::GetToolBarHeight(column), 402);
+    const HWND row = Make(4);
+    lect32::AddStandardToolbarButtons(row);
+    EXPECT_EQ(lect32::GetToolBarHeight(row), 28);
+    for (const auto& [parentWidth, length] : {std::pair{600, 602}, std::pair{361, 363}, std::pair{360, 362},
+                                             std::pair{359, 362}, std::pair{200, 362}}) {
+        MoveWindow(Parent(), 0, 0, parentWidth, 400, TRUE);
+        EXPECT_EQ(lect32::GetToolBarWidth(row), length) << "parent " << parentWidth << " wide";
+    }
+    EXPECT_EQ(lect32::GetToolBarWidth(main_ /* no bar */), 0);
+    EXPECT_EQ(lect32::GetToolBarHeight(nullptr), 0);
+}
+
+TEST_F(PlacedToolBarTest, AFloatingBarAsksItsParentForItsPlaceAndLength) {
+    answers_ = {};
+    const HWND bar = Make(8, 400, {40, 30});
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(answers_.placeAsked, 1);
+    EXPECT_EQ(answers_.lengthAsked, 1);
+    EXPECT_EQ(answers_.asker, bar);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(InParent(bar), (RECT{40, 30, 440, 30 + caption})) << "as thick as a caption without buttons";
+    lect32::AddStandardToolbarButtons(bar);
+    EXPECT_EQ(InParent(bar), (RECT{40, 30, 440, 58})) << "then as thick as its buttons, at its place";
+
+    const HWND column = Make(11, 300, {5, 6});
+    lect32::AddStandardToolbarButtons(column);
+    EXPECT_EQ(InParent(column), (RECT{5, 6, 34, 354})) << "a column's length never below its buttons' 348";
+}
+
+// The two ends of a floating bar size it (2 pixels at the start, 4 at the end), its body drags
+// it, its buttons are pressed; a docked bar is all client.
+TEST_F(PlacedToolBarTest, AFloatingBarAnswersTheHitTestByItsEnds) {
+    const HWND row = Make(8, 400, {0, 0});
+    lect32::AddStandardToolbarButtons(row);
+    const HWND column = Make(11, 400, {0, 100});
+    lect32::AddStandardToolbarButtons(column);
+    const HWND docked = Make(4);
+    lect32::AddStandardToolbarButtons(docked);
+    const auto hit = [](HWND bar, int x, int y) {
+        const POINT p = OnScreen(bar, {x, y});
+        return SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    };
+    struct Case {
+        int along;
+        LRESULT row;
+        LRESULT column;
+    };
+    for (const Case c : {Case{0, HTLEFT, HTTOP}, Case{1, HTLEFT, HTTOP}, Case{2, HTCAPTION, HTCAPTION},
+                         Case{395, HTCAPTION, HTCAPTION}, Case{396, HTRIGHT, HTBOTTOM}, Case{399, HTRIGHT, HTBOTTOM}}) {
+        EXPECT_EQ(hit(row, c.along, 1), c.row) << "x " << c.along;
+        EXPECT_EQ(hit(column, 1, c.along), c.column) << "y " << c.along;
+    }
+    EXPECT_EQ(hit(row, 10, 10), HTCLIENT) << "the first button";
+    EXPECT_EQ(hit(column, 10, 10), HTCLIENT) << "the first button";
+    EXPECT_EQ(hit(docked, 0, 1), HTCLIENT);
+    EXPECT_EQ(hit(docked, 395, 1), HTCLIENT);
+}
+
+TEST_F(PlacedToolBarTest, TheBarCannotBeTrackedSmallerThanItsButtonsAndIndicator) {
+    const HWND row = Make(8, 400, {0, 0});
+    lect32::AddStandardToolbarButtons(row);
+    MINMAXINFO info{};
+    SendMessageA(row, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 362);
+    EXPECT_EQ(info.ptMinTrackSize.y, 28);
+    lect32::SetNoteIndicator(row, chrome_test::MakeToolPicture(32000), chrome_test::MakeToolPicture(32001), 1004, true);
+    SendMessageA(row, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 362 + 22 + 5);
+}
+
+// In a main window narrower than the buttons the indicator stays at the bar's end, over the last
+// buttons, and answers there instead of them.
+TEST_F(ToolBarTest, TheNoteIndicatorNeverLiesPastTheOwnersEdge) {
+    lect32::SetStandardNoteIndicator(bar_);
+    lect32::ShowNoteIndicator(bar_, true);
+    MoveWindow(main_, 0, 0, 300, 400, TRUE);
+    harness_.pump();
+    RECT client{};
+    GetClientRect(bar_, &client);
+    ASSERT_EQ(client.right, 300);
+    const RECT square = lect32::NoteIndicatorRect(bar_);
+    EXPECT_EQ(square, (RECT{272, 0, 300, 28}));
+    const RECT inMain = InMain(bar_);
+    EXPECT_LE(inMain.left + square.right, 300) << "inside the main window";
+    const LPARAM over = MAKELPARAM(280, 10);  // on the Copy button (279..302) under the indicator
+    EXPECT_EQ(SendMessageA(bar_, lect32::kTipRequestMessage, 0, over), 0) << "the covered button has no tip there";
+    harness_.clearLog();
+    const POINT p = OnScreen(bar_, {280, 10});
+    harness_.click(p.x, p.y);
+    EXPECT_EQ(Commands(), std::vector<UINT>{lect32::kNotesCommand});
+}
+
+}  // namespace

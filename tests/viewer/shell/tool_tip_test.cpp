@@ -230,4 +230,20 @@ TEST_F(ToolTipTest, ALongTipWrapsAndStaysInsideTheScreen) {
     EXPECT_EQ(rect.bottom, 768 - 15 + 6);
 }
 
+// A watched window that goes away takes its tip with it and is asked nothing more.
+TEST_F(ToolTipTest, AForgottenWindowLosesItsTipAndIsNotAskedAgain) {
+    H().mouseMove(60, 60);
+    H().advance(350);
+    ASSERT_TRUE(lect32::ToolTipShown());
+    lect32::ToolTipForgetWindow(unwatched_);
+    EXPECT_TRUE(lect32::ToolTipShown()) << "another window's tip stays";
+    lect32::ToolTipForgetWindow(watched_);
+    EXPECT_FALSE(lect32::ToolTipShown());
+    H().mouseMove(62, 60);
+    H().advance(400);
+    EXPECT_EQ(Answer().requests, 1);
+    EXPECT_FALSE(lect32::ToolTipShown());
+    lect32::ToolTipForgetWindow(nullptr);
+}
+
 }  // namespace

@@ -118,9 +118,28 @@ void SetDocumentActivation(DocumentActivation a) { activation() = std::move(a); 
 
 const DocumentActivation& GetDocumentActivation() { return activation(); }
 
+void SetPageTipHooks(PageTipHooks hooks) { PagePartsInForce().pageTips = std::move(hooks); }
+
+const PageTipHooks& GetPageTipHooks() { return PagePartsInForce().pageTips; }
+
+namespace {
+
+// The window answers the tool tip's requests (kTooltipMessage): the tip watches it while it lives
+// and starts its timer when the mouse moves over it.
+void TellTip(const std::function<void(HWND)>& action, HWND window) {
+    if (action) action(window);
+}
+
+}  // namespace
+
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= kPrivateFirst && message <= kPrivateLast) return 0;
-    if (message == WM_CREATE) return 0;
+    if (message == WM_CREATE) {
+        TellTip(GetPageTipHooks().watch, window);
+        return 0;
+    }
+    if (message == WM_DESTROY) TellTip(GetPageTipHooks().forget, window);
+    if (message == WM_MOUSEMOVE) TellTip(GetPageTipHooks().moved, window);
     const std::shared_ptr<DocumentView> held = winplat::user::windowState<DocumentView>(window);
     DocumentView* view = held.get();
     LRESULT result = 0;

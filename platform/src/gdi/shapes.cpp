@@ -161,6 +161,13 @@ void solidLine(Surface& surface, const LineSteps& s, const DeviceRect& area, uin
             std::memcpy(surface.row(y) + 4 * static_cast<size_t>(x), &value, 4);
         });
     }
+    if (surface.bitsPerPixel() == 24) {
+        const uint8_t bytes[3] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                                  static_cast<uint8_t>(value >> 16)};
+        return stepSolidLine(s, area, [&](int x, int y) {
+            std::memcpy(surface.row(y) + 3 * static_cast<size_t>(x), bytes, 3);
+        });
+    }
     stepSolidLine(s, area, [&](int x, int y) { surface.setValue(x, y, value); });
 }
 

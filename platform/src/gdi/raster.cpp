@@ -226,7 +226,16 @@ ValueFill::ValueFill(int bitsPerPixel, uint32_t value) : bitsPerPixel_(bitsPerPi
     uint8_t one[4];
     for (int b = 0; b < bytes; ++b) one[b] = static_cast<uint8_t>(value >> (8 * b));
     sameBytes_ = std::all_of(one + 1, one + bytes, [&](uint8_t b) { return b == one[0]; });
-    for (size_t i = 0; i < sizeof block_; ++i) block_[i] = one[i % static_cast<size_t>(bytes)];
+    block_[0] = one[0];
+    if (sameBytes_) return;  // memset needs the one byte
+    // Whole pixels doubled until the block is full: a handful of copies, since fills are often
+    // only a few pixels.
+    std::memcpy(block_, one, static_cast<size_t>(bytes));
+    for (size_t filled = static_cast<size_t>(bytes); filled < sizeof block_;) {
+        const size_t more = std::min(filled, sizeof block_ - filled);
+        std::memcpy(block_ + filled, block_, more);
+        filled += more;
+    }
 }
 
 void ValueFill::operator()(uint8_t* row, int x, int count) const {

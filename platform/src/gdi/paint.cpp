@@ -189,8 +189,9 @@ void fillArea(Surface& surface, const DeviceRect& area, const BrushPaint& paint,
     const std::optional<uint32_t> value = uniformResult(ropIndex, paint.solidValue());
     if (!value) return fillAreaEachRow(surface, area, paint, ropIndex);
     const ValueFill fill(surface.bitsPerPixel(), *value);
-    const int width = area.right - area.left;
-    for (int y = area.top; y < area.bottom; ++y) fill(surface.row(y), area.left, width);
+    const auto stride = static_cast<ptrdiff_t>(surface.stride());
+    fill.rows(surface.row(area.top), surface.topDown() ? stride : -stride, area.bottom - area.top, area.left,
+              area.right - area.left);
 }
 
 void fillAreaEachRow(Surface& surface, const DeviceRect& area, const BrushPaint& paint, uint8_t ropIndex) {

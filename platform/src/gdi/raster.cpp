@@ -279,6 +279,38 @@ void ValueFill::fillWide(uint8_t* p, int count) const {
     std::memcpy(p, block_, static_cast<size_t>(end - p));
 }
 
+void ValueFill::rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const {
+    if (count <= 0 || rows <= 0) return;
+    if (bitsPerPixel_ < 16 || sameBytes_) {
+        for (int r = 0; r < rows; ++r, first += step) (*this)(first, x, count);
+        return;
+    }
+    fillWideRows(first + static_cast<size_t>(bitsPerPixel_ / 8) * static_cast<size_t>(x), step, rows, count);
+}
+
+// fillWide over many rows, the block loaded once for all of them.
+void ValueFill::fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const {
+    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(bitsPerPixel_ / 8);
+    uint8_t block[sizeof block_];
+    std::memcpy(block, block_, sizeof block);
+    for (int r = 0; r < rows; ++r, p += step) {
+        uint8_t* at = p;
+        uint8_t* const end = p + bytes;
+        if (bitsPerPixel_ == 24) {
+            for (; end - at >= 48; at += 48) std::memcpy(at, block, 48);
+        } else {
+            for (; end - at >= 64; at += 64) {
+                std::memcpy(at, block, 16);
+                std::memcpy(at + 16, block, 16);
+                std::memcpy(at + 32, block, 16);
+                std::memcpy(at + 48, block, 16);
+            }
+            for (; end - at >= 16; at += 16) std::memcpy(at, block, 16);
+        }
+        std::memcpy(at, block, static_cast<size_t>(end - at));
+    }
+}
+
 void fillValues(uint8_t* row, int bitsPerPixel, int x, int count, uint32_t value) {
     ValueFill(bitsPerPixel, value)(row, x, count);
 }

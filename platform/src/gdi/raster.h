@@ -51,9 +51,13 @@ class ValueFill {
   public:
     ValueFill(int bitsPerPixel, uint32_t value);
     void operator()(uint8_t* row, int x, int count) const;
+    // 'rows' rows from 'first', each 'step' bytes after the one before (negative for bottom-up
+    // storage).
+    void rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const;
 
   private:
     void fillWide(uint8_t* p, int count) const;
+    void fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const;
 
     int bitsPerPixel_;
     uint32_t value_;

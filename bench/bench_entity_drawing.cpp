@@ -73,6 +73,8 @@ void Regenerate(benchmark::State& s, double scale) {
     DisplaySettings settings;
     PlaceholderRenderers placeholders;
     EntityPainter painter(&bitmap.GetCanvas(), view.state, view.layers, settings, KindRenderers::AllOf(placeholders));
+    // As the regenerator draws into its off-screen buffer.
+    painter.DrawStraightInto(&bitmap);
     for (auto _ : s) {
         ForEachEntity(scene.drawing, scene.drawing.head,
                       [&](EntityHandle at) { painter.DrawEntityIfShown(scene.drawing[at], 0, at); });

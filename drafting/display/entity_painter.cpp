@@ -62,11 +62,11 @@ void EntityPainter::DrawEntity(const EntityRecord& entity, int mode, EntityHandl
             } else if (!modes.collectExtents && polyline.EndSymbol() != 0 && polyline.SegmentCount() != 0) {
                 renderers_.endSymbol->DrawEndSymbolPolyline(*this, false, polyline);
             } else {
-                DrawPolyline(polyline);
+                SkippingRepeats([&] { DrawPolyline(polyline); });
             }
         },
-        [&](const Polyline3DView& polyline) { DrawPolyline3D(polyline); },
-        [&](const ArcView& arc) { DrawArc(arc); },
+        [&](const Polyline3DView& polyline) { SkippingRepeats([&] { DrawPolyline3D(polyline); }); },
+        [&](const ArcView& arc) { SkippingRepeats([&] { DrawArc(arc); }); },
         [&](const TextView& text) { DrawText(text, text.Text()); },
         [&](const AttributeDefinitionView& attribute) { DrawText(attribute, attribute.Tag()); },
         [&](const DimensionView& dimension) { renderers_.dimension->DrawDimension(*this, false, dimension); },
@@ -78,6 +78,20 @@ void EntityPainter::DrawEntity(const EntityRecord& entity, int mode, EntityHandl
         [&](const ReferenceView& reference) { DrawReference(reference); },
         [&](const EntityView&) {},  // inserts come through DrawEntityIfShown; other kinds draw nothing
     });
+}
+
+template <class Draw>
+void EntityPainter::SkippingRepeats(Draw draw) {
+    skipRepeats_ = true;
+    haveLast_ = false;
+    draw();
+    skipRepeats_ = false;
+}
+
+bool EntityPainter::WritesStraight() const {
+    const winforms::Pen& pen = canvas_->GetPen();
+    return straight_ && pen.Width() == 1 && pen.Style() == winforms::PenStyle::Solid &&
+           pen.Mode() == winforms::PenMode::Copy;
 }
 
 bool EntityPainter::ResolvePen(const EntityRecord& entity, int mode) {
@@ -263,6 +277,18 @@ void EntityPainter::DrawWorldSegment(bool explode, double x1, double y1, double 
 
 void EntityPainter::DrawScreenLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (!canvas_) return;
+    if (WritesStraight()) {
+        const bool repeated = skipRepeats_ && haveLast_ && lastFrom_.x == x1 && lastFrom_.y == y1 &&
+                              lastTo_.x == x2 && lastTo_.y == y2;
+        if (repeated) return;
+        if (straight_->DrawSolidLine(x1, y1, x2, y2, canvas_->GetPen().Color())) {
+            haveLast_ = skipRepeats_;
+            lastFrom_ = POINT{x1, y1};
+            lastTo_ = POINT{x2, y2};
+            return;
+        }
+    }
+    haveLast_ = false;
     const POINT points[2] = {{x1, y1}, {x2, y2}};
     canvas_->Polyline(points);
 }

@@ -25,6 +25,7 @@
 #include "drawing/entity_views.h"
 #include "drawing/layer_table.h"
 #include "drawing/view_transform.h"
+#include "winforms/bitmap.h"
 #include "winforms/canvas.h"
 
 namespace linework {
@@ -44,6 +45,11 @@ public:
 
     // Takes the window and pixel limits of the view again (after a zoom, pan or resize).
     void ViewChanged();
+
+    // Lines of a one-pixel solid pen in copy mode go straight into this bitmap's pixels rather
+    // than through a DC call each (the same pixels). It must be the bitmap the canvas draws on,
+    // without a clipping region; null (the start) draws everything through the canvas.
+    void DrawStraightInto(winforms::Bitmap* bitmap) { straight_ = bitmap; }
 
     // Exploding: pieces become line entities at the head of 'drawing' with these head fields and
     // this style byte (the current properties the caller chose); a memory error there ends it.
@@ -110,6 +116,11 @@ private:
     void WidenExtents(double x, double y);
     void AddLine(double x1, double y1, double x2, double y2);
     bool ExplodeStopped() const { return explodeTarget_ && explodeTarget_->memoryError; }
+    // Runs 'draw' (the segments of one polyline or arc, nothing else) letting a segment that
+    // repeats the one just written straight be left out: it would lay the same pixels again.
+    template <class Draw>
+    void SkippingRepeats(Draw draw);
+    bool WritesStraight() const;
 
     winforms::Canvas* canvas_;
     const ViewState& view_;
@@ -131,6 +142,11 @@ private:
 
     ArcPoints arcPoints_;
     std::vector<POINT> strokePixels_;
+
+    winforms::Bitmap* straight_ = nullptr;
+    bool skipRepeats_ = false;
+    bool haveLast_ = false;
+    POINT lastFrom_{}, lastTo_{};  // the last segment written straight while skipping repeats
 };
 
 }  // namespace linework

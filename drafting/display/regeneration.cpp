@@ -51,6 +51,8 @@ Regenerator::Regenerator(const ViewState& view, const LayerTable& layers, const 
 size_t Regenerator::DrawRun(winforms::Canvas& canvas, const Drawing& drawing, EntityHandle from, EntityHandle stop) {
     EntityPainter painter(&canvas, view_, layers_, settings_, renderers_);
     painter.modes = modes;
+    // The off-screen buffer has no clipping region: thin solid lines go straight into its pixels.
+    if (&canvas == &buffer_.GetCanvas()) painter.DrawStraightInto(&buffer_);
     size_t count = 0;
     for (EntityHandle at = from; at != 0 && at != stop; at = drawing[at].Next()) {
         painter.DrawEntityIfShown(drawing[at], 0, at);

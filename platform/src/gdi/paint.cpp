@@ -173,7 +173,28 @@ void BrushPaint::row(int x, int y, int count, uint32_t* values, uint8_t* keep) c
     }
 }
 
+std::optional<uint32_t> uniformResult(uint8_t ropIndex, std::optional<uint32_t> pattern) {
+    if (ropUsesDestination(ropIndex) || ropUsesSource(ropIndex)) return std::nullopt;
+    const bool usesPattern = ropUsesPattern(ropIndex);
+    if (usesPattern && !pattern) return std::nullopt;
+    const uint32_t p = usesPattern ? *pattern : 0;
+    uint32_t d = 0;
+    applyRop(ropIndex, &p, nullptr, &d, 1);
+    return d;
+}
+
 void fillArea(Surface& surface, const DeviceRect& area, const BrushPaint& paint, uint8_t ropIndex) {
+    if (area.empty()) return;
+    if (ropUsesPattern(ropIndex) && paint.empty()) return;
+    const std::optional<uint32_t> value = uniformResult(ropIndex, paint.solidValue());
+    if (!value) return fillAreaEachRow(surface, area, paint, ropIndex);
+    const ValueFill fill(surface.bitsPerPixel(), *value);
+    const auto stride = static_cast<ptrdiff_t>(surface.stride());
+    fill.rows(surface.row(area.top), surface.topDown() ? stride : -stride, area.bottom - area.top, area.left,
+              area.right - area.left);
+}
+
+void fillAreaEachRow(Surface& surface, const DeviceRect& area, const BrushPaint& paint, uint8_t ropIndex) {
     if (area.empty()) return;
     const bool usesPattern = ropUsesPattern(ropIndex);
     if (usesPattern && paint.empty()) return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gdi/clip_area.h"
@@ -49,6 +50,11 @@ class BrushPaint {
     bool empty() const { return kind_ == Kind::None; }
     // True when some pixels are to be left alone (the gaps of a hatch drawn transparently).
     bool leavesGaps() const { return kind_ == Kind::Hatch && transparentGaps_; }
+    // The one value a solid brush lays; nullopt for any other brush.
+    std::optional<uint32_t> solidValue() const {
+        if (kind_ != Kind::Solid) return std::nullopt;
+        return foreground_;
+    }
     // The values for 'count' pixels of device row y from column x; keep[i] is set for a pixel the
     // brush leaves alone (only when leavesGaps()).
     void row(int x, int y, int count, uint32_t* values, uint8_t* keep) const;
@@ -69,8 +75,18 @@ class BrushPaint {
 // The 8 x 8 bits of a hatch style, row by row (bit 7 is column 0); all zero for an unknown style.
 void hatchPattern(int style, uint8_t rows[8]);
 
-// Applies a raster operation that takes no source to an area already cut to the surface.
+// The value every pixel takes under a raster operation that does not read the destination, with a
+// pattern of one value ('pattern' is ignored when the operation takes none); nullopt when the
+// result depends on what is there (or on a source, which no fill has).
+std::optional<uint32_t> uniformResult(uint8_t ropIndex, std::optional<uint32_t> pattern);
+
+// Applies a raster operation that takes no source to an area already cut to the surface. When
+// every pixel comes out the same (a solid brush copied, blackness, whiteness ...) each row is
+// stored once with wide stores; otherwise fillAreaEachRow does it.
 void fillArea(Surface& surface, const DeviceRect& area, const BrushPaint& paint, uint8_t ropIndex);
+// The path for every brush and raster operation: the brush's row, the destination read when the
+// operation needs it, the operation, the row written back.
+void fillAreaEachRow(Surface& surface, const DeviceRect& area, const BrushPaint& paint, uint8_t ropIndex);
 // The same for the pieces of 'rect' inside the clip.
 void fillClipped(Surface& surface, const ClipArea& clip, const DeviceRect& rect, const BrushPaint& paint,
                  uint8_t ropIndex);

@@ -34,9 +34,15 @@ PenPaint resolvePen(const DeviceContextObject& dc, const Surface& surface);
 void plot(Surface& surface, int x, int y, uint32_t value, uint8_t rop);
 
 // A one-pixel line without its end point, in device coordinates; 'step' is where the dash pattern
-// stands, and moves on by the line's length.
+// stands, and moves on by the line's length. A solid pen whose pixels all come out the same
+// inside a rectangular clip is stepped straight into the rows; anything else takes
+// cosmeticLineEachPixel.
 void cosmeticLine(Surface& surface, const ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
                   const PenPaint& pen, uint32_t& step);
+// The path for every pen and clip: each pixel tested against the clip, the dash pattern and the
+// raster operation on its own.
+void cosmeticLineEachPixel(Surface& surface, const ClipArea& clip, int64_t x0, int64_t y0, int64_t x1,
+                           int64_t y1, const PenPaint& pen, uint32_t& step);
 
 struct Segment {
     double ax, ay, bx, by;

@@ -1,5 +1,6 @@
 #include "gdi/raster.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace winplat::gdi {
@@ -29,6 +30,30 @@ void evaluate(uint8_t index, const uint32_t* pattern, const uint32_t* source, ui
 template <class Op>
 void eachPixel(uint32_t* dest, size_t count, Op op) {
     for (size_t i = 0; i < count; ++i) dest[i] = op(i, dest[i]);
+}
+
+// Pixels narrower than a byte: the partial bytes at both ends bit by bit, the whole bytes
+// between them with one memset of the value repeated through the byte.
+void fillPacked(uint8_t* row, int bitsPerPixel, int x, int count, uint32_t value) {
+    const int perByte = 8 / bitsPerPixel;
+    const uint32_t mask = (1u << bitsPerPixel) - 1;
+    const uint32_t v = value & mask;
+    const auto put = [&](int c) {
+        const int shift = 8 - bitsPerPixel * (c % perByte + 1);
+        uint8_t& byte = row[c / perByte];
+        byte = static_cast<uint8_t>((byte & ~(mask << shift)) | (v << shift));
+    };
+    const int end = x + count;
+    int c = x;
+    for (; c < end && c % perByte != 0; ++c) put(c);
+    const int wholeEnd = end - end % perByte;
+    if (c < wholeEnd) {
+        uint8_t byte = 0;
+        for (int i = 0; i < perByte; ++i) byte = static_cast<uint8_t>((byte << bitsPerPixel) | v);
+        std::memset(row + c / perByte, byte, static_cast<size_t>((wholeEnd - c) / perByte));
+        c = wholeEnd;
+    }
+    for (; c < end; ++c) put(c);
 }
 
 }  // namespace
@@ -193,6 +218,101 @@ void writeValues(uint8_t* row, int bitsPerPixel, int x, int count, const uint32_
             std::memcpy(row + 4 * static_cast<size_t>(x), values, static_cast<size_t>(count) * 4);
             return;
     }
+}
+
+ValueFill::ValueFill(int bitsPerPixel, uint32_t value) : bitsPerPixel_(bitsPerPixel), value_(value) {
+    if (bitsPerPixel_ < 16) return;
+    const int bytes = bitsPerPixel_ / 8;
+    uint8_t one[4];
+    for (int b = 0; b < bytes; ++b) one[b] = static_cast<uint8_t>(value >> (8 * b));
+    sameBytes_ = std::all_of(one + 1, one + bytes, [&](uint8_t b) { return b == one[0]; });
+    block_[0] = one[0];
+    if (sameBytes_) return;  // memset needs the one byte
+    // Whole pixels doubled until the block is full: a handful of copies, since fills are often
+    // only a few pixels.
+    std::memcpy(block_, one, static_cast<size_t>(bytes));
+    for (size_t filled = static_cast<size_t>(bytes); filled < sizeof block_;) {
+        const size_t more = std::min(filled, sizeof block_ - filled);
+        std::memcpy(block_ + filled, block_, more);
+        filled += more;
+    }
+}
+
+void ValueFill::operator()(uint8_t* row, int x, int count) const {
+    if (count <= 0) return;
+    switch (bitsPerPixel_) {
+        case 1:
+        case 4:
+            return fillPacked(row, bitsPerPixel_, x, count, value_);
+        case 8:
+            std::memset(row + x, static_cast<uint8_t>(value_), static_cast<size_t>(count));
+            return;
+        default:
+            return fillWide(row + static_cast<size_t>(bitsPerPixel_ / 8) * static_cast<size_t>(x), count);
+    }
+}
+
+// A run of 2-, 3- or 4-byte pixels: memset when every byte is alike, else the block (whole pixels
+// that fill a multiple of 16 bytes) copied along the row, 16 bytes a store, and the part of it
+// the row's end leaves.
+void ValueFill::fillWide(uint8_t* p, int count) const {
+    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(bitsPerPixel_ / 8);
+    if (sameBytes_) {
+        std::memset(p, block_[0], bytes);
+        return;
+    }
+    uint8_t* const end = p + bytes;
+    // A local copy the stores cannot alias, so it stays in registers.
+    uint8_t block[sizeof block_];
+    std::memcpy(block, block_, sizeof block);
+    if (bitsPerPixel_ == 24) {
+        for (; end - p >= 48; p += 48) std::memcpy(p, block, 48);
+    } else {
+        for (; end - p >= 64; p += 64) {
+            std::memcpy(p, block, 16);
+            std::memcpy(p + 16, block, 16);
+            std::memcpy(p + 32, block, 16);
+            std::memcpy(p + 48, block, 16);
+        }
+        for (; end - p >= 16; p += 16) std::memcpy(p, block, 16);
+    }
+    std::memcpy(p, block_, static_cast<size_t>(end - p));
+}
+
+void ValueFill::rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const {
+    if (count <= 0 || rows <= 0) return;
+    if (bitsPerPixel_ < 16 || sameBytes_) {
+        for (int r = 0; r < rows; ++r, first += step) (*this)(first, x, count);
+        return;
+    }
+    fillWideRows(first + static_cast<size_t>(bitsPerPixel_ / 8) * static_cast<size_t>(x), step, rows, count);
+}
+
+// fillWide over many rows, the block loaded once for all of them.
+void ValueFill::fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const {
+    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(bitsPerPixel_ / 8);
+    uint8_t block[sizeof block_];
+    std::memcpy(block, block_, sizeof block);
+    for (int r = 0; r < rows; ++r, p += step) {
+        uint8_t* at = p;
+        uint8_t* const end = p + bytes;
+        if (bitsPerPixel_ == 24) {
+            for (; end - at >= 48; at += 48) std::memcpy(at, block, 48);
+        } else {
+            for (; end - at >= 64; at += 64) {
+                std::memcpy(at, block, 16);
+                std::memcpy(at + 16, block, 16);
+                std::memcpy(at + 32, block, 16);
+                std::memcpy(at + 48, block, 16);
+            }
+            for (; end - at >= 16; at += 16) std::memcpy(at, block, 16);
+        }
+        std::memcpy(at, block, static_cast<size_t>(end - at));
+    }
+}
+
+void fillValues(uint8_t* row, int bitsPerPixel, int x, int count, uint32_t value) {
+    ValueFill(bitsPerPixel, value)(row, x, count);
 }
 
 }  // namespace winplat::gdi

@@ -43,6 +43,28 @@ void gatherValues(const uint8_t* row, int bitsPerPixel, const int* columns, int 
 // Stores 'count' values from column x, each cut to the pixel's width; other pixels sharing a
 // byte keep their bits.
 void writeValues(uint8_t* row, int bitsPerPixel, int x, int count, const uint32_t* values);
+// Stores one value in 'count' pixels from column x: what writeValues does with every value the
+// same, in one pass over the row with wide stores.
+void fillValues(uint8_t* row, int bitsPerPixel, int x, int count, uint32_t value);
+// The same for many rows of one value: the bytes to store are worked out once.
+class ValueFill {
+  public:
+    ValueFill(int bitsPerPixel, uint32_t value);
+    void operator()(uint8_t* row, int x, int count) const;
+    // 'rows' rows from 'first', each 'step' bytes after the one before (negative for bottom-up
+    // storage).
+    void rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const;
+
+  private:
+    void fillWide(uint8_t* p, int count) const;
+    void fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const;
+
+    int bitsPerPixel_;
+    uint32_t value_;
+    bool sameBytes_ = false;
+    // Whole pixels of 2, 3 or 4 bytes in a multiple of 16 bytes (16 pixels of 3).
+    uint8_t block_[48] = {};
+};
 
 }  // namespace winplat::gdi
 

@@ -13,6 +13,8 @@
 // [left, right - 1) x [top, bottom - 1). Both go through the DC's binary raster operation.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +96,97 @@ void plot(Surface& surface, int x, int y, uint32_t value, uint8_t rop) {
     surface.setValue(x, y, d);
 }
 
+namespace {
+
+// Where a one-pixel line stands: its longer axis, its direction along it, and the steps whose
+// major coordinate lies in the clip's box, [first, last).
+struct LineSteps {
+    bool xMajor;
+    int64_t steps;
+    int64_t start, direction, minorStart, minorDelta;
+    int64_t first, last;
+};
+
+LineSteps lineSteps(const DeviceRect& area, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const int64_t dx = x1 - x0;
+    const int64_t dy = y1 - y0;
+    LineSteps s{};
+    s.xMajor = std::llabs(dx) >= std::llabs(dy);
+    s.steps = s.xMajor ? std::llabs(dx) : std::llabs(dy);
+    s.start = s.xMajor ? x0 : y0;
+    s.direction = (s.xMajor ? dx : dy) < 0 ? -1 : 1;
+    s.minorStart = s.xMajor ? y0 : x0;
+    s.minorDelta = s.xMajor ? dy : dx;
+    const int64_t low = s.xMajor ? area.left : area.top;
+    const int64_t high = s.xMajor ? area.right : area.bottom;
+    s.first = std::max<int64_t>(s.direction > 0 ? low - s.start : s.start - high + 1, 0);
+    s.last = std::min<int64_t>(s.direction > 0 ? high - s.start : s.start - low + 1, s.steps);
+    return s;
+}
+
+// Stores 'value' along the steps of a line inside a rectangle. The minor coordinate follows the
+// same rounding as cosmeticLineEachPixel, kept as a quotient and remainder of 2 * steps that one
+// addition per step moves on (|2 * minorDelta| never exceeds the divisor, so one correction
+// suffices).
+template <class Put>
+void stepSolidLine(const LineSteps& s, const DeviceRect& area, Put put) {
+    const int64_t divisor = 2 * s.steps;
+    const int64_t numerator = 2 * s.first * s.minorDelta + s.steps - 1;
+    int64_t quotient = floorDiv(numerator, divisor);
+    int64_t remainder = numerator - quotient * divisor;
+    const int64_t increment = 2 * s.minorDelta;
+    const int64_t minorLow = s.xMajor ? area.top : area.left;
+    const int64_t minorHigh = s.xMajor ? area.bottom : area.right;
+    int64_t major = s.start + s.direction * s.first;
+    for (int64_t k = s.first; k < s.last; ++k, major += s.direction) {
+        const int64_t minor = s.minorStart + quotient;
+        if (minor >= minorLow && minor < minorHigh) {
+            if (s.xMajor) put(static_cast<int>(major), static_cast<int>(minor));
+            else put(static_cast<int>(minor), static_cast<int>(major));
+        }
+        remainder += increment;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        } else if (remainder < 0) {
+            remainder += divisor;
+            --quotient;
+        }
+    }
+}
+
+void solidLine(Surface& surface, const LineSteps& s, const DeviceRect& area, uint32_t value) {
+    if (surface.bitsPerPixel() == 32) {
+        return stepSolidLine(s, area, [&](int x, int y) {
+            std::memcpy(surface.row(y) + 4 * static_cast<size_t>(x), &value, 4);
+        });
+    }
+    if (surface.bitsPerPixel() == 24) {
+        const uint8_t bytes[3] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                                  static_cast<uint8_t>(value >> 16)};
+        return stepSolidLine(s, area, [&](int x, int y) {
+            std::memcpy(surface.row(y) + 3 * static_cast<size_t>(x), bytes, 3);
+        });
+    }
+    stepSolidLine(s, area, [&](int x, int y) { surface.setValue(x, y, value); });
+}
+
+}  // namespace
+
 void cosmeticLine(Surface& surface, const ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
                   const PenPaint& pen, uint32_t& step) {
+    const DeviceRect& area = clip.box();
+    const std::optional<uint32_t> value =
+        !pen.dashes && clip.rectangular() ? uniformResult(pen.rop, pen.value) : std::nullopt;
+    if (!value) return cosmeticLineEachPixel(surface, clip, x0, y0, x1, y1, pen, step);
+    const LineSteps s = lineSteps(area, x0, y0, x1, y1);
+    if (s.steps == 0 || area.empty()) return;
+    solidLine(surface, s, area, *value);
+    step += static_cast<uint32_t>(s.steps);
+}
+
+void cosmeticLineEachPixel(Surface& surface, const ClipArea& clip, int64_t x0, int64_t y0, int64_t x1,
+                           int64_t y1, const PenPaint& pen, uint32_t& step) {
     const int64_t dx = x1 - x0;
     const int64_t dy = y1 - y0;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -131,10 +222,22 @@ void cosmeticLine(Surface& surface, const ClipArea& clip, int64_t x0, int64_t y0
 
 namespace {
 
+// A segment with what every row asks of it worked out once: its length and unit direction.
+struct Capsule {
+    Segment s;
+    double length, ux, uy;
+    explicit Capsule(const Segment& segment)
+        : s(segment), length(std::hypot(segment.bx - segment.ax, segment.by - segment.ay)) {
+        ux = length > 0 ? (s.bx - s.ax) / length : 0;
+        uy = length > 0 ? (s.by - s.ay) / length : 0;
+    }
+};
+
 // The open interval of x where the row at height y comes closer than 'radius' to the segment;
 // false when it does not. The shape is convex, so its pieces (the two end discs and the band
 // along the segment) together make one interval.
-bool capsuleSpan(const Segment& s, double y, double radius, double& lo, double& hi) {
+bool capsuleSpan(const Capsule& c, double y, double radius, double& lo, double& hi) {
+    const Segment& s = c.s;
     lo = INFINITY;
     hi = -INFINITY;
     auto add = [&](double a, double b) {
@@ -150,10 +253,10 @@ bool capsuleSpan(const Segment& s, double y, double radius, double& lo, double& 
             add(cx - half, cx + half);
         }
     }
-    const double length = std::hypot(s.bx - s.ax, s.by - s.ay);
-    if (length > 0) {
-        const double ux = (s.bx - s.ax) / length;
-        const double uy = (s.by - s.ay) / length;
+    if (c.length > 0) {
+        const double ux = c.ux;
+        const double uy = c.uy;
+        const double length = c.length;
         const double ry = y - s.ay;
         double a = -INFINITY;
         double b = INFINITY;
@@ -199,12 +302,19 @@ void wideSegments(Surface& surface, const ClipArea& clip, const std::vector<Segm
         std::max<int64_t>(area.top, static_cast<int64_t>(std::floor(top - radius - offset)));
     const int64_t toRow =
         std::min<int64_t>(area.bottom, static_cast<int64_t>(std::ceil(bottom + radius - offset)) + 1);
+    // Each run goes through the pen's raster operation as one row of a solid brush; when every
+    // pixel comes out the same inside a rectangular clip, the runs are stored straight.
+    const BrushPaint paint = BrushPaint::solid(pen.value);
+    const std::optional<uint32_t> uniform =
+        clip.rectangular() ? uniformResult(pen.rop, pen.value) : std::nullopt;
+    const ValueFill fill(surface.bitsPerPixel(), uniform.value_or(0));
+    std::vector<Capsule> capsules(segments.begin(), segments.end());
     std::vector<std::pair<int64_t, int64_t>> spans;
     for (int64_t y = fromRow; y < toRow; ++y) {
         spans.clear();
-        for (const Segment& s : segments) {
+        for (const Capsule& c : capsules) {
             double lo, hi;
-            if (!capsuleSpan(s, static_cast<double>(y) + offset, radius, lo, hi)) continue;
+            if (!capsuleSpan(c, static_cast<double>(y) + offset, radius, lo, hi)) continue;
             const int64_t first =
                 std::max<int64_t>(area.left, static_cast<int64_t>(std::floor(lo - offset)) + 1);
             const int64_t last = std::min<int64_t>(area.right, static_cast<int64_t>(std::ceil(hi - offset)));
@@ -214,12 +324,12 @@ void wideSegments(Surface& surface, const ClipArea& clip, const std::vector<Segm
         int64_t done = INT64_MIN;
         for (const auto& [first, last] : spans) {
             const int64_t from = std::max(first, done);
-            if (from < last) {
+            if (from < last && uniform) {
+                fill(surface.row(static_cast<int>(y)), static_cast<int>(from), static_cast<int>(last - from));
+            } else if (from < last) {
                 const DeviceRect run{static_cast<int>(from), static_cast<int>(y), static_cast<int>(last),
                                      static_cast<int>(y) + 1};
-                clip.forEach(run, [&](const DeviceRect& piece) {
-                    for (int x = piece.left; x < piece.right; ++x) plot(surface, x, piece.top, pen.value, pen.rop);
-                });
+                fillClipped(surface, clip, run, paint, pen.rop);
             }
             done = std::max(done, last);
         }

@@ -77,6 +77,15 @@ public:
     // row outside the bitmap.
     std::span<const uint8_t> Row(int y) const;
 
+    // A one-pixel line in a plain RGB colour written straight into the pixels of a 24- or 32-bit
+    // bitmap, the pixels being those the canvas lays with a one-pixel solid pen in copy mode (the
+    // end point left out), kept to the bitmap. For a caller drawing so many short lines that a
+    // DC call for each would cost more than their pixels; the caller keeps the canvas free of a
+    // clipping region meanwhile. False, with nothing drawn, for other depths, for a colour that
+    // is not plain RGB and for a line the platform refuses (a coordinate beyond 2^27, more than
+    // 2^20 rows): the canvas draws, or refuses, those.
+    bool DrawSolidLine(int x0, int y0, int x1, int y1, COLORREF color);
+
     // A BMP file (a Windows path, Windows-1250); false, with the refusal in the debug output, when
     // it cannot be read or is damaged.
     bool LoadFromFile(const std::string& path);

@@ -134,7 +134,7 @@ int SelectionEngineCore::SelectEntities() {
     PickRegion region{RuleOf(state.method), OrderedBox(), state.cornerA, state.cornerB, false};
     output_.HideCursor();
     if (EndsAtFirstHit(state.method)) {
-        state.lastHit = 0;
+        drawing_.selectionCursor = 0;
     } else if (state.replacePick) {
         drawing_.picked = 0;
         output_.SetButtonDown(select_button::kPick, true);
@@ -151,7 +151,7 @@ int SelectionEngineCore::SelectEntities() {
         passCount += state.addMode ? 1 : -1;
         if (state.method == select_method::kNewest) return std::abs(passCount) == state.countLimit;
         if (EndsAtFirstHit(state.method)) {
-            state.lastHit = handle;
+            drawing_.selectionCursor = handle;
             return true;
         }
         return false;

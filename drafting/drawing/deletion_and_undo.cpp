@@ -49,7 +49,10 @@ void FreeErasedEntities(Drawing& drawing) {
 }
 
 void CommitPendingDeletes(AdderContext& context) {
-    if (IsPendingDeletionCode(context.undo.LastOperation())) FreeErasedEntities(context.drawing);
+    const uint8_t code = context.undo.LastOperation();
+    if (IsPendingDeletionCode(code)) FreeErasedEntities(context.drawing);
+    // A redefined block's former entities are kept only for its undo.
+    if (code == undo_code::kBlock) ForgetBlockUndo(context.drawing);
     context.undo.Forget();
 }
 

@@ -19,7 +19,8 @@
 // file (completed against FOLDER, ".LKD" by default) with its settings before any line runs;
 // missing files it names are not asked for, and a load that fails prints "error: load status N".
 // --dump-layer-names lists the names of the loaded drawing's side file (".LKL") as "layer N: NAME",
-// named layers only.
+// named layers only. --dump-each prints the drawing after each --line, under "== after line N",
+// so a test sees an edit and its undo in one run.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,7 @@ struct Options {
     bool dumpStore = false;
     bool dumpEntities = false;
     bool dumpLayerNames = false;
+    bool dumpEach = false;
     std::string load;
 };
 
@@ -99,6 +101,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.dumpEntities = true;
         } else if (arg == "--dump-layer-names") {
             options.dumpLayerNames = true;
+        } else if (arg == "--dump-each") {
+            options.dumpEach = true;
         } else {
             return false;
         }
@@ -171,7 +175,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: lkbatch --dir FOLDER [--script NAME] [--line \"LINE\"]... [--max-lines N] "
-                     "[--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--load DRAWING]\n");
+                     "[--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-each] [--load DRAWING]\n");
         return 2;
     }
     auto lines = CleanedLines(options.lines);
@@ -217,11 +221,16 @@ int main(int argc, char** argv) {
             host.failed = true;
         }
     }
+    int typed = 0;
     for (const std::string& line : *lines) {
         // A typed line ends the run at its end, as the program's command hook ends it.
         engine.store.SetLine(1, line);
         engine.store.SetLine(2, "stop");
         engine.RunProgram();
+        if (options.dumpEach) {
+            std::printf("== after line %d\n", ++typed);
+            std::fputs(winplat::cp1250::toUtf8(linework::DumpDrawing(engine.drawing)).c_str(), stdout);
+        }
     }
     if (options.dumpStore) DumpStore(engine.store);
     if (options.dumpSysvars) DumpSysvars(engine);

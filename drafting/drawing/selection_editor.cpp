@@ -44,14 +44,6 @@ void ReverseRun(Drawing& drawing, EntityHandle stop) {
     drawing.head = reversed;
 }
 
-int PolylineClass(const PolylineView& polyline) {
-    if (polyline.IsPoint()) return explode_class::kPoint;
-    if (polyline.VertexCount() >= 3 && polyline.Style() >= 8) return explode_class::kHatch;
-    if (polyline.EndSymbol() != 0) return explode_class::kEndSymbolPolyline;
-    if (polyline.VertexCount() >= 3) return explode_class::kPolyline;
-    return explode_class::kNone;
-}
-
 // The layer's value for a property by layer: bits 0-7 colour, 8-15 width, 16-18 line type.
 uint8_t LayerValue(const LayerTable& layers, uint8_t layer, int shift, uint32_t mask) {
     return static_cast<uint8_t>((layers.Word(layer) >> shift) & mask);
@@ -59,15 +51,23 @@ uint8_t LayerValue(const LayerTable& layers, uint8_t layer, int shift, uint32_t 
 
 }  // namespace
 
-int ExplodeClassOf(const EntityRecord& record) {
-    return visitEntity(record, Overloaded{
-        [](const PolylineView& polyline) { return PolylineClass(polyline); },
-        [](const ArcView&) { return explode_class::kArc; },
-        [](const TextView&) { return explode_class::kText; },
-        [](const DimensionView&) { return explode_class::kDimension; },
-        [](const InsertView&) { return explode_class::kInsert; },
-        [](const EntityView&) { return explode_class::kNone; },
-    });
+bool ExplodeCovers(int selector, const EntityRecord& record) {
+    const auto polyline = [&](auto test) {
+        return record.Kind() == EntityKind::Polyline && test(PolylineView(record));
+    };
+    switch (selector) {
+        case explode_class::kInsert: return record.Kind() == EntityKind::BlockInsert;
+        case explode_class::kDimension: return record.Kind() == EntityKind::Dimension;
+        case explode_class::kText: return record.Kind() == EntityKind::Text;
+        case explode_class::kArc: return record.Kind() == EntityKind::Arc;
+        case explode_class::kHatch:
+            return polyline([](const PolylineView& p) { return p.VertexCount() >= 3 && p.Style() >= 8; });
+        case explode_class::kEndSymbolPolyline:
+            return polyline([](const PolylineView& p) { return !p.IsPoint() && p.EndSymbol() != 0; });
+        case explode_class::kPolyline: return polyline([](const PolylineView& p) { return p.VertexCount() >= 3; });
+        case explode_class::kPoint: return polyline([](const PolylineView& p) { return p.IsPoint(); });
+        default: return false;
+    }
 }
 
 template <class Edit>
@@ -192,10 +192,8 @@ int SelectionEditor::ExplodePolyline(EntityHandle at) {
     return pieces;
 }
 
-int SelectionEditor::ExplodeOne(EntityHandle at, PieceMaker& pieces) {
+int SelectionEditor::ExplodeAs(int kind, EntityHandle at, PieceMaker& pieces) {
     const EntityRecord& record = context_.drawing[at];
-    const int kind = ExplodeClassOf(record);
-    if (kind == explode_class::kNone || (settings.explodeSelector != 0 && settings.explodeSelector != kind)) return -1;
     if (kind == explode_class::kInsert) {
         return InsertedBlock(context_.drawing, record) == 0 ? -1 : ExplodeInsert(context_, at, settings.transforms);
     }
@@ -207,6 +205,19 @@ int SelectionEditor::ExplodeOne(EntityHandle at, PieceMaker& pieces) {
     current.Set(Property::LineType, 1);
     if (kind == explode_class::kPolyline) return ExplodePolyline(at);
     return pieces.MakePieces(context_, at);
+}
+
+int SelectionEditor::ExplodeOne(EntityHandle at, PieceMaker& pieces) {
+    static constexpr int kOrder[] = {explode_class::kInsert, explode_class::kDimension,
+                                     explode_class::kText,   explode_class::kArc,
+                                     explode_class::kHatch,  explode_class::kEndSymbolPolyline,
+                                     explode_class::kPolyline, explode_class::kPoint};
+    for (int kind : kOrder) {
+        if (settings.explodeSelector != 0 && settings.explodeSelector != kind) continue;
+        if (!ExplodeCovers(kind, context_.drawing[at])) continue;
+        if (const int made = ExplodeAs(kind, at, pieces); made >= 0) return made;
+    }
+    return -1;
 }
 
 int SelectionEditor::Explode(PieceMaker& pieces) {

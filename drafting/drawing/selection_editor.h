@@ -29,9 +29,10 @@ inline constexpr int kDimension = 7;
 inline constexpr int kInsert = 20;           // into its placed block entities (one level)
 }  // namespace explode_class
 
-// The class an entity explodes as; kNone for one that cannot break up (a plain two-point line,
-// an attribute definition, a reference, a picture).
-int ExplodeClassOf(const EntityRecord& record);
+// Whether the class covers the entity: a polyline with an end symbol and three vertices is covered
+// by 3 (its symbols) and by 2 (its segments), a hatch by 4 and 2. A plain two-point line, an
+// attribute definition, a reference and a picture are covered by none.
+bool ExplodeCovers(int selector, const EntityRecord& record);
 
 // Makes the pieces of the kinds whose pieces come from their drawing (arcs, texts, dimensions,
 // hatches, end symbols, point markers). The default makes none.
@@ -45,7 +46,8 @@ public:
 
 struct EditSettings {
     TransformSwitches transforms;
-    // Which class the explode breaks up; 0 every class.
+    // Which class the explode breaks up; 0 every class, each entity by the first of its classes
+    // (in the order 20, 7, 6, 5, 4, 3, 2, 1) that gives pieces.
     int explodeSelector = 0;
     // The change of colour, width and line type takes the layer's value for an entity whose own
     // is 0, and for every entity when the current value is 0.
@@ -93,6 +95,7 @@ private:
     void UndoBlock();
     void ChangeOne(EntityRecord& record, uint32_t mask);
     int ExplodeOne(EntityHandle at, PieceMaker& pieces);
+    int ExplodeAs(int kind, EntityHandle at, PieceMaker& pieces);
     int ExplodePolyline(EntityHandle at);
 
     AdderContext& context_;

@@ -82,6 +82,10 @@ public:
     double PixelSize() const;
     const ClipWindow& Window() const { return window_; }
     const ViewState& View() const { return view_; }
+    const LayerTable& Layers() const { return layers_; }
+    const DisplaySettings& Settings() const { return settings_; }
+    // Null when nothing is drawn on a screen.
+    winforms::Canvas* Canvas() const { return canvas_; }
     // The text drawn when textOverride is on.
     std::string_view overrideText;
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/block_insert_renderer.h"
 #include "display/cursor_tracker.h"
 #include "display/display_modes.h"
 #include "display/engine_selection_edits.h"
@@ -131,7 +132,11 @@ private:
     void CentreViewOn(Point at) override;
     COLORREF Background() const;
     PixelSize PaintBoxSize() const { return {paintBox_.Width(), paintBox_.Height()}; }
-    KindRenderers Renderers() { return KindRenderers::AllOf(placeholders_); }
+    KindRenderers Renderers() {
+        KindRenderers renderers = KindRenderers::AllOf(placeholders_);
+        renderers.insert = &inserts_;
+        return renderers;
+    }
     void Report(int message);
     void RefreshPanels() override;
 
@@ -175,6 +180,7 @@ private:
     ViewState view_;
     DisplaySettings settings_;
     PlaceholderRenderers placeholders_;
+    BlockInsertRenderer inserts_{drawing_};
     Regenerator regenerator_;
     CursorTracker tracker_;
     winforms::Bitmap backdrop_;

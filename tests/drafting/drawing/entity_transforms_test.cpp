@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "drawing/angles.h"
 #include "drawing/entity_builders.h"
@@ -16,7 +15,6 @@
 namespace linework {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 EntityRecord JustifiedText(uint8_t justifyAndFont, double angle = 0) {
     return MakeText("ab", {4, 2}, {}, 2, 1.5, angle, justifyAndFont);

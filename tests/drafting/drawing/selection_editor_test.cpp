@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/angles.h"
 #include "drawing/block_definitions.h"
 #include "drawing/block_inserts.h"
 #include "drawing/deletion_and_undo.h"

@@ -265,6 +265,17 @@ BlockOutcome SelectionEditor::DefineBlock(std::string_view name, Point base, std
         ClearSelection(context_, false);
         return BlockOutcome::Refused;
     }
+    // Nothing that a block can hold is selected: no block is made, and none is emptied.
+    bool anyMember = false;
+    for (EntityHandle at = drawing.head; at != 0 && !anyMember; at = drawing[at].Next()) {
+        const EntityRecord& record = drawing[at];
+        anyMember = record.Selected() && record.Kind() != EntityKind::DrawingReference &&
+                    record.Kind() != EntityKind::RasterImage;
+    }
+    if (!anyMember) {
+        ClearSelection(context_, false);
+        return BlockOutcome::Cleared;
+    }
     BlockHandle block = FindBlockDef(drawing, name);
     const bool redefined = block != 0;
     if (redefined) {

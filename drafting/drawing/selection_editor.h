@@ -83,7 +83,8 @@ public:
     int Explode(PieceMaker& pieces);
     // The selected entities become the block 'name' with base point 'base'. 'refusal' receives
     // the name of the block that a selected insert shows and that uses 'name' (then nothing
-    // changes but the selection, which is cleared).
+    // changes but the selection, which is cleared). With no selected entity a block can hold
+    // (none, or only references and pictures) no block is made or emptied either.
     BlockOutcome DefineBlock(std::string_view name, Point base, std::string* refusal = nullptr);
     // Undoes block, move, rotate, scale or stretch by its code; false for another code.
     bool Undo(uint8_t code);

@@ -1,8 +1,9 @@
 // lkbatch: runs the drafting program's script engine without windows, for tests and script
 // authors.
 //
-//   lkbatch --dir FOLDER [--script NAME] [--line "LINE"]... [--max-lines N] [--dump-sysvars]
-//           [--dump-store] [--dump-entities] [--dump-layer-names] [--load DRAWING]
+//   lkbatch --dir FOLDER [--script NAME] [--line "LINE"]... [--lines FILE] [--max-lines N]
+//           [--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-each]
+//           [--load DRAWING]
 //
 // FOLDER is the program folder (a host path) that file names are completed against. --script
 // loads a program file there from line 1 and runs it; each --line is run as a typed command line
@@ -20,7 +21,8 @@
 // missing files it names are not asked for, and a load that fails prints "error: load status N".
 // --dump-layer-names lists the names of the loaded drawing's side file (".LKL") as "layer N: NAME",
 // named layers only. --dump-each prints the drawing after each --line, under "== after line N",
-// so a test sees an edit and its undo in one run.
+// so a test sees an edit and its undo in one run. --lines FILE takes each line of the host file
+// (UTF-8, blank lines and lines starting with "#" skipped) as a --line.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +81,29 @@ struct Options {
     std::string load;
 };
 
+// The typed lines of a host file, as the store takes them (Windows-1250).
+bool ReadLines(const char* path, std::vector<std::string>& lines) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "lkbatch: cannot read %s\n", path);
+        return false;
+    }
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] != '#') lines.push_back(winplat::cp1250::fromUtf8(line));
+        start = end + 1;
+    }
+    return true;
+}
+
 bool Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -89,6 +114,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.script = argv[++i];
         } else if (arg == "--line" && hasValue) {
             options.lines.emplace_back(argv[++i]);
+        } else if (arg == "--lines" && hasValue) {
+            if (!ReadLines(argv[++i], options.lines)) return false;
         } else if (arg == "--max-lines" && hasValue) {
             options.maxLines = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--dump-sysvars") {
@@ -174,7 +201,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: lkbatch --dir FOLDER [--script NAME] [--line \"LINE\"]... [--max-lines N] "
+                     "usage: lkbatch --dir FOLDER [--script NAME] [--line \"LINE\"]... [--lines FILE] [--max-lines N] "
                      "[--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-each] [--load DRAWING]\n");
         return 2;
     }

@@ -298,6 +298,24 @@ TEST_F(EditorTest, CommittingClearsEveryReferenceToAFreedRecord) {
     EXPECT_EQ(drawing.selectionCursor, kept);
 }
 
+TEST_F(NestedBlocks, AnEmptySelectionNeitherMakesNorEmptiesABlock) {
+    const EntityHandle innerHead = drawing.Block(inner).head;
+    EntityHandle image = Push(MakeRasterImage("A.PCX", {1, 1}, 9, 9, 1, 1, 0));
+    EntityHandle line = Push(test::Polyline({{7, 7}, {8, 8}}), false);
+    for (const char* name : {"IN", "NEW"}) {
+        SCOPED_TRACE(name);
+        drawing[image].SetSelected(true);
+        EXPECT_EQ(editor.DefineBlock(name, {4, 4}), BlockOutcome::Cleared);
+        EXPECT_EQ(drawing.Block(inner).head, innerHead);
+        EXPECT_EQ(FindBlockDef(drawing, "NEW"), 0u);
+        EXPECT_EQ(Flags(image), 0);
+    }
+    // One entity it can hold is enough.
+    drawing[line].SetSelected(true);
+    EXPECT_EQ(editor.DefineBlock("NEW", {4, 4}), BlockOutcome::Made);
+    EXPECT_EQ(drawing.Block(FindBlockDef(drawing, "NEW")).head, line);
+}
+
 TEST_F(NestedBlocks, FreeingTheBlockOfTheUndoDataGivesThemUp) {
     Push(test::Polyline({{7, 7}, {8, 8}}));
     editor.DefineBlock("IN", {4, 4});

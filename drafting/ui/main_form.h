@@ -182,6 +182,7 @@ private:
     void QuitProgram() override { quitAfterRun_ = true; }
     std::optional<Point> RunInsertStep(std::string_view block, double xScale, double yScale, double angle) override;
     bool WaitForCommandStep() override;
+    void StartEditStep(EditStep step, int editMode) override;
 
     // SystemVariableEffects.
     void TimerChanged(int timer, bool enabled, uint32_t intervalMs) override;

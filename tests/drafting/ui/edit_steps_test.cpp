@@ -1,0 +1,142 @@
+// The edits of the selection through the mouse on the headless screen: what a click or a window
+// takes is drawn highlighted, the edit buttons select, take a base point and a second point with
+// the rubber band between them and edit, and Esc ends an edit leaving the drawing as it was.
+#include <gtest/gtest.h>
+
+#include "drawing/entity_builders.h"
+#include "drawing/entity_dump.h"
+#include "drawing/entity_views.h"
+#include "ui/main_form_fixture.h"
+#include "ui/simple_drafting.h"
+
+namespace linework {
+namespace {
+
+using test::MainFormTest;
+
+// The screen's colours are 0x00RRGGBB: the highlight (COLORREF 0x0000FF) shows as red, colour 7
+// as white.
+constexpr uint32_t kHighlight = 0xFF0000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+struct EditStepsTest : MainFormTest {
+    SimpleDrafting& Drafting() { return dynamic_cast<SimpleDrafting&>(form->Drafting()); }
+    Drawing& TheDrawing() { return form->Engine().drawing; }
+    int Bottom() { return form->PaintBox1().Height() - 1; }
+    POINT OnScreen(int x, int y) { return form->PaintBox1().ClientToScreen({x, y}); }
+    // World (x, y) at the default view (scale 1, origin 0) is pixel (x, Bottom() - y).
+    void MoveTo(int x, int y) {
+        const POINT at = OnScreen(x, Bottom() - y);
+        h.mouseMove(at.x, at.y);
+        h.pump();
+    }
+    void Click(int x, int y, winplat::host::MouseButton button = winplat::host::MouseButton::Left) {
+        MoveTo(x, y);
+        winplat::testing::mouseButton(button, true);
+        h.pump();
+        winplat::testing::mouseButton(button, false);
+        h.pump();
+    }
+    // The pixel at world (x, y), the cursor moved off to where its cross-hair does not cross it.
+    uint32_t ScreenAt(int x, int y) {
+        MoveTo(400, 300);
+        const POINT at = OnScreen(x, Bottom() - y);
+        return h.screenshot().at(at.x, at.y) & 0xFFFFFF;
+    }
+    void AddLine(Point a, Point b) {
+        const Point ends[] = {a, b};
+        PushEntity(TheDrawing(), MakePolyline(ends));
+    }
+    std::string Dump() { return DumpDrawing(TheDrawing()); }
+};
+
+TEST_F(EditStepsTest, WhatAClickOrAWindowTakesIsDrawnHighlighted) {
+    Start();
+    AddLine({100, 100}, {200, 100});
+    AddLine({100, 200}, {200, 200});
+    form->Drafting().RegenerateDrawing();
+    h.pump();
+    ASSERT_EQ(ScreenAt(150, 100), kWhite);
+    form->SpeedButton(step_button::kErase).Click();  // erase selects first
+    h.pump();
+    Click(150, 100);  // a click on the lower line
+    EXPECT_EQ(ScreenAt(150, 100), kHighlight);
+    EXPECT_EQ(ScreenAt(150, 200), kWhite);
+    Click(90, 180);  // nothing there: a window's first corner
+    Click(210, 220);
+    EXPECT_EQ(ScreenAt(150, 200), kHighlight);
+    EXPECT_EQ(ScreenAt(150, 100), kHighlight);
+    // The selection ends (the right button): erase takes both, and the screen shows neither.
+    Click(400, 300, winplat::host::MouseButton::Right);
+    EXPECT_EQ(ScreenAt(150, 100), 0u);
+    EXPECT_TRUE(TheDrawing()[TheDrawing().head].Erased());
+}
+
+// Two lines; the steps of 'button' select the lower one by a crossing window dragged over it,
+// end the selection with the right button and take the base point (100, 100).
+struct EditByMouse : EditStepsTest {
+    void StartEdit(int button) {
+        Start();
+        AddLine({100, 100}, {200, 100});
+        AddLine({100, 200}, {200, 200});
+        form->Drafting().RegenerateDrawing();
+        form->SpeedButton(button).Click();
+        h.pump();
+        Click(90, 80);
+        Click(210, 120);
+        Click(400, 300, winplat::host::MouseButton::Right);
+        Click(100, 100);
+    }
+    winplat::test::Image PaintBoxPicture() { return winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1())); }
+};
+
+TEST_F(EditByMouse, TheEditButtonsMoveCopyAndTurnWhatTheWindowTook) {
+    struct Case {
+        int button;
+        Point second;
+        const char* golden;  // the rubber band from the base point to the cursor at the second point
+        const char* dump;  // a copied entity stays selected, a moved or turned one is the previous selection
+    } cases[] = {
+        {step_button::kMove, {150, 150}, "edit_move_band",
+         "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,200) (200,200)\n"
+         "line flags=0x02 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (150,150) (250,150)\n"},
+        {step_button::kCopy, {150, 150}, "edit_copy_band",
+         "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (150,150) (250,150)\n"
+         "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,200) (200,200)\n"
+         "line flags=0x01 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,100) (200,100)\n"},
+        {step_button::kRotate, {100, 150}, "edit_rotate_band",
+         "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,200) (200,200)\n"
+         "line flags=0x02 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,100) (100,200)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        TearDown();
+        app.emplace();
+        StartEdit(c.button);
+        MoveTo(static_cast<int>(c.second.x), static_cast<int>(c.second.y));
+        EXPECT_TRUE(Drafting().Tracker().Shown().rubberBand);
+        EXPECT_TRUE(h.expectImage(PaintBoxPicture(), c.golden));
+        Click(static_cast<int>(c.second.x), static_cast<int>(c.second.y));
+        EXPECT_EQ(Dump(), c.dump);
+        EXPECT_FALSE(form->Drafting().CommandActive());
+    }
+}
+
+TEST_F(EditByMouse, EscEndsTheEditAndLeavesTheDrawingAsItWas) {
+    StartEdit(step_button::kMove);
+    const std::string before = Dump();
+    MoveTo(150, 150);
+    form->Edit1().SetFocus();
+    h.key(VK_ESCAPE);
+    h.pump();
+    EXPECT_FALSE(form->Drafting().CommandActive());
+    const std::string after = Dump();
+    EXPECT_EQ(after, "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,200) (200,200)\n"
+                     "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,100) (200,100)\n");
+    EXPECT_NE(before, after) << "only the selection mark went";
+    Click(300, 300);  // no step waits for a point any more: nothing moves
+    EXPECT_EQ(Dump(), after);
+}
+
+}  // namespace
+}  // namespace linework

@@ -41,12 +41,26 @@ uint64_t BodyHash(const EntityRecord& record, const DuplicateTests& tests) {
 
 bool Duplicates(const EntityRecord& a, const EntityRecord& b, const DuplicateTests& tests) {
     if (a.Size() != b.Size()) return false;
-    std::vector<uint8_t> first, second;
-    first.reserve(a.Size());
-    second.reserve(b.Size());
-    ComparedBytes(a, tests, [&](uint8_t byte) { first.push_back(byte); });
-    ComparedBytes(b, tests, [&](uint8_t byte) { second.push_back(byte); });
-    return first == second;
+    const uint8_t flagMask = tests.flags ? kOwnFlags : 0xF0;
+    if (((a.KindAndFlags() ^ b.KindAndFlags()) & flagMask) != 0) return false;
+    if ((tests.layer && a.Layer() != b.Layer()) || (tests.colour && a.Colour() != b.Colour()) ||
+        (tests.width && a.Width() != b.Width()))
+        return false;
+    const auto da = a.Bytes(), db = b.Bytes();
+    return std::equal(da.begin() + entity_field::kLevel, da.begin() + entity_field::kKindAndFlags,
+                      db.begin() + entity_field::kLevel) &&
+           std::equal(da.begin() + kEntityHeadSize, da.end(), db.begin() + kEntityHeadSize);
+}
+
+// Frees the entity that follows 'previous' (the head when that is 0).
+void UnlinkAndFree(Drawing& drawing, EntityHandle previous, EntityHandle at) {
+    const EntityHandle next = drawing[at].Next();
+    if (previous == 0) {
+        drawing.head = next;
+    } else {
+        drawing[previous].SetNext(next);
+    }
+    FreeEntity(drawing, at);
 }
 
 bool Referenced(const Drawing& drawing, BlockHandle block) {
@@ -89,27 +103,27 @@ int DeleteDuplicateEntities(AdderContext& context, const DuplicateTests& tests, 
                             int stride) {
     CommitPendingDeletes(context);
     Drawing& drawing = context.drawing;
-    std::unordered_map<uint64_t, std::vector<EntityHandle>> kept;
+    size_t selected = 0;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) { selected += drawing[at].Selected() ? 1 : 0; });
+    // The selected entities kept so far by the hash of their body; equal hashes chain.
+    std::unordered_multimap<uint64_t, EntityHandle> kept;
+    kept.reserve(selected);
     int freed = 0;
     int checked = 0;
     EntityHandle previous = 0;
     for (EntityHandle at = drawing.head; at != 0;) {
         const EntityHandle next = drawing[at].Next();
         const EntityRecord& record = drawing[at];
-        std::vector<EntityHandle>& sameHash = kept[BodyHash(record, tests)];
-        const bool duplicate = std::any_of(sameHash.begin(), sameHash.end(), [&](EntityHandle original) {
-            return Duplicates(drawing[original], record, tests);
+        const uint64_t hash = BodyHash(record, tests);
+        const auto [first, last] = kept.equal_range(hash);
+        const bool duplicate = std::any_of(first, last, [&](const auto& original) {
+            return Duplicates(drawing[original.second], record, tests);
         });
         if (duplicate) {
-            if (previous == 0) {
-                drawing.head = next;
-            } else {
-                drawing[previous].SetNext(next);
-            }
-            FreeEntity(drawing, at);
+            UnlinkAndFree(drawing, previous, at);
             ++freed;
         } else {
-            if (record.Selected()) sameHash.push_back(at);
+            if (record.Selected()) kept.emplace(hash, at);
             previous = at;
         }
         at = next;

@@ -131,6 +131,14 @@ TEST_F(InsertDrawingTest, AttributesShowTheInsertsValuesUpToTheBlocksDefinitions
     EXPECT_EQ(texts.shown[0].text, "v1");
     EXPECT_EQ(texts.shown[1].text, "v2");
     EXPECT_EQ(texts.shown[1].at.y, 101);
+    // The other way round: two values, three definitions: the third definition shows nothing.
+    texts.shown.clear();
+    const EntityHandle fewer = AddBlockInsert(adders, two, 1, 1, 0, {100, 100});
+    ASSERT_EQ(InsertView(drawing[fewer]).AttributeCount(), 2);
+    InsertWriter(drawing[fewer]).SetBlock(three);
+    Draw(drawing[fewer]);
+    ASSERT_EQ(texts.shown.size(), 2u);
+    EXPECT_EQ(texts.shown[1].text, "v2");
 }
 
 TEST_F(InsertDrawingTest, DisplayBitsHideOrInvertTheInsertUnlessItIsHighlighted) {

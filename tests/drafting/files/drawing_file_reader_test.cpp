@@ -480,12 +480,13 @@ TEST_F(DrawingFileReader, AReferenceScalesTextsAndNestedInsertsNotOnlyPoints) {
         {"kind": "text", "at": [1, 0], "height": 2, "charwidth": 1.5, "angle": 0.25, "justify": 0, "text": "A"},
         {"kind": "insert", "block": "B", "at": [0, 1], "scale": [0.5, 0.5], "angle": 0.75}]})"));
     EntityRecord reference = ReferenceOnLayer9(3);
+    reference.SetDouble(entity_field::kYScale, 2);
     reference.SetDouble(entity_field::kRotation, 0.5);
     DrawingFileContext context = Context();
     EXPECT_EQ(LoadDrawing(context, Through(reference, "SIZES")), 0);
     ASSERT_EQ(draw_.drawn.size(), 2u);
-    EXPECT_NE(draw_.drawn[0].find(" height=6 charwidth=4.5 angle=0.75 "), std::string::npos) << draw_.drawn[0];
-    EXPECT_NE(draw_.drawn[1].find(" scale=(1.5,1.5) angle=1.25 "), std::string::npos) << draw_.drawn[1];
+    EXPECT_NE(draw_.drawn[0].find(" height=4 charwidth=4.5 angle=0.75 "), std::string::npos) << draw_.drawn[0];
+    EXPECT_NE(draw_.drawn[1].find(" scale=(1.5,1) angle=1.25 "), std::string::npos) << draw_.drawn[1];
 }
 
 // Only what lies on layer 0 takes the reference's layer; the rest keeps its own, both on the first

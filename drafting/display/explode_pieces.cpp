@@ -61,7 +61,8 @@ int PainterPieces::DrawnPieces(AdderContext& context, const EntityRecord& entity
     painter.modes.noScreenOutput = true;
     CurrentProperties current(context.variables);
     const HeadFields head{entity.Layer(), entity.Colour(), entity.Width()};
-    painter.SetExplodeTarget(&drawing, head, static_cast<uint8_t>(current.Get(CurrentProperties::LineType) & 7));
+    painter.SetExplodeTarget(&drawing, head, static_cast<uint8_t>(current.Get(CurrentProperties::LineType) & 7),
+                             kMaxPiecesPerEntity);
     const EntityHandle before = drawing.head;
     visitEntity(entity, Overloaded{
         [&](const PolylineView& polyline) {

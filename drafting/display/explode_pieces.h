@@ -13,6 +13,10 @@
 
 namespace linework {
 
+// The most pieces one entity breaks into: a solid fill, drawn as rows of lines a pixel apart,
+// would otherwise fill the memory with them.
+inline constexpr size_t kMaxPiecesPerEntity = 100'000;
+
 class PainterPieces : public PieceMaker {
 public:
     // 'pixelSize' gives the view's world units per pixel (arcs are flattened by it); none: 1.

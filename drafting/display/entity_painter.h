@@ -11,6 +11,7 @@
 #define LINEWORK_DISPLAY_ENTITY_PAINTER_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,8 +46,9 @@ public:
     void ViewChanged();
 
     // Exploding: pieces become line entities at the head of 'drawing' with these head fields and
-    // this style byte (the current properties the caller chose); a memory error there ends it.
-    void SetExplodeTarget(Drawing* drawing, HeadFields head, uint8_t style);
+    // this style byte (the current properties the caller chose); a memory error there ends it, and
+    // so does the piece limit (a solid fill drawn as rows of lines would make millions of pieces).
+    void SetExplodeTarget(Drawing* drawing, HeadFields head, uint8_t style, size_t pieceLimit = SIZE_MAX);
 
     // Skipped when the display is off (and output goes to the screen), and in rotated views for
     // every kind but 3-D polylines; inserts go to the insert routine, the rest to DrawEntity.
@@ -100,7 +102,9 @@ private:
     void DrawReference(const ReferenceView& reference);
     void WidenExtents(double x, double y);
     void AddLine(double x1, double y1, double x2, double y2);
-    bool ExplodeStopped() const { return explodeTarget_ && explodeTarget_->memoryError; }
+    bool ExplodeStopped() const {
+        return explodeTarget_ && (explodeTarget_->memoryError || explodePieces_ >= explodeLimit_);
+    }
 
     winforms::Canvas* canvas_;
     const ViewState& view_;
@@ -117,6 +121,8 @@ private:
     DashState dashes_;
 
     Drawing* explodeTarget_ = nullptr;
+    size_t explodeLimit_ = SIZE_MAX;
+    size_t explodePieces_ = 0;
     HeadFields explodeHead_;
     uint8_t explodeStyle_ = 0;
 

@@ -9,13 +9,7 @@ namespace linework {
 namespace {
 
 bool IsSelected(const EntityRecord& entity) { return entity.Selected(); }
-bool IsPrevious(const EntityRecord& entity) {
-    return (entity.KindAndFlags() & entity_flag::kPreviousSelection) != 0;
-}
-void SetFlag(EntityRecord& entity, uint8_t flag, bool on) {
-    uint8_t byte = entity.KindAndFlags();
-    entity.SetByte(entity_field::kKindAndFlags, static_cast<uint8_t>(on ? byte | flag : byte & ~flag));
-}
+bool IsPrevious(const EntityRecord& entity) { return entity.PreviousSelection(); }
 
 bool EndsAtFirstHit(int method) { return method == select_method::kPick || method == select_method::kLast; }
 
@@ -236,10 +230,10 @@ void SelectionEngineCore::ClearSelection(bool keepAsPrevious) {
         EntityRecord& entity = drawing_[at];
         if (IsSelected(entity)) {
             entity.SetSelected(false);
-            if (keepAsPrevious) SetFlag(entity, entity_flag::kPreviousSelection, true);
+            if (keepAsPrevious) entity.SetPreviousSelection(true);
             output_.RedrawEntity(at);
         } else if (keepAsPrevious) {
-            SetFlag(entity, entity_flag::kPreviousSelection, false);
+            entity.SetPreviousSelection(false);
         }
     }
     state.count = 0;

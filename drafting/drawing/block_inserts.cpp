@@ -30,9 +30,7 @@ int ExplodeInsert(AdderContext& context, EntityHandle insert, const TransformSwi
             break;
         }
         PlaceMember(piece, view, base, switches);
-        piece.SetByte(entity_field::kKindAndFlags,
-                      static_cast<uint8_t>(piece.KindAndFlags() &
-                                           ~(entity_flag::kSelected | entity_flag::kPreviousSelection)));
+        piece.SetSelectionBits(false, false);
         if (toInsertLayer) piece.SetByte(entity_field::kLayer, placing.Layer());
         piece.Store<float>(entity_field::kLevel, static_cast<float>(DefaultEntityLevel()));
         const EntityHandle added = PushEntity(drawing, std::move(piece));

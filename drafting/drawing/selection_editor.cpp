@@ -19,17 +19,10 @@ namespace {
 using Property = CurrentProperties::Property;
 constexpr int kDraw = 0;
 constexpr int kErase = 1;
-constexpr uint8_t kBothSelectionBits = entity_flag::kSelected | entity_flag::kPreviousSelection;
 
-void SetFlags(EntityRecord& record, uint8_t flags) { record.SetByte(entity_field::kKindAndFlags, flags); }
-void ClearBits(EntityRecord& record, uint8_t bits) {
-    SetFlags(record, static_cast<uint8_t>(record.KindAndFlags() & ~bits));
-}
+void Unselect(EntityRecord& record) { record.SetSelectionBits(false, false); }
 // Selected becomes previous selection.
-void MakePrevious(EntityRecord& record) {
-    SetFlags(record, static_cast<uint8_t>((record.KindAndFlags() & ~entity_flag::kSelected) |
-                                          entity_flag::kPreviousSelection));
-}
+void MakePrevious(EntityRecord& record) { record.SetSelectionBits(false, true); }
 
 // Reverses the records from the head down to (not including) 'stop'.
 void ReverseRun(Drawing& drawing, EntityHandle stop) {
@@ -77,7 +70,7 @@ void SelectionEditor::TransformSelection(Edit edit) {
     for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
         EntityRecord& record = drawing[at];
         if (!record.Selected() || IsProtectedImage(record)) {
-            ClearBits(record, kBothSelectionBits);
+            Unselect(record);
             continue;
         }
         context_.draw.DrawEntity(drawing, record, kErase);
@@ -166,7 +159,7 @@ void SelectionEditor::Change(uint32_t mask) {
     for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
         EntityRecord& record = drawing[at];
         if (!record.Selected()) {
-            ClearBits(record, kBothSelectionBits);
+            Unselect(record);
             continue;
         }
         context_.draw.DrawEntity(drawing, record, kErase);
@@ -231,7 +224,7 @@ int SelectionEditor::Explode(PieceMaker& pieces) {
         UndoRecordingPause pause(context_.undo);
         for (EntityHandle at = start; at != 0 && !drawing.memoryError; at = drawing[at].Next()) {
             if (!drawing[at].Selected()) {
-                ClearBits(drawing[at], kBothSelectionBits);
+                Unselect(drawing[at]);
                 continue;
             }
             if (ExplodeOne(at, pieces) < 0) {
@@ -241,7 +234,8 @@ int SelectionEditor::Explode(PieceMaker& pieces) {
             }
             EntityRecord& record = drawing[at];
             context_.draw.DrawEntity(drawing, record, kErase);
-            SetFlags(record, static_cast<uint8_t>((record.KindAndFlags() & ~kBothSelectionBits) | entity_flag::kErased));
+            Unselect(record);
+            record.SetErased(true);
             ++exploded;
         }
     }
@@ -302,12 +296,12 @@ BlockOutcome SelectionEditor::DefineBlock(std::string_view name, Point base, std
             if (!record.Selected() || isAttribute != attributes) {
                 previous = at;
             } else if (record.Kind() == EntityKind::DrawingReference || record.Kind() == EntityKind::RasterImage) {
-                ClearBits(record, kBothSelectionBits);
+                Unselect(record);
                 context_.draw.DrawEntity(drawing, record, kDraw);
                 previous = at;
             } else {
                 context_.draw.DrawEntity(drawing, record, kErase);
-                ClearBits(record, kBothSelectionBits);
+                Unselect(record);
                 MoveEntityToBlock(drawing, at, previous, block);
             }
             at = next;
@@ -348,7 +342,7 @@ void SelectionEditor::ReselectPrevious() {
     for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
         EntityRecord& record = drawing[at];
         const bool previous = (record.KindAndFlags() & entity_flag::kPreviousSelection) != 0;
-        ClearBits(record, kBothSelectionBits);
+        Unselect(record);
         if (previous) record.SetSelected(true);
     }
 }

@@ -99,7 +99,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     } else {
         commandSurface_ = std::make_unique<FormCommandSurface>(*this);
         simpleDrafting_ = std::make_unique<SimpleDrafting>(*paintBox_, engine_->image, engine_->drawing,
-                                                           *commandSurface_, engine_->numberInput.grammar);
+                                                           *commandSurface_, engine_->numberInput.grammar, engine_->undo);
         drafting_ = simpleDrafting_.get();
         commands_->SetDrawHook(simpleDrafting_->ScreenDrawHook());
         commands_->SetSelectionEdits(simpleDrafting_->Edits());

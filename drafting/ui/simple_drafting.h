@@ -55,9 +55,9 @@ class SimpleDrafting : public DraftingOperations,
                        private CursorTracking {
 public:
     // The command steps take their prompts and buttons from 'surface' and the user's angle unit
-    // from 'grammar'.
+    // from 'grammar'. 'undo' is the program's one level of undo, which the scripts share.
     SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage& image, Drawing& drawing, CommandSurface& surface,
-                   const NumberGrammar& grammar);
+                   const NumberGrammar& grammar, UndoRecorder& undo);
 
     void PopCommandState() override { commands_.PopCommandState(); }
     bool CommandActive() const override { return commands_.CommandActive(); }
@@ -189,7 +189,6 @@ private:
     StatusPanelState panelState_;
     int storedView_ = 0;
     bool regenerating_ = false;
-    UndoRecorder undo_;
     AdderContext adders_;
     // The lines and circles entered during the running command, for the intersection markers.
     std::vector<CursorTracker::Construction> constructions_;

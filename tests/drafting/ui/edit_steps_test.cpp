@@ -138,5 +138,23 @@ TEST_F(EditByMouse, EscEndsTheEditAndLeavesTheDrawingAsItWas) {
     EXPECT_EQ(Dump(), after);
 }
 
+// One undo serves the program: a move by the mouse is undone by the script command "u", and a
+// script's erase is then the one the next undo takes back.
+TEST_F(EditByMouse, TheMouseAndTheScriptsShareOneUndo) {
+    StartEdit(step_button::kMove);
+    Click(150, 150);
+    WriteFile("U.LKP", "u\r\nstop\r\n");
+    ASSERT_TRUE(form->RunScriptFile("U"));
+    EXPECT_EQ(Dump(), "line flags=0x00 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,200) (200,200)\n"
+                      "line flags=0x02 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,100) (200,100)\n");
+    form->SpeedButton(step_button::kPolyline).Click();
+    h.pump();
+    Click(300, 300);
+    Click(350, 300);
+    Click(400, 300, winplat::host::MouseButton::Right);
+    ASSERT_TRUE(form->RunScriptFile("U"));
+    EXPECT_TRUE(TheDrawing()[TheDrawing().head].Erased()) << "the line drawn by the mouse is the addition undone";
+}
+
 }  // namespace
 }  // namespace linework

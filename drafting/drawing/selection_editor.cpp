@@ -81,8 +81,7 @@ void SelectionEditor::TransformSelection(Edit edit) {
 }
 
 void SelectionEditor::Move(double dx, double dy) {
-    const QuadTransform* quads = quads_ ? &*quads_ : nullptr;
-    TransformSelection([&](EntityRecord& record) { MoveEntityMapped(record, dx, dy, quads); });
+    TransformSelection([&](EntityRecord& record) { MoveEntity(record, dx, dy); });
     dx_ = dx;
     dy_ = dy;
     context_.undo.SetUndoOperation(undo_code::kMove);

@@ -6,13 +6,11 @@
 #define LINEWORK_DRAWING_SELECTION_EDITOR_H
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "drawing/entity_adders.h"
 #include "drawing/entity_transforms.h"
-#include "drawing/quad_mapping.h"
 
 namespace linework {
 
@@ -67,8 +65,6 @@ public:
     // The crossing window of the stretch command (ordered when it is used).
     void SetEditWindow(Point a, Point b) { window_ = {a.x, a.y, b.x, b.y}; }
     Box EditWindow() const { return window_; }
-    // While set, moving carries every point through the four-point mapping instead.
-    void SetQuadMapping(std::optional<QuadTransform> quads) { quads_ = quads; }
 
     void Move(double dx, double dy);
     // An angle beyond a full turn either way is reduced to its remainder first.
@@ -101,7 +97,6 @@ private:
 
     AdderContext& context_;
     Box window_;
-    std::optional<QuadTransform> quads_;
     // The last transform's data.
     double dx_ = 0, dy_ = 0, angle_ = 0, fx_ = 1, fy_ = 1;
     Point base_;

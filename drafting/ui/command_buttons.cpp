@@ -21,6 +21,8 @@ constexpr std::array<CommandButton, 10> kCommandButtons{{
     {command_kind::kErase, 25, 100, 0, 0, false, 101},
 }};
 
+constexpr int32_t kCrossingSound = 32;
+
 }  // namespace
 
 std::optional<CommandButton> CommandButtonOf(int n) {
@@ -47,16 +49,16 @@ bool StartEditCommand(CommandStates& steps, SelectionEngine& selection, const Co
                       const std::function<std::string(int)>& message) {
     if (command.kind == command_kind::kErase) selection.ClearSelection(false);
     if (steps.PushCommandState(CommandButtonRequest(command, message)) != PushResult::Pushed) return false;
-    if (command.crossingSelection) {
-        selection.SetMethod(selection_method::kCrossing);
-        steps.SetEditButtonsMode(3);
-    } else {
-        selection.SelectPickMethod();
-        steps.SetEditButtonsMode(1);
-    }
+    selection.SelectPickMethod();
+    steps.SetEditButtonsMode(command.crossingSelection ? 3 : 1);
     PushRequest select = StepRequest(command_kind::kObjectSelection);
     select.set1.prompt = message(command.selectionPrompt);
-    return steps.PushCommandState(select) == PushResult::Pushed;
+    if (steps.PushCommandState(select) != PushResult::Pushed) return false;
+    // The stretch's window: a crossing window of two corners, with its button down.
+    if (command.crossingSelection)
+        steps.SetWindowSelectionMethod(selection_method::kCrossing, step_button::kCrossingMethod, kCrossingSound,
+                                       command.selectionPrompt);
+    return true;
 }
 
 }  // namespace linework

@@ -138,6 +138,22 @@ TEST_F(EditByMouse, EscEndsTheEditAndLeavesTheDrawingAsItWas) {
     EXPECT_EQ(Dump(), after);
 }
 
+// The stretch selects by a crossing window, which is also the window whose points it moves.
+TEST_F(EditStepsTest, TheStretchMovesThePointsInsideItsCrossingWindow) {
+    Start();
+    AddLine({100, 100}, {200, 100});
+    form->Drafting().RegenerateDrawing();
+    form->SpeedButton(step_button::kStretch).Click();
+    h.pump();
+    Click(180, 80);  // the window holds the line's right end only
+    Click(220, 120);
+    Click(400, 300, winplat::host::MouseButton::Right);  // the selection ends
+    Click(200, 100);  // base point, then the second point 30 to the right
+    Click(230, 100);
+    EXPECT_EQ(Dump(), "line flags=0x02 layer=0 colour=0 width=0 aux=0 end=0 style=0 vertices=2 (100,100) (230,100)\n");
+    EXPECT_FALSE(form->Drafting().CommandActive());
+}
+
 // One undo serves the program: a move by the mouse is undone by the script command "u", and a
 // script's erase is then the one the next undo takes back.
 TEST_F(EditByMouse, TheMouseAndTheScriptsShareOneUndo) {

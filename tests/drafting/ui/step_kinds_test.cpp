@@ -107,14 +107,18 @@ TEST_F(StepKindsStatesTest, ZoomWindowAndPanChangeNothingWithOneCorner) {
 }
 
 // An edit starts with its own record below a selection step; erase clears the selection first,
-// and the stretch gathers by a crossing window in edit-buttons mode 3.
+// and the stretch gathers by a crossing window of two corners in edit-buttons mode 3.
 TEST_F(StepKindsStatesTest, AnEditButtonPushesItsEditUnderASelection) {
     const auto message = [](int n) { return "m" + std::to_string(n); };
     struct Case {
         uint8_t kind;
         const char* firstCall;
+        const char* lastCall;  // the method the selection starts with
         int editButtonsMode;
-    } cases[] = {{kMove, "pick method", 1}, {kErase, "clear", 1}, {kStretch, "method 38", 3}};
+        uint8_t selectionPoints;
+    } cases[] = {{kMove, "pick method", "pick method", 1, 1},
+                 {kErase, "clear", "pick method", 1, 1},
+                 {kStretch, "pick method", "method 38", 3, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         selection.calls.clear();
@@ -125,6 +129,8 @@ TEST_F(StepKindsStatesTest, AnEditButtonPushesItsEditUnderASelection) {
         EXPECT_EQ(states.Stack().Top().set1.prompt, "m" + std::to_string(EditCommandButton(c.kind)->selectionPrompt));
         ASSERT_FALSE(selection.calls.empty());
         EXPECT_EQ(selection.calls.front(), c.firstCall);
+        EXPECT_EQ(selection.calls.back(), c.lastCall);
+        EXPECT_EQ(states.Stack().Top().pointsNeeded, c.selectionPoints);
         EXPECT_EQ(states.EditButtonsMode(), c.editButtonsMode);
         states.ResetCommandState();
     }

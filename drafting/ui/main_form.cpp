@@ -1,6 +1,8 @@
 // The main form's start-up, timers, resizing, closing and the hooks into the script engine.
 #include "ui/main_form.h"
 
+#include "drawing/block_definitions.h"
+#include "drawing/entity_builders.h"
 #include "drawing/layer_table.h"
 #include "ui/close_query.h"
 #include "ui/form_command_line.h"
@@ -407,9 +409,19 @@ bool MainForm::PumpMessages() {
 void MainForm::SetCommandText(std::string_view text) { prompts_->SetCommandEditText(text); }
 
 // The block goes where the user clicks; its scales and angle wait for the add that follows.
-std::optional<Point> MainForm::RunInsertStep(std::string_view /*block*/, double /*xScale*/, double /*yScale*/,
-                                             double /*angle*/) {
-    return scriptServices_->RunInsertStep();
+// The insert follows the cursor, scaled and turned, while its step waits for the point.
+std::optional<Point> MainForm::RunInsertStep(std::string_view block, double xScale, double yScale, double angle) {
+    const BlockHandle shown = FindBlockDef(engine_->drawing, block);
+    if (!simpleDrafting_ || shown == 0) return scriptServices_->RunInsertStep();
+    EntityRecord insert = MakeInsert(shown, {0, 0});
+    InsertWriter placing(insert);
+    placing.SetXScale(xScale);
+    placing.SetYScale(yScale);
+    placing.SetRotation(angle);
+    simpleDrafting_->StartPlacementPreview(std::move(insert), {0, 0});
+    const std::optional<Point> at = scriptServices_->RunInsertStep();
+    if (simpleDrafting_) simpleDrafting_->EndPlacementPreview();
+    return at;
 }
 
 bool MainForm::WaitForCommandStep() { return scriptServices_->WaitForCommandStep(); }

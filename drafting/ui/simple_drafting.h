@@ -60,6 +60,10 @@ public:
                    const NumberGrammar& grammar, UndoRecorder& undo);
 
     void PopCommandState() override { commands_.PopCommandState(); }
+    // The entity waiting for its place (an insert of a script's "insert" without a point) follows
+    // the cursor in the overlay, its insertion point at the cursor, until the preview ends.
+    void StartPlacementPreview(EntityRecord placing, Point insertion);
+    void EndPlacementPreview() { EndSelectionPreview(); }
     bool CommandActive() const override { return commands_.CommandActive(); }
     bool HasActiveCommandCode() const override { return commands_.HasActiveCommandCode(); }
     bool SelectionStepActive() const override { return commands_.SelectionStepActive(); }

@@ -136,6 +136,14 @@ void SimpleDrafting::StartSelectionPreview(Point base) {
     tracker_.preview = preview_.get();
 }
 
+void SimpleDrafting::StartPlacementPreview(EntityRecord placing, Point insertion) {
+    EndSelectionPreview();
+    preview_ = std::make_unique<DragPreview>(view_, layers_, settings_, Renderers());
+    preview_->base = insertion;
+    preview_->placing = std::move(placing);
+    tracker_.preview = preview_.get();
+}
+
 void SimpleDrafting::EndSelectionPreview() {
     if (!preview_) return;
     if (BindTrackerCanvas()) preview_->Erase(paintBox_.GetCanvas(), drawing_, tracker_.overlay.overlayColour);

@@ -154,6 +154,31 @@ TEST_F(EditStepsTest, TheStretchMovesThePointsInsideItsCrossingWindow) {
     EXPECT_FALSE(form->Drafting().CommandActive());
 }
 
+// An insert waiting for its point follows the cursor in the overlay, scaled as it will be placed,
+// and leaves no trace when the wait ends.
+TEST_F(EditStepsTest, AnInsertWaitingForItsPointFollowsTheCursor) {
+    Start();
+    const BlockHandle block = AddBlockDef(TheDrawing(), "B", {0, 0});
+    const Point member[] = {{0, 10}, {25, 10}};  // off the cursor's cross-hair row
+    AppendToBlock(TheDrawing(), block, MakePolyline(member));
+    form->Drafting().RegenerateDrawing();
+    EntityRecord insert = MakeInsert(block, {0, 0});
+    InsertWriter(insert).SetXScale(2);
+    Drafting().StartPlacementPreview(std::move(insert), {0, 0});
+    MoveTo(100, 150);
+    ASSERT_NE(Drafting().Tracker().preview, nullptr);
+    EXPECT_EQ(Drafting().Tracker().preview->Drawn(), 1u);
+    const POINT on = OnScreen(140, Bottom() - 160);  // on the member, 50 long once scaled
+    const POINT beyond = OnScreen(160, Bottom() - 160);
+    const winplat::test::Image shown = h.screenshot();
+    EXPECT_NE(shown.at(on.x, on.y) & 0xFFFFFF, 0u);
+    EXPECT_EQ(shown.at(beyond.x, beyond.y) & 0xFFFFFF, 0u);
+    Drafting().EndPlacementPreview();
+    const winplat::test::Image after = h.screenshot();
+    EXPECT_EQ(after.at(on.x, on.y) & 0xFFFFFF, 0u);
+    EXPECT_EQ(TheDrawing().head, 0u) << "nothing was placed";
+}
+
 // One undo serves the program: a move by the mouse is undone by the script command "u", and a
 // script's erase is then the one the next undo takes back.
 TEST_F(EditByMouse, TheMouseAndTheScriptsShareOneUndo) {

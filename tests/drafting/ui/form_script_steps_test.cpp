@@ -181,6 +181,37 @@ TEST_F(FormScriptStepsTest, InsertWithoutAPointPlacesTheBlockWhereTheUserClicks)
     EXPECT_EQ(form->Drafting().CommandDepth(), 0);
 }
 
+// While the step waits the insert follows the cursor with the scales and angle the script gave;
+// the preview ends with the step.
+TEST_F(FormScriptStepsTest, TheInsertFollowsTheCursorWhileItsStepWaits) {
+    Start();
+    Drawing& drawing = form->Engine().drawing;
+    const BlockHandle door = AddBlockDef(drawing, "DOOR", {0, 0});
+    const Point leaf[] = {{0, 0}, {0, 10}};
+    AppendToBlock(drawing, door, MakePolyline(leaf));
+    double xScale = 0, angle = 0;
+    size_t drawn = 0;
+    h.answer(ModalKind::Form, kStepWaitName, [&](const ModalLoop&) -> std::optional<INT_PTR> {
+        const POINT at = form->PaintBox1().ClientToScreen({120, 90});
+        h.mouseMove(at.x, at.y);
+        h.pump();
+        if (const DragPreview* preview = Side().Tracker().preview; preview && preview->placing) {
+            xScale = InsertView(preview->placing).XScale();
+            angle = InsertView(preview->placing).Rotation();
+            drawn = preview->Drawn();
+        }
+        h.click(at.x, at.y);
+        return std::nullopt;
+    });
+    ASSERT_EQ(RunLines("insert DOOR 2 3 0.5"), "");
+    EXPECT_EQ(xScale, 2);
+    EXPECT_EQ(angle, 0.5);
+    EXPECT_EQ(drawn, 1u);
+    EXPECT_EQ(Side().Tracker().preview, nullptr);
+    ASSERT_NE(drawing.head, 0u);
+    EXPECT_EQ(drawing[drawing.head].Kind(), EntityKind::BlockInsert);
+}
+
 TEST_F(FormScriptStepsTest, EscDuringTheInsertStepAddsNothingAndStopsTheRun) {
     Start();
     Drawing& drawing = form->Engine().drawing;

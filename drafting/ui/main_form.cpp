@@ -424,7 +424,23 @@ std::optional<Point> MainForm::RunInsertStep(std::string_view block, double xSca
     return at;
 }
 
-bool MainForm::WaitForCommandStep() { return scriptServices_->WaitForCommandStep(); }
+// The sketch draws from where the cursor is while its step waits; a click (or Enter) ends it, Esc
+// too. The script's walk position, set after this, lets one "u" take the whole sketch back.
+void MainForm::StartSketchStep(double /*value*/, std::string_view text) {
+    if (!simpleDrafting_) return;
+    PointStepRequest request;
+    request.prompt1 = std::string(text);
+    if (!scriptServices_->BeginPointStep(request)) return;
+    simpleDrafting_->SetSketching(true);
+    sketching_ = true;
+}
+
+bool MainForm::WaitForCommandStep() {
+    const bool stop = scriptServices_->WaitForCommandStep();
+    if (sketching_ && simpleDrafting_) simpleDrafting_->SetSketching(false);
+    sketching_ = false;
+    return stop;
+}
 
 // --- SystemVariableEffects
 

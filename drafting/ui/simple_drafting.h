@@ -64,6 +64,8 @@ public:
     // the cursor in the overlay, its insertion point at the cursor, until the preview ends.
     void StartPlacementPreview(EntityRecord placing, Point insertion);
     void EndPlacementPreview() { EndSelectionPreview(); }
+    // The freehand sketch: while on, every move of the cursor adds a line from where it was.
+    void SetSketching(bool on) { tracker_.SetSketching(on); }
     bool CommandActive() const override { return commands_.CommandActive(); }
     bool HasActiveCommandCode() const override { return commands_.HasActiveCommandCode(); }
     bool SelectionStepActive() const override { return commands_.SelectionStepActive(); }
@@ -152,6 +154,8 @@ private:
     bool PreviewInterrupted() override;
     void PumpPending() override;
     void CursorMoved(Point world, TrackedStep& step) override;
+    // Sketching: each move of the cursor adds the line from where it was.
+    void AddSketchSegment(Point from, Point to) override;
     bool BindTrackerCanvas();
     // What the command on top asks of the tracking.
     void SyncTrackedStep(TrackedStep& step) const;

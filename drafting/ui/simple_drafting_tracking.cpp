@@ -100,6 +100,12 @@ void SimpleDrafting::PurgeSnapMarkers() {
 
 // The segment a polyline step has just added meets the lines entered before it: the crossings
 // become temporary markers to snap to.
+void SimpleDrafting::AddSketchSegment(Point from, Point to) {
+    if (from == to) return;
+    const Point ends[] = {from, to};
+    if (AddPolyline(adders_, ends, false, false) != 0) paintBox_.Invalidate();
+}
+
 void SimpleDrafting::AddSnapMarkersOf(const Drawing& drawing, EntityHandle entity) {
     if (!drawing.entities.Holds(entity) || drawing[entity].Kind() != EntityKind::Polyline) return;
     const PolylineView line(drawing[entity]);

@@ -212,6 +212,48 @@ TEST_F(FormScriptStepsTest, TheInsertFollowsTheCursorWhileItsStepWaits) {
     EXPECT_EQ(drawing[drawing.head].Kind(), EntityKind::BlockInsert);
 }
 
+// The sketch adds a line for each move of the cursor while its step waits; the click ends it, and
+// one undo takes the whole sketch back.
+TEST_F(FormScriptStepsTest, TheSketchDrawsLinesAsTheCursorMovesUntilTheClick) {
+    Start();
+    const POINT start = form->PaintBox1().ClientToScreen({100, 100});
+    h.mouseMove(start.x, start.y);
+    h.pump();
+    std::string prompt;
+    h.answer(ModalKind::Form, kStepWaitName, [&](const ModalLoop&) -> std::optional<INT_PTR> {
+        prompt = form->Label1().Caption();
+        for (POINT to : {POINT{120, 100}, POINT{120, 80}, POINT{140, 80}}) {
+            const POINT at = form->PaintBox1().ClientToScreen(to);
+            h.mouseMove(at.x, at.y);
+            h.pump();
+        }
+        h.click(form->PaintBox1().ClientToScreen({140, 80}).x, form->PaintBox1().ClientToScreen({140, 80}).y);
+        return std::nullopt;
+    });
+    ASSERT_EQ(RunLines("sketch 0 \"Kresli\""), "");
+    EXPECT_EQ(prompt, "Kresli ");
+    const Drawing& drawing = form->Engine().drawing;
+    std::vector<std::pair<Point, Point>> lines;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
+        const PolylineView line(drawing[at]);
+        lines.emplace_back(line.Vertex(0), line.Vertex(1));
+    });
+    const auto world = [&](int x, int y) { return PointAt(x, y); };
+    const std::vector<std::pair<Point, Point>> expected{{world(120, 80), world(140, 80)},
+                                                        {world(120, 100), world(120, 80)},
+                                                        {world(100, 100), world(120, 100)}};
+    EXPECT_EQ(lines, expected);
+    // The mouse moves on after the sketch: nothing more is added.
+    const POINT later = form->PaintBox1().ClientToScreen({200, 200});
+    h.mouseMove(later.x, later.y);
+    h.pump();
+    size_t count = 0;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle) { ++count; });
+    EXPECT_EQ(count, 3u);
+    ASSERT_EQ(RunLines("u"), "");
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) { EXPECT_TRUE(drawing[at].Erased()); });
+}
+
 TEST_F(FormScriptStepsTest, EscDuringTheInsertStepAddsNothingAndStopsTheRun) {
     Start();
     Drawing& drawing = form->Engine().drawing;

@@ -424,8 +424,7 @@ std::optional<Point> MainForm::RunInsertStep(std::string_view block, double xSca
     return at;
 }
 
-// The sketch draws from where the cursor is while its step waits; a click (or Enter) ends it, Esc
-// too. The script's walk position, set after this, lets one "u" take the whole sketch back.
+// The sketch draws from where the cursor is while its step waits; a click ends it, Esc too. The script's walk position, set after this, lets one "u" take the whole sketch back.
 void MainForm::StartSketchStep(double /*value*/, std::string_view text) {
     if (!simpleDrafting_) return;
     PointStepRequest request;

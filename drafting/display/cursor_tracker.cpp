@@ -135,6 +135,10 @@ void CursorTracker::HandleMouseMove(POINT at, bool forced) {
             preview->Draw(*canvas_, *drawing, overlay.overlayColour, step.fromFirst,
                           [this] { return host_.PreviewInterrupted(); });
         }
+    } else if (preview && preview->placing && drawing && canvas_) {
+        // An entity waiting for its place follows the cursor.
+        preview->Draw(*canvas_, *drawing, overlay.overlayColour, {world_.x - preview->base.x, world_.y - preview->base.y},
+                      [this] { return host_.PreviewInterrupted(); });
     }
     ShowReadout();
     sketchPrevious_ = world_;

@@ -38,6 +38,18 @@ size_t DragPreview::DrawFirst(winforms::Canvas& canvas, const Drawing& drawing, 
     painter.modes.keepPen = true;
     painter.modes.showWidths = false;
     size_t done = 0;
+    if (placing) {
+        if (count > 0) {
+            EntityRecord copy = EntityRecord::FromBytes(placing.Bytes());
+            if (copy) {
+                MoveEntity(copy, drag_.x, drag_.y);
+                painter.DrawEntityIfShown(copy);
+            }
+            done = 1;
+        }
+        RestoreNormalPen(canvas);
+        return done;
+    }
     for (; done < count && done < entities.size(); ++done) {
         if (interrupted && done % kPreviewInterruptStride == 0 && done != 0 && (*interrupted)()) break;
         const EntityHandle handle = entities[done];
@@ -54,7 +66,7 @@ size_t DragPreview::DrawFirst(winforms::Canvas& canvas, const Drawing& drawing, 
 size_t DragPreview::Draw(winforms::Canvas& canvas, const Drawing& drawing, COLORREF colour, Point drag,
                          const std::function<bool()>& interrupted) {
     drag_ = drag;
-    drawn_ = DrawFirst(canvas, drawing, colour, entities.size(), &interrupted);
+    drawn_ = DrawFirst(canvas, drawing, colour, placing ? 1 : entities.size(), &interrupted);
     shown_ = true;
     return drawn_;
 }

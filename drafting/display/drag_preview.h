@@ -32,6 +32,9 @@ public:
     PreviewKind kind = PreviewKind::Move;
     Point base;  // the command's first point: the rotation and scale centre
     std::vector<EntityHandle> entities;
+    // While set, the one record drawn instead of the entities: an entity being placed (an insert
+    // waiting for its point), moved by the drag; its drag is the cursor less 'base'.
+    EntityRecord placing;
 
     // Draws the entities with the drag vector (cursor minus the first point) until done or
     // 'interrupted' says to stop; what was drawn before must have been erased. The number drawn.

@@ -10,7 +10,7 @@ namespace linework {
 
 EngineSelectionEdits::EngineSelectionEdits(SelectionEngineCore& core, AdderContext& adders,
                                            std::function<double()> pixelSize)
-    : core_(core), adders_(adders), pixelSize_(std::move(pixelSize)) {}
+    : core_(core), adders_(adders), pixelSize_(std::move(pixelSize)), editor_(adders), pieces_(pixelSize_) {}
 
 void EngineSelectionEdits::TakeSettings(const SelectionSettings& settings) {
     SelectionState& state = core_.state;
@@ -38,6 +38,7 @@ void EngineSelectionEdits::SelectEntities(SelectionSettings& settings) {
     // Erase, clear and undo change the marks outside the passes: the count starts from the marks.
     core_.state.count = CountSelected(adders_.drawing);
     core_.SelectEntities();
+    if (core_.state.method == select_method::kCrossing) editor_.SetEditWindow(core_.state.cornerA, core_.state.cornerB);
 }
 
 void EngineSelectionEdits::SelectPickMethod(SelectionSettings& settings) {
@@ -56,6 +57,48 @@ void EngineSelectionEdits::SelectionSettingsChanged(const SelectionSettings& set
 void EngineSelectionEdits::EraseSelection() {
     linework::EraseSelection(adders_);
     core_.state.count = 0;
+}
+
+std::string EngineSelectionEdits::DefineBlockFromSelection(std::string_view name, Point base) {
+    std::string refusal;
+    editor_.DefineBlock(name, base, &refusal);
+    core_.state.count = 0;
+    return refusal;
+}
+
+void EngineSelectionEdits::ExplodeSelection() {
+    editor_.Explode(pieces_);
+    core_.state.count = 0;
+}
+
+void EngineSelectionEdits::ChangeSelectedEntities(uint32_t mask) {
+    editor_.Change(mask);
+    core_.state.count = 0;
+}
+
+void EngineSelectionEdits::MoveSelection(double dx, double dy) {
+    editor_.Move(dx, dy);
+    core_.state.count = 0;
+}
+
+void EngineSelectionEdits::RotateSelection(double angle, Point base) {
+    editor_.Rotate(angle, base);
+    core_.state.count = 0;
+}
+
+void EngineSelectionEdits::ScaleSelection(double fx, double fy, Point base) {
+    editor_.Scale(fx, fy, base);
+    core_.state.count = 0;
+}
+
+void EngineSelectionEdits::StretchSelection(double dx, double dy) {
+    editor_.Stretch(dx, dy);
+    core_.state.count = 0;
+}
+
+void EngineSelectionEdits::UndoEdit(uint8_t code) {
+    editor_.Undo(code);
+    core_.state.count = CountSelected(adders_.drawing);
 }
 
 QuietSelection::QuietSelection(AdderContext& adders)

@@ -1,16 +1,19 @@
 // The selection engine behind the selection interface that scripts and the object selection
 // call: a script's "sel" runs a pass with the script's settings and so marks what it takes, and
-// the erase that ends an object selection erases what the passes marked. The transforms of the
-// selection are not built yet and keep the interface's quiet defaults.
+// the erase that ends an object selection erases what the passes marked. The edits of what was
+// marked (transforms, change, explode, block) and their undo go to the selection editor; a pass by
+// crossing window leaves its box as the window the stretch moves points inside.
 #ifndef LINEWORK_DISPLAY_ENGINE_SELECTION_EDITS_H
 #define LINEWORK_DISPLAY_ENGINE_SELECTION_EDITS_H
 
 #include <functional>
 
+#include "display/explode_pieces.h"
 #include "display/selection_engine.h"
 #include "drawing/entity_adders.h"
 #include "drawing/layer_table.h"
 #include "drawing/selection_edits.h"
+#include "drawing/selection_editor.h"
 
 namespace linework {
 
@@ -23,6 +26,20 @@ public:
     void SelectPickMethod(SelectionSettings& settings) override;
     void SelectionSettingsChanged(const SelectionSettings& settings) override;
     void EraseSelection() override;
+    void SetEditMode(int mode) override { editMode_ = mode; }
+    std::string DefineBlockFromSelection(std::string_view name, Point base) override;
+    void ExplodeSelection() override;
+    void ChangeSelectedEntities(uint32_t mask) override;
+    void MoveSelection(double dx, double dy) override;
+    void RotateSelection(double angle, Point base) override;
+    void ScaleSelection(double fx, double fy, Point base) override;
+    void StretchSelection(double dx, double dy) override;
+    void SetEditWindow(Point a, Point b) override { editor_.SetEditWindow(a, b); }
+    void UndoEdit(uint8_t code) override;
+
+    SelectionEditor& Editor() { return editor_; }
+    PainterPieces& Pieces() { return pieces_; }
+    int EditMode() const { return editMode_; }
 
 private:
     // The engine takes the script's settings: method, mode, filters, box, range and switches.
@@ -31,6 +48,9 @@ private:
     SelectionEngineCore& core_;
     AdderContext& adders_;
     std::function<double()> pixelSize_;
+    SelectionEditor editor_;
+    PainterPieces pieces_;
+    int editMode_ = 0;
 };
 
 // A selection engine of its own over the drawing of 'adders', with no window to show it: what the

@@ -30,10 +30,12 @@ EntityPainter::EntityPainter(winforms::Canvas* canvas, const ViewState& view, co
 
 void EntityPainter::ViewChanged() { window_ = ClipWindow::Of(view_); }
 
-void EntityPainter::SetExplodeTarget(Drawing* drawing, HeadFields head, uint8_t style) {
+void EntityPainter::SetExplodeTarget(Drawing* drawing, HeadFields head, uint8_t style, size_t pieceLimit) {
     explodeTarget_ = drawing;
     explodeHead_ = head;
     explodeStyle_ = style;
+    explodeLimit_ = pieceLimit;
+    explodePieces_ = 0;
 }
 
 double EntityPainter::PixelSize() const {
@@ -318,9 +320,9 @@ void EntityPainter::DrawPointMarker(char marker, double x, double y) {
 }
 
 void EntityPainter::AddLine(double x1, double y1, double x2, double y2) {
-    if (!explodeTarget_ || explodeTarget_->memoryError) return;
+    if (!explodeTarget_ || ExplodeStopped()) return;
     const Point ends[2] = {{x1, y1}, {x2, y2}};
-    PushEntity(*explodeTarget_, MakePolyline(ends, explodeHead_, 0, explodeStyle_));
+    if (PushEntity(*explodeTarget_, MakePolyline(ends, explodeHead_, 0, explodeStyle_)) != 0) ++explodePieces_;
 }
 
 void EntityPainter::ExplodeToLines(const EntityRecord& entity) {

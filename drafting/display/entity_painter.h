@@ -11,6 +11,7 @@
 #define LINEWORK_DISPLAY_ENTITY_PAINTER_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,9 @@ public:
     void DrawStraightInto(winforms::Bitmap* bitmap) { straight_ = bitmap; }
 
     // Exploding: pieces become line entities at the head of 'drawing' with these head fields and
-    // this style byte (the current properties the caller chose); a memory error there ends it.
-    void SetExplodeTarget(Drawing* drawing, HeadFields head, uint8_t style);
+    // this style byte (the current properties the caller chose); a memory error there ends it, and
+    // so does the piece limit (a solid fill drawn as rows of lines would make millions of pieces).
+    void SetExplodeTarget(Drawing* drawing, HeadFields head, uint8_t style, size_t pieceLimit = SIZE_MAX);
 
     // Skipped when the display is off (and output goes to the screen), and in rotated views for
     // every kind but 3-D polylines; inserts go to the insert routine, the rest to DrawEntity.
@@ -94,7 +96,10 @@ public:
     double PixelSize() const;
     const ClipWindow& Window() const { return window_; }
     const ViewState& View() const { return view_; }
+    const LayerTable& Layers() const { return layers_; }
     const DisplaySettings& Settings() const { return settings_; }
+    // Null when nothing is drawn on a screen.
+    winforms::Canvas* Canvas() const { return canvas_; }
     // The text drawn when textOverride is on.
     std::string_view overrideText;
     // Where exploded pieces go (null when not exploding) and the properties they take.
@@ -115,7 +120,9 @@ private:
     void DrawReference(const ReferenceView& reference);
     void WidenExtents(double x, double y);
     void AddLine(double x1, double y1, double x2, double y2);
-    bool ExplodeStopped() const { return explodeTarget_ && explodeTarget_->memoryError; }
+    bool ExplodeStopped() const {
+        return explodeTarget_ && (explodeTarget_->memoryError || explodePieces_ >= explodeLimit_);
+    }
     // Runs 'draw' (the segments of one polyline or arc, nothing else) letting a segment that
     // repeats the one just written straight be left out: it would lay the same pixels again.
     template <class Draw>
@@ -137,6 +144,8 @@ private:
     DashState dashes_;
 
     Drawing* explodeTarget_ = nullptr;
+    size_t explodeLimit_ = SIZE_MAX;
+    size_t explodePieces_ = 0;
     HeadFields explodeHead_;
     uint8_t explodeStyle_ = 0;
 

@@ -9,13 +9,7 @@ namespace linework {
 namespace {
 
 bool IsSelected(const EntityRecord& entity) { return entity.Selected(); }
-bool IsPrevious(const EntityRecord& entity) {
-    return (entity.KindAndFlags() & entity_flag::kPreviousSelection) != 0;
-}
-void SetFlag(EntityRecord& entity, uint8_t flag, bool on) {
-    uint8_t byte = entity.KindAndFlags();
-    entity.SetByte(entity_field::kKindAndFlags, static_cast<uint8_t>(on ? byte | flag : byte & ~flag));
-}
+bool IsPrevious(const EntityRecord& entity) { return entity.PreviousSelection(); }
 
 bool EndsAtFirstHit(int method) { return method == select_method::kPick || method == select_method::kLast; }
 
@@ -134,7 +128,7 @@ int SelectionEngineCore::SelectEntities() {
     PickRegion region{RuleOf(state.method), OrderedBox(), state.cornerA, state.cornerB, false};
     output_.HideCursor();
     if (EndsAtFirstHit(state.method)) {
-        state.lastHit = 0;
+        drawing_.selectionCursor = 0;
     } else if (state.replacePick) {
         drawing_.picked = 0;
         output_.SetButtonDown(select_button::kPick, true);
@@ -151,7 +145,7 @@ int SelectionEngineCore::SelectEntities() {
         passCount += state.addMode ? 1 : -1;
         if (state.method == select_method::kNewest) return std::abs(passCount) == state.countLimit;
         if (EndsAtFirstHit(state.method)) {
-            state.lastHit = handle;
+            drawing_.selectionCursor = handle;
             return true;
         }
         return false;
@@ -236,10 +230,10 @@ void SelectionEngineCore::ClearSelection(bool keepAsPrevious) {
         EntityRecord& entity = drawing_[at];
         if (IsSelected(entity)) {
             entity.SetSelected(false);
-            if (keepAsPrevious) SetFlag(entity, entity_flag::kPreviousSelection, true);
+            if (keepAsPrevious) entity.SetPreviousSelection(true);
             output_.RedrawEntity(at);
         } else if (keepAsPrevious) {
-            SetFlag(entity, entity_flag::kPreviousSelection, false);
+            entity.SetPreviousSelection(false);
         }
     }
     state.count = 0;

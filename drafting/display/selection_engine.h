@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "display/pick_tests.h"
 #include "drawing/drawing.h"
@@ -55,7 +56,6 @@ struct SelectionState {
     Point cornerB;
     int pickBoxSize = 3;  // half-size in pixels
     double count = 0;
-    EntityHandle lastHit = 0;
     bool replacePick = false;
     int countLimit = 1;  // of the newest-n method
 };
@@ -108,6 +108,10 @@ public:
     bool AnyFilterSet() const;
     void ClearSelection(bool keepAsPrevious);
     EntityHandle FirstSelected() const;
+    // The entity the last pass that ends at its first hit took (0: none); it lives in the
+    // drawing, so freeing that entity clears it.
+    EntityHandle LastHit() const { return drawing_.selectionCursor; }
+    EntityHandle TakeLastHit() { return std::exchange(drawing_.selectionCursor, EntityHandle{0}); }
     void ShowSelectionCount();
     void AddToCount(double n) { state.count += n; }
     const PickStatistics& Statistics() const { return tester_.Statistics(); }

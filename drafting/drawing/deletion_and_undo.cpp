@@ -49,7 +49,10 @@ void FreeErasedEntities(Drawing& drawing) {
 }
 
 void CommitPendingDeletes(AdderContext& context) {
-    if (IsPendingDeletionCode(context.undo.LastOperation())) FreeErasedEntities(context.drawing);
+    const uint8_t code = context.undo.LastOperation();
+    if (IsPendingDeletionCode(code)) FreeErasedEntities(context.drawing);
+    // A redefined block's former entities are kept only for its undo.
+    if (code == undo_code::kBlock) ForgetBlockUndo(context.drawing);
     context.undo.Forget();
 }
 
@@ -105,16 +108,13 @@ NewestErased EraseNewestEntity(AdderContext& context) {
 void EraseSelection(AdderContext& context) {
     CommitPendingDeletes(context);
     Drawing& drawing = context.drawing;
-    constexpr uint8_t kBothSelectionBits = entity_flag::kSelected | entity_flag::kPreviousSelection;
     ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
         EntityRecord& record = drawing[at];
         if (!record.Selected()) return;
-        uint8_t flags = static_cast<uint8_t>(Flags(record) & ~kBothSelectionBits);
-        if (!IsProtectedImage(record)) {
-            context.draw.DrawEntity(drawing, record, kErase);
-            flags |= entity_flag::kErased;
-        }
-        SetFlags(record, flags);
+        record.SetSelectionBits(false, false);
+        if (IsProtectedImage(record)) return;
+        context.draw.DrawEntity(drawing, record, kErase);
+        record.SetErased(true);
     });
     context.undo.SetUndoOperation(undo_code::kErase);
 }

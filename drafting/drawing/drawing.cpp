@@ -75,6 +75,7 @@ void FreeEntity(Drawing& drawing, EntityHandle entity) {
     if (drawing.picked == entity) drawing.picked = 0;
     if (drawing.current == entity) drawing.current = 0;
     if (drawing.underCursor == entity) drawing.underCursor = 0;
+    if (drawing.selectionCursor == entity) drawing.selectionCursor = 0;
     if (drawing.walkPosition == entity) drawing.walkPosition = record.Next();
     drawing.entities.Free(entity);
 }
@@ -94,7 +95,13 @@ void DeleteFirstEntity(Drawing& drawing) {
     FreeEntity(drawing, first);
 }
 
+void ForgetBlockUndo(Drawing& drawing) {
+    FreeEntityList(drawing, drawing.blockUndo.formerHead);
+    drawing.blockUndo = {};
+}
+
 void FreeBlockDef(Drawing& drawing, BlockHandle block) {
+    if (drawing.blockUndo.block == block) ForgetBlockUndo(drawing);
     if (drawing.blockHead == block) {
         drawing.blockHead = drawing.Block(block).next;
     } else {
@@ -109,6 +116,7 @@ void FreeBlockDef(Drawing& drawing, BlockHandle block) {
 void ClearDrawing(Drawing& drawing) {
     FreeEntityList(drawing, drawing.head);
     while (drawing.blockHead != 0) FreeBlockDef(drawing, drawing.blockHead);
+    ForgetBlockUndo(drawing);
     drawing.walkPosition = 0;
     drawing.memoryError = false;
 }

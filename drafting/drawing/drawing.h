@@ -31,6 +31,16 @@ struct BlockDef {
 
 using RowTable = std::vector<uint32_t>;
 
+// What undoing the last "block" needs: the definition it made or redefined and, for a
+// redefinition, the base point and entities the definition had before. The former entities belong
+// to this record until the undo gives them back or pending deletions are committed.
+struct BlockUndo {
+    BlockHandle block = 0;
+    bool redefined = false;
+    EntityHandle formerHead = 0;
+    Point formerBase;
+};
+
 struct Drawing {
     EntityTable entities;  // the records, their bytes in the drawing's arena
     HandleTable<std::unique_ptr<BlockDef>> blocks;
@@ -42,6 +52,9 @@ struct Drawing {
     EntityHandle underCursor = 0;
     // Where the entities of the last adding operation end: the head the list had before them.
     EntityHandle walkPosition = 0;
+    // The entity the last selection pass hit (the selection cursor).
+    EntityHandle selectionCursor = 0;
+    BlockUndo blockUndo;
     bool memoryError = false;    // an adder found no memory; loops that add stop at it
 
     EntityRecord& operator[](EntityHandle handle) { return entities[handle]; }
@@ -76,7 +89,7 @@ BlockHandle AddBlockDef(Drawing& drawing, std::string name, Point base);
 void AttachRowTable(Drawing& drawing, EntityRecord& image, RowTable table);
 
 // Frees the record, with the row-offset table of an image read from a PCX file, and clears the
-// picked, under-the-cursor and current references that name it; a walk position that names it
+// picked, under-the-cursor, current and selection-cursor references that name it; a walk position that names it
 // moves on to its successor (the mark stays where it was in the list). The record must be
 // unlinked already.
 void FreeEntity(Drawing& drawing, EntityHandle entity);
@@ -84,10 +97,13 @@ void FreeEntity(Drawing& drawing, EntityHandle entity);
 void FreeEntityList(Drawing& drawing, EntityHandle& head);
 // Unlinks the first record of the drawing list and frees it.
 void DeleteFirstEntity(Drawing& drawing);
-// Unlinks the block from the definition list, frees its entities, then the definition.
+// Unlinks the block from the definition list, frees its entities, then the definition; block-undo
+// data that name it are given up (their former entities freed).
 void FreeBlockDef(Drawing& drawing, BlockHandle block);
-// Frees every entity and block definition: the drawing is empty.
+// Frees every entity and block definition and the block-undo data: the drawing is empty.
 void ClearDrawing(Drawing& drawing);
+// Frees the former entities the block-undo data hold and forgets the data.
+void ForgetBlockUndo(Drawing& drawing);
 // Unlinks the entity from the drawing list (after 'predecessor', or at the head when that is 0)
 // and appends it to the block's list; with block 0 the entity is freed.
 void MoveEntityToBlock(Drawing& drawing, EntityHandle entity, EntityHandle predecessor, BlockHandle block);

@@ -47,8 +47,7 @@ EntityHandle CopyInsert(AdderContext& context, const EntityRecord& original, dou
     }
     CurrentProperties properties(context.variables);
     copy.Store<float>(kLevel, 0.0f);
-    copy.SetByte(kKindAndFlags, static_cast<uint8_t>(copy.KindAndFlags() & ~(entity_flag::kSelected |
-                                                                               entity_flag::kPreviousSelection)));
+    copy.SetSelectionBits(false, false);
     copy.SetByte(kLayer, static_cast<uint8_t>(properties.Get(Property::Layer)));
     copy.SetByte(kColour, static_cast<uint8_t>(properties.Get(Property::Colour)));
     copy.SetByte(kWidth, static_cast<uint8_t>(properties.Get(Property::Width)));

@@ -150,11 +150,17 @@ public:
     bool Erased() const { return (KindAndFlags() & entity_flag::kErased) != 0; }
     // The selected bit: what the selection passes, the picks and the scripts mark.
     bool Selected() const { return (KindAndFlags() & entity_flag::kSelected) != 0; }
-    void SetSelected(bool on) {
-        const uint8_t flags = KindAndFlags();
-        SetByte(entity_field::kKindAndFlags,
-                static_cast<uint8_t>(on ? flags | entity_flag::kSelected : flags & ~entity_flag::kSelected));
+    void SetSelected(bool on) { SetFlag(entity_flag::kSelected, on); }
+    // The previous-selection bit: what the last edit of the selection changed, for its undo and
+    // the "previous" selection method.
+    bool PreviousSelection() const { return (KindAndFlags() & entity_flag::kPreviousSelection) != 0; }
+    void SetPreviousSelection(bool on) { SetFlag(entity_flag::kPreviousSelection, on); }
+    // Both selection bits at once.
+    void SetSelectionBits(bool selected, bool previous) {
+        SetFlag(entity_flag::kSelected, selected);
+        SetFlag(entity_flag::kPreviousSelection, previous);
     }
+    void SetErased(bool on) { SetFlag(entity_flag::kErased, on); }
     uint8_t Layer() const { return Head<uint8_t, entity_field::kLayer>(); }
     uint8_t Colour() const { return Head<uint8_t, entity_field::kColour>(); }
     uint8_t Width() const { return Head<uint8_t, entity_field::kWidth>(); }
@@ -179,6 +185,11 @@ public:
     void SetDouble(size_t offset, double value) { Store(offset, value); }
     // The short string at 'offset' (length byte and characters), cut to the record.
     std::string_view ShortString(size_t offset) const;
+
+    void SetFlag(uint8_t flag, bool on) {
+        const uint8_t flags = KindAndFlags();
+        SetByte(entity_field::kKindAndFlags, static_cast<uint8_t>(on ? flags | flag : flags & ~flag));
+    }
 
     // Polylines: the vertex count (n + 1).
     int VertexCount() const { return Byte(entity_field::kLastVertex) + 1; }

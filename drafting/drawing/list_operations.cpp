@@ -1,6 +1,7 @@
 #include "drawing/list_operations.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/block_definitions.h"
@@ -17,17 +18,49 @@ bool Matches(const EntityRecord& record, int32_t filter) {
     return filter >= 1 && filter <= 15 && (record.KindAndFlags() >> 4) == filter;
 }
 
+constexpr uint8_t kOwnFlags = static_cast<uint8_t>(~(entity_flag::kSelected | entity_flag::kPreviousSelection));
+
+// The bytes compared, in order: the level, the head fields the tests keep (flags without the
+// selection bits), then the payload. Waived fields compare as 0.
+template <class Visit>
+void ComparedBytes(const EntityRecord& record, const DuplicateTests& tests, Visit visit) {
+    const auto bytes = record.Bytes();
+    for (size_t i = entity_field::kLevel; i < entity_field::kKindAndFlags; ++i) visit(bytes[i]);
+    visit(static_cast<uint8_t>(record.KindAndFlags() & (tests.flags ? kOwnFlags : 0xF0)));
+    visit(tests.layer ? record.Layer() : uint8_t{0});
+    visit(tests.colour ? record.Colour() : uint8_t{0});
+    visit(tests.width ? record.Width() : uint8_t{0});
+    for (size_t i = kEntityHeadSize; i < bytes.size(); ++i) visit(bytes[i]);
+}
+
+uint64_t BodyHash(const EntityRecord& record, const DuplicateTests& tests) {
+    uint64_t hash = 14695981039346656037ull ^ record.Size();
+    ComparedBytes(record, tests, [&](uint8_t byte) { hash = (hash ^ byte) * 1099511628211ull; });
+    return hash;
+}
+
 bool Duplicates(const EntityRecord& a, const EntityRecord& b, const DuplicateTests& tests) {
-    if (a.Kind() != b.Kind() || a.Size() != b.Size()) return false;
-    // The selection bits tell nothing of the entity itself: the one compared is always selected.
-    constexpr uint8_t kOwnFlags = static_cast<uint8_t>(~(entity_flag::kSelected | entity_flag::kPreviousSelection));
-    if (tests.flags && (a.KindAndFlags() & kOwnFlags) != (b.KindAndFlags() & kOwnFlags)) return false;
-    if (tests.layer && a.Layer() != b.Layer()) return false;
-    if (tests.colour && a.Colour() != b.Colour()) return false;
-    if (tests.width && a.Width() != b.Width()) return false;
-    auto da = a.Bytes().subspan(kEntityHeadSize);
-    auto db = b.Bytes().subspan(kEntityHeadSize);
-    return std::equal(da.begin(), da.end(), db.begin(), db.end());
+    if (a.Size() != b.Size()) return false;
+    const uint8_t flagMask = tests.flags ? kOwnFlags : 0xF0;
+    if (((a.KindAndFlags() ^ b.KindAndFlags()) & flagMask) != 0) return false;
+    if ((tests.layer && a.Layer() != b.Layer()) || (tests.colour && a.Colour() != b.Colour()) ||
+        (tests.width && a.Width() != b.Width()))
+        return false;
+    const auto da = a.Bytes(), db = b.Bytes();
+    return std::equal(da.begin() + entity_field::kLevel, da.begin() + entity_field::kKindAndFlags,
+                      db.begin() + entity_field::kLevel) &&
+           std::equal(da.begin() + kEntityHeadSize, da.end(), db.begin() + kEntityHeadSize);
+}
+
+// Frees the entity that follows 'previous' (the head when that is 0).
+void UnlinkAndFree(Drawing& drawing, EntityHandle previous, EntityHandle at) {
+    const EntityHandle next = drawing[at].Next();
+    if (previous == 0) {
+        drawing.head = next;
+    } else {
+        drawing[previous].SetNext(next);
+    }
+    FreeEntity(drawing, at);
 }
 
 bool Referenced(const Drawing& drawing, BlockHandle block) {
@@ -64,25 +97,37 @@ void MoveEntitiesToListHead(AdderContext& context, int32_t filter) {
     }
 }
 
-int DeleteDuplicateEntities(AdderContext& context, const DuplicateTests& tests) {
+// Duplicates are an equivalence, so an entity goes exactly when an earlier selected entity (one
+// that stays) has its body: one walk keeps, by hash, the selected entities met so far.
+int DeleteDuplicateEntities(AdderContext& context, const DuplicateTests& tests, const DuplicateProgress& progress,
+                            int stride) {
     CommitPendingDeletes(context);
     Drawing& drawing = context.drawing;
+    size_t selected = 0;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) { selected += drawing[at].Selected() ? 1 : 0; });
+    // The selected entities kept so far by the hash of their body; equal hashes chain.
+    std::unordered_multimap<uint64_t, EntityHandle> kept;
+    kept.reserve(selected);
     int freed = 0;
-    for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
-        if (!drawing[at].Selected()) continue;
-        EntityHandle previous = at;
-        EntityHandle later = drawing[at].Next();
-        while (later != 0) {
-            EntityHandle next = drawing[later].Next();
-            if (Duplicates(drawing[at], drawing[later], tests)) {
-                drawing[previous].SetNext(next);
-                FreeEntity(drawing, later);
-                ++freed;
-            } else {
-                previous = later;
-            }
-            later = next;
+    int checked = 0;
+    EntityHandle previous = 0;
+    for (EntityHandle at = drawing.head; at != 0;) {
+        const EntityHandle next = drawing[at].Next();
+        const EntityRecord& record = drawing[at];
+        const uint64_t hash = BodyHash(record, tests);
+        const auto [first, last] = kept.equal_range(hash);
+        const bool duplicate = std::any_of(first, last, [&](const auto& original) {
+            return Duplicates(drawing[original.second], record, tests);
+        });
+        if (duplicate) {
+            UnlinkAndFree(drawing, previous, at);
+            ++freed;
+        } else {
+            if (record.Selected()) kept.emplace(hash, at);
+            previous = at;
         }
+        at = next;
+        if (progress && stride > 0 && ++checked % stride == 0 && !progress(checked, freed)) break;
     }
     return freed;
 }

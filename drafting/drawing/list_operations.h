@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "drawing/entity_adders.h"
@@ -24,9 +25,16 @@ struct DuplicateTests {
     bool colour = true;
     bool width = true;
 };
+// Called every 'stride' entities with the number checked and the number freed so far; false stops
+// the run (Esc), what was freed staying freed.
+using DuplicateProgress = std::function<bool(int checked, int freed)>;
+
 // Commits pending deletions, then for each selected entity frees the later entities of the list
-// that duplicate it. The number freed.
-int DeleteDuplicateEntities(AdderContext& context, const DuplicateTests& tests);
+// that duplicate it: the same record body from the level on (the link never counts), the selection
+// bits aside and the waived head fields aside. One walk with the bodies hashed, so the time grows
+// with the list, not with its square. The number freed.
+int DeleteDuplicateEntities(AdderContext& context, const DuplicateTests& tests, const DuplicateProgress& progress = {},
+                            int stride = 1000);
 
 // Frees the whole drawing list. Nothing of it can be undone, so the undo code becomes 0; every
 // reference into the list (picked, under the cursor, current, walk position) is cleared.

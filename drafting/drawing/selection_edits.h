@@ -7,6 +7,7 @@
 #define LINEWORK_DRAWING_SELECTION_EDITS_H
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "drawing/geometry.h"
@@ -29,7 +30,9 @@ public:
     // --- edits of the selected entities
     // The edit mode 0..3 of the transforms that follow.
     virtual void SetEditMode(int /*mode*/) {}
-    virtual void DefineBlockFromSelection(std::string_view /*name*/, Point /*base*/) {}
+    // The name of the block a selected insert shows that uses 'name' (the definition is refused
+    // and the selection cleared); empty when the block was made.
+    virtual std::string DefineBlockFromSelection(std::string_view /*name*/, Point /*base*/) { return {}; }
     virtual void ExplodeSelection() {}
     virtual void ChangeSelectedEntities(uint32_t /*mask*/) {}
     virtual void MoveSelection(double /*dx*/, double /*dy*/) {}

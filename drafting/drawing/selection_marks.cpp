@@ -7,13 +7,8 @@ void ClearSelection(AdderContext& context, bool keepAsPrevious) {
     ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
         EntityRecord& record = drawing[at];
         const bool selected = record.Selected();
-        uint8_t flags = record.KindAndFlags();
-        if (selected) flags = static_cast<uint8_t>(flags & ~entity_flag::kSelected);
-        if (keepAsPrevious) {
-            flags = selected ? static_cast<uint8_t>(flags | entity_flag::kPreviousSelection)
-                             : static_cast<uint8_t>(flags & ~entity_flag::kPreviousSelection);
-        }
-        record.SetByte(entity_field::kKindAndFlags, flags);
+        record.SetSelected(false);
+        if (keepAsPrevious) record.SetPreviousSelection(selected);
         if (selected) context.draw.DrawEntity(drawing, record, 0);
     });
 }

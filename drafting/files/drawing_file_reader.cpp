@@ -9,6 +9,8 @@
 #include "drawing/block_definitions.h"
 #include "drawing/deletion_and_undo.h"
 #include "drawing/entity_geometry.h"
+#include "drawing/entity_transforms.h"
+#include "drawing/entity_views.h"
 #include "drawing/file_handle.h"
 #include "drawing/file_names.h"
 #include "drawing/pcx_row_index.h"
@@ -39,22 +41,15 @@ constexpr size_t kMaxDrawingName = 127;
 
 enum class Stop { None, FormatError, OutOfMemory };
 
-// Scales, turns and moves a copy as an insert's entities are, and gives it the reference's layer
-// where it lies on layer 0, and the reference's colour, width and highlight where those are set.
+// Scales, turns and moves a copy as an insert's entities are (sizes, angles, mirroring and nested
+// placings with the points), and gives it the reference's layer where it lies on layer 0, and the
+// reference's colour, width and highlight where those are set.
 void TransformThroughReference(EntityRecord& copy, const EntityRecord& reference) {
-    double sx = reference.Double(kXScale);
-    double sy = reference.Double(kYScale);
-    double angle = reference.Double(kRotation);
-    double ox = reference.Double(kReferenceX);
-    double oy = reference.Double(kReferenceY);
-    double cosA = std::cos(angle);
-    double sinA = std::sin(angle);
-    ForEachPointOffset(copy, [&](size_t at) {
-        double x = copy.Double(at) * sx;
-        double y = copy.Double(at + 8) * sy;
-        copy.SetDouble(at, ox + x * cosA - y * sinA);
-        copy.SetDouble(at + 8, oy + x * sinA + y * cosA);
-    });
+    const ReferenceView placing(reference);
+    const TransformSwitches switches;
+    ScaleEntity(copy, 0, 0, {0, 0}, placing.XScale(), placing.YScale(), switches);
+    RotateEntity(copy, {0, 0}, placing.Rotation(), switches);
+    MoveEntity(copy, placing.Insertion().x, placing.Insertion().y);
     copy.SetByte(kKindAndFlags, static_cast<uint8_t>(copy.KindAndFlags() | (reference.KindAndFlags() & 1)));
     if (copy.Layer() == 0) copy.SetByte(kLayer, reference.Layer());
     if (reference.Colour() != 0) copy.SetByte(kColour, reference.Colour());

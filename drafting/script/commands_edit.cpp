@@ -30,7 +30,8 @@ bool Interactive(CommandContext& c, int numbers, EditStep step, int modeWord) {
 Result Block(CommandContext& c) {
     std::string name = c.Name(3);
     if (c.engine.Failed()) return Result::StopRun;
-    c.Edits().DefineBlockFromSelection(name, c.PointAt(1));
+    const std::string refusal = c.Edits().DefineBlockFromSelection(name, c.PointAt(1));
+    if (!refusal.empty()) c.Host().ShowError("Block would contain itself: " + refusal);
     return kNext;
 }
 

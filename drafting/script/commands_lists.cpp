@@ -1,4 +1,6 @@
 // Undo, and the operations on the whole drawing list and the block definitions.
+#include <string>
+
 #include "drawing/deletion_and_undo.h"
 #include "drawing/list_operations.h"
 #include "script/script_commands.h"
@@ -40,8 +42,15 @@ Result TopList(CommandContext& c) {
     return kNext;
 }
 
+// The progress shows as checked "/" freed in the prompt; Esc (the run's stop request, seen once
+// the window messages are let through) stops the deletion where it is.
 Result KillDuplicates(CommandContext& c) {
-    DeleteDuplicateEntities(c.adders, {c.Val(1) != 0, c.Val(2) != 0, c.Val(3) != 0, c.Val(4) != 0});
+    const auto progress = [&c](int checked, int freed) {
+        c.Host().ShowPrompt(std::to_string(checked) + "/" + std::to_string(freed));
+        c.Host().PumpMessages();
+        return !c.engine.StopRequested();
+    };
+    DeleteDuplicateEntities(c.adders, {c.Val(1) != 0, c.Val(2) != 0, c.Val(3) != 0, c.Val(4) != 0}, progress);
     return kNext;
 }
 

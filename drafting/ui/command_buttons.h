@@ -21,6 +21,10 @@ struct CommandButton {
     int prompt1 = 0, prompt2 = 0, idlePrompt = 0;
     // Zoom window sets its code only from the idle state with no script running.
     bool codeOnlyWhenIdle = false;
+    // The edits: the message of the selection step pushed over the edit (0: none), and whether
+    // that selection is a crossing window (the stretch's window) instead of single picks.
+    int selectionPrompt = 0;
+    bool crossingSelection = false;
 };
 
 // The command button of speed button n; none for buttons of other kinds.
@@ -28,6 +32,16 @@ std::optional<CommandButton> CommandButtonOf(int n);
 
 // The step the button pushes, its texts taken from 'message'.
 PushRequest CommandButtonRequest(const CommandButton& command, const std::function<std::string(int)>& message);
+
+// The edit button that starts the edit of that kind (rotate, stretch, scale, move, copy, erase).
+std::optional<CommandButton> EditCommandButton(uint8_t kind);
+
+// Starts an edit of the selection: the edit's step, and over it the selection step that gathers
+// what it edits (erase clears the selection first; the stretch selects by a crossing window, which
+// becomes its window, the others by picks that fall back to a window). False when the steps
+// could not be pushed.
+bool StartEditCommand(CommandStates& steps, SelectionEngine& selection, const CommandButton& command,
+                      const std::function<std::string(int)>& message);
 
 }  // namespace linework
 

@@ -22,7 +22,7 @@ bool DrawingSelection::SelectEntities() {
     const int changed = core_.SelectEntities();
     // A replacing pick changes two entities and counts none: it still found one.
     const bool singleHit = core_.state.method == select_method::kPick || core_.state.method == select_method::kLast;
-    return changed != 0 || (singleHit && core_.state.lastHit != 0);
+    return changed != 0 || (singleHit && core_.LastHit() != 0);
 }
 
 void DrawingSelection::UnpickLast() {

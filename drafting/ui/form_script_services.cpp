@@ -139,7 +139,7 @@ bool FormScriptServices::BeginLinePick(int32_t sound, std::string_view prompt) {
     if (!side || StepWaiting()) return false;
     CommandStates& steps = side->Commands();
     side->Selection().SelectPickMethod();
-    side->Selection().Core().state.lastHit = 0;
+    side->Selection().Core().TakeLastHit();
     steps.SetEditButtonsMode(2);
     PushRequest push = StepRequest(command_kind::kObjectSelection);
     push.set1 = {std::string(prompt), "", sound};
@@ -154,7 +154,7 @@ LinePickAnswer FormScriptServices::TakeLinePick() {
     SimpleDrafting* side = form_.SimpleSide();
     stepDepth_ = 0;
     if (!side) return {};
-    const EntityHandle hit = std::exchange(side->Selection().Core().state.lastHit, EntityHandle{0});
+    const EntityHandle hit = side->Selection().Core().TakeLastHit();
     const Drawing& drawing = form_.Engine().drawing;
     const auto segment = NearestPolylineSegment(drawing, hit, side->Commands().LastPoint());
     if (!segment) return {};

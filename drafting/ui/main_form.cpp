@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "drawing/block_definitions.h"
+#include "drawing/entity_builders.h"
 #include "drawing/layer_table.h"
 #include "ui/close_query.h"
 #include "ui/form_command_line.h"
@@ -129,7 +131,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     } else {
         commandSurface_ = std::make_unique<FormCommandSurface>(*this);
         simpleDrafting_ = std::make_unique<SimpleDrafting>(*paintBox_, engine_->image, engine_->drawing,
-                                                           *commandSurface_, engine_->numberInput.grammar);
+                                                           *commandSurface_, engine_->numberInput.grammar, engine_->undo);
         drafting_ = simpleDrafting_.get();
         simpleDrafting_->SetFontFolder(programFolder_);
         commands_->SetDrawHook(simpleDrafting_->ScreenDrawHook());
@@ -473,12 +475,37 @@ bool MainForm::PumpMessages() {
 void MainForm::SetCommandText(std::string_view text) { prompts_->SetCommandEditText(text); }
 
 // The block goes where the user clicks; its scales and angle wait for the add that follows.
-std::optional<Point> MainForm::RunInsertStep(std::string_view /*block*/, double /*xScale*/, double /*yScale*/,
-                                             double /*angle*/) {
-    return scriptServices_->RunInsertStep();
+// The insert follows the cursor, scaled and turned, while its step waits for the point.
+std::optional<Point> MainForm::RunInsertStep(std::string_view block, double xScale, double yScale, double angle) {
+    const BlockHandle shown = FindBlockDef(engine_->drawing, block);
+    if (!simpleDrafting_ || shown == 0) return scriptServices_->RunInsertStep();
+    EntityRecord insert = MakeInsert(shown, {0, 0});
+    InsertWriter placing(insert);
+    placing.SetXScale(xScale);
+    placing.SetYScale(yScale);
+    placing.SetRotation(angle);
+    simpleDrafting_->StartPlacementPreview(std::move(insert), {0, 0});
+    const std::optional<Point> at = scriptServices_->RunInsertStep();
+    if (simpleDrafting_) simpleDrafting_->EndPlacementPreview();
+    return at;
 }
 
-bool MainForm::WaitForCommandStep() { return scriptServices_->WaitForCommandStep(); }
+// The sketch draws from where the cursor is while its step waits; a click ends it, Esc too. The script's walk position, set after this, lets one "u" take the whole sketch back.
+void MainForm::StartSketchStep(double /*value*/, std::string_view text) {
+    if (!simpleDrafting_) return;
+    PointStepRequest request;
+    request.prompt1 = std::string(text);
+    if (!scriptServices_->BeginPointStep(request)) return;
+    simpleDrafting_->SetSketching(true);
+    sketching_ = true;
+}
+
+bool MainForm::WaitForCommandStep() {
+    const bool stop = scriptServices_->WaitForCommandStep();
+    if (sketching_ && simpleDrafting_) simpleDrafting_->SetSketching(false);
+    sketching_ = false;
+    return stop;
+}
 
 // --- SystemVariableEffects
 

@@ -190,6 +190,8 @@ private:
     std::optional<std::string> ChoosePrinter(bool setup, const std::string& current) override;
     std::optional<Point> RunInsertStep(std::string_view block, double xScale, double yScale, double angle) override;
     bool WaitForCommandStep() override;
+    void StartEditStep(EditStep step, int editMode) override;
+    void StartSketchStep(double value, std::string_view text) override;
 
     // SystemVariableEffects.
     void TimerChanged(int timer, bool enabled, uint32_t intervalMs) override;
@@ -245,6 +247,7 @@ private:
     bool blinkPhase_ = false;
     bool closing_ = false;
     bool quitAfterRun_ = false;
+    bool sketching_ = false;  // a script's sketch step runs: the tracker adds lines as the cursor moves
     bool pickListOpen_ = false;
     bool fineZoom_ = false;
     int popupAnswer_ = 0;

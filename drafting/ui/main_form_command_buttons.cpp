@@ -18,8 +18,22 @@ void MainForm::CommandButtonClick(int n) {
     }
     const bool idle = !drafting_->CommandActive();
     if (commandLine_ && (idle || !command->codeOnlyWhenIdle)) commandLine_->Line().SetLastCommandCode(command->code);
-    simpleDrafting_->Commands().PushCommandState(
-        CommandButtonRequest(*command, [this](int message) { return std::string(texts_.Message(message)); }));
+    const auto message = [this](int number) { return std::string(texts_.Message(number)); };
+    if (command->selectionPrompt != 0) {
+        StartEditCommand(simpleDrafting_->Commands(), simpleDrafting_->Selection(), *command, message);
+        return;
+    }
+    simpleDrafting_->Commands().PushCommandState(CommandButtonRequest(*command, message));
+}
+
+// A script's edit given without its numbers: the same steps as its button, the mode kept.
+void MainForm::StartEditStep(EditStep step, int /*editMode: the script's state keeps it*/) {
+    static constexpr uint8_t kKinds[] = {command_kind::kCopy, command_kind::kMove, command_kind::kRotate,
+                                         command_kind::kScale, command_kind::kStretch};
+    const std::optional<CommandButton> command = EditCommandButton(kKinds[static_cast<size_t>(step)]);
+    if (!command || !simpleDrafting_) return;
+    StartEditCommand(simpleDrafting_->Commands(), simpleDrafting_->Selection(), *command,
+                     [this](int number) { return std::string(texts_.Message(number)); });
 }
 
 }  // namespace linework

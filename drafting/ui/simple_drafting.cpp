@@ -20,15 +20,15 @@ constexpr int kGridSnapButton = 30;
 }  // namespace
 
 SimpleDrafting::SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage& image, Drawing& drawing,
-                               CommandSurface& surface, const NumberGrammar& grammar)
+                               CommandSurface& surface, const NumberGrammar& grammar, UndoRecorder& undo)
     : paintBox_(paintBox),
       image_(image),
       drawing_(drawing),
       layers_(image),
       view_(image),
-      regenerator_(view_, layers_, settings_, lettering_.With(placeholders_)),
+      regenerator_(view_, layers_, settings_, Renderers()),
       tracker_(view_, static_cast<TrackingHost&>(*this)),
-      adders_{drawing, image, undo_, NoDrawing(), {}, {}, 0},
+      adders_{drawing, image, undo, NoDrawing(), {}, {}, 0},
       selection_(drawing, image, surface, [this] { return view_.GetViewTransform().scale; },
                  [this](EntityHandle) { paintBox_.Invalidate(); }),
       edits_(selection_.Core(), adders_, [this] { return view_.GetViewTransform().scale; }),
@@ -38,6 +38,7 @@ SimpleDrafting::SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage
     regenerator_.options.foregroundCache = true;
     tracker_.drawing = &drawing_;
     tracker_.layers = &layers_;
+    edits_.Pieces().SetRenderers(Renderers());
 }
 
 void SimpleDrafting::SetPanels(StatusPanelParts parts, ViewButtons buttons) {

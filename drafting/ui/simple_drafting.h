@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/block_insert_renderer.h"
 #include "display/cursor_tracker.h"
 #include "display/display_modes.h"
 #include "display/engine_selection_edits.h"
@@ -55,11 +56,17 @@ class SimpleDrafting : public DraftingOperations,
                        private CursorTracking {
 public:
     // The command steps take their prompts and buttons from 'surface' and the user's angle unit
-    // from 'grammar'.
+    // from 'grammar'. 'undo' is the program's one level of undo, which the scripts share.
     SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage& image, Drawing& drawing, CommandSurface& surface,
-                   const NumberGrammar& grammar);
+                   const NumberGrammar& grammar, UndoRecorder& undo);
 
     void PopCommandState() override { commands_.PopCommandState(); }
+    // The entity waiting for its place (an insert of a script's "insert" without a point) follows
+    // the cursor in the overlay, its insertion point at the cursor, until the preview ends.
+    void StartPlacementPreview(EntityRecord placing, Point insertion);
+    void EndPlacementPreview() { EndSelectionPreview(); }
+    // The freehand sketch: while on, every move of the cursor adds a line from where it was.
+    void SetSketching(bool on) { tracker_.SetSketching(on); }
     bool CommandActive() const override { return commands_.CommandActive(); }
     bool HasActiveCommandCode() const override { return commands_.HasActiveCommandCode(); }
     bool SelectionStepActive() const override { return commands_.SelectionStepActive(); }
@@ -137,7 +144,11 @@ private:
     void CentreViewOn(Point at) override;
     COLORREF Background() const;
     PixelSize PaintBoxSize() const { return {paintBox_.Width(), paintBox_.Height()}; }
-    KindRenderers Renderers() { return lettering_.With(placeholders_); }
+    KindRenderers Renderers() {
+        KindRenderers renderers = lettering_.With(placeholders_);
+        renderers.insert = &inserts_;
+        return renderers;
+    }
     void Report(int message);
     void RefreshPanels() override;
 
@@ -149,6 +160,8 @@ private:
     bool PreviewInterrupted() override;
     void PumpPending() override;
     void CursorMoved(Point world, TrackedStep& step) override;
+    // Sketching: each move of the cursor adds the line from where it was.
+    void AddSketchSegment(Point from, Point to) override;
     bool BindTrackerCanvas();
     // What the command on top asks of the tracking.
     void SyncTrackedStep(TrackedStep& step) const;
@@ -182,6 +195,7 @@ private:
     DisplaySettings settings_;
     PlaceholderRenderers placeholders_;
     Lettering lettering_;
+    BlockInsertRenderer inserts_{drawing_};
     Regenerator regenerator_;
     CursorTracker tracker_;
     winforms::Bitmap backdrop_;
@@ -190,7 +204,6 @@ private:
     StatusPanelState panelState_;
     int storedView_ = 0;
     bool regenerating_ = false;
-    UndoRecorder undo_;
     AdderContext adders_;
     // The lines and circles entered during the running command, for the intersection markers.
     std::vector<CursorTracker::Construction> constructions_;

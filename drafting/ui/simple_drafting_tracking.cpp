@@ -100,6 +100,12 @@ void SimpleDrafting::PurgeSnapMarkers() {
 
 // The segment a polyline step has just added meets the lines entered before it: the crossings
 // become temporary markers to snap to.
+void SimpleDrafting::AddSketchSegment(Point from, Point to) {
+    if (from == to) return;
+    const Point ends[] = {from, to};
+    if (AddPolyline(adders_, ends, false, false) != 0) paintBox_.Invalidate();
+}
+
 void SimpleDrafting::AddSnapMarkersOf(const Drawing& drawing, EntityHandle entity) {
     if (!drawing.entities.Holds(entity) || drawing[entity].Kind() != EntityKind::Polyline) return;
     const PolylineView line(drawing[entity]);
@@ -133,6 +139,14 @@ void SimpleDrafting::StartSelectionPreview(Point base) {
         const EntityRecord& record = drawing_[entity];
         if (!record.Erased() && record.Selected()) preview_->entities.push_back(entity);
     });
+    tracker_.preview = preview_.get();
+}
+
+void SimpleDrafting::StartPlacementPreview(EntityRecord placing, Point insertion) {
+    EndSelectionPreview();
+    preview_ = std::make_unique<DragPreview>(view_, layers_, settings_, Renderers());
+    preview_->base = insertion;
+    preview_->placing = std::move(placing);
     tracker_.preview = preview_.get();
 }
 

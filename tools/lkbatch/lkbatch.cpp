@@ -1,8 +1,9 @@
 // lkbatch: runs the drafting program's script engine without windows, for tests and script
 // authors.
 //
-//   lkbatch --dir FOLDER [--script NAME] [--line "LINE"]... [--max-lines N] [--dump-sysvars]
-//           [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-exploded] [--load DRAWING]
+//   lkbatch --dir FOLDER [--script NAME] [--line "LINE"]... [--lines FILE] [--max-lines N]
+//           [--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-each]
+//           [--dump-exploded] [--load DRAWING]
 //
 // FOLDER is the program folder (a host path) that file names are completed against. --script
 // loads a program file there from line 1 and runs it; each --line is run as a typed command line
@@ -23,6 +24,9 @@
 // prints each entity of the drawing (newest first) followed by the pieces exploding it gives,
 // indented by two blanks (texts as their stroke polylines in the fonts of FOLDER, dimensions as
 // lines, arcs and a text).
+// --dump-each prints the drawing after each --line, under "== after line N", so a test sees an
+// edit and its undo in one run. --lines FILE takes each line of the host file (UTF-8, blank lines
+// and lines starting with "#" skipped) as a --line.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,8 +83,32 @@ struct Options {
     bool dumpEntities = false;
     bool dumpLayerNames = false;
     bool dumpExploded = false;
+    bool dumpEach = false;
     std::string load;
 };
+
+// The typed lines of a host file, as the store takes them (Windows-1250).
+bool ReadLines(const char* path, std::vector<std::string>& lines) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "lkbatch: cannot read %s\n", path);
+        return false;
+    }
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] != '#') lines.push_back(winplat::cp1250::fromUtf8(line));
+        start = end + 1;
+    }
+    return true;
+}
 
 bool Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +120,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.script = argv[++i];
         } else if (arg == "--line" && hasValue) {
             options.lines.emplace_back(argv[++i]);
+        } else if (arg == "--lines" && hasValue) {
+            if (!ReadLines(argv[++i], options.lines)) return false;
         } else if (arg == "--max-lines" && hasValue) {
             options.maxLines = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--dump-sysvars") {
@@ -106,6 +136,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.dumpLayerNames = true;
         } else if (arg == "--dump-exploded") {
             options.dumpExploded = true;
+        } else if (arg == "--dump-each") {
+            options.dumpEach = true;
         } else {
             return false;
         }
@@ -199,9 +231,9 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: lkbatch --dir FOLDER [--script NAME] [--line \"LINE\"]... [--max-lines N] "
-                     "[--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-exploded] "
-                     "[--load DRAWING]\n");
+                     "usage: lkbatch --dir FOLDER [--script NAME] [--line \"LINE\"]... [--lines FILE] [--max-lines N] "
+                     "[--dump-sysvars] [--dump-store] [--dump-entities] [--dump-layer-names] [--dump-each] "
+                     "[--dump-exploded] [--load DRAWING]\n");
         return 2;
     }
     auto lines = CleanedLines(options.lines);
@@ -238,11 +270,16 @@ int main(int argc, char** argv) {
             host.failed = true;
         }
     }
+    int typed = 0;
     for (const std::string& line : *lines) {
         // A typed line ends the run at its end, as the program's command hook ends it.
         engine.store.SetLine(1, line);
         engine.store.SetLine(2, "stop");
         engine.RunProgram();
+        if (options.dumpEach) {
+            std::printf("== after line %d\n", ++typed);
+            std::fputs(winplat::cp1250::toUtf8(linework::DumpDrawing(engine.drawing)).c_str(), stdout);
+        }
     }
     if (options.dumpStore) DumpStore(engine.store);
     if (options.dumpSysvars) DumpSysvars(engine);

@@ -342,7 +342,7 @@ TEST_F(SelectionTest, NewestNAndLast) {
     engine.state.countLimit = 3;
     EXPECT_EQ(Run(select_method::kNewest), (Names{"older", "newer", "newest"}));
     EXPECT_EQ(Run(select_method::kLast), Names{"newest"});
-    EXPECT_EQ(engine.state.lastHit, handles["newest"]);
+    EXPECT_EQ(engine.LastHit(), handles["newest"]);
     engine.SelectEntities();  // the newest is selected already: the next one
     EXPECT_EQ(Selected(), (Names{"newer", "newest"}));
 }

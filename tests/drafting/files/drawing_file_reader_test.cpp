@@ -471,6 +471,24 @@ TEST_F(DrawingFileReader, AReferenceIsDrawnTransformedFromItsParseUntilTheFileCh
     EXPECT_EQ(cache_.Parses(), 2u);
 }
 
+// A reference places its texts and nested inserts as an insert places its members: a text's
+// height and width follow the scale and its angle the turn, a nested insert's scales and angle too.
+TEST_F(DrawingFileReader, AReferenceScalesTextsAndNestedInsertsNotOnlyPoints) {
+    ASSERT_TRUE(writer_.Build("SIZES", R"({"blocks": [{"name": "B", "base": [0, 0], "entities": [
+            {"kind": "polyline", "vertices": [[0, 0], [1, 0]]}]}],
+        "entities": [
+        {"kind": "text", "at": [1, 0], "height": 2, "charwidth": 1.5, "angle": 0.25, "justify": 0, "text": "A"},
+        {"kind": "insert", "block": "B", "at": [0, 1], "scale": [0.5, 0.5], "angle": 0.75}]})"));
+    EntityRecord reference = ReferenceOnLayer9(3);
+    reference.SetDouble(entity_field::kYScale, 2);
+    reference.SetDouble(entity_field::kRotation, 0.5);
+    DrawingFileContext context = Context();
+    EXPECT_EQ(LoadDrawing(context, Through(reference, "SIZES")), 0);
+    ASSERT_EQ(draw_.drawn.size(), 2u);
+    EXPECT_NE(draw_.drawn[0].find(" height=4 charwidth=4.5 angle=0.75 "), std::string::npos) << draw_.drawn[0];
+    EXPECT_NE(draw_.drawn[1].find(" scale=(1.5,1) angle=1.25 "), std::string::npos) << draw_.drawn[1];
+}
+
 // Only what lies on layer 0 takes the reference's layer; the rest keeps its own, both on the first
 // parse and when drawn again from the cache.
 TEST_F(DrawingFileReader, AReferencedEntityKeepsItsOwnLayerUnlessItIsZero) {

@@ -45,8 +45,9 @@ struct RecordingEdits : SelectionEdits {
     void SelectPickMethod(SelectionSettings&) override { calls.emplace_back("pick"); }
     void SelectionSettingsChanged(const SelectionSettings&) override { calls.emplace_back("settings"); }
     void SetEditMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
-    void DefineBlockFromSelection(std::string_view name, Point base) override {
+    std::string DefineBlockFromSelection(std::string_view name, Point base) override {
         calls.push_back("block " + std::string(name) + " " + N(base.x) + " " + N(base.y));
+        return {};
     }
     void ExplodeSelection() override { calls.emplace_back("explode"); }
     void ChangeSelectedEntities(uint32_t mask) override { calls.push_back("change " + std::to_string(mask)); }

@@ -181,6 +181,79 @@ TEST_F(FormScriptStepsTest, InsertWithoutAPointPlacesTheBlockWhereTheUserClicks)
     EXPECT_EQ(form->Drafting().CommandDepth(), 0);
 }
 
+// While the step waits the insert follows the cursor with the scales and angle the script gave;
+// the preview ends with the step.
+TEST_F(FormScriptStepsTest, TheInsertFollowsTheCursorWhileItsStepWaits) {
+    Start();
+    Drawing& drawing = form->Engine().drawing;
+    const BlockHandle door = AddBlockDef(drawing, "DOOR", {0, 0});
+    const Point leaf[] = {{0, 0}, {0, 10}};
+    AppendToBlock(drawing, door, MakePolyline(leaf));
+    double xScale = 0, angle = 0;
+    size_t drawn = 0;
+    h.answer(ModalKind::Form, kStepWaitName, [&](const ModalLoop&) -> std::optional<INT_PTR> {
+        const POINT at = form->PaintBox1().ClientToScreen({120, 90});
+        h.mouseMove(at.x, at.y);
+        h.pump();
+        if (const DragPreview* preview = Side().Tracker().preview; preview && preview->placing) {
+            xScale = InsertView(preview->placing).XScale();
+            angle = InsertView(preview->placing).Rotation();
+            drawn = preview->Drawn();
+        }
+        h.click(at.x, at.y);
+        return std::nullopt;
+    });
+    ASSERT_EQ(RunLines("insert DOOR 2 3 0.5"), "");
+    EXPECT_EQ(xScale, 2);
+    EXPECT_EQ(angle, 0.5);
+    EXPECT_EQ(drawn, 1u);
+    EXPECT_EQ(Side().Tracker().preview, nullptr);
+    ASSERT_NE(drawing.head, 0u);
+    EXPECT_EQ(drawing[drawing.head].Kind(), EntityKind::BlockInsert);
+}
+
+// The sketch adds a line for each move of the cursor while its step waits; the click ends it, and
+// one undo takes the whole sketch back.
+TEST_F(FormScriptStepsTest, TheSketchDrawsLinesAsTheCursorMovesUntilTheClick) {
+    Start();
+    const POINT start = form->PaintBox1().ClientToScreen({100, 100});
+    h.mouseMove(start.x, start.y);
+    h.pump();
+    std::string prompt;
+    h.answer(ModalKind::Form, kStepWaitName, [&](const ModalLoop&) -> std::optional<INT_PTR> {
+        prompt = form->Label1().Caption();
+        for (POINT to : {POINT{120, 100}, POINT{120, 80}, POINT{140, 80}}) {
+            const POINT at = form->PaintBox1().ClientToScreen(to);
+            h.mouseMove(at.x, at.y);
+            h.pump();
+        }
+        h.click(form->PaintBox1().ClientToScreen({140, 80}).x, form->PaintBox1().ClientToScreen({140, 80}).y);
+        return std::nullopt;
+    });
+    ASSERT_EQ(RunLines("sketch 0 \"Kresli\""), "");
+    EXPECT_EQ(prompt, "Kresli ");
+    const Drawing& drawing = form->Engine().drawing;
+    std::vector<std::pair<Point, Point>> lines;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
+        const PolylineView line(drawing[at]);
+        lines.emplace_back(line.Vertex(0), line.Vertex(1));
+    });
+    const auto world = [&](int x, int y) { return PointAt(x, y); };
+    const std::vector<std::pair<Point, Point>> expected{{world(120, 80), world(140, 80)},
+                                                        {world(120, 100), world(120, 80)},
+                                                        {world(100, 100), world(120, 100)}};
+    EXPECT_EQ(lines, expected);
+    // The mouse moves on after the sketch: nothing more is added.
+    const POINT later = form->PaintBox1().ClientToScreen({200, 200});
+    h.mouseMove(later.x, later.y);
+    h.pump();
+    size_t count = 0;
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle) { ++count; });
+    EXPECT_EQ(count, 3u);
+    ASSERT_EQ(RunLines("u"), "");
+    ForEachEntity(drawing, drawing.head, [&](EntityHandle at) { EXPECT_TRUE(drawing[at].Erased()); });
+}
+
 TEST_F(FormScriptStepsTest, EscDuringTheInsertStepAddsNothingAndStopsTheRun) {
     Start();
     Drawing& drawing = form->Engine().drawing;

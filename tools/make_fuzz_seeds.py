@@ -245,6 +245,15 @@ FORMATS = {
     ),
 }
 # The form library reads the same BMP files as the image library, with a reader of its own.
+# Plot files of two independent plot programs; the target's own seeds are slides.
+FORMATS["plot_import_fuzz"] = (
+    {"gnuplot": "gnuplot-nox", "graph": "plotutils"},
+    [
+        ("gnuplot.plt", "gnuplot -e \"set terminal hpgl; set output 'gnuplot.plt'; set samples 40; "
+                        "plot sin(x) title 'sin'\" < /dev/null"),
+        ("graph.plt", "printf '0 0\\n1 1\\n2 4\\n' | graph -T hpgl -m 1 -S 4 > graph.plt"),
+    ],
+)
 FORMATS["form_bitmap_fuzz"] = FORMATS["bmp_load_fuzz"]
 # The reader's cursor-image read takes the same cursor files (their 1-bit entries are its own).
 FORMATS["cursor_image_fuzz"] = FORMATS["cursor_file_fuzz"]

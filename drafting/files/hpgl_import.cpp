@@ -118,9 +118,14 @@ private:
     bool Stopped() const { return stopped_ || c_.drawing.memoryError; }
 
     void Take(char c) {
+        if (escape_ != Escape::None) return SkipDeviceControl(c);
         if (labelMode_) {
             if (c == terminator_) return FinishLabel();
             if (static_cast<unsigned char>(c) >= 32) label_ += c;
+            return;
+        }
+        if (c == kEscape) {
+            escape_ = Escape::Dot;
             return;
         }
         if (static_cast<unsigned char>(c) < 32) return;
@@ -134,6 +139,19 @@ private:
         }
     }
 
+    // The device-control sequences plot drivers put around the drawing ("ESC.Y", "ESC.I81;;17:")
+    // speak to the plotter's interface, not its pen: the ones with parameters end at ':'.
+    void SkipDeviceControl(char c) {
+        if (escape_ == Escape::Dot) {
+            escape_ = c == '.' ? Escape::Letter : Escape::None;
+        } else if (escape_ == Escape::Letter) {
+            static constexpr std::string_view kWithParameters{"@HIMNPQST"};
+            escape_ = kWithParameters.find(Upper(c)) != std::string_view::npos ? Escape::Parameters : Escape::None;
+        } else if (c == ':') {
+            escape_ = Escape::None;
+        }
+    }
+
     void Execute() {
         std::string text(Trimmed(gathered_));
         lastText_ = text;
@@ -143,11 +161,13 @@ private:
         if (text == "PM0") return BeginPolygon();
         if (text == "PM2") {
             polygonMode_ = false;
+            closedByPen_ = penDown_;
             return;
         }
         std::vector<double> numbers = ParseNumbers(text);
         if (polygonMode_) return AddPolygonVertices(text, numbers);
         if (text == "FP") return FillPolygon();
+        if (text == "EP") return EdgePolygon();
         std::string_view mnemonic = std::string_view(text).substr(0, 2);
         for (const Instruction& instruction : kInstructions) {
             if (mnemonic == instruction.name) return (this->*instruction.handler)(numbers);
@@ -262,6 +282,24 @@ private:
         AddPolyline(c_, polygon_, true, true);
     }
 
+    // The last polygon's outline with the current line type: closed when the pen was down as the
+    // polygon ended, open when it was lifted first (the way plot drivers write strokes that are
+    // no closed shapes).
+    void EdgePolygon() {
+        if (polygon_.size() < 2) return;
+        UseProperties(MapImportedLineType(lineType_));
+        std::vector<Point> outline = polygon_;
+        if (closedByPen_ && outline.size() > 2) outline.push_back(outline.front());
+        if (outline.size() <= static_cast<size_t>(kMaxPolylineVertices)) {
+            AddPolyline(c_, outline, false, true);
+            return;
+        }
+        AddPolyline(c_, polygon_, false, true);
+        if (!closedByPen_) return;
+        const std::array<Point, 2> closing{polygon_.back(), polygon_.front()};
+        AddPolyline(c_, closing, false, true);
+    }
+
     // Labels ----------------------------------------------------------------------------------
 
     void FinishLabel() {
@@ -324,6 +362,9 @@ private:
     std::map<std::string, int> notes_;
     std::map<std::string, int> skipped_;
 
+    enum class Escape { None, Dot, Letter, Parameters };
+    static constexpr char kEscape = 27;
+    Escape escape_ = Escape::None;
     std::string gathered_;
     std::string lastText_;
     std::string label_;
@@ -342,6 +383,7 @@ private:
     int32_t origin_ = 1;
     int32_t charSet_ = 0;
     bool polygonMode_ = false;
+    bool closedByPen_ = true;
     std::vector<Point> polygon_;
 };
 

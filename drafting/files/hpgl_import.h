@@ -4,8 +4,10 @@
 // same afterwards.
 //
 // What a plotter would draw is what the drawing gets: coordinate lists after PD, PU and PA are
-// drawn pair by pair, an arc leaves the pen at its end, an arc with the pen up only moves it, and
-// label sizes (centimetres in the file) are converted to plotter units. Instructions the import
+// drawn pair by pair, an arc leaves the pen at its end, an arc with the pen up only moves it, a
+// polygon's outline is drawn by EP as its fill is by FP (closed unless the pen was lifted before
+// the polygon ended), label sizes (centimetres in the file) are
+// converted to plotter units, and the plotter's device-control sequences are passed over. Instructions the import
 // does not take (relative plotting, scaling, the plotter's own set-up) are counted in a log.
 #ifndef LINEWORK_FILES_HPGL_IMPORT_H
 #define LINEWORK_FILES_HPGL_IMPORT_H

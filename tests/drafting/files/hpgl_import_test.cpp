@@ -124,6 +124,12 @@ TEST_F(HpglImport, EachInstructionAddsWhatAPlotterWouldDraw) {
         {"LB\x03LBEND", {"text 0/0/0/0: (0,0) h150 w114 a0 \"END\""}},
         // A circle of radius 0 is left out, and the import goes on.
         {"CI0;PD10,0;", {"line 0/0/0/1: (0,0) (10,0)"}},
+        // EP draws the last polygon's outline, closed.
+        {"PU0,0;PM0;PD;PA10,0,10,10;PM2;PU;EP;", {"polyline 0/0/0/1: (0,0) (10,0) (10,10) (0,0)"}},
+        // With the pen lifted before the polygon ended, the outline stays open.
+        {"PU0,0;PM0;PD;PA10,0,10,10;PU;PM2;EP;", {"polyline 0/0/0/1: (0,0) (10,0) (10,10)"}},
+        // Device-control sequences of plot drivers are passed over, with their parameters.
+        {"\x1b.Y\n\x1b.I81;;17:\x1b.N;19:\x1b.M500:\nPD5,5;\x1b.Z", {"line 0/0/0/1: (0,0) (5,5)"}},
         // Control characters between letters and digits are dropped.
         {"P\nD1\r\n0,5;", {"line 0/0/0/1: (0,0) (10,5)"}},
     };
@@ -173,6 +179,23 @@ TEST_F(HpglImport, APolygonKeepsThePenPlaceAndAtMost255MoreVertices) {
         const EntityRecord& fill = drawing_[drawing_.head];
         EXPECT_EQ(fill.Byte(kLastVertex), std::min(more, 255));
         EXPECT_EQ(fill.Double(kVertices), 1.0) << "the first vertex is where the pen was";
+    }
+}
+
+TEST_F(HpglImport, AnOutlineTooLongForOneRecordIsClosedByALine) {
+    for (int more : {254, 255}) {
+        SCOPED_TRACE(more);
+        drawing_ = Drawing();
+        std::string hpgl = "PU0,0;PM0;";
+        for (int i = 1; i <= more; ++i) hpgl += "PD" + std::to_string(i) + "," + std::to_string(i % 2) + ";";
+        Entities added = Import(hpgl + "PM2;PU;EP;");
+        if (more == 254) {
+            ASSERT_EQ(added.size(), 1u) << "255 vertices and the first again fit one record";
+            EXPECT_EQ(drawing_[drawing_.head].Byte(kLastVertex), 255);
+        } else {
+            ASSERT_EQ(added.size(), 2u);
+            EXPECT_EQ(added[1], "line 0/0/0/1: (255,1) (0,0)");
+        }
     }
 }
 

@@ -424,7 +424,7 @@ int32_t ImportHpgl(AdderContext& context, std::string_view fileName) {
     }
     std::vector<std::string> log;
     ImportHpglBytes(context, bytes, log);
-    if (!log.empty()) WriteImportLog("HPGLIN.LOG", name, context.programFolder, log);
+    if (!log.empty()) WriteImportLog("HPGLIN.LOG", name, context.programFolder, JoinLogLines(log));
     context.variables.SetInteger(kStatusWord, 0);
     return 0;
 }

@@ -8,11 +8,14 @@
 
 namespace linework {
 
-// Writes the lines (Windows-1250, each ended by CR LF) to 'logName' in the imported file's
-// folder, or, when that cannot be written (a read-only medium), in the program folder. The
-// written path; empty when neither could be written, which never stops an import.
+// Writes the text (Windows-1250) to 'logName' in the imported file's folder, or, when that cannot
+// be written (a read-only medium), in the program folder. The written path; empty when neither
+// could be written, which never stops an import.
 std::string WriteImportLog(std::string_view logName, std::string_view importedFile, std::string_view programFolder,
-                           const std::vector<std::string>& lines);
+                           std::string_view text);
+
+// The lines, each ended by CR LF.
+std::string JoinLogLines(const std::vector<std::string>& lines);
 
 }  // namespace linework
 

@@ -14,6 +14,7 @@
 #include "drawing/deletion_and_undo.h"
 #include "drawing/layer_table.h"
 #include "drawing/selection_edits.h"
+#include "support/entity_text.h"
 #include "support/temp_folder.h"
 #include "winplat/paths.h"
 
@@ -21,40 +22,6 @@ namespace linework {
 namespace {
 
 using namespace entity_field;
-
-std::string Number(double value) {
-    std::ostringstream out;
-    out << (std::abs(value) < 1e-9 ? 0.0 : std::round(value * 1000) / 1000);
-    return out.str();
-}
-
-std::string PointText(const EntityRecord& record, size_t offset) {
-    return "(" + Number(record.Double(offset)) + "," + Number(record.Double(offset + 8)) + ")";
-}
-
-// One entity as "kind layer/colour/width/style: points", coordinates to three decimals.
-std::string Describe(const EntityRecord& record) {
-    std::string head = std::to_string(record.Byte(kLayer)) + "/" + std::to_string(record.Byte(kColour)) + "/" +
-                       std::to_string(record.Byte(kWidth));
-    switch (record.Kind()) {
-        case EntityKind::Polyline: {
-            const int last = record.Byte(kLastVertex);
-            std::string text = (last == 0 ? "point " : last == 1 ? "line " : "polyline ") + head + "/" +
-                               std::to_string(record.Byte(kStyle)) + ":";
-            for (int i = 0; i <= last; ++i) text += " " + PointText(record, kVertices + 16 * static_cast<size_t>(i));
-            return text;
-        }
-        case EntityKind::Arc:
-            return "arc " + head + "/" + std::to_string(record.Byte(kArcLineType)) + ": " + PointText(record, kCentre) + " " +
-                   PointText(record, kArcStart) + " " + PointText(record, kArcEnd);
-        case EntityKind::Text:
-            return "text " + head + "/" + std::to_string(record.Byte(kJustifyAndFont)) + ": " + PointText(record, kTextX) +
-                   " h" + Number(record.Double(kTextHeight)) + " w" + Number(record.Double(kCharWidth)) + " a" +
-                   Number(record.Double(kTextAngle)) + " \"" + std::string(record.ShortString(kText)) + "\"";
-        default:
-            return "other";
-    }
-}
 
 class HpglImport : public ::testing::Test {
 protected:
@@ -68,9 +35,7 @@ protected:
         return AllEntities();
     }
     std::vector<std::string> AllEntities() {
-        std::vector<std::string> out;
-        for (EntityHandle at = drawing_.head; at != 0; at = drawing_[at].Next()) out.insert(out.begin(), Describe(drawing_[at]));
-        return out;
+        return test::ListText(drawing_, drawing_.head);
     }
 
     Drawing drawing_;

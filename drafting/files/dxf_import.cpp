@@ -12,7 +12,9 @@
 #include "drawing/number_input.h"
 #include "files/dxf_run.h"
 #include "files/import_log.h"
+#include "drawing/file_handle.h"
 #include "files/whole_file.h"
+#include "winplat/base.h"
 #include "winplat/byte_reader.h"
 
 namespace linework {
@@ -100,17 +102,44 @@ std::vector<EntityHandle> LeadingAttributes(const Drawing& drawing, BlockHandle 
 
 }  // namespace
 
-std::string LineSource::Next() {
-    const size_t start = at_;
-    while (at_ < file_.size() && file_[at_] != '\n') ++at_;
-    size_t end = at_;
-    if (at_ < file_.size()) ++at_;  // the line feed
-    if (end > start && file_[end - 1] == '\r') --end;
-    return std::string(file_.begin() + static_cast<long>(start), file_.begin() + static_cast<long>(end));
+bool LineSource::Fill() {
+    if (!file_) return false;
+    DWORD read = 0;
+    if (!ReadFile(file_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &read, nullptr)) read = 0;
+    at_ = 0;
+    end_ = read;
+    return read > 0;
 }
 
-Run::Run(AdderContext& context, DxfServices& services, std::span<const uint8_t> file, std::string_view fileName)
-    : c_(context), services_(services), lines_(file), fileName_(fileName) {}
+bool LineSource::AtEnd() { return at_ >= end_ && !Fill(); }
+
+std::string LineSource::Next() {
+    std::string line;
+    while (!AtEnd()) {
+        const std::span<const uint8_t> data = Data();
+        const uint8_t* begin = data.data() + at_;
+        const uint8_t* stop = data.data() + end_;
+        const uint8_t* feed = std::find(begin, stop, uint8_t{'\n'});
+        line.append(begin, feed);
+        at_ = static_cast<size_t>(feed - data.data());
+        if (feed != stop) {
+            ++at_;  // the line feed
+            break;
+        }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+void LineSource::Rewind() {
+    at_ = 0;
+    if (!file_) return;
+    SetFilePointer(file_, 0, nullptr, FILE_BEGIN);
+    end_ = 0;
+}
+
+Run::Run(AdderContext& context, DxfServices& services, LineSource& lines, std::string_view fileName)
+    : c_(context), services_(services), lines_(lines), fileName_(fileName) {}
 
 // Groups ----------------------------------------------------------------------------------------
 
@@ -538,20 +567,22 @@ bool Run::AddEntity(EntityRecord record) {
 
 std::string ImportDxfBytes(AdderContext& context, DxfServices& services, std::span<const uint8_t> file,
                            std::string_view fileName) {
-    return dxf::Run(context, services, file, fileName).Import();
+    dxf::LineSource lines(file);
+    return dxf::Run(context, services, lines, fileName).Import();
 }
 
 int32_t ImportDxf(AdderContext& context, DxfServices& services, std::string_view fileName) {
     context.variables.SetInteger(dxf::kStatusWord, dxf::kStatusStarting);
     const std::string name = CompleteFileName(".DXF", fileName, context.programFolder);
     if (name.empty()) return dxf::kStatusStarting;
-    std::vector<uint8_t> bytes;
-    int32_t status = 0;
-    if (!ReadWholeFile(name, bytes, status)) {
+    FileHandle file = OpenForReading(name);
+    if (!file) {
+        const int32_t status = IoResultOfOpen(GetLastError());
         context.variables.SetInteger(dxf::kStatusWord, status);
         return status;
     }
-    const std::string log = ImportDxfBytes(context, services, bytes, name);
+    dxf::LineSource lines(file.get());
+    const std::string log = dxf::Run(context, services, lines, name).Import();
     WriteImportLog("DXFIN.LOG", name, context.programFolder, log);
     context.variables.SetInteger(dxf::kStatusWord, 0);
     return 0;

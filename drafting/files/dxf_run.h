@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/entity_adders.h"
+#include "winplat/files.h"
 #include "files/dxf_import.h"
 
 namespace linework::dxf {
@@ -23,17 +24,27 @@ struct Group {
     int32_t integer = 0;
 };
 
-// The file as lines: one trailing CR taken off each, a value cut to 127 characters.
+// The file as lines, one trailing CR taken off each: over bytes in memory, or read from an open
+// file a block at a time, so that a large file never lies in memory whole. A read error ends the
+// lines as the file's end does.
 class LineSource {
 public:
-    explicit LineSource(std::span<const uint8_t> file) : file_(file) {}
-    bool AtEnd() const { return at_ >= file_.size(); }
+    explicit LineSource(std::span<const uint8_t> bytes) : bytes_(bytes), end_(bytes.size()) {}
+    explicit LineSource(HANDLE file) : file_(file), buffer_(kBlock) {}
+    bool AtEnd();
     std::string Next();
-    void Rewind() { at_ = 0; }
+    void Rewind();
 
 private:
-    std::span<const uint8_t> file_;
+    static constexpr size_t kBlock = 1 << 16;
+    bool Fill();
+    std::span<const uint8_t> Data() const { return file_ ? std::span<const uint8_t>(buffer_) : bytes_; }
+
+    std::span<const uint8_t> bytes_;
+    HANDLE file_ = nullptr;
+    std::vector<uint8_t> buffer_;
     size_t at_ = 0;
+    size_t end_ = 0;
 };
 
 // The values each entity starts from, reset at every code-0 value the dispatch takes up.
@@ -58,7 +69,7 @@ struct TextGroups {
 
 class Run {
 public:
-    Run(AdderContext& context, DxfServices& services, std::span<const uint8_t> file, std::string_view fileName);
+    Run(AdderContext& context, DxfServices& services, LineSource& lines, std::string_view fileName);
     // The whole import; the log's text.
     std::string Import();
 
@@ -114,7 +125,7 @@ private:
 
     AdderContext& c_;
     DxfServices& services_;
-    LineSource lines_;
+    LineSource& lines_;
     std::string fileName_;
     Group group_;
     EntityValues values_;

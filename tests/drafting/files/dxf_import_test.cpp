@@ -482,5 +482,32 @@ TEST_F(DxfImport, TheFileIsFoundByItsNameAndTheLogWrittenBesideIt) {
     EXPECT_EQ(UndoOperationName(undo_.LastOperation()), "dxfin");
 }
 
+TEST_F(DxfImport, AFileReadInBlocksImportsAsItsBytesDo) {
+    // Larger than several read blocks, lines crossing their edges, CR LF, and a second pass (block
+    // A uses B, defined after it) that reads the file again from its start.
+    Options(0x08);
+    Groups items;
+    for (int i = 0; i < 4000; ++i) items = Concat({items, Line(i % 3 ? "WALLS" : "0", i, i * 0.5, i + 1, 7.25)});
+    const Groups blocks = Blocks(Concat({Block("A", Concat({Line("0", 0, 0, 1, 1), {{0, "INSERT"}, {2, "B"}}})),
+                                         Block("B", Line("0", 5, 5, 6, 6))}));
+    const std::string text = Text(File({blocks, Section(Concat({items, {{0, "INSERT"}, {2, "A"}}}))}), "\r\n");
+    ASSERT_GT(text.size(), 4u * 65536);
+    Import(text);
+    const Added_t fromBytes = Added();
+    ASSERT_EQ(fromBytes.size(), 4001u);
+
+    test::TempFolder folder("linework_dxf_blocks");
+    std::ofstream(folder.path() + "/BIG.DXF", std::ios::binary) << text;
+    Drawing other;
+    UndoRecorder undo;
+    Services services;
+    AdderContext context{.drawing = other, .variables = variables_, .undo = undo,
+                         .programFolder = winplat::files::toWindows(folder.path()) + "\\", .textLine = {}, .drawMode = 0};
+    ASSERT_EQ(ImportDxf(context, services, "BIG"), 0);
+    EXPECT_EQ(test::ListText(other, other.head), fromBytes);
+    EXPECT_NE(FindBlockDef(other, "A"), 0u) << "the second pass read the file again";
+    EXPECT_TRUE(services.shown.empty());
+}
+
 }  // namespace
 }  // namespace linework

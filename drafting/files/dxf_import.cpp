@@ -175,21 +175,35 @@ bool Run::ReadGroupOrFail() {
 
 int32_t Run::StoreLineMatching(int32_t first, int32_t last, std::string_view wrapped) {
     for (int32_t n = first; n <= last; ++n) {
-        if (services_.StoreLine(n).find(wrapped) != std::string::npos) return n;
+        if (Line(n).find(wrapped) != std::string::npos) return n;
     }
     return 0;
 }
 
+void Run::SetLine(int32_t n, std::string_view text) {
+    storeLines_[static_cast<size_t>(n - kFirstStoreLine)] = std::string(text);
+    services_.SetStoreLine(n, text);
+}
+
+// A line-type name is a line type (store lines 484..489) or else a style drawn with end symbols
+// (490..744); each name is looked up once a run.
 void Run::ApplyLineType() {
-    const std::string wrapped = "/" + group_.value + "/";
-    if (int32_t n = StoreLineMatching(store::kLineTypes, store::kLastLineType, wrapped)) {
+    auto found = nameAnswers_.find(group_.value);
+    if (found == nameAnswers_.end()) {
+        const std::string wrapped = "/" + group_.value + "/";
+        const int32_t type = StoreLineMatching(store::kLineTypes, store::kLastLineType, wrapped);
+        const int32_t symbol = type ? 0 : StoreLineMatching(store::kEndSymbols, store::kLastEndSymbol, wrapped);
+        found = nameAnswers_.emplace(group_.value, std::pair{type, symbol}).first;
+    }
+    const auto [n, m] = found->second;
+    if (n) {
         values_.lineType = static_cast<uint8_t>(n - (store::kLineTypes - 1));
         if (layerTableMode_) {
             const int32_t at = kFirstLayerWord + values_.layer;
             const uint32_t word = static_cast<uint32_t>(c_.variables.Integer(at));
             c_.variables.SetInteger(at, static_cast<int32_t>((word & ~0x70000u) | (uint32_t{values_.lineType} << 16)));
         }
-    } else if (int32_t m = StoreLineMatching(store::kEndSymbols, store::kLastEndSymbol, wrapped)) {
+    } else if (m) {
         values_.endSymbol = static_cast<uint8_t>(m - (store::kEndSymbols - 1));
     }
 }
@@ -224,7 +238,7 @@ void Run::ApplyLayerName() {
         }
     }
     for (int32_t n = store::kLayerNames; n <= store::kLastLayerName; ++n) {
-        if (services_.StoreLine(n) == name) {
+        if (Line(n) == name) {
             values_.layer = static_cast<uint8_t>(n - (store::kLayerNames - 1));
             return;
         }
@@ -232,8 +246,8 @@ void Run::ApplyLayerName() {
     while (nextFreeLayer_ < 255) {
         ++nextFreeLayer_;
         const int32_t line = store::kLayerNames - 1 + nextFreeLayer_;
-        if (!services_.StoreLine(line).empty()) continue;
-        services_.SetStoreLine(line, name.substr(0, kMaxValue));
+        if (!Line(line).empty()) continue;
+        SetLine(line, name.substr(0, kMaxValue));
         values_.layer = static_cast<uint8_t>(nextFreeLayer_);
         return;
     }
@@ -258,6 +272,7 @@ bool Run::SkipToValue(std::string_view value) {
 // The run --------------------------------------------------------------------------------------
 
 std::string Run::Import() {
+    for (int32_t n = kFirstStoreLine; n <= store::kLastLayerName; ++n) storeLines_.push_back(services_.StoreLine(n));
     CommitPendingDeletes(c_);
     c_.drawing.walkPosition = c_.drawing.head;
     c_.variables.SetByte(kInsertOverflowSwitch, 0);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,8 @@ private:
     void ApplyColour();
     void ApplyLayerName();
     int32_t StoreLineMatching(int32_t first, int32_t last, std::string_view wrapped);
+    const std::string& Line(int32_t n) const { return storeLines_[static_cast<size_t>(n - kFirstStoreLine)]; }
+    void SetLine(int32_t n, std::string_view text);
     bool SkipToCodeZero();
     bool SkipToValue(std::string_view value);
 
@@ -153,6 +156,12 @@ private:
     } pending_;
     bool askMissing_ = true;
     int nextFreeLayer_ = 0;
+
+    // The store lines of the name tables, read once a run (only the import writes them meanwhile),
+    // and the answers of the slash-name look-ups already made.
+    static constexpr int32_t kFirstStoreLine = 468;
+    std::vector<std::string> storeLines_;
+    std::map<std::string, std::pair<int32_t, int32_t>, std::less<>> nameAnswers_;
 
     int32_t lineCount_ = 0;
     int blocksDefined_ = 0;

@@ -245,6 +245,15 @@ FORMATS = {
     ),
 }
 # The form library reads the same BMP files as the image library, with a reader of its own.
+# Plot files of two independent plot programs; the target's own seeds are slides.
+FORMATS["plot_import_fuzz"] = (
+    {"gnuplot": "gnuplot-nox", "graph": "plotutils"},
+    [
+        ("gnuplot.plt", "gnuplot -e \"set terminal hpgl; set output 'gnuplot.plt'; set samples 40; "
+                        "plot sin(x) title 'sin'\" < /dev/null"),
+        ("graph.plt", "printf '0 0\\n1 1\\n2 4\\n' | graph -T hpgl -m 1 -S 4 > graph.plt"),
+    ],
+)
 FORMATS["form_bitmap_fuzz"] = FORMATS["bmp_load_fuzz"]
 # The reader's cursor-image read takes the same cursor files (their 1-bit entries are its own).
 FORMATS["cursor_image_fuzz"] = FORMATS["cursor_file_fuzz"]
@@ -398,6 +407,7 @@ NO_TOOL["drafting_input_fuzz"] = "its inputs are setting blocks, side-file recor
 NO_TOOL["message_table_fuzz"] = "the drafting program's own message table; its seeds are the shipped one and the target's own"
 NO_TOOL["lkd_reader_fuzz"] = "the drafting program's own drawing files; the project's drawing writer keeps its files in tests/fuzz/repro"
 NO_TOOL["midi_file_fuzz"] = "no tool here writes MIDI files; its own seeds are the sequencer tests' file, plain and as RMID"
+NO_TOOL["dxf_import_fuzz"] = "its own seeds cover the sections; DXF files of an independent writer come from ezdxf in the import's own tests"
 NO_TOOL["view_settings_record_fuzz"] = "its inputs are view-settings blocks of record type 12, which only the project's writers make"
 
 

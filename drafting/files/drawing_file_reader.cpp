@@ -11,11 +11,12 @@
 #include "drawing/entity_geometry.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/entity_views.h"
-#include "drawing/file_handle.h"
 #include "drawing/file_names.h"
 #include "drawing/pcx_row_index.h"
 #include "drawing/text_helpers.h"
 #include "files/older_records.h"
+#include "files/whole_file.h"
+#include "winplat/files.h"
 #include "winplat/base.h"
 #include "winplat/byte_reader.h"
 #include "winplat/refusal.h"
@@ -517,41 +518,6 @@ int32_t Load::Run() {
     return c_.variables.Integer(kStatusWord);
 }
 
-int32_t IoResultOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND: return 2;
-        case ERROR_PATH_NOT_FOUND: return 3;
-        case ERROR_ACCESS_DENIED: return 5;
-    }
-    return static_cast<int32_t>(error);
-}
-
-// The whole file, read-only; empty and 'status' set when it cannot be read.
-bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, FileStamp& stamp, int32_t& status) {
-    FileHandle file = OpenForReading(name);
-    if (!file) {
-        status = IoResultOf(GetLastError());
-        return false;
-    }
-    DWORD high = 0;
-    DWORD low = GetFileSize(file.get(), &high);
-    uint64_t size = static_cast<uint64_t>(high) << 32 | low;
-    if (size > (uint64_t{1} << 31)) {
-        status = 100;  // a drawing beyond 2 GB is nothing this reader made
-        return false;
-    }
-    FILETIME written{};
-    GetFileTime(file.get(), nullptr, nullptr, &written);
-    stamp = {static_cast<uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime, size};
-    bytes.resize(static_cast<size_t>(size));
-    DWORD read = 0;
-    if (size != 0 && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size), &read, nullptr) || read != size)) {
-        status = 100;  // the I/O result of a short read
-        return false;
-    }
-    return true;
-}
-
 // A referenced drawing's parse, from the cache when the file has not changed.
 std::shared_ptr<const ParsedReference> ParseReference(DrawingFileContext& context, const std::string& name,
                                                       std::span<const uint8_t> bytes, const FileStamp& stamp) {
@@ -618,7 +584,7 @@ int32_t LoadDrawing(DrawingFileContext& context, const LoadRequest& request) {
     std::vector<uint8_t> bytes;
     FileStamp stamp;
     int32_t status = 0;
-    if (!ReadWholeFile(name, bytes, stamp, status)) {
+    if (!ReadWholeFile(name, bytes, status, &stamp)) {
         refuse.log("the drawing file cannot be read");
         context.variables.SetInteger(kStatusWord, status);
         return status;

@@ -43,6 +43,18 @@ FoldingTable MakeLowerCase() {
     return table;
 }
 
+FoldingTable MakeCaseSwap() {
+    FoldingTable table = MakeIdentity();
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<uint8_t>(c);
+        const uint8_t lower = winplat::cp1250::toLower(byte);
+        if (lower == byte) continue;
+        table[byte] = lower;
+        table[lower] = byte;
+    }
+    return table;
+}
+
 constexpr std::array<int8_t, 256> MakeLetterClasses() {
     std::array<int8_t, 256> classes{};
     classes.fill(kSeparatorClass);
@@ -63,6 +75,7 @@ constexpr std::array<int8_t, 256> MakeLetterClasses() {
 
 constexpr FoldingTable kIdentity = MakeIdentity();
 const FoldingTable kLowerCase = MakeLowerCase();
+const FoldingTable kCaseSwap = MakeCaseSwap();
 constexpr std::array<int8_t, 256> kLetterClasses = MakeLetterClasses();
 static_assert(kLetterClasses['/'] == 84 && kLetterClasses[0xFE] == 75);
 
@@ -75,6 +88,10 @@ const FoldingTable& LowerCaseTable() {
     return kLowerCase;
 }
 
+const FoldingTable& CaseSwapTable() {
+    return kCaseSwap;
+}
+
 int8_t LetterClass(uint8_t byte) {
     return kLetterClasses[byte];
 }
@@ -85,6 +102,10 @@ void SetFolding(int caseSensitive) {
 
 const FoldingTable& CurrentFolding() {
     return *currentFolding;
+}
+
+bool FoldingKeepsCase() {
+    return currentFolding == &kIdentity;
 }
 
 int FoldText(uint8_t* text, int length) {

@@ -9,48 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "navigate/lemmatizer.h"
-#include "viewer/store/vazazi_test_support.h"
-#include "winplat/module.h"
-#include "winplat/testing.h"
+#include "fake_mlib_folder.h"
 
 namespace {
 
 using lect32::Lemmatizer;
+using fake_mlib::ProgramFolder;
 
 constexpr uint16_t kCzech = 1029, kSlovak = 1051, kEnglish = 2057, kGerman = 1031;
-
-// A program folder of the test's own: the library (or none) and the dictionaries asked for.
-class ProgramFolder {
-public:
-    explicit ProgramFolder(const char* library, std::initializer_list<const char*> dictionaries = {"cz.spl"}) {
-        if (library) {
-            std::filesystem::copy_file(library, scratch_.host("libmlib.so"));
-            calls_ = LoadLibraryA(scratch_.windows("mlib.dll").c_str());
-        }
-        for (const char* name : dictionaries) std::ofstream(scratch_.host(name)) << "backend=fake\n";
-        winplat::testing::setModulePath(nullptr, scratch_.windows("lect32.exe"));
-    }
-    ~ProgramFolder() {
-        winplat::testing::clearModulePaths();
-        if (calls_) FreeLibrary(calls_);
-    }
-    // What the library was asked, in order, since the last reset.
-    std::string calls() const {
-        using Calls = const char* (*)();
-        auto get = reinterpret_cast<Calls>(reinterpret_cast<void*>(GetProcAddress(calls_, "fake_mlib_calls")));
-        return get ? get() : "(no calls to read)";
-    }
-    void reset(int initResult = 0) const {
-        using Reset = void (*)(int);
-        auto set = reinterpret_cast<Reset>(reinterpret_cast<void*>(GetProcAddress(calls_, "fake_mlib_reset")));
-        ASSERT_NE(set, nullptr);
-        set(initResult);
-    }
-
-private:
-    vazazi_test::ScratchFolder scratch_;
-    HMODULE calls_ = nullptr;  // the test's own load of the same library, to read its calls
-};
 
 std::string Stem(Lemmatizer& lemmatizer, const std::string& word, int* result) {
     uint8_t buffer[lect32::kMaxStem + 1] = {};

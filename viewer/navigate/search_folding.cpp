@@ -43,14 +43,16 @@ FoldingTable MakeLowerCase() {
     return table;
 }
 
-FoldingTable MakeCaseSwap() {
+// The pairs of the lower-case table both ways: ASCII and the cp1250 letters of the classes.
+constexpr FoldingTable MakeCaseSwap() {
     FoldingTable table = MakeIdentity();
-    for (int c = 0; c < 256; ++c) {
-        const auto byte = static_cast<uint8_t>(c);
-        const uint8_t lower = winplat::cp1250::toLower(byte);
-        if (lower == byte) continue;
-        table[byte] = lower;
-        table[lower] = byte;
+    for (int c = 0; c < 26; ++c) {
+        table[static_cast<size_t>('A' + c)] = static_cast<uint8_t>('a' + c);
+        table[static_cast<size_t>('a' + c)] = static_cast<uint8_t>('A' + c);
+    }
+    for (const LetterPair& pair : kAccentedLetters) {
+        table[pair.capital] = pair.small;
+        table[pair.small] = pair.capital;
     }
     return table;
 }
@@ -75,7 +77,7 @@ constexpr std::array<int8_t, 256> MakeLetterClasses() {
 
 constexpr FoldingTable kIdentity = MakeIdentity();
 const FoldingTable kLowerCase = MakeLowerCase();
-const FoldingTable kCaseSwap = MakeCaseSwap();
+constexpr FoldingTable kCaseSwap = MakeCaseSwap();
 constexpr std::array<int8_t, 256> kLetterClasses = MakeLetterClasses();
 static_assert(kLetterClasses['/'] == 84 && kLetterClasses[0xFE] == 75);
 

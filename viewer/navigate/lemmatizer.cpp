@@ -49,7 +49,10 @@ Lemmatizer::~Lemmatizer() {
 
 int Lemmatizer::Load() {
     if (library_) return 1;
-    const std::string path = programFolder() + kLibraryName;
+    const std::string folder = programFolder();
+    // Without the program's folder the name alone would be looked for in the current folder.
+    if (folder.empty()) return refuse(0, "the program's folder is not known");
+    const std::string path = folder + kLibraryName;
     library_ = LoadLibraryA(path.c_str());
     if (!library_) return refuse(0, "the word-forms library is not beside the program");
     if (!bind()) {
@@ -84,7 +87,9 @@ int Lemmatizer::OpenDictionary(uint16_t languageId, bool testOnly) {
     const uint16_t index = LanguageIdToIndex(languageId);
     if (index >= kDictionaries.size()) return refuse(0, "no dictionary for the index's language");
     const DictionaryRow& row = kDictionaries[index];
-    const std::string path = programFolder() + row.file;
+    const std::string folder = programFolder();
+    if (folder.empty()) return refuse(0, "the program's folder is not known");
+    const std::string path = folder + row.file;
     if (testOnly) return DiskFile::Exists(path.c_str()) ? 1 : 0;
     intptr_t instance = 0;
     if (init_(&instance) != 0) return refuse(0, "the word-forms library did not start");

@@ -31,6 +31,7 @@ public:
         winplat::testing::clearModulePaths();
         if (calls_) FreeLibrary(calls_);
     }
+    std::filesystem::path host() const { return scratch_.host(""); }
     // What the library was asked, in order, since the last reset.
     std::string calls() const {
         using Calls = const char* (*)();

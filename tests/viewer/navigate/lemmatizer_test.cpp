@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/lemmatizer.h"
+#include "winplat/files.h"
 #include "fake_mlib_folder.h"
 
 namespace {
@@ -152,6 +153,20 @@ TEST(Lemmatizer, StemsAreCutTo255Bytes) {
     std::array<uint8_t, lect32::kMaxStem + 1> stem;
     EXPECT_EQ(lemmatizer.CountStems({reinterpret_cast<const uint8_t*>(tooLong.data()), 256}), 0);
     EXPECT_EQ(lemmatizer.GetStem({reinterpret_cast<const uint8_t*>(tooLong.data()), 256}, 0, stem), 0u);
+}
+
+TEST(Lemmatizer, AProgramPathTooLongForItsBufferLoadsNothing) {
+    ProgramFolder folder(FAKE_MLIB_PATH);
+    Lemmatizer lemmatizer;
+    const std::string program = "C:\\" + std::string(300, 'p') + "\\lect32.exe";
+    winplat::testing::setModulePath(nullptr, program);
+    // The current folder holds a library too: the name alone would find it.
+    char before[MAX_PATH] = {};
+    ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, before), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(("C:" + folder.host().string()).c_str()));
+    EXPECT_EQ(lemmatizer.Load(), 0) << "not mlib.dll of the current folder";
+    EXPECT_FALSE(lemmatizer.IsLoaded());
+    SetCurrentDirectoryA(before);
 }
 
 }  // namespace

@@ -409,6 +409,7 @@ NO_TOOL["lkd_reader_fuzz"] = "the drafting program's own drawing files; the proj
 NO_TOOL["midi_file_fuzz"] = "no tool here writes MIDI files; its own seeds are the sequencer tests' file, plain and as RMID"
 NO_TOOL["dxf_import_fuzz"] = "its own seeds cover the sections; DXF files of an independent writer come from ezdxf in the import's own tests"
 NO_TOOL["view_settings_record_fuzz"] = "its inputs are view-settings blocks of record type 12, which only the project's writers make"
+NO_TOOL["full_text_index_fuzz"] = "the reader's own full-text indexes behind a choice byte, which only the project writes"
 
 
 def run(command, folder):

@@ -1,16 +1,20 @@
 // The search's inputs under fuzzing. The first byte chooses what the rest is: a query text parsed
-// in both modes and its code run over found flags, a term and a text of coded bytes searched
-// with every flag pair from several starts and walked hit by hit, or a word buffer with its count as a page-name search
-// takes it. Seeds are typed queries and rows with every kind of control code.
+// in both modes and its code run over found flags and over a small full-text index, a term and a
+// text of coded bytes searched with every flag pair from several starts and walked hit by hit, or
+// a word buffer with its count as a page-name search takes it. Seeds are typed queries and rows
+// with every kind of control code.
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
+#include "navigate/full_text_index.h"
 #include "navigate/search_query.h"
 #include "navigate/term_list.h"
 #include "navigate/text_buffer_search.h"
+#include "support/full_text_index_builder.h"
 
 namespace {
 
@@ -18,6 +22,27 @@ enum Kind : uint8_t { kQuery, kText, kWords, kKinds };
 
 void check(bool holds) {
     if (!holds) __builtin_trap();
+}
+
+// The query answered by a small index: the map marks only pages it counts, and code the hits
+// evaluator refuses marks nothing here either.
+void evaluateIndex(lect32::SearchQuery& query) {
+    static const lect32::FullTextIndex& index = [] {
+        static lect32::FullTextIndex made;
+        made.OpenBytes(testing_support::BuildFullTextIndex(
+                           {{"abc", {0, 1}}, {"def", {1, 2}}, {"ghi", {3}}, {"abcd#", {4}}, {"xyz", {2, 5}}}, {2, 1, 1029}),
+                       true);
+        return std::cref(made);
+    }();
+    query.stems() = query.words();
+    std::array<uint8_t, 8> pages{};
+    for (const bool useStems : {false, true}) {
+        const uint32_t count = query.EvaluateIndex(index, pages, useStems);
+        uint32_t marked = 0;
+        for (const uint8_t page : pages) marked += page != 0;
+        check(count == marked);
+        if (!query.FitsWords(static_cast<uint8_t>(query.words().GetCount()))) check(count == 0);
+    }
 }
 
 void fuzzQuery(const uint8_t* data, size_t size) {
@@ -32,6 +57,7 @@ void fuzzQuery(const uint8_t* data, size_t size) {
         check(query.code().size() <= lect32::SearchQuery::kMaxCode);
         if (result == 0 || result == 255) check(query.FitsWords(static_cast<uint8_t>(query.words().GetCount())));
         query.EvaluateHits(std::span<const uint8_t>(found.data(), query.words().GetCount()));
+        evaluateIndex(query);
     }
 }
 

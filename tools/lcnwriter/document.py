@@ -10,12 +10,12 @@ in it, so tests can check what the reader finds against what was asked for.
 import os
 from dataclasses import dataclass, field
 
-from . import media, page, records, vazazi, viewsettings
+from . import fulltext, media, page, records, vazazi, viewsettings
 from .fields import Buf
 
 COMPANION_EXTENSIONS = {"pictureStore": "lpx", "embeddedFiles": "lnx", "embeddedFonts": "lnf",
-                        "keywordIndex": "lix"}
-INSIDE_ENTRIES = {"pictureStore": 1, "embeddedFiles": 2, "keywordIndex": 3}
+                        "keywordIndex": "lix", "fullTextIndex": "ful"}
+INSIDE_ENTRIES = {"pictureStore": 1, "embeddedFiles": 2, "keywordIndex": 3, "fullTextIndex": 4}
 
 
 @dataclass
@@ -218,6 +218,8 @@ def build(d, folder="."):
         companions["embeddedFonts"] = font_store(d["embeddedFonts"], folder)
     if "keywordIndex" in d:
         companions["keywordIndex"] = keyword_index(d["keywordIndex"])
+    if "fullTextIndex" in d:
+        companions["fullTextIndex"] = fulltext.build(d)  # no record file: its bytes alone
     doc = Document(pages=bufs, typed=typed.bufs)
     inside = [k for k in companions if d.get("inside") and k in INSIDE_ENTRIES]
     title = d.get("title", "")
@@ -240,6 +242,8 @@ def build(d, folder="."):
         file_name = name + "." + COMPANION_EXTENSIONS[key]
         doc.files[file_name] = container.data
         doc.containers.append(Container(file_name, 0, container, key))
+    # The full-text index is no record file: its bytes are written, but it is no container.
+    doc.containers = [c for c in doc.containers if c.role != "fullTextIndex"]
     return doc
 
 

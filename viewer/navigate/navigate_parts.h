@@ -11,6 +11,8 @@
 #include "navigate/contents_tree_panes.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
+#include "navigate/full_text_index.h"
+#include "navigate/lemmatizer.h"
 #include "navigate/navigation_command_targets.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/navigation_messages.h"
@@ -50,6 +52,9 @@ struct NavigateParts {
     StackedPopups stackedPopups{ProgramPopups()};
     SearchHitList searchHits;
     SearchQuery searchQuery;
+    // The open document's full-text index and the word-forms library, while a search uses them.
+    FullTextIndex fullTextIndex;
+    Lemmatizer lemmatizer;
     // The pages of the open document for the chrome's page window, and the commands' targets over
     // the navigation, as the wiring makes them.
     DocumentPages documentPages{program.openDocument};

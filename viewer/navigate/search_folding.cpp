@@ -43,6 +43,20 @@ FoldingTable MakeLowerCase() {
     return table;
 }
 
+// The pairs of the lower-case table both ways: ASCII and the cp1250 letters of the classes.
+constexpr FoldingTable MakeCaseSwap() {
+    FoldingTable table = MakeIdentity();
+    for (int c = 0; c < 26; ++c) {
+        table[static_cast<size_t>('A' + c)] = static_cast<uint8_t>('a' + c);
+        table[static_cast<size_t>('a' + c)] = static_cast<uint8_t>('A' + c);
+    }
+    for (const LetterPair& pair : kAccentedLetters) {
+        table[pair.capital] = pair.small;
+        table[pair.small] = pair.capital;
+    }
+    return table;
+}
+
 constexpr std::array<int8_t, 256> MakeLetterClasses() {
     std::array<int8_t, 256> classes{};
     classes.fill(kSeparatorClass);
@@ -63,6 +77,7 @@ constexpr std::array<int8_t, 256> MakeLetterClasses() {
 
 constexpr FoldingTable kIdentity = MakeIdentity();
 const FoldingTable kLowerCase = MakeLowerCase();
+constexpr FoldingTable kCaseSwap = MakeCaseSwap();
 constexpr std::array<int8_t, 256> kLetterClasses = MakeLetterClasses();
 static_assert(kLetterClasses['/'] == 84 && kLetterClasses[0xFE] == 75);
 
@@ -75,6 +90,10 @@ const FoldingTable& LowerCaseTable() {
     return kLowerCase;
 }
 
+const FoldingTable& CaseSwapTable() {
+    return kCaseSwap;
+}
+
 int8_t LetterClass(uint8_t byte) {
     return kLetterClasses[byte];
 }
@@ -85,6 +104,10 @@ void SetFolding(int caseSensitive) {
 
 const FoldingTable& CurrentFolding() {
     return *currentFolding;
+}
+
+bool FoldingKeepsCase() {
+    return currentFolding == &kIdentity;
 }
 
 int FoldText(uint8_t* text, int length) {

@@ -16,6 +16,10 @@ inline constexpr int8_t kSeparatorClass = -1;
 // "A"-"Z" and the 40 cp1250 capitals to their small letters; every other byte unchanged.
 const FoldingTable& LowerCaseTable();
 
+// The same letter pairs both ways: a capital to its small letter and a small letter to its capital;
+// every other byte unchanged. The index look-up tries both cases of a word's first two letters.
+const FoldingTable& CaseSwapTable();
+
 // The letter class of a byte: digits 0-9, letters 10-75 (a capital shares its small letter's
 // class), then ß @ § $ % ‰ © ® / as 76-84; every other byte is a separator (-1).
 int8_t LetterClass(uint8_t byte);
@@ -29,6 +33,8 @@ inline bool IsSearchSeparator(uint8_t byte) {
 // stays as it is when the other becomes current.
 void SetFolding(int caseSensitive);
 const FoldingTable& CurrentFolding();
+// Whether the current table keeps case (the identity is in force).
+bool FoldingKeepsCase();
 
 // Replaces each byte by its entry in the current table; length 0 folds up to the terminator.
 // The number of bytes folded.

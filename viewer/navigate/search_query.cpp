@@ -1,7 +1,15 @@
 #include "navigate/search_query.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <new>
 #include <optional>
+#include <vector>
+
+#include "navigate/full_text_index.h"
+#include "navigate/lemmatizer.h"
+#include "navigate/text_buffer_search.h"
 
 #include "navigate/navigate_parts.h"
 #include "winplat/refusal.h"
@@ -72,6 +80,71 @@ std::optional<uint8_t> SearchQuery::run(std::span<const uint8_t> found) const {
     }
     if (stack.size() == 0) return refuse(std::nullopt, "code leaves no value");
     return stack.Pop();
+}
+
+namespace {
+
+using PageMap = std::vector<uint8_t>;
+
+// One operand's pages: the term looked up as it stands, or for a stem that finds nothing, the
+// word it was made from.
+PageMap LookUpTerm(const FullTextIndex& index, const TermList& terms, const TermList& words, uint8_t k,
+                   size_t pageCount) {
+    PageMap map(pageCount, 0);
+    const std::span<const uint8_t> term = terms.GetTerm(k);
+    const uint8_t flags = terms.GetFlags(k) & kIndexPrefix;
+    if (index.LookUpWord(term.data(), term.size(), map, flags) != 0 || &terms == &words) return map;
+    const std::span<const uint8_t> word = words.GetTerm(k);
+    if (!std::equal(term.begin(), term.end(), word.begin(), word.end()))
+        index.LookUpWord(word.data(), word.size(), map, words.GetFlags(k) & kIndexPrefix);
+    return map;
+}
+
+void Combine(PageMap& below, const PageMap& top, uint8_t op) {
+    for (size_t p = 0; p < below.size(); ++p)
+        below[p] = static_cast<uint8_t>(op == kCodeOr ? (below[p] | top[p]) : (below[p] & top[p]));
+}
+
+}  // namespace
+
+uint32_t SearchQuery::EvaluateIndex(const FullTextIndex& index, std::span<uint8_t> pageFlags, bool useStems) const {
+    std::fill(pageFlags.begin(), pageFlags.end(), 0);
+    const TermList& terms = useStems ? stems_ : words_;
+    if (!FitsWords(static_cast<uint8_t>(std::min<uint16_t>(terms.GetCount(), UINT8_MAX))))
+        return refuse(0u, "code that cannot run over the index");
+    try {
+        std::vector<PageMap> stack;
+        for (const uint8_t byte : code_) {
+            if (byte < kFirstOperator) {
+                stack.push_back(LookUpTerm(index, terms, words_, byte, pageFlags.size()));
+            } else if (byte == kCodeNot) {
+                for (uint8_t& page : stack.back()) page = page == 0 ? 1 : 0;
+            } else {
+                Combine(stack[stack.size() - 2], stack.back(), byte);
+                stack.pop_back();
+            }
+        }
+        std::copy(stack.back().begin(), stack.back().end(), pageFlags.begin());
+    } catch (const std::bad_alloc&) {
+        std::fill(pageFlags.begin(), pageFlags.end(), 0);
+        return refuse(0u, "no memory for the page maps");
+    }
+    return static_cast<uint32_t>(std::count_if(pageFlags.begin(), pageFlags.end(), [](uint8_t p) { return p != 0; }));
+}
+
+int SearchQuery::BuildStemTerms(Lemmatizer& lemmatizer) {
+    stems_.Clear();
+    for (uint16_t k = 0; k < words_.GetCount(); ++k) {
+        const std::span<const uint8_t> word = words_.GetTerm(k);
+        const uint8_t flags = words_.GetFlags(k);
+        std::array<uint8_t, kMaxStem + 1> buffer{};
+        std::memcpy(buffer.data(), word.data(), word.size());
+        uint8_t length = static_cast<uint8_t>(word.size());
+        if ((flags & (kTermMayEndInsideWord | kTermInPhrase)) == 0) lemmatizer.StemWord(buffer.data(), &length);
+        if (stems_.Add(reinterpret_cast<const char*>(buffer.data()), length, flags) == TermList::kFull)
+            return refuse(0, "the stems do not fit the stem list");
+    }
+    return 1;
 }
 
 SearchQuery& GetSearchQuery() { return NavigatePartsInForce().searchQuery; }

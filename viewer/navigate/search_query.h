@@ -12,6 +12,9 @@
 
 namespace lect32 {
 
+class FullTextIndex;
+class Lemmatizer;
+
 inline constexpr uint8_t kCodeOr = 251;
 inline constexpr uint8_t kCodeAnd = 252;
 inline constexpr uint8_t kCodeNot = 253;
@@ -36,6 +39,7 @@ public:
     TermList& words() { return words_; }
     const TermList& words() const { return words_; }
     TermList& stems() { return stems_; }
+    const TermList& stems() const { return stems_; }
     const TermList& phrases() const { return phrases_; }
 
     // Replaces the postfix code (a compiled one, or one made by hand); false, with the code
@@ -51,6 +55,19 @@ public:
     // not count. 0, refused, for an operand without a flag, an operator short of operands, a byte
     // that is neither, or an empty code.
     int EvaluateHits(std::span<const uint8_t> found) const;
+    // Runs the code over whole documents: each operand is looked up in the index (from the stem
+    // list when useStems is set, a "*" after it asking for every word it begins) into a map of one
+    // byte per page, and the maps are combined as EvaluateHits combines flags. The final map goes
+    // to pageFlags (one byte per page of the document); the number of pages it marks. 0, with
+    // pageFlags cleared, for code that cannot run or when memory for the maps runs out. A stem
+    // that finds no page is looked up as the word it was made from too: an index made by another
+    // word-forms library may hold other stems.
+    uint32_t EvaluateIndex(const FullTextIndex& index, std::span<uint8_t> pageFlags, bool useStems) const;
+    // Fills the stem list anew: each word replaced by its stem, except words with a "*" after them
+    // or inside a quoted phrase, which stay as they are, with the same flags. 0 when the stem list
+    // overflows, else 1.
+    int BuildStemTerms(Lemmatizer& lemmatizer);
+
     // Whether the code runs without refusal over flags for that many words.
     bool FitsWords(uint8_t wordCount) const;
 

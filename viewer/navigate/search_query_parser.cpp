@@ -195,7 +195,9 @@ private:
 
     bool CloseBracket() {
         const bool pushed = Push(kBracket, depth_);
-        --depth_;
+        // A stray closing parenthesis keeps the depth at 0: wrapped to 255, the next one's bracket
+        // entry would outrank every operator and swallow the next operator pushed.
+        if (depth_ > 0) --depth_;
         return pushed;
     }
 
@@ -241,7 +243,7 @@ private:
     bool operandPending_ = false;
     bool quoteOpen_ = false;
     size_t quoteStart_ = 0;
-    uint8_t depth_ = 0;  // wraps as a byte: a stray closing parenthesis does not fail
+    uint8_t depth_ = 0;  // never below 0: a stray closing parenthesis does not fail
     std::array<StackEntry, kStackDepth> stack_{};
     size_t stackSize_ = 0;
     int failure_ = kQuerySyntaxError;  // what a failed step means, unless it says otherwise

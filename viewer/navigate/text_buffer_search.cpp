@@ -1,6 +1,7 @@
 #include "navigate/text_buffer_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -12,6 +13,9 @@ namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: text search");
+
+// From this length on a term is looked for by skipping rather than by its last byte.
+constexpr size_t kLongTerm = 8;
 
 // What stands before the first or after the last character of a text.
 constexpr uint8_t kOutsideText = '.';
@@ -95,8 +99,15 @@ TextBufferSearch::TextBufferSearch(std::span<const uint8_t> text, std::span<cons
     for (size_t i = 0; i < length_; ++i) term_[i] = fold_[term[i]];
     // Horspool's rule over folded bytes: the wanted place moves on until the byte under the term's
     // last place meets the same byte in the term, or past it when the term has none.
-    shift_.fill(static_cast<uint8_t>(length_));
-    for (size_t i = 0; i + 1 < length_; ++i) shift_[term_[i]] = static_cast<uint8_t>(length_ - 1 - i);
+    std::array<uint8_t, 256> shift;
+    shift.fill(static_cast<uint8_t>(length_));
+    for (size_t i = 0; i + 1 < length_; ++i) shift[term_[i]] = static_cast<uint8_t>(length_ - 1 - i);
+    lastShift_ = shift[term_[length_ - 1]];
+    for (size_t byte = 0; byte < skip_.size(); ++byte) {
+        const uint8_t folded = fold_[byte];
+        skip_[byte] = folded == term_[length_ - 1] ? 0 : shift[folded];
+        if (folded == term_[length_ - 1] && anchorCount_++ < anchors_.size()) anchors_[anchorCount_ - 1] = static_cast<uint8_t>(byte);
+    }
     usable_ = true;
 }
 
@@ -137,19 +148,67 @@ bool TextBufferSearch::find(size_t from, TextHit* hit) {
     return false;
 }
 
+// The accepted match whose last byte is at 'at' (inside the run), if the term is there.
+std::optional<TextBufferSearch::Match> TextBufferSearch::matchEndingAt(size_t at, size_t from, uint8_t before) const {
+    const size_t start = at - (length_ - 1);
+    size_t i = 0;
+    while (i + 1 < length_ && fold_[text_[start + i]] == term_[i]) ++i;
+    if (i + 1 < length_ || !accepted(start + length_, start > from ? text_[start - 1] : before)) return std::nullopt;
+    return Match{start, start + length_};
+}
+
+// The matches that end inside the run, found by their last byte: a short term in a small alphabet
+// lets the skipping move on only a few bytes a step, while bytes are passed over eight at a time.
+std::optional<TextBufferSearch::Match> TextBufferSearch::searchAnchors(size_t from, uint8_t before) const {
+    constexpr uint64_t kEachByte = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    const uint8_t* text = text_.data();
+    const uint64_t first = kEachByte * anchors_[0];
+    const uint64_t second = kEachByte * anchors_[anchorCount_ - 1];
+    size_t at = from + length_ - 1;
+    while (at < runEnd_) {
+        if (at + 8 <= runEnd_) {
+            uint64_t word;
+            std::memcpy(&word, text + at, sizeof word);
+            const uint64_t a = word ^ first, b = word ^ second;
+            // The lowest flagged byte is a true equal one: a borrow only flags bytes above it.
+            const uint64_t equal = ((a - kEachByte) & ~a & kHighBits) | ((b - kEachByte) & ~b & kHighBits);
+            if (equal == 0) {
+                at += 8;
+                continue;
+            }
+            at += static_cast<size_t>(std::countr_zero(equal)) / 8;
+        } else if (text[at] != anchors_[0] && text[at] != anchors_[anchorCount_ - 1]) {
+            ++at;
+            continue;
+        }
+        if (auto match = matchEndingAt(at, from, before)) return match;
+        ++at;
+    }
+    return std::nullopt;
+}
+
 // The first accepted match beginning in [from, runEnd_); 'before' is the character ahead of 'from'.
 std::optional<TextBufferSearch::Match> TextBufferSearch::searchRun(size_t from, uint8_t before) const {
     const uint8_t* text = text_.data();
+    const uint8_t* skip = skip_.data();
     const size_t last = length_ - 1;
     size_t at = from;
+    // A long term skips further than eight bytes a step; a short one is found by its last byte.
+    if (length_ < kLongTerm && anchorCount_ <= anchors_.size()) {
+        if (auto match = searchAnchors(from, before)) return match;
+        at = std::max(from, runEnd_ - std::min(runEnd_, last));
+    }
     while (at + length_ <= runEnd_) {
-        const uint8_t tail = fold_[text[at + last]];
-        if (tail == term_[last]) {
-            size_t i = 0;
-            while (i < last && fold_[text[at + i]] == term_[i]) ++i;
-            if (i == last && accepted(at + length_, at > from ? text[at - 1] : before)) return Match{at, at + length_};
+        const uint8_t step = skip[text[at + last]];
+        if (step != 0) {
+            at += step;
+            continue;
         }
-        at += shift_[tail];
+        size_t i = 0;
+        while (i < last && fold_[text[at + i]] == term_[i]) ++i;
+        if (i == last && accepted(at + length_, at > from ? text[at - 1] : before)) return Match{at, at + length_};
+        at += lastShift_;
     }
     // The term no longer fits before the run's end: what matches here goes on behind a code.
     const TextCharacters characters(text_);

@@ -61,6 +61,8 @@ private:
 
     bool find(size_t from, TextHit* hit);
     std::optional<Match> searchRun(size_t from, uint8_t before) const;
+    std::optional<Match> searchAnchors(size_t from, uint8_t before) const;
+    std::optional<Match> matchEndingAt(size_t at, size_t from, uint8_t before) const;
     bool accepted(size_t end, uint8_t before) const;
     void stopAt(Match match, TextHit* hit);
 
@@ -71,8 +73,15 @@ private:
     bool freeBefore_;
     bool freeAfter_;
     bool usable_ = false;
-    // How far the wanted position may move on, by the folded byte under the term's last place.
-    std::array<uint8_t, 256> shift_{};
+    // How far the wanted position may move on, by the text byte under the term's last place (the
+    // folding is built in, so the scan reads one table per step); 0 where that byte folds to the
+    // term's last byte and the term must be compared, which then moves on by lastShift_.
+    std::array<uint8_t, 256> skip_{};
+    uint8_t lastShift_ = 0;
+    // The text bytes that fold to the term's last byte, when there are at most two (a letter's two
+    // cases, or one byte when case is kept): the scan then looks for them eight bytes at a time.
+    std::array<uint8_t, 2> anchors_{};
+    size_t anchorCount_ = 0;
     // The walk: the next place to look at, the character ahead of it, and the end of the run of
     // plain characters it lies in (at most at_ when that is not known yet).
     size_t at_ = 0;

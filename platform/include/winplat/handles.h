@@ -36,6 +36,7 @@ enum class HandleType : uint8_t {
     Resource = 23,  // a module's binary resource (HRSRC, and the HGLOBAL LoadResource gives)
     Process = 24,   // a started program (CreateProcessA)
     Thread = 25,    // its first thread, which ends with it
+    Library = 26,   // a shared object LoadLibraryA loaded
     // Later areas add their kinds here; values are never reused.
 };
 

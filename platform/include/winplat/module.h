@@ -9,6 +9,9 @@
 
 WINPLAT_BEGIN_C
 
+/* An entry point of a loaded library. */
+typedef INT_PTR(WINAPI* FARPROC)(void);
+
 /* A resource found in a module; valid while the module is loaded. */
 WINPLAT_DECLARE_HANDLE(HRSRC);
 
@@ -56,6 +59,20 @@ WINPLAT_API DWORD SizeofResource(HMODULE module, HRSRC resource);
 
 /* Nothing to release: resources stay with their module. Returns FALSE, as 32-bit Windows does. */
 WINPLAT_API BOOL FreeResource(HGLOBAL loaded);
+
+/* Loads a library of the host's own kind (a shared object). The name is a Windows path; when no file
+ * has it and it ends in ".dll", "X\\name.dll" is looked for as "X/libname.so", then "X/name.so".
+ * Every call takes a reference that FreeLibrary gives back. NULL with ERROR_MOD_NOT_FOUND when no
+ * file is found, ERROR_BAD_EXE_FORMAT when the file is no library the host can load. */
+WINPLAT_API HMODULE LoadLibraryA(LPCSTR name);
+
+/* The exported entry point of that name in a library LoadLibraryA loaded; NULL with
+ * ERROR_PROC_NOT_FOUND when it has none, ERROR_INVALID_HANDLE for any other module. */
+WINPLAT_API FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
+/* Gives back a reference of LoadLibraryA; the library is unloaded when the last one is. FALSE with
+ * ERROR_INVALID_HANDLE for a handle LoadLibraryA did not give. */
+WINPLAT_API BOOL FreeLibrary(HMODULE module);
 
 WINPLAT_END_C
 

@@ -303,7 +303,7 @@ class Consistency(unittest.TestCase):
             d = json.load(f)
         self.assertEqual(document.problems(d), [])
         doc = document.build(d, os.path.dirname(sample))
-        self.assertEqual(sorted(doc.files), ["ukazka.lcn", "ukazka.lix", "ukazka.lnx", "ukazka.lpx"])
+        self.assertEqual(sorted(doc.files), ["ukazka.ful", "ukazka.lcn", "ukazka.lix", "ukazka.lnx", "ukazka.lpx"])
         for c in doc.containers:
             self.assertEqual(vazazi.check_bytes(c.built.data), [], c.role)
 

@@ -104,6 +104,9 @@ protected:
     }
 
     winplat::test::Harness harness{open_fixture::smallScreen()};
+    // The reader's objects of these tests alone, ended with them: the document they leave open
+    // must not be what the next test's reader starts with.
+    lect32::ReaderContext context;
     vazazi_test::ScratchFolder scratch;
     std::vector<open_fixture::SeenBox> boxes;
 };

@@ -83,3 +83,30 @@ TEST(SearchFolding, CurrentTableFoldsOrKeepsCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The swap table pairs exactly the letters the lower-case table folds, both ways.
+TEST(SearchFolding, CaseSwapPairsEachCapitalWithItsSmallLetter) {
+    const lect32::FoldingTable& swap = lect32::CaseSwapTable();
+    const lect32::FoldingTable& lower = lect32::LowerCaseTable();
+    int pairs = 0;
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<uint8_t>(c);
+        SCOPED_TRACE(c);
+        EXPECT_EQ(swap[swap[byte]], byte);
+        if (lower[byte] != byte) {
+            EXPECT_EQ(swap[byte], lower[byte]) << "a capital swaps to its small letter";
+            ++pairs;
+        } else if (swap[byte] != byte) {
+            EXPECT_EQ(lower[swap[byte]], byte) << "a small letter swaps to its capital";
+        }
+    }
+    EXPECT_EQ(pairs, 26 + 40);
+    EXPECT_EQ(swap[0xE8], 0xC8) << "č to Č";
+    EXPECT_EQ(swap[0xBE], 0xBC) << "ľ to Ľ";
+    for (const uint8_t still : {uint8_t{0xDF}, uint8_t{0xD7}, uint8_t{0xF7}, uint8_t{'5'}, uint8_t{0xB5}, uint8_t{' '}})
+        EXPECT_EQ(swap[still], still) << int{still};
+}
+
+}  // namespace

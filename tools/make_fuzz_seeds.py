@@ -251,7 +251,7 @@ FORMATS["plot_import_fuzz"] = (
     [
         ("gnuplot.plt", "gnuplot -e \"set terminal hpgl; set output 'gnuplot.plt'; set samples 40; "
                         "plot sin(x) title 'sin'\" < /dev/null"),
-        ("graph.plt", "printf '0 0\\n1 1\\n2 4\\n' | graph -T hpgl -m 1 -S 4 > graph.plt"),
+        ("graph.plt", "printf '0 0\\n1 1\\n2 4\\n' > xy.txt && graph -T hpgl -m 1 -S 4 xy.txt > graph.plt"),
     ],
 )
 FORMATS["form_bitmap_fuzz"] = FORMATS["bmp_load_fuzz"]

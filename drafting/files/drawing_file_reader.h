@@ -39,6 +39,9 @@ public:
     virtual std::string MessageText(int /*message*/) { return {}; }
     // The settings of a new drawing were taken: views, buttons, the blink timer follow them.
     virtual void SettingsTaken() {}
+    // A two-button question, message 'message' followed by 'suffix' (as an information or a
+    // warning); true for the first button. Nobody to ask answers with it.
+    virtual bool AskQuestion(int /*message*/, std::string_view /*suffix*/, bool /*information*/) { return true; }
 };
 
 // The drawing files this process has marked in use (an advisory record; the files are untouched).

@@ -390,7 +390,7 @@ bool Run::BeginBlock() {
     if (ended_) return false;
     if (name.empty() || FindBlockDef(c_.drawing, name) != 0) {
         if (!name.empty() && firstPass_ && c_.variables.Byte(kDxfAskDuplicates) != 0 &&
-            !services_.AskQuestion(kMessageDuplicateBlock, name))
+            !services_.AskQuestion(kMessageDuplicateBlock, name, false))
             c_.variables.SetByte(kDxfAskDuplicates, 0);
         return SkipToValue("ENDBLK") && SkipToCodeZero();
     }
@@ -455,7 +455,7 @@ bool Run::Insert(std::string_view keyword) {
             blockMembers_.clear();
             return SkipToValue("ENDBLK") && SkipToCodeZero();
         }
-        if (askMissing_ && !services_.AskQuestion(kMessageMissingBlock, name)) askMissing_ = false;
+        if (askMissing_ && !services_.AskQuestion(kMessageMissingBlock, name, true)) askMissing_ = false;
         return true;
     }
     pending_ = Pending{};

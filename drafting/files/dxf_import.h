@@ -29,8 +29,6 @@ public:
     // Line n of the program store as GetTextLine gives it (a hidden line reads as empty).
     virtual std::string StoreLine(int32_t /*n*/) { return {}; }
     virtual void SetStoreLine(int32_t /*n*/, std::string_view /*text*/) {}
-    // A two-button question: message 'message' followed by 'suffix'; true for the first button.
-    virtual bool AskQuestion(int /*message*/, std::string_view /*suffix*/) { return true; }
     // The layer table changed: the status panel shows the current layer's new state.
     virtual void RefreshStatusPanel() {}
 };

@@ -1,6 +1,7 @@
 // The drawing commands: "load" and "save" of the program's own drawings, and the other formats'
 // readers and writers ("dxfin", "dxfout", "hpglin", "hpglout", "lslide"). Every one leaves its
 // result in the status word and never stops the run.
+#include "script/drawing_files.h"
 #include "script/script_commands.h"
 
 namespace linework {
@@ -30,22 +31,25 @@ Result Save(CommandContext& c) {
     return kNext;
 }
 
-template <int32_t (DrawingImporters::*Import)(const std::string&)>
+// The imports add to the drawing with the cursor off the screen and repaint grid and cursor after.
+template <int32_t (DrawingFiles::*Import)(const std::string&, EntityDrawHook&)>
 Result Imported(CommandContext& c) {
     std::string name = c.Name(1);
     if (c.engine.Failed()) return Result::StopRun;
-    c.engine.runtime.SetStatusWord((c.state.files->Importers().*Import)(name));
+    c.Host().HideCursor();
+    c.engine.runtime.SetStatusWord((c.state.files->*Import)(name, c.state.draw));
+    c.Host().RepaintGrid();
     return kNext;
 }
 
 constexpr CommandEntry kCommands[] = {
     {"load", Load},
     {"save", Save},
-    {"dxfin", Imported<&DrawingImporters::ImportDxf>},
+    {"dxfin", Imported<&DrawingFiles::ImportDxf>},
     {"dxfout", NotOffered},
-    {"hpglin", Imported<&DrawingImporters::ImportHpgl>},
+    {"hpglin", Imported<&DrawingFiles::ImportHpgl>},
     {"hpglout", NotOffered},
-    {"lslide", Imported<&DrawingImporters::LoadSlide>},
+    {"lslide", Imported<&DrawingFiles::LoadSlide>},
 };
 
 }  // namespace

@@ -8,21 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "drawing/entity_adders.h"
 #include "drawing/entity_draw_hook.h"
 #include "files/drawing_file_reader.h"
 #include "script/script_engine.h"
 
 namespace linework {
-
-// The importers of other formats, reached through here until each has its own reader. The
-// default has none: each sets the status word to -1.
-class DrawingImporters {
-public:
-    virtual ~DrawingImporters() = default;
-    virtual int32_t ImportDxf(const std::string& /*name*/) { return -1; }
-    virtual int32_t ImportHpgl(const std::string& /*name*/) { return -1; }
-    virtual int32_t LoadSlide(const std::string& /*name*/) { return -1; }
-};
 
 class DrawingFiles {
 public:
@@ -35,16 +26,20 @@ public:
     // SaveDrawing under 'name' (empty: the current drawing's name); the I/O result, which is
     // also the status word.
     int32_t Save(const std::string& name);
+    // The imports of other formats into the drawing, each new entity drawn through 'draw'; the
+    // status word each leaves (see files/dxf_import.h, files/hpgl_import.h, files/slide_reader.h).
+    int32_t ImportDxf(const std::string& name, EntityDrawHook& draw);
+    int32_t ImportHpgl(const std::string& name, EntityDrawHook& draw);
+    int32_t LoadSlide(const std::string& name, EntityDrawHook& draw);
 
     DrawingTables& Tables() { return tables_; }
     // Where the reader's messages and questions go (the main form's boxes); none by default.
     void SetMessages(DrawingMessages& messages) { messages_ = &messages; }
     void SetRelocator(FileRelocator& relocator) { relocator_ = &relocator; }
-    DrawingImporters& Importers() { return *importers_; }
-    void SetImporters(DrawingImporters& importers) { importers_ = &importers; }
 
 private:
     DrawingFileContext Context(EntityDrawHook& draw);
+    AdderContext Adders(EntityDrawHook& draw);
 
     ScriptEngine& engine_;
     DrawingTables tables_;
@@ -52,8 +47,6 @@ private:
     ReferenceCache references_;
     DrawingMessages* messages_ = &DrawingFileContext::NoMessages();
     FileRelocator* relocator_ = &CancelRelocation();
-    DrawingImporters noImporters_;
-    DrawingImporters* importers_ = &noImporters_;
 };
 
 }  // namespace linework

@@ -60,6 +60,10 @@ public:
     }
     void ShowPrompt(std::string_view text) override { form_.Engine().Host().ShowPrompt(text); }
     std::string MessageText(int message) override { return form_.Texts().Message(message); }
+    bool AskQuestion(int message, std::string_view suffix, bool information) override {
+        const std::string text = form_.Texts().Message(message) + std::string(suffix);
+        return information ? form_.Boxes().AskInfoQuestion(text) : form_.Boxes().AskSaveQuestion(text);
+    }
     // The views, the grid and the panels follow the drawing's settings.
     void SettingsTaken() override {
         form_.Drafting().UpdateViewTransform();

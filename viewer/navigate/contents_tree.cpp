@@ -439,9 +439,12 @@ bool ContentsTree::Target(int16_t item, TreeItemTarget& target) {
     return true;
 }
 
+// Levels count from 1 at the top items, as the chapter bar's segments after the title do; the
+// path counts from 0.
 int16_t ContentsTree::SelectedAncestor(uint16_t level) {
+    if (level == 0) return kNoItem;
     uint8_t member = 0;
-    const uint16_t item = GetAncestorAtLevel(level, member);
+    const uint16_t item = GetAncestorAtLevel(static_cast<uint16_t>(level - 1), member);
     return item == kNone ? kNoItem : static_cast<int16_t>(item);
 }
 

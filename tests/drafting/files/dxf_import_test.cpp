@@ -33,7 +33,7 @@ struct Services : DxfServices {
     int refreshed = 0;
     std::string StoreLine(int32_t n) override { return store.count(n) ? store[n] : std::string(); }
     void SetStoreLine(int32_t n, std::string_view text) override { store[n] = std::string(text); }
-    bool AskQuestion(int message, std::string_view suffix) override {
+    bool AskQuestion(int message, std::string_view suffix, bool) override {
         shown.push_back("ask " + std::to_string(message) + " " + std::string(suffix));
         return answer;
     }

@@ -52,9 +52,12 @@ TEST_F(DrawingFileCommands, EachEntryLeavesItsStatusAndTheRunGoesOn) {
         {"save OK", 0},
         {"dxfout X", -1},
         {"hpglout 1 2 3 4 5 6", -1},
-        {"dxfin X", -1},
-        {"hpglin X", -1},
-        {"lslide X", -1},
+        {"dxfin X", 2},
+        {"hpglin X", 2},
+        {"lslide X", 2},
+        {"dxfin NOWHERE\\X", 3},
+        {"hpglin NOWHERE\\X", 3},
+        {"lslide NOWHERE\\X", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -234,8 +234,12 @@ TEST_F(TreeModelTest, SelectingAnItemExpandsItsAncestorsAndSendsItsPath) {
     member = 9;
     EXPECT_EQ(tree.GetAncestorAtLevel(3, member), ContentsTree::kNone);
     EXPECT_EQ(member, 0);
-    EXPECT_EQ(tree.SelectedAncestor(1), 1);
-    EXPECT_EQ(tree.SelectedAncestor(3), lect32::NavigationTree::kNoItem);
+    // Levels from 1 at the top items: the path's 0..2 are levels 1..3.
+    EXPECT_EQ(tree.SelectedAncestor(1), 0);
+    EXPECT_EQ(tree.SelectedAncestor(2), 1);
+    EXPECT_EQ(tree.SelectedAncestor(3), 2);
+    EXPECT_EQ(tree.SelectedAncestor(4), lect32::NavigationTree::kNoItem);
+    EXPECT_EQ(tree.SelectedAncestor(0), lect32::NavigationTree::kNoItem) << "0 is the title, no item";
 
     tree.SelectItem(7);  // another item: the old one loses its mark
     EXPECT_FALSE(tree.GetItem(2).flags & TreeItemHead::kSelected);

@@ -222,14 +222,14 @@ TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
     EXPECT_EQ(lect32::ChapterPath(bar), (std::vector<std::string>{kSampleTitle, "Kapitoly",
                                                                   "Form\xE1tov\xE1n\xED textu", "Tabulka"}));
 
-    // The chapter bar's levels: 0 is the top item of the path.
-    ASSERT_EQ(navigation.GoToTreeLevel(1), 1);
+    // The chapter bar's segments: 1 is the top item of the path, 0 the document's title.
+    ASSERT_EQ(navigation.GoToTreeLevel(2), 1);
     EXPECT_EQ(page->CurrentPage(), 1);
-    ASSERT_EQ(navigation.GoToTreeLevel(0), 1);
+    ASSERT_EQ(navigation.GoToTreeLevel(1), 1);
     EXPECT_EQ(page->PageName(), "Kapitoly");
-    EXPECT_EQ(navigation.GoToTreeLevel(1), 0) << "the path is now Kapitoly alone";
+    EXPECT_EQ(navigation.GoToTreeLevel(2), 0) << "the path is now Kapitoly alone";
 
-    ASSERT_EQ(navigation.GoToTreeItem(-1, true), 1);
+    ASSERT_EQ(navigation.GoToTreeLevel(0), 1) << "the title stands for the contents page";
     EXPECT_EQ(page->PageName(), lect32::kContentsPageName);
     EXPECT_EQ(RowsWith(*page, {"\xDAvod", "Kapitoly", "Tabulka", "Dal\x9A\xED uk\xE1zky"}),
               (std::vector<std::string>{"\xDAvod", "Kapitoly", "Dal\x9A\xED uk\xE1zky"}));

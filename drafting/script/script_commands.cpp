@@ -51,6 +51,7 @@ ScriptCommands::ScriptCommands(ScriptEngine& engine)
     add(ListCommands());
     add(EntityCommands());
     add(SelectionCommands());
+    add(ViewCommands());
 }
 
 }  // namespace linework

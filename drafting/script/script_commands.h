@@ -16,6 +16,7 @@
 #include "drawing/entity_draw_hook.h"
 #include "drawing/selection_edits.h"
 #include "drawing/selection_settings.h"
+#include "script/commands_view.h"
 #include "script/script_engine.h"
 
 namespace linework {
@@ -60,6 +61,7 @@ struct ScriptCommandState {
     bool temporaryAdd = false;
     SelectionEdits* edits = &NoSelectionEdits();
     ForwardingDrawHook draw;
+    ViewCommandHost* view = &NoViewHost();
 };
 
 using CommandResult = ScriptEngine::CommandResult;
@@ -113,6 +115,7 @@ std::span<const CommandEntry> EditCommands();
 std::span<const CommandEntry> ListCommands();
 std::span<const CommandEntry> EntityCommands();
 std::span<const CommandEntry> SelectionCommands();
+std::span<const CommandEntry> ViewCommands();
 
 // Registers every family with the engine; must outlive the engine's runs.
 class ScriptCommands {
@@ -122,6 +125,8 @@ public:
     // What draws new and changed entities, and the selection engine with the edits.
     void SetDrawHook(EntityDrawHook& hook) { state_.draw.SetTarget(hook); }
     void SetSelectionEdits(SelectionEdits& edits) { state_.edits = &edits; }
+    // The screen and the drawing file's tables of the view, layer and display commands.
+    void SetViewHost(ViewCommandHost& host) { state_.view = &host; }
     AdderContext& Adders() { return adders_; }
 
 private:

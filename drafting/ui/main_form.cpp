@@ -107,6 +107,8 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
         ConnectDrawingSide();
         commandLine_ = std::make_unique<FormCommandLine>(*this, *simpleDrafting_, *commandSurface_);
     }
+    viewHost_ = std::make_unique<FormViewHost>(*drafting_);
+    commands_->SetViewHost(*viewHost_);
     FormCreate();
 }
 

@@ -1,0 +1,45 @@
+// The view words in the running program: zooms keep the view history that "zprev" walks back, and
+// the line definitions live in the form's drawing tables.
+#include "ui/main_form_fixture.h"
+#include "ui/simple_drafting.h"
+
+namespace linework::test {
+namespace {
+
+class FormViewWordsTest : public MainFormTest {
+protected:
+    std::string RunLines(const std::string& lines) {
+        WriteFile("T.LKP", lines + "\r\nstop\r\n");
+        EXPECT_TRUE(form->RunScriptFile("T"));
+        return form->Engine().LastError();
+    }
+    double Scale() { return ReadView(form->Engine().image, kCurrentViewDouble).value().scale; }
+};
+
+TEST_F(FormViewWordsTest, ZoomWordsKeepTheViewHistory) {
+    Start();
+    const double start = Scale();
+    ASSERT_EQ(RunLines("z+"), "");
+    EXPECT_DOUBLE_EQ(Scale(), start / 2);
+    ASSERT_EQ(RunLines("z+"), "");
+    EXPECT_DOUBLE_EQ(Scale(), start / 4);
+    ASSERT_EQ(RunLines("z-"), "");
+    EXPECT_DOUBLE_EQ(Scale(), start / 2);
+    // "zprev" is the previous-view button's action: it walks the history those zooms filled, back
+    // to the view before the first.
+    ASSERT_EQ(RunLines("zprev"), "");
+    EXPECT_DOUBLE_EQ(Scale(), start / 2);
+    ASSERT_EQ(RunLines("zprev"), "");
+    EXPECT_DOUBLE_EQ(Scale(), start) << "back to the view before the first zoom";
+}
+
+TEST_F(FormViewWordsTest, UdslKeepsItsRecordsInTheFormsTables) {
+    Start();
+    ASSERT_EQ(RunLines("udsl 9 set 4 5 6 0.5; udsl 9 get A B C D E"), "");
+    EXPECT_EQ(form->Engine().variables.Letter('A'), 4);
+    EXPECT_EQ(form->Engine().variables.Letter('D'), 0.5);
+    EXPECT_EQ(form->Engine().variables.Letter('E'), 0);
+}
+
+}  // namespace
+}  // namespace linework::test

@@ -33,8 +33,9 @@ def deg(r):
 
 
 def arcsine(x):
-    # An arctangent of x / sqrt(1 - x^2); the argument is a double.
-    x = mpf(dbl(x))
+    # An arctangent of x / sqrt(1 - x^2); the argument is a double, one that rounding carried
+    # past 1 (or -1) taken as 1 (or -1).
+    x = mpf(min(1.0, max(-1.0, dbl(x))))
     return atan2(x, sqrt(1 - x * x))
 
 

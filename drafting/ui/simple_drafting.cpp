@@ -26,7 +26,7 @@ SimpleDrafting::SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage
       drawing_(drawing),
       layers_(image),
       view_(image),
-      regenerator_(view_, layers_, settings_, lettering_.With(placeholders_)),
+      regenerator_(view_, layers_, settings_, Renderers()),
       tracker_(view_, static_cast<TrackingHost&>(*this)),
       adders_{drawing, image, undo_, NoDrawing(), {}, {}, 0},
       selection_(drawing, image, surface, [this] { return view_.GetViewTransform().scale; },

@@ -17,6 +17,7 @@
 #include "display/display_modes.h"
 #include "display/engine_selection_edits.h"
 #include "display/kind_renderers.h"
+#include "display/raster_image.h"
 #include "display/lettering.h"
 #include "display/regeneration.h"
 #include "drawing/drawing.h"
@@ -134,7 +135,11 @@ private:
     void CentreViewOn(Point at) override;
     COLORREF Background() const;
     PixelSize PaintBoxSize() const { return {paintBox_.Width(), paintBox_.Height()}; }
-    KindRenderers Renderers() { return lettering_.With(placeholders_); }
+    KindRenderers Renderers() {
+        KindRenderers renderers = lettering_.With(placeholders_);
+        renderers.image = &raster_;
+        return renderers;
+    }
     void Report(int message);
     void RefreshPanels() override;
 
@@ -179,6 +184,8 @@ private:
     DisplaySettings settings_;
     PlaceholderRenderers placeholders_;
     Lettering lettering_;
+    RasterSettings rasterSettings_;
+    RasterImageDrawer raster_{drawing_, {}, rasterSettings_};  // names are complete once added
     Regenerator regenerator_;
     CursorTracker tracker_;
     winforms::Bitmap backdrop_;

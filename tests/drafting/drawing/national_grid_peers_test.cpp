@@ -86,6 +86,14 @@ TEST(NationalGrid, AnArcSineArgumentRoundedPastOneIsTakenAsOne) {
     EXPECT_TRUE(std::isnan(GridArcSine(std::numeric_limits<double>::quiet_NaN())));
 }
 
+TEST(NationalGrid, AtTheConesPoleThePointIsTheGridsOriginNotAnInvalidValue) {
+    // Here the first arc sine's argument rounds past 1; the transcription's values.
+    const std::optional<GridPoint> p = Wgs84ToGridPoint(59.756152, 24.82942, 0);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->x, 0.049357770139636825, 1e-6);
+    EXPECT_NEAR(p->y, 1.5646950969817808, 1e-6);
+}
+
 TEST(NationalGrid, AnIterationThatNeverSettlesLeavesXAndYUnwritten) {
     double x = 7, y = 9;
     EXPECT_FALSE(Wgs84ToNationalGrid(x, y, std::numeric_limits<double>::quiet_NaN(), 15, 0));

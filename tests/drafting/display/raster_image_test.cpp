@@ -287,6 +287,14 @@ TEST_F(RasterImageTest, AMissingPictureDrawsOnlyItsFrameAndAHostileIndexStopsThe
     // Rows 0..4 read, row 5 ends beyond the file: nothing of it or after it is read.
     EXPECT_EQ(reads.size(), 1u + 5u);
     for (size_t i = 1; i < reads.size(); ++i) EXPECT_LT(reads[i].first, rows[5]);
+    // A row that ends where the file ends is read; one byte short, it is refused.
+    for (const bool whole : {true, false}) {
+        bytes = FileBytes(HostFixture("MONO.PCX"));
+        bytes.resize(rows[6] - (whole ? 0 : 1));
+        reads.clear();
+        painter->DrawEntity(drawing[image]);
+        EXPECT_EQ(reads.size(), 1u + (whole ? 6u : 5u)) << (whole ? "row 5 whole" : "row 5 cut");
+    }
     // Offsets out of order are refused the same way.
     rows[3] = rows[4] + 1;
     reads.clear();

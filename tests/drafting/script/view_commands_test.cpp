@@ -74,6 +74,10 @@ TEST_F(ViewCommandsTest, RedrawSetTakesEachGivenValueAndGetGivesThemBack) {
     EXPECT_EQ(Hash(600), 1);
     EXPECT_EQ(Hash(601), 1);
     EXPECT_EQ(Hash(603), 4);
+    // Any mode but 1 and 2 switches both off.
+    ASSERT_EQ(RunLine("redraw set -1 3; redraw get 600# 601#"), "");
+    EXPECT_EQ(Hash(601), 0);
+    EXPECT_EQ(host.calls.back(), "offscreen off");
     EXPECT_EQ(RunLine("redraw set -1 -1 -1 10").find("Value out of range"), 0u);
     ASSERT_EQ(RunLine("redraw set 0 -1 -1 9; redraw get 600# 601# 602# 603#"), "");
     EXPECT_EQ(Hash(600), 0);

@@ -8,6 +8,7 @@
 #include "drawing/drawing_statistics.h"
 #include "drawing/entity_builders.h"
 #include "drawing/layer_table.h"
+#include "support/drawing_writer.h"
 
 namespace linework::test {
 namespace {
@@ -140,6 +141,33 @@ TEST_F(ViewCommandsTest, UdslSetsAndGetsTwentyByteRecordsOfTheBlock) {
     EXPECT_EQ(RunLine("udsl 3 set 1 256").find("Value out of range"), 0u);
     host.hasTables = false;
     EXPECT_NE(RunLine("udsl 3 get 600#"), "");
+}
+
+TEST_F(ViewCommandsTest, UdslReadsTheDefinitionsADrawingFileBrought) {
+    if (!PythonPresent()) GTEST_SKIP() << "no Python to run the drawing writer";
+    // Record 7 (bytes 120..139 of the 5100-byte block) as the drawing writer stores it.
+    DrawingWriter writer("udsl_lkd");
+    ASSERT_TRUE(writer.Build("LINES", R"({"settings": {"s4": {"length": 5100,
+        "bytes": {"120": 52, "121": 18, "122": 9, "123": 250},
+        "singles": {"124": 0.75, "128": -4, "132": 2.5, "136": 1e-3}}}, "entities": []})"));
+    Drawing drawing;
+    SystemVariableImage variables;
+    ResetDrawingSettings(variables);
+    variables.SetByte(8, 1);  // take the drawing's settings
+    UndoRecorder undo;
+    DrawingFileContext context{.drawing = drawing, .variables = variables, .tables = host.tables, .undo = undo,
+                               .programFolder = writer.WindowsFolder()};
+    LoadRequest request;
+    request.fileName = writer.Windows("LINES.LKD");
+    ASSERT_EQ(LoadDrawing(context, request), 0);
+    ASSERT_EQ(RunLine("udsl 7 get 600# 601# 602# 603# 604# 605# 606#"), "");
+    EXPECT_EQ((std::vector<double>{Hash(600), Hash(601), Hash(602), Hash(603), Hash(604), Hash(605), Hash(606)}),
+              (std::vector<double>{0x1234, 9, 250, 0.75, -4, 2.5, static_cast<float>(1e-3)}));
+    // Set back into the block, the bytes are the file's.
+    const std::array<uint8_t, 5100> loaded = host.tables.endSymbols;
+    host.tables.endSymbols.fill(0);
+    ASSERT_EQ(RunLine("udsl 7 set 4660 9 250 0.75 -4 2.5 0.001"), "");
+    EXPECT_EQ(host.tables.endSymbols, loaded);
 }
 
 TEST(LineDefinitionRecords, ReadBackWhatWasWrittenAndRefuseRecordsOutsideTheTable) {

@@ -33,6 +33,20 @@ TEST_F(FormViewWordsTest, ZoomWordsKeepTheViewHistory) {
     EXPECT_DOUBLE_EQ(Scale(), start) << "back to the view before the first zoom";
 }
 
+TEST_F(FormViewWordsTest, CursorWordsMoveTheMouseAndDrawWordsPaintTheDrawing) {
+    Start();
+    const POINT corner = form->PaintBox1().ClientToScreen({0, 0});
+    ASSERT_EQ(RunLines("cursor set " + std::to_string(corner.x + 30) + " " + std::to_string(corner.y + 40) +
+                       "; cursor get A B"),
+              "");
+    EXPECT_EQ(form->Engine().variables.Letter('A'), corner.x + 30);
+    EXPECT_EQ(form->Engine().variables.Letter('B'), corner.y + 40);
+    ASSERT_EQ(RunLines("draw pen 255 1 0 12; draw line 5 7 60 7"), "");
+    winforms::Canvas& canvas = form->PaintBox1().GetCanvas();
+    EXPECT_EQ(canvas.Pixel(20, 7) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(canvas.GetPen().Color(), 0x0000FFu);
+}
+
 TEST_F(FormViewWordsTest, UdslKeepsItsRecordsInTheFormsTables) {
     Start();
     ASSERT_EQ(RunLines("udsl 9 set 4 5 6 0.5; udsl 9 get A B C D E"), "");

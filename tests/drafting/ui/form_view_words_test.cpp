@@ -3,6 +3,8 @@
 #include "ui/main_form_fixture.h"
 #include "ui/simple_drafting.h"
 
+#include <filesystem>
+
 namespace linework::test {
 namespace {
 
@@ -45,6 +47,29 @@ TEST_F(FormViewWordsTest, CursorWordsMoveTheMouseAndDrawWordsPaintTheDrawing) {
     winforms::Canvas& canvas = form->PaintBox1().GetCanvas();
     EXPECT_EQ(canvas.Pixel(20, 7) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(canvas.GetPen().Color(), 0x0000FFu);
+}
+
+// A picture placed by a script shows in the regenerated drawing, and goes with its layer.
+TEST_F(FormViewWordsTest, APictureShowsInTheDrawingUntilItsLayerIsSwitchedOff) {
+    std::filesystem::copy_file(std::string(DRAFTING_RASTER_DIR) + "/MONO.PCX", folder.path() + "/MONO.PCX");
+    Start();
+    auto inkPixels = [&] {
+        form->Drafting().RegenerateDrawing();
+        winforms::Canvas& canvas = form->PaintBox1().GetCanvas();
+        int count = 0;
+        for (int y = 0; y < form->PaintBox1().Height(); ++y) {
+            for (int x = 0; x < form->PaintBox1().Width(); ++x) count += (canvas.Pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+        }
+        return count;
+    };
+    const int before = inkPixels();
+    ASSERT_EQ(RunLines("sv 702 6; sv 703 1; bmref 0 24 1 1 MONO.PCX; zall"), "");
+    const int shown = inkPixels();
+    EXPECT_GT(shown, before + 200) << "the picture's black shapes in the entity's red";
+    ASSERT_EQ(RunLines("layer off 6"), "");
+    EXPECT_EQ(inkPixels(), before);
+    ASSERT_EQ(RunLines("layer on 6"), "");
+    EXPECT_EQ(inkPixels(), shown);
 }
 
 TEST_F(FormViewWordsTest, UdslKeepsItsRecordsInTheFormsTables) {

@@ -302,6 +302,18 @@ TEST_F(RasterImageTest, AMissingPictureDrawsOnlyItsFrameAndAHostileIndexStopsThe
     EXPECT_EQ(reads.size(), 1u + 3u);  // rows 0..2
 }
 
+TEST_F(RasterImageTest, WhileDraggingOnlyTheFrameIsDrawnAndDisplayBit2HidesEvenThat) {
+    for (const uint16_t display : {0x00, 0x04}) {
+        drawing = Drawing();
+        ShowAt(100, 100, 2);
+        Place("MONO.PCX", 40, display);
+        painter->modes.dragDrawing = true;
+        painter->DrawEntity(drawing[image]);
+        EXPECT_EQ(PixelCalls(), 0u) << display;
+        EXPECT_EQ(canvas->Count("LineTo") + canvas->Count("Polyline"), display == 0 ? 4u : 0u) << display;
+    }
+}
+
 TEST_F(RasterImageTest, AReadOnlyPictureIsDrawnAndStaysReadOnly) {
     test::TempFolder folder("raster");
     const std::string host = folder.path() + "/RO.PCX";

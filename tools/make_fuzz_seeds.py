@@ -408,6 +408,7 @@ NO_TOOL["message_table_fuzz"] = "the drafting program's own message table; its s
 NO_TOOL["lkd_reader_fuzz"] = "the drafting program's own drawing files; the project's drawing writer keeps its files in tests/fuzz/repro"
 NO_TOOL["midi_file_fuzz"] = "no tool here writes MIDI files; its own seeds are the sequencer tests' file, plain and as RMID"
 NO_TOOL["dxf_import_fuzz"] = "its own seeds cover the sections; DXF files of an independent writer come from ezdxf in the import's own tests"
+NO_TOOL["raster_image_fuzz"] = "its inputs are selector bytes before a picture; ImageMagick's pictures of the drawing tests are kept in tests/fuzz/repro"
 NO_TOOL["view_settings_record_fuzz"] = "its inputs are view-settings blocks of record type 12, which only the project's writers make"
 NO_TOOL["full_text_index_fuzz"] = "the reader's own full-text indexes behind a choice byte, which only the project writes"
 

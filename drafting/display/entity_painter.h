@@ -95,6 +95,8 @@ public:
     // World units per pixel of the output: the view's, or the printer's while printing.
     double PixelSize() const;
     const ClipWindow& Window() const { return window_; }
+    // The canvas drawn on; null when nothing goes to a screen (extents, exploding).
+    winforms::Canvas* Surface() const { return canvas_; }
     const ViewState& View() const { return view_; }
     const LayerTable& Layers() const { return layers_; }
     const DisplaySettings& Settings() const { return settings_; }

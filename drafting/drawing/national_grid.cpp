@@ -1,5 +1,6 @@
 #include "drawing/national_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/angles.h"
@@ -59,6 +60,8 @@ Geocentric ToBesselDatum(const Geocentric& p) {
 
 }  // namespace
 
+double GridArcSine(double x) { return ArcSine(std::clamp(x, -1.0, 1.0)); }
+
 std::optional<GridPoint> Wgs84ToGridPoint(double latitude, double longitude, double height) {
     const Geocentric b = ToBesselDatum(ToGeocentric(latitude, longitude, height));
 
@@ -90,8 +93,8 @@ std::optional<GridPoint> Wgs84ToGridPoint(double latitude, double longitude, dou
     const Real dv = D(DegToRad(42.5253936805556L - (17.666666667L + lambdaB) * 1.000597498372L));
     // Step 9: to the cone's pole.
     const Real poleU = DegToRad(kPoleLatitude);
-    const Real sRadians = ArcSine(D(std::sin(poleU) * std::sin(u) + std::cos(poleU) * std::cos(u) * std::cos(dv)));
-    const Real d = D(RadToDeg(ArcSine(D(std::cos(u) / std::cos(sRadians) * std::sin(dv)))));
+    const Real sRadians = GridArcSine(D(std::sin(poleU) * std::sin(u) + std::cos(poleU) * std::cos(u) * std::cos(dv)));
+    const Real d = D(RadToDeg(GridArcSine(D(std::cos(u) / std::cos(sRadians) * std::sin(dv)))));
     const Real s = D(RadToDeg(sRadians));
     // Step 10: onto the cone.
     const Real n = D(std::sin(DegToRad(kStandardParallel)));

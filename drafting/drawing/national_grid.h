@@ -23,6 +23,10 @@ struct GridPoint {
 // last bit. A position far outside the grid's area may give values that are not numbers.
 std::optional<GridPoint> Wgs84ToGridPoint(double latitude, double longitude, double height);
 
+// The arc sine of the conversion: an argument that rounding carried past 1 (or -1) by a step is
+// taken as 1 (or -1), where the plain arc sine would give a value that is not a number.
+double GridArcSine(double x);
+
 // Whether the point lies in the box, edges included; a box whose maxX or maxY is not positive
 // holds every point.
 bool InGridBox(const GridPoint& point, const GridBox& box);

@@ -57,6 +57,7 @@ ScriptCommands::ScriptCommands(ScriptEngine& engine)
     add(ValueFileCommands());
     add(SystemCommands());
     add(MediaCommands());
+    add(ViewCommands());
 }
 
 }  // namespace linework

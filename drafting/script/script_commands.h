@@ -18,6 +18,7 @@
 #include "drawing/selection_settings.h"
 #include "script/drawing_files.h"
 #include "script/media_players.h"
+#include "script/commands_view.h"
 #include "script/script_engine.h"
 
 namespace linework {
@@ -64,6 +65,7 @@ struct ScriptCommandState {
     ForwardingDrawHook draw;
     DrawingFiles* files = nullptr;  // the drawing files' load and save
     MediaPlayers media;             // "avi" and "prnplt"
+    ViewCommandHost* view = &NoViewHost();
 };
 
 using CommandResult = ScriptEngine::CommandResult;
@@ -121,6 +123,7 @@ std::span<const CommandEntry> DrawingFileCommands();
 std::span<const CommandEntry> ValueFileCommands();
 std::span<const CommandEntry> SystemCommands();
 std::span<const CommandEntry> MediaCommands();
+std::span<const CommandEntry> ViewCommands();
 
 // Registers every family with the engine; must outlive the engine's runs.
 class ScriptCommands {
@@ -130,6 +133,8 @@ public:
     // What draws new and changed entities, and the selection engine with the edits.
     void SetDrawHook(EntityDrawHook& hook) { state_.draw.SetTarget(hook); }
     void SetSelectionEdits(SelectionEdits& edits) { state_.edits = &edits; }
+    // The screen and the drawing file's tables of the view, layer and display commands.
+    void SetViewHost(ViewCommandHost& host) { state_.view = &host; }
     AdderContext& Adders() { return adders_; }
     DrawingFiles& Files() { return files_; }
 

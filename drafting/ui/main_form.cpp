@@ -143,6 +143,8 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
         ConnectDrawingSide();
         commandLine_ = std::make_unique<FormCommandLine>(*this, *simpleDrafting_, *commandSurface_);
     }
+    viewHost_ = std::make_unique<FormViewHost>(*drafting_, *paintBox_);
+    commands_->SetViewHost(*viewHost_);
     FormCreate();
 }
 

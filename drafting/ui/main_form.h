@@ -21,6 +21,7 @@
 #include "script/script_functions.h"
 #include "script/script_services.h"
 #include "ui/drafting_operations.h"
+#include "ui/form_view_host.h"
 #include "ui/hot_keys.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
@@ -207,6 +208,7 @@ private:
     // The drawing commands, with the drawing side's draw hook and selection engine (without the
     // drawing side: a selection engine of their own).
     std::unique_ptr<ScriptCommands> commands_;
+    std::unique_ptr<FormViewHost> viewHost_;  // the screen of the view, layer and display commands
     std::unique_ptr<QuietSelection> quietSelection_;
     std::unique_ptr<DrawingMessages> drawingMessages_;  // the drawing loader's messages
     std::unique_ptr<FormCommandSurface> commandSurface_;

@@ -18,6 +18,7 @@
 #include "display/display_modes.h"
 #include "display/engine_selection_edits.h"
 #include "display/kind_renderers.h"
+#include "display/raster_image.h"
 #include "display/lettering.h"
 #include "display/regeneration.h"
 #include "drawing/drawing.h"
@@ -147,6 +148,7 @@ private:
     KindRenderers Renderers() {
         KindRenderers renderers = lettering_.With(placeholders_);
         renderers.insert = &inserts_;
+        renderers.image = &raster_;
         return renderers;
     }
     void Report(int message);
@@ -196,6 +198,8 @@ private:
     PlaceholderRenderers placeholders_;
     Lettering lettering_;
     BlockInsertRenderer inserts_{drawing_};
+    RasterSettings rasterSettings_;
+    RasterImageDrawer raster_{drawing_, {}, rasterSettings_};  // names are complete once added
     Regenerator regenerator_;
     CursorTracker tracker_;
     winforms::Bitmap backdrop_;

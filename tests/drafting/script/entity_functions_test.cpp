@@ -215,7 +215,9 @@ TEST_F(EntityFunctions, ConvJtskPutsTheGridPointInItsTargets) {
         {"A = conv 50.0875 14.4213 300 jtsk 5# 6#", 1, -1, -1},
         {"A = conv 50.0875 14.4213 300 jtks X Y", 0, -1, -1},
         {"A = conv 49 14 -6378137 jtsk X Y", 0, -1, -1},
-        {"A = conv 59.756152 24.82942 0 jtsk X Y", -7, -1, -1, "Math error"},
+        // At the cone's pole the arc sine's argument rounds past 1: taken as 1, the point is the
+        // grid's origin within a couple of metres (tools/national_grid_extended.py).
+        {"A = conv 59.756152 24.82942 0 jtsk X Y", 1, 0.049357770139636825, 1.5646950969817808},
         {"A = conv 50 14 1e400 jtsk X Y", -7, -1, -1, "Math error"},
     };
     for (const Case& c : cases) {

@@ -115,6 +115,11 @@ int EntityPainter::ResolveLineType(const EntityRecord& entity) const {
     return resolved == line_type::kNoPattern ? line_type::kSolid : resolved;
 }
 
+void EntityPainter::SetLineType(int lineType) {
+    lineType_ = lineType;
+    thinSolid_ = width_ == 1 && lineType_ == line_type::kSolid;
+}
+
 void EntityPainter::SetPenColour(COLORREF colour) {
     winforms::Pen& pen = canvas_->GetPen();
     if (pen.Color() != colour) pen.SetColor(colour);

@@ -84,6 +84,20 @@ public:
     bool ThinSolid() const { return thinSolid_; }
     // Starts the dash pattern afresh at the next patterned piece.
     void RestartPattern() { patternRestart_ = true; }
+    // The pen's line type for the pieces that follow, until the next entity resolves its own.
+    void SetLineType(int lineType);
+    // Where the dash pattern stands, so that a routine can run several patterns on independently.
+    struct DashRun {
+        bool restart = true;
+        DashState state;
+    };
+    DashRun Dashes() const { return {patternRestart_, dashes_}; }
+    void SetDashes(const DashRun& run) {
+        patternRestart_ = run.restart;
+        dashes_ = run.state;
+    }
+    // Null when nothing is drawn on a screen.
+    winforms::Canvas* Canvas() const { return canvas_; }
     // World units per pixel of the output: the view's, or the printer's while printing.
     double PixelSize() const;
     const ClipWindow& Window() const { return window_; }

@@ -3,6 +3,7 @@
 // alternating symbols, closed mitres and zero-length segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -76,8 +77,9 @@ struct EndSymbolTest : test::PainterTest {
         std::vector<std::string> pieces;
         ForEachEntity(exploded, exploded.head, [&](EntityHandle at) {
             const EntityRecord& record = exploded[at];
-            pieces.insert(pieces.begin(), Piece(record));
+            pieces.push_back(Piece(record));
         });
+        std::reverse(pieces.begin(), pieces.end());
         return pieces;
     }
 
@@ -191,6 +193,119 @@ TEST_F(EndSymbolTest, EveryPieceOfTheLineStylesExplodesInOrder) {
     for (const Case& c : cases) {
         EXPECT_EQ(Explode(c.def, c.vertices), c.pieces) << c.what;
     }
+}
+
+TEST(EndSymbolTable, TheBlockHoldsStyleCAtByte20TimesCMinusOneFieldByField) {
+    std::vector<uint8_t> block(kEndSymbolBlockSize, 0);
+    const uint8_t record[20] = {0x0C, 0x80, 'o', '>', 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0xBF, 0, 0, 0x20, 0x40, 0, 0, 0x20, 0x41};
+    std::copy(std::begin(record), std::end(record), block.begin() + 20 * (7 - 1));
+    block[20 * 254] = 0x01;  // the last style's flags
+    EndSymbolTable table;
+    std::string why;
+    ASSERT_TRUE(table.Read(block, why)) << why;
+    EXPECT_EQ(table.Of(7), (EndSymbolDef{0x800C, 'o', '>', 1.5f, -1.0f, 2.5f, 10.0f}));
+    EXPECT_EQ(table.Of(6), EndSymbolDef{});
+    EXPECT_EQ(table.Of(255).styleFlags, 1);
+    EXPECT_EQ(table.Of(0), EndSymbolDef{});    // a plain polyline
+    EXPECT_EQ(table.Of(256), EndSymbolDef{});
+    auto written = table.Write();
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), block.begin()));
+}
+
+TEST(EndSymbolTable, ADamagedBlockIsRefusedWithItsReasonAndLeavesTheTable) {
+    EndSymbolTable table;
+    std::string why;
+    ASSERT_TRUE(table.Set(3, {0x0004, 0, 0, 1, 1, 0, 0}, why));
+    const EndSymbolDef kept = table.Of(3);
+    for (size_t size : {kEndSymbolBlockSize - 1, kEndSymbolBlockSize + 1, size_t{0}}) {
+        std::vector<uint8_t> block(size, 0);
+        why.clear();
+        EXPECT_FALSE(table.Read(block, why)) << size;
+        EXPECT_NE(why.find("5100"), std::string::npos) << why;
+        EXPECT_EQ(table.Of(3), kept);
+    }
+    std::vector<uint8_t> block(kEndSymbolBlockSize, 0);
+    const uint32_t nan = 0x7FC00000;
+    for (int i = 0; i < 4; ++i) block[20 * 41 + 12 + i] = static_cast<uint8_t>(nan >> (8 * i));  // style 42's size
+    EXPECT_FALSE(table.Read(block, why));
+    EXPECT_NE(why.find("line style 42"), std::string::npos) << why;
+    EXPECT_EQ(table.Of(3), kept);
+    const uint8_t shortRecord[19] = {};
+    EXPECT_FALSE(ReadEndSymbolDef(shortRecord, why));
+    EXPECT_NE(why.find("20 bytes"), std::string::npos) << why;
+}
+
+TEST(EndSymbolTable, CodesOutside1To255AreRefused) {
+    EndSymbolTable table;
+    std::string why;
+    const EndSymbolDef def{0x0004, 0, 0, 1, 1, 0, 0};
+    EXPECT_FALSE(table.Set(0, def, why));
+    EXPECT_NE(why.find("1..255"), std::string::npos);
+    EXPECT_FALSE(table.Set(256, def, why));
+    EXPECT_TRUE(table.Set(1, def, why));
+    EXPECT_TRUE(table.Set(255, def, why));
+    EXPECT_EQ(table.Of(1), def);
+    EXPECT_EQ(table.Of(255), def);
+    EXPECT_EQ(WriteEndSymbolDef(def)[0], 0x04);
+    auto bytes = WriteEndSymbolDef(def);
+    EXPECT_EQ(ReadEndSymbolDef(bytes, why), def);
+}
+
+TEST_F(EndSymbolTest, RowsAreCappedOnScreenAndExplodeRefusesBeyondTheCap) {
+    // Spacing 1 on a segment of length L asks for L symbols.
+    for (double length : {kMaxRowSymbols - 1, kMaxRowSymbols, kMaxRowSymbols + 1}) {
+        const EndSymbolDef def = Style(0, 1, 0, 'A', 0.5f);
+        std::vector<std::string> pieces = Explode(def, {{0, 0}, {length, 0}});
+        bool within = length <= kMaxRowSymbols;
+        EXPECT_EQ(pieces.size(), within ? static_cast<size_t>(length) + 1 : 0u) << length;
+        EXPECT_EQ(drawer.LastRefusal().empty(), within) << length;
+        if (!within) {
+            EXPECT_NE(drawer.LastRefusal().find("10000"), std::string::npos) << drawer.LastRefusal();
+        }
+        symbols.drawn = 0;
+        EntityRecord polyline = MakePolyline(std::vector<Point>{{0, 0}, {length, 0}}, {}, 9, 1);
+        drawer.DrawEndSymbolPolyline(*painter, false, PolylineView(polyline));
+        EXPECT_EQ(symbols.drawn, within ? static_cast<int>(length) : 0) << length;
+    }
+}
+
+TEST_F(EndSymbolTest, WithHatchingOffOrWhileDraggingTheStyleDoesNotApply) {
+    std::string why;
+    ASSERT_TRUE(table.Set(9, Style(0x000C, 1, 1, '>', 2), why));
+    EntityRecord polyline = MakePolyline(std::vector<Point>{{10, 100}, {50, 100}}, {}, 9, 1);
+    painter->modes.showHatching = false;
+    painter->DrawEntity(polyline);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{test::Line(10, 380, 51, 380)}));
+    canvas->Clear();
+    painter->modes.showHatching = true;
+    painter->modes.dragDrawing = true;
+    painter->DrawEntity(polyline);
+    EXPECT_EQ(Drawn().size(), 1u);
+    canvas->Clear();
+    painter->modes.dragDrawing = false;
+    painter->DrawEntity(polyline);
+    EXPECT_EQ(Drawn().size(), 3u);  // the line and both parallels
+}
+
+TEST_F(EndSymbolTest, CentreAndParallelsRunTheirOwnDashPatternsAcrossSegments) {
+    // A dashed polyline drawn plainly is the reference for the centre line: were the three
+    // patterns one, the parallels drawn between would move the centre's dashes on.
+    const std::vector<Point> vertices{{10, 100}, {47, 100}, {47, 160}, {120, 160}};
+    EntityRecord plain = MakePolyline(vertices, {}, 0, 2);
+    painter->DrawEntity(plain);
+    std::vector<std::string> reference = Drawn();
+    ASSERT_GT(reference.size(), 6u);
+    canvas->Clear();
+    std::string why;
+    ASSERT_TRUE(table.Set(9, Style(0x0008, 1, 30), why));  // a left parallel far off the centre
+    EntityRecord styled = MakePolyline(vertices, {}, 9, 2);
+    painter->DrawEntity(styled);
+    std::vector<std::string> centre;
+    for (const std::string& line : Drawn()) {
+        if (std::find(reference.begin(), reference.end(), line) != reference.end()) centre.push_back(line);
+    }
+    EXPECT_EQ(centre, reference);
+    EXPECT_GT(Drawn().size(), reference.size() + 4);
 }
 
 }  // namespace

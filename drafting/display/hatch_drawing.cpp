@@ -215,7 +215,9 @@ void HatchDrawer::DrawPass(EntityPainter& painter, const Lines& lines, const Pol
         if (position < 0) position += 6;
         if (lines.pass.skipEvery && std::fmod(position, lines.pass.skipEvery) == lines.pass.skipEvery - 1) continue;
         if (lines.pass.alternate) {
-            int type = std::fmod(position, 2.0) == 0 ? line_type::kSolid : lines.outlineType;
+            // Exploded lines take the line type the caller set, drawn ones the outline's pen.
+            int own = lines.explode ? (lines.explodeStyle & 7) : lines.outlineType;
+            int type = std::fmod(position, 2.0) == 0 ? line_type::kSolid : own;
             painter.SetLineType(type);
             painter.SetExplodeTarget(target, painter.ExplodeHead(),
                                      static_cast<uint8_t>((lines.explodeStyle & ~7) | (type & 7)));

@@ -306,6 +306,12 @@ void EntityPainter::ExplodeToLines(const EntityRecord& entity) {
     if (!HasFiniteGeometry(entity)) return SayNotFinite(entity, 0);
     visitEntity(entity, Overloaded{
         [&](const PolylineView& polyline) {
+            if (polyline.Style() >= 8 && polyline.SegmentCount() >= 2) {
+                return renderers_.hatch->DrawHatchedPolyline(*this, true, polyline);
+            }
+            if (polyline.EndSymbol() != 0 && polyline.SegmentCount() != 0) {
+                return renderers_.endSymbol->DrawEndSymbolPolyline(*this, true, polyline);
+            }
             for (int i = 1; i <= polyline.SegmentCount() && !ExplodeStopped(); ++i) {
                 Point a = polyline.Vertex(i - 1), b = polyline.Vertex(i);
                 AddLine(a.x, a.y, b.x, b.y);

@@ -58,8 +58,9 @@ public:
     // are not drawn.
     void DrawEntity(const EntityRecord& entity, int mode = 0, EntityHandle handle = 0);
     // Polylines and arcs as plain line entities (one per segment) added to the explode target;
-    // texts and attribute definitions as their stroke polylines, dimensions as lines, arcs and a
-    // text.
+    // hatched polylines as their hatch lines (a solid fill as its outline keeping the fill),
+    // polylines in a line style as the pieces of the style; texts and attribute definitions as
+    // their stroke polylines, dimensions as lines, arcs and a text.
     void ExplodeToLines(const EntityRecord& entity);
 
     // The primitives, for the kind routines.

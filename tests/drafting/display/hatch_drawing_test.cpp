@@ -237,6 +237,7 @@ TEST_F(HatchTest, HatchingOffOrDraggingLeavesTheOutline) {
     EXPECT_TRUE(Drawn().empty());
     painter->DrawEntity(odd);
     EXPECT_EQ(Drawn().size(), 4u);  // the outline alone
+    EXPECT_EQ(Explode(even).size(), 2u) << "exploding hatches whether they are shown or not";
     canvas->Clear();
     painter->modes.showHatching = true;
     painter->modes.dragDrawing = true;

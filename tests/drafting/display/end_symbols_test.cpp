@@ -308,5 +308,30 @@ TEST_F(EndSymbolTest, CentreAndParallelsRunTheirOwnDashPatternsAcrossSegments) {
     EXPECT_GT(Drawn().size(), reference.size() + 4);
 }
 
+TEST_F(EndSymbolTest, ABandOnTheScreenIsFilledAtOnceAndLeavesNothingInTheDrawing) {
+    std::string why;
+    ASSERT_TRUE(table.Set(9, Style(0x000C, 1, -2), why));
+    EntityRecord polyline = MakePolyline(std::vector<Point>{{10, 100}, {50, 100}}, {}, 9, 1);
+    painter->DrawEntity(polyline);
+    ASSERT_EQ(Drawn().size(), 1u);
+    EXPECT_EQ(Drawn()[0].rfind("Polygon 10,382 50,382 50,378 10,378 10,382 ", 0), 0u) << Drawn()[0];
+    EXPECT_EQ(exploded.head, 0u);
+}
+
+TEST_F(EndSymbolTest, AMemoryErrorEndsTheExplodeAndTheLineTypesAreRestored) {
+    std::string why;
+    ASSERT_TRUE(table.Set(9, Style(0x000C | 0x0030, 30, 1, 'A', 5, 10), why));
+    FreeEntityList(exploded, exploded.head);
+    exploded.memoryError = true;
+    EntityRecord polyline = MakePolyline(std::vector<Point>{{0, 0}, {100, 0}}, {}, 9, 1);
+    drawer.DrawEndSymbolPolyline(*painter, true, PolylineView(polyline));
+    EXPECT_EQ(exploded.head, 0u);
+    EXPECT_EQ(painter->ExplodeStyle(), 1);
+    exploded.memoryError = false;
+    EXPECT_EQ(Explode(Style(0x0008 | 0x0030, 1, 1), {{0, 0}, {10, 0}}),
+              (std::vector<std::string>{Line({0, 0}, {10, 0}), Line({0, 1}, {10, 1}, 3)}));
+    EXPECT_EQ(painter->ExplodeStyle(), 1) << "the parallels' line type is taken back";
+}
+
 }  // namespace
 }  // namespace linework

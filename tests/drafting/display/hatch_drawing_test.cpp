@@ -151,6 +151,25 @@ TEST_F(HatchTest, LinesLieTheSpacingApartAndNeverCloserThanThreePixels) {
     }
 }
 
+TEST_F(HatchTest, WhilePrintingTheSpacingIsAtLeastThreePrinterPixels) {
+    EntityRecord square = Area({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 2, 10);
+    painter->modes.printing = true;
+    settings.printerScale = 5;  // 10 units are 2 printer pixels: raised to 15 units
+    painter->DrawEntity(square);
+    EXPECT_EQ(DrawnRows(), (std::vector<int>{480, 465, 450, 435, 420, 405, 390}));
+    canvas->Clear();
+    settings.printerScale = 10.0 / 3;  // exactly 3 printer pixels: kept
+    painter->DrawEntity(square);
+    EXPECT_EQ(DrawnRows().size(), 10u);
+}
+
+TEST_F(HatchTest, ASolidFillBeingDraggedShowsItsOutline) {
+    painter->modes.dragDrawing = true;
+    painter->DrawEntity(Area(kSquare20, 30, 0));
+    EXPECT_EQ(Drawn().size(), 4u);
+    for (const std::string& line : Drawn()) EXPECT_EQ(line.rfind("Polyline ", 0), 0u) << line;
+}
+
 TEST_F(HatchTest, AnOpenOutlineIsClosed) {
     EXPECT_EQ(Explode(Area({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 1, 10)),
               (std::vector<std::string>{Line({0, 0}, {20, 0}, 1), Line({20, 0}, {20, 20}, 1),

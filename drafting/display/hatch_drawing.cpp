@@ -199,7 +199,8 @@ void HatchDrawer::DrawPass(EntityPainter& painter, const Lines& lines, const Pol
     const double k0 = std::max(0.0, std::ceil((from - first) / lines.step));
     const double lineCount = std::floor((to - first) / lines.step) - k0 + 1;
     if (!(lineCount <= kMaxExplodedHatchLines)) {
-        refusal_ = "Linework: a hatch is not drawn: it would take more than " +
+        refusal_ = std::string("Linework: a hatch is not ") + (lines.explode ? "exploded" : "drawn") +
+                   ": it would take more than " +
                    std::to_string(static_cast<int>(kMaxExplodedHatchLines)) + " lines\n";
         OutputDebugStringA(refusal_.c_str());
         return;

@@ -246,6 +246,10 @@ TEST_F(HatchTest, ExplodeRefusesMoreThanTheBoundOfLines) {
         bool within = height + 1 <= kMaxExplodedHatchLines;
         EXPECT_EQ(pieces.size(), within ? static_cast<size_t>(height) : 0u) << height;
         EXPECT_EQ(hatch.LastRefusal().empty(), within) << height;
+        if (!within) {
+            EXPECT_NE(hatch.LastRefusal().find("not exploded: it would take more than 100000 lines"), std::string::npos)
+                << hatch.LastRefusal();
+        }
     }
 }
 

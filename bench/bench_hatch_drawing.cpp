@@ -8,12 +8,15 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "display/end_symbols.h"
-#include "display/hatch_drawing.h"
 #include "display/entity_painter.h"
+#include "display/hatch_drawing.h"
 #include "drawing/drawing.h"
 #include "drawing/entity_builders.h"
 #include "drawing/layer_table.h"
@@ -24,8 +27,9 @@ namespace linework {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 1024;
+constexpr int kAreas = 1000, kStyledLines = 10000;
 
-// Pentagons of 20..80 units across spread over the window, or three-segment polylines.
+// Pentagons of 20..80 units across spread over the window.
 Drawing& Areas(int pattern) {
     static std::vector<std::pair<int, std::unique_ptr<Drawing>>> made;
     for (auto& [p, drawing] : made) {
@@ -34,9 +38,10 @@ Drawing& Areas(int pattern) {
     auto drawing = std::make_unique<Drawing>();
     std::mt19937 random(7);
     std::uniform_real_distribution<double> x(0, kWidth - 80), y(0, kHeight - 80), size(20, 80);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kAreas; ++i) {
         double x0 = x(random), y0 = y(random), s = size(random);
-        const Point outline[5] = {{x0, y0}, {x0 + s, y0}, {x0 + s, y0 + 0.7 * s}, {x0 + 0.5 * s, y0 + s}, {x0, y0 + 0.7 * s}};
+        const Point outline[5] = {
+            {x0, y0}, {x0 + s, y0}, {x0 + s, y0 + 0.7 * s}, {x0 + 0.5 * s, y0 + s}, {x0, y0 + 0.7 * s}};
         PushEntity(*drawing, MakePolyline(outline, {.colour = uint8_t(1 + i % 15)}, 0,
                                           static_cast<uint8_t>(pattern << 3 | 1), 6));
     }
@@ -44,12 +49,13 @@ Drawing& Areas(int pattern) {
     return *made.back().second;
 }
 
+// Three-segment polylines, every other one in style 1 (parallels) and style 2 (a row in gaps).
 Drawing& StyledLines() {
     static Drawing drawing = [] {
         Drawing d;
         std::mt19937 random(11);
         std::uniform_real_distribution<double> x(0, kWidth - 60), y(0, kHeight - 60), step(-30, 30);
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < kStyledLines; ++i) {
             Point p{x(random), y(random)};
             const Point line[4] = {p, {p.x + 30, p.y}, {p.x + 30 + step(random), p.y + 25}, {p.x + 55, p.y + 40}};
             PushEntity(d, MakePolyline(line, {.colour = uint8_t(1 + i % 15)}, static_cast<uint8_t>(1 + i % 2), 1));
@@ -81,7 +87,7 @@ struct CrossSymbols final : TextRenderer {
     }
 };
 
-void Draw(benchmark::State& s, Drawing& drawing) {
+void Draw(benchmark::State& s, Drawing& drawing, int64_t entities) {
     View view;
     winforms::Bitmap bitmap(kWidth, kHeight);
     DisplaySettings settings;
@@ -98,19 +104,15 @@ void Draw(benchmark::State& s, Drawing& drawing) {
     renderers.endSymbol = &endSymbols;
     renderers.text = &symbols;
     EntityPainter painter(&bitmap.GetCanvas(), view.state, view.layers, settings, renderers);
-    int64_t count = 0;
     for (auto _ : s) {
-        ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
-            painter.DrawEntityIfShown(drawing[at], 0, at);
-            ++count;
-        });
+        ForEachEntity(drawing, drawing.head, [&](EntityHandle at) { painter.DrawEntityIfShown(drawing[at], 0, at); });
     }
-    s.SetItemsProcessed(count);
+    s.SetItemsProcessed(s.iterations() * entities);
 }
 
-void BM_HatchedAreas(benchmark::State& s) { Draw(s, Areas(9)); }      // 45 degrees, outline
-void BM_SolidFills(benchmark::State& s) { Draw(s, Areas(30)); }
-void BM_StyledPolylines(benchmark::State& s) { Draw(s, StyledLines()); }
+void BM_HatchedAreas(benchmark::State& s) { Draw(s, Areas(9), kAreas); }  // 45 degrees, outline
+void BM_SolidFills(benchmark::State& s) { Draw(s, Areas(30), kAreas); }
+void BM_StyledPolylines(benchmark::State& s) { Draw(s, StyledLines(), kStyledLines); }
 
 struct Cairo {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
@@ -124,20 +126,26 @@ struct Cairo {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
+    Cairo(const Cairo&) = delete;
+    Cairo& operator=(const Cairo&) = delete;
     void Colour(uint8_t colour) {
         COLORREF c = colours[colour];
         cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
     }
-    void Path(const PolylineView& polyline, double dx = 0, double dy = 0) {
+    void Path(const PolylineView& polyline, double dy = 0) {
         for (int i = 0; i < polyline.VertexCount(); ++i) {
             Point p = polyline.Vertex(i);
-            double px = p.x + dx + 0.5, py = kHeight - 1 - (p.y + dy) + 0.5;
-            i == 0 ? cairo_move_to(cr, px, py) : cairo_line_to(cr, px, py);
+            double px = p.x + 0.5, py = kHeight - 1 - (p.y + dy) + 0.5;
+            if (i == 0) {
+                cairo_move_to(cr, px, py);
+            } else {
+                cairo_line_to(cr, px, py);
+            }
         }
     }
 };
 
-// cairo filling each area's polygon and stroking its outline: the work a solid fill does, and a
+// cairo filling each area's polygon and stroking its outline: the work of a solid fill, and a
 // floor for a hatch, which draws more lines than the outline.
 void BM_CairoFillSamePolygons(benchmark::State& s) {
     Drawing& drawing = Areas(9);
@@ -153,7 +161,7 @@ void BM_CairoFillSamePolygons(benchmark::State& s) {
         });
         cairo_surface_flush(cairo.surface);
     }
-    s.SetItemsProcessed(s.iterations() * 1000);
+    s.SetItemsProcessed(s.iterations() * kAreas);
 }
 
 // cairo stroking each polyline and two copies moved 2 units aside: as many segments as the
@@ -165,12 +173,12 @@ void BM_CairoStrokeSamePolylines(benchmark::State& s) {
         ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
             PolylineView line(drawing[at]);
             cairo.Colour(line.Colour());
-            for (double d : {0.0, -2.0, 2.0}) cairo.Path(line, 0, d);
+            for (double d : {0.0, -2.0, 2.0}) cairo.Path(line, d);
             cairo_stroke(cairo.cr);
         });
         cairo_surface_flush(cairo.surface);
     }
-    s.SetItemsProcessed(s.iterations() * 10000);
+    s.SetItemsProcessed(s.iterations() * kStyledLines);
 }
 
 BENCHMARK(BM_HatchedAreas)->Unit(benchmark::kMillisecond);

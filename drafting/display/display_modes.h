@@ -23,6 +23,8 @@ struct DisplayModes {
     bool showInsertionMarks = true;
     bool showReferencedDrawings = true;
     bool showHatching = true;
+    bool hatchWhileDragging = false;  // hatch lines also in the drag overlay
+    bool alignHatchToOrigin = false;  // hatch lines on whole multiples of the spacing from the origin
     bool showText = true;
     bool displayOn = true;
 };

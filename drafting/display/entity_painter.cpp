@@ -131,6 +131,11 @@ int EntityPainter::ResolveLineType(const EntityRecord& entity) const {
     return resolved == line_type::kNoPattern ? line_type::kSolid : resolved;
 }
 
+void EntityPainter::SetLineType(int lineType) {
+    lineType_ = lineType;
+    thinSolid_ = width_ == 1 && lineType_ == line_type::kSolid;
+}
+
 void EntityPainter::SetPenColour(COLORREF colour) {
     winforms::Pen& pen = canvas_->GetPen();
     if (pen.Color() != colour) pen.SetColor(colour);
@@ -329,6 +334,12 @@ void EntityPainter::ExplodeToLines(const EntityRecord& entity) {
     if (!HasFiniteGeometry(entity)) return SayNotFinite(entity, 0);
     visitEntity(entity, Overloaded{
         [&](const PolylineView& polyline) {
+            if (polyline.Style() >= 8 && polyline.SegmentCount() >= 2) {
+                return renderers_.hatch->DrawHatchedPolyline(*this, true, polyline);
+            }
+            if (polyline.EndSymbol() != 0 && polyline.SegmentCount() != 0) {
+                return renderers_.endSymbol->DrawEndSymbolPolyline(*this, true, polyline);
+            }
             for (int i = 1; i <= polyline.SegmentCount() && !ExplodeStopped(); ++i) {
                 Point a = polyline.Vertex(i - 1), b = polyline.Vertex(i);
                 AddLine(a.x, a.y, b.x, b.y);

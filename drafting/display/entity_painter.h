@@ -66,8 +66,9 @@ public:
     // are not drawn.
     void DrawEntity(const EntityRecord& entity, int mode = 0, EntityHandle handle = 0);
     // Polylines and arcs as plain line entities (one per segment) added to the explode target;
-    // texts and attribute definitions as their stroke polylines, dimensions as lines, arcs and a
-    // text.
+    // hatched polylines as their hatch lines (a solid fill as its outline keeping the fill),
+    // polylines in a line style as the pieces of the style; texts and attribute definitions as
+    // their stroke polylines, dimensions as lines, arcs and a text.
     void ExplodeToLines(const EntityRecord& entity);
 
     // The primitives, for the kind routines.
@@ -92,6 +93,20 @@ public:
     bool ThinSolid() const { return thinSolid_; }
     // Starts the dash pattern afresh at the next patterned piece.
     void RestartPattern() { patternRestart_ = true; }
+    // The pen's line type for the pieces that follow, until the next entity resolves its own.
+    void SetLineType(int lineType);
+    // Where the dash pattern stands, so that a routine can run several patterns on independently.
+    struct DashRun {
+        bool restart = true;
+        DashState state;
+    };
+    DashRun Dashes() const { return {patternRestart_, dashes_}; }
+    void SetDashes(const DashRun& run) {
+        patternRestart_ = run.restart;
+        dashes_ = run.state;
+    }
+    // Null when nothing is drawn on a screen.
+    winforms::Canvas* Canvas() const { return canvas_; }
     // World units per pixel of the output: the view's, or the printer's while printing.
     double PixelSize() const;
     const ClipWindow& Window() const { return window_; }

@@ -153,7 +153,8 @@ void DumpLayerNames(const std::string& drawingFile) {
 }
 
 // Each entity, then what exploding it gives, in the head fields of the entity.
-void DumpExploded(const linework::Drawing& drawing, linework::SystemVariableImage& image, const std::string& folder) {
+void DumpExploded(const linework::Drawing& drawing, linework::SystemVariableImage& image, const std::string& folder,
+                  const linework::DrawingTables& tables) {
     using namespace linework;
     Drawing pieces;
     LayerTable layers(image);
@@ -161,6 +162,8 @@ void DumpExploded(const linework::Drawing& drawing, linework::SystemVariableImag
     DisplaySettings settings;
     PlaceholderRenderers placeholders;
     Lettering lettering(folder);
+    std::string why;
+    if (!lettering.endSymbolTable.Read(tables.endSymbols, why)) std::printf("error: line styles: %s\n", why.c_str());
     EntityPainter painter(nullptr, view, layers, settings, lettering.With(placeholders));
     std::string dump;
     ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
@@ -285,6 +288,6 @@ int main(int argc, char** argv) {
     if (options.dumpSysvars) DumpSysvars(engine);
     if (options.dumpEntities) std::fputs(winplat::cp1250::toUtf8(linework::DumpDrawing(engine.drawing)).c_str(), stdout);
     if (options.dumpLayerNames) DumpLayerNames(engine.runtime.drawingName);
-    if (options.dumpExploded) DumpExploded(engine.drawing, engine.image, windowsFolder);
+    if (options.dumpExploded) DumpExploded(engine.drawing, engine.image, windowsFolder, commands.Files().Tables());
     return host.failed ? 1 : 0;
 }

@@ -131,7 +131,7 @@ TEST_F(LetteringSheetsTest, DimensionStyles) {
     EXPECT_TRUE(harness.expectImage(test::CanvasImage(*canvas, kWidth, kHeight), "dimension_styles"));
 }
 
-TEST_F(LetteringSheetsTest, TheSampleDrawingShowsItsTextsAndDimensions) {
+TEST_F(LetteringSheetsTest, TheSampleDrawingShowsItsTextsDimensionsHatchAndWalls) {
     if (!test::PythonPresent()) GTEST_SKIP() << "no python for the drawing writer";
     test::DrawingWriter writer;
     ASSERT_TRUE(writer.Build("PODKLAD", test::ReadText(LINEWORK_SAMPLES_DIR "/PODKLAD.json")));
@@ -143,7 +143,10 @@ TEST_F(LetteringSheetsTest, TheSampleDrawingShowsItsTextsAndDimensions) {
                                .programFolder = writer.WindowsFolder()};
     LoadRequest request;
     request.fileName = writer.Windows("KRESBA.LKD");
+    image.SetByte(8, 1);  // take the drawing's settings, its line styles among them
     ASSERT_EQ(LoadDrawing(context, request), 0);
+    std::string why;
+    ASSERT_TRUE(lettering.endSymbolTable.Read(tables.endSymbols, why)) << why;  // the walls' style
     constexpr int kWidth = 640, kHeight = 480;
     canvas = std::make_unique<winforms::RecordingCanvas>(kWidth, kHeight);
     Show({}, {kWidth, kHeight});

@@ -105,18 +105,14 @@ public:
         patternRestart_ = run.restart;
         dashes_ = run.state;
     }
-    // Null when nothing is drawn on a screen.
+    // The canvas drawn on; null when nothing goes to a screen (extents, exploding).
     winforms::Canvas* Canvas() const { return canvas_; }
     // World units per pixel of the output: the view's, or the printer's while printing.
     double PixelSize() const;
     const ClipWindow& Window() const { return window_; }
-    // The canvas drawn on; null when nothing goes to a screen (extents, exploding).
-    winforms::Canvas* Surface() const { return canvas_; }
     const ViewState& View() const { return view_; }
     const LayerTable& Layers() const { return layers_; }
     const DisplaySettings& Settings() const { return settings_; }
-    // Null when nothing is drawn on a screen.
-    winforms::Canvas* Canvas() const { return canvas_; }
     // The text drawn when textOverride is on.
     std::string_view overrideText;
     // Where exploded pieces go (null when not exploding) and the properties they take.

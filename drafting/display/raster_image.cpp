@@ -169,7 +169,7 @@ void DrawWorldRect(EntityPainter& painter, double x1, double y1, double x2, doub
 }
 
 void DrawScreenRectangle(EntityPainter& painter, int x1, int y1, int x2, int y2) {
-    winforms::Canvas* canvas = painter.Surface();
+    winforms::Canvas* canvas = painter.Canvas();
     if (!canvas) return;
     canvas->Rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
@@ -203,7 +203,7 @@ void RasterImageDrawer::DrawRasterImage(EntityPainter& painter, const RasterImag
                       ImageBottomY(image) - image.PixelHeight());
     }
     if (modes.collectExtents || modes.dragDrawing || modes.noScreenOutput || !modes.showReferencedDrawings) return;
-    if (image.Format() >= 16 || !painter.Surface()) return;
+    if (image.Format() >= 16 || !painter.Canvas()) return;
     DrawPixels(painter, image);
 }
 
@@ -283,7 +283,7 @@ bool RasterImageDrawer::DrawPixels(EntityPainter& painter, const RasterImageView
     stored_.resize(storedLimit);
     decoded_.assign(byteCount, 0);
     const bool invert = (image.Display() & 0x01) != 0;
-    winforms::Canvas& canvas = *painter.Surface();
+    winforms::Canvas& canvas = *painter.Canvas();
     const COLORREF savedBrush = canvas.GetBrush().Color();
     RowPainter rowPainter{canvas, painter.Window(), image, *layout, canvas.GetPen().Color(), settings_.gridGap};
     for (int row = part->firstRow; row <= part->lastRow; row += part->rowStep) {

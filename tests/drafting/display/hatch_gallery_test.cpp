@@ -8,7 +8,7 @@
 
 #include "display/lettering.h"
 #include "drawing/entity_builders.h"
-#include "painter_fixture.h"
+#include "lettered_golden_fixture.h"
 #include "support/canvas_image.h"
 #include "support/stroke_fonts.h"
 #include "winplat_harness/harness.h"
@@ -23,19 +23,7 @@ namespace ef = end_symbol_flag;
 constexpr uint8_t kCircle = 65, kSquare = 66, kTriangle = 67, kStar = 69, kPlus = 71, kCross = 72, kDot = 74,
                   kArrow = 79;
 
-struct HatchGalleryTest : test::PainterTest {
-    Lettering lettering{test::BuiltFontsFolder()};
-    winplat::test::Harness::Options options = [] {
-        winplat::test::Harness::Options o;
-        o.goldenFolder = DRAFTING_GOLDEN_DIR;
-        return o;
-    }();
-    winplat::test::Harness harness{options};
-
-    void SetUp() override {
-        test::PainterTest::SetUp();
-        if (!test::BuiltFontsPresent()) GTEST_SKIP() << test::BuiltFontsWhy();
-    }
+struct HatchGalleryTest : test::LetteredGoldenTest {
     // A white sheet of w x h pixels, world units = pixels from the bottom left.
     void Sheet(int w, int h) {
         canvas = std::make_unique<winforms::RecordingCanvas>(w, h);

@@ -16,7 +16,8 @@
 #include "display/regeneration.h"
 #include "display/view_zoom.h"
 #include "files/dxf_import.h"
-#include "painter_fixture.h"
+#include "support/dxf_store_lines.h"
+#include "lettered_golden_fixture.h"
 #include "support/canvas_image.h"
 #include "support/stroke_fonts.h"
 #include "support/temp_folder.h"
@@ -25,24 +26,10 @@
 namespace linework {
 namespace {
 
-struct StoreLines : DxfServices {
-    std::map<int32_t, std::string> lines;
-    std::string StoreLine(int32_t n) override { return lines.count(n) ? lines[n] : std::string(); }
-    void SetStoreLine(int32_t n, std::string_view text) override { lines[n] = std::string(text); }
-};
-
-struct ImportedPlanTest : test::PainterTest {
-    Lettering lettering{test::BuiltFontsFolder()};
-    winplat::test::Harness::Options options = [] {
-        winplat::test::Harness::Options o;
-        o.goldenFolder = DRAFTING_GOLDEN_DIR;
-        return o;
-    }();
-    winplat::test::Harness harness{options};
-
+struct ImportedPlanTest : test::LetteredGoldenTest {
     void SetUp() override {
-        test::PainterTest::SetUp();
-        if (!test::BuiltFontsPresent()) GTEST_SKIP() << test::BuiltFontsWhy();
+        test::LetteredGoldenTest::SetUp();
+        if (IsSkipped()) return;
         if (std::system("/usr/bin/python3 -c 'import ezdxf' > /dev/null 2>&1") != 0)
             GTEST_SKIP() << "ezdxf is not installed for /usr/bin/python3 (Debian python3-ezdxf)";
     }
@@ -59,7 +46,7 @@ TEST_F(ImportedPlanTest, AFloorPlanFromAnotherWriterShowsWhole) {
     image.SetInteger(kDxfImportOptions, 0x0C);
     AdderContext context{.drawing = drawing, .variables = image, .undo = undo, .programFolder = "C:\\",
                          .textLine = {}, .drawMode = 0};
-    StoreLines services;
+    test::DxfStoreLines services;
     ASSERT_EQ(ImportDxfBytes(context, services, bytes, "PLAN2K.DXF"), "") << "every entity of the plan is taken";
 
     constexpr int kWidth = 640, kHeight = 480;

@@ -12,7 +12,7 @@
 #include "drawing/angles.h"
 #include "drawing/entity_builders.h"
 #include "files/drawing_file_reader.h"
-#include "painter_fixture.h"
+#include "lettered_golden_fixture.h"
 #include "support/canvas_image.h"
 #include "support/drawing_writer.h"
 #include "support/stroke_fonts.h"
@@ -23,19 +23,7 @@ namespace {
 
 constexpr uint8_t kBlack = 8;
 
-struct LetteringSheetsTest : test::PainterTest {
-    Lettering lettering{test::BuiltFontsFolder()};
-    winplat::test::Harness::Options options = [] {
-        winplat::test::Harness::Options o;
-        o.goldenFolder = DRAFTING_GOLDEN_DIR;
-        return o;
-    }();
-    winplat::test::Harness harness{options};
-
-    void SetUp() override {
-        test::PainterTest::SetUp();
-        if (!test::BuiltFontsPresent()) GTEST_SKIP() << test::BuiltFontsWhy();
-    }
+struct LetteringSheetsTest : test::LetteredGoldenTest {
     // A white sheet of w x h pixels, world units = pixels from the bottom left.
     void Sheet(int w, int h) {
         canvas = std::make_unique<winforms::RecordingCanvas>(w, h);

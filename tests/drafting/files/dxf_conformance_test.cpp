@@ -15,6 +15,7 @@
 
 #include "drawing/layer_table.h"
 #include "files/dxf_import.h"
+#include "support/dxf_store_lines.h"
 #include "support/temp_folder.h"
 
 #ifndef LINEWORK_TOOLS_DIR
@@ -81,12 +82,6 @@ std::string LineOf(const EntityRecord& r) {
 }
 
 // The program store's lines the import uses (names, attribute values).
-struct StoreLines : DxfServices {
-    std::map<int32_t, std::string> lines;
-    std::string StoreLine(int32_t n) override { return lines.count(n) ? lines[n] : std::string(); }
-    void SetStoreLine(int32_t n, std::string_view text) override { lines[n] = std::string(text); }
-};
-
 // Equal kinds and strings, and numbers within 1e-9.
 bool Matches(const std::string& expected, const std::string& found) {
     const auto split = [](const std::string& line) {
@@ -129,7 +124,7 @@ TEST(DxfConformance, ImportsWhatEzdxfWroteAsEzdxfReadsIt) {
         variables.SetInteger(kDxfImportOptions, 0x0C);
         AdderContext context{.drawing = drawing, .variables = variables, .undo = undo, .programFolder = "C:\\",
                              .textLine = {}, .drawMode = 0};
-        StoreLines services;
+        test::DxfStoreLines services;
         const std::string log = ImportDxfBytes(context, services, bytes, name);
         std::vector<std::string> found;
         for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) found.insert(found.begin(), LineOf(drawing[at]));

@@ -82,6 +82,7 @@ void Regenerate(benchmark::State& s, const Drawing& drawing, double scale) {
     Lettering lettering(FontFolder());
     EntityPainter painter(&bitmap.GetCanvas(), view.state, view.layers, settings, lettering.With(placeholders));
     painter.modes.showInsertionMarks = false;
+    painter.DrawStraightInto(&bitmap);  // as the regeneration draws into its own buffer
     size_t count = 0;
     for (auto _ : s) {
         count = 0;

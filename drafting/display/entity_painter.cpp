@@ -249,7 +249,18 @@ void EntityPainter::DrawStroke(std::span<const Point> points) {
         ExtendLastPixel(last);
         strokePixels_[n - 1] = {last.x2, last.y2};
     }
-    canvas_->Polyline(strokePixels_);
+    // Written straight, segment by segment, a stroke lays the pixels the canvas's polyline lays:
+    // each segment leaves out its last pixel, which the next one begins with.
+    size_t drawn = 0;
+    if (WritesStraight()) {
+        const COLORREF colour = canvas_->GetPen().Color();
+        for (; drawn + 1 < strokePixels_.size(); ++drawn) {
+            const POINT a = strokePixels_[drawn], b = strokePixels_[drawn + 1];
+            if (!straight_->DrawSolidLine(a.x, a.y, b.x, b.y, colour)) break;
+        }
+        if (drawn + 1 == strokePixels_.size()) return;
+    }
+    canvas_->Polyline(std::span<const POINT>(strokePixels_).subspan(drawn));
 }
 
 void EntityPainter::WidenExtents(double x, double y) {

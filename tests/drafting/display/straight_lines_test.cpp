@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "display/entity_painter.h"
+#include "display/lettering.h"
 #include "drawing/entity_builders.h"
 #include "drawing/layer_table.h"
 #include "drawing/view_transform.h"
 #include "winforms/bitmap.h"
 #include "winforms/canvas.h"
+#include "support/stroke_fonts.h"
 
 namespace linework {
 namespace {
@@ -40,9 +42,10 @@ struct Painting {
     CountingCanvas canvas;
     EntityPainter painter;
 
-    Painting(winforms::PixelFormat format, bool straight, int patternScale)
+    Painting(winforms::PixelFormat format, bool straight, int patternScale, Lettering* lettering = nullptr)
         : bitmap(kWidth, kHeight, format), canvas(bitmap.DC()),
-          painter(&canvas, view, layers, settings, KindRenderers::AllOf(placeholders)) {
+          painter(&canvas, view, layers, settings,
+                  lettering ? lettering->With(placeholders) : KindRenderers::AllOf(placeholders)) {
         ResetDrawingSettings(image);
         settings.patternScale = patternScale;
         view.SetViewTransform({});
@@ -118,6 +121,32 @@ TEST(StraightLines, TheSamePixelsAsThroughTheCanvas) {
             EXPECT_GT(straight.canvas.polylines, 0) << c.name << ": wide and dashed pens through the canvas";
             EXPECT_LT(straight.canvas.polylines, through.canvas.polylines / 2) << c.name;
         }
+    }
+}
+
+// Texts in the stroke fonts, whole in the window and across its edges, at several sizes and angles:
+// their strokes go straight as well, with the canvas's pixels.
+TEST(StraightLines, TextStrokesLayTheCanvasPixels) {
+    if (!test::BuiltFontsPresent()) GTEST_SKIP() << test::BuiltFontsWhy();
+    Lettering lettering{test::BuiltFontsFolder()};
+    std::vector<EntityRecord> texts;
+    std::mt19937 random(75);
+    std::uniform_real_distribution<double> x(-80, 700), y(-40, 520), size(4, 60), angle(-1, 1);
+    for (int i = 0; i < 150; ++i) {
+        const double h = size(random);
+        texts.push_back(MakeText("P\xF8\xEDli\x9A \x9Elu\x9Do\xE8k\xFD k\xF9\xF2 1234", {x(random), y(random)},
+                                 {.colour = uint8_t(1 + i % 15)}, h, 0.8 * h, i % 3 ? 0 : angle(random),
+                                 static_cast<uint8_t>((i % 3) << 4)));
+    }
+    for (auto format : {winforms::PixelFormat::Bits24, winforms::PixelFormat::Bits32}) {
+        Painting straight(format, true, -1, &lettering), through(format, false, -1, &lettering);
+        for (const EntityRecord& text : texts) {
+            straight.painter.DrawEntityIfShown(text, 0);
+            through.painter.DrawEntityIfShown(text, 0);
+        }
+        EXPECT_EQ(straight.Bytes(), through.Bytes());
+        ASSERT_GT(through.canvas.polylines, 1000);
+        EXPECT_EQ(straight.canvas.polylines, 0) << "every stroke written straight";
     }
 }
 

@@ -45,14 +45,6 @@ void WriteView(SystemVariableImage& image, int32_t first, const ViewTransform& v
     for (size_t i = 0; i < fields.size(); ++i) image.SetDouble(first + static_cast<int32_t>(i), fields[i]);
 }
 
-int32_t RoundToPixel(double value) {
-    constexpr double kLow = std::numeric_limits<int32_t>::min();
-    constexpr double kHigh = std::numeric_limits<int32_t>::max();
-    if (std::isnan(value)) return 0;
-    // nearbyint follows the rounding mode, which is to nearest with ties to even.
-    return static_cast<int32_t>(std::clamp(std::nearbyint(value), kLow, kHigh));
-}
-
 ViewState::ViewState(SystemVariableImage& image) : image_(image) {
     history_.fill(ViewTransform{});
     WriteView(image_, kCurrentViewDouble, view_);

@@ -9,6 +9,9 @@
 #define LINEWORK_DRAWING_VIEW_TRANSFORM_H
 
 #include <array>
+#include <limits>
+#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -117,8 +120,15 @@ private:
     bool rememberLatch_ = false;
 };
 
-// Round to nearest, ties to even, saturated to the 32-bit range; NaN gives 0.
-int32_t RoundToPixel(double value);
+// Round to nearest, ties to even, saturated to the 32-bit range; NaN gives 0. Inline: every
+// point of every stroke drawn passes through it.
+inline int32_t RoundToPixel(double value) {
+    constexpr double kLow = std::numeric_limits<int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<int32_t>::max();
+    if (std::isnan(value)) return 0;
+    // nearbyint follows the rounding mode, which is to nearest with ties to even.
+    return static_cast<int32_t>(std::clamp(std::nearbyint(value), kLow, kHigh));
+}
 
 }  // namespace linework
 

@@ -52,23 +52,16 @@ bool Refused(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     return std::llabs(y1 - y0) > kMaxRows;
 }
 
-}  // namespace
-
-bool Bitmap::DrawSolidLine(int x0, int y0, int x1, int y1, COLORREF color) {
-    if ((format_ != PixelFormat::Bits24 && format_ != PixelFormat::Bits32) || (color >> 24) != 0) return false;
-    // The canvas says why it will not draw those.
-    if (Refused(x0, y0, x1, y1)) return false;
-    const Steps s = StepsOf(x0, y0, x1, y1, width_, height_);
-    if (!bits_ || s.count == 0 || s.first >= s.last) return true;
-    const size_t bytesPerPixel = format_ == PixelFormat::Bits32 ? 4 : 3;
-    // Stored as blue, green, red (and a zero byte at 32 bits).
-    const uint8_t value[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
+// The line's pixels stored a step at a time; the pixel size is a constant of each instance, so
+// that a pixel is stored without a call.
+template <size_t kBytes>
+void StepPixels(const Steps& s, const uint8_t (&value)[4], uint8_t* bits, size_t stride, int width, int height) {
     const int64_t divisor = 2 * s.count;
     const int64_t numerator = 2 * s.first * s.minorDelta + s.count - 1;
     int64_t quotient = FloorDiv(numerator, divisor);
     int64_t remainder = numerator - quotient * divisor;
     const int64_t increment = 2 * s.minorDelta;
-    const int64_t minorSize = s.xMajor ? height_ : width_;
+    const int64_t minorSize = s.xMajor ? height : width;
     int64_t major = s.start + s.direction * s.first;
     for (int64_t k = s.first; k < s.last; ++k, major += s.direction) {
         const int64_t minor = s.minorStart + quotient;
@@ -76,8 +69,8 @@ bool Bitmap::DrawSolidLine(int x0, int y0, int x1, int y1, COLORREF color) {
             const int64_t x = s.xMajor ? major : minor;
             const int64_t y = s.xMajor ? minor : major;
             // The section is stored bottom-up.
-            uint8_t* pixel = bits_ + static_cast<size_t>(height_ - 1 - y) * stride_ + static_cast<size_t>(x) * bytesPerPixel;
-            std::memcpy(pixel, value, bytesPerPixel);
+            uint8_t* pixel = bits + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * kBytes;
+            std::memcpy(pixel, value, kBytes);
         }
         remainder += increment;
         if (remainder >= divisor) {
@@ -87,6 +80,23 @@ bool Bitmap::DrawSolidLine(int x0, int y0, int x1, int y1, COLORREF color) {
             remainder += divisor;
             --quotient;
         }
+    }
+}
+
+}  // namespace
+
+bool Bitmap::DrawSolidLine(int x0, int y0, int x1, int y1, COLORREF color) {
+    if ((format_ != PixelFormat::Bits24 && format_ != PixelFormat::Bits32) || (color >> 24) != 0) return false;
+    // The canvas says why it will not draw those.
+    if (Refused(x0, y0, x1, y1)) return false;
+    const Steps s = StepsOf(x0, y0, x1, y1, width_, height_);
+    if (!bits_ || s.count == 0 || s.first >= s.last) return true;
+    // Stored as blue, green, red (and a zero byte at 32 bits).
+    const uint8_t value[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
+    if (format_ == PixelFormat::Bits32) {
+        StepPixels<4>(s, value, bits_, stride_, width_, height_);
+    } else {
+        StepPixels<3>(s, value, bits_, stride_, width_, height_);
     }
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "shell/draw_routines.h"
 #include "shell/navigation_window.h"
@@ -11,6 +10,7 @@
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 #include "winplat/text.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -20,14 +20,10 @@ constexpr COLORREF kLineColour = RGB(0x80, 0x80, 0x80);
 // Scroll bars take positions up to this; a longer content scrolls in units of several pixels.
 constexpr int kScrollLimit = 0x7FFF;
 
-std::unordered_map<HWND, TreeWindow*>& Trees() {
-    static std::unordered_map<HWND, TreeWindow*> trees;
-    return trees;
-}
-std::unordered_map<HWND, TreeWindow*>& Tips() {
-    static std::unordered_map<HWND, TreeWindow*> tips;
-    return tips;
-}
+// What a tip window keeps: the tree that made it.
+struct TreeTip {
+    TreeWindow* owner = nullptr;
+};
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -68,15 +64,16 @@ TreeWindow::TreeWindow(ContentsTree& tree, TreeAppearance& appearance) : tree_(t
 TreeWindow::~TreeWindow() {
     tree_.SetFlagWatcher({});
     DestroyTip();
-    if (window_) Trees().erase(window_);
+    if (window_) winplat::user::detachWindowState<TreeWindow>(window_);
 }
 
 void TreeWindow::AttachWindow(HWND window, HWND scrollOwner) {
-    if (window_) Trees().erase(window_);
+    if (window_) winplat::user::detachWindowState<TreeWindow>(window_);
     window_ = window;
     scrollOwner_ = scrollOwner ? scrollOwner : window;
     if (!window) return;
-    Trees()[window] = this;
+    if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(*this)))
+        refuse.log("the tree cannot be attached to its window");
     RECT client{};
     GetClientRect(window, &client);
     clientWidth_ = client.right;
@@ -634,7 +631,7 @@ void TreeWindow::showTip(int index) {
         tipItem_ = -1;
         return refuse.log("the tip window cannot be made");
     }
-    Tips()[tip_] = this;
+    winplat::user::attachWindowState(tip_, std::make_shared<TreeTip>(TreeTip{this}));
     SetWindowPos(tip_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -643,7 +640,6 @@ void TreeWindow::DestroyTip() {
     HWND tip = tip_;
     tip_ = nullptr;
     tipItem_ = -1;
-    Tips().erase(tip);
     DestroyWindow(tip);
 }
 
@@ -759,26 +755,23 @@ LRESULT TreeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TreeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto found = Trees().find(window);
-    if (found == Trees().end()) return DefWindowProcA(window, message, wParam, lParam);
-    TreeWindow& tree = *found->second;
+    const std::shared_ptr<TreeWindow> tree = winplat::user::windowState<TreeWindow>(window);
+    if (!tree) return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        Trees().erase(found);
-        tree.AttachWindow(nullptr);
+        tree->AttachWindow(nullptr);
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    return tree.Handle(message, wParam, lParam);
+    return tree->Handle(message, wParam, lParam);
 }
 
 LRESULT CALLBACK TreeTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto found = Tips().find(window);
-    if (found != Tips().end()) {
+    if (const std::shared_ptr<TreeTip> tip = winplat::user::windowState<TreeTip>(window)) {
         if (message == WM_PAINT) {
-            found->second->PaintTip(window);
+            tip->owner->PaintTip(window);
             return 0;
         }
         if (message == WM_ERASEBKGND) return 1;
-        if (message == WM_NCDESTROY) Tips().erase(found);
+        if (message == WM_NCDESTROY) winplat::user::detachWindowState<TreeTip>(window);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -442,7 +442,7 @@ void TreeWindow::activate(int16_t item) {
 }
 
 void TreeWindow::onClick(POINT point, bool doubleClick) {
-    if (printing() || empty()) return;
+    if (empty()) return;
     const int index = HitRow(point);
     if (index < 0) return;
     const RowBox row = rows_[static_cast<size_t>(index)];

@@ -405,6 +405,18 @@ TEST_F(TreeWindowTest, CollapsingPullsTheViewBackToTheContentsEnd) {
     const int end = view->ScrollY();
     ASSERT_GT(end, 0);
     ASSERT_EQ(end, view->GetContentSize().cy - VisibleHeight());
+    // Item 5 selected, the view at the end: Num - closes it and the view ends where the content
+    // ends now.
+    tree.SelectItem(5);
+    const int child = RowOf(6).height;
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(end)), 0);
+    ASSERT_EQ(view->ScrollY(), end & ~1);
+    harness.key(VK_SUBTRACT);
+    ASSERT_FALSE(Expanded(5));
+    EXPECT_EQ(view->ScrollY(), view->GetContentSize().cy - VisibleHeight());
+    EXPECT_EQ(view->ScrollY(), end - child);
+    harness.key(VK_ADD);
+    ASSERT_TRUE(Expanded(5));
     const int hidden = RowOf(2).height + RowOf(3).height + RowOf(4).height + RowOf(6).height;
     view->CollapseAll();
     EXPECT_FALSE(Expanded(1));

@@ -323,14 +323,16 @@ void TreeWindow::paint(HDC dc, const RECT& area) {
 
 void TreeWindow::paintRow(HDC dc, const RowBox& row) {
     const TreeItemHead head = tree_.GetItem(row.item);
-    const bool branch = tree_.HasChildren(row.item);
+    // A graft whose linked tree did not load has no children, yet is a branch, greyed.
+    const bool missing = head.Graft() && !tree_.HasChildren(row.item);
+    const bool branch = tree_.HasChildren(row.item) || missing;
     const int kind = branch ? (head.page != -1 ? TreeAppearance::kBranchWithPage : TreeAppearance::kBranch)
                             : (head.page != -1 ? TreeAppearance::kLeafWithPage : TreeAppearance::kLeafWithoutPage);
     const int level = row.level - 1;
     const int y = row.top - scrollY_;
     const int rowHeight = row.height - appearance_.RowSpacing();
     const int iconX = row.iconLeft - scrollX_;
-    const uint8_t flags = head.Graft() && !branch ? TreeAppearance::kGreyIcon : uint8_t{0};
+    const uint8_t flags = missing ? TreeAppearance::kGreyIcon : uint8_t{0};
     appearance_.DrawTreeIcon(dc, kind, (head.flags & TreeItemHead::kExpanded) != 0, level, iconX + 1,
                              y + (rowHeight - TreeAppearance::kIconSize) / 2, flags);
     const bool selected = (head.flags & TreeItemHead::kSelected) != 0;

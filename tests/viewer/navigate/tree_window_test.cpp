@@ -51,6 +51,9 @@ lect32::TreeRecord SampleRecord() {
     add(-1, 1, 7, 6, -1, "Bez stranky");
     add(5, -1, -1, -1, 5, "Dite");
     for (int16_t n = 7; n < 30; ++n) add(n, n == 7 ? 5 : n - 1, n == 29 ? -1 : n + 1, -1, -1, "Tema " + std::to_string(n));
+    // Item 28 grafts a linked document's tree that is not loaded.
+    record.items[28].head.flags |= TreeItemHead::kGraft;
+    record.items[28].head.firstChild = 1;
     return record;
 }
 
@@ -429,6 +432,38 @@ TEST_F(TreeWindowTest, CollapsingPullsTheViewBackToTheContentsEnd) {
     ClickRow(1, IconX(1));
     EXPECT_TRUE(Expanded(1));
     EXPECT_EQ(view->ScrollY(), 0);
+}
+
+// The icons by kind: a closed book for a branch without a page, the page for a leaf, and the book
+// greyed for a graft whose tree is missing.
+TEST_F(TreeWindowTest, AGraftWithoutItsTreeShowsAGreyedBook) {
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    const auto icon = [&](int16_t item) {
+        harness.key(VK_NEXT, kCtrl);
+        if (item < 20) harness.key(VK_PRIOR, kCtrl);
+        harness.pump();
+        const winplat::test::Image image = harness.windowImage(window, true);
+        const auto& row = RowOf(item);
+        const int x = row.iconLeft - view->ScrollX() + 1;
+        const int y = row.top - view->ScrollY() + (appearance.RowHeight(0) - 16) / 2;
+        std::vector<uint32_t> pixels;
+        for (int dy = 0; dy < 16; ++dy)
+            for (int dx = 0; dx < 16; ++dx) pixels.push_back(image.at(x + dx, y + dy));
+        return pixels;
+    };
+    const auto has = [](const std::vector<uint32_t>& pixels, uint32_t colour) {
+        return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+    };
+    SetFocus(window);
+    const auto book = icon(5);
+    const auto leaf = icon(27);
+    const auto graft = icon(28);
+    EXPECT_TRUE(has(book, 0x2868C8u));    // the blue cover
+    EXPECT_FALSE(has(book, 0xC0C0C0u));
+    EXPECT_FALSE(has(leaf, 0x2868C8u));
+    EXPECT_TRUE(has(graft, 0xC0C0C0u));   // the veil
+    EXPECT_TRUE(has(graft, 0x2868C8u));
+    EXPECT_NE(graft, book);
 }
 
 TEST_F(TreeWindowTest, TheTreeFollowsASelectionMadeElsewhere) {

@@ -458,11 +458,13 @@ TEST_F(TreeWindowTest, AGraftWithoutItsTreeShowsAGreyedBook) {
     const auto book = icon(5);
     const auto leaf = icon(27);
     const auto graft = icon(28);
-    EXPECT_TRUE(has(book, 0x2868C8u));    // the blue cover
+    // The book: a navy outline and no grey; the page: no navy.
+    EXPECT_TRUE(has(book, 0x103078u));
     EXPECT_FALSE(has(book, 0xC0C0C0u));
-    EXPECT_FALSE(has(leaf, 0x2868C8u));
-    EXPECT_TRUE(has(graft, 0xC0C0C0u));   // the veil
-    EXPECT_TRUE(has(graft, 0x2868C8u));
+    EXPECT_FALSE(has(leaf, 0x103078u));
+    // The graft (it has a page: the book with a page) under the grey veil: every other pixel.
+    EXPECT_TRUE(has(graft, 0x103078u));
+    EXPECT_GE(std::count(graft.begin(), graft.end(), 0xC0C0C0u), 128);
     EXPECT_NE(graft, book);
 }
 

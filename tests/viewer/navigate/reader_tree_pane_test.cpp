@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "navigate/tree_window.h"
 #include "running_reader.h"
+#include "shell/chapter_bar.h"
 #include "shell/main_chrome.h"
 #include "store/system/navigation_requests.h"
 #include "winplat_harness/harness.h"
@@ -74,6 +76,8 @@ TEST_F(ReaderTreePaneTest, TheTreeShowsTheContentsAndAClickOpensThePage) {
     ClickRow(2);
     EXPECT_EQ(Shown(), 4);
     EXPECT_EQ(lect32::NavigatePartsInForce().contentsTree.GetSelected(), rows[2].item);
+    EXPECT_EQ(lect32::ChapterPath(Chrome().chapterBar),
+              (std::vector<std::string>{"Uk\xE1zkov\xFD dokument", "Rejst\xF8\xEDk a obsah"}));
 
     ClickRow(1, true);  // a right click anywhere in the tree goes back
     EXPECT_EQ(Shown(), 0);

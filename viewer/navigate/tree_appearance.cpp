@@ -251,6 +251,12 @@ void TreeAppearance::BuildFonts(HDC dc, int zoomPercent, uint16_t faceCount) {
     // Levels past the count share the last counted level's font through Slot().
 }
 
+void TreeAppearance::LoadBackground(HWND window) {
+    constexpr uint8_t kTiled = 1;
+    if (backgroundPicture_ < 0) return background_.SetPicture(window, -1, PageBackground::kNoPicture, false);
+    background_.SetPicture(window, backgroundPicture_, kTiled, false);
+}
+
 void TreeAppearance::LoadBitmaps() {
     if (bitmapsLoaded_) return;
     for (size_t i = 0; i < bitmaps_.size(); ++i) bitmaps_[i].reset(LoadNamed(kBitmapNames[i]));

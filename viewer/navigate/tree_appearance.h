@@ -13,6 +13,7 @@
 #include <span>
 
 #include "navigate/tree_record.h"
+#include "page/model/page_background.h"
 #include "shell/view_settings.h"
 #include "text/char_format.h"
 #include "winplat/owners.h"
@@ -87,6 +88,10 @@ public:
     int RowSpacing() const { return rowSpacing_; }
     COLORREF Colour(int which) const { return colours_[which]; }
     int16_t BackgroundPicture() const { return backgroundPicture_; }
+    // The tile behind the rows: the document's picture of BackgroundPicture(), tiled.
+    PageBackground& Background() { return background_; }
+    // Loads the background picture for the window (none: the colour alone).
+    void LoadBackground(HWND window);
     bool FixedResolution() const { return fixedResolution_; }
     int Resolution() const { return resolution_; }
     // The screen's vertical resolution the fonts are made for (96 when the document fixes it).
@@ -115,6 +120,7 @@ private:
     int resolution_ = 96;
     uint8_t highlightFlags_ = 0;
     uint32_t highlightColour_ = ViewSettings::kSystemColour;
+    PageBackground background_;
     mutable std::array<winplat::OwnedBitmap, 23> bitmaps_{};
     bool bitmapsLoaded_ = false;
 };

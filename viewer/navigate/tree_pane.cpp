@@ -67,6 +67,7 @@ void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& 
     appearance.BuildFonts(screen, GetTextZoom(), GetDocumentFonts().main.GetCount());
     ReleaseDC(nullptr, screen);
     appearance.LoadBitmaps();
+    appearance.LoadBackground(window.Window());
     window.ResetView();
 }
 

@@ -306,7 +306,8 @@ void TreeWindow::paint(HDC dc, const RECT& area) {
     const bool open = !hooks_.documentOpen || hooks_.documentOpen();
     const COLORREF back = open ? appearance_.Colour(TreeAppearance::kBackground) : GetSysColor(COLOR_BTNFACE);
     winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(back));
-    FillRect(dc, &area, brush.get());
+    if (open) appearance_.Background().FillTiledAt(dc, area, brush.get(), scrollX_, scrollY_);
+    else FillRect(dc, &area, brush.get());
     if (!open) return;
     withMemberZero([&] {
         const std::vector<RowBox>& rows = Rows();

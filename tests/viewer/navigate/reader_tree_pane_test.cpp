@@ -112,6 +112,15 @@ TEST_F(ReaderTreePaneTest, OtherTreeColoursAndFontsOfTheSettingsRecord) {
     EXPECT_TRUE(PaneLooksLike("tree_pane_settings_record"));
 }
 
+// The document's picture tiled behind the rows.
+TEST_F(ReaderTreePaneTest, TheBackgroundPictureIsTiledBehindTheRows) {
+    REQUIRE_DOCUMENT_WRITER();
+    ASSERT_TRUE(StartWith(running_reader::SampleDescriptionWith("\"treePicture\": 0")));
+    EXPECT_EQ(lect32::NavigatePartsInForce().treeAppearance.BackgroundPicture(), 0);
+    EXPECT_TRUE(lect32::NavigatePartsInForce().treeAppearance.Background().BackgroundShown());
+    EXPECT_TRUE(PaneLooksLike("tree_pane_picture"));
+}
+
 TEST_F(ReaderTreePaneTest, TheOldestRecordLayoutWithItsOwnColoursIndentsAndSpacing) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string description = Replaced(

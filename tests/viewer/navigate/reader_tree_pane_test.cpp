@@ -16,6 +16,7 @@
 #include "shell/chapter_bar.h"
 #include "shell/main_chrome.h"
 #include "store/system/navigation_requests.h"
+#include "winplat/controls.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -119,6 +120,40 @@ TEST_F(ReaderTreePaneTest, TheBackgroundPictureIsTiledBehindTheRows) {
     EXPECT_EQ(lect32::NavigatePartsInForce().treeAppearance.BackgroundPicture(), 0);
     EXPECT_TRUE(lect32::NavigatePartsInForce().treeAppearance.Background().BackgroundShown());
     EXPECT_TRUE(PaneLooksLike("tree_pane_picture"));
+}
+
+// Rows and picture scroll together: the pane scrolled by 40 pixels (not a multiple of the picture's
+// height) and painted whole is the pane before, moved up.
+TEST_F(ReaderTreePaneTest, TheBackgroundPictureScrollsWithTheRows) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string description = Replaced(running_reader::SampleDescriptionWith("\"treePicture\": 0"),
+                                             "\"size\": 10, \"weight\": 700}", "\"size\": 40, \"weight\": 700}");
+    ASSERT_TRUE(StartWith(description));
+    lect32::ContentsTree& tree = lect32::NavigatePartsInForce().contentsTree;
+    for (int16_t item = 0; item < static_cast<int16_t>(tree.GetCount()); ++item) tree.SetExpanded(item, true);
+    View().InvalidateLayout();
+    running_reader::PumpThroughLoop();
+    RECT client{};
+    GetClientRect(Chrome().treePane, &client);
+    ASSERT_GT(View().GetContentSize().cy, client.bottom + 40);
+    const winplat::test::Image before = harness.windowImage(Chrome().treePane, true);
+    SendMessageA(Chrome().treePane, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), 0);
+    running_reader::PumpThroughLoop();
+    ASSERT_EQ(View().ScrollY(), 40);
+    // Painted whole, not only the strip the scroll uncovered.
+    InvalidateRect(Chrome().treePane, nullptr, TRUE);
+    running_reader::PumpThroughLoop();
+    const winplat::test::Image after = harness.windowImage(Chrome().treePane, true);
+    int moved = 0;
+    int unmoved = 0;
+    for (int y = 0; y + 40 < before.height; ++y) {
+        for (int x = 0; x < before.width; ++x) {
+            moved += after.at(x, y) != before.at(x, y + 40);
+            unmoved += after.at(x, y) != before.at(x, y);
+        }
+    }
+    EXPECT_EQ(moved, 0);
+    EXPECT_GT(unmoved, 1000);
 }
 
 TEST_F(ReaderTreePaneTest, TheOldestRecordLayoutWithItsOwnColoursIndentsAndSpacing) {

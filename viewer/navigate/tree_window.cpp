@@ -696,6 +696,29 @@ void TreeWindow::endTracking(bool focusLost) {
 // ---------------------------------------------------------------------------------------------
 // The procedure
 
+// A wheel step of any size is one line.
+void TreeWindow::onWheel(int delta) {
+    if (delta > 0) lineUp();
+    else if (delta < 0) lineDown();
+}
+
+void TreeWindow::onButton(POINT point, bool doubleClick) {
+    if (printing()) return;
+    if (window_) {
+        SetFocus(window_);
+        SetCapture(window_);
+    }
+    onClick(point, doubleClick);
+}
+
+// The dock has shown the pane outside itself: the pane goes back when the pointer leaves it.
+void TreeWindow::startTracking() {
+    if (printing() || !window_) return;
+    GetWindowRect(window_, &trackRect_);
+    tracking_ = true;
+    SetTimer(window_, kTrackTimer, kTrackMs, nullptr);
+}
+
 LRESULT TreeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (message) {
@@ -719,39 +742,20 @@ LRESULT TreeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER: onTimer(wParam); return 0;
         case WM_VSCROLL: onVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
         case WM_HSCROLL: onHScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_MOUSEWHEEL: {
-            const auto delta = static_cast<short>(HIWORD(wParam));
-            if (delta > 0) lineUp();
-            else if (delta < 0) lineDown();
-            return 0;
-        }
+        case WM_MOUSEWHEEL: onWheel(static_cast<short>(HIWORD(wParam))); return 0;
         case WM_MOUSEMOVE: onMouseMove(point); return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (printing()) return 0;
-            if (window_) {
-                SetFocus(window_);
-                SetCapture(window_);
-            }
-            onClick(point, message == WM_LBUTTONDBLCLK);
-            return 0;
+        case WM_LBUTTONDBLCLK: onButton(point, message == WM_LBUTTONDBLCLK); return 0;
         case WM_LBUTTONUP: ReleaseCapture(); return 0;
         case WM_RBUTTONDOWN:
             if (printing()) return 0;
             SendNavigationRequest(kGoBackMessage, 0, 0);
             return 0;
-        case kPaneShownMessage:
-            if (printing() || !window_) return 0;
-            GetWindowRect(window_, &trackRect_);
-            tracking_ = true;
-            SetTimer(window_, kTrackTimer, kTrackMs, nullptr);
-            return 0;
+        case kPaneShownMessage: startTracking(); return 0;
         default: break;
     }
     if (message == WheelMessage() && message != 0) {
-        const auto delta = static_cast<int>(wParam);
-        if (delta > 0) lineUp();
-        else if (delta < 0) lineDown();
+        onWheel(static_cast<int>(wParam));
         return 0;
     }
     return DefWindowProcA(window_, message, wParam, lParam);

@@ -126,6 +126,9 @@ private:
     void select(int16_t item);
     void scrollIntoView(int16_t item);
     void onMouseMove(POINT point);
+    void onWheel(int delta);
+    void onButton(POINT point, bool doubleClick);
+    void startTracking();
     void onTimer(UINT_PTR id);
     void showTip(int row);
     void endTracking(bool focusLost);

@@ -468,6 +468,40 @@ TEST_F(TreeWindowTest, AGraftWithoutItsTreeShowsAGreyedBook) {
     EXPECT_NE(graft, book);
 }
 
+// Shown out of the dock, the pane goes back when the pointer leaves it, when it loses the focus,
+// or when a leaf is activated.
+TEST_F(TreeWindowTest, APaneShownOutOfTheDockGoesBackWhenThePointerLeaves) {
+    int putBack = 0;
+    view->hooks().putPaneBack = [&putBack] { ++putBack; };
+    const POINT inside = Screen(50, 50);
+    harness.mouseMove(inside.x, inside.y);
+    SetFocus(window);
+    SendMessageA(window, lect32::kPaneShownMessage, 0, 0);
+    EXPECT_TRUE(view->Tracking());
+    harness.advance(120);
+    EXPECT_TRUE(view->Tracking());  // the pointer rests inside
+    EXPECT_EQ(putBack, 0);
+    harness.mouseMove(380, 280);
+    harness.advance(60);
+    EXPECT_FALSE(view->Tracking());
+    EXPECT_EQ(putBack, 1);
+    EXPECT_EQ(harness.focus(), host);
+    // Losing the focus ends it too, without taking the focus anywhere.
+    SetFocus(window);
+    SendMessageA(window, lect32::kPaneShownMessage, 0, 0);
+    SetFocus(nullptr);
+    EXPECT_FALSE(view->Tracking());
+    EXPECT_EQ(putBack, 2);
+    EXPECT_EQ(harness.focus(), nullptr);
+    // A leaf activated while tracking: back into the dock; a branch's page keeps it out.
+    SendMessageA(window, lect32::kPaneShownMessage, 0, 0);
+    ClickRow(1, TextX(1));
+    EXPECT_TRUE(view->Tracking());
+    ClickRow(0, TextX(0));
+    EXPECT_FALSE(view->Tracking());
+    EXPECT_EQ(putBack, 3);
+}
+
 TEST_F(TreeWindowTest, TheTreeFollowsASelectionMadeElsewhere) {
     // The page shown selects its item: its ancestors open and its row comes into view.
     tree.SelectPageItem(5, 0, false);

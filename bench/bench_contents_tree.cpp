@@ -2,7 +2,9 @@
 // six children per item down to the fifth level), stored item by item (record version 6).
 // Loading reads the record from the file and fills the item store; finding the item of a page
 // looks at every item and counts the depth of each candidate. Goals: load under 10 ms, the item
-// of a page under 50 us.
+// of a page under 50 us. The tree's window: a repaint of the pane with every item open, scrolled
+// to the middle, and a branch of 1,000 children opened and closed again (measured, the rows below
+// repainted). Goal: under 5 ms each.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,9 +12,15 @@
 #include <vector>
 
 #include "navigate/contents_tree.h"
+#include "navigate/reader_context.h"
+#include "navigate/tree_appearance.h"
+#include "navigate/tree_window.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/record_flags.h"
 #include "store/records/vazazi_file.h"
+#include "winplat/controls.h"
+#include "winplat/module.h"
+#include "winplat/user.h"
 
 namespace {
 
@@ -108,5 +116,100 @@ void BM_SelectPageItem(benchmark::State& state) {
     if (tree.GetSelected() != page) state.SkipWithError("the page's item was not found");
 }
 BENCHMARK(BM_SelectPageItem)->Unit(benchmark::kMicrosecond);
+
+// The tree in a pane of 300 x 600 pixels, its fonts made for the screen.
+class TreePane {
+public:
+    explicit TreePane(lect32::ContentsTree& tree) : view_(tree, appearance_) {
+        static const bool registered = lect32::RegisterTreeWindowClasses(GetModuleHandleA(nullptr));
+        (void)registered;
+        HDC screen = GetDC(nullptr);
+        appearance_.BuildFonts(screen, 100, 1);
+        ReleaseDC(nullptr, screen);
+        appearance_.LoadBitmaps();
+        window_ = CreateWindowExA(0, lect32::kTreeWindowClass, "Obsah", WS_POPUP | WS_VISIBLE, 0, 0, 300, 600, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+        view_.AttachWindow(window_);
+        view_.ResetView();
+        UpdateWindow(window_);
+    }
+    ~TreePane() {
+        view_.AttachWindow(nullptr);
+        DestroyWindow(window_);
+    }
+    HWND window() const { return window_; }
+    lect32::TreeWindow& view() { return view_; }
+
+private:
+    lect32::TreeAppearance appearance_;
+    lect32::TreeWindow view_;
+    HWND window_ = nullptr;
+};
+
+void BM_PaintTreeMidScroll(benchmark::State& state) {
+    lect32::ReaderContext context;
+    TreeDocument document;
+    lect32::ContentsTree tree;
+    tree.LoadFromDocument(&document.file(), 0, -1, true);
+    for (int16_t item = 0; item < tree.GetCount(); ++item) tree.SetExpanded(item, true);
+    TreePane pane(tree);
+    pane.view().InvalidateLayout();
+    const SIZE content = pane.view().GetContentSize();
+    SendMessageA(pane.window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    for (int step = 0; step < 20 && pane.view().ScrollY() < content.cy / 2 - 600; ++step)
+        SendMessageA(pane.window(), WM_KEYDOWN, VK_NEXT, 0);
+    while (pane.view().ScrollY() < content.cy / 2 - 600) SendMessageA(pane.window(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    for (auto _ : state) {
+        InvalidateRect(pane.window(), nullptr, TRUE);
+        UpdateWindow(pane.window());
+    }
+    if (pane.view().Rows().size() != kItems) state.SkipWithError("not every item is shown");
+    state.counters["rows"] = static_cast<double>(pane.view().Rows().size());
+    state.counters["scroll"] = pane.view().ScrollY();
+}
+BENCHMARK(BM_PaintTreeMidScroll)->Unit(benchmark::kMillisecond);
+
+// One top-level item with 1,000 children, then a few more top-level items.
+lect32::TreeRecord WideBranch() {
+    lect32::TreeRecord record;
+    const auto add = [&](int16_t page, int16_t previous, int16_t next, int16_t child, int16_t parent) {
+        lect32::StoredTreeItem item;
+        item.head.flags = lect32::TreeItemHead::kUsed;
+        item.head.page = page;
+        item.head.previous = previous;
+        item.head.next = next;
+        item.head.firstChild = child;
+        item.head.parent = parent;
+        item.text = "T\xE9ma " + std::to_string(page);
+        item.head.textLength = static_cast<uint8_t>(item.text.size());
+        record.items.push_back(item);
+    };
+    add(0, -1, 1001, 1, -1);
+    for (int16_t n = 1; n <= 1000; ++n) add(n, n == 1 ? -1 : n - 1, n == 1000 ? -1 : n + 1, -1, 0);
+    for (int16_t n = 1001; n < 1020; ++n) add(n, n == 1001 ? 0 : n - 1, n == 1019 ? -1 : n + 1, -1, -1);
+    return record;
+}
+
+void BM_ToggleWideBranch(benchmark::State& state) {
+    lect32::ReaderContext context;
+    lect32::ContentsTree tree;
+    tree.LoadRecord(WideBranch(), 0, -1, false);
+    TreePane pane(tree);
+    tree.SelectItem(0);
+    const WPARAM key = state.range(0) ? VK_ADD : VK_SUBTRACT;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.SetExpanded(0, key == VK_SUBTRACT);
+        pane.view().InvalidateLayout();
+        pane.view().Rows();
+        UpdateWindow(pane.window());
+        state.ResumeTiming();
+        SendMessageA(pane.window(), WM_KEYDOWN, key, 0);
+        UpdateWindow(pane.window());
+    }
+    const bool open = (tree.GetItem(0).flags & lect32::TreeItemHead::kExpanded) != 0;
+    if (open != (key == VK_ADD)) state.SkipWithError("the branch did not toggle");
+}
+BENCHMARK(BM_ToggleWideBranch)->Arg(1)->Arg(0)->ArgNames({"expand"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

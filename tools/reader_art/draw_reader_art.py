@@ -21,6 +21,8 @@ written again rather than edited pixel by pixel. What it writes:
                                in the four sizes 7, 10, 14 and 19: minimise, maximise, restore, close
                                and the float glyph of the dock's pane captions, bitmaps
                                5010 + 5 x set + kind
+  tree/<name>.pix              the contents tree's and list panes' icons, 16 x 16 (books 32 x 16:
+                               closed, then open), named resources drawn through shared masks
 """
 
 import argparse
@@ -464,6 +466,118 @@ def caption_glyph(name, size):
     return c
 
 
+
+# ---------------------------------------------------------------------------------------------
+# The contents tree's icons, 16 x 16, drawn through masks: books by level (a strip of two, closed
+# at x 0 and open at x 16), books whose topic has a page of its own (a page sticks out of them),
+# the page and the page still to be written, the grey veil of a branch whose linked tree is
+# missing, and the list panes' pictures. Every picture of a kind shares its outline, so one mask
+# serves the five levels.
+
+ICON = 16
+# The cover colours of levels 1 to 5: fill, outline, light band.
+BOOK_COLOURS = (("b", "B", "l"), ("r", "R", "p"), ("e", "G", "E"), ("y", "Y", "o"), ("n", "N", "c"))
+
+
+def closed_book(c, x, colours):
+    fill, outline, light = colours
+    c.paint(rect(x + 2, 1, x + 13, 14), fill, outline, light)
+    c.paint(rect(x + 11, 2, x + 13, 13), "w", "g")  # the pages' edge
+    c.fill(vline(x + 4, 2, 13), outline)  # the spine's fold
+
+
+def open_book_icon(c, x, colours):
+    fill, outline, _ = colours
+    c.paint(poly([(x + 0, 4), (x + 8, 5), (x + 16, 4), (x + 16, 15), (x + 8, 16), (x + 0, 15)], 64, 16), fill, outline)
+    c.paint(poly([(x + 1, 2), (x + 7.5, 3), (x + 7.5, 14), (x + 1, 13)], 64, 16), "w", "g")
+    c.paint(poly([(x + 8.5, 3), (x + 15, 2), (x + 15, 13), (x + 8.5, 14)], 64, 16), "w", "g")
+    for y in (5, 7, 9, 11):
+        c.fill(hline(x + 3, x + 6, y) | hline(x + 10, x + 13, y), "s")
+
+
+def page_corner(c, x):
+    """A small page sticking out at the bottom right: the topic has a page of its own."""
+    document(c, x + 9, 8, x + 15, 15, "g")
+
+
+def tree_book(level, with_page):
+    c = Canvas(2 * ICON, ICON)
+    closed_book(c, 0, BOOK_COLOURS[level])
+    open_book_icon(c, ICON, BOOK_COLOURS[level])
+    if with_page:
+        page_corner(c, 0)
+        page_corner(c, ICON)
+    return c
+
+
+def tree_page(new):
+    c = Canvas(ICON, ICON)
+    document(c, 2, 0, 13, 15, "s" if new else "b")
+    if new:
+        c.paint(rect(9, 9, 15, 15) - rect(9, 9, 10, 10) - rect(14, 9, 15, 10) - rect(9, 14, 10, 15) - rect(14, 14, 15, 15),
+                "y", "Y")  # a star: the page is still to come
+    return c
+
+
+def grey_veil():
+    """Every other pixel grey over the whole square: laid over an icon it greys it out."""
+    c = Canvas(ICON, ICON)
+    c.fill({(x, y) for x in range(ICON) for y in range(ICON) if (x + y) % 2 == 0}, "s")
+    return c
+
+
+def text_index_icon():
+    c = Canvas(ICON, ICON)
+    c.paint(rect(1, 0, 12, 15), "w", "K")
+    for y, colour in ((1, "r"), (5, "e"), (9, "b")):
+        c.paint(rect(12, y, 15, y + 3), colour, "k")
+    c.fill(glyph([".#.", "#.#", "###", "#.#"], 3, 2), "k")
+    for y in (8, 10, 12):
+        c.fill(hline(3, 10, y), "g")
+    return c
+
+
+def search_view_icon():
+    c = Canvas(ICON, ICON)
+    c.paint(poly([(9, 10.5), (10.5, 9), (15.5, 14), (14, 15.5)], 16, 16), "n", "N")
+    c.paint(disc(6.5, 6.5, 6), "K", "k")
+    c.paint(disc(6.5, 6.5, 4.2), "l", "b")
+    return c
+
+
+def file_icon():
+    c = Canvas(ICON, ICON)
+    c.paint(rect(1, 3, 14, 14) | rect(1, 1, 6, 3), "y", "Y")
+    c.paint(poly([(3, 6), (15.5, 6), (13, 14.5), (0.5, 14.5)], 16, 16), "O", "Y")
+    return c
+
+
+def group_icon():
+    c = Canvas(ICON, ICON)
+    for x, colours in ((0, BOOK_COLOURS[0]), (5, BOOK_COLOURS[1]), (10, BOOK_COLOURS[2])):
+        c.paint(rect(x, 2 + x // 5, x + 5, 15), *colours)
+    return c
+
+
+# (resource name, file, picture, mask name or None). A mask is written from the first picture of
+# its kind; the others share its outline.
+def tree_icons():
+    icons = []
+    for level in range(5):
+        icons.append((f"BOOK_{level + 1}", f"book_{level + 1}", tree_book(level, False), "BOOK_T" if level == 0 else None))
+    for level in range(5):
+        icons.append((f"TREEBOOK_{level + 1}", f"treebook_{level + 1}", tree_book(level, True),
+                      "TREEBOOK_T" if level == 0 else None))
+    icons.append(("PAGE", "page", tree_page(False), "PAGE_T"))
+    icons.append(("NEWPAGE", "newpage", tree_page(True), None))
+    icons.append(("GRAY", "gray", grey_veil(), "GRAY_T"))
+    icons.append(("TEXTINDEX", "textindex", text_index_icon(), "TEXTINDEX_T"))
+    icons.append(("SEARCHVIEW", "searchview", search_view_icon(), "SEARCHVIEW_T"))
+    icons.append(("FILEIC", "fileic", file_icon(), "FILEIC_T"))
+    icons.append(("LCNGROUP", "lcngroup", group_icon(), "LCNGROUP_T"))
+    return icons
+
+
 # ---------------------------------------------------------------------------------------------
 # Writing .pix text
 
@@ -537,6 +651,10 @@ def write_all(folder):
             write(os.path.join(folder, "caption", f"{name}_{size}.pix"),
                   pix_text(f"Caption button glyph: {name}, {size} pixels (bitmap {5010 + 5 * size_set + kind}): black is "
                            "the glyph.", caption_glyph(name, size), COLOURS))
+    for name, file, picture, mask in tree_icons():
+        through = f" (mask {mask})" if mask else ""
+        write(os.path.join(folder, "tree", f"{file}.pix"),
+              pix_text(f"Contents tree and list panes: {name}{through}.", picture, COLOURS))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -614,6 +732,12 @@ def write_sheet(path):
         for name in CAPTION_GLYPHS:
             sheet.picture(caption_glyph(name, size), COLOURS, x, top + 60 * zoom - 22 * zoom, zoom)
             x += (size + 2) * zoom
+    sheet.height += 20 * zoom
+    sheet.pixels += [COLOURS["s"]] * (sheet.width * 20 * zoom)
+    x = 4
+    for _, _, picture, _ in tree_icons():
+        sheet.picture(picture, COLOURS, x, top + 60 * zoom + 2, 2)
+        x += (picture.width + 2) * 2
     with open(path, "wb") as f:
         f.write(png(sheet.width, sheet.height, sheet.pixels))
 

@@ -58,6 +58,7 @@ void ContentsTree::Clear() {
     pathItem_ = -1;
     path_.clear();
     loaded_.reset();
+    recordAppearance_.reset();
     for (int level = 0; level < kLevelFormats; ++level) levelFormats_[level] = DefaultLevelFormat(level);
     levelCount_ = CountLevels(levelFormats_);
 }
@@ -79,6 +80,7 @@ uint16_t ContentsTree::LoadFromDocument(VazaziFile* document, uint8_t member, in
 uint16_t ContentsTree::LoadRecord(const TreeRecord& record, uint8_t member, int16_t graftParent, bool loadGrafts) {
     if (member == 0) Clear();
     if (record.appearance && graftParent == -1) applyAppearance(*record.appearance);
+    if (member == 0 && graftParent == -1) recordAppearance_ = record.appearance;
     const auto base = static_cast<uint16_t>(heads_.size());
     uint16_t loaded = 0;
     for (const StoredTreeItem& item : record.items) {
@@ -131,6 +133,7 @@ void ContentsTree::setFlag(int16_t item, uint8_t flag, bool on) {
     if (changed == flags) return;
     flags = changed;
     writeHead(item);
+    if (flagWatcher_) flagWatcher_(item, flag);
 }
 
 // The document's own indexes become the tree's; an index past the items the store took (a tree

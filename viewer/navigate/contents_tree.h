@@ -14,6 +14,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
         uint16_t level;
     };
     std::vector<Row> VisibleRows() const;
+    bool HasChildren(int16_t item) const { return childOf(item) != -1; }
+    // Told of every change of an item's expanded or selected flag (the item and the flag), so a
+    // window showing the tree can follow.
+    void SetFlagWatcher(std::function<void(int16_t item, uint8_t flag)> watcher) { flagWatcher_ = std::move(watcher); }
     void SetExpanded(int16_t item, bool expanded);
     void CollapseAll();
 
@@ -119,6 +124,8 @@ public:
     // of the document's own tree carried.
     const CharFormat& LevelFormat(uint16_t level) const;
     bool MemberLoaded(uint8_t member) const { return loaded_.test(member); }
+    // The appearance block the record of the document's own tree carried (none: it had none).
+    const std::optional<OldTreeAppearance>& RecordAppearance() const { return recordAppearance_; }
 
     // NavigationTree
     bool Target(int16_t item, TreeItemTarget& target) override;
@@ -154,9 +161,11 @@ private:
     std::bitset<256> loaded_;
     CharFormat levelFormats_[kLevelFormats];
     int levelCount_ = kLevelFormats;
+    std::optional<OldTreeAppearance> recordAppearance_;
     PathSink pathSink_;
     std::function<std::string()> title_;
     std::function<uint8_t()> shown_;
+    std::function<void(int16_t, uint8_t)> flagWatcher_;
 };
 
 }  // namespace lect32

@@ -32,7 +32,7 @@ void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet&
     });
 }
 
-void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree) {
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, std::function<void()> loaded) {
     tree.SetPathSink([](const std::vector<std::string>& texts) {
         const HWND bar = Chrome().chapterBar;
         if (!bar) return;
@@ -40,10 +40,11 @@ void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree)
         if (texts.empty()) return ShowDocumentInChapterBar();
         SetChapterPath(bar, texts);
     });
-    sequence.SetStep(OpenStep::ContentsTree, [&tree](OpenContext&) {
+    sequence.SetStep(OpenStep::ContentsTree, [&tree, loaded = std::move(loaded)](OpenContext&) {
         tree.Clear();
         // A document without a tree, or with a damaged one, opens with the tree empty or cut.
         tree.LoadFromDocument(nullptr, 0, -1, true);
+        if (loaded) loaded();
         return true;
     });
 }

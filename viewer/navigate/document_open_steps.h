@@ -5,6 +5,8 @@
 #ifndef LECT32_NAVIGATE_DOCUMENT_OPEN_STEPS_H
 #define LECT32_NAVIGATE_DOCUMENT_OPEN_STEPS_H
 
+#include <functional>
+
 #include <string>
 
 #include "shell/document_open.h"
@@ -22,7 +24,8 @@ void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet&
 
 // The contents tree: emptied, then loaded from the opened document (member 0) with the trees of
 // the linked documents it grafts; its paths go to the chapter bar.
-void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree);
+// 'loaded', when given, runs after the tree is loaded (the tree window shows it).
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, std::function<void()> loaded = {});
 
 // The caption's document: the set's record file and its first member.
 class LinkedSetCaption final : public CaptionDocument {

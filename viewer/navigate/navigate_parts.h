@@ -22,6 +22,8 @@
 #include "navigate/search_hit_list.h"
 #include "navigate/search_query.h"
 #include "navigate/stacked_popups.h"
+#include "navigate/tree_appearance.h"
+#include "navigate/tree_window.h"
 #include "page/view/document_pages.h"
 #include "page/page_parts.h"
 #include "shell/document_open.h"
@@ -48,6 +50,9 @@ struct NavigateParts {
     // asks of it.
     ContentsTree contentsTree{&program.linkedDocuments};
     ContentsTreePanes treePanes{contentsTree};
+    // How the tree looks, and its window (the dock's "Tree" pane once the wiring made it).
+    TreeAppearance treeAppearance;
+    TreeWindow treeWindow{contentsTree, treeAppearance};
     NavigationMessages navigationMessages{navigation};
     StackedPopups stackedPopups{ProgramPopups()};
     SearchHitList searchHits;

@@ -1,4 +1,5 @@
 #include "navigate/reader_wiring.h"
+#include "navigate/tree_pane.h"
 
 #include <cstdint>
 #include <string>
@@ -141,6 +142,7 @@ void WireReader() {
     WireDocumentActivation();
     WirePageTips();
     services.createPageWindow = CreateReaderPageWindow;
+    WireTreePane();
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     ProgramNavigation().SetPopups(&ProgramStackedPopups());
     SetTextObjectPrinter([](Page& page, uint16_t) { return PrintPageTextFrame(ProgramNavigation(), page); });

@@ -93,6 +93,9 @@ protected:
         lect32::Services() = {};
         lect32::ResetViewSettings();
         ForgetDocumentColours();
+        // A test before this one may have left a document open in the program's objects.
+        lect32::Program().linkedDocuments.Clear();
+        lect32::Program().openDocument.Close();
     }
 
     void TearDown() override {

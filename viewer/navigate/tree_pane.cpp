@@ -1,0 +1,74 @@
+#include "navigate/tree_pane.h"
+
+#include <cstring>
+
+#include "navigate/contents_tree.h"
+#include "navigate/linked_document_set.h"
+#include "navigate/navigate_parts.h"
+#include "navigate/tree_appearance.h"
+#include "navigate/tree_window.h"
+#include "shell/main_chrome.h"
+#include "shell/reader_services.h"
+#include "shell/view_settings.h"
+#include "shell/window_classes.h"
+#include "text/font_cache.h"
+#include "text/font_faces.h"
+#include "text/text_format.h"
+#include "winplat/module.h"
+
+namespace lect32 {
+namespace {
+
+HWND CreatePane(HWND main, const char* className, const char* title) {
+    const bool tree = std::strcmp(className, kTreeWindowClass) == 0;
+    HWND pane = CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE | (tree ? WS_VSCROLL | WS_HSCROLL : 0), 0, 0, 0,
+                                0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (pane && tree) {
+        NavigateParts& parts = NavigatePartsInForce();
+        parts.treeWindow.AttachWindow(pane);
+        parts.treeWindow.ResetView();
+    }
+    return pane;
+}
+
+void WireWindowHooks(TreeWindow& window, ProgramObjects& program) {
+    TreeWindow::Hooks& hooks = window.hooks();
+    hooks.printing = [] { return GetPrintJobDevice() != nullptr; };
+    hooks.documentOpen = [&program] { return program.openDocument.IsOpen(); };
+    // The document properties carry no choice of generated contents pages: a branch without a
+    // page of its own always shows the list of its children.
+    hooks.generatedContents = [] { return true; };
+    hooks.activeMember = [&program] { return program.linkedDocuments.GetActiveMember(); };
+    hooks.activate = [&program](uint8_t member) { program.linkedDocuments.Activate(member); };
+    hooks.mainWindow = [] { return Chrome().main; };
+}
+
+}  // namespace
+
+void WireTreePane() {
+    SetWindowClassProcedure(kTreeWindowClass, TreeWndProc);
+    SetWindowClassProcedure(kTreeTipClass, TreeTipWndProc);
+    Services().createPane = CreatePane;
+    NavigateParts& parts = NavigatePartsInForce();
+    WireWindowHooks(parts.treeWindow, parts.program);
+}
+
+void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window) {
+    ViewSettings current;
+    GetViewSettings(current);
+    ViewSettings read;
+    const bool hasRecord = set.openDocument().IsOpen() && appearance.ReadFromDocument(set.openDocument(), &read) == 1;
+    if (!hasRecord) {
+        appearance.SetDefaults(current);
+        if (tree.RecordAppearance()) appearance.ApplyOldBlock(*tree.RecordAppearance());
+    }
+    HDC screen = GetDC(nullptr);
+    appearance.SetScreenResolution(GetDeviceCaps(screen, LOGPIXELSY));
+    appearance.BuildFonts(screen, GetTextZoom(), GetDocumentFonts().main.GetCount());
+    ReleaseDC(nullptr, screen);
+    appearance.LoadBitmaps();
+    appearance.LoadBackground(window.Window());
+    window.ResetView();
+}
+
+}  // namespace lect32

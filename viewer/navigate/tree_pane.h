@@ -1,0 +1,25 @@
+// The contents tree's window as the reader wires it: the "Tree" pane of the side dock is the tree
+// window, and every document opened brings its tree's appearance and shows its tree there.
+#ifndef LECT32_NAVIGATE_TREE_PANE_H
+#define LECT32_NAVIGATE_TREE_PANE_H
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+class ContentsTree;
+class LinkedDocumentSet;
+class TreeAppearance;
+class TreeWindow;
+
+// The window procedures of the tree and its tip, the pane made as the tree window, and the
+// window's questions answered by the program.
+void WireTreePane();
+
+// After a document's tree was loaded: its appearance (record type 12, else the block of its tree
+// record, else the defaults), the fonts for the screen and the text zoom, and the view reset.
+void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window);
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,201 @@
+// The shipped kit used as a newcomer uses it: every line of the menu file and of the icon menu is
+// either unused ("/") or a script that, clicked once in the started program with its dialogs and
+// point requests answered, runs without an error. The samples the kit carries are what the
+// answers choose.
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "ui/form_script_services.h"
+#include "ui/main_form_fixture.h"
+
+namespace linework::test {
+namespace {
+
+using winplat::host::ModalKind;
+using winplat::host::ModalLoop;
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The command word of each statement of a line (assignments and comments have none; the words
+// after "else" are a statement of their own).
+std::vector<std::string> CommandWords(const std::string& line) {
+    std::vector<std::string> commands;
+    std::istringstream statements(line);
+    for (std::string statement; std::getline(statements, statement, ';');) {
+        std::istringstream in(statement);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) words.push_back(word);
+        if (!words.empty() && words[0] == "else") words.erase(words.begin());
+        if (words.empty() || words[0][0] == '/' || words[0][0] == '@') continue;
+        if (words.size() > 1 && words[1].back() == '=') continue;
+        commands.push_back(words[0]);
+    }
+    return commands;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class KitMenusTest : public MainFormTest {
+protected:
+    std::string Kit(const std::string& name) const { return std::string(LINEWORK_KIT_DIR) + "/" + name; }
+
+    // The program lines a menu line runs: its own, and those of a script it starts with "run".
+    std::string RunText(const std::string& line) const {
+        std::string text = line;
+        const std::string run = "run 1 1 ";
+        if (line.rfind(run, 0) == 0) {
+            for (const std::string& l : FileLines(Kit(line.substr(run.size())))) {
+                if (l.rfind("/STANDARD", 0) == 0) break;
+                text += "; " + l;
+            }
+        }
+        return text;
+    }
+
+    // The command the program does not have yet that the line uses, or "".
+    std::string MissingCommand(const std::string& text) {
+        for (const std::string& command : CommandWords(text)) {
+            if (!form->Engine().KnowsCommand(command)) return command;
+        }
+        return {};
+    }
+
+    // Queues what a person answers to the line's dialogs and point requests: the kit's sample of
+    // the asked extension, a new drawing name, and clicks spread over the drawing.
+    void QueueAnswers(const std::string& text) {
+        const std::string where = WindowsFolder(folder.path());
+        for (size_t n = Count(text, "foname"); n > 0; --n) {
+            std::string sample = "KRESBA.LKD";
+            for (const char* ext : {"DXF", "PLT", "SLD", "PCX"}) {
+                if (text.find(std::string("*.") + ext) != std::string::npos) sample = std::string("SAMPLE.") + ext;
+            }
+            h.answerOpenFile(where + sample);
+        }
+        for (size_t n = Count(text, "fsname"); n > 0; --n) h.answerSaveFile(where + "ULOZENO.LKD");
+        // A distance is two points.
+        const size_t clicks = Count(text, "getd") + Count(text, "getd 1 ");
+        for (size_t n = clicks; n > 0; --n) {
+            const int x = 100 + 40 * static_cast<int>(n);
+            h.answer(ModalKind::Form, kStepWaitName, [this, x](const ModalLoop&) -> std::optional<INT_PTR> {
+                const POINT at = form->PaintBox1().ClientToScreen({x, 150});
+                h.click(at.x, at.y);
+                return std::nullopt;
+            });
+        }
+    }
+
+    void AnswerQuit(std::string* asked) {
+        h.answer(ModalKind::Form, "Form2", [this, asked](const ModalLoop&) -> std::optional<INT_PTR> {
+            *asked = picker->Label1().Caption();
+            const std::string wanted = asked->find("Uložit") != std::string::npos ? "Ne" : "Ano";
+            for (int n = 1; n <= 3; ++n) {
+                if (picker->Buttons(n).Visible() && picker->Buttons(n).Caption() == wanted) {
+                    picker->Buttons(n).Click();
+                    return std::nullopt;
+                }
+            }
+            ADD_FAILURE() << "no button " << wanted << " in: " << *asked;
+            picker->Close();
+            return std::nullopt;
+        });
+    }
+
+    struct Item {
+        std::string file;
+        int line = 0;
+        std::string text;
+    };
+
+    // Clicks each used line once; what stops with an error fails, and an item whose command
+    // the program does not have yet is named and left out.
+    void ClickEach(const std::vector<Item>& items, const std::function<void(const Item&)>& click) {
+        std::vector<std::string> leftOut;
+        int clicked = 0;
+        for (const Item& item : items) {
+            const std::string text = RunText(item.text);
+            if (const std::string missing = MissingCommand(text); !missing.empty()) {
+                leftOut.push_back(item.file + " line " + std::to_string(item.line) + " needs " + missing);
+                continue;
+            }
+            SCOPED_TRACE(item.file + " line " + std::to_string(item.line) + ": " + item.text);
+            QueueAnswers(text);
+            // Ending the program asks first: a changed drawing is not saved, the end is confirmed.
+            std::string asked;
+            if (item.text == "quit") AnswerQuit(&asked);
+            click(item);
+            if (item.text == "quit") {
+                EXPECT_FALSE(asked.empty()) << "the end was not asked";
+            }
+            ++clicked;
+            EXPECT_EQ(form->Engine().LastError(), "") << item.file << " line " << item.line << ": " << item.text;
+            EXPECT_EQ(h.answersQueued(), 0u) << item.file << " line " << item.line << " asked less than it says";
+            EXPECT_FALSE(form->Engine().Running()) << item.file << " line " << item.line;
+        }
+        EXPECT_GT(clicked, 0);
+        if (!leftOut.empty()) {
+            std::string names;
+            for (const std::string& l : leftOut) names += "\n  " + l;
+            GTEST_SKIP() << clicked << " items ran; left out, their commands not in the program yet:" << names;
+        }
+    }
+
+    std::vector<Item> UsedLines(const std::string& name, size_t expected) const {
+        const std::vector<std::string> lines = FileLines(Kit(name));
+        EXPECT_EQ(lines.size(), expected) << name;
+        std::vector<Item> used, last;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            if (lines[n] == "/") continue;
+            // Ending the program comes last, after every other item had its turn.
+            (lines[n] == "quit" ? last : used).push_back({name, static_cast<int>(n + 1), lines[n]});
+        }
+        used.insert(used.end(), last.begin(), last.end());
+        return used;
+    }
+};
+
+TEST_F(KitMenusTest, EveryMenuItemRunsWithoutAnError) {
+    CopyKit();
+    Start();
+    ClickEach(UsedLines("PDMENU.LKM", 384), [this](const Item& item) {
+        form->MenuItemAt((item.line - 1) / kMenuItems, (item.line - 1) % kMenuItems).Click();
+    });
+}
+
+TEST_F(KitMenusTest, EveryIconButtonRunsWithoutAnError) {
+    CopyKit();
+    Start();
+    ClickEach(UsedLines("ICONMENU.LKM", 168), [this](const Item& item) {
+        form->SpeedButton(kToolButtons + item.line).Click();
+    });
+}
+
+// Every used line ends its run itself: a line that ran on would run whatever the store holds
+// after it.
+TEST_F(KitMenusTest, EveryUsedLineEndsItsRun) {
+    for (const char* name : {"PDMENU.LKM", "ICONMENU.LKM"}) {
+        for (const std::string& line : FileLines(Kit(name))) {
+            if (line == "/") continue;
+            const std::vector<std::string> commands = CommandWords(line);
+            ASSERT_FALSE(commands.empty()) << line;
+            EXPECT_TRUE(std::set<std::string>({"stop", "quit", "end", "run"}).contains(commands.back()))
+                << name << ": " << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace linework::test

@@ -332,7 +332,7 @@ def message_table():
 
 def start_script():
     """LK.LKP: captions the menus, sets the settings and opens the drawing named on the command
-    line, or the sample drawing when none is named. The commands of the view family come last, so
+    line. The commands of the view family come last, so
     that a program without them still has its menus and its drawing."""
     lines = ["/ Linework: menus, settings and the drawing to open"]
     for t, (caption, items) in enumerate(MENUS, start=1):
@@ -344,8 +344,8 @@ def start_script():
     lines += START_SETTINGS
     # Input option bit 29: the wheel turned away from the user zooms in.
     lines.append("A = sv 434; A = A | 20000000H; sv 434 A")
-    lines.append('900$ = param 1; if 900$ == ""; 900$ = "KRESBA.LKD"')
-    lines.append(f"sv 8 1; load 900$; {START_ZOOM}stop")
+    # The drawing named on the command line ("./make.sh run linework" names the sample).
+    lines.append(f'900$ = param 1; if 900$ == ""; stop; else sv 8 1; load 900$; {START_ZOOM}stop')
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
 
 

@@ -183,6 +183,19 @@ TEST_F(KitMenusTest, EveryIconButtonRunsWithoutAnError) {
     });
 }
 
+// The kit's start-up turns the wheel round: away from the user it zooms in, as CAD users expect.
+TEST_F(KitMenusTest, TheKitMakesTheWheelZoomInWhenTurnedAway) {
+    CopyKit();
+    Start();
+    EXPECT_NE(form->Engine().image.Integer(kInputOptions) & (1 << 29), 0);
+    EXPECT_EQ(form->Engine().LastError(), "");
+}
+
+TEST_F(KitMenusTest, WithoutTheKitTheWheelKeepsItsDirection) {
+    Start();
+    EXPECT_EQ(form->Engine().image.Integer(kInputOptions) & (1 << 29), 0);
+}
+
 // Every used line ends its run itself: a line that ran on would run whatever the store holds
 // after it.
 TEST_F(KitMenusTest, EveryUsedLineEndsItsRun) {

@@ -155,7 +155,7 @@ MESSAGES = {
     146: "Obrázek nelze načíst: ",
     147: "Písmo nelze načíst: ",
     148: "Tisk se nezdařil",
-    149: "Výkres nelze uložit: ukládání výkresů program zatím neumí.%%Zvolte Ne (neukládat) nebo Storno.",
+    149: "Výkres se nepodařilo uložit.%%Zvolte Ne (neukládat) nebo Storno.",
     172: "Tiskárna není připravena",
     173: "Příliš mnoho vnořených bloků",
     174: "Operaci nelze vrátit",

@@ -66,10 +66,13 @@ protected:
         return text;
     }
 
-    // The command the program does not have yet that the line uses, or "".
+    // The command of the view and form families that the line uses and the program does not
+    // have yet, or "". Any other unknown command fails the item when it runs.
     std::string MissingCommand(const std::string& text) {
+        static const std::set<std::string> kComing = {"zall", "zprev", "z+", "z-", "redraw", "layer",
+                                                      "dlg", "msg", "input", "icon"};
         for (const std::string& command : CommandWords(text)) {
-            if (!form->Engine().KnowsCommand(command)) return command;
+            if (kComing.contains(command) && !form->Engine().KnowsCommand(command)) return command;
         }
         return {};
     }

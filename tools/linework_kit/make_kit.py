@@ -241,7 +241,7 @@ TOOL_HINTS = (
 # of item i (1..32) of top menu t (1..12) is PDMENU.LKM line 32 (t - 1) + i. A line is one store
 # line (127 characters at most) and always ends the run itself: a false "if" would go on to the
 # next store line, which holds whatever ran before, so every "if" carries its "else".
-OPEN_DRAWING = '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill; sv 8 1; load 900$; zall; stop'
+OPEN_DRAWING = '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill; purge; sv 8 1; load 900$; zall; stop'
 MENUS = [
     ("&Soubor", [
         ("&Otevřít...", OPEN_DRAWING),

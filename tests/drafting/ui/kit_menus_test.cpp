@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "drawing/entity_dump.h"
 #include "ui/form_script_services.h"
 #include "ui/main_form_fixture.h"
 
@@ -184,6 +185,99 @@ TEST_F(KitMenusTest, EveryIconButtonRunsWithoutAnError) {
     ClickEach(UsedLines("ICONMENU.LKM", 168), [this](const Item& item) {
         form->SpeedButton(kToolButtons + item.line).Click();
     });
+}
+
+// A newcomer's session from the menus and the mouse alone: open the sample through its dialog,
+// draw a line with two clicks and take it back, import the sample DXF, show the whole drawing,
+// save it under a new name, and open that again: the same entities come back.
+class KitSessionTest : public KitMenusTest {
+protected:
+    void SetUp() override {
+        CopyKit();
+        Start();
+        // Until the program has its view commands, the test stands in for the whole-drawing zoom
+        // the menus ask for with the drawing side's own.
+        if (!form->Engine().KnowsCommand("zall")) {
+            form->Engine().AddCommand("zall", [this](ScriptEngine&) {
+                form->Drafting().ZoomExtents();
+                return ScriptEngine::CommandResult::Next;
+            });
+        }
+    }
+    // Clicks the item; 'questions' boxes it raises are answered "Ne" and their texts kept.
+    void Menu(int top, int item, int questions = 0) {
+        for (int n = 0; n < questions; ++n) {
+            h.answer(ModalKind::Form, "Form2", [this](const ModalLoop&) -> std::optional<INT_PTR> {
+                asked.push_back(picker->Label1().Caption());
+                picker->Buttons(2).Click();
+                return std::nullopt;
+            });
+        }
+        form->MenuItemAt(top, item).Click();
+        EXPECT_EQ(form->Engine().LastError(), "") << "menu " << top << " " << item;
+        EXPECT_EQ(h.answersQueued(), 0u) << "menu " << top << " " << item;
+    }
+    void ClickAt(int x, int y) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, x, y](const ModalLoop&) -> std::optional<INT_PTR> {
+            const POINT at = form->PaintBox1().ClientToScreen({x, y});
+            h.click(at.x, at.y);
+            return std::nullopt;
+        });
+    }
+    std::string Dump() const { return DumpDrawing(form->Engine().drawing); }
+    std::vector<std::string> asked;
+    static size_t Entities(const std::string& dump) {
+        size_t n = 0;
+        std::istringstream in(dump);
+        // Erased entities (flag 0x08) stay in the list until freed.
+        for (std::string line; std::getline(in, line);) {
+            const size_t flags = line.find(" flags=0x");
+            if (line.empty() || line[0] == ' ' || flags == std::string::npos) continue;
+            n += (std::stoi(line.substr(flags + 9, 2), nullptr, 16) & 0x08) == 0;
+        }
+        return n;
+    }
+    std::string Where(const std::string& name) const { return WindowsFolder(folder.path()) + name; }
+};
+
+TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 0);  // Soubor > Otevřít...
+    h.pump();
+    EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_sample_opened"));
+    const std::string sample = Dump();
+    ASSERT_GT(Entities(sample), 10u);
+
+    ClickAt(200, 150);
+    ClickAt(300, 250);
+    Menu(2, 0);  // Kreslit > Úsečka
+    const std::string drawn = Dump();
+    EXPECT_EQ(Entities(drawn), Entities(sample) + 1);
+    EXPECT_NE(drawn.find("vertices=2"), std::string::npos);
+
+    Menu(3, 0);  // Upravit > Zpět
+    EXPECT_EQ(Entities(Dump()), Entities(sample)) << "the line is taken back";
+
+    h.answerOpenFile(Where("SAMPLE.DXF"));
+    Menu(0, 3);  // Soubor > Import DXF...
+    for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
+    const std::string imported = Dump();
+    EXPECT_GT(Entities(imported), Entities(sample)) << "the DXF's entities were added";
+
+    Menu(1, 0);  // Zobrazit > Celý výkres
+    for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
+    h.pump();
+    EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_dxf_imported"));
+
+    h.answerSaveFile(Where("ULOZENO.LKD"));
+    Menu(0, 2);  // Soubor > Uložit jako...
+    for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
+    ASSERT_TRUE(std::filesystem::exists(folder.path() + "/ULOZENO.LKD"));
+    EXPECT_FALSE(form->Engine().DrawingModified());
+
+    h.answerOpenFile(Where("ULOZENO.LKD"));
+    Menu(0, 0);  // Soubor > Otevřít... the saved drawing, its blocks not defined twice
+    EXPECT_EQ(Dump(), imported) << "what was saved opens again";
 }
 
 // The kit's start-up turns the wheel round: away from the user it zooms in, as CAD users expect.

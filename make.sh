@@ -161,6 +161,15 @@ run)
     if [ "$program" = lect32 ] && [ $# -eq 0 ] && [ -f build/release/samples/ukazka.lcn ]; then
         set -- "$root/build/release/samples/ukazka.lcn"
     fi
+    # The drafting program opens the drawing it is given (a name relative to where make.sh was
+    # started from), or the sample drawing of its folder.
+    if [ "$program" = Linework ]; then
+        if [ $# -eq 0 ]; then
+            set -- KRESBA.LKD
+        else
+            case "$1" in /*) ;; *) first="$caller/$1"; shift; set -- "$first" "$@" ;; esac
+        fi
+    fi
     cd "$caller"
     exec "$root/build/release/bin/$program" "$@"
     ;;

@@ -105,6 +105,10 @@ public:
     using StringFunction = std::function<std::optional<std::string>(ScriptEngine&)>;
     // Added names are looked up after the engine's own; adding a name again replaces its handler.
     void AddCommand(std::string name, CommandHandler handler);
+    // Whether a statement of that command word runs, the engine's own or an added one.
+    bool KnowsCommand(std::string_view name) const {
+        return FindCommand(name) != nullptr || addedCommands_.contains(name);
+    }
     void AddNumericFunction(std::string name, NumericFunction function);
     void AddStringFunction(std::string name, StringFunction function);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the drafting program's folder kit into resources/linework/.
+"""Writes the drafting program's folder kit; the build runs it into its linework_kit folder.
 
-    make_kit.py [OUTPUT_FOLDER]
+    make_kit.py OUTPUT_FOLDER [--no-samples]
 
 The kit is the program's own: the Czech message table LK.LKT (exactly 267 lines, Windows-1250,
 CR LF), the start-up script LK.LKP that captions the menus, the typed-command hook COMMAND.LKP, the menu files PDMENU.LKM (384 lines)
@@ -10,8 +10,11 @@ MSG_ERR.BMP drawn here. Message numbers that the program names itself are listed
 drafting/README.md.
 """
 
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 # Messages 0..174 (file lines 1..175). Numbers without a text are kept free: their line reads "-".
@@ -152,7 +155,7 @@ MESSAGES = {
     146: "Obrázek nelze načíst: ",
     147: "Písmo nelze načíst: ",
     148: "Tisk se nezdařil",
-    149: "Výkres nelze uložit: ukládání výkresů program zatím neumí.%%Zvolte Ne (neukládat) nebo Storno.",
+    149: "Výkres se nepodařilo uložit.%%Zvolte Ne (neukládat) nebo Storno.",
     172: "Tiskárna není připravena",
     173: "Příliš mnoho vnořených bloků",
     174: "Operaci nelze vrátit",
@@ -235,18 +238,85 @@ TOOL_HINTS = (
 )
 
 # The main menu: top menu captions and, per top menu, its items (caption, script line). The line
-# of item i (1..32) of top menu t (1..12) is PDMENU.LKM line 32 (t - 1) + i.
+# of item i (1..32) of top menu t (1..12) is PDMENU.LKM line 32 (t - 1) + i. A line is one store
+# line (127 characters at most) and always ends the run itself: a false "if" would go on to the
+# next store line, which holds whatever ran before, so every "if" carries its "else".
+OPEN_DRAWING = '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill; purge; sv 8 1; load 900$; zall; stop'
 MENUS = [
-    ("&Soubor", [("&Konec", "quit")]),
+    ("&Soubor", [
+        ("&Otevřít...", OPEN_DRAWING),
+        ("&Uložit", "save; stop"),
+        ("Uložit &jako...", '900$ = fsname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else save 900$; stop'),
+        ("Import &DXF...", "run 1 1 DXFIN.LKP"),
+        ("Import &HPGL...", '900$ = foname "HPGL (*.PLT)|*.PLT" PLT; if 900$ == ""; stop; else hpglin 900$; zall; stop'),
+        ("&Snímek SLD...", '900$ = foname "Snímky (*.SLD)|*.SLD" SLD; if 900$ == ""; stop; else lslide 900$; stop'),
+        ("&Konec", "quit"),
+    ]),
+    ("&Zobrazit", [
+        ("&Celý výkres", "zall; stop"),
+        ("&Předchozí pohled", "zprev; stop"),
+        ("Z&většit", "z+; stop"),
+        ("Z&menšit", "z-; stop"),
+        ("&Překreslit", "redraw; stop"),
+        ("&Vrstvy...", "dlg layer; stop"),
+        ("Rastr &zapnout", "sv 65 1; redraw; stop"),
+        ("Rastr &vypnout", "sv 65 0; redraw; stop"),
+    ]),
+    ("&Kreslit", [
+        ("Ú&sečka", 'A = getd 0 X "Úsečka: první bod"; if A == 0; stop; else A = getd 0 Z "Druhý bod"; if A == 0; stop; else line X Y Z a; stop'),
+        ("&Kružnice", 'A = getd 0 X "Kružnice: střed"; if A == 0; stop; else A = getd 1 R "Poloměr"; if A == 0; stop; else circle X Y R; stop'),
+        ("&Oblouk", 'A = getd 0 X "Oblouk: střed"; B = getd 0 Z "Začátek"; C = getd 0 b "Konec"; if C == 0; stop; else arc X Y Z a b c; stop'),
+        ("O&brázek...", '900$ = foname "PCX (*.PCX)|*.PCX" PCX; if 900$ == ""; stop; else A = getd 0 X "Levý horní roh"; bmref X Y 1 1 900$; stop'),
+    ]),
+    ("&Upravit", [
+        ("&Zpět", "u; stop"),
+        ("Smazat &poslední", "ud; stop"),
+        ("Vybrat &vše", "sel 1; stop"),
+        ("Zrušit vý&běr", "sel 0; stop"),
+        ("&Smazat vybrané", "erase; stop"),
+        ("&Rozložit vybrané", "explode; stop"),
+        ("&Kopírovat vybrané", 'A = getd 0 X "Kopírovat: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; copy D E 0; stop'),
+        ("&Posunout vybrané", 'A = getd 0 X "Posunout: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; move D E 0; stop'),
+        ("Vlastnosti &vybraným", "change 255; stop"),
+    ]),
     ("&Nastavení", [
         ("&Zvuky zapnout", "sv 35 1; stop"),
         ("Zvuky &vypnout", "sv 35 0; stop"),
         ("&Pípání zapnout", "sv 36 1; stop"),
         ("P&ípání vypnout", "sv 36 0; stop"),
+        ("&Ortogonální režim zapnout", "sv 66 1; stop"),
+        ("Ortogonální režim vypnou&t", "sv 66 0; stop"),
+        ("Přichytit k &rastru", "sv 68 1; stop"),
+        ("Nepřichy&tit k rastru", "sv 68 0; stop"),
+    ]),
+    ("Nápo&věda", [
+        ("&Jak začít", 'msg info "Soubor > Otevřít: výkres. Kreslit: úsečka dvěma klepnutími. Upravit > Zpět. Soubor > Uložit jako."; stop'),
     ]),
 ]
 
+# Icon buttons: ICONMENU.LKM line n is button n (1..60 on the right panel, 61..168 on the left).
+ICONS = {
+    1: OPEN_DRAWING,
+    2: "save; stop",
+    3: "run 1 1 DXFIN.LKP",
+    4: "zall; stop",
+    5: "zprev; stop",
+    6: "redraw; stop",
+    7: MENUS[2][1][0][1],
+    8: MENUS[2][1][1][1],
+    9: "u; stop",
+    10: "dlg layer; stop",
+}
 
+# The start-up zooms to the drawing's extents once the program has the view commands ("zall; ");
+# until then the drawing opens in the view it was saved with, and the start-up shows no error.
+START_ZOOM = ""
+
+# The system variables and store lines the shipped scripts rely on (drafting/script/README.md).
+START_SETTINGS = [
+    "sv 1348 10 1349 10",   # grid spacing
+    "sv 65 0 68 0",         # grid and grid snap off
+]
 def cp1250(text):
     return text.encode("cp1250")
 
@@ -261,14 +331,21 @@ def message_table():
 
 
 def start_script():
-    lines = ["/ Linework: menus of the main form"]
+    """LK.LKP: captions the menus, sets the settings and opens the drawing named on the command
+    line. The commands of the view family come last, so
+    that a program without them still has its menus and its drawing."""
+    lines = ["/ Linework: menus, settings and the drawing to open"]
     for t, (caption, items) in enumerate(MENUS, start=1):
         lines.append(f'pdmenu {t} 0 set "{caption}"')
         for i, (item, _) in enumerate(items, start=1):
             lines.append(f'pdmenu {t} {i} set "{item}"')
     for t in range(len(MENUS) + 1, 13):
         lines.append(f'pdmenu {t} 0 set ""')
-    lines.append("stop")
+    lines += START_SETTINGS
+    # Input option bit 29: the wheel turned away from the user zooms in.
+    lines.append("A = sv 434; A = A | 20000000H; sv 434 A")
+    # The drawing named on the command line ("./make.sh run linework" names the sample).
+    lines.append(f'900$ = param 1; if 900$ == ""; stop; else sv 8 1; load 900$; {START_ZOOM}stop')
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
 
 
@@ -285,16 +362,45 @@ def command_hook():
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
 
 
+def checked(line):
+    assert len(line.encode("cp1250")) <= 127, line
+    assert line == "/" or line.split("; ")[-1].split(" ")[0] in ("stop", "quit", "end", "run"), line
+    return line
+
+
 def menu_file():
     lines = ["/"] * 384
     for t, (_, items) in enumerate(MENUS, start=1):
         for i, (_, line) in enumerate(items, start=1):
             lines[32 * (t - 1) + i - 1] = line
-    return b"".join(cp1250(line) + b"\r\n" for line in lines)
+    return b"".join(cp1250(checked(line)) + b"\r\n" for line in lines)
 
 
 def icon_menu_file():
-    return b"/\r\n" * 168
+    lines = [ICONS.get(n, "/") for n in range(1, 169)]
+    return b"".join(cp1250(checked(line)) + b"\r\n" for line in lines)
+
+
+# The DXF import's name tables: store line 468 + n names the DXF text styles of font n, 484 + n
+# the line types of line type n, each as "/NAME/NAME/".
+TEXT_STYLES = {468: "/STANDARD/", 470: "/ROMANS/TXT/"}
+LINE_TYPES = {484: "/CONTINUOUS/BYLAYER/", 485: "/DASHED/HIDDEN/", 486: "/DOT/", 487: "/DASHDOT/CENTER/",
+              488: "/DIVIDE/PHANTOM/"}
+
+
+def dxf_import_script():
+    """DXFIN.LKP: asks for the file, sets the import options (LAYER table, BLOCKS, MTEXT codes
+    stripped) and imports; the program lines stay clear of the name tables from line 468 on."""
+    program = [
+        "/ Linework: import of a DXF drawing",
+        '900$ = foname "DXF (*.DXF)|*.DXF" DXF; if 900$ == ""; stop; else sv 407 0E0CH',
+        "dxfin 900$; zall; stop",
+    ]
+    lines = program + ["/"] * (467 - len(program))
+    for n in range(468, 490):
+        lines.append(TEXT_STYLES.get(n) or LINE_TYPES.get(n) or "/")
+    assert len(lines) == 489 and lines[467] == "/STANDARD/"
+    return b"".join(cp1250(line) + b"\r\n" for line in lines)
 
 
 def bmp(width, height, pixels):
@@ -345,17 +451,54 @@ def sign_picture(glyph, colour):
     return bmp(size, size, rows)
 
 
+def run(what, command, **kw):
+    """Runs a generator of a sample; a missing tool leaves that sample out and says so."""
+    try:
+        subprocess.run(command, check=True, **kw)
+        return True
+    except (OSError, subprocess.CalledProcessError) as e:
+        print(f"make_kit.py: {what} not made: {e}", file=sys.stderr)
+        return False
+
+
+def samples(out, root):
+    """The sample files, made by the project's writers and by the tools of tools/deps.txt."""
+    py = sys.executable
+    src = root / "samples" / "linework"
+    for name, json in (("PODKLAD", "PODKLAD.json"), ("KRESBA", "kresba.json")):
+        run(name + ".LKD", [py, "-B", "-m", "lkdwriter", "build", str(src / json), str(out / (name + ".LKD")),
+                            "--pictures", str(out)], cwd=root / "tools")
+    run("SAMPLE.SLD", [py, "-B", str(root / "tools" / "slidewriter" / "slidewriter.py"), "build",
+                       str(src / "slide.json"), str(out / "SAMPLE.SLD")])
+    with tempfile.TemporaryDirectory() as tmp:
+        if run("SAMPLE.DXF", ["/usr/bin/python3", "-B", str(root / "tools" / "dxf_conformance" / "ezdxf_fixtures.py"),
+                              tmp]):
+            shutil.copyfile(Path(tmp) / "PLAN12.DXF", out / "SAMPLE.DXF")
+            shutil.copyfile(Path(tmp) / "PLAN2K.DXF", out / "SAMPLE2K.DXF")
+    plot = ("set terminal hpgl; set output '" + str(out / "SAMPLE.PLT") + "'; unset key; "
+            "set samples 60; plot [0:6.3] sin(x), cos(x)")
+    run("SAMPLE.PLT", ["gnuplot", "-e", plot])
+    run("SAMPLE.PCX", ["convert", "-size", "64x32", "gradient:navy-white", "PCX:" + str(out / "SAMPLE.PCX")])
+
+
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "resources" / "linework"
+    root = Path(__file__).resolve().parents[2]
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
+        print("usage: make_kit.py OUTPUT_FOLDER [--no-samples]", file=sys.stderr)
+        sys.exit(2)
+    out = Path(sys.argv[1])
     (out / "BMP").mkdir(parents=True, exist_ok=True)
     (out / "LK.LKT").write_bytes(message_table())
     (out / "LK.LKP").write_bytes(start_script())
     (out / "COMMAND.LKP").write_bytes(command_hook())
     (out / "PDMENU.LKM").write_bytes(menu_file())
     (out / "ICONMENU.LKM").write_bytes(icon_menu_file())
+    (out / "DXFIN.LKP").write_bytes(dxf_import_script())
     (out / "BMP" / "MSG_INF.BMP").write_bytes(sign_picture("i", (40, 90, 200)))
     (out / "BMP" / "MSG_CNF.BMP").write_bytes(sign_picture("?", (30, 140, 60)))
     (out / "BMP" / "MSG_ERR.BMP").write_bytes(sign_picture("!", (200, 40, 30)))
+    if "--no-samples" not in sys.argv:
+        samples(out, root)
 
 
 if __name__ == "__main__":

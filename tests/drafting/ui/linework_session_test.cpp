@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // One session of the program with the program folder 'home' and the typed lines, each let run.
-void Session(const fs::path& folder, const std::string& name, const std::vector<std::string>& typed) {
+void Session(const fs::path& folder, const std::string& name, const std::vector<std::string>& typed,
+             const std::string& argument = "") {
     std::ofstream input(folder / (name + ".txt"));
     input << "wait 4000\n";
     for (const std::string& line : typed) input << "type " << line << "\nkey enter\nwait 1500\n";
@@ -27,7 +28,8 @@ void Session(const fs::path& folder, const std::string& name, const std::vector<
     const std::string command = "WINPLAT_FONTS=test WINPLAT_STATE=" + (folder / "state").string() +
                                 " LINEWORK_HOME=" + (folder / "home").string() + " LINEWORK_KIT=" LINEWORK_KIT_DIR
                                 " ASAN_OPTIONS=detect_leaks=0 WINPLAT_HOST=headless WINPLAT_INPUT=" +
-                                tool_runner::quoted(folder / (name + ".txt")) + " " + tool_runner::quoted(LINEWORK_PATH);
+                                tool_runner::quoted(folder / (name + ".txt")) + " " + tool_runner::quoted(LINEWORK_PATH) +
+                                (argument.empty() ? "" : " " + tool_runner::quoted(argument));
     const tool_runner::Outcome run = tool_runner::capture(command, tool_runner::Errors::Merge);
     ASSERT_TRUE(run.ok()) << run.output;
 }
@@ -52,6 +54,50 @@ TEST(LineworkSession, ADrawingSavedInOneSessionOpensInTheNextWithTheLineDrawn) {
         if (!name.empty()) shown += "layer " + std::to_string(layer) + ": " + winplat::cp1250::toUtf8(name) + "\n";
     }
     EXPECT_EQ(shown, ReadText(DRAFTING_UI_GOLDEN_DIR "/../../fixtures/SAVED_SAMPLE.txt"));
+}
+
+// What a session saved, as the drawing writer reads it, with the layer names of its side file.
+std::string SavedDrawing(DrawingWriter& writer, const fs::path& folder, const fs::path& drawing) {
+    EXPECT_TRUE(writer.Run("read '" + drawing.string() + "' '" + (folder / "read.txt").string() + "'"));
+    std::string shown = winplat::cp1250::toUtf8(ReadText((folder / "read.txt").string()));
+    const std::string windowsName = winplat::files::toWindows(drawing.string());
+    for (int layer = 0; layer < 256; ++layer) {
+        const std::string name = ReadLayerName(windowsName, static_cast<uint8_t>(layer));
+        if (!name.empty()) shown += "layer " + std::to_string(layer) + ": " + winplat::cp1250::toUtf8(name) + "\n";
+    }
+    return shown;
+}
+
+// The kit's start-up opens the drawing named on the command line: the sample the kit carries,
+// by its name in the program folder or by a full path, is there before anything is typed; without
+// a name the drawing starts empty.
+TEST(LineworkSession, TheStartUpOpensTheDrawingNamedOnTheCommandLine) {
+    if (!PythonPresent()) GTEST_SKIP() << "no Python to run the drawing writer";
+    if (!fs::exists(LINEWORK_KIT_DIR "/KRESBA.LKD")) GTEST_SKIP() << "the kit's sample drawing was not made";
+    const std::string withSample = ReadText(DRAFTING_UI_GOLDEN_DIR "/../../fixtures/SAVED_SAMPLE.txt");
+    struct Case {
+        std::string argument;
+        bool opened;
+    };
+    int n = 0;
+    for (const Case& c : {Case{"KRESBA.LKD", true}, Case{"", false}, Case{"{HOME}/KRESBA.LKD", true},
+                          Case{"CHYBI.LKD", false}}) {
+        SCOPED_TRACE("argument " + c.argument);
+        DrawingWriter writer("linework_argument" + std::to_string(++n));
+        const fs::path folder = writer.HostFolder();
+        const fs::path home = folder / "home";
+        std::string argument = c.argument;
+        if (argument.rfind("{HOME}", 0) == 0) argument = home.string() + argument.substr(6);
+        ASSERT_NO_FATAL_FAILURE(Session(folder, "first", {"line 1 2 3 4", "save NOVY"}, argument));
+        const std::string saved = SavedDrawing(writer, folder, home / "NOVY.LKD");
+        if (c.opened) {
+            EXPECT_EQ(saved, withSample);
+        } else {
+            EXPECT_NE(saved, withSample);
+            EXPECT_EQ(saved.find("P\xC5\xAF""dorys"), std::string::npos) << saved;
+            EXPECT_NE(saved.find("(1,2) (3,4)"), std::string::npos) << saved;
+        }
+    }
 }
 
 // The clipboard's text on the SDL host under a virtual X display: what a script puts there another

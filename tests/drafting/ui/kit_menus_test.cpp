@@ -1,0 +1,311 @@
+// The shipped kit used as a newcomer uses it: every line of the menu file and of the icon menu is
+// either unused ("/") or a script that, clicked once in the started program with its dialogs and
+// point requests answered, runs without an error. The samples the kit carries are what the
+// answers choose.
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "drawing/entity_dump.h"
+#include "ui/form_script_services.h"
+#include "ui/main_form_fixture.h"
+
+namespace linework::test {
+namespace {
+
+using winplat::host::ModalKind;
+using winplat::host::ModalLoop;
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The command word of each statement of a line (assignments and comments have none; the words
+// after "else" are a statement of their own).
+std::vector<std::string> CommandWords(const std::string& line) {
+    std::vector<std::string> commands;
+    std::istringstream statements(line);
+    for (std::string statement; std::getline(statements, statement, ';');) {
+        std::istringstream in(statement);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) words.push_back(word);
+        if (!words.empty() && words[0] == "else") words.erase(words.begin());
+        if (words.empty() || words[0][0] == '/' || words[0][0] == '@') continue;
+        if (words.size() > 1 && words[1].back() == '=') continue;
+        commands.push_back(words[0]);
+    }
+    return commands;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class KitMenusTest : public MainFormTest {
+protected:
+    std::string Kit(const std::string& name) const { return std::string(LINEWORK_KIT_DIR) + "/" + name; }
+
+    // The program lines a menu line runs: its own, and those of a script it starts with "run".
+    std::string RunText(const std::string& line) const {
+        std::string text = line;
+        const std::string run = "run 1 1 ";
+        if (line.rfind(run, 0) == 0) {
+            for (const std::string& l : FileLines(Kit(line.substr(run.size())))) {
+                if (l.rfind("/STANDARD", 0) == 0) break;
+                text += "; " + l;
+            }
+        }
+        return text;
+    }
+
+    // The command of the view and form families that the line uses and the program does not
+    // have yet, or "". Any other unknown command fails the item when it runs.
+    std::string MissingCommand(const std::string& text) {
+        static const std::set<std::string> kComing = {"zall", "zprev", "z+", "z-", "redraw", "layer",
+                                                      "dlg", "msg", "input", "icon"};
+        for (const std::string& command : CommandWords(text)) {
+            if (kComing.contains(command) && !form->Engine().KnowsCommand(command)) return command;
+        }
+        return {};
+    }
+
+    // Queues what a person answers to the line's dialogs and point requests: the kit's sample of
+    // the asked extension, a new drawing name, and clicks spread over the drawing.
+    void QueueAnswers(const std::string& text) {
+        const std::string where = WindowsFolder(folder.path());
+        for (size_t n = Count(text, "foname"); n > 0; --n) {
+            std::string sample = "KRESBA.LKD";
+            for (const char* ext : {"DXF", "PLT", "SLD", "PCX"}) {
+                if (text.find(std::string("*.") + ext) != std::string::npos) sample = std::string("SAMPLE.") + ext;
+            }
+            h.answerOpenFile(where + sample);
+        }
+        for (size_t n = Count(text, "fsname"); n > 0; --n) h.answerSaveFile(where + "ULOZENO.LKD");
+        // A distance is two points.
+        const size_t clicks = Count(text, "getd") + Count(text, "getd 1 ");
+        for (size_t n = clicks; n > 0; --n) {
+            const int x = 100 + 40 * static_cast<int>(n);
+            h.answer(ModalKind::Form, kStepWaitName, [this, x](const ModalLoop&) -> std::optional<INT_PTR> {
+                const POINT at = form->PaintBox1().ClientToScreen({x, 150});
+                h.click(at.x, at.y);
+                return std::nullopt;
+            });
+        }
+    }
+
+    void AnswerQuit(std::string* asked) {
+        h.answer(ModalKind::Form, "Form2", [this, asked](const ModalLoop&) -> std::optional<INT_PTR> {
+            *asked = picker->Label1().Caption();
+            const std::string wanted = asked->find("Uložit") != std::string::npos ? "Ne" : "Ano";
+            for (int n = 1; n <= 3; ++n) {
+                if (picker->Buttons(n).Visible() && picker->Buttons(n).Caption() == wanted) {
+                    picker->Buttons(n).Click();
+                    return std::nullopt;
+                }
+            }
+            ADD_FAILURE() << "no button " << wanted << " in: " << *asked;
+            picker->Close();
+            return std::nullopt;
+        });
+    }
+
+    struct Item {
+        std::string file;
+        int line = 0;
+        std::string text;
+    };
+
+    // Clicks each used line once; what stops with an error fails, and an item whose command
+    // the program does not have yet is named and left out.
+    void ClickEach(const std::vector<Item>& items, const std::function<void(const Item&)>& click) {
+        std::vector<std::string> leftOut;
+        int clicked = 0;
+        for (const Item& item : items) {
+            const std::string text = RunText(item.text);
+            if (const std::string missing = MissingCommand(text); !missing.empty()) {
+                leftOut.push_back(item.file + " line " + std::to_string(item.line) + " needs " + missing);
+                continue;
+            }
+            SCOPED_TRACE(item.file + " line " + std::to_string(item.line) + ": " + item.text);
+            QueueAnswers(text);
+            // Ending the program asks first: a changed drawing is not saved, the end is confirmed.
+            std::string asked;
+            if (item.text == "quit") AnswerQuit(&asked);
+            click(item);
+            if (item.text == "quit") {
+                EXPECT_FALSE(asked.empty()) << "the end was not asked";
+            }
+            ++clicked;
+            EXPECT_EQ(form->Engine().LastError(), "") << item.file << " line " << item.line << ": " << item.text;
+            EXPECT_EQ(h.answersQueued(), 0u) << item.file << " line " << item.line << " asked less than it says";
+            EXPECT_FALSE(form->Engine().Running()) << item.file << " line " << item.line;
+        }
+        EXPECT_GT(clicked, 0);
+        if (!leftOut.empty()) {
+            std::string names;
+            for (const std::string& l : leftOut) names += "\n  " + l;
+            GTEST_SKIP() << clicked << " items ran; left out, their commands not in the program yet:" << names;
+        }
+    }
+
+    std::vector<Item> UsedLines(const std::string& name, size_t expected) const {
+        const std::vector<std::string> lines = FileLines(Kit(name));
+        EXPECT_EQ(lines.size(), expected) << name;
+        std::vector<Item> used, last;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            if (lines[n] == "/") continue;
+            // Ending the program comes last, after every other item had its turn.
+            (lines[n] == "quit" ? last : used).push_back({name, static_cast<int>(n + 1), lines[n]});
+        }
+        used.insert(used.end(), last.begin(), last.end());
+        return used;
+    }
+};
+
+TEST_F(KitMenusTest, EveryMenuItemRunsWithoutAnError) {
+    CopyKit();
+    Start();
+    ClickEach(UsedLines("PDMENU.LKM", 384), [this](const Item& item) {
+        form->MenuItemAt((item.line - 1) / kMenuItems, (item.line - 1) % kMenuItems).Click();
+    });
+}
+
+TEST_F(KitMenusTest, EveryIconButtonRunsWithoutAnError) {
+    CopyKit();
+    Start();
+    ClickEach(UsedLines("ICONMENU.LKM", 168), [this](const Item& item) {
+        form->SpeedButton(kToolButtons + item.line).Click();
+    });
+}
+
+// A newcomer's session from the menus and the mouse alone: open the sample through its dialog,
+// draw a line with two clicks and take it back, import the sample DXF, show the whole drawing,
+// save it under a new name, and open that again: the same entities come back.
+class KitSessionTest : public KitMenusTest {
+protected:
+    void SetUp() override {
+        CopyKit();
+        Start();
+        // Until the program has its view commands, the test stands in for the whole-drawing zoom
+        // the menus ask for with the drawing side's own.
+        if (!form->Engine().KnowsCommand("zall")) {
+            form->Engine().AddCommand("zall", [this](ScriptEngine&) {
+                form->Drafting().ZoomExtents();
+                return ScriptEngine::CommandResult::Next;
+            });
+        }
+    }
+    // Clicks the item; 'questions' boxes it raises are answered "Ne" and their texts kept.
+    void Menu(int top, int item, int questions = 0) {
+        for (int n = 0; n < questions; ++n) {
+            h.answer(ModalKind::Form, "Form2", [this](const ModalLoop&) -> std::optional<INT_PTR> {
+                asked.push_back(picker->Label1().Caption());
+                picker->Buttons(2).Click();
+                return std::nullopt;
+            });
+        }
+        form->MenuItemAt(top, item).Click();
+        EXPECT_EQ(form->Engine().LastError(), "") << "menu " << top << " " << item;
+        EXPECT_EQ(h.answersQueued(), 0u) << "menu " << top << " " << item;
+    }
+    void ClickAt(int x, int y) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, x, y](const ModalLoop&) -> std::optional<INT_PTR> {
+            const POINT at = form->PaintBox1().ClientToScreen({x, y});
+            h.click(at.x, at.y);
+            return std::nullopt;
+        });
+    }
+    std::string Dump() const { return DumpDrawing(form->Engine().drawing); }
+    std::vector<std::string> asked;
+    static size_t Entities(const std::string& dump) {
+        size_t n = 0;
+        std::istringstream in(dump);
+        // Erased entities (flag 0x08) stay in the list until freed.
+        for (std::string line; std::getline(in, line);) {
+            const size_t flags = line.find(" flags=0x");
+            if (line.empty() || line[0] == ' ' || flags == std::string::npos) continue;
+            n += (std::stoi(line.substr(flags + 9, 2), nullptr, 16) & 0x08) == 0;
+        }
+        return n;
+    }
+    std::string Where(const std::string& name) const { return WindowsFolder(folder.path()) + name; }
+};
+
+TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 0);  // Soubor > Otevřít...
+    h.pump();
+    EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_sample_opened"));
+    const std::string sample = Dump();
+    ASSERT_GT(Entities(sample), 10u);
+
+    ClickAt(200, 150);
+    ClickAt(300, 250);
+    Menu(2, 0);  // Kreslit > Úsečka
+    const std::string drawn = Dump();
+    EXPECT_EQ(Entities(drawn), Entities(sample) + 1);
+    EXPECT_NE(drawn.find("vertices=2"), std::string::npos);
+
+    Menu(3, 0);  // Upravit > Zpět
+    EXPECT_EQ(Entities(Dump()), Entities(sample)) << "the line is taken back";
+
+    h.answerOpenFile(Where("SAMPLE.DXF"));
+    Menu(0, 3);  // Soubor > Import DXF...
+    for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
+    const std::string imported = Dump();
+    EXPECT_GT(Entities(imported), Entities(sample)) << "the DXF's entities were added";
+
+    Menu(1, 0);  // Zobrazit > Celý výkres
+    for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
+    h.pump();
+    EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_dxf_imported"));
+
+    h.answerSaveFile(Where("ULOZENO.LKD"));
+    Menu(0, 2);  // Soubor > Uložit jako...
+    for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
+    ASSERT_TRUE(std::filesystem::exists(folder.path() + "/ULOZENO.LKD"));
+    EXPECT_FALSE(form->Engine().DrawingModified());
+
+    h.answerOpenFile(Where("ULOZENO.LKD"));
+    Menu(0, 0);  // Soubor > Otevřít... the saved drawing, its blocks not defined twice
+    EXPECT_EQ(Dump(), imported) << "what was saved opens again";
+}
+
+// The kit's start-up turns the wheel round: away from the user it zooms in, as CAD users expect.
+TEST_F(KitMenusTest, TheKitMakesTheWheelZoomInWhenTurnedAway) {
+    CopyKit();
+    Start();
+    EXPECT_NE(form->Engine().image.Integer(kInputOptions) & (1 << 29), 0);
+    EXPECT_EQ(form->Engine().LastError(), "");
+}
+
+TEST_F(KitMenusTest, WithoutTheKitTheWheelKeepsItsDirection) {
+    Start();
+    EXPECT_EQ(form->Engine().image.Integer(kInputOptions) & (1 << 29), 0);
+}
+
+// Every used line ends its run itself: a line that ran on would run whatever the store holds
+// after it.
+TEST_F(KitMenusTest, EveryUsedLineEndsItsRun) {
+    for (const char* name : {"PDMENU.LKM", "ICONMENU.LKM"}) {
+        for (const std::string& line : FileLines(Kit(name))) {
+            if (line == "/") continue;
+            const std::vector<std::string> commands = CommandWords(line);
+            ASSERT_FALSE(commands.empty()) << line;
+            EXPECT_TRUE(std::set<std::string>({"stop", "quit", "end", "run"}).contains(commands.back()))
+                << name << ": " << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace linework::test

@@ -55,6 +55,13 @@ inline constexpr int32_t kKeysSwallowed = 50;      // byte: keys do nothing whil
 inline constexpr int32_t kRightButtonEnter = 49;   // byte
 inline constexpr int32_t kHideLeftPanel = 45;      // byte: an icon line of the left panel hides it
 
+// The modifier keys held when a tool button is clicked.
+struct ToolModifiers {
+    bool alt = false;
+    bool ctrl = false;
+};
+ToolModifiers ToolModifiersNow();
+
 struct MainFormSetup {
     std::string programFolder;          // Windows path ending in "\"
     DraftingOperations* drafting = nullptr;  // null: the simple drawing side
@@ -113,6 +120,10 @@ public:
     void RunPanelLine(int childIndex);
     // A tool button that starts an interactive command (main_form_command_buttons.cpp).
     void CommandButtonClick(int n);
+    // A fixed tool button that acts at once (main_form_tool_buttons.cpp), and the right button on
+    // one; the modifiers are those held at the click.
+    void ToolButtonClick(int n, ToolModifiers held);
+    void ToolButtonRightClick(int n, ToolModifiers held);
     // The popup item chosen last (1..32), read by scripts.
     int PopupAnswer() const { return popupAnswer_; }
     void ClearPopupAnswer() { popupAnswer_ = 0; }
@@ -145,6 +156,13 @@ private:
     void LayOutRightButtons();
     void BuildNonVisual();
     void ApplyHints();
+
+    // The fixed tool buttons (main_form_tool_buttons.cpp).
+    void SwitchButtonClick(int n, ToolModifiers held);
+    void StoredViewClick(int n);
+    void WindowSelectionClick();
+    void EraseAllClick();
+    void UndoClick();
 
     // Start-up and timers (main_form.cpp).
     void FormCreate();

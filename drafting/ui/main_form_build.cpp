@@ -18,6 +18,8 @@ constexpr int kButtonSize = 24;
 constexpr int kLeftColumns = 4;
 constexpr int kRightIconGroup = 38;
 constexpr int kLeftIconGroup = 39;
+constexpr int kPickWindowGroup = 2000;
+constexpr int kFirstSwitchGroup = 1000;  // as the command steps' latching buttons
 
 template <class T>
 T& Made(winforms::Component& owner, winforms::WinControl* parent, const std::string& name) {
@@ -119,7 +121,25 @@ void MainForm::BuildRightPanel() {
             Made<winforms::SpeedButton>(*this, rightPanel_, "SpeedButton" + std::to_string(n));
         button.SetCaption(std::to_string(n));
         button.SetShowHint(true);
-        if (CommandButtonOf(n)) button.OnClick = [this, n](winforms::Component&) { CommandButtonClick(n); };
+        if (CommandButtonOf(n)) {
+            button.OnClick = [this, n](winforms::Component&) { CommandButtonClick(n); };
+        } else {
+            button.OnClick = [this, n](winforms::Component&) { ToolButtonClick(n, ToolModifiersNow()); };
+        }
+        button.OnMouseUp = [this, n](winforms::Component&, winforms::MouseButton pressed, winforms::ShiftState shift,
+                                     int, int) {
+            if (pressed != winforms::MouseButton::Right) return;
+            ToolButtonRightClick(n, {shift.has(winforms::Shift::Alt), shift.has(winforms::Shift::Ctrl)});
+        };
+        // The pick-window kinds: one at most is down, and a click on it lets it up. The grid, snap
+        // and window-selection buttons stay down while on.
+        if (n >= 42 && n <= 53) {
+            button.SetGroupIndex(kPickWindowGroup);
+            button.SetAllowAllUp(true);
+        } else if (n == 27 || n == 30 || n == 41) {
+            button.SetGroupIndex(kFirstSwitchGroup + n);
+            button.SetAllowAllUp(true);
+        }
         speedButtons_[static_cast<size_t>(n - 1)] = &button;
     }
     for (int k = 0; k < kRightIcons; ++k) {

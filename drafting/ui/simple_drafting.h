@@ -120,8 +120,8 @@ public:
     void StopRealTimePan() override;
     bool RealTimePanning() const override { return pan_.Running(); }
 
-    bool DrawingModified() const override { return undo_.Modified(); }
-    void DrawingSaved() override { undo_.SetModified(false); }
+    bool DrawingModified() const override { return adders_.undo.Modified(); }
+    void DrawingSaved() override { adders_.undo.SetModified(false); }
 
 private:
     void SetView(const ViewTransform& view);

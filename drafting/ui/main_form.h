@@ -34,6 +34,7 @@ class FormCommandSurface;
 class FormScriptServices;
 class PickerForm;
 class SimpleDrafting;
+class SystemDialog;
 
 // The numbers of the main form's parts.
 inline constexpr int kTopMenus = 12;
@@ -74,6 +75,8 @@ public:
 
     // The program block hands over the message box's form once it has made it.
     void SetPickerForm(PickerForm& picker);
+    // ... and the system dialog, in which the tool buttons ask for values.
+    void SetSystemDialog(SystemDialog& dialog) { systemDialog_ = &dialog; }
 
     // --- the parts other code and tests reach by their program names
     winforms::PaintBox& PaintBox1() { return *paintBox_; }
@@ -163,6 +166,13 @@ private:
     void WindowSelectionClick();
     void EraseAllClick();
     void UndoClick();
+    // The right button's value dialogs (main_form_tool_values.cpp): each asks in the system
+    // dialog and changes nothing when the answer does not parse or is refused.
+    std::optional<std::pair<double, double>> AskNumbers(int caption, int label1, int label2, double value1,
+                                                        double value2);
+    void AskPickBoxSize();
+    void AskGridSpacing(bool snap);
+    void SystemVariableDialog();
 
     // Start-up and timers (main_form.cpp).
     void FormCreate();
@@ -235,6 +245,8 @@ private:
     std::unique_ptr<PromptLine> prompts_;
     std::unique_ptr<MessageBoxes> boxes_;
     PickerForm* picker_ = nullptr;
+    SystemDialog* systemDialog_ = nullptr;
+    int lastAskedVariable_ = 0;  // the system variable dialog's default number
 
     winforms::PaintBox* paintBox_ = nullptr;
     winforms::Panel* topPanel_ = nullptr;

@@ -86,6 +86,7 @@ void MainForm::SwitchButtonClick(int n, ToolModifiers held) {
             image.SetByte(kSnapByte, SpeedButton(30).Down() ? 1 : 0);
             return drafting_->RefreshPanels();
         case kWindowSelectionButton: return WindowSelectionClick();
+        case 55: return SystemVariableDialog();
         case 64: return EraseAllClick();
         case 65: return UndoClick();
         case 80:
@@ -136,6 +137,12 @@ void MainForm::UndoClick() {
 // Ctrl with the right button on a stored-view button: the current view is stored there, or the
 // stored view cleared when it is the one shown.
 void MainForm::ToolButtonRightClick(int n, ToolModifiers held) {
+    switch (n) {
+        case 22: return AskPickBoxSize();
+        case 27: return AskGridSpacing(false);
+        case 30: return AskGridSpacing(true);
+        default: break;
+    }
     if (n < 1 || n > kViewButtons || !held.ctrl) return;
     SystemVariableImage& image = engine_->image;
     const std::optional<ViewTransform> current = ReadView(image, kCurrentViewDouble);

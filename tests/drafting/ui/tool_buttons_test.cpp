@@ -28,6 +28,31 @@ struct ToolDrafting : RecordingDrafting {
 
 using Calls = std::vector<std::string>;
 
+// What the system dialog showed when it opened.
+struct DialogSeen {
+    std::string caption, label1, label2, value1, value2;
+    bool secondShown = false;
+};
+
+// Answers the next system dialog as a person does: each text typed over the selected value and
+// Enter pressed after it; with no texts Esc leaves the dialog.
+void AnswerSystemDialog(winplat::test::Harness& h, SystemDialog*& dialog, std::vector<std::string> typed,
+                        DialogSeen* seen = nullptr) {
+    h.answer(winplat::host::ModalKind::Form, "Form4",
+             [&h, &dialog, typed, seen](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> {
+                 if (seen) {
+                     *seen = {dialog->Caption(),      dialog->Label1().Caption(), dialog->Label2().Caption(),
+                              dialog->Edit1().Text(), dialog->Edit2().Text(),     dialog->Edit2().Visible()};
+                 }
+                 if (typed.empty()) h.key(VK_ESCAPE);
+                 for (const std::string& text : typed) {
+                     h.type(std::string_view(text));
+                     h.key(VK_RETURN);
+                 }
+                 return std::nullopt;
+             });
+}
+
 struct ToolButtonsTest : MainFormTest {
     ToolDrafting drafting;
     SystemVariableImage& Image() { return form->Engine().image; }
@@ -204,6 +229,7 @@ TEST_F(ToolButtonsOnTheDrawingTest, EveryFixedButtonClickedOnceLeavesAWorkingPro
     ASSERT_TRUE(form->RunScriptFile("L"));
     for (int n = 1; n <= kToolButtons; ++n) {
         if (n <= 10) AnswerBox(1);  // stored views are undefined: message 34
+        if (n == 55) AnswerSystemDialog(h, dialog, {});
         form->SpeedButton(n).Click();
         h.pump();
         SCOPED_TRACE(n);
@@ -211,6 +237,87 @@ TEST_F(ToolButtonsOnTheDrawingTest, EveryFixedButtonClickedOnceLeavesAWorkingPro
     }
     form->SpeedButton(80).Click();
     EXPECT_FALSE(form->Drafting().CommandActive()) << "stop leaves no step waiting";
+}
+
+}  // namespace
+}  // namespace linework
+
+namespace linework {
+namespace {
+
+struct ToolValuesTest : MainFormTest {
+    SystemVariableImage& Image() { return form->Engine().image; }
+};
+
+// Button 22 with the right button: the size only changes to a new positive value.
+TEST_F(ToolValuesTest, ThePickBoxSizeTakesOnlyANewPositiveValue) {
+    CopyKit();
+    Start();
+    Image().SetDouble(0, 5);
+    struct Case {
+        std::vector<std::string> typed;
+        double after;
+    };
+    const Case cases[] = {
+        {{"0"}, 5}, {{"5"}, 5}, {{"-2"}, 5}, {{"x"}, 5}, {{}, 5}, {{"7"}, 7}, {{"3+1"}, 4},
+    };
+    for (const Case& c : cases) {
+        DialogSeen seen;
+        AnswerSystemDialog(h, dialog, c.typed, &seen);
+        const double before = Image().Double(0);
+        form->ToolButtonRightClick(22, {});
+        EXPECT_EQ(Image().Double(0), c.after) << (c.typed.empty() ? "Esc" : c.typed[0]);
+        EXPECT_EQ(seen.caption, form->Texts().Message(47));
+        EXPECT_EQ(seen.label1, form->Texts().Message(48));
+        EXPECT_EQ(seen.value1, std::to_string(static_cast<int>(before))) << "the present value is offered";
+        EXPECT_FALSE(seen.secondShown) << "one value: the second edit is hidden";
+    }
+}
+
+// Enter in the first edit goes on to the second; the grid takes both and comes on.
+TEST_F(ToolValuesTest, TheGridSpacingIsAskedInTwoEditsAndSwitchesTheGridOn) {
+    CopyKit();
+    Start();
+    Image().SetDouble(581, 10);
+    Image().SetDouble(582, 10);
+    Image().SetByte(65, 0);
+    DialogSeen seen;
+    AnswerSystemDialog(h, dialog, {"10", "10"}, &seen);
+    form->ToolButtonRightClick(27, {});
+    EXPECT_TRUE(seen.secondShown);
+    EXPECT_EQ(seen.label2, form->Texts().Message(53));
+    EXPECT_EQ(Image().Byte(65), 0) << "the same spacing changes nothing";
+    AnswerSystemDialog(h, dialog, {"2.5", "4"});
+    form->ToolButtonRightClick(27, {});
+    EXPECT_EQ(Image().Double(581), 2.5);
+    EXPECT_EQ(Image().Double(582), 4);
+    EXPECT_EQ(Image().Byte(65), 1);
+    EXPECT_TRUE(form->SpeedButton(27).Down());
+    AnswerSystemDialog(h, dialog, {"3", "0"});
+    form->ToolButtonRightClick(30, {});
+    EXPECT_EQ(Image().Double(582), 4) << "a spacing of 0 is refused";
+    EXPECT_EQ(Image().Byte(68), 0);
+}
+
+// Button 55: the number, then the value under "number = "; numbers outside 0..1498 ask no more.
+TEST_F(ToolValuesTest, TheSystemVariableDialogReadsAndWritesTheNumberedVariable) {
+    CopyKit();
+    Start();
+    DialogSeen seen;
+    AnswerSystemDialog(h, dialog, {"100"});
+    AnswerSystemDialog(h, dialog, {"42"}, &seen);
+    form->SpeedButton(55).Click();
+    EXPECT_EQ(seen.label1, "100" + std::string(form->Texts().Message(66)));
+    EXPECT_EQ(form->Engine().systemVariables.Read(100), 42);
+    AnswerSystemDialog(h, dialog, {"1498"}, &seen);
+    AnswerSystemDialog(h, dialog, {}, nullptr);
+    form->SpeedButton(55).Click();
+    EXPECT_EQ(seen.value1, "100") << "the last number is offered";
+    for (const char* refused : {"1499", "-1"}) {
+        AnswerSystemDialog(h, dialog, {refused});
+        form->SpeedButton(55).Click();
+        EXPECT_EQ(h.answersQueued(), 0u) << refused << " asks no value";
+    }
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ private:
     void ShowUncaptionedMenus();
     // Sizes the right panel's tool and icon buttons so that every one shows in the panel.
     void LayOutRightButtons();
+    // The fixed buttons' pictures of the size that fits the button pitch, cut from the strips of
+    // the program folder (BMP\TOOLS24.BMP, BMP\TOOLS16.BMP); without them the numbers stay.
+    void ApplyToolPictures(int pitch);
     void BuildNonVisual();
     void ApplyHints();
 
@@ -246,7 +249,8 @@ private:
     std::unique_ptr<MessageBoxes> boxes_;
     PickerForm* picker_ = nullptr;
     SystemDialog* systemDialog_ = nullptr;
-    int lastAskedVariable_ = 0;  // the system variable dialog's default number
+    int lastAskedVariable_ = 0;
+    int toolPictureSize_ = 0;  // the size the fixed buttons' pictures have (0: none)  // the system variable dialog's default number
 
     winforms::PaintBox* paintBox_ = nullptr;
     winforms::Panel* topPanel_ = nullptr;

@@ -2,6 +2,7 @@
 // message table use.
 #include <type_traits>
 
+#include "winplat/debug.h"
 #include "ui/command_buttons.h"
 #include "ui/main_form.h"
 #include "ui/form_layout.h"
@@ -186,6 +187,28 @@ void MainForm::LayOutRightButtons() {
     for (int k = 0; k < kToolButtons + kRightIcons; ++k) {
         SpeedButton(k + 1).SetBounds(margin + (k % grid.columns) * grid.pitch, margin + (k / grid.columns) * grid.pitch,
                                      grid.pitch, grid.pitch);
+    }
+    ApplyToolPictures(grid.pitch);
+}
+
+void MainForm::ApplyToolPictures(int pitch) {
+    constexpr int kLarge = 24, kSmall = 16, kBorder = 2;
+    const int size = pitch >= kLarge + kBorder ? kLarge : kSmall;
+    if (size == toolPictureSize_) return;
+    winforms::Bitmap strip;
+    if (!strip.LoadFromFile(programFolder_ + "BMP\\TOOLS" + std::to_string(size) + ".BMP") ||
+        strip.Width() < kToolButtons * size || strip.Height() < size) {
+        OutputDebugStringA("Linework: no tool button pictures; the buttons keep their numbers\n");
+        return;
+    }
+    toolPictureSize_ = size;
+    for (int n = 1; n <= kToolButtons; ++n) {
+        winforms::SpeedButton& button = SpeedButton(n);
+        winforms::Bitmap& glyph = button.Glyph();
+        glyph.SetSize(size, size);
+        glyph.GetCanvas().CopyRect({0, 0, size, size}, strip.GetCanvas(), {(n - 1) * size, 0, n * size, size});
+        button.SetCaption("");
+        button.GlyphChanged();
     }
 }
 

@@ -3,6 +3,7 @@
 // views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -317,6 +318,44 @@ TEST_F(ToolValuesTest, TheSystemVariableDialogReadsAndWritesTheNumberedVariable)
         AnswerSystemDialog(h, dialog, {refused});
         form->SpeedButton(55).Click();
         EXPECT_EQ(h.answersQueued(), 0u) << refused << " asks no value";
+    }
+}
+
+}  // namespace
+}  // namespace linework
+
+namespace linework {
+namespace {
+
+struct ToolPicturesTest : MainFormTest {};
+
+// Each button shows its own cell of the strip of the size its pitch fits, without its number.
+TEST_F(ToolPicturesTest, EachFixedButtonShowsItsCellOfTheStrip) {
+    CopyKit();
+    Start();
+    const int size = form->SpeedButton(1).Width() >= 26 ? 24 : 16;
+    winforms::Bitmap strip;
+    ASSERT_TRUE(strip.LoadFromFile(form->ProgramFolder() + "BMP\\TOOLS" + std::to_string(size) + ".BMP"));
+    const int bytes = 3;
+    for (int n = 1; n <= kToolButtons; ++n) {
+        winforms::SpeedButton& button = form->SpeedButton(n);
+        ASSERT_EQ(button.Glyph().Width(), size) << n;
+        ASSERT_EQ(button.Glyph().Height(), size) << n;
+        EXPECT_EQ(button.Caption(), "") << n;
+        for (int y = 0; y < size; ++y) {
+            const auto row = button.Glyph().Row(y);
+            const auto cell = strip.Row(y).subspan(static_cast<size_t>((n - 1) * size * bytes), size_t(size) * bytes);
+            ASSERT_TRUE(std::equal(cell.begin(), cell.end(), row.begin())) << "button " << n << " row " << y;
+        }
+    }
+    EXPECT_TRUE(h.expectImage(winplat::test::crop(h.screenshot(), ScreenRect(form->RightPanel())), "tool_buttons"));
+}
+
+TEST_F(ToolPicturesTest, WithoutTheStripsTheButtonsKeepTheirNumbers) {
+    Start();
+    for (int n : {1, 40, 80}) {
+        EXPECT_TRUE(form->SpeedButton(n).Glyph().Empty()) << n;
+        EXPECT_EQ(form->SpeedButton(n).Caption(), std::to_string(n));
     }
 }
 

@@ -102,7 +102,21 @@ TEST_F(ToolButtonsTest, ViewButtonsZoomPanAndRegenerateWithAltTakingTheLargeStep
         {80, false, {"reset"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Click(c.button, c.alt), c.calls) << c.button << (c.alt ? " with Alt" : "");
-    EXPECT_TRUE(form->Engine().StopRequested()) << "the stop button asks the running script to stop";
+    EXPECT_FALSE(form->Engine().StopRequested()) << "with no script running no stop request is left behind";
+}
+
+// The stop button clicked while a script's message box waits: the run ends after that line.
+TEST_F(ToolButtonsTest, TheStopButtonStopsTheRunningScript) {
+    CopyKit();
+    Start(&drafting);
+    h.answer(winplat::host::ModalKind::Form, "Form2", [this](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> {
+        form->SpeedButton(80).Click();
+        picker->Close();
+        return std::nullopt;
+    });
+    WriteFile("S.LKP", "A = 1\r\nmsg info \"ceka\"\r\nA = 2\r\nstop\r\n");
+    form->RunScriptFile("S");
+    EXPECT_EQ(form->Engine().variables.Letter('A'), 1) << "the line after the stop never ran";
 }
 
 TEST_F(ToolButtonsTest, PickWindowButtonsSetTheirKindAndOneAtMostStaysDown) {

@@ -10,7 +10,6 @@
 #include "ui/main_form.h"
 #include "ui/message_boxes.h"
 #include "ui/simple_drafting.h"
-#include "ui/step_kinds.h"
 
 namespace linework {
 namespace {
@@ -94,8 +93,6 @@ void MainForm::SwitchButtonClick(int n, ToolModifiers held) {
             // The stop request is the running script's: left set with none running, it would
             // stop the next step that watches it before it began.
             drafting_->ResetCommandState();
-            for (const StepKind& step : kStepKinds)
-                if (step.button != 0) SpeedButton(step.button).SetDown(false);
             if (engine_->Running()) engine_->RequestStop();
             return;
         default: return;

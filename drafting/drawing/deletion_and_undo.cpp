@@ -119,6 +119,22 @@ void EraseSelection(AdderContext& context) {
     context.undo.SetUndoOperation(undo_code::kErase);
 }
 
+int EraseAllVisibleEntities(AdderContext& context) {
+    CommitPendingDeletes(context);
+    Drawing& drawing = context.drawing;
+    const LayerTable layers(context.variables);
+    int erased = 0;
+    for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
+        EntityRecord& record = drawing[at];
+        if (record.Erased() || layers.Has(record.Layer(), layer_flag::kInactive) || IsProtectedImage(record)) continue;
+        context.draw.DrawEntity(drawing, record, kErase);
+        record.SetErased(true);
+        ++erased;
+    }
+    if (erased > 0) context.undo.SetUndoOperation(undo_code::kErase);
+    return erased;
+}
+
 bool UndoLastOperation(AdderContext& context, SelectionEdits& edits) {
     const uint8_t code = context.undo.LastOperation();
     if (code >= undo_code::kAttributeDefinition && code <= undo_code::kLastAdding) {

@@ -30,6 +30,10 @@ NewestErased EraseNewestEntity(AdderContext& context);
 // Commits pending deletions, then every selected entity but a protected raster image is taken off
 // the screen and erased; every selected entity loses both selection bits; records "erase".
 void EraseSelection(AdderContext& context);
+// Commits pending deletions, then erases every entity the user sees and may change: not on a
+// hidden, out-of-range or locked layer, not a protected raster image. Records "erase", so one undo
+// brings them all back. The count erased.
+int EraseAllVisibleEntities(AdderContext& context);
 // Undoes the last operation by its code: an addition is erased (and can be brought back by undo
 // again), erasures are restored, an explosion's pieces freed and the exploded entities restored;
 // block and the transforms go to 'edits'. False when there was nothing to undo.

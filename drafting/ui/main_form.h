@@ -35,6 +35,7 @@ class FormCommandSurface;
 class FormScriptServices;
 class PickerForm;
 class SimpleDrafting;
+class SystemDialog;
 
 // The numbers of the main form's parts.
 inline constexpr int kTopMenus = 12;
@@ -56,6 +57,13 @@ inline constexpr int32_t kKeysSwallowed = 50;      // byte: keys do nothing whil
 inline constexpr int32_t kRightButtonEnter = 49;   // byte
 inline constexpr int32_t kHideLeftPanel = 45;      // byte: an icon line of the left panel hides it
 
+// The modifier keys held when a tool button is clicked.
+struct ToolModifiers {
+    bool alt = false;
+    bool ctrl = false;
+};
+ToolModifiers ToolModifiersNow();
+
 struct MainFormSetup {
     std::string programFolder;          // Windows path ending in "\"
     DraftingOperations* drafting = nullptr;  // null: the simple drawing side
@@ -68,6 +76,8 @@ public:
 
     // The program block hands over the message box's form once it has made it.
     void SetPickerForm(PickerForm& picker);
+    // ... and the system dialog, in which the tool buttons ask for values.
+    void SetSystemDialog(SystemDialog& dialog) { systemDialog_ = &dialog; }
 
     // --- the parts other code and tests reach by their program names
     winforms::PaintBox& PaintBox1() { return *paintBox_; }
@@ -114,6 +124,10 @@ public:
     void RunPanelLine(int childIndex);
     // A tool button that starts an interactive command (main_form_command_buttons.cpp).
     void CommandButtonClick(int n);
+    // A fixed tool button that acts at once (main_form_tool_buttons.cpp), and the right button on
+    // one; the modifiers are those held at the click.
+    void ToolButtonClick(int n, ToolModifiers held);
+    void ToolButtonRightClick(int n, ToolModifiers held);
     // The popup item chosen last (1..32), read by scripts.
     int PopupAnswer() const { return popupAnswer_; }
     void ClearPopupAnswer() { popupAnswer_ = 0; }
@@ -144,8 +158,25 @@ private:
     void ShowUncaptionedMenus();
     // Sizes the right panel's tool and icon buttons so that every one shows in the panel.
     void LayOutRightButtons();
+    // The fixed buttons' pictures of the size that fits the button pitch, cut from the strips of
+    // the program folder (BMP\TOOLS24.BMP, BMP\TOOLS16.BMP); without them the numbers stay.
+    void ApplyToolPictures(int pitch);
     void BuildNonVisual();
     void ApplyHints();
+
+    // The fixed tool buttons (main_form_tool_buttons.cpp).
+    void SwitchButtonClick(int n, ToolModifiers held);
+    void StoredViewClick(int n);
+    void WindowSelectionClick();
+    void EraseAllClick();
+    void UndoClick();
+    // The right button's value dialogs (main_form_tool_values.cpp): each asks in the system
+    // dialog and changes nothing when the answer does not parse or is refused.
+    std::optional<std::pair<double, double>> AskNumbers(int caption, int label1, int label2, double value1,
+                                                        double value2);
+    void AskPickBoxSize();
+    void AskGridSpacing(bool snap);
+    void SystemVariableDialog();
 
     // Start-up and timers (main_form.cpp).
     void FormCreate();
@@ -219,6 +250,9 @@ private:
     std::unique_ptr<PromptLine> prompts_;
     std::unique_ptr<MessageBoxes> boxes_;
     PickerForm* picker_ = nullptr;
+    SystemDialog* systemDialog_ = nullptr;
+    int lastAskedVariable_ = 0;
+    int toolPictureSize_ = 0;  // the size the fixed buttons' pictures have (0: none)  // the system variable dialog's default number
 
     winforms::PaintBox* paintBox_ = nullptr;
     winforms::Panel* topPanel_ = nullptr;

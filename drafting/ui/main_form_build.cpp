@@ -2,6 +2,7 @@
 // message table use.
 #include <type_traits>
 
+#include "winplat/debug.h"
 #include "ui/command_buttons.h"
 #include "ui/main_form.h"
 #include "ui/form_layout.h"
@@ -18,6 +19,8 @@ constexpr int kButtonSize = 24;
 constexpr int kLeftColumns = 4;
 constexpr int kRightIconGroup = 38;
 constexpr int kLeftIconGroup = 39;
+constexpr int kPickWindowGroup = 2000;
+constexpr int kFirstSwitchGroup = 1000;  // as the command steps' latching buttons
 
 template <class T>
 T& Made(winforms::Component& owner, winforms::WinControl* parent, const std::string& name) {
@@ -119,7 +122,25 @@ void MainForm::BuildRightPanel() {
             Made<winforms::SpeedButton>(*this, rightPanel_, "SpeedButton" + std::to_string(n));
         button.SetCaption(std::to_string(n));
         button.SetShowHint(true);
-        if (CommandButtonOf(n)) button.OnClick = [this, n](winforms::Component&) { CommandButtonClick(n); };
+        if (CommandButtonOf(n)) {
+            button.OnClick = [this, n](winforms::Component&) { CommandButtonClick(n); };
+        } else {
+            button.OnClick = [this, n](winforms::Component&) { ToolButtonClick(n, ToolModifiersNow()); };
+        }
+        button.OnMouseUp = [this, n](winforms::Component&, winforms::MouseButton pressed, winforms::ShiftState shift,
+                                     int, int) {
+            if (pressed != winforms::MouseButton::Right) return;
+            ToolButtonRightClick(n, {shift.has(winforms::Shift::Alt), shift.has(winforms::Shift::Ctrl)});
+        };
+        // The pick-window kinds: one at most is down, and a click on it lets it up. The grid, snap
+        // and window-selection buttons stay down while on.
+        if (n >= 42 && n <= 53) {
+            button.SetGroupIndex(kPickWindowGroup);
+            button.SetAllowAllUp(true);
+        } else if (n == 27 || n == 30 || n == 41) {
+            button.SetGroupIndex(kFirstSwitchGroup + n);
+            button.SetAllowAllUp(true);
+        }
         speedButtons_[static_cast<size_t>(n - 1)] = &button;
     }
     for (int k = 0; k < kRightIcons; ++k) {
@@ -166,6 +187,28 @@ void MainForm::LayOutRightButtons() {
     for (int k = 0; k < kToolButtons + kRightIcons; ++k) {
         SpeedButton(k + 1).SetBounds(margin + (k % grid.columns) * grid.pitch, margin + (k / grid.columns) * grid.pitch,
                                      grid.pitch, grid.pitch);
+    }
+    ApplyToolPictures(grid.pitch);
+}
+
+void MainForm::ApplyToolPictures(int pitch) {
+    constexpr int kLarge = 24, kSmall = 16, kBorder = 2;
+    const int size = pitch >= kLarge + kBorder ? kLarge : kSmall;
+    if (size == toolPictureSize_) return;
+    winforms::Bitmap strip;
+    if (!strip.LoadFromFile(programFolder_ + "BMP\\TOOLS" + std::to_string(size) + ".BMP") ||
+        strip.Width() < kToolButtons * size || strip.Height() < size) {
+        OutputDebugStringA("Linework: no tool button pictures; the buttons keep their numbers\n");
+        return;
+    }
+    toolPictureSize_ = size;
+    for (int n = 1; n <= kToolButtons; ++n) {
+        winforms::SpeedButton& button = SpeedButton(n);
+        winforms::Bitmap& glyph = button.Glyph();
+        glyph.SetSize(size, size);
+        glyph.GetCanvas().CopyRect({0, 0, size, size}, strip.GetCanvas(), {(n - 1) * size, 0, n * size, size});
+        button.SetCaption("");
+        button.GlyphChanged();
     }
 }
 

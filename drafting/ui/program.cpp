@@ -5,6 +5,7 @@
 #include "ui/main_form.h"
 #include "ui/picker_form.h"
 #include "ui/program_folder.h"
+#include "ui/system_dialog.h"
 #include "winplat/host.h"
 
 namespace linework {
@@ -24,8 +25,10 @@ LineworkForms CreateLineworkForms(winforms::Application& application, const std:
     forms.main = &application.CreateForm<MainForm>(MainFormSetup{programFolder, nullptr});
     forms.picker = &application.CreateForm<PickerForm>();
     forms.scriptDialog = &AuxiliaryForm(application, "Form3", "LKP dialog");
-    forms.systemDialog = &AuxiliaryForm(application, "Form4", "System dialog");
+    SystemDialog& systemDialog = application.CreateForm<SystemDialog>();
+    forms.systemDialog = &systemDialog;
     forms.main->SetPickerForm(*forms.picker);
+    forms.main->SetSystemDialog(systemDialog);
     return forms;
 }
 

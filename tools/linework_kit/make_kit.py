@@ -6,7 +6,8 @@
 The kit is the program's own: the Czech message table LK.LKT (exactly 267 lines, Windows-1250,
 CR LF), the start-up script LK.LKP that captions the menus, the typed-command hook COMMAND.LKP, the menu files PDMENU.LKM (384 lines)
 and ICONMENU.LKM (168 lines), and the message box pictures BMP/MSG_INF.BMP, MSG_CNF.BMP and
-MSG_ERR.BMP drawn here. Message numbers that the program names itself are listed in
+MSG_ERR.BMP drawn here, and the strips of the 80 tool button pictures BMP/TOOLS24.BMP and
+TOOLS16.BMP (button_art.py). Message numbers that the program names itself are listed in
 drafting/README.md.
 """
 
@@ -16,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import button_art  # noqa: E402
 
 # Messages 0..174 (file lines 1..175). Numbers without a text are kept free: their line reads "-".
 MESSAGES = {
@@ -499,6 +503,8 @@ def main():
     (out / "BMP" / "MSG_ERR.BMP").write_bytes(sign_picture("!", (200, 40, 30)))
     if "--no-samples" not in sys.argv:
         samples(out, root)
+    for size in (24, 16):
+        (out / "BMP" / f"TOOLS{size}.BMP").write_bytes(bmp(80 * size, size, button_art.strip(size)))
 
 
 if __name__ == "__main__":

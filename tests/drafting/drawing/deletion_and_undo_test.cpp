@@ -117,5 +117,44 @@ TEST_F(DeletionTest, EraseNewestPassesOverInactiveLayersAndProtectedImages) {
     EXPECT_EQ(EraseNewestEntity(context), NewestErased::Head);
 }
 
+// Erase all takes what the user sees and may change: each kind of layer that hides or locks keeps
+// its entity, a protected picture stays, and one undo brings back exactly what was erased.
+TEST_F(DeletionTest, EraseAllVisibleLeavesHiddenLockedAndOutOfRangeLayersAndOneUndoRestores) {
+    LayerTable layers(variables);
+    const uint32_t flags[] = {layer_flag::kHidden, layer_flag::kLocked, layer_flag::kOutOfScaleRange};
+    std::vector<EntityHandle> kept;
+    uint8_t layer = 9;
+    for (uint32_t flag : flags) {
+        EntityHandle entity = Push(5);
+        drawing[entity].SetByte(entity_field::kLayer, layer);
+        layers.SetWord(layer, layers.Word(layer) | flag);
+        kept.push_back(entity);
+        ++layer;
+    }
+    EntityRecord image(EntityKind::RasterImage, 57);
+    image.Store<uint16_t>(entity_field::kImageFlags, 0x0400);
+    kept.push_back(PushEntity(drawing, std::move(image)));
+    const EntityHandle a = Push(1), b = Push(2);
+    EXPECT_EQ(EraseAllVisibleEntities(context), 2);
+    EXPECT_TRUE(drawing[a].Erased());
+    EXPECT_TRUE(drawing[b].Erased());
+    for (EntityHandle entity : kept) EXPECT_FALSE(drawing[entity].Erased()) << entity;
+    SelectionEdits& none = NoSelectionEdits();
+    EXPECT_TRUE(UndoLastOperation(context, none));
+    EXPECT_FALSE(drawing[a].Erased());
+    EXPECT_FALSE(drawing[b].Erased());
+    EXPECT_EQ(Xs(false).size(), 6u);
+    EXPECT_EQ(EraseAllVisibleEntities(context), 2) << "erased entities are not counted again";
+    EXPECT_EQ(EraseAllVisibleEntities(context), 0);
+}
+
+TEST_F(DeletionTest, EraseAllOfNothingVisibleLeavesTheUndoAsItWas) {
+    Push(1);
+    undo.SetUndoOperation(undo_code::kEraseNewest);
+    LayerTable(variables).SetWord(0, layer_flag::kHidden);
+    EXPECT_EQ(EraseAllVisibleEntities(context), 0);
+    EXPECT_EQ(undo.LastOperation(), 0) << "the commit first makes earlier erasures final";
+}
+
 }  // namespace
 }  // namespace linework

@@ -163,6 +163,62 @@ TEST_F(LineworkScreen, ALineDrawnWithAMouseDragShowsAsTheHeadlessHostDrawsIt) {
     EXPECT_NE(shown.at(middle.x, middle.y), before.at(middle.x, middle.y));
 }
 
+// The built program drawn with the mouse alone: the line button and two clicks, the circle button
+// and two clicks, the move button with a window round the line, its base and second point, then
+// the undo button. The SDL screen shows what the headless host snapshots for the same input.
+TEST_F(LineworkScreen, LineCircleMoveAndUndoByTheMouseShowAsTheHeadlessHostDrawsThem) {
+    if (!WINPLAT_SDL_BUILT) GTEST_SKIP() << "the SDL host is not built (libsdl2-dev was missing)";
+    REQUIRE_TOOLS("xvfb", "xvfb-run");
+    REQUIRE_TOOLS("imagemagick", "import");
+    winplat::test::Image before;
+    RECT box{};
+    ASSERT_NO_FATAL_FAILURE(StartWithKit(&before, &box));
+    auto centre = [&](int n) {
+        winforms::SpeedButton& button = form->SpeedButton(n);
+        return button.ClientToScreen({button.Width() / 2, button.Height() / 2});
+    };
+    const int bottom = form->PaintBox1().Height() - 1;
+    auto at = [&](int x, int y) { return form->PaintBox1().ClientToScreen({x, bottom - y}); };
+    auto click = [](std::ostringstream& out, const char* verb, POINT p) {
+        out << verb << " " << p.x << " " << p.y << "\nwait 300\n";
+    };
+    const POINT lineEnd = at(250, 150), movedMiddle = at(175, 205), circleEdge = at(340, 250);
+    TempFolder scratch{"linework_mouse"};
+    auto input = [&](const fs::path& snapshot) {
+        std::ostringstream script;
+        script << "wait 8000\n";
+        click(script, "click", centre(56));
+        click(script, "click", at(100, 100));
+        click(script, "click", lineEnd);
+        click(script, "rclick", at(380, 330));
+        click(script, "click", centre(57));
+        click(script, "click", at(300, 250));
+        click(script, "click", circleEdge);
+        click(script, "click", centre(61));
+        click(script, "click", at(90, 80));
+        click(script, "click", at(260, 160));
+        click(script, "rclick", at(380, 330));
+        click(script, "click", at(100, 100));
+        click(script, "click", at(100, 180));
+        click(script, "click", centre(16));
+        click(script, "click", centre(65));
+        script << "move " << at(400, 20).x << " " << at(400, 20).y << "\nwait 600\nsnap " << snapshot.string()
+               << "\nwait 600000\n";
+        return script.str();
+    };
+    BothScreens screens;
+    ASSERT_NO_FATAL_FAILURE(RunOnBothHosts(scratch.path(), input, "linework_mouse", &screens));
+    EXPECT_TRUE(WithoutBox(screens.shown, box) == WithoutBox(screens.expected, box))
+        << "the SDL screen differs from the headless snapshot";
+    // After the undo the line is back where it was drawn; the circle stays.
+    const POINT lineMiddle = at(175, 125);
+    for (const winplat::test::Image* image : {&screens.shown, &screens.expected}) {
+        EXPECT_NE(image->at(lineMiddle.x, lineMiddle.y), before.at(lineMiddle.x, lineMiddle.y));
+        EXPECT_NE(image->at(circleEdge.x, circleEdge.y), before.at(circleEdge.x, circleEdge.y));
+        EXPECT_EQ(image->at(movedMiddle.x, movedMiddle.y), before.at(movedMiddle.x, movedMiddle.y));
+    }
+}
+
 // The built program, not the form in-process: a command typed into the command line and Enter
 // run through the kit's COMMAND hook and draw into the paint box.
 TEST_F(LineworkScreen, TheBuiltProgramRunsATypedCommand) {

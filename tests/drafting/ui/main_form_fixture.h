@@ -20,6 +20,7 @@
 #include "ui/picker_form.h"
 #include "ui/program.h"
 #include "ui/program_folder.h"
+#include "ui/system_dialog.h"
 #include "winforms/forms.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -79,10 +80,12 @@ protected:
     std::optional<winforms::Application> app{std::in_place};
     MainForm* form = nullptr;
     PickerForm* picker = nullptr;
+    SystemDialog* dialog = nullptr;
 
     void TearDown() override {
         form = nullptr;
         picker = nullptr;
+        dialog = nullptr;
         app.reset();
     }
 
@@ -108,9 +111,9 @@ protected:
         picker = &app->CreateForm<PickerForm>();
         winforms::Form& third = app->CreateForm<winforms::Form>();
         third.SetName("Form3");
-        winforms::Form& fourth = app->CreateForm<winforms::Form>();
-        fourth.SetName("Form4");
+        dialog = &app->CreateForm<SystemDialog>();
         form->SetPickerForm(*picker);
+        form->SetSystemDialog(*dialog);
         form->ShowForm();
         h.pump();
         h.advance(20);

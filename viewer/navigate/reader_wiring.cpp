@@ -4,6 +4,7 @@
 #include <string>
 
 #include "navigate/command_targets.h"
+#include "navigate/document_external_links.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
@@ -138,6 +139,7 @@ void WireReader() {
         return CreateNavigationWindow(instance);
     };
     SetNavigationSink(&ProgramNavigationMessages());
+    ProgramNavigationMessages().SetExternalLinks(&ProgramExternalLinks());
     WireDocumentActivation();
     WirePageTips();
     services.createPageWindow = CreateReaderPageWindow;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "page/objects/image_viewer_start.h"
 #include "winplat/base.h"
 #include "winplat/process.h"
 #include "winplat/refusal.h"
@@ -65,29 +66,6 @@ bool EndsWithInsensitive(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && Lower(text.substr(text.size() - end.size())) == Lower(end);
 }
 
-// Appends the argument as Windows programs read theirs back: quoted when it holds a blank or a
-// quote (or is empty), backslashes doubled only before a quote.
-void AppendArgument(std::string& line, const std::string& argument) {
-    if (!line.empty()) line += ' ';
-    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
-        line += argument;
-        return;
-    }
-    line += '"';
-    size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(2 * backslashes, '\\');
-    line += '"';
-}
-
 }  // namespace
 
 ProgramLinkWords ParseProgramLinkWords(std::string_view parameters) {
@@ -108,12 +86,6 @@ ProgramLinkWords ParseProgramLinkWords(std::string_view parameters) {
     words.target = rest.substr(0, blank);
     if (blank != std::string::npos) words.further = Trimmed(std::string_view(rest).substr(blank));
     return words;
-}
-
-std::string JoinArguments(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (const std::string& argument : arguments) AppendArgument(line, argument);
-    return line;
 }
 
 std::string ReduceCommandToProgram(std::string_view command) {
@@ -156,7 +128,7 @@ bool FindBrowser(std::string* command) { return FindAssociatedProgram("htm", com
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
     std::vector<std::string> vector{program};
     vector.insert(vector.end(), arguments.begin(), arguments.end());
-    std::string line = JoinArguments(vector);
+    std::string line = CommandLineOf(vector);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -187,7 +159,8 @@ bool OpenUrlLink(const std::string& text) {
     const std::string program = command.substr(0, programEnd);
     const std::string given = programEnd == std::string::npos ? std::string() : Trimmed(command.substr(programEnd));
     std::string parameters = given;
-    AppendArgument(parameters, (mail ? "mailto:" : "") + text);
+    if (!parameters.empty()) parameters += ' ';
+    parameters += QuoteArgument((mail ? "mailto:" : "") + text);
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteA(nullptr, nullptr, program.c_str(), parameters.c_str(), folder.empty() ? nullptr : folder.c_str(),
                       SW_SHOWNORMAL));

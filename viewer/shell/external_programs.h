@@ -30,9 +30,6 @@ struct ProgramLinkWords {
 // in lower case), then splits what is left at its first blank.
 ProgramLinkWords ParseProgramLinkWords(std::string_view parameters);
 
-// The command line whose words, cut as Windows programs cut theirs, are exactly 'arguments'.
-std::string JoinArguments(const std::vector<std::string>& arguments);
-
 // A registered open command reduced to the program's path: a trailing "%1" (bare or quoted) and
 // a trailing "/switch" cut, leading quotes dropped, ended before the first "/" or quote left.
 std::string ReduceCommandToProgram(std::string_view command);

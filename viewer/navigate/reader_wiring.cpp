@@ -5,6 +5,7 @@
 
 #include "navigate/command_targets.h"
 #include "navigate/document_external_links.h"
+#include "shell/codec_installation.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
@@ -134,6 +135,7 @@ void WireReader() {
     services.processCommandLine = [](const std::string& line) {
         return ProcessCommandLine(line.c_str()) != 0;
     };
+    services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);

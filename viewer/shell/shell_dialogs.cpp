@@ -1,0 +1,182 @@
+#include "shell/shell_dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "store/strings/language_string_tables.h"
+#include "store/system/dialog_setup.h"
+#include "winplat/controls.h"
+#include "winplat/dialogs.h"
+#include "winplat/gdi.h"
+#include "winplat/module.h"
+#include "winplat/refusal.h"
+#include "winplat/text.h"
+#include "winplat/time.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: shell dialogs");
+constexpr uint16_t kTextZoomTable = 17;
+constexpr uint16_t kDocumentInfoTable = 6;
+constexpr int kZoomEditRoom = 20;
+constexpr DWORD kIdleSliceMs = 5;
+
+struct ZoomChoice {
+    int radio;
+    int percent;
+};
+constexpr std::array<ZoomChoice, 3> kFixedZooms = {{{kZoomSmall, 80}, {kZoomNormal, 100}, {kZoomLarge, 120}}};
+
+HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
+
+void EnableOtherZoom(HWND dialog, bool enable) {
+    EnableWindow(GetDlgItem(dialog, kZoomEdit), enable);
+    EnableWindow(GetDlgItem(dialog, kZoomEditCompanion), enable);
+}
+
+void ShowZoom(HWND dialog, int zoom) {
+    SetDlgItemInt(dialog, kZoomEdit, static_cast<UINT>(zoom), TRUE);
+    const auto fixed = std::find_if(kFixedZooms.begin(), kFixedZooms.end(), [zoom](const ZoomChoice& c) {
+        return c.percent == zoom;
+    });
+    CheckRadioButton(dialog, kZoomSmall, kZoomOther, fixed == kFixedZooms.end() ? kZoomOther : fixed->radio);
+    EnableOtherZoom(dialog, fixed == kFixedZooms.end());
+}
+
+// A fixed size goes into the edit, which only "other" lets the user change.
+void ChooseZoom(HWND dialog, int radio) {
+    for (const ZoomChoice& choice : kFixedZooms) {
+        if (choice.radio == radio) {
+            SetDlgItemInt(dialog, kZoomEdit, static_cast<UINT>(choice.percent), TRUE);
+            EnableOtherZoom(dialog, false);
+            return;
+        }
+    }
+    EnableOtherZoom(dialog, true);
+}
+
+// The edit's text as a decimal number; what is no number reads as 0 (and is kept to the least).
+int ReadZoom(HWND dialog) {
+    char text[kZoomEditRoom + 1] = {};
+    GetDlgItemTextA(dialog, kZoomEdit, text, sizeof text);
+    return std::atoi(text);
+}
+
+void EndShellDialog(HWND dialog, INT_PTR result) {
+    NotifyDialogClosed(dialog);
+    EndDialog(dialog, result);
+}
+
+void SetUpShellDialog(HWND dialog, uint16_t table) {
+    TranslateDialog(dialog, table);
+    NormalizeCancelButtonText(dialog);
+    CenterWindowOnScreen(dialog);
+}
+
+INT_PTR CALLBACK TextZoomProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        SetUpShellDialog(dialog, kTextZoomTable);
+        ShowZoom(dialog, *reinterpret_cast<int*>(lParam));
+        NotifyDialogShown(dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wParam);
+    if (id >= kZoomSmall && id <= kZoomOther && HIWORD(wParam) == BN_CLICKED) {
+        ChooseZoom(dialog, id);
+        return TRUE;
+    }
+    if (id == IDOK) {
+        *reinterpret_cast<int*>(GetWindowLongPtrA(dialog, DWLP_USER)) = ReadZoom(dialog);
+        EndShellDialog(dialog, 1);
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
+        EndShellDialog(dialog, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+struct InfoDialogState {
+    const DocumentInfo* info;
+    HFONT bold;
+};
+
+INT_PTR CALLBACK DocumentInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        const auto* state = reinterpret_cast<const InfoDialogState*>(lParam);
+        SetUpShellDialog(dialog, kDocumentInfoTable);
+        SetDlgItemTextA(dialog, kInfoTitle, state->info->title.c_str());
+        SetDlgItemTextA(dialog, kInfoFile, state->info->file.c_str());
+        SetDlgItemInt(dialog, kInfoTotalPages, state->info->totalPages, FALSE);
+        for (int id : {kInfoTitle, kInfoFile}) {
+            SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(state->bold), FALSE);
+        }
+        NotifyDialogShown(dialog);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndShellDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+int ClampTextZoom(int percent) { return std::clamp(percent, kMinimumTextZoom, kMaximumTextZoom); }
+
+bool AskTextZoom(HWND owner, bool fixedResolution, int* zoom) {
+    if (fixedResolution) return false;
+    int chosen = *zoom;
+    const INT_PTR answer =
+        DialogBoxParamA(ProgramModule(), kTextZoomDialog, owner, TextZoomProc, reinterpret_cast<LPARAM>(&chosen));
+    if (answer == -1) return refuse(false, "the text size dialog cannot be made");
+    if (answer != 1) return false;
+    *zoom = ClampTextZoom(chosen);
+    return true;
+}
+
+void ShowDocumentInfoDialog(HWND owner, const DocumentInfo& info) {
+    // Bold 8-point text for the title and the file, for the dialog's life.
+    const HFONT bold = CreateFontA(8, 0, 0, 0, FW_BOLD, 0, 0, 0, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    InfoDialogState state{&info, bold};
+    if (DialogBoxParamA(ProgramModule(), kDocumentInfoDialog, owner, DocumentInfoProc, reinterpret_cast<LPARAM>(&state)) ==
+        -1) {
+        refuse.log("the document information dialog cannot be made");
+    }
+    if (bold) DeleteObject(bold);
+}
+
+std::string BuildEmbeddedFontFileName(uint16_t number, std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    char name[16];
+    std::snprintf(name, sizeof name, "lnef%04u", static_cast<unsigned>(number));
+    return folder + name;
+}
+
+void WaitPumpingMessages(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG message{};
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else {
+            Sleep(std::min(kIdleSliceMs, milliseconds - (GetTickCount() - start)));
+        }
+    }
+}
+
+}  // namespace lect32

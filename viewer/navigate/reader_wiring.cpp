@@ -6,6 +6,7 @@
 #include "navigate/command_targets.h"
 #include "navigate/document_external_links.h"
 #include "shell/codec_installation.h"
+#include "shell/pane_focus_ring.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
@@ -142,6 +143,12 @@ void WireReader() {
     };
     SetNavigationSink(&ProgramNavigationMessages());
     ProgramNavigationMessages().SetExternalLinks(&ProgramExternalLinks());
+    // A pane asking to be the current one joins the focus ring then, if it is not in it yet.
+    ProgramNavigationMessages().makePaneCurrent = [](HWND pane) {
+        ProgramPaneRing().Insert(pane);
+        ProgramPaneRing().SetCurrent(pane);
+    };
+    services.currentPane = [] { return ProgramPaneRing().Current(); };
     WireDocumentActivation();
     WirePageTips();
     services.createPageWindow = CreateReaderPageWindow;

@@ -45,12 +45,21 @@ void PaneFocusRing::SetCurrent(HWND window) {
     current_ = index;
 }
 
+// A pane destroyed without leaving the ring leaves it now.
+void PaneFocusRing::DropDeadWindows() {
+    for (uint16_t i = count_; i > 0; --i) {
+        if (!IsWindow(windows_[i - 1])) Remove(windows_[i - 1]);
+    }
+}
+
 void PaneFocusRing::Next() {
+    DropDeadWindows();
     if (count_ == 0) return;
     SetCurrent(windows_[current_ == kNone || current_ + 1 >= count_ ? 0 : current_ + 1]);
 }
 
 void PaneFocusRing::Previous() {
+    DropDeadWindows();
     if (count_ == 0) return;
     SetCurrent(windows_[current_ == kNone || current_ == 0 ? count_ - 1 : current_ - 1]);
 }

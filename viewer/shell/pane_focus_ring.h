@@ -47,6 +47,7 @@ public:
 private:
     static constexpr uint16_t kNone = 0xFFFF;
     uint16_t IndexOf(HWND window) const;
+    void DropDeadWindows();
 
     std::array<HWND, kCapacity> windows_{};
     uint16_t count_ = 0;

@@ -225,3 +225,16 @@ TEST_F(PaneRingTest, HoldsTenPanes) {
 }
 
 }  // namespace shell_dialogs_test
+
+namespace shell_dialogs_test {
+
+TEST_F(PaneRingTest, ADestroyedPaneLeavesTheRingBeforeItMoves) {
+    for (int i = 0; i < 3; ++i) ring.Insert(panes[i]);
+    ring.SetCurrent(panes[0]);
+    DestroyWindow(panes[1]);
+    ring.Next();
+    EXPECT_EQ(ring.Current(), panes[2]);
+    EXPECT_EQ(ring.Count(), 2u);
+}
+
+}  // namespace shell_dialogs_test

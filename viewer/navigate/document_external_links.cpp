@@ -96,9 +96,6 @@ void DocumentExternalLinks::OpenDocumentAtPage(const std::string& path, int32_t 
     ProgramNavigation().OpenDocumentAtPage(found.data(), page, 0, fresh);
 }
 
-DocumentExternalLinks& ProgramExternalLinks() {
-    static DocumentExternalLinks links;
-    return links;
-}
+DocumentExternalLinks& ProgramExternalLinks() { return NavigatePartsInForce().externalLinks; }
 
 }  // namespace lect32

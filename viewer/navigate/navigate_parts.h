@@ -9,6 +9,7 @@
 #include "navigate/command_targets.h"
 #include "navigate/contents_tree.h"
 #include "navigate/contents_tree_panes.h"
+#include "navigate/document_external_links.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/full_text_index.h"
@@ -49,6 +50,8 @@ struct NavigateParts {
     ContentsTree contentsTree{&program.linkedDocuments};
     ContentsTreePanes treePanes{contentsTree};
     NavigationMessages navigationMessages{navigation};
+    // The program, address and associated-file links the messages hand on.
+    DocumentExternalLinks externalLinks;
     StackedPopups stackedPopups{ProgramPopups()};
     SearchHitList searchHits;
     SearchQuery searchQuery;

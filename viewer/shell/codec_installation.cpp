@@ -15,6 +15,7 @@
 #include "winplat/module.h"
 #include "winplat/process.h"
 #include "winplat/refusal.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -129,10 +130,10 @@ void MarkTicked(HWND dialog, CodecOffer& offer) {
 }
 
 INT_PTR CALLBACK CodecDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* offer = reinterpret_cast<CodecOffer*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    const auto offer = winplat::user::windowState<CodecOffer>(dialog);
     switch (message) {
         case WM_INITDIALOG:
-            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            winplat::user::attachWindowState(dialog, winplat::user::borrowedState(*reinterpret_cast<CodecOffer*>(lParam)));
             TranslateDialog(dialog, kCodecDialogTable);
             NormalizeCancelButtonText(dialog);
             CenterWindowOnScreen(dialog);

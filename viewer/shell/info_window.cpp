@@ -14,6 +14,7 @@
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/text.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -36,7 +37,7 @@ constexpr int kFontHeight = 8;
 constexpr int kMessagesPerStep = 10;
 constexpr int kTextRoom = 256;
 
-InfoBarState* BarOf(HWND bar) { return reinterpret_cast<InfoBarState*>(GetWindowLongPtrA(bar, GWLP_USERDATA)); }
+InfoBarState* BarOf(HWND bar) { return winplat::user::windowState<InfoBarState>(bar).get(); }
 
 // Fills a part of the bar and draws the percentage over it in the part's own text colour, kept to
 // that part, so that the text changes colour where the done part ends.
@@ -111,7 +112,8 @@ LRESULT CALLBACK InfoTextProcedure(HWND text, UINT message, WPARAM wParam, LPARA
         const HDC dc = BeginPaint(text, &paint);
         char line[kTextRoom] = {};
         GetWindowTextA(text, line, kTextRoom);
-        const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(text, GWLP_USERDATA));
+        const auto state = winplat::user::windowState<InfoTextFont>(text);
+        const HFONT font = state ? state->font : nullptr;
         const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
         SetBkMode(dc, TRANSPARENT);
         TextOutA(dc, 0, 0, line, static_cast<int>(std::strlen(line)));
@@ -138,7 +140,7 @@ SIZE MeasureInDefaultFont(HWND window, const char* text) {
 }  // namespace
 
 LRESULT CALLBACK InfoWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* info = reinterpret_cast<InfoWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    const auto info = winplat::user::windowState<InfoWindow>(window);
     if (message == WM_COMMAND && info && LOWORD(wParam) == kInfoStopButtonId && HIWORD(wParam) == BN_CLICKED &&
         reinterpret_cast<HWND>(lParam) == info->stop_) {
         info->stopPressed_ = true;
@@ -206,7 +208,8 @@ bool InfoWindow::MakeChildren(HINSTANCE instance, const char* text, bool withSto
     text_ = CreateWindowExA(0, kInfoTextClassName, text, WS_CHILD | WS_VISIBLE, kTextLeft, kTextTop,
                             width - 2 * kTextLeft, kTextHeight, window_, nullptr, instance, nullptr);
     if (!text_) return false;
-    SetWindowLongPtrA(text_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(font_));
+    textFont_.font = font_;
+    winplat::user::attachWindowState(text_, winplat::user::borrowedState(textFont_));
     if (withStop) {
         stop_ = CreateWindowExA(0, "BUTTON", "Stop", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, width / 2 - kStopWidth / 2,
                                 height - kStopAboveBottom, kStopWidth, kStopHeight, window_,
@@ -223,7 +226,7 @@ bool InfoWindow::MakeChildren(HINSTANCE instance, const char* text, bool withSto
                            textSize.cy + kHeightPastText - kBarAboveBottom, state.width, state.height, window_, nullptr,
                            instance, nullptr);
     if (!bar_) return false;
-    SetWindowLongPtrA(bar_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    winplat::user::attachWindowState(bar_, winplat::user::borrowedState(state));
     PlaceBarText(bar_, state);
     return true;
 }
@@ -242,7 +245,7 @@ bool InfoWindow::Create(HWND parent, const char* text, bool withStop) {
         Destroy();
         return false;
     }
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    winplat::user::attachWindowState(window_, winplat::user::borrowedState(*this));
     const SIZE textSize = MeasureInDefaultFont(window_, text);
     const int width = std::clamp(static_cast<int>(textSize.cx) + kWidthPastText, kMinimumWidth, kMaximumWidth);
     const int height = textSize.cy + kHeightPastText + (withStop ? kStopRoom : 0);
@@ -260,7 +263,7 @@ bool InfoWindow::Create(HWND parent, const char* text, bool withStop) {
 
 void InfoWindow::Destroy() {
     if (window_) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        winplat::user::detachWindowState<InfoWindow>(window_);
         DestroyWindow(window_);  // takes the text, the bar and the button with it
     }
     window_ = text_ = bar_ = stop_ = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/pane_focus_ring.h"
 
+#include "shell/shell_parts.h"
+
 namespace lect32 {
 
 uint16_t PaneFocusRing::IndexOf(HWND window) const {
@@ -64,9 +66,6 @@ void PaneFocusRing::Previous() {
     SetCurrent(windows_[current_ == kNone || current_ == 0 ? count_ - 1 : current_ - 1]);
 }
 
-PaneFocusRing& ProgramPaneRing() {
-    static PaneFocusRing ring;
-    return ring;
-}
+PaneFocusRing& ProgramPaneRing() { return ShellPartsInForce().paneRing; }
 
 }  // namespace lect32

@@ -15,6 +15,7 @@
 #include "winplat/refusal.h"
 #include "winplat/text.h"
 #include "winplat/time.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -30,6 +31,11 @@ struct ZoomChoice {
     int percent;
 };
 constexpr std::array<ZoomChoice, 3> kFixedZooms = {{{kZoomSmall, 80}, {kZoomNormal, 100}, {kZoomLarge, 120}}};
+
+// The size the dialog starts from, and the one OK leaves.
+struct ZoomAnswer {
+    int percent;
+};
 
 HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
 
@@ -79,9 +85,10 @@ void SetUpShellDialog(HWND dialog, uint16_t table) {
 
 INT_PTR CALLBACK TextZoomProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        auto& answer = *reinterpret_cast<ZoomAnswer*>(lParam);
+        winplat::user::attachWindowState(dialog, winplat::user::borrowedState(answer));
         SetUpShellDialog(dialog, kTextZoomTable);
-        ShowZoom(dialog, *reinterpret_cast<int*>(lParam));
+        ShowZoom(dialog, answer.percent);
         NotifyDialogShown(dialog);
         return TRUE;
     }
@@ -92,7 +99,7 @@ INT_PTR CALLBACK TextZoomProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     }
     if (id == IDOK) {
-        *reinterpret_cast<int*>(GetWindowLongPtrA(dialog, DWLP_USER)) = ReadZoom(dialog);
+        if (const auto answer = winplat::user::windowState<ZoomAnswer>(dialog)) answer->percent = ReadZoom(dialog);
         EndShellDialog(dialog, 1);
         return TRUE;
     }
@@ -134,12 +141,12 @@ int ClampTextZoom(int percent) { return std::clamp(percent, kMinimumTextZoom, kM
 
 bool AskTextZoom(HWND owner, bool fixedResolution, int* zoom) {
     if (fixedResolution) return false;
-    int chosen = *zoom;
+    ZoomAnswer chosen{*zoom};
     const INT_PTR answer =
         DialogBoxParamA(ProgramModule(), kTextZoomDialog, owner, TextZoomProc, reinterpret_cast<LPARAM>(&chosen));
     if (answer == -1) return refuse(false, "the text size dialog cannot be made");
     if (answer != 1) return false;
-    *zoom = ClampTextZoom(chosen);
+    *zoom = ClampTextZoom(chosen.percent);
     return true;
 }
 

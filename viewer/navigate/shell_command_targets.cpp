@@ -19,6 +19,7 @@ namespace lect32 {
 namespace {
 
 constexpr size_t kMemberPathRoom = 512;
+constexpr int kNormalTextZoom = 100;
 
 bool FixedResolution() {
     ViewSettings settings;
@@ -42,7 +43,8 @@ uint32_t TotalPages(LinkedDocumentSet& set) {
 }  // namespace
 
 void NavigationCommandTargets::ShowTextZoom() {
-    int zoom = GetTextZoom();
+    // The text engine keeps 0 for "no zoom": the dialog shows it as the normal size.
+    int zoom = GetTextZoom() == 0 ? kNormalTextZoom : GetTextZoom();
     if (!AskTextZoom(GetMainWindow(), FixedResolution(), &zoom)) return;
     SetTextZoom(zoom);
     // Every font is made again at the new size, and the page is measured and laid out anew.

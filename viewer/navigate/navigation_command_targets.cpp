@@ -19,7 +19,7 @@ constexpr UINT kParentPage = 1038;
 bool NavigationCommandTargets::Offers(UINT command) const {
     return command == kBack || command == kHome || command == kFullHistory || command == res::kCommandPrint ||
            (command >= kNextPage && command <= kParentPage) || command == res::kCommandFontSize ||
-           command == res::kCommandDocumentInfo || command == kCommandNextPane ||
+           command == res::kCommandDocumentInfo || command == res::kCommandAbout || command == kCommandNextPane ||
            command == kCommandPreviousPane;
 }
 

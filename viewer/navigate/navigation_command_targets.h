@@ -25,6 +25,7 @@ public:
     // The text size, the document information and the pane focus ring
     // (shell_command_targets.cpp).
     void ShowTextZoom() override;
+    void ShowAbout() override;
     void ShowDocumentInfo() override;
     void NextPane() override;
     void PreviousPane() override;

@@ -69,6 +69,8 @@ void NavigationCommandTargets::ShowDocumentInfo() {
     ShowDocumentInfoDialog(GetMainWindow(), info);
 }
 
+void NavigationCommandTargets::ShowAbout() { ShowAboutDialog(GetMainWindow()); }
+
 void NavigationCommandTargets::NextPane() { ProgramPaneRing().Next(); }
 void NavigationCommandTargets::PreviousPane() { ProgramPaneRing().Previous(); }
 

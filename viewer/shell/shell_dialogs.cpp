@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "pixmill/pixmill.h"
+#include "pixmill/pixmill_draw.h"
 #include "store/strings/language_string_tables.h"
 #include "store/system/dialog_setup.h"
 #include "winplat/controls.h"
+#include "winplat/draw.h"
 #include "winplat/dialogs.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
@@ -135,7 +138,93 @@ INT_PTR CALLBACK DocumentInfoProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     return FALSE;
 }
 
+constexpr uint16_t kAboutTable = 5;
+constexpr char kBuildNumber[] = "114";
+constexpr int kAboutBoldTitle = 172;
+constexpr int kAboutBoldMaker = 201;
+constexpr int kFirstHiddenAbout = 2001;
+constexpr int kLastHiddenAbout = 2007;
+constexpr POINT kLogoAt{50, 15};
+constexpr POINT kEmblemAt{178, 15};
+constexpr int kManyColourBits = 8;
+
+HFONT MakeBoldFont() {
+    return CreateFontA(8, 0, 0, 0, FW_BOLD, 0, 0, 0, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+}
+
+// A picture of the program's resources through its mask: the mask ANDed, then the picture ORed,
+// through the image library.
+void DrawMaskedPicture(HDC dc, const std::string& name, POINT at) {
+    const HBITMAP picture = LoadBitmapA(ProgramModule(), name.c_str());
+    const HBITMAP mask = LoadBitmapA(ProgramModule(), (name + "_T").c_str());
+    const PxlImageId pictureId = picture ? PXLCreateImageFromBitmap(picture) : PxlImageId{0};
+    const PxlImageId maskId = mask ? PXLCreateImageFromBitmap(mask) : PxlImageId{0};
+    if (pictureId && maskId) {
+        const int width = PXLWidth(pictureId);
+        const int height = PXLHeight(pictureId);
+        const RECT place{at.x, at.y, at.x + width, at.y + height};
+        PXLBitBlt(dc, place.left, place.top, place.right, place.bottom, maskId, place.left, place.top, place.right,
+                  place.bottom, PXL_DRAW_WHOLE, SRCAND, 0);
+        PXLBitBlt(dc, place.left, place.top, place.right, place.bottom, pictureId, place.left, place.top, place.right,
+                  place.bottom, PXL_DRAW_WHOLE, SRCPAINT, 0);
+    } else {
+        refuse.log("the About box's picture " + name + " is missing");
+    }
+    if (maskId) PXLDeleteImage(maskId);
+    if (pictureId) PXLDeleteImage(pictureId);
+    if (mask) DeleteObject(mask);
+    if (picture) DeleteObject(picture);
+}
+
+void PaintAbout(HWND dialog) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(dialog, &paint);
+    DrawMaskedPicture(dc, "APPLOGO", kLogoAt);
+    const bool manyColours = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) > kManyColourBits;
+    DrawMaskedPicture(dc, manyColours ? "CTYRKA256" : "CTYRKA16", kEmblemAt);
+    EndPaint(dialog, &paint);
+}
+
+void SetUpAbout(HWND dialog, HFONT bold) {
+    TranslateDialog(dialog, kAboutTable);
+    for (int id = kFirstHiddenAbout; id <= kLastHiddenAbout; ++id) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+    NormalizeCancelButtonText(dialog);
+    CenterWindowOnScreen(dialog);
+    char version[128] = {};
+    GetDlgItemTextA(dialog, kAboutVersion, version, sizeof version - sizeof kBuildNumber);
+    SetDlgItemTextA(dialog, kAboutVersion, (std::string(version) + kBuildNumber).c_str());
+    for (int id : {kAboutBoldTitle, kAboutBoldMaker}) {
+        SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold), FALSE);
+    }
+}
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetUpAbout(dialog, reinterpret_cast<HFONT>(lParam));
+            NotifyDialogShown(dialog);
+            return TRUE;
+        case WM_PAINT: PaintAbout(dialog); return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndShellDialog(dialog, LOWORD(wParam));
+                return TRUE;
+            }
+            return FALSE;
+        default: return FALSE;
+    }
+}
+
 }  // namespace
+
+void ShowAboutDialog(HWND owner) {
+    const HFONT bold = MakeBoldFont();
+    if (DialogBoxParamA(ProgramModule(), kAboutDialog, owner, AboutProc, reinterpret_cast<LPARAM>(bold)) == -1) {
+        refuse.log("the About box cannot be made");
+    }
+    if (bold) DeleteObject(bold);
+}
 
 int ClampTextZoom(int percent) { return std::clamp(percent, kMinimumTextZoom, kMaximumTextZoom); }
 
@@ -152,8 +241,7 @@ bool AskTextZoom(HWND owner, bool fixedResolution, int* zoom) {
 
 void ShowDocumentInfoDialog(HWND owner, const DocumentInfo& info) {
     // Bold 8-point text for the title and the file, for the dialog's life.
-    const HFONT bold = CreateFontA(8, 0, 0, 0, FW_BOLD, 0, 0, 0, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    const HFONT bold = MakeBoldFont();
     InfoDialogState state{&info, bold};
     if (DialogBoxParamA(ProgramModule(), kDocumentInfoDialog, owner, DocumentInfoProc, reinterpret_cast<LPARAM>(&state)) ==
         -1) {

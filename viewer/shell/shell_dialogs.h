@@ -37,6 +37,11 @@ struct DocumentInfo {
 };
 void ShowDocumentInfoDialog(HWND owner, const DocumentInfo& info);
 
+inline constexpr char kAboutDialog[] = "DABOUT";
+inline constexpr int kAboutVersion = 1004;
+// Shows the About box with its pictures.
+void ShowAboutDialog(HWND owner);
+
 // "lnef" and the number in four digits, in the folder (a backslash put between when missing): the
 // file an embedded font is written out to.
 std::string BuildEmbeddedFontFileName(uint16_t number, std::string folder);

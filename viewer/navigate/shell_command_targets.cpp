@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "navigate/document_totals.h"
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_command_targets.h"
 #include "navigate/program_objects.h"
@@ -27,7 +28,8 @@ bool FixedResolution() {
     return (settings.switches & ViewSettings::kFixedResolution) != 0;
 }
 
-// Pages of every member of the linked set, each opened and closed in turn.
+}  // namespace
+
 uint32_t TotalPages(LinkedDocumentSet& set) {
     uint32_t total = 0;
     const uint16_t members = std::min<uint16_t>(set.GetMemberCount(), LinkedDocumentSet::kMaxMembers);
@@ -39,8 +41,6 @@ uint32_t TotalPages(LinkedDocumentSet& set) {
     }
     return total;
 }
-
-}  // namespace
 
 void NavigationCommandTargets::ShowTextZoom() {
     // The text engine keeps 0 for "no zoom": the dialog shows it as the normal size.

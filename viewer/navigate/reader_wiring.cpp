@@ -7,6 +7,7 @@
 #include "navigate/document_external_links.h"
 #include "shell/codec_installation.h"
 #include "shell/pane_focus_ring.h"
+#include "shell/splash_screen.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
@@ -137,6 +138,9 @@ void WireReader() {
         return ProcessCommandLine(line.c_str()) != 0;
     };
     services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
+    services.showStartScreen = [](const std::string& line) { ShowAutorunScreen(line, 0); };
+    services.endStartScreen = DestroySplashBackground;
+    services.showEndScreen = [] { ShowEndScreen(); };
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);

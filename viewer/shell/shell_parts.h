@@ -18,6 +18,7 @@
 #include "shell/pane_focus_ring.h"
 #include "shell/reader_services.h"
 #include "shell/shown_page_window.h"
+#include "shell/splash_screen.h"
 #include "shell/tool_bar.h"
 #include "shell/tool_tip.h"
 #include "shell/user_tool_bar.h"
@@ -42,6 +43,7 @@ struct ShellParts {
     ToolTipState toolTip;
     PageButtonStates keptPageButtonStates = kAllPageButtonsEnabled;
     PaneFocusRing paneRing;
+    SplashScreen splash;
     // The document reopened without asking its password again while it is reopened.
     std::string documentReopened;
     // Ends before the chrome: it only points at a page window the chrome's windows hold. The

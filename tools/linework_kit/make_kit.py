@@ -314,7 +314,7 @@ ICONS = {
 
 # The start-up zooms to the drawing's extents once the program has the view commands ("zall; ");
 # until then the drawing opens in the view it was saved with, and the start-up shows no error.
-START_ZOOM = ""
+START_ZOOM = "zall; "
 
 # The system variables and store lines the shipped scripts rely on (drafting/script/README.md).
 START_SETTINGS = [

@@ -9,6 +9,7 @@
 #include "navigate/command_targets.h"
 #include "navigate/contents_tree.h"
 #include "navigate/contents_tree_panes.h"
+#include "navigate/document_external_links.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/full_text_index.h"
@@ -54,6 +55,8 @@ struct NavigateParts {
     TreeAppearance treeAppearance;
     TreeWindow treeWindow{contentsTree, treeAppearance};
     NavigationMessages navigationMessages{navigation};
+    // The program, address and associated-file links the messages hand on.
+    DocumentExternalLinks externalLinks;
     StackedPopups stackedPopups{ProgramPopups()};
     SearchHitList searchHits;
     SearchQuery searchQuery;

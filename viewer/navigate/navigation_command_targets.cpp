@@ -3,6 +3,7 @@
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_printing.h"
 #include "resources/lect32_ids.h"
+#include "shell/command_states.h"
 
 namespace lect32 {
 namespace {
@@ -17,7 +18,9 @@ constexpr UINT kParentPage = 1038;
 
 bool NavigationCommandTargets::Offers(UINT command) const {
     return command == kBack || command == kHome || command == kFullHistory || command == res::kCommandPrint ||
-           (command >= kNextPage && command <= kParentPage);
+           (command >= kNextPage && command <= kParentPage) || command == res::kCommandFontSize ||
+           command == res::kCommandDocumentInfo || command == res::kCommandAbout || command == kCommandNextPane ||
+           command == kCommandPreviousPane;
 }
 
 void NavigationCommandTargets::GoBack() { kernel_.GoBack(); }

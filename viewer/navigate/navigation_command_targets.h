@@ -22,6 +22,13 @@ public:
     size_t HistoryCount() const override;
     bool CloseTopPopup() override;
     void PrintDocument() override;
+    // The text size, the document information and the pane focus ring
+    // (shell_command_targets.cpp).
+    void ShowTextZoom() override;
+    void ShowAbout() override;
+    void ShowDocumentInfo() override;
+    void NextPane() override;
+    void PreviousPane() override;
 
 private:
     NavigationKernel& kernel_;

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "navigate/command_targets.h"
+#include "navigate/document_external_links.h"
+#include "shell/codec_installation.h"
+#include "shell/pane_focus_ring.h"
+#include "shell/splash_screen.h"
 #include "navigate/document_open_steps.h"
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
@@ -134,11 +138,22 @@ void WireReader() {
     services.processCommandLine = [](const std::string& line) {
         return ProcessCommandLine(line.c_str()) != 0;
     };
+    services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
+    services.showStartScreen = [](const std::string& line) { ShowAutorunScreen(line, 0); };
+    services.endStartScreen = DestroySplashBackground;
+    services.showEndScreen = [] { ShowEndScreen(); };
     services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);
     };
     SetNavigationSink(&ProgramNavigationMessages());
+    ProgramNavigationMessages().SetExternalLinks(&ProgramExternalLinks());
+    // A pane asking to be the current one joins the focus ring then, if it is not in it yet.
+    ProgramNavigationMessages().makePaneCurrent = [](HWND pane) {
+        ProgramPaneRing().Insert(pane);
+        ProgramPaneRing().SetCurrent(pane);
+    };
+    services.currentPane = [] { return ProgramPaneRing().Current(); };
     WireDocumentActivation();
     WirePageTips();
     services.createPageWindow = CreateReaderPageWindow;

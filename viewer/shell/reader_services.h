@@ -50,6 +50,8 @@ struct ReaderServices {
     std::function<void()> removeEmbeddedFonts;
     std::function<void()> closeSoundPlayer;
     std::function<void()> deleteTempFiles;
+    // Last: the end screen autorun.inf names, when it names one.
+    std::function<void()> showEndScreen;
     // The page window's own keys, wheel and focus: the current pane of the focus ring.
     std::function<HWND()> currentPane;
 };

@@ -29,6 +29,7 @@ void ShutdownCleanup() {
         RemoveFonts();
     }
     Cursors().DestroyAll();
+    if (Services().showEndScreen) Services().showEndScreen();
 }
 
 }  // namespace lect32

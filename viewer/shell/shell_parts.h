@@ -15,8 +15,10 @@
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
+#include "shell/pane_focus_ring.h"
 #include "shell/reader_services.h"
 #include "shell/shown_page_window.h"
+#include "shell/splash_screen.h"
 #include "shell/tool_bar.h"
 #include "shell/tool_tip.h"
 #include "shell/user_tool_bar.h"
@@ -40,6 +42,8 @@ struct ShellParts {
     CaptionBarState captionBar;
     ToolTipState toolTip;
     PageButtonStates keptPageButtonStates = kAllPageButtonsEnabled;
+    PaneFocusRing paneRing;
+    SplashScreen splash;
     // The document reopened without asking its password again while it is reopened.
     std::string documentReopened;
     // Ends before the chrome: it only points at a page window the chrome's windows hold. The

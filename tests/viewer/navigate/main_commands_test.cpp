@@ -25,6 +25,7 @@
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
 #include "shell/reader_startup.h"
+#include "text/text_format.h"
 #include "shell/recent_documents.h"
 #include "shell/tool_bar.h"
 #include "shell/view_settings.h"
@@ -290,13 +291,13 @@ TEST_F(MainCommandsTest, CtrlPOnADocumentThatAllowsItPrints) {
 
 // Until their parts join the reader, the commands whose parts are missing stay disabled; of the
 // navigation commands the full history is there, and Back and Home wait for a second page;
-// printing is there.
+// printing, the text size (1027), the document information (1026) and About (1001) are there.
 TEST_F(MainCommandsTest, CommandsWhosePartsAreMissingStayDisabled) {
     Start(document("volny"), true);
-    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005, 1006, 1013, 1019}));
+    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005, 1006, 1013, 1019, 1027}));
     EXPECT_EQ(menuEnabled(0), (std::set<UINT>{1002, 1005, 1013}));
-    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1006, 1019}));
-    EXPECT_TRUE(menuEnabled(2).empty());
+    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1006, 1019, 1027}));
+    EXPECT_EQ(menuEnabled(2), (std::set<UINT>{1001, 1026}));
 }
 
 // "$E": Back and Home are enabled with an empty history, in the menu as on the tool bar.
@@ -412,6 +413,26 @@ TEST_F(MainCommandsTest, RecentCommandsWithNoEntryDoNothing) {
     h.pump();
     EXPECT_EQ(openedPath(), document("zamceny")) << "the sixth entry is command 1105's";
     EXPECT_EQ(barEnabled().count(1013), 0u) << "the states follow the document opened";
+}
+
+}  // namespace
+
+namespace {
+
+// A reader that has not set a text size yet shows the normal size in the dialog; the size chosen
+// is the one the text is then drawn at.
+TEST_F(MainCommandsTest, TheTextSizeCommandStartsFromTheNormalSizeAndSetsTheChosenOne) {
+    Start(document("volny"), true);
+    lect32::SetTextZoom(0);
+    bool normalChecked = false;
+    h.expectDialog("TEXTZOOM")
+        .call([&](HWND dialog) { normalChecked = IsDlgButtonChecked(dialog, 102) == BST_CHECKED; })
+        .press(103)
+        .press(IDOK);
+    lect32::OnMainCommand(1027);
+    EXPECT_TRUE(normalChecked);
+    EXPECT_EQ(lect32::GetTextZoom(), 120);
+    lect32::SetTextZoom(0);
 }
 
 }  // namespace

@@ -1,0 +1,363 @@
+// Program links, the program table, addresses and the association look-up, with a launch recorder
+// in place of starting programs: which program, which argument vector, which folder, what the user
+// is told, and that no text of a document is ever taken apart as a command line would be.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry_fixture.h"
+#include "shell/external_programs.h"
+#include "shell/info_window.h"
+#include "viewer/shell/open_fixture.h"
+#include "winplat/files.h"
+#include "winplat/registry.h"
+#include "winplat/testing.h"
+#include "winplat_harness/harness.h"
+
+namespace external_programs_test {
+
+namespace fs = std::filesystem;
+using lect32::ProgramLinkWords;
+using Arguments = std::vector<std::string>;
+
+void writeFile(const fs::path& path, const std::string& bytes, bool program = false) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    if (program) chmod(path.c_str(), 0755);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The document's side of a link: files as written or beside the document's folder, a fallback
+// page when the test gives one, and the documents it was asked to open.
+class FakeDocument final : public lect32::LinkDocument {
+public:
+    explicit FakeDocument(std::string folder) : folder_(std::move(folder)) {}
+    std::string FindFile(const std::string& path) override {
+        if (path.empty()) return {};
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES && path.find(':') != std::string::npos) return path;
+        const std::string beside = folder_ + (path[0] == '\\' ? "" : "\\") + path;
+        return GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES ? beside : std::string();
+    }
+    bool ShowFallbackPage() override {
+        fallbackShown += hasFallback;
+        return hasFallback;
+    }
+    void OpenDocumentAtPage(const std::string& path, int32_t page, bool fresh) override {
+        opened.push_back({path, page, fresh});
+    }
+    struct Opened {
+        std::string path;
+        int32_t page;
+        bool fresh;
+        bool operator==(const Opened&) const = default;
+    };
+    bool hasFallback = false;
+    int fallbackShown = 0;
+    std::vector<Opened> opened;
+
+private:
+    std::string folder_;
+};
+
+class ExternalProgramsTest : public RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        writeFile(folder.host("doc/tools/viewer.exe"), "#!/bin/sh\nexit 0\n", true);
+        writeFile(folder.host("doc/readme.txt"), "text");
+    }
+    void setClass(const std::string& key, const std::string& value) {
+        ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS)
+            << key;
+    }
+    bool run(const std::string& program, const std::string& parameters) {
+        return lect32::RunProgramLink(nullptr, program, parameters, document);
+    }
+    std::string host(const std::string& name) const { return folder.host(name).string(); }
+    std::string win(const std::string& name) const { return folder.windows(name); }
+
+    open_fixture::ProgramFolder folder;
+    winplat::test::Harness h;
+    winplat::testing::LaunchRecorder recorder;
+    FakeDocument document{folder.windows("doc")};
+    std::vector<open_fixture::SeenBox> boxes;
+};
+
+TEST(ProgramLinkWordsTest, TakesTheOptionWordsOutWhereverTheyStand) {
+    struct Case {
+        const char* parameters;
+        const char* target;
+        const char* further;
+        bool quit, save;
+        int32_t page;
+    };
+    const Case cases[] = {
+        {"file.txt", "file.txt", "", false, false, -1},
+        {"file.txt $x", "file.txt", "", true, false, -1},
+        {"$X file.txt #12 -a  -b ", "file.txt", "-a  -b", true, false, 12},
+        {"target #12 $x", "target", "", true, false, 12},
+        {"file.bin $SAVE", "file.bin", "", false, true, -1},
+        {"#12a file", "#12a", "file", false, false, -1},
+        {"# file", "#", "file", false, false, -1},
+        {"file x$x $xx", "file", "x$x $xx", false, false, -1},
+        {"", "", "", false, false, -1},
+        {"  $x  ", "", "", true, false, -1},
+    };
+    for (const Case& c : cases) {
+        const ProgramLinkWords words = lect32::ParseProgramLinkWords(c.parameters);
+        EXPECT_EQ(words.target, c.target) << c.parameters;
+        EXPECT_EQ(words.further, c.further) << c.parameters;
+        EXPECT_EQ(words.quit, c.quit) << c.parameters;
+        EXPECT_EQ(words.save, c.save) << c.parameters;
+        EXPECT_EQ(words.page, c.page) << c.parameters;
+    }
+}
+
+TEST(ReduceCommandTest, KeepsTheProgramPathAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"C:\\Prog\\br.exe\" \"%1\"", "C:\\Prog\\br.exe"},
+        {"C:\\Prog\\br.exe /dde", "C:\\Prog\\br.exe"},
+        {"C:\\Prog\\br.exe %1", "C:\\Prog\\br.exe"},
+        {"\"C:\\Program Files\\Br\\br.exe\" -nohome \"%1\"", "C:\\Program Files\\Br\\br.exe"},
+        {"xdg-open \"%1\"", "xdg-open"},
+        {"C:\\Prog\\ed.exe", "C:\\Prog\\ed.exe"},
+    };
+    for (const auto& [command, program] : cases) EXPECT_EQ(lect32::ReduceCommandToProgram(command), program) << command;
+}
+
+TEST_F(ExternalProgramsTest, APlainLinkStartsTheProgramInItsFolderWithItsArguments) {
+    const std::string before = [] {
+        char text[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, text);
+        return std::string(text);
+    }();
+    EXPECT_TRUE(run("tools\\viewer.exe", "readme.txt -p"));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].program, host("doc/tools/viewer.exe"));
+    EXPECT_EQ(requests[0].arguments, (Arguments{host("doc/tools/viewer.exe"), "readme.txt", "-p"}));
+    EXPECT_EQ(requests[0].folder, host("doc/tools")) << "the program's folder, in its own case";
+    char after[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_EQ(after, before) << "the reader's own folder stays";
+    h.pump();
+    EXPECT_FALSE(h.quitCode().has_value());
+}
+
+TEST_F(ExternalProgramsTest, DocumentTextStaysTheArgumentsItWasWrittenAs) {
+    EXPECT_TRUE(run("tools\\viewer.exe", "notes.txt ; rm -rf x"));
+    EXPECT_TRUE(run("tools\\viewer.exe", "a\"b c\\\" `id` $(id)"));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].arguments, (Arguments{host("doc/tools/viewer.exe"), "notes.txt", "; rm -rf x"}));
+    EXPECT_EQ(requests[1].arguments, (Arguments{host("doc/tools/viewer.exe"), "a\"b", "c\\\" `id` $(id)"}));
+}
+
+TEST_F(ExternalProgramsTest, ArgumentsSurviveTheCommandLineExactly) {
+    const Arguments arguments = {"a b", "x\"y", "end\\", "", "two\\\\\"q", "tab\there", "plain"};
+    ASSERT_TRUE(lect32::StartProgram(win("doc\\tools\\viewer.exe"), arguments, ""));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    Arguments expected{host("doc/tools/viewer.exe")};
+    expected.insert(expected.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(requests[0].arguments, expected);
+}
+
+TEST_F(ExternalProgramsTest, QuitFollowsOnlyAStartThatSucceeded) {
+    EXPECT_TRUE(run("tools\\viewer.exe", "readme.txt $x"));
+    h.pump();
+    EXPECT_EQ(h.quitCode(), 0) << "started: the reader quits";
+}
+
+TEST_F(ExternalProgramsTest, AFailedStartIsReportedAndDoesNotQuit) {
+    recorder.setAnswer({ERROR_ACCESS_DENIED, 0, 0});
+    open_fixture::answerBox(h, boxes, IDOK);
+    EXPECT_FALSE(run("tools\\viewer.exe", "readme.txt $x"));
+    h.pump();
+    EXPECT_FALSE(h.quitCode().has_value());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Soubor TOOLS\\VIEWER.EXE nebyl nalezen");
+    EXPECT_EQ(boxes[0].caption, "Chyba");
+}
+
+TEST_F(ExternalProgramsTest, LecternOpensTheDocumentAndStartsNothing) {
+    EXPECT_TRUE(run("$lectern", "target.lcn #12 $x"));
+    EXPECT_TRUE(run("$LECTERN", "other.lcn"));
+    EXPECT_TRUE(recorder.requests().empty());
+    EXPECT_EQ(document.opened,
+              (std::vector<FakeDocument::Opened>{{"target.lcn", 12, true}, {"other.lcn", -1, false}}));
+    h.pump();
+    EXPECT_FALSE(h.quitCode().has_value()) << "$x with $lectern means a fresh history, not quitting";
+}
+
+TEST_F(ExternalProgramsTest, FindAppRunsTheTargetsAssociatedProgram) {
+    setClass(".txt", "txtfile");
+    setClass("txtfile\\shell\\open\\command", "\"" + win("doc\\tools\\viewer.exe") + "\" \"%1\"");
+    EXPECT_TRUE(run("$findapp", "readme.txt"));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].arguments, (Arguments{host("doc/tools/viewer.exe"), host("doc/readme.txt")}));
+}
+
+TEST_F(ExternalProgramsTest, FindAppTellsWhatIsMissing) {
+    writeFile(folder.host("doc/data.xyz"), "x");
+    writeFile(folder.host("doc/data.abcdefghi"), "x");
+    open_fixture::answerBox(h, boxes, IDOK);
+    open_fixture::answerBox(h, boxes, IDOK);
+    EXPECT_FALSE(run("$findapp", "data.xyz"));
+    EXPECT_FALSE(run("$findapp", "missing.txt"));
+    EXPECT_FALSE(run("$findapp", "data.abcdefghi")) << "an extension of 9 characters: nothing happens";
+    EXPECT_TRUE(recorder.requests().empty());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text,
+              "Nen\xED mo\x9En\xE9 spustit extern\xED program, k p\xF8\xEDpon\xEC .XYZ nen\xED v syst\xE9mu "
+              "asociov\xE1na \x9E\xE1" "dn\xE1 aplikace.");
+    EXPECT_EQ(boxes[1].text, "Soubor MISSING.TXT nebyl nalezen");
+}
+
+TEST_F(ExternalProgramsTest, AnExtensionOfEightStillCountsForALink) {
+    writeFile(folder.host("doc/data.abcdefgh"), "x");
+    setClass(".abcdefgh", "longfile");
+    setClass("longfile\\shell\\open\\command", win("doc\\tools\\viewer.exe") + " %1");
+    EXPECT_TRUE(run("$findapp", "data.abcdefgh"));
+    EXPECT_EQ(recorder.requests().size(), 1u);
+}
+
+TEST_F(ExternalProgramsTest, AMissingProgramShowsTheFallbackPageOrSaysSo) {
+    open_fixture::answerBox(h, boxes, IDOK);
+    EXPECT_FALSE(run("tools\\absent.exe", "x"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Soubor TOOLS\\ABSENT.EXE nebyl nalezen");
+    document.hasFallback = true;
+    EXPECT_TRUE(run("tools\\absent.exe", "x"));
+    EXPECT_EQ(document.fallbackShown, 1);
+    EXPECT_EQ(boxes.size(), 1u) << "no message with a fallback page";
+    EXPECT_TRUE(recorder.requests().empty());
+}
+
+TEST_F(ExternalProgramsTest, SaveCopiesTheFileAndStartsNothing) {
+    writeFile(folder.host("doc/setup.bin"), std::string(70000, 'q') + "end");
+    h.answerSaveFile(win("saved.bin"));
+    EXPECT_TRUE(run("setup.bin", "$save"));
+    EXPECT_TRUE(recorder.requests().empty());
+    EXPECT_EQ(readFile(folder.host("saved.bin")), std::string(70000, 'q') + "end");
+}
+
+TEST_F(ExternalProgramsTest, ABackslashTargetIsFoundBesideTheDocument) {
+    EXPECT_TRUE(run("tools\\viewer.exe", "\\readme.txt"));
+    EXPECT_TRUE(run("tools\\viewer.exe", "\\absent.txt"));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].arguments[1], host("doc/readme.txt"));
+    EXPECT_EQ(requests[1].arguments[1], "\\absent.txt") << "left as written when not found";
+}
+
+TEST_F(ExternalProgramsTest, TheProgramTableOpensAFileWithItsProgram) {
+    setClass(".abcdefg", "sevenfile");
+    setClass("sevenfile\\shell\\open\\command", win("doc\\tools\\viewer.exe") + " /dde");
+    writeFile(folder.host("doc/my file.abcdefg"), "x");
+    writeFile(folder.host("doc/my file.abcdefgh"), "x");
+    open_fixture::answerBox(h, boxes, IDOK);
+    EXPECT_TRUE(lect32::RunProgramByPath(nullptr, "my file.abcdefg", document));
+    EXPECT_FALSE(lect32::RunProgramByPath(nullptr, "my file.abcdefgh", document)) << "8 characters: nothing";
+    EXPECT_FALSE(lect32::RunProgramByPath(nullptr, "gone.abcdefg", document));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].arguments, (Arguments{host("doc/tools/viewer.exe"), host("doc/my file.abcdefg")}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Soubor GONE.ABCDEFG nebyl nalezen");
+}
+
+TEST_F(ExternalProgramsTest, AMailAddressGoesToTheMailClient) {
+    writeFile(folder.host("mail/mail.exe"), "#!/bin/sh\n", true);
+    setClass("mailto\\shell\\open\\command", "\"" + win("mail\\mail.exe") + "\" /m \"%1\"");
+    EXPECT_TRUE(lect32::OpenUrlLink("jan.novak@example.cz"));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].arguments, (Arguments{host("mail/mail.exe"), "/m", "mailto:jan.novak@example.cz"}));
+    EXPECT_EQ(requests[0].folder, host("mail"));
+}
+
+TEST_F(ExternalProgramsTest, AnAddressGoesToTheBrowserAsOneArgument) {
+    writeFile(folder.host("br/br.exe"), "#!/bin/sh\n", true);
+    setClass(".htm", "brfile");
+    setClass("brfile\\shell\\open\\command", "\"" + win("br\\br.exe") + "\" \"%1\"");
+    EXPECT_TRUE(lect32::OpenUrlLink("http://example.cz/a b?c=`id`;x"));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].arguments, (Arguments{host("br/br.exe"), "http://example.cz/a b?c=`id`;x"}));
+}
+
+TEST_F(ExternalProgramsTest, TheBrowserFallsBackFromHtmToHtml) {
+    setClass(".htm", "x");  // one character: no class
+    setClass(".html", "brfile");
+    setClass("brfile\\shell\\open\\command", "C:\\Prog\\br.exe \"%1\"");
+    std::string browser;
+    ASSERT_TRUE(lect32::FindBrowser(&browser));
+    EXPECT_EQ(browser, "C:\\Prog\\br.exe");
+    setClass(".html", "nocommand");
+    EXPECT_FALSE(lect32::FindBrowser(&browser));
+}
+
+// --- copying
+
+class FileCopyTest : public ::testing::Test {
+protected:
+    vazazi_test::ScratchFolder folder;
+    open_fixture::ProgramFolder program;
+    winplat::test::Harness h;
+};
+
+TEST_F(FileCopyTest, CopiesEveryBlockAndFollowsItOnTheBar) {
+    std::string bytes;
+    for (int i = 0; i < 150000; ++i) bytes += static_cast<char>('a' + i % 26);
+    writeFile(folder.host("in.bin"), bytes);
+    writeFile(folder.host("out.bin"), "old");
+    lect32::InfoWindow info;
+    ASSERT_TRUE(info.Create(nullptr, "Kopirovani", true));
+    EXPECT_TRUE(lect32::CopyFileWithProgress(folder.windows("in.bin"), folder.windows("out.bin"), &info));
+    EXPECT_EQ(readFile(folder.host("out.bin")), bytes);
+    EXPECT_EQ(info.bar().maximum, 150000);
+    EXPECT_EQ(info.bar().position, 150000);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.host("")), fs::directory_iterator()), 2)
+        << "no temporary file left";
+}
+
+TEST_F(FileCopyTest, AStoppedCopyLeavesTheOldTarget) {
+    writeFile(folder.host("in.bin"), std::string(200000, 'x'));
+    writeFile(folder.host("out.bin"), "old");
+    lect32::InfoWindow info;
+    ASSERT_TRUE(info.Create(nullptr, "Kopirovani", true));
+    PostMessageA(info.window(), WM_COMMAND, MAKEWPARAM(lect32::kInfoStopButtonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(info.stopButton()));
+    EXPECT_FALSE(lect32::CopyFileWithProgress(folder.windows("in.bin"), folder.windows("out.bin"), &info));
+    EXPECT_EQ(readFile(folder.host("out.bin")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.host("")), fs::directory_iterator()), 2);
+}
+
+TEST_F(FileCopyTest, RefusesAFileOntoItselfAndAMissingSource) {
+    writeFile(folder.host("same.bin"), "keep me");
+    EXPECT_FALSE(lect32::CopyFileWithProgress(folder.windows("same.bin"), folder.windows("same.bin"), nullptr));
+    EXPECT_FALSE(lect32::CopyFileWithProgress(folder.windows("same.bin"), folder.windows("SAME.BIN"), nullptr))
+        << "the same file under another case";
+    EXPECT_EQ(readFile(folder.host("same.bin")), "keep me");
+    EXPECT_FALSE(lect32::CopyFileWithProgress(folder.windows("none.bin"), folder.windows("x.bin"), nullptr));
+    EXPECT_FALSE(fs::exists(folder.host("x.bin")));
+    EXPECT_TRUE(lect32::CopyFileWithProgress(folder.windows("same.bin"), folder.windows("copy.bin"), nullptr));
+    EXPECT_EQ(readFile(folder.host("copy.bin")), "keep me");
+}
+
+}  // namespace external_programs_test

@@ -1,0 +1,101 @@
+#include "navigate/document_external_links.h"
+
+#include <array>
+
+#include "navigate/navigate_parts.h"
+#include "navigate/navigation_kernel.h"
+#include "shell/main_window.h"
+#include "shell/message_texts.h"
+#include "store/records/document_file_tables.h"
+#include "store/system/document_paths.h"
+#include "winplat/base.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: document links");
+constexpr uint16_t kProgramLinkKind = 10;
+constexpr uint32_t kNoLink = 0xFFFFFFFFu;
+
+// Member 0 active while the user tool bar's link is read, the member before it afterwards.
+class MemberZeroWhile {
+public:
+    MemberZeroWhile(LinkedDocumentSet& set, bool needed) : set_(set), previous_(set.GetActiveMember()), needed_(needed) {
+        if (needed_ && previous_ != 0) set_.Activate(0);
+    }
+    ~MemberZeroWhile() {
+        if (needed_ && previous_ != 0) set_.Activate(previous_);
+    }
+    MemberZeroWhile(const MemberZeroWhile&) = delete;
+    MemberZeroWhile& operator=(const MemberZeroWhile&) = delete;
+
+private:
+    LinkedDocumentSet& set_;
+    uint8_t previous_;
+    bool needed_;
+};
+
+}  // namespace
+
+void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t value) {
+    if (kind != kProgramLinkKind) return refuse.log("sound and video links play in the page");
+    if (value == kNoLink) return;
+    std::array<char, FileNameTable::kPathBuffer> program{};
+    std::array<char, DocumentFileTables::kArgumentBuffer> arguments{};
+    {
+        const MemberZeroWhile reading(ProgramNavigation().Documents(), fromToolBar);
+        if (!GetDocumentFileTables().GetProgramRef(value, program.data(), arguments.data())) {
+            return refuse.log("program link " + std::to_string(value) + " is not in the program table");
+        }
+    }
+    RunProgramLink(GetMainWindow(), program.data(), arguments.data(), *this);
+}
+
+void DocumentExternalLinks::OpenAddress(const char* text) { OpenUrlLink(text); }
+
+void DocumentExternalLinks::RunProgramByIndex(uint16_t index) {
+    std::array<char, FileNameTable::kPathBuffer> path{};
+    if (!GetDocumentFileTables().associated().GetPath(index, path.data()) || !path[0]) {
+        return refuse.log("associated file " + std::to_string(index) + " is not in the table");
+    }
+    RunProgramByPath(GetMainWindow(), path.data(), *this);
+}
+
+void DocumentExternalLinks::OpenAddressByIndex(uint16_t index) {
+    std::array<char, 256> text{};
+    if (!GetDocumentFileTables().urls().GetString(index, text.data()) || !text[0]) {
+        return refuse.log("address " + std::to_string(index) + " is not in the table");
+    }
+    OpenUrlLink(text.data());
+}
+
+std::string DocumentExternalLinks::FindFile(const std::string& path) {
+    std::array<char, FileNameTable::kPathBuffer> found{};
+    if (path.empty() || path.size() >= found.size()) return {};
+    path.copy(found.data(), path.size());
+    return ResolveDocumentFile(found.data()) ? std::string(found.data()) : std::string();
+}
+
+bool DocumentExternalLinks::ShowFallbackPage() {
+    if (Program().properties.MissingProgramPage < 0) return false;
+    return ProgramNavigation().ShowFallbackPage(0, true) != 0;
+}
+
+void DocumentExternalLinks::OpenDocumentAtPage(const std::string& path, int32_t page, bool fresh) {
+    std::array<char, FileNameTable::kPathBuffer> found{};
+    if (path.size() >= found.size()) return refuse.log("the document's path is too long: " + path);
+    path.copy(found.data(), path.size());
+    if (!ResolveDocumentFile(found.data())) {
+        std::string named = path;
+        if (!named.empty()) CharUpperA(named.data());
+        ShowTextBox(GetMainWindow(), FillTextPlaces(LocalizedText(kFileNotFoundText), {named}), kErrorCaptionText,
+                    MB_OK | MB_ICONERROR);
+        return refuse.log("the document is not there: " + path);
+    }
+    ProgramNavigation().OpenDocumentAtPage(found.data(), page, 0, fresh);
+}
+
+DocumentExternalLinks& ProgramExternalLinks() { return NavigatePartsInForce().externalLinks; }
+
+}  // namespace lect32

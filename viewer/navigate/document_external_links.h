@@ -1,0 +1,35 @@
+// The open document's program, address and associated-file links, run through the shell's
+// external programs: the document's file tables say what to run, the document's folder where
+// files are found, its properties which page stands in for a missing program.
+#ifndef LECT32_NAVIGATE_DOCUMENT_EXTERNAL_LINKS_H
+#define LECT32_NAVIGATE_DOCUMENT_EXTERNAL_LINKS_H
+
+#include <string>
+
+#include "navigate/navigation_messages.h"
+#include "shell/external_programs.h"
+
+namespace lect32 {
+
+class DocumentExternalLinks final : public ExternalLinks, public LinkDocument {
+public:
+    // ExternalLinks: kind 10 program links (the user tool bar's read from member 0's tables), the
+    // associated-file table (7011) and addresses (7007, 7012). Sound and video links belong to
+    // the page's media and are left to it.
+    void RunLink(uint16_t kind, bool fromToolBar, uint32_t value) override;
+    void OpenAddress(const char* text) override;
+    void RunProgramByIndex(uint16_t index) override;
+    void OpenAddressByIndex(uint16_t index) override;
+
+    // LinkDocument.
+    std::string FindFile(const std::string& path) override;
+    bool ShowFallbackPage() override;
+    void OpenDocumentAtPage(const std::string& path, int32_t page, bool fresh) override;
+};
+
+// The program's, over ProgramNavigation() as it is when a link runs.
+DocumentExternalLinks& ProgramExternalLinks();
+
+}  // namespace lect32
+
+#endif

@@ -1,0 +1,77 @@
+// The commands whose dialogs and ring live in the shell, carried out over the open document.
+#include <algorithm>
+#include <array>
+
+#include "navigate/document_totals.h"
+#include "navigate/linked_document_set.h"
+#include "navigate/navigation_command_targets.h"
+#include "navigate/program_objects.h"
+#include "page/window/page_window.h"
+#include "shell/chrome_page_window.h"
+#include "shell/main_window.h"
+#include "shell/pane_focus_ring.h"
+#include "shell/shell_dialogs.h"
+#include "shell/view_settings.h"
+#include "store/records/vazazi_file.h"
+#include "text/font_cache.h"
+#include "text/text_format.h"
+
+namespace lect32 {
+namespace {
+
+constexpr size_t kMemberPathRoom = 512;
+constexpr int kNormalTextZoom = 100;
+
+bool FixedResolution() {
+    ViewSettings settings;
+    GetViewSettings(settings);
+    return (settings.switches & ViewSettings::kFixedResolution) != 0;
+}
+
+}  // namespace
+
+uint32_t TotalPages(LinkedDocumentSet& set) {
+    uint32_t total = 0;
+    const uint16_t members = std::min<uint16_t>(set.GetMemberCount(), LinkedDocumentSet::kMaxMembers);
+    for (uint16_t m = 0; m < members; ++m) {
+        if (const VazaziFile* member = set.OpenMember(static_cast<uint8_t>(m))) {
+            total += member->GetNumberedRecordCount();
+        }
+        set.CloseMember();
+    }
+    return total;
+}
+
+void NavigationCommandTargets::ShowTextZoom() {
+    // The text engine keeps 0 for "no zoom": the dialog shows it as the normal size.
+    int zoom = GetTextZoom() == 0 ? kNormalTextZoom : GetTextZoom();
+    if (!AskTextZoom(GetMainWindow(), FixedResolution(), &zoom)) return;
+    SetTextZoom(zoom);
+    // Every font is made again at the new size, and the page is measured and laid out anew.
+    GetTextFontCache().Clear();
+    if (PageWindow* page = ChromePageWindow()) {
+        page->UpdateBannerHeight();
+        page->LayoutView();
+    }
+}
+
+void NavigationCommandTargets::ShowDocumentInfo() {
+    LinkedDocumentSet& set = Program().linkedDocuments;
+    DocumentInfo info;
+    std::array<char, 256> title{};
+    if (VazaziFile* first = set.OpenMember(0)) first->GetTitle(title.data());
+    set.CloseMember();
+    info.title = title.data();
+    std::array<char, kMemberPathRoom> path{};
+    if (set.GetMemberCount() > 0) set.GetMemberPath(0, path.data());
+    info.file = path.data();
+    info.totalPages = TotalPages(set);
+    ShowDocumentInfoDialog(GetMainWindow(), info);
+}
+
+void NavigationCommandTargets::ShowAbout() { ShowAboutDialog(GetMainWindow()); }
+
+void NavigationCommandTargets::NextPane() { ProgramPaneRing().Next(); }
+void NavigationCommandTargets::PreviousPane() { ProgramPaneRing().Previous(); }
+
+}  // namespace lect32

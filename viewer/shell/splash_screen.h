@@ -1,0 +1,64 @@
+// The start and end screens a disc's autorun.inf asks for: a picture (an animated GIF plays its
+// frames) shown centred for a number of seconds over an optional full-screen background, in a
+// message loop of its own that any key ends at once. The background stays until the reader's
+// main window stands (DestroySplashBackground).
+#ifndef LECT32_SHELL_SPLASH_SCREEN_H
+#define LECT32_SHELL_SPLASH_SCREEN_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+inline constexpr char kSplashClassName[] = "SPLASHCLASS";
+inline constexpr char kSplashBackgroundClassName[] = "BLACKWINDOWCLASS";
+inline constexpr UINT_PTR kSplashTimer = 1000;
+inline constexpr UINT kSplashPeriodMs = 50;
+// The screen's length is counted in ticks of 55 ms, though the timer ticks every 50 ms: a delay
+// of 5 s shows 90 ticks, 4.5 s. Kept so, as documents were timed with it.
+inline constexpr uint32_t kSplashTickMs = 55;
+inline constexpr int kEndScreen = 1;
+
+// Ticks a picture shows for a delay in seconds.
+uint16_t SplashTickLimit(uint32_t delaySeconds);
+// Whether an animation's frame of 'delay' (in 10 ms) is over after 'ticks' ticks.
+bool SplashFrameOver(uint16_t ticks, int32_t delay);
+
+struct SplashScreen {
+    HWND timerWindow = nullptr;
+    HWND pictureWindow = nullptr;
+    HWND background = nullptr;
+    HBRUSH backgroundBrush = nullptr;
+    bool running = false;
+    int16_t image = 0;
+    int16_t frameCount = 1;
+    std::vector<int32_t> frameDelays;
+    int16_t currentFrame = 0;
+    uint16_t ticksInFrame = 0;
+    uint16_t limit = 0;
+    uint16_t ticks = 0;  // since this screen began
+    int framesShown = 0;  // frame changes, for the reader's owner to read back
+    std::string commandLine;  // the start screen's, for the end screen at exit
+};
+
+// Shows the end screen (mode kEndScreen) or the splash (else; the start screen when the splash
+// names no file) that autorun.inf beside the command line's document, or beside the program,
+// names. Returns when the screen is over: the ticks it was shown for, 0 when none was shown.
+uint16_t ShowAutorunScreen(const std::string& commandLine, int mode);
+
+// The end screen of the command line the start screen was given, and its background taken down
+// after it (the reader is ending).
+uint16_t ShowEndScreen();
+
+// The background the last screen left, taken down.
+void DestroySplashBackground();
+
+// The program's splash (the reader's parts hold it).
+SplashScreen& ProgramSplash();
+
+}  // namespace lect32
+
+#endif

@@ -312,8 +312,7 @@ ICONS = {
     10: "dlg layer; stop",
 }
 
-# The start-up zooms to the drawing's extents once the program has the view commands ("zall; ");
-# until then the drawing opens in the view it was saved with, and the start-up shows no error.
+# A drawing given on the command line opens zoomed to its extents.
 START_ZOOM = "zall; "
 
 # The system variables and store lines the shipped scripts rely on (drafting/script/README.md).

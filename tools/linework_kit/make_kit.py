@@ -312,8 +312,6 @@ ICONS = {
     10: "dlg layer; stop",
 }
 
-# A drawing given on the command line opens zoomed to its extents.
-START_ZOOM = "zall; "
 
 # The system variables and store lines the shipped scripts rely on (drafting/script/README.md).
 START_SETTINGS = [
@@ -348,7 +346,10 @@ def start_script():
     # Input option bit 29: the wheel turned away from the user zooms in.
     lines.append("A = sv 434; A = A | 20000000H; sv 434 A")
     # The drawing named on the command line ("./make.sh run linework" names the sample).
-    lines.append(f'900$ = param 1; if 900$ == ""; stop; else sv 8 1; load 900$; {START_ZOOM}stop')
+    # A drawing that opens is zoomed to its extents; one that does not leaves the empty drawing as
+    # it is, without a word about its extents.
+    lines.append('900$ = param 1; if 900$ == ""; stop; else sv 8 1; load 900$')
+    lines.append('Z = sv 77; if Z == 0; zall; stop; else stop')
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
 
 

@@ -14,6 +14,7 @@
 #include "shell/navigation_window.h"
 #include "store/system/navigation_requests.h"
 #include "text/font_cache.h"
+#include "winplat/controls.h"
 #include "winplat/module.h"
 #include "winplat_harness/harness.h"
 

@@ -3,6 +3,7 @@
 // page titles, the current page, Stop, and the results sorted by title.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "navigate/search_folding.h"
 #include "navigate/search_run.h"
 #include "running_reader.h"
+#include "support/tool_runner.h"
 #include "winplat/cp1250.h"
 
 namespace {
@@ -25,7 +27,7 @@ using Hits = std::set<std::pair<uint8_t, uint16_t>>;  // member, page
 // member 1 "druhy" (no index, area "Úvod" on page 1). Page 2 of "kniha" keeps itself out of
 // searches.
 constexpr char kBook[] = R"({"name": "kniha", "title": "Kniha",
-  "names": {"0": "Úvod", "1": "Hrady", "2": "Tajné", "3": "#TOOLTIP#Řeky", "4": "Alfa"},
+  "names": {"0": "Úvod", "1": "Hrady", "2": "Tajné", "3": "#TOOLTIP#Toky", "4": "Alfa"},
   "links": ["druhy.lcn"],
   "fullTextIndex": {"language": 1029, "stems": false},
   "searchAreas": {"names": ["Úvod", "Řeky"], "pages": {"0": [0], "1": [0], "3": [1]}},
@@ -171,6 +173,31 @@ TEST_F(SearchRunTest, AShortWordInAPhraseFallsBackToReadingEveryPhraseAndWord) {
     EXPECT_EQ(hits(), Hits{}) << "the second phrase must hold as well";
 }
 
+TEST_F(SearchRunTest, WordFormsFindEveryFormOfTheWordByIndexAndByReading) {
+    if (!MLIB_BUILT) GTEST_SKIP() << "libmlib.so was not built: libhunspell-dev is not installed";
+    if (!std::filesystem::exists("/usr/share/hunspell/cs_CZ.dic")) GTEST_SKIP() << "hunspell-cs is not installed";
+    std::string program = "C:" PROGRAM_FOLDER "/lect32.exe";
+    std::replace(program.begin(), program.end(), '/', '\\');
+    winplat::testing::setModulePath(nullptr, program);
+    lect32::SearchSettings settings = Plain();
+    settings.wordForms = 0;
+    EXPECT_EQ(search("řeka", settings), (Hits{{0, 4}})) << "without word forms the word as written";
+    settings.wordForms = 1;
+    const Hits forms = {{0, 0}, {0, 1}, {0, 4}, {1, 1}};  // řece, řekou, řeka; řeku
+    // The index written with stems answers for member 0.
+    const std::filesystem::path description = scratch.host("kniha.json");
+    std::string stemmed = kBook;
+    stemmed.replace(stemmed.find("\"stems\": false"), 14, "\"stems\": true");
+    std::ofstream(description) << stemmed;
+    ASSERT_TRUE(tool_runner::run(std::string("LCNWRITER_STEMMER=") + LCNSTEM_PATH + " " PYTHON_EXECUTABLE " -B " LCNWRITER_DIR
+                                 " build " + tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host(""))));
+    EXPECT_EQ(search("řeka", settings), forms) << "index with stems";
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    EXPECT_EQ(search("řeka", settings), forms) << "every page read";
+    EXPECT_EQ(search("řek*", settings), (Hits{{0, 1}, {0, 4}, {1, 1}})) << "a word with a star is not stemmed";
+    winplat::testing::clearModulePaths();
+}
+
 TEST_F(SearchRunTest, TitlesOnlyAndTheCurrentPage) {
     lect32::SearchSettings settings = Plain();
     settings.scope = lect32::kScopeTitles;
@@ -237,14 +264,14 @@ TEST_F(SearchRunTest, ResultsAreSortedByTitleWithoutTheTipMark) {
     const auto rows = lect32::SortedSearchResults(p.searchHits, p.program.linkedDocuments, p.documentPages);
     std::vector<std::string> titles;
     for (const auto& row : rows) titles.push_back(row.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Alfa", "Brno", Cp("Cesta do Prahy"), "Hrady", Cp("Řeky"),
+    EXPECT_EQ(titles, (std::vector<std::string>{"Alfa", "Brno", Cp("Cesta do Prahy"), "Hrady", "Toky",
                                                 Cp("Úvod")}));
     const auto hitOf = [&](const std::string& title) {
         for (const auto& row : rows)
             if (row.title == title) return row.hit;
         return 0xFFFFFFFFu;
     };
-    EXPECT_EQ(hitOf(Cp("Řeky")), 3u << 16 | 0u);
+    EXPECT_EQ(hitOf("Toky"), 3u << 16 | 0u);
     EXPECT_EQ(hitOf(Cp("Cesta do Prahy")), 1u << 16 | 1u);
     EXPECT_EQ(p.program.linkedDocuments.GetActiveMember(), 0);
 }

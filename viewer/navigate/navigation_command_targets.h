@@ -22,6 +22,11 @@ public:
     size_t HistoryCount() const override;
     bool CloseTopPopup() override;
     void PrintDocument() override;
+    // The reader's search: the dialog, and the next or previous page found.
+    void ShowSearch() override;
+    void NextSearchHit() override;
+    void PreviousSearchHit() override;
+    bool FindNextAvailable() const override;
 
 private:
     NavigationKernel& kernel_;

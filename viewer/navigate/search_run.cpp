@@ -302,6 +302,16 @@ std::vector<SearchResultRow> SortedSearchResults(SearchHitList& hits, LinkedDocu
     return rows;
 }
 
+bool AnyMemberIndexed(const LinkedDocumentSet& set) {
+    for (uint16_t m = 0; m < set.GetMemberCount(); ++m) {
+        char path[MAX_PATH] = {};
+        if (set.IsMemberPresent(static_cast<int16_t>(m)) && set.GetMemberPath(static_cast<uint8_t>(m), path) > 0 &&
+            HasIndex(path))
+            return true;
+    }
+    return false;
+}
+
 std::string SearchResultsCaption(uint32_t hits) {
     const int text = hits == 1 ? kResultOneText : hits >= 2 && hits <= 4 ? kResultFewText : kResultManyText;
     std::string pattern = LoadLocalizedText(text - kLocalizedTextBase);

@@ -156,6 +156,9 @@ struct SearchResultRow {
 // once per member through the pages; members that cannot be had are left out.
 std::vector<SearchResultRow> SortedSearchResults(SearchHitList& hits, LinkedDocumentSet& set, DocumentPages& pages);
 
+// Whether some present member of the set has a full-text index (beside it or inside it).
+bool AnyMemberIndexed(const LinkedDocumentSet& set);
+
 // The results' caption: "Výsledek hledání (n nalezená stránka)" and its Czech plurals.
 std::string SearchResultsCaption(uint32_t hits);
 

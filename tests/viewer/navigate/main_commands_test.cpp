@@ -290,12 +290,12 @@ TEST_F(MainCommandsTest, CtrlPOnADocumentThatAllowsItPrints) {
 
 // Until their parts join the reader, the commands whose parts are missing stay disabled; of the
 // navigation commands the full history is there, and Back and Home wait for a second page;
-// printing is there.
+// printing and the search are there (finding the next word waits for results).
 TEST_F(MainCommandsTest, CommandsWhosePartsAreMissingStayDisabled) {
     Start(document("volny"), true);
-    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005, 1006, 1013, 1019}));
+    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005, 1006, 1013, 1019, 1020}));
     EXPECT_EQ(menuEnabled(0), (std::set<UINT>{1002, 1005, 1013}));
-    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1006, 1019}));
+    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1006, 1019, 1020}));
     EXPECT_TRUE(menuEnabled(2).empty());
 }
 

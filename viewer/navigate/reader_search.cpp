@@ -22,6 +22,7 @@
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -66,7 +67,7 @@ void EnableCaseByWordForms(HWND dialog) {
 }
 
 void SetUpSearchDialog(HWND dialog, ReaderSearch& search) {
-    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&search));
+    winplat::user::attachWindowState(dialog, winplat::user::borrowedState(search));
     const SearchSettings& s = search.Settings();
     const HWND combo = GetDlgItem(dialog, kQueryCombo);
     SendMessageA(combo, CB_LIMITTEXT, 255, 0);
@@ -84,7 +85,8 @@ void SetUpSearchDialog(HWND dialog, ReaderSearch& search) {
 }
 
 void FinishSearchDialog(HWND dialog) {
-    auto* search = reinterpret_cast<ReaderSearch*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    const std::shared_ptr<ReaderSearch> search = winplat::user::windowState<ReaderSearch>(dialog);
+    if (!search) return;
     char text[256] = {};
     GetWindowTextA(GetDlgItem(dialog, kQueryCombo), text, sizeof text);
     if (text[0] == 0) {

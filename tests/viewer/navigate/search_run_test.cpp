@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/navigate_parts.h"
+#include "navigate/reader_search.h"
 #include "navigate/search_area_union.h"
 #include "navigate/search_folding.h"
 #include "navigate/search_run.h"
@@ -274,6 +275,20 @@ TEST_F(SearchRunTest, ResultsAreSortedByTitleWithoutTheTipMark) {
     EXPECT_EQ(hitOf("Toky"), 3u << 16 | 0u);
     EXPECT_EQ(hitOf(Cp("Cesta do Prahy")), 1u << 16 | 1u);
     EXPECT_EQ(p.program.linkedDocuments.GetActiveMember(), 0);
+}
+
+TEST_F(SearchRunTest, WordFormsCanBeChosenOnlyWhenAMemberHasAnIndex) {
+    lect32::ReaderSearch& search = lect32::GetReaderSearch();
+    search.Settings().wordForms = 1;
+    for (const bool indexed : {true, false}) {
+        if (!indexed) std::filesystem::remove(scratch.host("kniha.ful"));
+        harness.expectDialog("SEARCHTEXTDLG").call([indexed](HWND dialog) {
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, 402)) != FALSE, indexed);
+            EXPECT_EQ(IsDlgButtonChecked(dialog, 402) == BST_CHECKED, indexed);
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, 401)) != FALSE, !indexed) << "case goes with word forms";
+        }).key(VK_ESCAPE);
+        EXPECT_FALSE(search.RunSearchDialog());
+    }
 }
 
 TEST(SearchResultsCaption, CzechPluralsByCount) {

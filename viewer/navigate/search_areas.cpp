@@ -50,9 +50,8 @@ bool SearchAreas::IsPageInAreas(uint16_t page, uint32_t mask) {
 }
 
 void SearchAreas::FilterPages(std::span<uint8_t> pageFlags, uint32_t mask) {
-    const auto n = static_cast<uint16_t>(std::min<size_t>(pageFlags.size(), 0xFFFF));
-    masks_.FilterByMask(pageFlags.data(), n, mask);
-    std::fill(pageFlags.begin() + n, pageFlags.end(), uint8_t{0});
+    // A member has at most 65535 pages, so its page map is never longer.
+    masks_.FilterByMask(pageFlags.data(), static_cast<uint16_t>(std::min<size_t>(pageFlags.size(), 0xFFFF)), mask);
 }
 
 }  // namespace lect32

@@ -189,7 +189,6 @@ int SearchRun::searchIndexed(const Member& member, SearchProgress& progress) {
     OffscreenPageView view;
     for (uint16_t p = 0; p < map.size(); ++p) {
         if (!map[p] || !inAreas(member.index, p)) continue;
-        if (settings_->scope == kScopeCurrentPage && p != static_cast<uint16_t>(shown_.page)) continue;
         if (phrases && (!view.LoadPage(pages_, static_cast<int16_t>(p), DocumentPages::kActiveMember) ||
                         !pageMatches(view, true)))
             continue;

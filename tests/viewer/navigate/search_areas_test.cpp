@@ -27,6 +27,7 @@ struct Record {
     std::vector<uint32_t> masks;
     std::optional<uint16_t> storedMaskCount;  // a count other than the values written
     uint32_t extra = 0;
+    bool trailing = false;  // bytes after the masks that older formats do not read
 };
 
 Record Areas(std::vector<std::string> names, std::vector<uint32_t> masks, uint8_t format = 2, uint32_t extra = 0,
@@ -58,7 +59,7 @@ protected:
             out.WriteWord(r.storedMaskCount.value_or(static_cast<uint16_t>(r.masks.size())));
             for (uint32_t m : r.masks) out.WriteDword(m);
         }
-        if (r.format >= 2) out.WriteDword(r.extra);
+        if (r.format >= 2 || r.trailing) out.WriteDword(r.extra);
         ASSERT_EQ(file.WriteRecordByType(lect32::kSearchAreasRecord, 0, out), 1);
     }
 
@@ -96,10 +97,12 @@ TEST_F(SearchAreasTest, PagesPastTheMaskBlockAreNeverInside) {
 }
 
 TEST_F(SearchAreasTest, FormatsBeforeTwoHaveNoExtraValue) {
-    write(Areas({"A"}, {1}, 1));
+    Record old = Areas({"A"}, {1}, 1, 0x01020304);
+    old.trailing = true;
+    write(old);
     SearchAreas areas;
     ASSERT_EQ(areas.ReadFromDocument(file), 1);
-    EXPECT_EQ(areas.Extra(), 0u);
+    EXPECT_EQ(areas.Extra(), 0u) << "format 1 has no extra value, whatever follows";
     write(Areas({"A"}, {1}, 2, 0x01020304));
     ASSERT_EQ(areas.ReadFromDocument(file), 1);
     EXPECT_EQ(areas.Extra(), 0x01020304u);

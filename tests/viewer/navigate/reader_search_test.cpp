@@ -133,6 +133,18 @@ TEST_F(ReaderSearchTest, RepeatingAQueryKeepsOneHistoryEntryAndTheNewestComesFir
     EXPECT_EQ(search().History(), (std::vector<std::string>{"tabulka", "video", "tabulka"}));
 }
 
+// Another program asks by WM_COPYDATA: the query and its flags (1 = titles only); the answer is the
+// number of pages found, shown in the results.
+TEST_F(ReaderSearchTest, ACopyDataRequestSearchesAndShowsThePagesFound) {
+    std::string query = "video";
+    COPYDATASTRUCT data{1, static_cast<DWORD>(query.size() + 1), query.data()};
+    EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 1) << "the title 'Video'";
+    EXPECT_EQ(titles(), std::vector<std::string>{"Video"});
+    EXPECT_EQ(shownPage(), 7);
+    data.dwData = 0;
+    EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 2) << "titles and text";
+}
+
 TEST_F(ReaderSearchTest, TheCloseButtonEndsTheResults) {
     EXPECT_EQ(search().SearchFor("video", 0), 2) << "'Video' and the page that names it";
     ASSERT_NE(search().ResultsWindow(), nullptr);

@@ -210,10 +210,12 @@ int ReaderSearch::RunAndShow(bool quiet) {
         if (!quiet) ShowTextBox(GetMainWindow(), LocalizedText(kNothingFoundN), kResultsTitleN, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    if (!ensureResultsWindow()) return static_cast<int>(rows_.size());
+    // The pages found, also when the list cannot show them all.
+    const auto found = static_cast<int>(rows_.size());
+    if (!ensureResultsWindow()) return found;
     fillResultsWindow();
     ActivateResult(0);
-    return static_cast<int>(rows_.size());
+    return found;
 }
 
 int ReaderSearch::SearchFor(const std::string& text, uint32_t flags) {

@@ -291,6 +291,35 @@ TEST_F(SearchRunTest, WordFormsCanBeChosenOnlyWhenAMemberHasAnIndex) {
     }
 }
 
+// A results list holds 64 KB: rows of a 7-byte header, the title and its end. 260 pages titled with
+// 255 characters do not all fit; the rows that fit are listed and the warning says how many.
+TEST(SearchResultsLimit, RowsPastTheListsBlockAreLeftOutWithAWarning) {
+    winplat::test::Harness harness(open_fixture::smallScreen());
+    lect32::ReaderContext context;
+    vazazi_test::ScratchFolder scratch;
+    REQUIRE_DOCUMENT_WRITER();
+    std::string names, pages;
+    for (int n = 0; n < 260; ++n) {
+        std::string title = "hrad " + std::to_string(1000 + n) + " ";
+        title.append(255 - title.size(), 'x');
+        names += std::string(n ? ", " : "") + "\"" + std::to_string(n) + "\": \"" + title + "\"";
+        pages += std::string(n ? ", " : "") + "{\"rows\": [{\"text\": \"text\"}]}";
+    }
+    ASSERT_TRUE(open_fixture::build(scratch, "dlouhe", "{\"name\": \"dlouhe\", \"names\": {" + names +
+                                                          "}, \"pages\": [" + pages + "]}"));
+    ASSERT_TRUE(running_reader::Start(scratch, harness, "dlouhe.lcn"));
+    const size_t fit = 65535 / (7 + 255 + 1);  // 249
+    harness.answerMessageBox(Cp("Příliš mnoho položek ve výsledku hledání, bude zobrazeno jenom prvních ") +
+                                 std::to_string(fit) + Cp(" položek"),
+                             IDOK);
+    EXPECT_EQ(lect32::GetReaderSearch().SearchFor("hrad", 1), 260);
+    EXPECT_EQ(lect32::GetReaderSearch().Results().size(), fit);
+    ASSERT_NE(lect32::GetReaderSearch().ResultsWindow(), nullptr);
+    EXPECT_EQ(SendDlgItemMessageA(lect32::GetReaderSearch().ResultsWindow(), 1000, LB_GETCOUNT, 0, 0),
+              static_cast<LRESULT>(fit));
+    running_reader::End(harness);
+}
+
 TEST(SearchResultsCaption, CzechPluralsByCount) {
     const std::vector<std::pair<uint32_t, std::string>> cases = {
         {1, "Výsledek hledání (1 nalezená stránka)"},   {2, "Výsledek hledání (2 nalezené stránky)"},

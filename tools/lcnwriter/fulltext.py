@@ -69,11 +69,23 @@ def words(text):
     return found
 
 
+def _no_search(own, defaults):
+    """Whether a page's style, merged over the defaults, keeps it out of searches: the byte
+    counts only where its group flag (0x100) is set, the page's own before the defaults'."""
+    for style in (own, defaults):
+        if style.get("flags", 0) & 0x100:
+            return style.get("noSearch", 0) != 0
+    return False
+
+
 def page_words(d):
     """{word: set of pages} of the rows of every page of a description."""
     pages = {}
     for n, p in enumerate(d.get("pages", [])):
         number = p.get("number", n)
+        # A page kept out of searches is kept out of the index too.
+        if _no_search(p.get("style") or {}, d.get("pageDefaults") or {}):
+            continue
         for r in p.get("rows", []):
             for w in words(plain(r.get("text", ""))):
                 if len(w) >= 2:

@@ -20,6 +20,7 @@
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "navigate/program_pages.h"
+#include "navigate/reader_search.h"
 #include "navigate/search_hit_list.h"
 #include "navigate/search_query.h"
 #include "navigate/stacked_popups.h"
@@ -66,6 +67,8 @@ struct NavigateParts {
     // The pages of the open document for the chrome's page window, and the commands' targets over
     // the navigation, as the wiring makes them.
     DocumentPages documentPages{program.openDocument};
+    // The search behind Ctrl+F, F3 and Ctrl+F3, its results and their dialog.
+    ReaderSearch search;
     NavigationCommandTargets navigationTargets{navigation};
 };
 

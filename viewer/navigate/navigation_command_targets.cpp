@@ -1,7 +1,10 @@
 #include "navigate/navigation_command_targets.h"
 
 #include "navigate/navigation_kernel.h"
+#include "navigate/main_commands.h"
 #include "navigate/program_printing.h"
+#include "navigate/reader_search.h"
+#include "shell/command_states.h"
 #include "resources/lect32_ids.h"
 #include "shell/command_states.h"
 
@@ -20,7 +23,8 @@ bool NavigationCommandTargets::Offers(UINT command) const {
     return command == kBack || command == kHome || command == kFullHistory || command == res::kCommandPrint ||
            (command >= kNextPage && command <= kParentPage) || command == res::kCommandFontSize ||
            command == res::kCommandDocumentInfo || command == res::kCommandAbout || command == kCommandNextPane ||
-           command == kCommandPreviousPane;
+           command == kCommandPreviousPane || command == res::kCommandSearch || command == res::kCommandFindNext ||
+           command == kCommandFindPrevious;
 }
 
 void NavigationCommandTargets::GoBack() { kernel_.GoBack(); }
@@ -36,6 +40,14 @@ size_t NavigationCommandTargets::HistoryCount() const {
     const int16_t count = kernel_.History().GetCount();
     return count > 0 ? static_cast<size_t>(count) : 0;
 }
+
+void NavigationCommandTargets::ShowSearch() {
+    GetReaderSearch().RunSearchDialog();
+    UpdateCommandStates();
+}
+void NavigationCommandTargets::NextSearchHit() { GetReaderSearch().ActivateResult(kNextResult); }
+void NavigationCommandTargets::PreviousSearchHit() { GetReaderSearch().ActivateResult(kPreviousResult); }
+bool NavigationCommandTargets::FindNextAvailable() const { return !GetReaderSearch().Results().empty(); }
 
 bool NavigationCommandTargets::CloseTopPopup() { return kernel_.CloseTopPopup(); }
 

@@ -29,6 +29,11 @@ public:
     void ShowDocumentInfo() override;
     void NextPane() override;
     void PreviousPane() override;
+    // The reader's search: the dialog, and the next or previous page found.
+    void ShowSearch() override;
+    void NextSearchHit() override;
+    void PreviousSearchHit() override;
+    bool FindNextAvailable() const override;
 
 private:
     NavigationKernel& kernel_;

@@ -13,6 +13,7 @@
 #include "navigate/first_document.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
+#include "navigate/reader_search.h"
 #include "navigate/navigation_command_targets.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/navigation_messages.h"
@@ -167,6 +168,10 @@ void WireReader() {
     SetCommandTargets(&NavigatePartsInForce().navigationTargets);
     ProgramNavigation().History().onHistoryChanged = UpdateBackHomeStates;
     services.onCommand = OnMainCommand;
+    // Another program's search request (WM_COPYDATA): run quietly, the pages found shown.
+    services.searchRequest = [](const std::string& query, DWORD flags) -> LRESULT {
+        return GetReaderSearch().SearchFor(query, flags);
+    };
     services.updateCommandStates = UpdateCommandStates;
     services.enableMenuItems = EnableMenuItems;
     services.documentOpen = [] { return Program().openDocument.IsOpen(); };

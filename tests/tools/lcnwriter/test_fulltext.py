@@ -30,6 +30,20 @@ class Words(unittest.TestCase):
         self.assertEqual(fulltext.page_words(d), {b"Praha": {0}, b"praha": {0, 7}})
 
 
+    def test_pages_kept_out_of_searches_are_kept_out_of_the_index(self):
+        row = {"rows": [{"text": "Praha"}]}
+        cases = [
+            ({"style": {"flags": 0x100, "noSearch": 1}}, {}, set()),
+            ({"style": {"flags": 0x100, "noSearch": 0}}, {"flags": 0x100, "noSearch": 1}, {0}),
+            ({"style": {"noSearch": 1}}, {}, {0}),  # the byte is not stored without its flag
+            ({}, {"flags": 0x100, "noSearch": 1}, set()),
+            ({}, {"noSearch": 1}, {0}),
+        ]
+        for page, defaults, pages in cases:
+            d = {"pageDefaults": defaults, "pages": [dict(row, **page)]}
+            self.assertEqual(fulltext.page_words(d).get(b"Praha", set()), pages, (page, defaults))
+
+
 class Entries(unittest.TestCase):
     def test_stems_gather_the_pages_of_their_words(self):
         pages = {b"hradu": {1}, b"hradem": {2, 3}, b"les": {4}}

@@ -1,0 +1,332 @@
+// The search run over documents made by the document writer, in the running reader: the index and
+// the reading of pages agree, pages kept out of searches are skipped, word forms, case, phrases,
+// page titles, the current page, Stop, and the results sorted by title.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "navigate/navigate_parts.h"
+#include "navigate/reader_search.h"
+#include "navigate/search_area_union.h"
+#include "navigate/search_folding.h"
+#include "navigate/search_run.h"
+#include "running_reader.h"
+#include "support/tool_runner.h"
+#include "winplat/cp1250.h"
+
+namespace {
+
+using Hits = std::set<std::pair<uint8_t, uint16_t>>;  // member, page
+
+// Member 0 "kniha" (its index beside it, areas "Úvod" on pages 0-1 and "Řeky" on page 3) links
+// member 1 "druhy" (no index, area "Úvod" on page 1). Page 2 of "kniha" keeps itself out of
+// searches.
+constexpr char kBook[] = R"({"name": "kniha", "title": "Kniha",
+  "names": {"0": "Úvod", "1": "Hrady", "2": "Tajné", "3": "#TOOLTIP#Toky", "4": "Alfa"},
+  "links": ["druhy.lcn"],
+  "fullTextIndex": {"language": 1029, "stems": false},
+  "searchAreas": {"names": ["Úvod", "Řeky"], "pages": {"0": [0], "1": [0], "3": [1]}},
+  "pages": [
+    {"rows": [{"text": "Praha je hlavní město a leží na řece Vltavě."}]},
+    {"rows": [{"text": "Hrad stojí nad řekou, hrady jsou staré."}]},
+    {"style": {"flags": 256, "noSearch": 1}, "rows": [{"text": "Praha tajná a hrad."}]},
+    {"rows": [{"text": "Vltava teče Prahou a pod hradem."}]},
+    {"rows": [{"text": "PRAHA malá, řeka Vltava."}]}]})";
+constexpr char kOther[] = R"({"name": "druhy", "title": "Druhý",
+  "names": {"0": "Brno", "1": "Cesta do Prahy"},
+  "searchAreas": {"names": ["Úvod"], "pages": {"1": [0]}},
+  "pages": [
+    {"rows": [{"text": "Brno není Praha, ale hrad má."}]},
+    {"rows": [{"text": "Cesta vede přes řeku k městu."}]}]})";
+
+std::string Cp(const std::string& utf8) { return winplat::cp1250::fromUtf8(utf8); }
+
+class SearchRunTest : public ::testing::Test {
+protected:
+    SearchRunTest() : harness(open_fixture::smallScreen()) {}
+    void SetUp() override {
+        REQUIRE_DOCUMENT_WRITER();
+        ASSERT_TRUE(open_fixture::build(scratch, "druhy", kOther));
+        ASSERT_TRUE(open_fixture::build(scratch, "kniha", kBook));
+        ASSERT_TRUE(std::filesystem::exists(scratch.host("kniha.ful")));
+        ASSERT_TRUE(running_reader::Start(scratch, harness, "kniha.lcn"));
+        ASSERT_EQ(parts().program.linkedDocuments.GetMemberCount(), 2);
+    }
+    void TearDown() override {
+        running_reader::End(harness);
+        lect32::SetFolding(0);
+    }
+
+    static lect32::NavigateParts& parts() { return lect32::NavigatePartsInForce(); }
+
+    lect32::SearchRun run() {
+        lect32::NavigateParts& p = parts();
+        return lect32::SearchRun(p.program.linkedDocuments, p.documentPages, p.searchQuery, p.searchHits, p.lemmatizer,
+                                 &p.program.searchAreaUnion);
+    }
+
+    Hits hits() const {
+        Hits out;
+        lect32::SearchHitList& list = parts().searchHits;
+        for (uint16_t i = 0; i < list.GetCount(); ++i) {
+            lect32::SearchHit hit;
+            if (list.GetAt(i, hit)) out.insert({hit.document, hit.page});
+        }
+        return out;
+    }
+
+    // The query (UTF-8) run over all pages; the hits.
+    Hits search(const std::string& query, lect32::SearchSettings settings = {}, int* result = nullptr) {
+        settings.query = Cp(query);
+        lect32::RecordingProgress progress;
+        const int done = run().Run(settings, progress, nullptr, true, shown);
+        if (result) *result = done;
+        return hits();
+    }
+
+    static lect32::SearchSettings Plain() {
+        lect32::SearchSettings settings;
+        settings.wordForms = 0;
+        settings.indexAvailable = 1;
+        return settings;
+    }
+
+    winplat::test::Harness harness;
+    lect32::ReaderContext context;
+    vazazi_test::ScratchFolder scratch;
+    lect32::ShownPage shown;
+};
+
+struct QueryCase {
+    const char* query;
+    Hits expected;
+};
+
+const std::vector<QueryCase> kQueries = {
+    {"praha", {{0, 0}, {0, 4}, {1, 0}}},
+    {"PRAHA", {{0, 0}, {0, 4}, {1, 0}}},
+    {"hrad*", {{0, 1}, {0, 3}, {1, 0}}},
+    {"hrad", {{0, 1}, {1, 0}}},
+    {"praha OR hrad", {{0, 0}, {0, 1}, {0, 4}, {1, 0}}},
+    {"praha AND hrad", {{1, 0}}},
+    {"praha NOT brno", {{0, 0}, {0, 4}}},
+    {"vltava AND (praha OR prahou)", {{0, 3}, {0, 4}}},
+    {"nikde", {}},
+};
+
+TEST_F(SearchRunTest, TheIndexAndTheReadingOfPagesFindTheSamePages) {
+    for (const QueryCase& c : kQueries) {
+        int result = -1;
+        EXPECT_EQ(search(c.query, Plain(), &result), c.expected) << c.query << " (index for member 0)";
+        EXPECT_EQ(result, lect32::kRunDone);
+    }
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    for (const QueryCase& c : kQueries)
+        EXPECT_EQ(search(c.query, Plain()), c.expected) << c.query << " (every page read)";
+}
+
+TEST_F(SearchRunTest, APageThatKeepsItselfOutOfSearchesIsNeverFound) {
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    EXPECT_FALSE(search("tajná", Plain()).contains({0, 2}));
+    EXPECT_TRUE(search("tajná", Plain()).empty());
+}
+
+TEST_F(SearchRunTest, CaseIsKeptOnlyWhenAsked) {
+    lect32::SearchSettings settings = Plain();
+    settings.caseSensitive = 1;
+    EXPECT_EQ(search("PRAHA", settings), (Hits{{0, 4}}));
+    EXPECT_EQ(search("Praha", settings), (Hits{{0, 0}, {1, 0}}));
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    EXPECT_EQ(search("PRAHA", settings), (Hits{{0, 4}}));
+    settings.caseSensitive = 0;
+    EXPECT_EQ(search("PRAHA", settings), (Hits{{0, 0}, {0, 4}, {1, 0}}));
+}
+
+TEST_F(SearchRunTest, APhraseMustStandWholeOnThePage) {
+    // "Praha je" stands on page 0 only; the index knows both words on page 0 alone too, but
+    // "hrad stojí" and "stojí hrad" differ only in order.
+    EXPECT_EQ(search("\"hrad stojí\"", Plain()), (Hits{{0, 1}}));
+    EXPECT_EQ(search("\"stojí hrad\"", Plain()), Hits{});
+    EXPECT_EQ(search("\"praha je\" OR brno", Plain()), (Hits{{0, 0}, {1, 0}}));
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    EXPECT_EQ(search("\"hrad stojí\"", Plain()), (Hits{{0, 1}}));
+    EXPECT_EQ(search("\"stojí hrad\"", Plain()), Hits{});
+}
+
+TEST_F(SearchRunTest, AShortWordInAPhraseFallsBackToReadingEveryPhraseAndWord) {
+    // "je" ending a phrase is too short for the index: the reading of pages takes the whole
+    // query, both phrases and the word, instead of the first phrase alone.
+    lect32::SearchRun runner = run();
+    lect32::SearchSettings settings = Plain();
+    settings.query = Cp("\"praha je\" AND \"hlavní město\" AND vltavě");
+    lect32::RecordingProgress progress;
+    EXPECT_EQ(runner.Run(settings, progress, nullptr, true), lect32::kRunDone);
+    EXPECT_TRUE(runner.ForcedSequential());
+    EXPECT_EQ(hits(), (Hits{{0, 0}}));
+    settings.query = Cp("\"praha je\" AND \"hlavní hrad\"");
+    EXPECT_EQ(runner.Run(settings, progress, nullptr, true), lect32::kRunDone);
+    EXPECT_EQ(hits(), Hits{}) << "the second phrase must hold as well";
+}
+
+TEST_F(SearchRunTest, WordFormsFindEveryFormOfTheWordByIndexAndByReading) {
+    if (!MLIB_BUILT) GTEST_SKIP() << "libmlib.so was not built: libhunspell-dev is not installed";
+    if (!std::filesystem::exists("/usr/share/hunspell/cs_CZ.dic")) GTEST_SKIP() << "hunspell-cs is not installed";
+    std::string program = "C:" PROGRAM_FOLDER "/lect32.exe";
+    std::replace(program.begin(), program.end(), '/', '\\');
+    winplat::testing::setModulePath(nullptr, program);
+    lect32::SearchSettings settings = Plain();
+    settings.wordForms = 0;
+    EXPECT_EQ(search("řeka", settings), (Hits{{0, 4}})) << "without word forms the word as written";
+    settings.wordForms = 1;
+    const Hits forms = {{0, 0}, {0, 1}, {0, 4}, {1, 1}};  // řece, řekou, řeka; řeku
+    // The index written with stems answers for member 0.
+    const std::filesystem::path description = scratch.host("kniha.json");
+    std::string stemmed = kBook;
+    stemmed.replace(stemmed.find("\"stems\": false"), 14, "\"stems\": true");
+    std::ofstream(description) << stemmed;
+    ASSERT_TRUE(tool_runner::run(std::string("LCNWRITER_STEMMER=") + LCNSTEM_PATH + " " PYTHON_EXECUTABLE " -B " LCNWRITER_DIR
+                                 " build " + tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host(""))));
+    EXPECT_EQ(search("řeka", settings), forms) << "index with stems";
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    EXPECT_EQ(search("řeka", settings), forms) << "every page read";
+    EXPECT_EQ(search("řek*", settings), (Hits{{0, 1}, {0, 4}, {1, 1}})) << "a word with a star is not stemmed";
+    winplat::testing::clearModulePaths();
+}
+
+TEST_F(SearchRunTest, TitlesOnlyAndTheCurrentPage) {
+    lect32::SearchSettings settings = Plain();
+    settings.scope = lect32::kScopeTitles;
+    EXPECT_EQ(search("hrady", settings), (Hits{{0, 1}}));
+    EXPECT_EQ(search("cesta OR alfa", settings), (Hits{{0, 4}, {1, 1}}));
+    EXPECT_EQ(search("praha", settings), Hits{}) << "'Prahy' in a title is another word";
+    settings.scope = lect32::kScopeCurrentPage;
+    shown = {4, 0};
+    EXPECT_EQ(search("praha", settings), (Hits{{0, 4}}));
+    shown = {1, 1};
+    EXPECT_EQ(search("praha", settings), Hits{});
+    shown = {0, 1};
+    EXPECT_EQ(search("praha", settings), (Hits{{1, 0}}));
+}
+
+TEST_F(SearchRunTest, StopInTheProgressWindowEndsTheRunWithoutHits) {
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    lect32::SearchSettings settings = Plain();
+    settings.query = "praha";
+    lect32::RecordingProgress progress;
+    EXPECT_EQ(run().Run(settings, progress, nullptr, true), lect32::kRunDone);
+    EXPECT_EQ(progress.textId, lect32::kSearchingText);
+    EXPECT_EQ(progress.range, 5u + 2u - 1u) << "one step per page of both members, less one";
+    EXPECT_EQ(progress.position, 7u);
+    EXPECT_FALSE(progress.open);
+    for (uint32_t stop : {1u, 4u, 7u}) {
+        lect32::RecordingProgress stopping;
+        stopping.stopAt = stop;
+        EXPECT_EQ(run().Run(settings, stopping, nullptr, true), lect32::kRunRefused) << stop;
+        EXPECT_EQ(stopping.position, stop);
+        EXPECT_TRUE(hits().empty());
+        EXPECT_FALSE(stopping.open);
+    }
+    EXPECT_EQ(parts().program.linkedDocuments.GetActiveMember(), 0) << "the document shown is active again";
+}
+
+TEST_F(SearchRunTest, AnIndexedMemberCountsTenForTheProgress) {
+    lect32::SearchSettings settings = Plain();
+    settings.query = "praha";
+    lect32::RecordingProgress progress;
+    progress.stopAt = 10;
+    EXPECT_EQ(run().Run(settings, progress, nullptr, true), lect32::kRunRefused);
+    EXPECT_EQ(progress.range, 10u + 2u - 1u);
+}
+
+TEST_F(SearchRunTest, SearchAreasLimitTheRunInEveryMember) {
+    const lect32::SearchAreaUnion& areas = parts().program.searchAreaUnion;
+    ASSERT_EQ(areas.Names(), (std::vector<std::string>{Cp("Úvod"), Cp("Řeky")})) << "'Úvod' of both is one row";
+    lect32::SearchSettings settings = Plain();
+    settings.areasOn = 1;
+    settings.selectedAreas = {1, 0};
+    EXPECT_EQ(search("praha OR hrad OR cesta", settings), (Hits{{0, 0}, {0, 1}, {1, 1}}));
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    EXPECT_EQ(search("praha OR hrad OR cesta", settings), (Hits{{0, 0}, {0, 1}, {1, 1}}));
+    settings.selectedAreas = {0, 1};
+    EXPECT_EQ(search("praha OR vltava", settings), (Hits{{0, 3}}));
+    settings.selectedAreas = {0, 0};
+    EXPECT_EQ(search("praha", settings), Hits{});
+}
+
+TEST_F(SearchRunTest, ResultsAreSortedByTitleWithoutTheTipMark) {
+    search("praha OR hrad OR vltava OR cesta", Plain());
+    lect32::NavigateParts& p = parts();
+    const auto rows = lect32::SortedSearchResults(p.searchHits, p.program.linkedDocuments, p.documentPages);
+    std::vector<std::string> titles;
+    for (const auto& row : rows) titles.push_back(row.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Alfa", "Brno", Cp("Cesta do Prahy"), "Hrady", "Toky",
+                                                Cp("Úvod")}));
+    const auto hitOf = [&](const std::string& title) {
+        for (const auto& row : rows)
+            if (row.title == title) return row.hit;
+        return 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(hitOf("Toky"), 3u << 16 | 0u);
+    EXPECT_EQ(hitOf(Cp("Cesta do Prahy")), 1u << 16 | 1u);
+    EXPECT_EQ(p.program.linkedDocuments.GetActiveMember(), 0);
+}
+
+TEST_F(SearchRunTest, WordFormsCanBeChosenOnlyWhenAMemberHasAnIndex) {
+    lect32::ReaderSearch& search = lect32::GetReaderSearch();
+    search.Settings().wordForms = 1;
+    for (const bool indexed : {true, false}) {
+        if (!indexed) std::filesystem::remove(scratch.host("kniha.ful"));
+        harness.expectDialog("SEARCHTEXTDLG").call([indexed](HWND dialog) {
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, 402)) != FALSE, indexed);
+            EXPECT_EQ(IsDlgButtonChecked(dialog, 402) == BST_CHECKED, indexed);
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, 401)) != FALSE, !indexed) << "case goes with word forms";
+        }).key(VK_ESCAPE);
+        EXPECT_FALSE(search.RunSearchDialog());
+    }
+}
+
+// A results list holds 64 KB: rows of a 7-byte header, the title and its end. 260 pages titled with
+// 255 characters do not all fit; the rows that fit are listed and the warning says how many.
+TEST(SearchResultsLimit, RowsPastTheListsBlockAreLeftOutWithAWarning) {
+    winplat::test::Harness harness(open_fixture::smallScreen());
+    lect32::ReaderContext context;
+    vazazi_test::ScratchFolder scratch;
+    REQUIRE_DOCUMENT_WRITER();
+    std::string names, pages;
+    for (int n = 0; n < 260; ++n) {
+        std::string title = "hrad " + std::to_string(1000 + n) + " ";
+        title.append(255 - title.size(), 'x');
+        names += std::string(n ? ", " : "") + "\"" + std::to_string(n) + "\": \"" + title + "\"";
+        pages += std::string(n ? ", " : "") + "{\"rows\": [{\"text\": \"text\"}]}";
+    }
+    ASSERT_TRUE(open_fixture::build(scratch, "dlouhe", "{\"name\": \"dlouhe\", \"names\": {" + names +
+                                                          "}, \"pages\": [" + pages + "]}"));
+    ASSERT_TRUE(running_reader::Start(scratch, harness, "dlouhe.lcn"));
+    const size_t fit = 65535 / (7 + 255 + 1);  // 249
+    harness.answerMessageBox(Cp("Příliš mnoho položek ve výsledku hledání, bude zobrazeno jenom prvních ") +
+                                 std::to_string(fit) + Cp(" položek"),
+                             IDOK);
+    EXPECT_EQ(lect32::GetReaderSearch().SearchFor("hrad", 1), 260);
+    EXPECT_EQ(lect32::GetReaderSearch().Results().size(), fit);
+    ASSERT_NE(lect32::GetReaderSearch().ResultsWindow(), nullptr);
+    EXPECT_EQ(SendDlgItemMessageA(lect32::GetReaderSearch().ResultsWindow(), 1000, LB_GETCOUNT, 0, 0),
+              static_cast<LRESULT>(fit));
+    running_reader::End(harness);
+}
+
+TEST(SearchResultsCaption, CzechPluralsByCount) {
+    const std::vector<std::pair<uint32_t, std::string>> cases = {
+        {1, "Výsledek hledání (1 nalezená stránka)"},   {2, "Výsledek hledání (2 nalezené stránky)"},
+        {3, "Výsledek hledání (3 nalezené stránky)"},   {4, "Výsledek hledání (4 nalezené stránky)"},
+        {5, "Výsledek hledání (5 nalezených stránek)"}, {0, "Výsledek hledání (0 nalezených stránek)"},
+    };
+    for (const auto& [count, caption] : cases) EXPECT_EQ(lect32::SearchResultsCaption(count), Cp(caption)) << count;
+}
+
+}  // namespace

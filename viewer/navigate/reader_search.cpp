@@ -1,0 +1,326 @@
+// The reader's search behind its commands: the dialog, the run, the results dialog and the marks.
+#include "navigate/reader_search.h"
+
+#include <algorithm>
+
+#include "navigate/command_targets.h"
+#include "navigate/full_text_index.h"
+#include "navigate/lemmatizer.h"
+#include "navigate/stem_search.h"
+#include "navigate/text_buffer_search.h"
+#include "navigate/navigate_parts.h"
+#include "navigate/search_folding.h"
+#include "page/view/view_search.h"
+#include "page/window/page_window.h"
+#include "shell/chrome_page_window.h"
+#include "shell/main_window.h"
+#include "shell/message_texts.h"
+#include "shell/reader_startup.h"
+#include "store/strings/text_slots.h"
+#include "winplat/controls.h"
+#include "winplat/dialogs.h"
+#include "winplat/module.h"
+#include "winplat/refusal.h"
+#include "winplat/user.h"
+#include "winplat/window_state.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: search");
+constexpr char kSearchDialog[] = "SEARCHTEXTDLG";
+constexpr char kResultsDialog[] = "SEARCHVIEW";
+constexpr int kQueryCombo = 101;
+constexpr int kScopeRadio = 301;  // 301-303 by scope
+constexpr int kCaseCheck = 401;
+constexpr int kWordFormsCheck = 402;
+constexpr int kResultsList = 1000;
+constexpr uint32_t kPageRefHeader = 7;
+constexpr uint32_t kPageRefBlock = 0xFFFF;
+constexpr int kEmptyQueryText = 4;     // 3304
+constexpr int kWarningCaptionN = 6;    // 3306
+constexpr int kNothingFoundN = 5;      // 3305
+constexpr int kResultsTitleN = 2;      // 3302
+constexpr int kErrorCaptionN = 3;      // 3303
+
+class BoxMessages final : public SearchMessages {
+public:
+    bool OfferSequential() override {
+        return ShowTextBox(GetMainWindow(), LocalizedText(kPhraseFallbackText - kLocalizedTextBase), kWarningCaptionN,
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+    void Tell(int textId, int captionId) override {
+        ShowTextBox(GetMainWindow(), LocalizedText(textId - kLocalizedTextBase), captionId - kLocalizedTextBase,
+                    MB_OK | MB_ICONEXCLAMATION);
+    }
+};
+
+HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
+
+// ---- the search dialog
+
+void EnableCaseByWordForms(HWND dialog) {
+    const bool forms = IsDlgButtonChecked(dialog, kWordFormsCheck) == BST_CHECKED &&
+                       IsWindowEnabled(GetDlgItem(dialog, kWordFormsCheck));
+    if (forms) CheckDlgButton(dialog, kCaseCheck, BST_UNCHECKED);
+    EnableWindow(GetDlgItem(dialog, kCaseCheck), !forms);
+}
+
+void SetUpSearchDialog(HWND dialog, ReaderSearch& search) {
+    winplat::user::attachWindowState(dialog, winplat::user::borrowedState(search));
+    const SearchSettings& s = search.Settings();
+    const HWND combo = GetDlgItem(dialog, kQueryCombo);
+    SendMessageA(combo, CB_LIMITTEXT, 255, 0);
+    const auto& history = search.History();
+    for (auto it = history.rbegin(); it != history.rend(); ++it)
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(it->c_str()));
+    SetWindowTextA(combo, s.query.c_str());
+    SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    CheckRadioButton(dialog, kScopeRadio, kScopeRadio + 2, kScopeRadio + std::min<int>(s.scope, 2));
+    CheckDlgButton(dialog, kCaseCheck, s.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, kWordFormsCheck, s.wordForms && s.indexAvailable ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(GetDlgItem(dialog, kWordFormsCheck), s.indexAvailable != 0);
+    EnableCaseByWordForms(dialog);
+    SetFocus(combo);
+}
+
+void FinishSearchDialog(HWND dialog) {
+    const std::shared_ptr<ReaderSearch> search = winplat::user::windowState<ReaderSearch>(dialog);
+    if (!search) return;
+    char text[256] = {};
+    GetWindowTextA(GetDlgItem(dialog, kQueryCombo), text, sizeof text);
+    if (text[0] == 0) {
+        ShowTextBox(dialog, LocalizedText(kEmptyQueryText), kWarningCaptionN, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    SearchSettings& s = search->Settings();
+    s.query = text;
+    s.scope = 0;
+    for (int k = 0; k < 3; ++k)
+        if (IsDlgButtonChecked(dialog, kScopeRadio + k) == BST_CHECKED) s.scope = static_cast<uint8_t>(k);
+    s.caseSensitive = IsDlgButtonChecked(dialog, kCaseCheck) == BST_CHECKED;
+    if (IsWindowEnabled(GetDlgItem(dialog, kWordFormsCheck)))
+        s.wordForms = IsDlgButtonChecked(dialog, kWordFormsCheck) == BST_CHECKED;
+    search->Remember(s.query);
+    EndDialog(dialog, IDOK);
+}
+
+INT_PTR CALLBACK SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: SetUpSearchDialog(dialog, *reinterpret_cast<ReaderSearch*>(lParam)); return FALSE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK: FinishSearchDialog(dialog); return TRUE;
+                case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+                case kWordFormsCheck: EnableCaseByWordForms(dialog); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+// ---- the results dialog
+
+bool fillingResults = false;
+
+INT_PTR CALLBACK ResultsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDCANCEL) {
+                GetReaderSearch().CloseResults();
+                return TRUE;
+            }
+            if (LOWORD(wParam) == kResultsList && !fillingResults &&
+                (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK)) {
+                const auto row = SendDlgItemMessageA(dialog, kResultsList, LB_GETCURSEL, 0, 0);
+                if (row >= 0) GetReaderSearch().ActivateResult(static_cast<int>(row));
+                return TRUE;
+            }
+            return FALSE;
+        default: return FALSE;
+    }
+}
+
+// The terms a page marks: the words outside phrases, then the phrases; a finder over them.
+struct MarkTerms {
+    std::vector<std::span<const uint8_t>> text;
+    QueryWords words;
+};
+
+MarkTerms TermsToMark(const SearchQuery& query, bool stems) {
+    MarkTerms terms;
+    const TermList& words = query.words();
+    for (uint16_t k = 0; k < words.GetCount(); ++k) {
+        const uint8_t flags = words.GetFlags(k);
+        if (flags & kTermInPhrase) continue;
+        const bool stemmed = stems && !(flags & kTermMayEndInsideWord);
+        terms.text.push_back(stemmed ? query.stems().GetTerm(k) : words.GetTerm(k));
+        terms.words.flags.push_back(stemmed ? flags : static_cast<uint8_t>(flags | QueryWords::kNotStemmed));
+    }
+    for (uint16_t k = 0; k < query.phrases().GetCount(); ++k) {
+        terms.text.push_back(query.phrases().GetTerm(k));
+        terms.words.flags.push_back(query.phrases().GetFlags(k) | QueryWords::kNotStemmed);
+    }
+    return terms;
+}
+
+}  // namespace
+
+ReaderSearch& GetReaderSearch() { return NavigatePartsInForce().search; }
+
+ReaderSearch::ReaderSearch() = default;
+
+ReaderSearch::~ReaderSearch() {
+    if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
+}
+
+void ReaderSearch::Remember(const std::string& query) {
+    if (!history_.empty() && history_.back() == query) return;
+    history_.push_back(query);
+    if (history_.size() > kMaxHistory) history_.erase(history_.begin());
+}
+
+bool ReaderSearch::RunSearchDialog() {
+    settings_.indexAvailable = AnyMemberIndexed(NavigatePartsInForce().program.linkedDocuments) ? 1 : 0;
+    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kSearchDialog, GetMainWindow(), SearchDialogProc,
+                                           reinterpret_cast<LPARAM>(this));
+    if (answer == -1) return refuse(false, "the search dialog cannot be made");
+    if (answer != IDOK) return false;
+    return RunAndShow(false) > 0;
+}
+
+int ReaderSearch::RunAndShow(bool quiet) {
+    NavigateParts& parts = NavigatePartsInForce();
+    SearchRun run(parts.program.linkedDocuments, parts.documentPages, parts.searchQuery, parts.searchHits,
+                  parts.lemmatizer, &parts.program.searchAreaUnion);
+    BoxMessages messages;
+    ShownPage shown;
+    if (const PageWindow* page = ChromePageWindow()) shown = {page->CurrentPage(), page->Document()};
+    const int result = run.Run(settings_, progress_, &messages, quiet, shown);
+    forcedSequential_ = run.ForcedSequential();
+    if (result != kRunDone) {
+        rows_.clear();
+        return -1;
+    }
+    rows_ = SortedSearchResults(parts.searchHits, parts.program.linkedDocuments, parts.documentPages);
+    selected_ = -1;
+    if (rows_.empty()) {
+        fillResultsWindow();
+        if (!quiet) ShowTextBox(GetMainWindow(), LocalizedText(kNothingFoundN), kResultsTitleN, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    // The pages found, also when the list cannot show them all.
+    const auto found = static_cast<int>(rows_.size());
+    if (!ensureResultsWindow()) return found;
+    fillResultsWindow();
+    ActivateResult(0);
+    return found;
+}
+
+int ReaderSearch::SearchFor(const std::string& text, uint32_t flags) {
+    settings_.query = text.substr(0, 255);
+    settings_.scope = (flags & 1) ? kScopeTitles : (flags & 2) ? kScopeCurrentPage : kScopeAllPages;
+    settings_.caseSensitive = (flags & 0x10) ? 1 : 0;
+    settings_.wordForms = settings_.indexAvailable = (flags & 0x20) ? 1 : 0;
+    return std::max(0, RunAndShow(true));
+}
+
+std::string ReaderSearch::Caption() const {
+    return rows_.empty() ? LocalizedText(kResultsTitleN) : SearchResultsCaption(static_cast<uint32_t>(rows_.size()));
+}
+
+bool ReaderSearch::ensureResultsWindow() {
+    if (resultsWindow_ && IsWindow(resultsWindow_)) return true;
+    resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc, 0);
+    if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
+    SetCurrentModelessDialog(resultsWindow_);
+    ShowWindow(resultsWindow_, SW_SHOWNOACTIVATE);
+    return true;
+}
+
+// The rows into the list; a list whose 64 KB block would overflow shows the rows that fit and
+// says so.
+void ReaderSearch::fillResultsWindow() {
+    if (!resultsWindow_ || !IsWindow(resultsWindow_)) return;
+    if (rows_.empty()) {
+        CloseResults();
+        return;
+    }
+    fillingResults = true;
+    const HWND list = GetDlgItem(resultsWindow_, kResultsList);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    uint32_t used = 0;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        used += kPageRefHeader + static_cast<uint32_t>(rows_[r].title.size()) + 1;
+        if (used > kPageRefBlock) {
+            std::string warning = LocalizedText(kTooManyResultsText - kLocalizedTextBase);
+            if (const size_t at = warning.find("%i"); at != std::string::npos) warning.replace(at, 2, std::to_string(r));
+            ShowTextBox(resultsWindow_, warning, kWarningCaptionN, MB_OK | MB_ICONEXCLAMATION);
+            rows_.resize(r);
+            break;
+        }
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows_[r].title.c_str()));
+    }
+    fillingResults = false;
+    SetWindowTextA(resultsWindow_, Caption().c_str());
+}
+
+bool ReaderSearch::ActivateResult(int n) {
+    if (n == kNextResult) n = selected_ + 1;
+    else if (n == kPreviousResult) n = selected_ - 1;
+    if (n < 0 || n >= static_cast<int>(rows_.size())) return false;
+    selected_ = n;
+    const uint32_t hit = rows_[static_cast<size_t>(n)].hit;
+    Targets().GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
+    if (PageWindow* page = ChromePageWindow()) MarkHitsOnPage(*page);
+    if (resultsWindow_ && IsWindow(resultsWindow_)) {
+        fillingResults = true;
+        SendDlgItemMessageA(resultsWindow_, kResultsList, LB_SETCURSEL, static_cast<WPARAM>(n), 0);
+        fillingResults = false;
+    }
+    return true;
+}
+
+void ReaderSearch::CloseResults() {
+    rows_.clear();
+    selected_ = -1;
+    NavigatePartsInForce().searchHits.Clear();
+    if (resultsWindow_ && IsWindow(resultsWindow_)) {
+        if (CurrentModelessDialog() == resultsWindow_) SetCurrentModelessDialog(nullptr);
+        DestroyWindow(resultsWindow_);
+    }
+    resultsWindow_ = nullptr;
+}
+
+void ReaderSearch::MarkHitsOnPage(PageWindow& page) {
+    NavigateParts& parts = NavigatePartsInForce();
+    Lemmatizer& lemmatizer = parts.lemmatizer;
+    SetFolding(settings_.caseSensitive);
+    bool stems = false;
+    if (!forcedSequential_ && settings_.wordForms && lemmatizer.Load() == 1) {
+        char path[MAX_PATH] = {};
+        parts.program.linkedDocuments.GetMemberPath(page.Document(), path);
+        FullTextIndex index;
+        const uint16_t language = OpenDocumentIndex(index, path, true) ? index.GetStemLanguage() : 0;
+        stems = language != 0 && lemmatizer.OpenDictionary(language, false) == 1 &&
+                parts.searchQuery.BuildStemTerms(lemmatizer) == 1;
+    }
+    const MarkTerms terms = TermsToMark(parts.searchQuery, stems);
+    const ViewWordFinder find = [&](size_t k, std::span<const uint8_t> text, size_t from,
+                                    bool stem) -> std::optional<FoundRange> {
+        if (k >= terms.text.size()) return std::nullopt;
+        TextHit hit;
+        const uint8_t flags = terms.words.flags[k] & (kTermMayBeginInsideWord | kTermMayEndInsideWord);
+        const int found = stem ? SearchTextBufferByStems(text, terms.text[k], flags, from, &hit, lemmatizer)
+                               : SearchTextBuffer(text, terms.text[k], flags, from, &hit);
+        if (!found) return std::nullopt;
+        return FoundRange{hit.start, hit.end};
+    };
+    page.MarkFoundWords(terms.words, stems, find);
+    page.ShowFirstFoundWord();
+    lemmatizer.CloseDictionary();
+    lemmatizer.Unload();
+}
+
+}  // namespace lect32

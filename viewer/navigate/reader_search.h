@@ -1,0 +1,78 @@
+// The reader's search as its commands reach it: the search dialog (Ctrl+F, F8), the run over the
+// linked set, the pages found listed in the results dialog by title, the chosen page shown with the
+// query's words marked, and F3 / Ctrl+F3 stepping through the marked words and on to the next or
+// previous page found.
+#ifndef LECT32_NAVIGATE_READER_SEARCH_H
+#define LECT32_NAVIGATE_READER_SEARCH_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "navigate/search_run.h"
+#include "winplat/types.h"
+
+namespace lect32 {
+
+class PageWindow;
+
+// Where a results row leads: -1 the next row, -2 the previous one.
+inline constexpr int kNextResult = -1;
+inline constexpr int kPreviousResult = -2;
+
+class ReaderSearch {
+public:
+    static constexpr size_t kMaxHistory = 20;
+    static constexpr int kTooManyResultsText = 3356;
+    static constexpr int kWarningCaption = 3306;
+
+    ReaderSearch();
+    ~ReaderSearch();
+    ReaderSearch(const ReaderSearch&) = delete;
+    ReaderSearch& operator=(const ReaderSearch&) = delete;
+
+    // Ctrl+F: the dialog, then the run and its results; true when results were shown.
+    bool RunSearchDialog();
+    // The settings as the dialog left them, run: results shown (or 3305 unless quiet). The
+    // number of pages found; -1 when the run was refused or stopped.
+    int RunAndShow(bool quiet);
+    // A search asked for by another part of the reader: flag 1 titles only, else 2 the current
+    // page; 0x10 keeps case; 0x20 word forms. The number of pages found.
+    int SearchFor(const std::string& text, uint32_t flags);
+    // Shows row n's page (kNextResult / kPreviousResult step from the selected row; nothing past
+    // the ends) with the query's words marked; false when there is no such row.
+    bool ActivateResult(int n);
+    void CloseResults();
+    // The query's words marked on the page shown (and the first brought into view).
+    void MarkHitsOnPage(PageWindow& page);
+
+    SearchSettings& Settings() { return settings_; }
+    // Oldest first; the dialog lists them newest first.
+    const std::vector<std::string>& History() const { return history_; }
+    void Remember(const std::string& query);
+    const std::vector<SearchResultRow>& Results() const { return rows_; }
+    int SelectedResult() const { return selected_; }
+    std::string Caption() const;
+    HWND ResultsWindow() const { return resultsWindow_; }
+    // The progress window of the runs (a recording one until the program's own comes).
+    RecordingProgress& Progress() { return progress_; }
+
+private:
+    void fillResultsWindow();
+    bool ensureResultsWindow();
+
+    SearchSettings settings_;
+    std::vector<std::string> history_;
+    std::vector<SearchResultRow> rows_;
+    int selected_ = -1;
+    bool forcedSequential_ = false;
+    RecordingProgress progress_;
+    HWND resultsWindow_ = nullptr;
+};
+
+// The reader's one search.
+ReaderSearch& GetReaderSearch();
+
+}  // namespace lect32
+
+#endif

@@ -242,3 +242,46 @@ TEST_F(InsideIndexTest, InsideIndexIsIgnoredInASetOfSeveral) {
 }
 
 }  // namespace
+
+// The document writer's keyword index of a small document, beside it and inside it, read back
+// term for term with the pages the description gives.
+#include "viewer/shell/open_fixture.h"
+
+namespace {
+
+const char* const kWrittenIndex = R"({"name": "kniha", "title": "Kniha",
+  "pages": [{"title": "Jedna", "rows": [{"text": "a"}]}, {"title": "Dva", "rows": [{"text": "b"}]}],
+  "keywordIndex": [[{"term": "hypertext", "pages": [0, 1]}, {"term": "jeden", "pages": [1]}],
+                   [{"term": "bez stran", "pages": []}]]%s})";
+
+std::string writtenIndex(bool inside) {
+    std::string json = kWrittenIndex;
+    json.replace(json.find("%s"), 2, inside ? R"(, "inside": true)" : "");
+    return json;
+}
+
+class WrittenIndexTest : public KeywordIndexTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WrittenIndexTest, ReaderFindsTheWrittenTermsAndPages) {
+    REQUIRE_DOCUMENT_WRITER();
+    ASSERT_TRUE(open_fixture::build(scratch, "kniha", writtenIndex(GetParam())));
+    EXPECT_EQ(std::filesystem::exists(scratch.host("kniha.lix")), !GetParam());
+    lect32::LinkedDocumentSet set{openDocument};
+    set.AddMember(path("kniha.lcn"), true);
+    EXPECT_TRUE(lect32::DetectKeywordIndex(set));
+    const std::vector<KeywordEntry> entries = lect32::CollectKeywordTerms(set);
+    EXPECT_EQ(entries, (std::vector<KeywordEntry>{{"hypertext", lect32::KeywordKey(0, 0, 0)},
+                                                  {"jeden", lect32::KeywordKey(0, 0, 1)},
+                                                  {"bez stran", lect32::KeywordKey(0, 1, 0)}}));
+    const std::vector<std::vector<uint16_t>> pages = {{0, 1}, {1}, {}};
+    for (size_t i = 0; i < entries.size() && i < pages.size(); ++i) {
+        KeywordTerm term;
+        ASSERT_TRUE(lect32::ReadKeywordTerm(set, entries[i].key, term)) << i;
+        EXPECT_EQ(term.pages, pages[i]) << i;
+    }
+    EXPECT_EQ(std::filesystem::exists(scratch.host("kniha.lix")), !GetParam()) << "nothing made beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(BesideAndInside, WrittenIndexTest, ::testing::Bool());
+
+}  // namespace

@@ -276,3 +276,21 @@ TEST_F(DocumentGroupTest, WritersPackageOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// A package that cannot be written under a new name (its copy's name taken by a folder) is not
+// made at all, and the group keeps its flag and has no name.
+TEST_F(DocumentGroupTest, FailedFirstSaveMakesNoPackage) {
+    DocumentGroup group(host(), pane);
+    ASSERT_EQ(group.AddDocument(path("b.lcn"), path("a.lcn")), 1);
+    saveAs = path("novy.lnp");
+    std::filesystem::create_directory(scratch.host("novy.lnp.new"));
+    EXPECT_FALSE(group.SavePackage());
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("novy.lnp")));
+    EXPECT_TRUE(group.IsModified());
+    EXPECT_EQ(group.GetPackageName(), "");
+    EXPECT_EQ(troubles, std::vector<GroupTrouble>{GroupTrouble::NotSaved});
+}
+
+}  // namespace

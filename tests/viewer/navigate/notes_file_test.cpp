@@ -309,3 +309,35 @@ TEST(IsPathWritableTest, ProbesWithoutLeavingFiles) {
 }
 
 }  // namespace
+
+// A notes file the document writer made, read note for note, title for title and bookmark for
+// bookmark.
+#include "viewer/shell/open_fixture.h"
+
+namespace {
+
+TEST_F(NotesFileTest, WritersNotesFileReadsBack) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string json = R"({"name": "manual", "pages": [{"title": "A", "rows": [{"text": "a"}]}],
+      "notes": [{"page": 0, "text": "Úvodní poznámka", "title": "Úvod"}, {"page": 300, "text": "", "title": "Dál"}],
+      "bookmarks": [{"text": "Tabulky", "page": 258}, {"text": "Začátek", "page": 0}]})";
+    ASSERT_TRUE(open_fixture::build(scratch, "manual", json));
+    std::string text;
+    ASSERT_EQ(readNote(0, text), NoteRead::Found);
+    EXPECT_EQ(text, "\xdavodn\xed pozn\xe1mka");
+    ASSERT_EQ(readNote(300, text), NoteRead::Found);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(readNote(1, text), NoteRead::None);
+    EXPECT_EQ(title(0), "\xdavod");
+    EXPECT_EQ(title(300), "D\xe1l");
+    EXPECT_EQ(title(1), "");
+    VazaziFile notes;
+    ASSERT_EQ(notes.Open(memPath().c_str(), false), 1);
+    std::vector<Bookmark> marks;
+    ASSERT_TRUE(lect32::ReadBookmarks(notes, marks));
+    EXPECT_EQ(marks, (std::vector<Bookmark>{{"Tabulky", 258}, {"Za\xe8\xe1tek", 0}}));
+    notes.Close();
+    EXPECT_TRUE(lect32::PageHasNote(scratch.windows("manual.lcn"), 300));
+}
+
+}  // namespace

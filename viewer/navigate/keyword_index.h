@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/records/vazazi_file.h"
@@ -64,6 +65,20 @@ std::vector<KeywordEntry> CollectKeywordTerms(const LinkedDocumentSet& set);
 // The term a key names, read again from its member's index (never creating one); false when it
 // is not there.
 bool ReadKeywordTerm(const LinkedDocumentSet& set, uint32_t key, KeywordTerm& term);
+
+class DocStringTable;
+
+// What choosing a term leads to: nowhere (no reference: the list stays), straight to its one
+// page, or to a choice among its pages, each listed by its title from the term's member (pages
+// with empty titles are left out).
+struct KeywordChoice {
+    enum class Kind : uint8_t { Stay, Page, ChoosePage };
+    Kind kind = Kind::Stay;
+    uint8_t member = 0;
+    uint16_t page = 0;
+    std::vector<std::pair<std::string, uint16_t>> titledPages;
+};
+KeywordChoice ChooseKeywordTerm(DocStringTable& titles, LinkedDocumentSet& set, uint32_t key);
 
 }  // namespace lect32
 

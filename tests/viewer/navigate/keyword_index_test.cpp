@@ -285,3 +285,49 @@ TEST_P(WrittenIndexTest, ReaderFindsTheWrittenTermsAndPages) {
 INSTANTIATE_TEST_SUITE_P(BesideAndInside, WrittenIndexTest, ::testing::Bool());
 
 }  // namespace
+
+#include "store/strings/doc_string_table.h"
+
+namespace {
+
+// Choosing a term: none, one or several references; the page list titled from the term's own
+// member, pages with empty titles left out.
+TEST_F(KeywordIndexTest, ChoosingATermLeadsByItsReferences) {
+    for (const char* name : {"a.lcn", "b.lcn"}) {
+        VazaziFile file;
+        ASSERT_EQ(file.Create(path(name).c_str(), 1), 0);
+        lect32::DocStringTable names(file);
+        const std::string prefix = name[0] == 'a' ? "A" : "B";
+        for (int16_t page : {1, 3, 300}) {
+            const std::string title = prefix + std::to_string(page);
+            ASSERT_EQ(names.WriteString(page, title.c_str(), static_cast<uint8_t>(title.size())), 1);
+        }
+    }
+    writeIndex(path("a.lix"), {{0, {{"nic", {}}, {"jedna", {5}}, {"v\xed" "ce", {3, 2, 1, 300}}}}});
+    writeIndex(path("b.lix"), {{9, {{"v\xed" "ce", {1, 2, 3}}, {"mimo", {0x8000, 2}}}}});
+    ASSERT_EQ(openDocument.Open(path("a.lcn").c_str(), false), 1) << "member 0 is the open document";
+    lect32::LinkedDocumentSet set{openDocument};
+    set.AddMember(path("a.lcn"), true);
+    set.AddMember(path("b.lcn"), true);
+    lect32::DocStringTable titles(openDocument);
+    using Kind = lect32::KeywordChoice::Kind;
+    using Titled = std::vector<std::pair<std::string, uint16_t>>;
+
+    EXPECT_EQ(lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(0, 0, 0)).kind, Kind::Stay);
+    const lect32::KeywordChoice one = lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(0, 0, 1));
+    EXPECT_EQ(one.kind, Kind::Page);
+    EXPECT_EQ(one.page, 5) << "straight to its page, whatever its title";
+    const lect32::KeywordChoice several = lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(0, 0, 2));
+    EXPECT_EQ(several.kind, Kind::ChoosePage);
+    EXPECT_EQ(several.member, 0);
+    EXPECT_EQ(several.titledPages, (Titled{{"A3", 3}, {"A1", 1}, {"A300", 300}}));
+    const lect32::KeywordChoice other = lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(1, 9, 0));
+    EXPECT_EQ(other.member, 1);
+    EXPECT_EQ(other.titledPages, (Titled{{"B1", 1}, {"B3", 3}}));
+    const lect32::KeywordChoice beyond = lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(1, 9, 1));
+    EXPECT_EQ(beyond.kind, Kind::ChoosePage);
+    EXPECT_TRUE(beyond.titledPages.empty()) << "page 2 has no title, 0x8000 no string";
+    EXPECT_EQ(lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(1, 9, 2)).kind, Kind::Stay);
+}
+
+}  // namespace

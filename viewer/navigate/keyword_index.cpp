@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "navigate/linked_document_set.h"
+#include "navigate/member_strings.h"
 #include "store/containers/mem_reader.h"
 #include "store/records/companion_files.h"
+#include "store/strings/doc_string_table.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -131,6 +133,27 @@ bool ReadKeywordTerm(const LinkedDocumentSet& set, uint32_t key, KeywordTerm& te
     }
     term = std::move(terms[position]);
     return true;
+}
+
+KeywordChoice ChooseKeywordTerm(DocStringTable& titles, LinkedDocumentSet& set, uint32_t key) {
+    KeywordChoice choice;
+    choice.member = static_cast<uint8_t>(key >> 24);
+    KeywordTerm term;
+    if (!ReadKeywordTerm(set, key, term) || term.pages.empty()) return choice;
+    if (term.pages.size() == 1) {
+        choice.kind = KeywordChoice::Kind::Page;
+        choice.page = term.pages[0];
+        return choice;
+    }
+    choice.kind = KeywordChoice::Kind::ChoosePage;
+    char title[DocStringTable::kBufferSize];
+    for (const uint16_t page : term.pages) {
+        if (page > 0x7FFF) continue;  // no string number names it
+        if (ReadMemberString(titles, set, static_cast<int16_t>(page), title, choice.member) > 0) {
+            choice.titledPages.emplace_back(title, page);
+        }
+    }
+    return choice;
 }
 
 }  // namespace lect32

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "navigate/linked_document_set.h"
 #include "shell/chrome_wrappers.h"
@@ -264,6 +265,58 @@ bool PageHasNote(const std::string& documentPath, uint16_t page) {
     const bool has = notes.HasRecord(static_cast<int16_t>(page), 2);
     notes.Close();
     return has;
+}
+
+namespace {
+
+std::string memberDocument(const LinkedDocumentSet& set, uint8_t member) {
+    char path[MAX_PATH] = {};
+    set.GetMemberPath(member, path);
+    return path;
+}
+
+bool saveMemberBookmarks(const std::string& document, const std::vector<Bookmark>& marks,
+                         const NotesFolderQuestions& questions) {
+    const std::string place = PlaceNotesFile(document, questions);
+    if (place.empty()) return false;
+    NotesFileUpdate update(place);
+    return update.Begin() && update.SetBookmarks(marks) && update.Commit();
+}
+
+}  // namespace
+
+std::vector<MemberBookmark> CollectBookmarks(const LinkedDocumentSet& set) {
+    std::vector<MemberBookmark> all;
+    for (uint16_t m = 0; m < set.GetMemberCount() && m <= 0xFF; ++m) {
+        const std::string path = FindNotesFile(memberDocument(set, static_cast<uint8_t>(m)));
+        VazaziFile notes;
+        if (!set.IsMemberPresent(static_cast<int16_t>(m)) || path.empty() || notes.Open(path.c_str(), false) != 1) {
+            continue;
+        }
+        std::vector<Bookmark> marks;
+        if (ReadBookmarks(notes, marks)) {
+            for (Bookmark& b : marks) all.push_back({std::move(b.text), b.page, static_cast<uint8_t>(m)});
+        }
+        notes.Close();
+    }
+    std::stable_sort(all.begin(), all.end(), [](const MemberBookmark& a, const MemberBookmark& b) {
+        return std::tie(a.text, a.member, a.page) < std::tie(b.text, b.member, b.page);
+    });
+    return all;
+}
+
+int SaveBookmarks(const LinkedDocumentSet& set, const std::vector<MemberBookmark>& marks,
+                  const NotesFolderQuestions& questions) {
+    int failed = 0;
+    for (uint16_t m = 0; m < set.GetMemberCount() && m <= 0xFF; ++m) {
+        if (!set.IsMemberPresent(static_cast<int16_t>(m))) continue;
+        std::vector<Bookmark> own;
+        for (const MemberBookmark& b : marks) {
+            if (b.member == m) own.push_back({b.text, b.page});
+        }
+        if (!saveMemberBookmarks(memberDocument(set, static_cast<uint8_t>(m)), own, questions)) ++failed;
+    }
+    return failed;
 }
 
 bool UpdatePageNoteIndicator(const LinkedDocumentSet& set, int16_t page, uint8_t member) {

@@ -98,6 +98,23 @@ private:
 bool PageHasNote(const std::string& documentPath, uint16_t page);
 
 class LinkedDocumentSet;
+
+// A bookmark of a member of the linked set.
+struct MemberBookmark {
+    std::string text;
+    uint16_t page = 0;
+    uint8_t member = 0;
+    bool operator==(const MemberBookmark&) const = default;
+};
+// The bookmarks of every present member of the set, sorted by text (then member and page), read
+// without asking and without creating any file.
+std::vector<MemberBookmark> CollectBookmarks(const LinkedDocumentSet& set);
+// Writes each present member's bookmarks of 'marks' as its notes file's bookmark record, through
+// a renamed copy; a member whose notes file cannot be placed or written is skipped and counted.
+// The number of members not saved.
+int SaveBookmarks(const LinkedDocumentSet& set, const std::vector<MemberBookmark>& marks,
+                  const NotesFolderQuestions& questions);
+
 // Sets the tool bar's note mark for the page of the set's member now shown; whether it is set.
 bool UpdatePageNoteIndicator(const LinkedDocumentSet& set, int16_t page, uint8_t member);
 

@@ -341,3 +341,40 @@ TEST_F(NotesFileTest, WritersNotesFileReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bookmarks of two linked documents in one sorted list, each with its member; saved back each
+// into its own notes file; reading made no file.
+TEST_F(NotesFileTest, BookmarksOfTwoMembersInOneSortedListAndBackIntoTheirFiles) {
+    for (const char* name : {"a.lcn", "b.lcn"}) std::ofstream(scratch.host(name)) << "x";
+    VazaziFile open;
+    lect32::LinkedDocumentSet set{open};
+    set.AddMember(scratch.windows("a.lcn"), true);
+    set.AddMember(scratch.windows("b.lcn"), true);
+    set.AddMember(scratch.windows("gone.lcn"), false);
+    EXPECT_TRUE(lect32::CollectBookmarks(set).empty());
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("a.mem")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("b.mem")));
+
+    for (const auto& [file, marks] : {std::pair<std::string, std::vector<Bookmark>>{"a.mem", {{"Zeta", 1}, {"Alfa", 4}}},
+                                      {"b.mem", {{"Beta", 2}, {"Alfa", 3}}}}) {
+        NotesFileUpdate update(scratch.windows(file));
+        ASSERT_TRUE(update.Begin());
+        ASSERT_TRUE(update.SetBookmarks(marks));
+        ASSERT_TRUE(update.Commit());
+    }
+    using M = lect32::MemberBookmark;
+    std::vector<M> all = lect32::CollectBookmarks(set);
+    EXPECT_EQ(all, (std::vector<M>{{"Alfa", 4, 0}, {"Alfa", 3, 1}, {"Beta", 2, 1}, {"Zeta", 1, 0}}));
+
+    // One deleted, one added to the second document.
+    all.erase(all.begin());
+    all.push_back({"Gama", 9, 1});
+    EXPECT_EQ(lect32::SaveBookmarks(set, all, {}), 0);
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("gone.mem"))) << "a missing member is skipped";
+    EXPECT_EQ(lect32::CollectBookmarks(set),
+              (std::vector<M>{{"Alfa", 3, 1}, {"Beta", 2, 1}, {"Gama", 9, 1}, {"Zeta", 1, 0}}));
+}
+
+}  // namespace

@@ -343,6 +343,16 @@ FORMATS["contents_tree_fuzz"] = (
                         f"from lcnwriter import tree_damage; tree_damage.write_seed({v}, \"tree-v{v}\")' {HERE}")
          for v in range(7)])
 
+# Keyword index records as the document writer encodes them.
+_KEYWORD_GROUPS = {
+    "keywords-three": '[("pr\\u00e1vo", []), ("Pravidlo", [12]), ("p\\u0159\\u00edklad", [3, 9, 3, 40000])]',
+    "keywords-none": "[]",
+}
+FORMATS["keyword_record_fuzz"] = (
+    {}, [(name, f"{sys.executable} -B -c 'import sys; sys.path.insert(0, sys.argv[1]); "
+                f"from lcnwriter import records; open(sys.argv[2], \"wb\").write(records.keyword_group({terms}).bytes())' {HERE} {name}")
+         for name, terms in _KEYWORD_GROUPS.items()])
+
 
 def configparser_command(name, sections, spaced=True):
     """A profile file as Python's configparser writes one: sections of keys, blank lines between."""

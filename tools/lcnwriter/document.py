@@ -10,8 +10,8 @@ in it, so tests can check what the reader finds against what was asked for.
 import os
 from dataclasses import dataclass, field
 
-from . import fulltext, media, page, records, vazazi, viewsettings
-from .fields import Buf
+from . import fulltext, media, page, records, strings, vazazi, viewsettings
+from .fields import Buf, cp
 
 COMPANION_EXTENSIONS = {"pictureStore": "lpx", "embeddedFiles": "lnx", "embeddedFonts": "lnf",
                         "keywordIndex": "lix", "fullTextIndex": "ful"}
@@ -195,6 +195,25 @@ def font_store(spec, folder):
     return vazazi.build(recs)
 
 
+def notes_file(d):
+    """The reader's notes file (.mem): numbered record p is the note of page p
+    (u16 length counting the zero, the text, a zero), string p the page's title
+    while it has a note, record type 2 the bookmarks as a keyed text list (key =
+    page).  d: {"notes": [{"page", "text", "title"}], "bookmarks": [{"text", "page"}]}."""
+    recs = {}
+    titles = {}
+    for n in d.get("notes", []):
+        text = cp(n["text"]) + b"\0"
+        recs[(2, n["page"])] = vazazi.RecordDef(Buf().u16(len(text)).raw(text).bytes())
+        titles[n["page"]] = n.get("title", "")
+    for block, buf in records.string_blocks(titles).items():
+        recs[(1, records.slot(0, block))] = vazazi.RecordDef(buf.bytes())
+    if "bookmarks" in d:
+        items = [(b["page"], b["text"]) for b in d["bookmarks"]]
+        recs[(1, records.slot(2))] = vazazi.RecordDef(strings.keyed_texts(items).bytes())
+    return vazazi.build(recs)
+
+
 def package(d):
     """A package (.lnp): a record file whose record type 2 lists its documents."""
     built = vazazi.build({(1, records.slot(2)): vazazi.RecordDef(
@@ -242,6 +261,10 @@ def build(d, folder="."):
         file_name = name + "." + COMPANION_EXTENSIONS[key]
         doc.files[file_name] = container.data
         doc.containers.append(Container(file_name, 0, container, key))
+    if "notes" in d or "bookmarks" in d:
+        built_notes = notes_file(d)
+        doc.files[name + ".mem"] = built_notes.data
+        doc.containers.append(Container(name + ".mem", 0, built_notes, "notes"))
     # The full-text index is no record file: its bytes are written, but it is no container.
     doc.containers = [c for c in doc.containers if c.role != "fullTextIndex"]
     return doc

@@ -2,6 +2,7 @@
 
 #include "navigate/linked_document_set.h"
 #include "navigate/navigate_parts.h"
+#include "navigate/notes_file.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "store/records/vazazi_file.h"
@@ -33,7 +34,11 @@ bool PageWindowPages::PageExists(int16_t page, uint8_t member) {
 
 bool PageWindowPages::ShowPage(int16_t page, uint8_t member) {
     PageWindow* window = current();
-    return window && window->ShowPage(page, member, true);
+    if (!window || !window->ShowPage(page, member, true)) return false;
+    // The tool bar's note mark follows every page shown.
+    const ShownPosition shown = Shown();
+    UpdatePageNoteIndicator(set_, shown.page, shown.member);
+    return true;
 }
 
 bool PageWindowPages::ShowContentsItem(int16_t item, uint8_t member) {

@@ -73,6 +73,20 @@ class Slots(unittest.TestCase):
         self.assertEqual(self.vf.read(2, 4).body, page.page_record(SMALL["pages"][1]).bytes())
         self.assertFalse(self.vf.entry(2, 1).used)
 
+    def test_notes_file_holds_notes_titles_and_bookmarks(self):
+        doc = document.build({"name": "n", "pages": [{"rows": [{"text": "a"}]}],
+                              "notes": [{"page": 300, "text": "Čti", "title": "Dál"}],
+                              "bookmarks": [{"text": "Zač", "page": 258}]})
+        mem = vazazi.from_bytes(doc.files["n.mem"])
+        self.assertEqual(mem.read(2, 300).body, b"\x04\x00" + "Čti".encode("cp1250") + b"\x00")
+        block = mem.read(1, 1).body  # string 300: block 1, slot 44
+        self.assertEqual(block[2 + 44], 3)
+        self.assertEqual(block[260:263], "Dál".encode("cp1250"))
+        marks = mem.read(1, records.slot(2)).body
+        # count 1, no free slot, block of one 4-byte header and the text: used, length, key 258
+        self.assertEqual(marks, bytes([1, 0, 0, 0, 7, 0, 1, 3, 2, 1]) + "Zač".encode("cp1250"))
+        self.assertNotIn("n.mem", document.build({"name": "m", "pages": []}).files)
+
     def test_companions_beside_hold_the_items_in_order(self):
         store = vazazi.from_bytes(self.doc.files["small.lpx"])
         self.assertEqual(store.read(2, 0).body, bytes.fromhex("89504e470d0a1a0a"))

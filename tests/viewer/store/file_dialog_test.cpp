@@ -103,6 +103,10 @@ TEST_F(FileDialogTest, EachKindShowsItsFilterSplitAtTheLastCharacterInItsDialog)
          kSave,
          {"Bal\xED\xE8"
           "ek dokument\xF9 (*.LNP)"}},
+        {3,
+         kSave,
+         {"Bal\xED\xE8"
+          "ek dokument\xF9 (*.LNP)"}},
         {12, kSave, {"U\x9Eivatelsk\xFD slovn\xEDk (*.DIC)"}},
         {13,
          kSave,
@@ -135,7 +139,7 @@ TEST_F(FileDialogTest, SaveKindsTakeANameThatDoesNotExistYetWithTheirDefaultExte
         const char* expected;
     };
     for (const Case& c :
-         {Case{1, "T:\\docs\\new.lcn"}, Case{10, "T:\\docs\\new.lcn"}, Case{11, "T:\\docs\\new.lnp"},
+         {Case{1, "T:\\docs\\new.lcn"}, Case{10, "T:\\docs\\new.lcn"}, Case{11, "T:\\docs\\new.lnp"}, Case{3, "T:\\docs\\new.lnp"},
           Case{12, "T:\\docs\\new.dic"}, Case{13, "T:\\docs\\new.lcn"}}) {
         h.answerSaveFile("T:\\docs\\new");
         ASSERT_EQ(run(c.kind), 1) << "kind " << c.kind;

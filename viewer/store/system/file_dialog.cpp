@@ -39,7 +39,8 @@ UINT filterStringOf(int kind) {
     switch (kind) {
         case kSaveTextOrHtml: return res::kFilterTextOrHtml;
         case kSaveDocument: return res::kFilterDocument;
-        case kSavePackage: return res::kFilterPackage;
+        case kSavePackage:
+        case kSaveGroupPackage: return res::kFilterPackage;
         case kSaveDictionary: return res::kFilterDictionary;
         case kSaveCopy: return res::kFilterAllFiles;
         case kOpenDocumentOrPackage: return res::kFilterOpenable;
@@ -50,12 +51,12 @@ UINT filterStringOf(int kind) {
 }
 
 bool isSaveKind(int kind) {
-    return kind == kSaveTextOrHtml || kind == kSaveDocument || kind == kSavePackage ||
+    return kind == kSaveTextOrHtml || kind == kSaveDocument || kind == kSavePackage || kind == kSaveGroupPackage ||
            kind == kSaveDictionary || kind == kSaveCopy;
 }
 
 const char* defaultExtensionOf(int kind) {
-    if (kind == kSavePackage) return "lnp";
+    if (kind == kSavePackage || kind == kSaveGroupPackage) return "lnp";
     if (kind == kSaveDictionary) return "dic";
     return "lcn";
 }

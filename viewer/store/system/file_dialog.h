@@ -14,6 +14,7 @@ namespace lect32 {
 // Kinds of dialog by what they choose. Any other kind opens with the export filter.
 enum FileDialogKind : int {
     kSaveTextOrHtml = 1,     // save; text or HTML
+    kSaveGroupPackage = 3,   // save; .lnp, the open document group (remembers its own folder)
     kSaveDocument = 10,      // save; .lcn
     kSavePackage = 11,       // save; .lnp
     kSaveDictionary = 12,    // save; user dictionary .dic

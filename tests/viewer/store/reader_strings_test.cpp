@@ -50,7 +50,7 @@ TEST(ReaderStringsTest, EachRangeHoldsItsTexts) {
 
 // Ids inside the table's ranges whose texts are not known, and ids outside them.
 TEST(ReaderStringsTest, IdsWithoutATextLoadNothing) {
-    for (UINT id : {0u, 2u, 15u, 3296u, 3300u, 3307u, 3356u, 3600u, 3750u, 3900u, 3939u, 8000u, 8013u, 20000u, 20004u}) {
+    for (UINT id : {0u, 2u, 15u, 3296u, 3300u, 3307u, 3357u, 3600u, 3750u, 3900u, 3939u, 8000u, 8013u, 20000u, 20004u}) {
         EXPECT_EQ(LoadString(id), "") << id;
     }
 }

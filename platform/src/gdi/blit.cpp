@@ -32,6 +32,7 @@
 #include "gdi/paint.h"
 #include "gdi/raster.h"
 #include "gdi/recorder.h"
+#include "gdi/vector_paint.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 
@@ -713,6 +714,14 @@ bool prepareJob(DeviceContextObject& dc, BlitJob& job, std::optional<BrushPaint>
     return true;
 }
 
+// The destination rectangle of a job's axes, cut to what an int holds (setAxes was given
+// coordinates within 2^27).
+DeviceRect rectOfAxes(const BlitJob& job) {
+    return DeviceRect{static_cast<int>(job.columns.destStart), static_cast<int>(job.rows.destStart),
+                      static_cast<int>(job.columns.destStart + job.columns.destLength),
+                      static_cast<int>(job.rows.destStart + job.rows.destLength)};
+}
+
 // Normalises a signed rectangle pair into two axes.
 void setAxes(BlitJob& job, const SignedRect& dest, const SignedRect& source) {
     auto axis = [](int64_t d, int64_t dl, int64_t s, int64_t sl) {
@@ -856,6 +865,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     if (!prepareJob(*context, job, paint)) return TRUE;
     job.rop = ropIndex(rop);
     setAxes(job, toDevice(*context, rect), rect);
+    const DeviceRect area = rectOfAxes(job);
+    if (fillAsVector(*context, *job.target, job.clip, area, *paint, job.rop)) return TRUE;
     runBlit(job, nullptr);
     return TRUE;
 }

@@ -212,6 +212,25 @@ bool blankPrinterPage(HDC dc) {
     });
 }
 
+bool printerPageBlank(HDC dc) {
+    return onDc(dc, false, [](DeviceContextObject& context) {
+        const Surface* surface = context.kind == DcKind::Printer ? drawingSurface(context) : nullptr;
+        if (!surface) return false;
+        const auto* bytes = static_cast<const uint8_t*>(surface->bits());
+        const size_t size = surface->sizeBytes();
+        uint64_t all = ~uint64_t{0};
+        size_t at = 0;
+        for (; at + 8 <= size; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            all &= word;
+            if ((at & 4095) == 0 && all != ~uint64_t{0}) return false;
+        }
+        for (; at < size; ++at) all &= 0xFFFFFFFFFFFFFF00u | bytes[at];
+        return all == ~uint64_t{0};
+    });
+}
+
 bool isPrinterDc(HDC dc) {
     return onDc(dc, false, [](DeviceContextObject& context) { return context.kind == DcKind::Printer; });
 }

@@ -10,6 +10,8 @@ std::atomic<testing::PrintedPages*> installed{nullptr};
 
 testing::PrintedPages* exchangeCollector(testing::PrintedPages* collector) { return installed.exchange(collector); }
 
+bool collecting() { return installed.load() != nullptr; }
+
 void collect(const std::string& printer, const std::string& document, const gdi::RgbImage& image, int dpiX, int dpiY) {
     testing::PrintedPages* collector = installed.load();
     if (!collector) return;

@@ -702,8 +702,10 @@ void runBlit(const BlitJob& job, const SourceImage* givenSource) {
 }
 
 // Fills in the destination half of a job from a DC; false when there is nothing to draw on.
-bool prepareJob(DeviceContextObject& dc, BlitJob& job, std::optional<BrushPaint>& paint) {
-    job.target = drawingSurface(dc);
+// 'offered': the call offers its drawing to the DC's vector device first and tells it itself when
+// it draws pixels.
+bool prepareJob(DeviceContextObject& dc, BlitJob& job, std::optional<BrushPaint>& paint, bool offered = false) {
+    job.target = offered ? pixelsOf(dc) : drawingSurface(dc);
     if (!job.target) return false;
     job.clip = effectiveClip(dc);
     job.colors.text = colorOf(dc, dc.state.textColor);
@@ -862,7 +864,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
         record(handleValue(dc), "PatBlt " + coordinates(rect) + " " + ropName(rop));
     BlitJob job;
     std::optional<BrushPaint> paint;
-    if (!prepareJob(*context, job, paint)) return TRUE;
+    if (!prepareJob(*context, job, paint, true)) return TRUE;
     job.rop = ropIndex(rop);
     setAxes(job, toDevice(*context, rect), rect);
     const DeviceRect area = rectOfAxes(job);

@@ -205,29 +205,10 @@ HDC createPrinterPage(int width, int height, int dotsPerInchX, int dotsPerInchY)
 
 bool blankPrinterPage(HDC dc) {
     return onDc(dc, false, [](DeviceContextObject& context) {
-        Surface* surface = context.kind == DcKind::Printer ? drawingSurface(context) : nullptr;
+        Surface* surface = context.kind == DcKind::Printer ? pixelsOf(context) : nullptr;
         if (!surface) return false;
         std::memset(surface->bits(), 0xFF, surface->sizeBytes());
         return true;
-    });
-}
-
-bool printerPageBlank(HDC dc) {
-    return onDc(dc, false, [](DeviceContextObject& context) {
-        const Surface* surface = context.kind == DcKind::Printer ? drawingSurface(context) : nullptr;
-        if (!surface) return false;
-        const auto* bytes = static_cast<const uint8_t*>(surface->bits());
-        const size_t size = surface->sizeBytes();
-        uint64_t all = ~uint64_t{0};
-        size_t at = 0;
-        for (; at + 8 <= size; at += 8) {
-            uint64_t word;
-            std::memcpy(&word, bytes + at, 8);
-            all &= word;
-            if ((at & 4095) == 0 && all != ~uint64_t{0}) return false;
-        }
-        for (; at < size; ++at) all &= 0xFFFFFFFFFFFFFF00u | bytes[at];
-        return all == ~uint64_t{0};
     });
 }
 
@@ -422,7 +403,7 @@ UINT RealizePalette(HDC dc) {
         // Only an 8-bit screen has a hardware palette; the realised palette becomes its colour
         // table from entry 0 (no entries are held back for the system), and what is on screen
         // changes colour with it, as on such a screen.
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);
         if (context.kind != DcKind::Display || !surface || surface->bitsPerPixel() != 8) return 0;
         auto palette = findPalette(context.state.palette);
         if (!palette) return 0;

@@ -84,7 +84,7 @@ bool encode(std::FILE* file, const RgbImage& image, png_bytep* rows) {
 bool snapshotDc(HDC dc, RgbImage& image) {
     std::lock_guard lock(gdiMutex());
     auto context = findDc(handleValue(dc));
-    const Surface* surface = context ? drawingSurface(*context) : nullptr;
+    const Surface* surface = context ? pixelsOf(*context) : nullptr;
     return surface && snapshot(*surface, image);
 }
 

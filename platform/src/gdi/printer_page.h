@@ -16,9 +16,6 @@ HDC createPrinterPage(int width, int height, int dotsPerInchX, int dotsPerInchY)
 // Whites the whole page; false for a DC that is no printer's.
 bool blankPrinterPage(HDC dc);
 bool isPrinterDc(HDC dc);
-// True when nothing was drawn on the page since it was whitened (every byte is still white); false
-// for a DC that is no printer's.
-bool printerPageBlank(HDC dc);
 // What the DC keeps for another area (null: nothing, or no DC); attach replaces it.
 std::shared_ptr<DcAttachment> attachmentOf(HDC dc);
 bool attach(HDC dc, std::shared_ptr<DcAttachment> attachment);

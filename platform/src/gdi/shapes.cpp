@@ -358,14 +358,17 @@ void fillWithPen(Surface& surface, const ClipArea& area, const DeviceRect& r, co
 
 // A rectangle a vector device takes whole: a one-colour inside and a one-pixel, one-colour frame
 // (or none). True when the pixels need not be drawn as well.
-bool rectangleAsVector(DeviceContextObject& dc, const Surface& surface, const ClipArea& area, const DeviceRect& r,
+bool rectangleAsVector(DeviceContextObject& dc, Surface& surface, const ClipArea& area, const DeviceRect& r,
                        const PenPaint& pen, const BrushPaint& brush, const DeviceRect& inner) {
     VectorDevice* device = vectorDeviceOf(dc);
     if (!device) return false;
     const uint8_t rop = ternaryFromRop2(dc.state.rop2);
     const bool thinFrame = !pen.visible || (pen.width == 1 && !pen.dashes && uniformResult(pen.rop, pen.value));
     const bool plainInside = inner.empty() || brush.empty() || uniformResult(rop, brush.solidValue());
-    if (!thinFrame || !plainInside) return false;
+    if (!thinFrame || !plainInside) {
+        beforePixels(device, surface);
+        return false;
+    }
     if (!inner.empty() && !brush.empty()) fillAsVector(dc, surface, area, inner, brush, rop);
     if (pen.visible) {
         const BrushPaint ink = BrushPaint::solid(pen.value);
@@ -418,7 +421,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         }
         if (recording(handleValue(dc)))
             record(handleValue(dc), "Rectangle " + rectText(left, top, right, bottom));
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);  // offered to a vector device first
         if (!surface) return TRUE;
         const DeviceRect r = toDevice(context, DeviceRect{std::min(left, right), std::min(top, bottom),
                                                           std::max(left, right), std::max(top, bottom)});
@@ -449,7 +452,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
         if (!object) return 0;
         if (recording(handleValue(dc)))
             record(handleValue(dc), "FillRect " + rectText(rect->left, rect->top, rect->right, rect->bottom));
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);  // offered to a vector device first
         if (!surface) return 1;
         const DeviceRect r = toDevice(context, DeviceRect{rect->left, rect->top, rect->right, rect->bottom});
         if (r.empty()) return 1;
@@ -481,7 +484,7 @@ BOOL LineTo(HDC dc, int x, int y) {
         }
         context.state.positionX = x;
         context.state.positionY = y;
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);  // offered to a vector device first
         if (!surface) return TRUE;
         const PenPaint pen = resolvePen(context, *surface);
         if (!pen.visible) return TRUE;

@@ -15,10 +15,10 @@
 namespace winplat::gdi {
 
 // A fill of 'rect' (device coordinates) with the brush through the raster operation.
-bool fillAsVector(DeviceContextObject& dc, const Surface& surface, const ClipArea& clip, const DeviceRect& rect,
+bool fillAsVector(DeviceContextObject& dc, Surface& surface, const ClipArea& clip, const DeviceRect& rect,
                   const BrushPaint& brush, uint8_t ropIndex);
 // A solid pen's line between device points, its end point left out as the pixels leave it out.
-bool lineAsVector(DeviceContextObject& dc, const Surface& surface, const ClipArea& clip, int64_t x0, int64_t y0,
+bool lineAsVector(DeviceContextObject& dc, Surface& surface, const ClipArea& clip, int64_t x0, int64_t y0,
                   int64_t x1, int64_t y1, const PenPaint& pen);
 
 }  // namespace winplat::gdi

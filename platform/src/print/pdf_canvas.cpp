@@ -95,30 +95,46 @@ void PdfCanvas::beginPage(int width, int height, int dpiX, int dpiY) {
     cairo_pdf_surface_set_size(surface_, width * 72.0 / dpiX, height * 72.0 / dpiY);
     cairo_identity_matrix(cr_);
     cairo_scale(cr_, 72.0 / dpiX, 72.0 / dpiY);
-    // The shapes are drawn into a group, so the page's pixels can go beneath them at the end.
-    cairo_push_group(cr_);
     page_ = gdi::DeviceRect{0, 0, width, height};
     pageOpen_ = true;
+    flushed_ = false;
+    calls_.clear();
+    runs_.clear();
 }
 
 bool PdfCanvas::endPage(const gdi::RgbImage& pixels) {
     if (!cr_ || !pageOpen_) return false;
     pageOpen_ = false;
-    cairo_pattern_t* shapes = cairo_pop_group(cr_);
-    if (!pixels.bgr.empty()) {
+    const bool fromPixels = needsPixels() && !pixels.bgr.empty();
+    if (fromPixels) {
         cairo_surface_t* picture = pictureOf(pixels);
         cairo_set_source_surface(cr_, picture, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
         cairo_paint(cr_);
         cairo_surface_destroy(picture);
     }
-    cairo_set_source(cr_, shapes);
-    cairo_paint(cr_);
-    cairo_pattern_destroy(shapes);
+    // Over a picture of the page only the text goes again, so a reader still finds it.
+    for (const Call& call : calls_) {
+        if (call.kind == Call::Kind::Glyphs) {
+            drawGlyphs(call);
+        } else if (!fromPixels) {
+            call.kind == Call::Kind::Fill ? drawFill(call) : drawLine(call);
+        }
+    }
+    calls_.clear();
+    runs_.clear();
     cairo_show_page(cr_);
     if (!ok()) return false;
     ++pages_;
     return true;
+}
+
+void PdfCanvas::beforePixels(gdi::Surface& surface) {
+    if (!pageOpen_ || flushed_) return;
+    flushed_ = true;
+    for (const Call& call : calls_) {
+        if (call.pixels) call.pixels(surface);
+    }
 }
 
 bool PdfCanvas::finish(std::string_view title) {
@@ -142,6 +158,8 @@ void PdfCanvas::close() {
         if (face) cairo_font_face_destroy(face);
     }
     fonts_.clear();
+    calls_.clear();
+    runs_.clear();
     pageOpen_ = false;
 }
 
@@ -157,28 +175,56 @@ void PdfCanvas::clipTo(const gdi::ClipArea& clip) {
 
 void PdfCanvas::restore() { cairo_restore(cr_); }
 
-void PdfCanvas::fill(const gdi::ClipArea& clip, const gdi::DeviceRect& rect, RGBQUAD color) {
+void PdfCanvas::fill(const gdi::ClipArea& clip, const gdi::DeviceRect& rect, RGBQUAD color, gdi::PixelDrawing pixels) {
     if (!pageOpen_ || rect.empty()) return;
+    Call call{Call::Kind::Fill, clip};
+    call.color = color;
+    call.rect = rect;
+    call.pixels = std::move(pixels);
+    calls_.push_back(std::move(call));
+}
+
+void PdfCanvas::line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width,
+                     RGBQUAD color, gdi::PixelDrawing pixels) {
+    if (!pageOpen_ || (x0 == x1 && y0 == y1)) return;
+    Call call{Call::Kind::Line, clip};
+    call.color = color;
+    call.x0 = x0, call.y0 = y0, call.x1 = x1, call.y1 = y1;
+    call.width = width;
+    call.pixels = std::move(pixels);
+    calls_.push_back(std::move(call));
+}
+
+bool PdfCanvas::glyphs(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) {
+    if (!pageOpen_ || run.glyphs.empty()) return true;
+    if (!fontOf(run)) return false;
+    Call call{Call::Kind::Glyphs, clip};
+    call.run = runs_.size();
+    call.pixels = std::move(pixels);
+    runs_.push_back(std::move(run));
+    calls_.push_back(std::move(call));
+    return true;
+}
+
+void PdfCanvas::drawFill(const Call& call) {
     // Cut to the clip's box here: most clips are that box, and then no clip is written at all.
-    const gdi::DeviceRect cut = intersect(rect, clip.box());
+    const gdi::DeviceRect cut = intersect(call.rect, call.clip.box());
     if (cut.empty()) return;
-    clipTo(clip);
-    setColor(cr_, color);
+    clipTo(call.clip);
+    setColor(cr_, call.color);
     cairo_rectangle(cr_, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
     cairo_fill(cr_);
     restore();
 }
 
-void PdfCanvas::line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width,
-                     RGBQUAD color) {
-    if (!pageOpen_ || (x0 == x1 && y0 == y1)) return;
-    clipTo(clip);
-    setColor(cr_, color);
+void PdfCanvas::drawLine(const Call& call) {
+    clipTo(call.clip);
+    setColor(cr_, call.color);
     // Through the pixels' centres. A one-pixel line covers its start pixel and leaves its end one
     // out, so it is drawn half a pixel back from each end; a wider one has round ends.
-    double ax = static_cast<double>(x0) + 0.5, ay = static_cast<double>(y0) + 0.5;
-    double bx = static_cast<double>(x1) + 0.5, by = static_cast<double>(y1) + 0.5;
-    if (width <= 1) {
+    double ax = static_cast<double>(call.x0) + 0.5, ay = static_cast<double>(call.y0) + 0.5;
+    double bx = static_cast<double>(call.x1) + 0.5, by = static_cast<double>(call.y1) + 0.5;
+    if (call.width <= 1) {
         const double length = std::hypot(bx - ax, by - ay);
         const double ux = (bx - ax) / length * 0.5, uy = (by - ay) / length * 0.5;
         ax -= ux, ay -= uy, bx -= ux, by -= uy;
@@ -186,7 +232,7 @@ void PdfCanvas::line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t 
     } else {
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     }
-    cairo_set_line_width(cr_, width <= 1 ? 1.0 : width);
+    cairo_set_line_width(cr_, call.width <= 1 ? 1.0 : call.width);
     cairo_move_to(cr_, ax, ay);
     cairo_line_to(cr_, bx, by);
     cairo_stroke(cr_);
@@ -222,11 +268,9 @@ cairo_font_face_t* PdfCanvas::fontOf(const gdi::VectorGlyphs& run) {
     return made;
 }
 
-bool PdfCanvas::glyphs(const gdi::ClipArea& clip, const gdi::VectorGlyphs& run) {
-    if (!pageOpen_) return true;
-    if (run.glyphs.empty()) return true;
+void PdfCanvas::drawGlyphs(const Call& call) {
+    const gdi::VectorGlyphs& run = runs_[call.run];
     cairo_font_face_t* font = fontOf(run);
-    if (!font) return false;
     std::vector<cairo_glyph_t> placed(run.glyphs.size());
     std::vector<cairo_text_cluster_t> clusters(run.glyphs.size());
     std::string utf8;
@@ -236,14 +280,13 @@ bool PdfCanvas::glyphs(const gdi::ClipArea& clip, const gdi::VectorGlyphs& run) 
         clusters[i] = cairo_text_cluster_t{static_cast<int>(characters.size()), 1};
         utf8 += characters;
     }
-    clipTo(clip);
+    clipTo(call.clip);
     setColor(cr_, run.color);
     cairo_set_font_face(cr_, font);
     cairo_set_font_size(cr_, run.em);
     cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), placed.data(), static_cast<int>(placed.size()),
                            clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
     restore();
-    return true;
 }
 
 }  // namespace winplat::print

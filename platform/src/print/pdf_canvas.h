@@ -1,7 +1,8 @@
 // The "PDF" printer's file drawn by cairo's PDF surface: the page's fills and lines as paths, its
-// text as text in the fonts it was laid out with (embedded, so a reader finds and copies it), and
-// whatever the page's calls drew as pixels as one picture beneath them. Pages are in device dots;
-// each is the paper's size in points.
+// text as text in the fonts it was laid out with (embedded, so a reader finds and copies it).
+// A page some call drew as pixels alone (a picture, a hatch) is one picture of all its pixels,
+// in the order of the calls, with its text as text over it. The page's calls are kept until it
+// ends, to know which it is. Pages are in device dots; each is the paper's size in points.
 #ifndef WINPLAT_SRC_PRINT_PDF_CANVAS_H
 #define WINPLAT_SRC_PRINT_PDF_CANVAS_H
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "gdi/png_output.h"
 #include "gdi/vector_device.h"
@@ -30,8 +32,10 @@ class PdfCanvas final : public gdi::VectorDevice {
     bool open(const std::string& hostPath);
     // Starts a page of width x height dots at dpiX x dpiY dots an inch.
     void beginPage(int width, int height, int dpiX, int dpiY);
-    // Ends the page, with the picture of what was drawn as pixels beneath the rest (none when it
-    // is empty); false when cairo failed (the file is beyond repair then).
+    // Whether the page is printed from its pixels (with its text over them).
+    bool needsPixels() const { return pixelsToo_ || flushed_; }
+    // Ends the page, with its pixels when needsPixels(); false when cairo failed (the file is
+    // beyond repair then).
     bool endPage(const gdi::RgbImage& pixels);
     // Ends the file with the document's title (cp1250) and closes it; false when any write failed.
     bool finish(std::string_view title);
@@ -40,13 +44,27 @@ class PdfCanvas final : public gdi::VectorDevice {
     int pages() const { return pages_; }
     void setPixelsToo(bool on) { pixelsToo_ = on; }
 
-    bool drawsPixelsToo() const override { return pixelsToo_; }
-    void fill(const gdi::ClipArea& clip, const gdi::DeviceRect& rect, RGBQUAD color) override;
-    void line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width,
-              RGBQUAD color) override;
-    bool glyphs(const gdi::ClipArea& clip, const gdi::VectorGlyphs& run) override;
+    bool drawsPixelsToo() const override { return needsPixels(); }
+    void beforePixels(gdi::Surface& surface) override;
+    void fill(const gdi::ClipArea& clip, const gdi::DeviceRect& rect, RGBQUAD color, gdi::PixelDrawing pixels) override;
+    void line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, RGBQUAD color,
+              gdi::PixelDrawing pixels) override;
+    bool glyphs(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) override;
 
   private:
+    // One call the page took: a fill (rect), a line (x0 .. y1, width) or a run of glyphs.
+    struct Call {
+        enum class Kind { Fill, Line, Glyphs };
+        Call(Kind k, const gdi::ClipArea& c) : kind(k), clip(c) {}
+        Kind kind;
+        gdi::ClipArea clip;
+        RGBQUAD color{};
+        gdi::DeviceRect rect{};
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int width = 1;
+        size_t run = 0;  // into runs_
+        gdi::PixelDrawing pixels;
+    };
     using FontKey = std::tuple<std::string, long, bool, bool>;
 
     bool ok() const;
@@ -54,6 +72,9 @@ class PdfCanvas final : public gdi::VectorDevice {
     void clipTo(const gdi::ClipArea& clip);
     void restore();
     cairo_font_face_t* fontOf(const gdi::VectorGlyphs& run);
+    void drawFill(const Call& call);
+    void drawLine(const Call& call);
+    void drawGlyphs(const Call& call);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
@@ -62,6 +83,9 @@ class PdfCanvas final : public gdi::VectorDevice {
     int pages_ = 0;
     bool pageOpen_ = false;
     bool pixelsToo_ = false;
+    bool flushed_ = false;  // the page's calls went into its pixels
+    std::vector<Call> calls_;
+    std::vector<gdi::VectorGlyphs> runs_;
 };
 
 }  // namespace winplat::print

@@ -43,9 +43,8 @@ std::shared_ptr<PrinterOfDc> printing(HDC dc, const CallRefuser& refuse) {
 bool printOpenPage(HDC dc, PrinterOfDc& printer) {
     gdi::RgbImage image;
     const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    // A PDF page drawn wholly as shapes and text leaves its paper blank, and no picture of it is
-    // made.
-    const bool wanted = printer.document->printsPixels() || collecting() || !gdi::printerPageBlank(dc);
+    // A PDF page drawn wholly as shapes and text has no pixels to read.
+    const bool wanted = printer.document->printsPixels() || collecting();
     if (wanted && !gdi::snapshotDc(dc, image)) return false;
     if (wanted) collect(printer.name, printer.document->name(), image, dpiX, dpiY);
     return printer.document->printPage(image);

@@ -30,8 +30,8 @@ public:
     // What takes the open page's drawing as shapes and text: the PDF's canvas; null for the PNG
     // printer or without an open page.
     gdi::VectorDevice* vectorDevice();
-    // Whether the page's pixels are printed, and so must be drawn and read.
-    bool printsPixels() const { return printer_ != "PDF"; }
+    // Whether the open page's pixels are printed, and so must be read.
+    bool printsPixels() const { return printer_ != "PDF" || pdf_.needsPixels(); }
     // Prints the page: for the PNG printer its pixels; for the PDF printer its shapes, with the
     // pixels (when not empty) beneath. False when they cannot be written.
     bool printPage(const gdi::RgbImage& page);

@@ -90,20 +90,40 @@ void drawGlyphs(Surface& surface, const ClipArea& area, const Face& face, const 
 // outlines, the pixels when the device has none or wants them too.
 class RunTarget {
   public:
-    RunTarget(DeviceContextObject& dc, Surface& surface, const Face& face)
-        : surface_(surface), device_(vectorDeviceOf(dc)), outlines_(device_ ? face.outlines() : nullptr) {
-        if (!outlines_) device_ = nullptr;
+    RunTarget(DeviceContextObject& dc, Surface& surface, std::shared_ptr<FontObject> font, const Face& face)
+        : surface_(surface), font_(std::move(font)), device_(vectorDeviceOf(dc)),
+          outlines_(device_ ? face.outlines() : nullptr) {
+        if (!outlines_) {
+            beforePixels(device_, surface_);
+            device_ = nullptr;
+        }
         pixels_ = !device_ || device_->drawsPixelsToo();
     }
 
     void fill(const ClipArea& area, const DeviceRect& r, uint32_t value) const {
-        if (device_ && !r.empty()) device_->fill(area, r, colorOfValue(surface_, value));
+        if (device_ && !r.empty() && !area.empty()) {
+            device_->fill(area, r, colorOfValue(surface_, value), [area, r, value](Surface& pixels) {
+                text::fill(pixels, area, r, value);
+            });
+        }
         if (pixels_) text::fill(surface_, area, r, value);
     }
 
     void glyphs(const ClipArea& area, const Face& face, const TextRun& run, const Advances& advances, int64_t start,
                 int64_t baseline, uint32_t value) const {
-        const bool drawn = device_ && device_->glyphs(area, vectorRun(face, run, advances, start, baseline, value));
+        bool drawn = false;
+        if (device_) {
+            VectorGlyphs glyphs = vectorRun(face, run, advances, start, baseline, value);
+            PixelDrawing pixels = [font = font_, area, text = glyphs.text, pens = glyphs.penX, baseline,
+                                   value](Surface& surface) {
+                const Face& face = fontFace(*font);
+                InkPainter painter(surface, area, value);
+                for (size_t i = 0; i < text.size(); ++i)
+                    painter.paint(pens[i], baseline, face.glyphInk(static_cast<uint8_t>(text[i])));
+            };
+            drawn = device_->glyphs(area, std::move(glyphs), std::move(pixels));
+            if (!drawn) beforePixels(device_, surface_);
+        }
         if (pixels_ || !drawn) drawGlyphs(surface_, area, face, run, advances, start, baseline, value);
     }
 
@@ -126,6 +146,7 @@ class RunTarget {
     }
 
     Surface& surface_;
+    std::shared_ptr<FontObject> font_;
     VectorDevice* device_;
     const FaceOutlines* outlines_;
     bool pixels_ = true;
@@ -163,9 +184,9 @@ BOOL drawRun(DeviceContextObject& dc, const TextRun& run, const CallRefuser& ref
         baseline = deviceY - tm.tmDescent;
     }
 
-    Surface* surface = drawingSurface(dc);
+    Surface* surface = pixelsOf(dc);  // offered to a vector device first
     if (!surface) return TRUE;
-    const RunTarget target(dc, *surface, face);
+    const RunTarget target(dc, *surface, font, face);
     ClipArea area = effectiveClip(dc);
     const uint32_t background = valueOf(*surface, colorOf(dc, dc.state.backgroundColor));
     const DeviceRect rect = run.rect ? toDevice(dc, deviceRect(*run.rect)) : DeviceRect{};

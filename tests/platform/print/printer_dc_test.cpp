@@ -426,7 +426,9 @@ TEST_F(VectorPrinterTest, TextStaysTextInItsEmbeddedFontAndShapesArePathsWithout
     EXPECT_NEAR(vector.bottom, raster.bottom, 2);
 }
 
-TEST_F(VectorPrinterTest, WhatOnlyPixelsDrawGoesBeneathAsOnePictureAndTheTextStaysAbove) {
+// A page where some call draws what only pixels show (a hatch, an inversion of what is there) is
+// one picture of all its calls in their order, with its text still text over it.
+TEST_F(VectorPrinterTest, APageWithPixelsOnlyDrawingIsOnePictureInTheCallsOrderWithItsTextOver) {
     const std::string pdf = printPdf(
         "smiseny",
         [](HDC dc) {
@@ -436,23 +438,44 @@ TEST_F(VectorPrinterTest, WhatOnlyPixelsDrawGoesBeneathAsOnePictureAndTheTextSta
             DeleteObject(hatch);
             drawShapesAndText(dc, kCzech);
             PatBlt(dc, 400, 20, 40, 40, DSTINVERT);  // reads the page: pixels (white turns black)
+            PatBlt(dc, 60, 30, 20, 20, DSTINVERT);   // over the red block, drawn before as a shape
+        },
+        [](HDC dc) {
+            fill(dc, RECT{20, 20, 120, 60}, RGB(255, 255, 0));
+            const HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, RGB(0, 0, 255));
+            const RECT over{20, 20, 120, 60};
+            FillRect(dc, &over, hatch);  // pixels over a shape: the shape must not cover them
+            DeleteObject(hatch);
         },
         [](HDC dc) { drawShapesAndText(dc, "Druh\xE1 strana"); });
     const auto check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
     EXPECT_TRUE(check.ok()) << check.output;
     EXPECT_EQ(imagesOn(pdf, 1), 1) << "the page's pixels, once";
-    EXPECT_EQ(imagesOn(pdf, 2), 0);
+    EXPECT_EQ(imagesOn(pdf, 2), 1);
+    EXPECT_EQ(imagesOn(pdf, 3), 0);
     const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");
     EXPECT_NE(text.find(kCzechUtf8), std::string::npos) << text;
     const auto page = render(pdf, 1);
     ASSERT_EQ(page.width, 827);
     EXPECT_TRUE(dark(page.at(410, 30))) << "the inverted square";
     EXPECT_EQ(page.at(50, 30), 0xFF0000u) << "the block over the hatch";
+    EXPECT_EQ(page.at(70, 40), 0x00FFFFu) << "the red block inverted after it was drawn";
+    EXPECT_EQ(page.at(59, 40), 0xFF0000u);
+    EXPECT_EQ(page.at(80, 40), 0xFF0000u);
     EXPECT_TRUE(dark(page.at(100, 100))) << "the line over the hatch";
     int hatchInk = 0;
     for (int x = 20; x < 300; ++x) hatchInk += dark(page.at(x, 285));
     EXPECT_GT(hatchInk, 20) << "the hatch's columns beneath";
     EXPECT_LT(hatchInk, 100);
+    const auto second = render(pdf, 2);
+    ASSERT_EQ(second.width, 827);
+    int blue = 0, yellow = 0;
+    for (int x = 20; x < 120; ++x) {
+        blue += second.at(x, 40) == 0x0000FFu;
+        yellow += second.at(x, 40) == 0xFFFF00u;
+    }
+    EXPECT_GE(blue, 10) << "the hatch over the yellow block";
+    EXPECT_GE(yellow, 60);
 }
 
 }  // namespace

@@ -284,6 +284,11 @@ void drawShapesAndText(HDC dc, const char* text) {
     IntersectClipRect(dc, 150, 20, 200, 40);
     fill(dc, RECT{140, 10, 260, 80}, RGB(0, 0, 255));  // only 150..200 x 20..40 shows
     RestoreDC(dc, saved);
+    const int again = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 120, 600);
+    MoveToEx(dc, 20, 120, nullptr);
+    LineTo(dc, 220, 120);  // cut at column 120
+    RestoreDC(dc, again);
     MoveToEx(dc, 20, 100, nullptr);
     LineTo(dc, 220, 100);  // one pixel, row 100, columns 20..219
     const HPEN wide = CreatePen(PS_SOLID, 5, RGB(0, 128, 0));
@@ -401,6 +406,8 @@ TEST_F(VectorPrinterTest, TextStaysTextInItsEmbeddedFontAndShapesArePathsWithout
     EXPECT_TRUE(paper(page.at(220, 100))) << "the end point is left out";
     EXPECT_TRUE(paper(page.at(120, 99)));
     EXPECT_TRUE(paper(page.at(120, 101)));
+    EXPECT_TRUE(dark(page.at(110, 120)));
+    EXPECT_TRUE(paper(page.at(125, 120))) << "the line is cut to the clip";
     // The wide line is five rows through its middle.
     EXPECT_EQ(page.at(120, 138), 0x008000u);
     EXPECT_EQ(page.at(120, 142), 0x008000u);

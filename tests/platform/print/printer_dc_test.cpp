@@ -454,9 +454,22 @@ TEST_F(VectorPrinterTest, APageWithPixelsOnlyDrawingIsOnePictureInTheCallsOrderW
             FillRect(dc, &over, hatch);  // pixels over a shape: the shape must not cover them
             DeleteObject(hatch);
         },
-        [](HDC dc) { drawShapesAndText(dc, "Druh\xE1 strana"); });
+        [](HDC dc) { drawShapesAndText(dc, "Druh\xE1 strana"); },
+        [](HDC dc) {
+            fill(dc, RECT{130, 20, 200, 60}, RGB(255, 255, 0));
+            const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+            const HGDIOBJ old = SelectObject(dc, black);
+            Ellipse(dc, 140, 25, 190, 55);  // only pixels draw an ellipse
+            SelectObject(dc, old);
+            DeleteObject(black);
+        });
     const auto check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
     EXPECT_TRUE(check.ok()) << check.output;
+    EXPECT_EQ(imagesOn(pdf, 4), 1);
+    const auto fourth = render(pdf, 4);
+    ASSERT_EQ(fourth.width, 827);
+    EXPECT_EQ(fourth.at(165, 40), 0x000000u) << "the ellipse over the yellow block";
+    EXPECT_EQ(fourth.at(135, 40), 0xFFFF00u);
     EXPECT_EQ(imagesOn(pdf, 1), 1) << "the page's pixels, once";
     EXPECT_EQ(imagesOn(pdf, 2), 1);
     EXPECT_EQ(imagesOn(pdf, 3), 0);

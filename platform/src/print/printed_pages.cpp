@@ -32,6 +32,10 @@ PrintedPages::PrintedPages() : previous_(print::exchangeCollector(this)) {}
 
 PrintedPages::~PrintedPages() { print::exchangeCollector(previous_); }
 
+NoPrintedPages::NoPrintedPages() : previous_(print::exchangeCollector(nullptr)) {}
+
+NoPrintedPages::~NoPrintedPages() { print::exchangeCollector(previous_); }
+
 void PrintedPages::add(PrintedPage page) {
     std::lock_guard lock(mutex_);
     pages_.push_back(std::move(page));

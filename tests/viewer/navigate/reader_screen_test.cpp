@@ -317,10 +317,12 @@ TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
 // back whole, each sheet's text is there to find and copy in the order of the pages, Czech letters
 // and all, and the fonts travel inside the file.
 TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
-    REQUIRE_TOOLS("qpdf and poppler-utils", "qpdf", "pdftotext", "pdffonts");
+    REQUIRE_TOOLS("qpdf and poppler-utils", "qpdf", "pdftotext", "pdffonts", "pdfimages");
     winplat::testing::ScopedFontSource fonts(winplat::testing::FontSource::System);
     ASSERT_TRUE(Start(CopySample()));
+    const int pages = lect32::Program().openDocument.GetNumberedRecordCount();
     KeepPrinter("PDF", 300);
+    const winplat::testing::NoPrintedPages asOutsideTheTests;
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
     running_reader::PressThroughLoop(VK_CONTROL, 'P');
@@ -335,6 +337,15 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
     EXPECT_TRUE(check.ok()) << check.output;
     const std::string fontList = tool_runner::output("pdffonts " + tool_runner::quoted(pdf));
     EXPECT_EQ(fontList.find(" no "), std::string::npos) << "every font embedded\n" << fontList;
+    // Only the pages that show pictures (4, pictures and sound; 8, the video's first frame) are
+    // printed as pictures; the others are text and shapes, and the file takes little room.
+    const std::string images = tool_runner::output("pdfimages -list " + tool_runner::quoted(pdf));
+    std::vector<int> pictured;
+    const std::regex imageLine("\n\\s*(\\d+)\\s+\\d+\\s+image");
+    for (std::sregex_iterator at(images.begin(), images.end(), imageLine), end; at != end; ++at)
+        pictured.push_back(std::stoi((*at)[1]));
+    EXPECT_EQ(pictured, (std::vector<int>{4, 8})) << images;
+    EXPECT_LT(fs::file_size(pdf), static_cast<uintmax_t>(pages) * 50 * 1024);
     // The pages' titles in their order, each found after the one before.
     const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");
     size_t from = 0;

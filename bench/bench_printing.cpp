@@ -1,8 +1,9 @@
-// Printing whole documents to the "PNG" printer at 300 dpi (A4: 2480 x 3508 dots a sheet): 20 and
-// 200 pages of 30 rows of about 200 bytes of plain text, each page on a sheet of its own, through
+// Printing whole documents to the "PNG" and the "PDF" printer at 300 dpi (A4: 2480 x 3508 dots a
+// sheet): 20 and 200 pages of 30 rows of about 200 bytes of plain text, each page on a sheet of its own, through
 // the print job as the print command runs it after the dialog: the document started, every page
 // shown in the printing page window, laid out for the paper and painted, each sheet written as a
-// PNG file, the document ended. items_per_second is pages (= sheets) a second and should not fall
+// PNG file or a page of the PDF file, the document ended; for the PDF the file's size a page is
+// counted too. items_per_second is pages (= sheets) a second and should not fall
 // from 20 to 200 pages. The files go to a state folder of the benchmark's own and are removed
 // after each run, untimed.
 #include <benchmark/benchmark.h>
@@ -78,9 +79,17 @@ struct Printing final : lect32::PrintHost {
     int PageCount(uint8_t) override { return pages; }
 };
 
-HDC Printer() {
-    const DEVMODEA mode = printer_mode::At("PNG", kDotsPerInch);
-    return CreateDCA(nullptr, "PNG", nullptr, &mode);
+HDC Printer(const char* name) {
+    const DEVMODEA mode = printer_mode::At(name, kDotsPerInch);
+    return CreateDCA(nullptr, name, nullptr, &mode);
+}
+
+// The bytes of the files the printer left.
+uintmax_t BytesPrinted(const fs::path& folder) {
+    uintmax_t bytes = 0;
+    std::error_code ignored;
+    for (const auto& file : fs::directory_iterator(folder, ignored)) bytes += file.file_size(ignored);
+    return bytes;
 }
 
 // The printer's files go to a folder of the benchmark's own.
@@ -102,7 +111,7 @@ struct RemoveState {
     }
 } removeState;
 
-void BM_PrintWholeDocument(benchmark::State& state) {
+void BM_PrintWholeDocument(benchmark::State& state, const char* printer) {
     StateFolder();
     const int count = static_cast<int>(state.range(0));
     page_support::QuietTables tables;
@@ -121,14 +130,15 @@ void BM_PrintWholeDocument(benchmark::State& state) {
     int sheets = 0;
     for (auto _ : state) {
         lect32::PrintJob job(host, options);
-        if (!job.TakeDevice(Printer()) || !job.Begin("bench")) {
-            state.SkipWithError("the PNG printer does not start the document");
+        if (!job.TakeDevice(Printer(printer)) || !job.Begin("bench")) {
+            state.SkipWithError("the printer does not start the document");
             break;
         }
         job.PrintContents(true);
         job.End();
         sheets = job.SheetsPrinted();
         state.PauseTiming();
+        state.counters["bytes_per_page"] = static_cast<double>(BytesPrinted(StateFolder() / "printer")) / count;
         std::error_code ignored;
         fs::remove_all(StateFolder() / "printer", ignored);
         state.ResumeTiming();
@@ -136,6 +146,7 @@ void BM_PrintWholeDocument(benchmark::State& state) {
     state.counters["sheets"] = sheets;
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PrintWholeDocument)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PrintWholeDocument, png, "PNG")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PrintWholeDocument, pdf, "PDF")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

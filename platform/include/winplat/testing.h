@@ -255,6 +255,19 @@ private:
     PrintedPages* previous_;
 };
 
+// For its lifetime no collection is installed: pages print as they do outside the tests (the
+// "PDF" printer's pages of shapes and text are then never drawn as pixels).
+class WINPLAT_API NoPrintedPages {
+public:
+    NoPrintedPages();
+    ~NoPrintedPages();
+    NoPrintedPages(const NoPrintedPages&) = delete;
+    NoPrintedPages& operator=(const NoPrintedPages&) = delete;
+
+private:
+    PrintedPages* previous_;
+};
+
 // Hardware input as a host delivers it, stamped with the host clock and queued for the UI
 // thread's message loop (UI thread only): the pointer moved to a screen point (kept inside the
 // ClipCursor rectangle), a button went down or up where the pointer is, the wheel turned by a

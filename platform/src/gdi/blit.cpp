@@ -32,6 +32,7 @@
 #include "gdi/paint.h"
 #include "gdi/raster.h"
 #include "gdi/recorder.h"
+#include "gdi/vector_paint.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 
@@ -701,8 +702,10 @@ void runBlit(const BlitJob& job, const SourceImage* givenSource) {
 }
 
 // Fills in the destination half of a job from a DC; false when there is nothing to draw on.
-bool prepareJob(DeviceContextObject& dc, BlitJob& job, std::optional<BrushPaint>& paint) {
-    job.target = drawingSurface(dc);
+// 'offered': the call offers its drawing to the DC's vector device first and tells it itself when
+// it draws pixels.
+bool prepareJob(DeviceContextObject& dc, BlitJob& job, std::optional<BrushPaint>& paint, bool offered = false) {
+    job.target = offered ? pixelsOf(dc) : drawingSurface(dc);
     if (!job.target) return false;
     job.clip = effectiveClip(dc);
     job.colors.text = colorOf(dc, dc.state.textColor);
@@ -711,6 +714,14 @@ bool prepareJob(DeviceContextObject& dc, BlitJob& job, std::optional<BrushPaint>
     paint = BrushPaint::resolve(findBrush(dc.state.brush).get(), dc, *job.target);
     job.paint = &*paint;
     return true;
+}
+
+// The destination rectangle of a job's axes, cut to what an int holds (setAxes was given
+// coordinates within 2^27).
+DeviceRect rectOfAxes(const BlitJob& job) {
+    return DeviceRect{static_cast<int>(job.columns.destStart), static_cast<int>(job.rows.destStart),
+                      static_cast<int>(job.columns.destStart + job.columns.destLength),
+                      static_cast<int>(job.rows.destStart + job.rows.destLength)};
 }
 
 // Normalises a signed rectangle pair into two axes.
@@ -853,9 +864,11 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
         record(handleValue(dc), "PatBlt " + coordinates(rect) + " " + ropName(rop));
     BlitJob job;
     std::optional<BrushPaint> paint;
-    if (!prepareJob(*context, job, paint)) return TRUE;
+    if (!prepareJob(*context, job, paint, true)) return TRUE;
     job.rop = ropIndex(rop);
     setAxes(job, toDevice(*context, rect), rect);
+    const DeviceRect area = rectOfAxes(job);
+    if (fillAsVector(*context, *job.target, job.clip, area, *paint, job.rop)) return TRUE;
     runBlit(job, nullptr);
     return TRUE;
 }

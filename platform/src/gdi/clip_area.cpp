@@ -6,7 +6,7 @@ namespace winplat::gdi {
 
 DeviceRect deviceBounds(const DeviceContextObject& dc) {
     if (dc.kind == DcKind::Metafile) return DeviceRect{0, 0, dc.device.width, dc.device.height};
-    const Surface* surface = drawingSurface(dc);
+    const Surface* surface = pixelsOf(dc);
     return surface ? DeviceRect{0, 0, surface->width(), surface->height()} : DeviceRect{};
 }
 

@@ -205,7 +205,7 @@ HDC createPrinterPage(int width, int height, int dotsPerInchX, int dotsPerInchY)
 
 bool blankPrinterPage(HDC dc) {
     return onDc(dc, false, [](DeviceContextObject& context) {
-        Surface* surface = context.kind == DcKind::Printer ? drawingSurface(context) : nullptr;
+        Surface* surface = context.kind == DcKind::Printer ? pixelsOf(context) : nullptr;
         if (!surface) return false;
         std::memset(surface->bits(), 0xFF, surface->sizeBytes());
         return true;
@@ -403,7 +403,7 @@ UINT RealizePalette(HDC dc) {
         // Only an 8-bit screen has a hardware palette; the realised palette becomes its colour
         // table from entry 0 (no entries are held back for the system), and what is on screen
         // changes colour with it, as on such a screen.
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);
         if (context.kind != DcKind::Display || !surface || surface->bitsPerPixel() != 8) return 0;
         auto palette = findPalette(context.state.palette);
         if (!palette) return 0;

@@ -115,8 +115,11 @@ struct DeviceInfo {
 // What another area keeps with a DC for as long as the DC lives (a printer's document): it goes
 // with the DC, so its destructor sees to whatever must not outlive it. DeleteDC drops it after
 // the GDI lock is released.
+class VectorDevice;
 struct DcAttachment {
     virtual ~DcAttachment() = default;
+    // What takes the DC's drawing as shapes and text (gdi/vector_device.h); null: pixels only.
+    virtual VectorDevice* vectorDevice() { return nullptr; }
 };
 
 // The part of a DC's state SaveDC keeps.

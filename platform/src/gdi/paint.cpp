@@ -1,4 +1,5 @@
 #include "gdi/paint.h"
+#include "gdi/vector_device.h"
 
 #include <algorithm>
 
@@ -12,10 +13,16 @@ bool coordinatesFit(std::initializer_list<int64_t> values) {
                        [](int64_t v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; });
 }
 
-Surface* drawingSurface(const DeviceContextObject& dc) {
+Surface* pixelsOf(const DeviceContextObject& dc) {
     if (dc.kind == DcKind::Metafile) return nullptr;
     auto bitmap = findBitmap(dc.bitmap);
     return bitmap ? bitmap->surface.get() : nullptr;
+}
+
+Surface* drawingSurface(const DeviceContextObject& dc) {
+    Surface* surface = pixelsOf(dc);
+    if (surface) beforePixels(vectorDeviceOf(dc), *surface);
+    return surface;
 }
 
 RGBQUAD colorOf(const DeviceContextObject& dc, COLORREF color) {

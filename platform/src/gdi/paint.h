@@ -26,6 +26,9 @@ bool coordinatesFit(std::initializer_list<int64_t> values);
 // printer page; null for a metafile DC. Where on it the DC may draw is effectiveClip's answer
 // (clip_area.h).
 Surface* drawingSurface(const DeviceContextObject& dc);
+// The same without telling the DC's vector device (gdi/vector_device.h) that pixels come: for the
+// calls that offer it their drawing first, and for reading the pixels.
+Surface* pixelsOf(const DeviceContextObject& dc);
 
 // The colour a COLORREF names on a DC: RGB, or with high byte 1 an entry of the selected palette.
 RGBQUAD colorOf(const DeviceContextObject& dc, COLORREF color);

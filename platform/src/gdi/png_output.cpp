@@ -1,6 +1,7 @@
 // writePng: what a DC shows, or a bitmap, as an 8-bit RGB PNG file (every depth, indexed ones by
 // their colour tables).
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <memory>
@@ -66,6 +67,11 @@ bool encode(std::FILE* file, const RgbImage& image, png_bytep* rows) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // Pages are mostly paper: one filter and zlib's fastest level keep a 300-dpi sheet's 26 MB of
+    // pixels quick to write, for a file little larger than the slowest settings make.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     png_set_bgr(png);
     png_write_image(png, rows);
@@ -78,7 +84,7 @@ bool encode(std::FILE* file, const RgbImage& image, png_bytep* rows) {
 bool snapshotDc(HDC dc, RgbImage& image) {
     std::lock_guard lock(gdiMutex());
     auto context = findDc(handleValue(dc));
-    const Surface* surface = context ? drawingSurface(*context) : nullptr;
+    const Surface* surface = context ? pixelsOf(*context) : nullptr;
     return surface && snapshot(*surface, image);
 }
 

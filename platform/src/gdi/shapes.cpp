@@ -25,6 +25,8 @@
 #include "gdi/pen_lines.h"
 #include "gdi/raster.h"
 #include "gdi/recorder.h"
+#include "gdi/vector_device.h"
+#include "gdi/vector_paint.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 
@@ -354,6 +356,32 @@ void fillWithPen(Surface& surface, const ClipArea& area, const DeviceRect& r, co
     fillClipped(surface, area, r, BrushPaint::solid(pen.value), pen.rop);
 }
 
+// A rectangle a vector device takes whole: a one-colour inside and a one-pixel, one-colour frame
+// (or none). True when the pixels need not be drawn as well.
+bool rectangleAsVector(DeviceContextObject& dc, Surface& surface, const ClipArea& area, const DeviceRect& r,
+                       const PenPaint& pen, const BrushPaint& brush, const DeviceRect& inner) {
+    VectorDevice* device = vectorDeviceOf(dc);
+    if (!device) return false;
+    const uint8_t rop = ternaryFromRop2(dc.state.rop2);
+    const bool thinFrame = !pen.visible || (pen.width == 1 && !pen.dashes && uniformResult(pen.rop, pen.value));
+    const bool plainInside = inner.empty() || brush.empty() || uniformResult(rop, brush.solidValue());
+    if (!thinFrame || !plainInside) {
+        beforePixels(device, surface);
+        return false;
+    }
+    if (!inner.empty() && !brush.empty()) fillAsVector(dc, surface, area, inner, brush, rop);
+    if (pen.visible) {
+        const BrushPaint ink = BrushPaint::solid(pen.value);
+        for (const DeviceRect& edge : {DeviceRect{r.left, r.top, r.right, r.top + 1},
+                                       DeviceRect{r.left, r.bottom - 1, r.right, r.bottom},
+                                       DeviceRect{r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                                       DeviceRect{r.right - 1, r.top + 1, r.right, r.bottom - 1}}) {
+            fillAsVector(dc, surface, area, edge, ink, pen.rop);
+        }
+    }
+    return !device->drawsPixelsToo();
+}
+
 void frame(Surface& surface, const ClipArea& area, const DeviceRect& r, const PenPaint& pen) {
     if (pen.width == 1) return cosmeticFrame(surface, area, r, pen);
     if (pen.style == PS_INSIDEFRAME) {
@@ -393,7 +421,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         }
         if (recording(handleValue(dc)))
             record(handleValue(dc), "Rectangle " + rectText(left, top, right, bottom));
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);  // offered to a vector device first
         if (!surface) return TRUE;
         const DeviceRect r = toDevice(context, DeviceRect{std::min(left, right), std::min(top, bottom),
                                                           std::max(left, right), std::max(top, bottom)});
@@ -406,6 +434,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
             const int w = pen.style == PS_INSIDEFRAME && pen.width > 1 ? pen.width : 1;
             inner = DeviceRect{r.left + w, r.top + w, r.right - w, r.bottom - w};
         }
+        if (rectangleAsVector(context, *surface, area, r, pen, brush, inner)) return TRUE;
         if (!inner.empty())
             fillClipped(*surface, area, inner, brush, ternaryFromRop2(context.state.rop2));
         if (pen.visible) frame(*surface, area, r, pen);
@@ -423,12 +452,14 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
         if (!object) return 0;
         if (recording(handleValue(dc)))
             record(handleValue(dc), "FillRect " + rectText(rect->left, rect->top, rect->right, rect->bottom));
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);  // offered to a vector device first
         if (!surface) return 1;
         const DeviceRect r = toDevice(context, DeviceRect{rect->left, rect->top, rect->right, rect->bottom});
         if (r.empty()) return 1;
-        fillClipped(*surface, effectiveClip(context), r, BrushPaint::resolve(object.get(), context, *surface),
-                    ropIndex(PATCOPY));
+        const ClipArea clip = effectiveClip(context);
+        const BrushPaint paint = BrushPaint::resolve(object.get(), context, *surface);
+        if (fillAsVector(context, *surface, clip, r, paint, ropIndex(PATCOPY))) return 1;
+        fillClipped(*surface, clip, r, paint, ropIndex(PATCOPY));
         return 1;
     });
 }
@@ -453,13 +484,14 @@ BOOL LineTo(HDC dc, int x, int y) {
         }
         context.state.positionX = x;
         context.state.positionY = y;
-        Surface* surface = drawingSurface(context);
+        Surface* surface = pixelsOf(context);  // offered to a vector device first
         if (!surface) return TRUE;
         const PenPaint pen = resolvePen(context, *surface);
         if (!pen.visible) return TRUE;
         const ClipArea area = effectiveClip(context);
         const int64_t dx = context.origin.x;
         const int64_t dy = context.origin.y;
+        if (lineAsVector(context, *surface, area, x0 + dx, y0 + dy, x + dx, y + dy, pen)) return TRUE;
         if (pen.width == 1) {
             cosmeticLine(*surface, area, x0 + dx, y0 + dy, x + dx, y + dy, pen, context.penStyleStep);
         } else if (x0 != x || y0 != y) {

@@ -24,6 +24,7 @@ std::atomic<int> lastJob{0};
 // files go (unless ended) when the DC does.
 struct PrinterOfDc final : gdi::DcAttachment {
     explicit PrinterOfDc(std::string n) : name(std::move(n)) {}
+    gdi::VectorDevice* vectorDevice() override { return document ? document->vectorDevice() : nullptr; }
     std::string name;
     std::unique_ptr<PrintDocument> document;
 };
@@ -42,9 +43,11 @@ std::shared_ptr<PrinterOfDc> printing(HDC dc, const CallRefuser& refuse) {
 bool printOpenPage(HDC dc, PrinterOfDc& printer) {
     gdi::RgbImage image;
     const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    if (!gdi::snapshotDc(dc, image)) return false;
-    collect(printer.name, printer.document->name(), image, dpiX, dpiY);
-    return printer.document->printPage(image, dpiX, dpiY);
+    // A PDF page drawn wholly as shapes and text has no pixels to read.
+    const bool wanted = printer.document->printsPixels() || collecting();
+    if (wanted && !gdi::snapshotDc(dc, image)) return false;
+    if (wanted) collect(printer.name, printer.document->name(), image, dpiX, dpiY);
+    return printer.document->printPage(image);
 }
 
 }  // namespace
@@ -83,7 +86,8 @@ int StartPage(HDC dc) {
     if (!printer) return SP_ERROR;
     if (printer->document->pageOpen()) return refuse(SP_ERROR, "a page is open");
     gdi::blankPrinterPage(dc);
-    printer->document->openPage();
+    printer->document->openPage(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES), GetDeviceCaps(dc, LOGPIXELSX),
+                                GetDeviceCaps(dc, LOGPIXELSY), collecting());
     return 1;
 }
 

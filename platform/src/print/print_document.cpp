@@ -78,11 +78,20 @@ std::string PrintDocument::pngName(int page) const {
     return stem_ + number;
 }
 
-bool PrintDocument::printPage(const gdi::RgbImage& page, int dpiX, int dpiY) {
+void PrintDocument::openPage(int width, int height, int dpiX, int dpiY, bool pixelsToo) {
+    pageOpen_ = true;
+    if (printer_ != "PDF") return;
+    pdf_.setPixelsToo(pixelsToo);
+    pdf_.beginPage(width, height, dpiX, dpiY);
+}
+
+gdi::VectorDevice* PrintDocument::vectorDevice() { return printer_ == "PDF" && pageOpen_ ? &pdf_ : nullptr; }
+
+bool PrintDocument::printPage(const gdi::RgbImage& page) {
     pageOpen_ = false;
     const int number = pagesPrinted_ + 1;
     if (printer_ == "PDF") {
-        if (!pdf_.addPage(page, dpiX, dpiY)) return refuse(false, "page " + std::to_string(number) + " cannot be written");
+        if (!pdf_.endPage(page)) return refuse(false, "page " + std::to_string(number) + " cannot be written");
     } else {
         const std::string target = pngName(number), work = target + ".part";
         if (!gdi::writeImage(page, work.c_str()) || !replaceWith(work, target)) {

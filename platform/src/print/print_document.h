@@ -9,7 +9,7 @@
 
 #include <memory>
 #include "gdi/png_output.h"
-#include "print/pdf_writer.h"
+#include "print/pdf_canvas.h"
 
 namespace winplat::print {
 
@@ -24,9 +24,17 @@ public:
     PrintDocument& operator=(const PrintDocument&) = delete;
 
     bool pageOpen() const { return pageOpen_; }
-    void openPage() { pageOpen_ = true; }
-    // Prints the page's pixels; false when they cannot be written.
-    bool printPage(const gdi::RgbImage& page, int dpiX, int dpiY);
+    // Opens a page of width x height dots; 'pixelsToo' when the page's pixels are wanted as well
+    // as its shapes (someone collects them).
+    void openPage(int width, int height, int dpiX, int dpiY, bool pixelsToo);
+    // What takes the open page's drawing as shapes and text: the PDF's canvas; null for the PNG
+    // printer or without an open page.
+    gdi::VectorDevice* vectorDevice();
+    // Whether the open page's pixels are printed, and so must be read.
+    bool printsPixels() const { return printer_ != "PDF" || pdf_.needsPixels(); }
+    // Prints the page: for the PNG printer its pixels; for the PDF printer its shapes, with the
+    // pixels (when not empty) beneath. False when they cannot be written.
+    bool printPage(const gdi::RgbImage& page);
     // Finishes the files; false when the PDF could not be finished (it is removed then).
     bool end();
     // Removes what was written.
@@ -45,7 +53,7 @@ private:
     std::string printer_;
     std::string name_;  // cp1250
     std::string stem_;
-    PdfWriter pdf_;
+    PdfCanvas pdf_;
     std::vector<std::string> written_;
     bool pageOpen_ = false;
     bool ended_ = false;

@@ -10,6 +10,8 @@ std::atomic<testing::PrintedPages*> installed{nullptr};
 
 testing::PrintedPages* exchangeCollector(testing::PrintedPages* collector) { return installed.exchange(collector); }
 
+bool collecting() { return installed.load() != nullptr; }
+
 void collect(const std::string& printer, const std::string& document, const gdi::RgbImage& image, int dpiX, int dpiY) {
     testing::PrintedPages* collector = installed.load();
     if (!collector) return;
@@ -29,6 +31,10 @@ namespace winplat::testing {
 PrintedPages::PrintedPages() : previous_(print::exchangeCollector(this)) {}
 
 PrintedPages::~PrintedPages() { print::exchangeCollector(previous_); }
+
+NoPrintedPages::NoPrintedPages() : previous_(print::exchangeCollector(nullptr)) {}
+
+NoPrintedPages::~NoPrintedPages() { print::exchangeCollector(previous_); }
 
 void PrintedPages::add(PrintedPage page) {
     std::lock_guard lock(mutex_);

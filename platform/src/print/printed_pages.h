@@ -10,6 +10,8 @@
 namespace winplat::print {
 
 testing::PrintedPages* exchangeCollector(testing::PrintedPages* collector);
+// True while a collection is installed: printed pages are drawn as pixels for it.
+bool collecting();
 // Hands a printed page to the collection, when one is installed.
 void collect(const std::string& printer, const std::string& document, const gdi::RgbImage& image, int dpiX, int dpiY);
 

@@ -60,6 +60,16 @@ inline void fillStyleMetrics(TEXTMETRICA& tm, const LOGFONTA& font) {
     tm.tmStruckOut = font.lfStrikeOut ? 1 : 0;
 }
 
+// Where a face's outlines come from, for a device that draws text as text: the font file, the em
+// in device pixels and the style FreeType makes up.
+struct FaceOutlines {
+    std::string path;  // UTF-8, on disk
+    long index = 0;
+    int em = 0;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+};
+
 class Face {
   public:
     virtual ~Face() = default;
@@ -72,6 +82,10 @@ class Face {
     // The glyph's ink as boxes that do not overlap, kept by the face: drawing reads them in place.
     virtual GlyphInk glyphInk(uint8_t byte) const = 0;
     std::span<const InkBox> ink(uint8_t byte) const { return glyphInk(byte).boxes; }
+    // The outlines behind the face; null for a face of pixels alone.
+    virtual const FaceOutlines* outlines() const { return nullptr; }
+    // The glyph of the font file a byte is drawn with (0, the missing glyph, without outlines).
+    virtual uint32_t glyphIndex(uint8_t /*byte*/) const { return 0; }
 };
 
 // The synthetic test face for a logical font already checked by CreateFontIndirectA.

@@ -63,8 +63,10 @@ FaceKey keyOf(const FontFile& file, const FaceSource& source, const LOGFONTA& fo
 
 class FreeTypeFace final : public Face {
   public:
-    FreeTypeFace(std::shared_ptr<SizedFace> sized, const FaceMetrics& metrics, std::string name, ByteMap map)
-        : sized_(std::move(sized)), metrics_(metrics), name_(std::move(name)), glyphs_(sized_->bytes(map)) {
+    FreeTypeFace(std::shared_ptr<SizedFace> sized, const FaceMetrics& metrics, std::string name, ByteMap map,
+                 FaceOutlines outlines)
+        : sized_(std::move(sized)), metrics_(metrics), name_(std::move(name)), glyphs_(sized_->bytes(map)),
+          outlines_(std::move(outlines)) {
         for (std::atomic<int>& advance : advances_) advance.store(kUnmeasured, std::memory_order_relaxed);
     }
 
@@ -79,6 +81,8 @@ class FreeTypeFace final : public Face {
         const RenderedGlyph& rendered = glyph(byte);
         return GlyphInk{rendered.ink, rendered.bounds};
     }
+    const FaceOutlines* outlines() const override { return &outlines_; }
+    uint32_t glyphIndex(uint8_t byte) const override { return glyphs_[byte]; }
 
   private:
     // No advance is negative.
@@ -106,6 +110,7 @@ class FreeTypeFace final : public Face {
     FaceMetrics metrics_;
     std::string name_;
     ByteGlyphs glyphs_{};
+    FaceOutlines outlines_;
     mutable std::array<std::atomic<int>, 256> advances_;
     mutable std::array<std::atomic<const RenderedGlyph*>, 256> rendered_{};
 };
@@ -140,7 +145,9 @@ std::shared_ptr<const Face> openFreeTypeFace(const FaceSource& source, const LOG
                                               metrics.text.tmDescent},
                                      *design);
         if (!sized) return nullptr;
-        return std::make_shared<const FreeTypeFace>(std::move(sized), metrics, source.family, source.bytes);
+        FaceOutlines outlines{file->path, file->index, scale->em, source.syntheticBold, source.syntheticItalic};
+        return std::make_shared<const FreeTypeFace>(std::move(sized), metrics, source.family, source.bytes,
+                                                    std::move(outlines));
     });
 }
 

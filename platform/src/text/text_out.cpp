@@ -19,6 +19,7 @@
 #include "gdi/objects.h"
 #include "gdi/paint.h"
 #include "gdi/raster.h"
+#include "gdi/vector_device.h"
 #include "text/face.h"
 #include "text/face_source.h"
 #include "text/ink_painter.h"
@@ -85,6 +86,72 @@ void drawGlyphs(Surface& surface, const ClipArea& area, const Face& face, const 
     }
 }
 
+// Where a run's fills and glyphs go: the DC's vector device when it has one and the face has
+// outlines, the pixels when the device has none or wants them too.
+class RunTarget {
+  public:
+    RunTarget(DeviceContextObject& dc, Surface& surface, std::shared_ptr<FontObject> font, const Face& face)
+        : surface_(surface), font_(std::move(font)), device_(vectorDeviceOf(dc)),
+          outlines_(device_ ? face.outlines() : nullptr) {
+        if (!outlines_) {
+            beforePixels(device_, surface_);
+            device_ = nullptr;
+        }
+        pixels_ = !device_ || device_->drawsPixelsToo();
+    }
+
+    void fill(const ClipArea& area, const DeviceRect& r, uint32_t value) const {
+        if (device_ && !r.empty() && !area.empty()) {
+            device_->fill(area, r, colorOfValue(surface_, value), [area, r, value](Surface& pixels) {
+                text::fill(pixels, area, r, value);
+            });
+        }
+        if (pixels_) text::fill(surface_, area, r, value);
+    }
+
+    void glyphs(const ClipArea& area, const Face& face, const TextRun& run, const Advances& advances, int64_t start,
+                int64_t baseline, uint32_t value) const {
+        bool drawn = false;
+        if (device_) {
+            VectorGlyphs glyphs = vectorRun(face, run, advances, start, baseline, value);
+            PixelDrawing pixels = [font = font_, area, text = glyphs.text, pens = glyphs.penX, baseline,
+                                   value](Surface& surface) {
+                const Face& face = fontFace(*font);
+                InkPainter painter(surface, area, value);
+                for (size_t i = 0; i < text.size(); ++i)
+                    painter.paint(pens[i], baseline, face.glyphInk(static_cast<uint8_t>(text[i])));
+            };
+            drawn = device_->glyphs(area, std::move(glyphs), std::move(pixels));
+            if (!drawn) beforePixels(device_, surface_);
+        }
+        if (pixels_ || !drawn) drawGlyphs(surface_, area, face, run, advances, start, baseline, value);
+    }
+
+  private:
+    VectorGlyphs vectorRun(const Face& face, const TextRun& run, const Advances& advances, int64_t start,
+                           int64_t baseline, uint32_t value) const {
+        VectorGlyphs glyphs{outlines_->path, outlines_->index, outlines_->em, outlines_->syntheticBold,
+                            outlines_->syntheticItalic, {}, {}, baseline, {}, colorOfValue(surface_, value)};
+        const auto count = static_cast<size_t>(run.count);
+        glyphs.glyphs.reserve(count);
+        glyphs.penX.reserve(count);
+        glyphs.text.assign(run.text, count);
+        int64_t pen = start;
+        for (int i = 0; i < run.count; ++i) {
+            glyphs.glyphs.push_back(face.glyphIndex(static_cast<uint8_t>(run.text[i])));
+            glyphs.penX.push_back(pen);
+            pen += advances[i];
+        }
+        return glyphs;
+    }
+
+    Surface& surface_;
+    std::shared_ptr<FontObject> font_;
+    VectorDevice* device_;
+    const FaceOutlines* outlines_;
+    bool pixels_ = true;
+};
+
 }  // namespace
 
 BOOL drawRun(DeviceContextObject& dc, const TextRun& run, const CallRefuser& refuse) {
@@ -117,25 +184,26 @@ BOOL drawRun(DeviceContextObject& dc, const TextRun& run, const CallRefuser& ref
         baseline = deviceY - tm.tmDescent;
     }
 
-    Surface* surface = drawingSurface(dc);
+    Surface* surface = pixelsOf(dc);  // offered to a vector device first
     if (!surface) return TRUE;
+    const RunTarget target(dc, *surface, font, face);
     ClipArea area = effectiveClip(dc);
     const uint32_t background = valueOf(*surface, colorOf(dc, dc.state.backgroundColor));
     const DeviceRect rect = run.rect ? toDevice(dc, deviceRect(*run.rect)) : DeviceRect{};
-    if (run.rect && (run.options & ETO_OPAQUE)) fill(*surface, area, rect, background);
+    if (run.rect && (run.options & ETO_OPAQUE)) target.fill(area, rect, background);
     if (run.rect && (run.options & ETO_CLIPPED)) area = area.within(rect);
 
     const auto left = static_cast<int>(start);
     const auto right = static_cast<int>(start + width);
     const auto base = static_cast<int>(baseline);
     if (dc.state.backgroundMode == OPAQUE)
-        fill(*surface, area, DeviceRect{left, base - tm.tmAscent, right, base + tm.tmDescent}, background);
+        target.fill(area, DeviceRect{left, base - tm.tmAscent, right, base + tm.tmDescent}, background);
     const uint32_t ink = valueOf(*surface, colorOf(dc, dc.state.textColor));
-    drawGlyphs(*surface, area, face, run, advances, start, baseline, ink);
+    target.glyphs(area, face, run, advances, start, baseline, ink);
     for (const auto& [line, on] : {std::pair{face.metrics().underline, tm.tmUnderlined != 0},
                                    std::pair{face.metrics().strikeOut, tm.tmStruckOut != 0}}) {
         if (on)
-            fill(*surface, area, DeviceRect{left, base + line.top, right, base + line.top + line.thickness},
+            target.fill(area, DeviceRect{left, base + line.top, right, base + line.top + line.thickness},
                  ink);
     }
     if (run.prefixed >= 0 && run.prefixed < run.count) {
@@ -143,7 +211,7 @@ BOOL drawRun(DeviceContextObject& dc, const TextRun& run, const CallRefuser& ref
         for (int i = 0; i < run.prefixed; ++i) from += advances[i];
         const int64_t to = from + advances[run.prefixed];
         const TextLine& line = face.metrics().underline;
-        fill(*surface, area,
+        target.fill(area,
              DeviceRect{static_cast<int>(from), base + line.top, static_cast<int>(to),
                         base + line.top + line.thickness},
              ink);

@@ -2,7 +2,11 @@
 // written as PNG files or one PDF file, and the refusals of the document and page calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "winplat/gdi.h"
 #include "winplat/draw.h"
 #include "winplat/print.h"
+#include "winplat/text.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
@@ -263,6 +268,234 @@ TEST_F(PrinterTest, APageThatCannotBeWrittenFailsAndTheDocumentStillEnds) {
     drive.folder("out");
     EXPECT_GT(StartDocA(p.dc, &info), 0) << "the DC prints again";
     EXPECT_GT(AbortDoc(p.dc), 0);
+}
+
+// What the vector printing tests draw on a page at 100 dpi: a block, a clipped block, lines of one
+// and five pixels, a line of Czech text in an outline font, and the same text in the "PNG"
+// printer's pixels to compare the glyphs' places with.
+constexpr short kVectorDpi = 100;
+constexpr const char kCzech[] = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2";  // cp1250
+constexpr const char kCzechUtf8[] = "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88";
+constexpr RECT kTextBand{40, 180, 560, 260};
+
+void drawShapesAndText(HDC dc, const char* text) {
+    fill(dc, RECT{20, 20, 120, 60}, RGB(255, 0, 0));
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 150, 20, 200, 40);
+    fill(dc, RECT{140, 10, 260, 80}, RGB(0, 0, 255));  // only 150..200 x 20..40 shows
+    RestoreDC(dc, saved);
+    const int again = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 120, 600);
+    MoveToEx(dc, 20, 120, nullptr);
+    LineTo(dc, 220, 120);  // cut at column 120
+    RestoreDC(dc, again);
+    MoveToEx(dc, 20, 100, nullptr);
+    LineTo(dc, 220, 100);  // one pixel, row 100, columns 20..219
+    const HPEN wide = CreatePen(PS_SOLID, 5, RGB(0, 128, 0));
+    const HGDIOBJ old = SelectObject(dc, wide);
+    MoveToEx(dc, 20, 140, nullptr);
+    LineTo(dc, 220, 140);
+    SelectObject(dc, old);
+    DeleteObject(wide);
+    const HFONT font = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, EASTEUROPE_CHARSET, 0, 0, 0, 0, "Arial");
+    const HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 50, 200, text, static_cast<int>(std::strlen(text)));
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+}
+
+// The columns and rows of dark pixels within the band: the text's ink.
+RECT inkBox(const winplat::test::Image& image, const RECT& band) {
+    RECT box{band.right, band.bottom, band.left, band.top};
+    for (int y = band.top; y < band.bottom; ++y) {
+        for (int x = band.left; x < band.right; ++x) {
+            const uint32_t p = image.at(x, y);
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 96) continue;
+            box = RECT{std::min(box.left, LONG{x}), std::min(box.top, LONG{y}), std::max(box.right, LONG{x + 1}),
+                       std::max(box.bottom, LONG{y + 1})};
+        }
+    }
+    return box;
+}
+
+bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 64 && ((p >> 8) & 0xFF) < 64 && (p & 0xFF) < 64; }
+bool white(uint32_t p) { return p == 0xFFFFFFu; }
+// White but for the renderer's smoothing of a neighbour's edge.
+bool paper(uint32_t p) { return ((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0; }
+
+// The lines of "pdfimages -list" that name an image (after its two header lines).
+int imagesOn(const std::string& pdf, int page) {
+    const std::string list = tool_runner::output("pdfimages -list -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                                 " " + tool_runner::quoted(pdf));
+    return std::max(0, static_cast<int>(std::count(list.begin(), list.end(), '\n')) - 2);
+}
+
+class VectorPrinterTest : public PrinterTest {
+protected:
+    void SetUp() override {
+        if (const char* missing = tool_runner::firstMissing({"qpdf", "pdftotext", "pdftoppm", "pdfimages", "pdffonts"})) {
+            GTEST_SKIP() << missing << " is not installed (qpdf, poppler-utils): the PDF cannot be read back";
+        }
+    }
+    winplat::testing::ScopedFontSource fonts{winplat::testing::FontSource::System};
+
+    // Prints the pages (each drawn by its function) to 'out/<name>.pdf'; its host path.
+    template <class... Draw>
+    std::string printPdf(const char* name, Draw... draw) {
+        const DEVMODEA mode = modeAt(kVectorDpi);
+        const OwnedDc p{CreateDCA(nullptr, "PDF", nullptr, &mode)};
+        drive.folder("out");
+        const std::string output = std::string("T:\\OUT\\") + name + ".pdf";
+        DOCINFOA info{sizeof(DOCINFOA), name, output.c_str(), nullptr, 0};
+        EXPECT_GT(StartDocA(p.dc, &info), 0);
+        for (const auto& page : {std::function<void(HDC)>(draw)...}) {
+            EXPECT_GT(StartPage(p.dc), 0);
+            page(p.dc);
+            EXPECT_GT(EndPage(p.dc), 0);
+        }
+        EXPECT_GT(EndDoc(p.dc), 0);
+        return drive.host(std::string("out/") + name + ".pdf");
+    }
+
+    winplat::test::Image render(const std::string& pdf, int page) {
+        const fs::path drawn = drive.root() / ("drawn" + std::to_string(page));
+        EXPECT_TRUE(tool_runner::run("pdftoppm -r " + std::to_string(kVectorDpi) + " -png -f " + std::to_string(page) +
+                                     " -l " + std::to_string(page) + " -singlefile " + tool_runner::quoted(pdf) + " " +
+                                     tool_runner::quoted(drawn)));
+        std::string error;
+        auto image = winplat::test::readPng(drawn.string() + ".png", &error);
+        EXPECT_TRUE(image) << error;
+        return image ? *image : winplat::test::Image{};
+    }
+};
+
+TEST_F(VectorPrinterTest, TextStaysTextInItsEmbeddedFontAndShapesArePathsWithoutAPicture) {
+    const std::string pdf = printPdf("vektor", [](HDC dc) { drawShapesAndText(dc, kCzech); },
+                                     [](HDC dc) { drawShapesAndText(dc, "Druh\xE1 strana"); });
+    const auto check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
+    EXPECT_TRUE(check.ok()) << check.output;
+    // The pages' texts in order, the Czech letters as they were.
+    const std::string text = tool_runner::output("pdftotext -layout " + tool_runner::quoted(pdf) + " -");
+    const size_t first = text.find(kCzechUtf8), second = text.find("Druh\xC3\xA1 strana");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, text.find('\f')) << "the first page's text on the first page";
+    EXPECT_GT(second, text.find('\f')) << text;
+    const std::string fontList = tool_runner::output("pdffonts " + tool_runner::quoted(pdf));
+    EXPECT_TRUE(std::regex_search(fontList, std::regex("Liberation\\S*\\s.*\\byes\\s+yes\\s+yes"))) << fontList;
+    EXPECT_EQ(imagesOn(pdf, 1), 0) << "nothing was drawn as pixels";
+    EXPECT_LT(fs::file_size(pdf), 40u * 1024) << "two pages of shapes and a subset font";
+
+    const auto page = render(pdf, 1);
+    ASSERT_EQ(page.width, 827);
+    // The blocks to the pixel, the second one cut to the clip.
+    EXPECT_EQ(page.at(20, 20), 0xFF0000u);
+    EXPECT_EQ(page.at(119, 59), 0xFF0000u);
+    EXPECT_TRUE(white(page.at(120, 59)));
+    EXPECT_TRUE(white(page.at(119, 60)));
+    EXPECT_EQ(page.at(150, 20), 0x0000FFu);
+    EXPECT_EQ(page.at(199, 39), 0x0000FFu);
+    EXPECT_TRUE(white(page.at(149, 30)));
+    EXPECT_TRUE(white(page.at(200, 30)));
+    EXPECT_TRUE(white(page.at(170, 40)));
+    // The one-pixel line: its row, from its start to the pixel before its end.
+    EXPECT_TRUE(dark(page.at(20, 100)));
+    EXPECT_TRUE(dark(page.at(219, 100)));
+    EXPECT_TRUE(paper(page.at(19, 100)));
+    EXPECT_TRUE(paper(page.at(220, 100))) << "the end point is left out";
+    EXPECT_TRUE(paper(page.at(120, 99)));
+    EXPECT_TRUE(paper(page.at(120, 101)));
+    EXPECT_TRUE(dark(page.at(110, 120)));
+    EXPECT_TRUE(paper(page.at(125, 120))) << "the line is cut to the clip";
+    // The wide line is five rows through its middle.
+    EXPECT_EQ(page.at(120, 138), 0x008000u);
+    EXPECT_EQ(page.at(120, 142), 0x008000u);
+    EXPECT_TRUE(white(page.at(120, 135)));
+    EXPECT_TRUE(white(page.at(120, 145)));
+
+    // The glyphs where the pixels put them, give or take the outline's smoothing.
+    const DEVMODEA mode = modeAt(kVectorDpi);
+    const OwnedDc png{CreateDCA(nullptr, "PNG", nullptr, &mode)};
+    winplat::testing::PrintedPages collected;
+    DOCINFOA info{sizeof(DOCINFOA), "pixels", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocA(png.dc, &info), 0);
+    ASSERT_GT(StartPage(png.dc), 0);
+    drawShapesAndText(png.dc, kCzech);
+    ASSERT_GT(EndDoc(png.dc), 0);
+    const auto pixels = winplat::test::readPng(printed("pixels-001.png"));
+    ASSERT_TRUE(pixels);
+    const RECT vector = inkBox(page, kTextBand), raster = inkBox(*pixels, kTextBand);
+    ASSERT_LT(raster.left, raster.right) << "the pixels have ink";
+    EXPECT_NEAR(vector.left, raster.left, 2);
+    EXPECT_NEAR(vector.right, raster.right, 3);
+    EXPECT_NEAR(vector.top, raster.top, 2);
+    EXPECT_NEAR(vector.bottom, raster.bottom, 2);
+}
+
+// A page where some call draws what only pixels show (a hatch, an inversion of what is there) is
+// one picture of all its calls in their order, with its text still text over it.
+TEST_F(VectorPrinterTest, APageWithPixelsOnlyDrawingIsOnePictureInTheCallsOrderWithItsTextOver) {
+    const std::string pdf = printPdf(
+        "smiseny",
+        [](HDC dc) {
+            const HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
+            const RECT area{20, 20, 300, 300};
+            FillRect(dc, &area, hatch);  // a hatch stays pixels
+            DeleteObject(hatch);
+            drawShapesAndText(dc, kCzech);
+            PatBlt(dc, 400, 20, 40, 40, DSTINVERT);  // reads the page: pixels (white turns black)
+            PatBlt(dc, 60, 30, 20, 20, DSTINVERT);   // over the red block, drawn before as a shape
+        },
+        [](HDC dc) {
+            fill(dc, RECT{20, 20, 120, 60}, RGB(255, 255, 0));
+            const HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, RGB(0, 0, 255));
+            const RECT over{20, 20, 120, 60};
+            FillRect(dc, &over, hatch);  // pixels over a shape: the shape must not cover them
+            DeleteObject(hatch);
+        },
+        [](HDC dc) { drawShapesAndText(dc, "Druh\xE1 strana"); },
+        [](HDC dc) {
+            fill(dc, RECT{130, 20, 200, 60}, RGB(255, 255, 0));
+            const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+            const HGDIOBJ old = SelectObject(dc, black);
+            Ellipse(dc, 140, 25, 190, 55);  // only pixels draw an ellipse
+            SelectObject(dc, old);
+            DeleteObject(black);
+        });
+    const auto check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
+    EXPECT_TRUE(check.ok()) << check.output;
+    EXPECT_EQ(imagesOn(pdf, 4), 1);
+    const auto fourth = render(pdf, 4);
+    ASSERT_EQ(fourth.width, 827);
+    EXPECT_EQ(fourth.at(165, 40), 0x000000u) << "the ellipse over the yellow block";
+    EXPECT_EQ(fourth.at(135, 40), 0xFFFF00u);
+    EXPECT_EQ(imagesOn(pdf, 1), 1) << "the page's pixels, once";
+    EXPECT_EQ(imagesOn(pdf, 2), 1);
+    EXPECT_EQ(imagesOn(pdf, 3), 0);
+    const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");
+    EXPECT_NE(text.find(kCzechUtf8), std::string::npos) << text;
+    const auto page = render(pdf, 1);
+    ASSERT_EQ(page.width, 827);
+    EXPECT_TRUE(dark(page.at(410, 30))) << "the inverted square";
+    EXPECT_EQ(page.at(50, 30), 0xFF0000u) << "the block over the hatch";
+    EXPECT_EQ(page.at(70, 40), 0x00FFFFu) << "the red block inverted after it was drawn";
+    EXPECT_EQ(page.at(59, 40), 0xFF0000u);
+    EXPECT_EQ(page.at(80, 40), 0xFF0000u);
+    EXPECT_TRUE(dark(page.at(100, 100))) << "the line over the hatch";
+    int hatchInk = 0;
+    for (int x = 20; x < 300; ++x) hatchInk += dark(page.at(x, 285));
+    EXPECT_GT(hatchInk, 20) << "the hatch's columns beneath";
+    EXPECT_LT(hatchInk, 100);
+    const auto second = render(pdf, 2);
+    ASSERT_EQ(second.width, 827);
+    int blue = 0, yellow = 0;
+    for (int x = 20; x < 120; ++x) {
+        blue += second.at(x, 40) == 0x0000FFu;
+        yellow += second.at(x, 40) == 0xFFFF00u;
+    }
+    EXPECT_GE(blue, 10) << "the hatch over the yellow block";
+    EXPECT_GE(yellow, 60);
 }
 
 }  // namespace

@@ -316,6 +316,50 @@ TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
     h.expectImage(*image, "reader_sample_printed");
 }
 
+// The sample printed in the system's outline fonts to the "PDF" printer at 300 dpi: the file reads
+// back whole, each sheet's text is there to find and copy in the order of the pages, Czech letters
+// and all, and the fonts travel inside the file.
+TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
+    REQUIRE_TOOLS("qpdf and poppler-utils", "qpdf", "pdftotext", "pdffonts", "pdfimages");
+    winplat::testing::ScopedFontSource fonts(winplat::testing::FontSource::System);
+    ASSERT_TRUE(Start(CopySample()));
+    const int pages = lect32::Program().openDocument.GetNumberedRecordCount();
+    KeepPrinter("PDF", 300);
+    const winplat::testing::NoPrintedPages asOutsideTheTests;
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
+    running_reader::PressThroughLoop(VK_CONTROL, 'P');
+    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
+    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    std::vector<fs::path> printed;
+    for (const auto& entry : fs::directory_iterator(fs::path(h.stateFolder()) / "printer")) printed.push_back(entry.path());
+    ASSERT_EQ(printed.size(), 1u);
+    const fs::path pdf = fs::path(h.stateFolder()) / "sample.pdf";
+    fs::copy_file(printed[0], pdf);
+    const tool_runner::Outcome check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
+    EXPECT_TRUE(check.ok()) << check.output;
+    const std::string fontList = tool_runner::output("pdffonts " + tool_runner::quoted(pdf));
+    EXPECT_EQ(fontList.find(" no "), std::string::npos) << "every font embedded\n" << fontList;
+    // Only the pages that show pictures (4, pictures and sound; 8, the video's first frame) are
+    // printed as pictures; the others are text and shapes, and the file takes little room.
+    const std::string images = tool_runner::output("pdfimages -list " + tool_runner::quoted(pdf));
+    std::vector<int> pictured;
+    const std::regex imageLine("\n\\s*(\\d+)\\s+\\d+\\s+image");
+    for (std::sregex_iterator at(images.begin(), images.end(), imageLine), end; at != end; ++at)
+        pictured.push_back(std::stoi((*at)[1]));
+    EXPECT_EQ(pictured, (std::vector<int>{4, 8})) << images;
+    EXPECT_LT(fs::file_size(pdf), static_cast<uintmax_t>(pages) * 50 * 1024);
+    // The pages' titles in their order, each found after the one before.
+    const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");
+    size_t from = 0;
+    for (const char* title : {"\xC3\x9A" "vod", "Form\xC3\xA1tov\xC3\xA1n\xC3\xAD" " textu", "Tabulka", "Obr\xC3\xA1zky a zvuk",
+                              "Rejst\xC5\x99\xC3\xADk a obsah", "Textov\xC3\xBD r\xC3\xA1me\xC4\x8D" "ek", "Z\xC3\xA1kaz kop\xC3\xADrov\xC3\xA1n\xC3\xAD"}) {
+        const size_t at = text.find(title, from);
+        EXPECT_NE(at, std::string::npos) << title << " after byte " << from << "\n" << text;
+        if (at != std::string::npos) from = at;
+    }
+}
+
 // A button's object command 116 prints the page's text frame alone, through the print dialog, to
 // the kept printer; a document that forbids printing gets neither the dialog nor a sheet.
 TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) {

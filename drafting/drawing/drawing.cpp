@@ -135,4 +135,16 @@ void MoveEntityToBlock(Drawing& drawing, EntityHandle entity, EntityHandle prede
     }
 }
 
+void ReverseHeadRun(Drawing& drawing, EntityHandle stop) {
+    EntityHandle reversed = stop;
+    EntityHandle at = drawing.head;
+    while (at != stop) {
+        EntityHandle next = drawing[at].Next();
+        drawing[at].SetNext(reversed);
+        reversed = at;
+        at = next;
+    }
+    drawing.head = reversed;
+}
+
 }  // namespace linework

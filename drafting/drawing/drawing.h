@@ -95,6 +95,9 @@ void AttachRowTable(Drawing& drawing, EntityRecord& image, RowTable table);
 void FreeEntity(Drawing& drawing, EntityHandle entity);
 // Frees every record of the list and leaves the head 0.
 void FreeEntityList(Drawing& drawing, EntityHandle& head);
+// Reverses the records from the head down to (not including) 'stop', so that a run pushed newest
+// first stands oldest first.
+void ReverseHeadRun(Drawing& drawing, EntityHandle stop);
 // Unlinks the first record of the drawing list and frees it.
 void DeleteFirstEntity(Drawing& drawing);
 // Unlinks the block from the definition list, frees its entities, then the definition; block-undo

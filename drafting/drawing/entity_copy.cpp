@@ -105,19 +105,6 @@ bool Copyable(const EntityRecord& record) {
     return record.Kind() != EntityKind::RasterImage || (record.Load<uint16_t>(kImageFlags) & kProtectedImage) == 0;
 }
 
-// Reverses the records from the head down to (not including) 'stop', so the run pushed newest
-// first stands oldest first.
-void ReverseRun(Drawing& drawing, EntityHandle stop) {
-    EntityHandle reversed = stop;
-    EntityHandle at = drawing.head;
-    while (at != stop) {
-        EntityHandle next = drawing[at].Next();
-        drawing[at].SetNext(reversed);
-        reversed = at;
-        at = next;
-    }
-    drawing.head = reversed;
-}
 
 }  // namespace
 
@@ -132,7 +119,7 @@ int AddEntityFromRecord(AdderContext& context, double dx, double dy, const CopyK
             if (CopyOne(context, at, dx, dy, keep) != 0) ++copies;
         }
     }
-    ReverseRun(drawing, start);
+    ReverseHeadRun(drawing, start);
     context.undo.SetUndoOperation(undo_code::kCopy);
     return copies;
 }

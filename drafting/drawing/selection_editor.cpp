@@ -24,19 +24,6 @@ void Unselect(EntityRecord& record) { record.SetSelectionBits(false, false); }
 // Selected becomes previous selection.
 void MakePrevious(EntityRecord& record) { record.SetSelectionBits(false, true); }
 
-// Reverses the records from the head down to (not including) 'stop'.
-void ReverseRun(Drawing& drawing, EntityHandle stop) {
-    EntityHandle reversed = stop;
-    EntityHandle at = drawing.head;
-    while (at != stop) {
-        EntityHandle next = drawing[at].Next();
-        drawing[at].SetNext(reversed);
-        reversed = at;
-        at = next;
-    }
-    drawing.head = reversed;
-}
-
 // The layer's value for a property by layer: bits 0-7 colour, 8-15 width, 16-18 line type.
 uint8_t LayerValue(const LayerTable& layers, uint8_t layer, int shift, uint32_t mask) {
     return static_cast<uint8_t>((layers.Word(layer) >> shift) & mask);
@@ -238,7 +225,7 @@ int SelectionEditor::Explode(PieceMaker& pieces) {
             ++exploded;
         }
     }
-    ReverseRun(drawing, start);
+    ReverseHeadRun(drawing, start);
     if (exploded > 0) context_.undo.SetUndoOperation(undo_code::kExplode);
     return exploded;
 }

@@ -59,8 +59,9 @@ std::optional<double> ReadNumber(std::string_view text, size_t& at) {
 
 // The instruction's numbers: text up to the first sign, point or digit is skipped, then numbers
 // separated by commas or spaces are read until a text that is not a number.
-std::vector<double> ParseNumbers(std::string_view text) {
-    std::vector<double> numbers;
+// 'numbers' is emptied first; one vector serves every instruction of a plot.
+void ParseNumbers(std::string_view text, std::vector<double>& numbers) {
+    numbers.clear();
     size_t at = 0;
     while (at < text.size() && !IsNumberStart(text[at])) ++at;
     for (;;) {
@@ -71,7 +72,6 @@ std::vector<double> ParseNumbers(std::string_view text) {
         while (at < text.size() && text[at] == ' ') ++at;
         if (at < text.size() && text[at] == ',') ++at;
     }
-    return numbers;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -153,9 +153,12 @@ private:
     }
 
     void Execute() {
-        std::string text(Trimmed(gathered_));
-        lastText_ = text;
+        // The instruction as written (DT reads its terminator from it) and upper-cased, in
+        // buffers kept from instruction to instruction.
+        lastText_.assign(Trimmed(gathered_));
         gathered_.clear();
+        text_ = lastText_;
+        std::string& text = text_;
         for (char& ch : text) ch = Upper(ch);
         if (text.empty()) return;
         if (text == "PM0") return BeginPolygon();
@@ -164,7 +167,8 @@ private:
             closedByPen_ = penDown_;
             return;
         }
-        std::vector<double> numbers = ParseNumbers(text);
+        ParseNumbers(text, numbers_);
+        const std::vector<double>& numbers = numbers_;
         if (polygonMode_) return AddPolygonVertices(text, numbers);
         if (text == "FP") return FillPolygon();
         if (text == "EP") return EdgePolygon();
@@ -367,6 +371,8 @@ private:
     Escape escape_ = Escape::None;
     std::string gathered_;
     std::string lastText_;
+    std::string text_;
+    std::vector<double> numbers_;
     std::string label_;
     bool labelMode_ = false;
     bool stopped_ = false;

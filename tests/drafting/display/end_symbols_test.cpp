@@ -14,22 +14,15 @@
 #include "drawing/entity_builders.h"
 #include "drawing/entity_dump.h"
 #include "painter_fixture.h"
+#include "piece_text.h"
 
 namespace linework {
 namespace {
 
 namespace ef = end_symbol_flag;
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", std::fabs(value) < 0.005 ? 0.0 : value);
-    std::string out = text;
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-    return out;
-}
-
-std::string PointText(Point p) { return "(" + Number(p.x) + "," + Number(p.y) + ")"; }
+using test::Number;
+using test::PointText;
 
 // Symbols "explode" as one text entity each, so that every piece of a polyline lies in the
 // drawing in the order it was made; on the screen they are counted.

@@ -14,20 +14,13 @@
 #include "display/hatch_drawing.h"
 #include "drawing/entity_builders.h"
 #include "painter_fixture.h"
+#include "piece_text.h"
 
 namespace linework {
 namespace {
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", std::fabs(value) < 0.005 ? 0.0 : value);
-    std::string out = text;
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-    return out;
-}
-
-std::string PointText(Point p) { return "(" + Number(p.x) + "," + Number(p.y) + ")"; }
+using test::Number;
+using test::PointText;
 
 std::string Line(Point a, Point b, int lineType = 2) {
     return "line " + PointText(a) + " " + PointText(b) + " lt" + std::to_string(lineType);

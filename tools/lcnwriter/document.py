@@ -117,7 +117,10 @@ def _navigation(d, out):
     if "viewSettings" in d:
         v = dict(d["viewSettings"])
         version = v.pop("version", 5)
-        _typed(out, 12, viewsettings.record(v, version), max(version, 2))
+        body = viewsettings.record(v, version)
+        if "splash" in d:
+            body.append(viewsettings.splash(d["splash"]))
+        _typed(out, 12, body, max(version, 2))
     elif "appearance" in d:
         a = d["appearance"]
         _typed(out, 12, records.tree_appearance(a["treeFont"], a["levels"], a.get("rowSpacing", 1),

@@ -86,3 +86,14 @@ def record(values=None, version=5, length=SIZE):
     """Record type 12 of version 2 or later: byte version, u16 length, the
     first length bytes of the block."""
     return Buf().u8(version).u16(length, "settings.length").raw(block(values)[:length])
+
+
+def splash(values):
+    """The document's own splash screen, after the view settings in record type
+    12: a byte not used, a byte, u16 record number (the embedded file + 1; 0 =
+    a file on disk), u16 delay in seconds, background byte, u16 name length and
+    the file name."""
+    name = cp(values["name"])
+    return (Buf().u8(0).u8(0).u16(values.get("record", 0), "splash.record")
+            .u16(values.get("delay", 0), "splash.delay").u8(1 if values.get("background") else 0)
+            .sized(name, 2, "splash.name"))

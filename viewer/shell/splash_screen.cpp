@@ -1,51 +1,45 @@
 #include "shell/splash_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "pixmill/pixmill.h"
 #include "pixmill/pixmill_draw.h"
 #include "pixmill/pixmill_frames.h"
-#include "shell/codec_installation.h"
+#include "page/media/embedded_files.h"
 #include "shell/shell_parts.h"
+#include "store/records/companion_files.h"
+#include "store/system/document_paths.h"
 #include "winplat/draw.h"
 #include "winplat/files.h"
 #include "winplat/gdi.h"
+#include "winplat/mciwnd.h"
 #include "winplat/module.h"
-#include "winplat/profile.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: splash screen");
-constexpr size_t kShortestName = 4;
-constexpr int kFileRoom = 260;
-constexpr int kDelayRoom = 20;
 constexpr uint32_t kDelayUnitMs = 1000;
-
-std::string ProfileText(const std::string& file, const char* section, const char* key, int room) {
-    std::string text(static_cast<size_t>(room), '\0');
-    const DWORD length = GetPrivateProfileStringA(section, key, "", text.data(), static_cast<DWORD>(room), file.c_str());
-    text.resize(length);
-    return text;
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
+constexpr DWORD kVideoStyle = WS_POPUP | MCIWNDF_NOPLAYBAR | MCIWNDF_NOMENU | MCIWNDF_NOERRORDLG;
 
 void EndSplash(SplashScreen& splash) {
     if (splash.timerWindow) KillTimer(splash.timerWindow, kSplashTimer);
     splash.running = false;
 }
 
+// A video goes on while its time is not over and it still plays.
+void OnVideoTick(SplashScreen& splash) {
+    const bool playing = SendMessageA(splash.pictureWindow, MCIWNDM_GETMODEA, 0, 0) == MCI_MODE_PLAY;
+    if (splash.ticks > splash.limit || !playing) EndSplash(splash);
+}
+
 void OnTick(SplashScreen& splash) {
     ++splash.ticks;
     ++splash.ticksInFrame;
+    if (splash.video) return OnVideoTick(splash);
     if (splash.ticks >= splash.limit) return EndSplash(splash);
     if (splash.frameCount <= 1 || !SplashFrameOver(splash.ticksInFrame, splash.frameDelays[splash.currentFrame])) return;
     splash.currentFrame = static_cast<int16_t>((splash.currentFrame + 1) % splash.frameCount);
@@ -139,9 +133,8 @@ bool ShowPictureWindow(HINSTANCE instance, SplashScreen& splash) {
 bool LoadPicture(const std::string& path, SplashScreen& splash) {
     splash.image = PXLLoadImage(0, path.c_str(), nullptr);
     if (!splash.image) return refuse(false, "the picture does not load: " + path);
-    const std::string lower = LowerAscii(path);
     splash.frameCount = 1;
-    if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, "gif") == 0) {
+    if (HasExtension(path, "gif")) {
         splash.frameCount = std::max<int16_t>(PXLGetImageFramesNum(splash.image), 1);
     }
     if (splash.frameCount > 1) {
@@ -167,34 +160,71 @@ void RunLoop(SplashScreen& splash) {
 void TakeDown(SplashScreen& splash) {
     EndSplash(splash);
     if (splash.timerWindow) DestroyWindow(splash.timerWindow);
-    if (splash.pictureWindow) DestroyWindow(splash.pictureWindow);
+    if (splash.pictureWindow) {
+        ShowWindow(splash.pictureWindow, SW_HIDE);
+        if (splash.video) SendMessageA(splash.pictureWindow, MCI_CLOSE, 0, 0);
+        DestroyWindow(splash.pictureWindow);
+    }
     if (splash.image) PXLDeleteImage(splash.image);
+    if (!splash.extracted.empty()) DeleteFileA(splash.extracted.c_str());
     splash.timerWindow = splash.pictureWindow = nullptr;
     splash.image = 0;
+    splash.video = false;
+    splash.extracted.clear();
     splash.frameDelays.clear();
 }
 
-// The screen's file, its delay and whether a background goes behind it; false when none is named.
-struct ScreenChoice {
-    std::string file;
-    uint32_t delay = 0;
-    bool background = false;
-};
-
-bool ChooseScreen(const std::string& folder, int mode, ScreenChoice* choice) {
-    const std::string inf = folder + "autorun.inf";
-    if (GetFileAttributesA(inf.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    const char* section = mode == kEndScreen ? "endscreen" : "splash";
-    choice->background = GetPrivateProfileIntA(section, "blackbackground", 0, inf.c_str()) != 0;
-    choice->file = ProfileText(inf, section, "file", kFileRoom);
-    if (choice->file.empty() && mode != kEndScreen) {
-        section = "startscreen";
-        choice->file = ProfileText(inf, section, "file", kFileRoom);
+// The screen's file on disk: as named, or written out of the document's embedded files (the
+// copy is the screen's own, deleted after it); "" when neither.
+std::string LocateFile(const SplashChoice& choice, SplashScreen& splash) {
+    if (GetFileAttributesA(choice.file.c_str()) != INVALID_FILE_ATTRIBUTES) return choice.file;
+    if (choice.record < 0) return refuse(std::string(), "no such file: " + choice.file);
+    std::array<char, kDocumentPathBuffer> name{};
+    const size_t slash = choice.file.find_last_of('\\');
+    const std::string bare = slash == std::string::npos ? choice.file : choice.file.substr(slash + 1);
+    if (bare.size() >= name.size()) return refuse(std::string(), "the file's name is too long: " + bare);
+    bare.copy(name.data(), bare.size());
+    if (!ExtractEmbeddedFile(0, name.data(), static_cast<uint16_t>(choice.record), kEmbeddedFilesCompanion,
+                             choice.document.c_str())) {
+        return refuse(std::string(), "the document does not hold " + choice.file);
     }
-    if (choice->file.size() <= kShortestName) return false;
-    choice->delay = static_cast<uint32_t>(std::atoi(ProfileText(inf, section, "delay", kDelayRoom).c_str()));
-    if (!(choice->file.size() > 1 && choice->file[1] == ':')) choice->file = folder + choice->file;
+    splash.extracted = name.data();
+    return splash.extracted;
+}
+
+// The video in a hidden media window of its own size, centred on the screen, then played and shown.
+bool StartVideo(HINSTANCE instance, const std::string& path, SplashScreen& splash) {
+    splash.video = true;
+    splash.pictureWindow = MCIWndCreateA(nullptr, instance, kVideoStyle, path.c_str());
+    if (!splash.pictureWindow) return refuse(false, "no media window can be made");
+    if (SendMessageA(splash.pictureWindow, MCIWNDM_GETDEVICEID, 0, 0) == 0) return refuse(false, "the video does not open: " + path);
+    RECT box{};
+    GetWindowRect(splash.pictureWindow, &box);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    SetWindowPos(splash.pictureWindow, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    if (SendMessageA(splash.pictureWindow, MCI_PLAY, 0, 0) != 0) return refuse(false, "the video does not play: " + path);
+    ShowWindow(splash.pictureWindow, SW_SHOW);
+    UpdateWindow(splash.pictureWindow);
     return true;
+}
+
+// The picture or the video and the background behind it: the background first, so that the
+// screen never shows the desktop between them. False (nothing left up) when the file cannot be
+// shown.
+bool StartShowing(HINSTANCE instance, const SplashChoice& choice, SplashScreen& splash) {
+    const std::string path = LocateFile(choice, splash);
+    if (path.empty()) return false;
+    if (HasExtension(choice.file, "avi")) {
+        splash.limit = VideoTickLimit(choice.delay);
+        if (choice.background) ShowBackground(instance);
+        return StartVideo(instance, path, splash);
+    }
+    splash.limit = SplashTickLimit(choice.delay);
+    if (!LoadPicture(path, splash)) return false;
+    if (choice.background) ShowBackground(instance);
+    return ShowPictureWindow(instance, splash);
 }
 
 }  // namespace
@@ -205,27 +235,27 @@ uint16_t SplashTickLimit(uint32_t delaySeconds) {
 
 bool SplashFrameOver(uint16_t ticks, int32_t delay) { return static_cast<int32_t>(ticks * kSplashTickMs / 10) >= delay; }
 
+uint16_t VideoTickLimit(uint32_t delaySeconds) {
+    return delaySeconds == 0 ? kUntilTheVideoEnds : SplashTickLimit(delaySeconds);
+}
+
 uint16_t ShowAutorunScreen(const std::string& commandLine, int mode) {
     if (mode != kEndScreen) ProgramSplash().commandLine = commandLine;
-    ScreenChoice choice;
-    if (!ChooseScreen(CodecFolder(commandLine), mode, &choice)) return 0;
-    if (LowerAscii(choice.file).ends_with("avi")) return refuse(uint16_t{0}, "videos are not shown as screens yet");
+    SplashChoice choice;
+    if (!ChooseSplash(commandLine, mode, &choice)) return 0;
     SplashScreen& splash = ProgramSplash();
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!RegisterSplashClasses(instance, RGB(0, 0, 0))) return refuse(uint16_t{0}, "the splash classes cannot be made");
+    if (!RegisterSplashClasses(instance, choice.colour)) return refuse(uint16_t{0}, "the splash classes cannot be made");
     splash.ticks = splash.ticksInFrame = 0;
     splash.currentFrame = 0;
     splash.framesShown = 0;
-    splash.limit = SplashTickLimit(choice.delay);
-    if (!LoadPicture(choice.file, splash)) return 0;
-    if (choice.background) ShowBackground(instance);
     splash.timerWindow = CreateWindowExA(0, kSplashClassName, "", WS_OVERLAPPED, 10, 10, 100, 100, nullptr, nullptr,
                                          instance, nullptr);
-    if (!splash.timerWindow || !ShowPictureWindow(instance, splash) ||
+    if (!splash.timerWindow || !StartShowing(instance, choice, splash) ||
         !SetTimer(splash.timerWindow, kSplashTimer, kSplashPeriodMs, nullptr)) {
         TakeDown(splash);
         DestroySplashBackground();
-        return refuse(uint16_t{0}, "the splash windows cannot be made");
+        return refuse(uint16_t{0}, "the screen cannot be shown: " + choice.file);
     }
     splash.running = true;
     RunLoop(splash);

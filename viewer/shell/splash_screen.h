@@ -1,5 +1,6 @@
-// The start and end screens a disc's autorun.inf asks for: a picture (an animated GIF plays its
-// frames) shown centred for a number of seconds over an optional full-screen background, in a
+// The start and end screens a disc's autorun.inf or the document itself asks for: a picture (an
+// animated GIF plays its frames) shown centred for a number of seconds, or a video played to its
+// end or for its seconds, whichever comes first, over an optional full-screen background, in a
 // message loop of its own that any key ends at once. The background stays until the reader's
 // main window stands (DestroySplashBackground).
 #ifndef LECT32_SHELL_SPLASH_SCREEN_H
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/splash_choice.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -20,10 +22,13 @@ inline constexpr UINT kSplashPeriodMs = 50;
 // The screen's length is counted in ticks of 55 ms, though the timer ticks every 50 ms: a delay
 // of 5 s shows 90 ticks, 4.5 s. Kept so, as documents were timed with it.
 inline constexpr uint32_t kSplashTickMs = 55;
-inline constexpr int kEndScreen = 1;
+// A video without a delay plays to its end.
+inline constexpr uint16_t kUntilTheVideoEnds = 0xFFFF;
 
 // Ticks a picture shows for a delay in seconds.
 uint16_t SplashTickLimit(uint32_t delaySeconds);
+// Ticks a video may play for: the delay's, or until it ends when there is none.
+uint16_t VideoTickLimit(uint32_t delaySeconds);
 // Whether an animation's frame of 'delay' (in 10 ms) is over after 'ticks' ticks.
 bool SplashFrameOver(uint16_t ticks, int32_t delay);
 
@@ -34,6 +39,8 @@ struct SplashScreen {
     HBRUSH backgroundBrush = nullptr;
     bool running = false;
     int16_t image = 0;
+    bool video = false;      // the picture window is a media window playing the video
+    std::string extracted;   // a file written out of the document for this screen, deleted after it
     int16_t frameCount = 1;
     std::vector<int32_t> frameDelays;
     int16_t currentFrame = 0;
@@ -46,7 +53,7 @@ struct SplashScreen {
 
 // Shows the end screen (mode kEndScreen) or the splash (else; the start screen when the splash
 // names no file) that autorun.inf beside the command line's document, or beside the program,
-// names. Returns when the screen is over: the ticks it was shown for, 0 when none was shown.
+// names, or else the splash the command line's document carries. Returns when the screen is over: the ticks it was shown for, 0 when none was shown.
 uint16_t ShowAutorunScreen(const std::string& commandLine, int mode);
 
 // The end screen of the command line the start screen was given, and its background taken down

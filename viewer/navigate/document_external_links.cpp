@@ -39,8 +39,13 @@ private:
 }  // namespace
 
 void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t value) {
-    if (kind != kProgramLinkKind) return refuse.log("sound and video links play in the page");
     if (value == kNoLink) return;
+    if (kind == kSoundLinkKind || kind == kVideoLinkKind) {
+        const MemberZeroWhile reading(ProgramNavigation().Documents(), fromToolBar);
+        RunMediaLink(GetMainWindow(), kind, static_cast<int16_t>(value));
+        return;
+    }
+    if (kind != kProgramLinkKind) return refuse.log("link kind " + std::to_string(kind) + " runs nothing");
     std::array<char, FileNameTable::kPathBuffer> program{};
     std::array<char, DocumentFileTables::kArgumentBuffer> arguments{};
     {

@@ -13,9 +13,8 @@ namespace lect32 {
 
 class DocumentExternalLinks final : public ExternalLinks, public LinkDocument {
 public:
-    // ExternalLinks: kind 10 program links (the user tool bar's read from member 0's tables), the
-    // associated-file table (7011) and addresses (7007, 7012). Sound and video links belong to
-    // the page's media and are left to it.
+    // ExternalLinks: kind 10 program links, 11 sound and 12 video links (the user tool bar's read
+    // from member 0's tables), the associated-file table (7011) and addresses (7007, 7012).
     void RunLink(uint16_t kind, bool fromToolBar, uint32_t value) override;
     void OpenAddress(const char* text) override;
     void RunProgramByIndex(uint16_t index) override;

@@ -67,6 +67,16 @@ public:
 // be done. 'owner' owns the message boxes and dialogs.
 bool RunProgramLink(HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document);
 
+// Link kinds besides program links (10): a sound and a video of the document's media lists.
+inline constexpr uint16_t kSoundLinkKind = 11;
+inline constexpr uint16_t kVideoLinkKind = 12;
+
+// A sound link plays entry 'index' of the document's sound list as a link's sound; a video link
+// opens entry 'index' of its video list (beside the document, or written out of it) in a window of
+// its own owned by 'owner', playing. A video that is in neither place is named to the user. True
+// when it plays.
+bool RunMediaLink(HWND owner, uint16_t kind, int16_t index);
+
 // Opens a file of the document's program table with the program associated with its extension.
 bool RunProgramByPath(HWND owner, const std::string& path, LinkDocument& document);
 

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "page/media/embedded_files.h"
+#include "page/media/mci_device.h"
+#include "page/media/sound_player.h"
+#include "page/media/video_window.h"
 #include "shell/external_programs.h"
 #include "shell/info_window.h"
 #include "shell/message_texts.h"
@@ -120,6 +124,20 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
     }
     if (words.quit) PostQuitMessage(0);
     return true;
+}
+
+bool RunMediaLink(HWND owner, uint16_t kind, int16_t index) {
+    if (kind == kSoundLinkKind) return GetSoundPlayer().Play(index) == 1;
+    if (kind != kVideoLinkKind) return false;
+    std::string path;
+    std::string stored;
+    // A video written out of the document goes to the video list's own temporary slot, reused by
+    // the next one and deleted at exit.
+    if (!ResolveMediaFile(kVideoFiles, index, -1, path, &stored)) {
+        if (!stored.empty()) ShowNotFound(owner, stored);
+        return false;
+    }
+    return OpenVideoWindow(owner, path.c_str()) != nullptr;
 }
 
 bool RunProgramByPath(HWND owner, const std::string& path, LinkDocument& document) {

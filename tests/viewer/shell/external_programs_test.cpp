@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "page/media/mci_device.h"
+#include "page/media/sound_player.h"
+#include "platform/mci/wave_bytes.h"
 #include "platform/registry/registry_fixture.h"
+#include "store/records/document_tables.h"
+#include "support/tool_runner.h"
 #include "shell/external_programs.h"
 #include "shell/info_window.h"
 #include "viewer/shell/open_fixture.h"
 #include "winplat/files.h"
+#include "winplat/mciwnd.h"
 #include "winplat/registry.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -313,6 +319,77 @@ TEST_F(ExternalProgramsTest, TheBrowserFallsBackFromHtmToHtml) {
 }
 
 // --- copying
+
+// Sound and video links over the logging media backend: the entry of the document's list plays,
+// a video in a window of its own that the main window owns; a video in neither place is named.
+class MediaLinkTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        lect32::GetSoundPlayer().Close();
+        lect32::soundFileNames().Clear();
+        lect32::videoFileNames().Clear();
+    }
+    static int16_t add(lect32::FileNameTable& list, std::string path) {
+        return static_cast<int16_t>(list.AddPath(path.data()));
+    }
+    int count(const std::string& word) const {
+        int n = 0;
+        for (const std::string& line : media.log()) n += line == word || line.starts_with(word + " ");
+        return n;
+    }
+    HWND owner() {
+        WNDCLASSA owner{};
+        owner.lpfnWndProc = DefWindowProcA;
+        owner.lpszClassName = "MediaLinkOwner";
+        RegisterClassA(&owner);
+        return CreateWindowExA(0, "MediaLinkOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+    }
+
+    open_fixture::ProgramFolder folder;
+    winplat::test::Harness h;
+    winplat::testing::VirtualMedia media;
+    std::vector<open_fixture::SeenBox> boxes;
+};
+
+TEST_F(MediaLinkTest, ASoundLinkPlaysItsEntryOfTheSoundList) {
+    lect32::GetSoundSwitches() = {true, true};
+    vazazi_test::putFileBytes(folder.host("zvonek.wav"), wavetest::waveFile({.dataBytes = 8000}));
+    add(lect32::soundFileNames(), folder.windows("jiny.wav"));
+    const int16_t bell = add(lect32::soundFileNames(), folder.windows("zvonek.wav"));
+    EXPECT_TRUE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, bell));
+    const std::vector<std::string> log = media.log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "open zvonek.wav 1000") << "the entry linked, not the one before it";
+    EXPECT_EQ(count("play"), 1);
+    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, 7)) << "no such entry";
+}
+
+TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
+    if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to show";
+    ASSERT_TRUE(tool_runner::run("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v mpeg4 " +
+                                 tool_runner::quoted(folder.host("klip.avi"))));
+    const int16_t clip = add(lect32::videoFileNames(), folder.windows("klip.avi"));
+    const HWND main = owner();
+    EXPECT_TRUE(lect32::RunMediaLink(main, lect32::kVideoLinkKind, clip));
+    const HWND video = h.findWindow(MCIWND_WINDOW_CLASS, nullptr);
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(IsWindowVisible(video));
+    EXPECT_EQ(GetWindow(video, GW_OWNER), main);
+    EXPECT_EQ(SendMessageA(video, MCIWNDM_GETMODEA, 0, 0), MCI_MODE_PLAY);
+    DestroyWindow(main);
+    EXPECT_FALSE(IsWindow(video)) << "it goes with the main window";
+}
+
+TEST_F(MediaLinkTest, AVideoInNeitherPlaceIsNamedInUpperCase) {
+    const int16_t gone = add(lect32::videoFileNames(), folder.windows("media\\Chybi.avi"));
+    open_fixture::answerBox(h, boxes, IDOK);
+    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kVideoLinkKind, gone));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("MEDIA\\CHYBI.AVI nebyl nalezen"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].caption, "Chyba");
+    EXPECT_EQ(h.findWindow(MCIWND_WINDOW_CLASS, nullptr), nullptr);
+}
 
 class FileCopyTest : public ::testing::Test {
 protected:

@@ -11,6 +11,10 @@ namespace lect32 {
 
 class Page;
 
+// A top-level media window on 'file' owned by 'owner' (may be null), shown and playing; null,
+// nothing left and the reason said, when the window cannot be made or the file does not open.
+HWND OpenVideoWindow(HWND owner, const char* file);
+
 class VideoWindow {
   public:
     // The window on 'file', playing, kept as object 'index' of 'page''s window. 0, nothing kept

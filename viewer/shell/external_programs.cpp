@@ -1,5 +1,6 @@
 #include "shell/external_programs.h"
 
+#include <array>
 #include <cstring>
 
 #include "page/objects/image_viewer_start.h"
@@ -102,13 +103,20 @@ std::string ReduceCommandToProgram(std::string_view command) {
     return Trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
-bool FindAssociatedProgram(std::string_view extension, std::string* program) {
+bool FindAssociatedProgram(std::string_view extension, std::string* program, const std::string& file) {
     const std::string fileClass = ClassesRootValue("." + std::string(extension));
-    if (fileClass.size() <= 1) return false;
-    const std::string command = ClassesRootValue(fileClass + "\\shell\\open\\command");
-    if (command.empty()) return false;
-    *program = ReduceCommandToProgram(command);
-    return !program->empty();
+    const std::string command = fileClass.size() <= 1 ? std::string() : ClassesRootValue(fileClass + "\\shell\\open\\command");
+    const std::string reduced = ReduceCommandToProgram(command);
+    if (!reduced.empty()) {
+        *program = reduced;
+        return true;
+    }
+    if (file.empty()) return false;
+    // The registry does not know the extension: the desktop's own associations may.
+    std::array<char, MAX_PATH> desktops{};
+    if (reinterpret_cast<INT_PTR>(FindExecutableA(file.c_str(), nullptr, desktops.data())) <= 32) return false;
+    *program = desktops.data();
+    return true;
 }
 
 bool FindMailClient(std::string* command) {
@@ -134,7 +142,10 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    // A bare name (the desktop's associations give them) is looked for on the search path, which
+    // only the command line's first word is.
+    const bool bare = program.find_first_of("\\:") == std::string::npos;
+    if (!CreateProcessA(bare ? nullptr : program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
         refuse.log("cannot start " + program + ": error " + std::to_string(GetLastError()));
         return false;

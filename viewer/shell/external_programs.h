@@ -34,9 +34,10 @@ ProgramLinkWords ParseProgramLinkWords(std::string_view parameters);
 // a trailing "/switch" cut, leading quotes dropped, ended before the first "/" or quote left.
 std::string ReduceCommandToProgram(std::string_view command);
 
-// The program the registry opens files with the extension (no dot) with; false when none is
-// registered.
-bool FindAssociatedProgram(std::string_view extension, std::string* program);
+// The program the registry opens files with the extension (no dot) with; when the registry has
+// none and a file of that extension is given, the program the desktop opens that file with. False
+// when neither names one.
+bool FindAssociatedProgram(std::string_view extension, std::string* program, const std::string& file = {});
 // The mail client's command ("mailto" open command: leading quote dropped, other quotes blanks,
 // ended before the first "%"); false when none.
 bool FindMailClient(std::string* command);

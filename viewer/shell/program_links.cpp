@@ -85,7 +85,7 @@ bool FindTargetsProgram(HWND owner, LinkDocument& document, ProgramLinkWords& wo
     }
     std::string extension;
     if (!ExtensionOf(found, kLinkExtensionRoom, &extension)) return false;
-    if (!FindAssociatedProgram(extension, program)) {
+    if (!FindAssociatedProgram(extension, program, found)) {
         ShowNoAssociation(owner, extension);
         return false;
     }
@@ -103,8 +103,11 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
         return true;
     }
     std::string programPath = program;
-    if (word == "$findapp" && !FindTargetsProgram(owner, document, words, &programPath)) return false;
-    const std::string found = document.FindFile(programPath);
+    const bool findApp = word == "$findapp";
+    if (findApp && !FindTargetsProgram(owner, document, words, &programPath)) return false;
+    // The desktop's associations may name a program by its bare name, found on the search path.
+    const bool bare = findApp && programPath.find_first_of("\\/:") == std::string::npos;
+    const std::string found = bare ? programPath : document.FindFile(programPath);
     if (found.empty()) {
         if (document.ShowFallbackPage()) return true;
         ShowNotFound(owner, programPath);
@@ -150,7 +153,7 @@ bool RunProgramByPath(HWND owner, const std::string& path, LinkDocument& documen
     std::string extension;
     if (!ExtensionOf(found, kTableExtensionRoom, &extension)) return false;
     std::string program;
-    if (!FindAssociatedProgram(extension, &program)) {
+    if (!FindAssociatedProgram(extension, &program, found)) {
         ShowNoAssociation(owner, extension);
         return false;
     }

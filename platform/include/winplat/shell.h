@@ -81,6 +81,16 @@ WINPLAT_BEGIN_C
 WINPLAT_API HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                                     INT show);
 
+/* The program the desktop opens 'file' with (a relative path is taken in 'directory' when one is
+ * given), into 'result' (MAX_PATH bytes): the host's shared associations as xdg-mime tells them
+ * (the file's type by "query filetype", that type's desktop entry by "query default") and the
+ * first word of that entry's Exec line; a bare program name stays bare (it is found on the PATH
+ * when started), a path is given in drive form. xdg-mime runs from its argument vector, never
+ * through a shell. Above 32 when found; SE_ERR_FNF when the file is not there, SE_ERR_NOASSOC when
+ * the host has no xdg-mime on its PATH or no program for the type. The registry's classes are
+ * not consulted here: callers that keep associations there look first. */
+WINPLAT_API HINSTANCE FindExecutableA(LPCSTR file, LPCSTR directory, LPSTR result);
+
 /* The chosen folder's item list; NULL on cancel, or when the browser cannot be shown (a callback
  * and computers or printers to browse are not offered). */
 WINPLAT_API LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA info);

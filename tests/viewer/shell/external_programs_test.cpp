@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,13 +79,45 @@ private:
     std::string folder_;
 };
 
+// An environment variable set for the owner's life.
+class EnvWhile {
+public:
+    EnvWhile(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvWhile() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    EnvWhile(const EnvWhile&) = delete;
+    EnvWhile& operator=(const EnvWhile&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The desktop's associations as a fixture xdg-mime on the PATH tells them: files ending in ".ntz"
+// are notes that "notes-editor" opens; nothing else opens with anything.
+constexpr const char* kDesktopXdgMime =
+    "#!/bin/sh\n"
+    "case \"$1 $2 $3\" in\n"
+    "'query filetype '*.ntz) echo text/x-notes ;;\n"
+    "'query default text/x-notes') echo notes.desktop ;;\n"
+    "*) exit 1 ;;\n"
+    "esac\n";
+
 class ExternalProgramsTest : public RegistryTest {
 protected:
     void SetUp() override {
         RegistryTest::SetUp();
         writeFile(folder.host("doc/tools/viewer.exe"), "#!/bin/sh\nexit 0\n", true);
         writeFile(folder.host("doc/readme.txt"), "text");
+        writeFile(folder.host("bin/xdg-mime"), kDesktopXdgMime, true);
+        writeFile(folder.host("bin/notes-editor"), "#!/bin/sh\nexit 0\n", true);
+        writeFile(folder.host("share/applications/notes.desktop"), "[Desktop Entry]\nExec=notes-editor %f\n");
+        path.emplace("PATH", host("bin") + ":/usr/bin:/bin");
+        data.emplace("XDG_DATA_HOME", host("share"));
     }
+    std::optional<EnvWhile> path, data;
     void setClass(const std::string& key, const std::string& value) {
         ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size())),
                   ERROR_SUCCESS)
@@ -216,6 +250,26 @@ TEST_F(ExternalProgramsTest, FindAppRunsTheTargetsAssociatedProgram) {
     const auto requests = recorder.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].arguments, (Arguments{host("doc/tools/viewer.exe"), host("doc/readme.txt")}));
+}
+
+TEST_F(ExternalProgramsTest, WithoutARegisteredProgramTheDesktopsOpensTheTarget) {
+    writeFile(folder.host("doc/poznamky.ntz"), "x");
+    EXPECT_TRUE(run("$findapp", "poznamky.ntz $x"));
+    const auto requests = recorder.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].arguments, (Arguments{host("bin/notes-editor"), host("doc/poznamky.ntz")}));
+    setClass(".ntz", "ntzfile");
+    setClass("ntzfile\\shell\\open\\command", "\"" + win("doc\\tools\\viewer.exe") + "\" \"%1\"");
+    EXPECT_TRUE(run("$findapp", "poznamky.ntz"));
+    ASSERT_EQ(recorder.requests().size(), 2u);
+    EXPECT_EQ(recorder.requests()[1].program, host("doc/tools/viewer.exe")) << "the registry comes first";
+}
+
+TEST_F(ExternalProgramsTest, TheProgramTableFallsBackToTheDesktopToo) {
+    writeFile(folder.host("doc/poznamky.ntz"), "x");
+    EXPECT_TRUE(lect32::RunProgramByPath(nullptr, "poznamky.ntz", document));
+    ASSERT_EQ(recorder.requests().size(), 1u);
+    EXPECT_EQ(recorder.requests()[0].program, host("bin/notes-editor"));
 }
 
 TEST_F(ExternalProgramsTest, FindAppTellsWhatIsMissing) {

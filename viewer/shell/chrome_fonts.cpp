@@ -50,10 +50,21 @@ OwnedFont CreateDefaultChromeFont(HDC dc, int weight, int percent) {
     return FontOf(metrics.tmHeight * percent / 100, weight, false, DEFAULT_CHARSET, kDefaultFace);
 }
 
+bool GetFaceNameOfList(int n, FontFace* out) {
+    const bool marker = n >= kMarkerFaceBase;
+    const int index = marker ? n - kMarkerFaceBase : n;
+    if (index < 0 || index >= FontFaceList::kNoFace) return false;
+    const DocumentFonts& fonts = GetDocumentFonts();
+    const FontFace face = (marker ? fonts.markers : fonts.main).GetFace(static_cast<uint8_t>(index));
+    if (face.name.empty()) return false;
+    *out = face;
+    return true;
+}
+
 OwnedFont CreateChromeFont(HDC dc, const ViewFont& font, int defaultWeight) {
-    const FontFace face = font.index < 0 || font.index > 0xFF ? FontFace{}
-                                                               : GetDocumentFonts().main.GetFace(static_cast<uint8_t>(font.index));
-    if (face.name.empty()) return CreateDefaultChromeFont(dc, defaultWeight, kDefaultPercent);
+    FontFace face;
+    // The chrome's choices name faces of the main list.
+    if (font.index >= kMarkerFaceBase || !GetFaceNameOfList(font.index, &face)) return CreateDefaultChromeFont(dc, defaultWeight, kDefaultPercent);
     const int dotsPerInch = (font.flags & ViewFont::kScaleByScreen) ? GetDeviceCaps(dc, LOGPIXELSY) : kDesignDotsPerInch;
     return FontOf(-(font.size * dotsPerInch / 72), font.weight, (font.flags & ViewFont::kItalic) != 0, UsableCharset(face.charset), face.name);
 }

@@ -6,6 +6,7 @@
 #define LECT32_SHELL_CHROME_FONTS_H
 
 #include "shell/view_settings.h"
+#include "text/font_faces.h"
 #include "winplat/owners.h"
 
 namespace lect32 {
@@ -18,6 +19,12 @@ OwnedFont CreateDefaultChromeFont(HDC dc, int weight, int percent);
 // The default face at 'percent' of 8 points (at 96 dots per inch), of the weight given, in the
 // East European character set: whatever DC it is drawn in.
 OwnedFont CreateFixedChromeFont(int weight, int percent = 100);
+
+// A font choice's face: n 0-254 names entry n of the document's main font list, n 256-510 entry
+// n - 256 of its list of marker and symbol faces. False, with 'out' untouched, for any other n
+// and for an entry the list does not hold.
+inline constexpr int kMarkerFaceBase = 256;
+bool GetFaceNameOfList(int n, FontFace* out);
 
 // The choice's font; with index -1 (or a face the table does not have) the default one of
 // 'defaultWeight' at 80 % of the DC's font. Sizes count in points at the screen's dots per inch

@@ -13,6 +13,13 @@
 namespace lect32 {
 
 struct ReaderContext {
+    // The layers below the shell show their progress in the shell's windows, and stop asking for
+    // them before the shell's parts end.
+    ReaderContext() { text.progress = &shell.progress; }
+    ~ReaderContext() { text.progress = nullptr; }
+    ReaderContext(const ReaderContext&) = delete;
+    ReaderContext& operator=(const ReaderContext&) = delete;
+
     TextParts text;
     PageParts page;
     ShellParts shell;

@@ -17,6 +17,7 @@
 #include "shell/navigation_window.h"
 #include "shell/pane_focus_ring.h"
 #include "shell/reader_services.h"
+#include "shell/shell_progress.h"
 #include "shell/shown_page_window.h"
 #include "shell/splash_screen.h"
 #include "shell/tool_bar.h"
@@ -44,6 +45,8 @@ struct ShellParts {
     PageButtonStates keptPageButtonStates = kAllPageButtonsEnabled;
     PaneFocusRing paneRing;
     SplashScreen splash;
+    // The progress windows of the layers below, handed to them by the reader's context.
+    ShellProgressWindows progress;
     // The document reopened without asking its password again while it is reopened.
     std::string documentReopened;
     // Ends before the chrome: it only points at a page window the chrome's windows hold. The

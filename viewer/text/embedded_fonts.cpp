@@ -1,12 +1,15 @@
 #include "text/embedded_fonts.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "store/records/companion_files.h"
 #include "store/system/document_paths.h"
 #include "store/containers/mem_reader.h"
 #include "store/records/vazazi_file.h"
+#include "store/strings/text_slots.h"
+#include "text/progress_windows.h"
 #include "text/text_parts.h"
 #include "winplat/files.h"
 #include "winplat/refusal.h"
@@ -18,6 +21,7 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: embedded fonts");
 
+constexpr int kInstallingFontsText = 20;  // "Instaluji připojené fonty..."
 // Tries of a new folder name before installing gives up: each name taken by then is another's.
 constexpr int kFolderTries = 64;
 
@@ -62,6 +66,8 @@ int EmbeddedFonts::Install(const char* documentPath) {
         table_.Clear();
         return refuse(0, "no private folder for the fonts");
     }
+    std::optional<ProgressShown> progress;
+    if (fonts > 0) progress.emplace(LoadLocalizedText(kInstallingFontsText), fonts, false);
     for (int n = 0; n < fonts; ++n) {
         MemReader record;
         if (companion.ReadRecord(2, static_cast<int16_t>(n), record) != 1 || record.overrun()) {
@@ -70,6 +76,7 @@ int EmbeddedFonts::Install(const char* documentPath) {
             return refuse(0, "font record " + std::to_string(n) + " cannot be read");
         }
         if (!InstallOne(n, record.data(), record.size())) table_.MarkNotInstalled(n);
+        progress->Step(n + 1);
     }
     installedCount_ = static_cast<uint16_t>(fonts);
     return 1;

@@ -11,6 +11,7 @@
 #include "text/font_cache.h"
 #include "text/font_faces.h"
 #include "text/link_colours.h"
+#include "text/progress_windows.h"
 #include "text/style_sheet.h"
 #include "text/text_formatter.h"
 
@@ -26,6 +27,8 @@ struct TextParts {
     FontCache textFonts{FontCache::Faces::Main};
     FontCache markerFonts{FontCache::Faces::Markers};
     TextFormatter formatter;
+    // The shell's progress windows, handed in by the reader's context; null without a shell.
+    ProgressWindows* progress = nullptr;
 };
 
 inline TextParts& TextPartsInForce() { return PartsInForce<TextParts>::Get(); }

@@ -41,6 +41,7 @@
 #include "text/colour_table.h"
 #include "text/font_cache.h"
 #include "text/style_sheet.h"
+#include "text/text_parts.h"
 #include "text/text_formatter.h"
 
 namespace {
@@ -201,6 +202,22 @@ TEST(ReaderContext, AnInnerContextStartsAfreshAndTheOuterComesBack) {
     EXPECT_EQ(lect32::Chrome().main, reinterpret_cast<HWND>(0x1234));
     EXPECT_EQ(lect32::Program().options.timerWord, 77);
     lect32::Chrome().main = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The layers below the shell show their progress in the shell's windows of the same reader, and
+// a reader made inside another hands its own.
+TEST(ReaderContextProgressTest, TheTextLayerShowsProgressInTheShellsWindowsOfItsOwnReader) {
+    lect32::ReaderContext outer;
+    EXPECT_EQ(lect32::TextPartsInForce().progress, &outer.shell.progress);
+    {
+        lect32::ReaderContext inner;
+        EXPECT_EQ(lect32::TextPartsInForce().progress, &inner.shell.progress);
+    }
+    EXPECT_EQ(lect32::TextPartsInForce().progress, &outer.shell.progress);
 }
 
 }  // namespace

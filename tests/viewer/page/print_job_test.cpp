@@ -15,6 +15,7 @@
 #include "store/system/printing_state.h"
 #include "support/printer_mode.h"
 #include "text/font_cache.h"
+#include "text/text_parts.h"
 #include "winplat/commdlg.h"
 #include "winplat/dialogs.h"
 #include "winplat/gdi.h"
@@ -285,6 +286,77 @@ TEST_F(PrintJobTest, TheWholeDocumentFollowsTheContentsTreeThenTheUnreachedPages
         rows.push_back((ink.second - ink.first) / line + 1);
     }
     EXPECT_EQ(rows, (std::vector<int>{3, 1, 2, 4}));
+}
+
+// The progress windows the reader's shell would show, as the text layer hands them on: what
+// was asked of them, and a Stop pressed at a step of the test's choosing.
+struct RecordingProgress : lect32::ProgressWindows {
+    std::string text;
+    int32_t maximum = -1;
+    bool stoppable = false;
+    std::vector<int32_t> steps;
+    int ends = 0;
+    int32_t stopAt = -1;
+    void Begin(const std::string& t, int32_t m, bool s) override { text = t, maximum = m, stoppable = s; }
+    bool Step(int32_t position) override {
+        steps.push_back(position);
+        return position == stopAt;
+    }
+    void End() override { ++ends; }
+};
+
+class PrintProgressTest : public PrintJobTest {
+protected:
+    void SetUp() override {
+        PrintJobTest::SetUp();
+        lect32::TextPartsInForce().progress = &progress_;
+    }
+    void TearDown() override {
+        lect32::TextPartsInForce().progress = nullptr;
+        PrintJobTest::TearDown();
+    }
+    RecordingProgress progress_;
+};
+
+TEST_F(PrintProgressTest, TheWholeDocumentShowsItsProgressPageByPage) {
+    Pages(3, 2);
+    PrintJob& job = Begin();
+    ASSERT_TRUE(job.PrintContents(true));
+    ASSERT_TRUE(job.End());
+    EXPECT_EQ(progress_.text, "Prob\xEDh\xE1 tisk dokumentu...");
+    EXPECT_EQ(progress_.maximum, 3);
+    EXPECT_TRUE(progress_.stoppable);
+    EXPECT_EQ(progress_.steps, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(progress_.ends, 1);
+}
+
+TEST_F(PrintProgressTest, StopEndsTheRunAfterThePageBeingPrinted) {
+    Pages(3, 2);
+    FakeContents contents;
+    contents.pages = {{1, 0}};
+    printHost_.contents = &contents;
+    options_.newSheet = 1;
+    progress_.stopAt = 2;
+    const size_t before = harness_.printedPages().size();
+    PrintJob& job = Begin();
+    winplat::testing::DebugCapture log;
+    EXPECT_FALSE(job.PrintContents(true)) << "stopped";
+    ASSERT_TRUE(job.End()) << "what was printed goes to the printer";
+    EXPECT_EQ(progress_.steps, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(progress_.ends, 1) << "the window goes with the run";
+    EXPECT_EQ(harness_.printedPages().size() - before, 2u) << "two sheets of the three";
+}
+
+TEST_F(PrintProgressTest, AContentsItemShowsItsOwnText) {
+    Pages(2, 1);
+    FakeContents contents;
+    contents.pages = {{0, 0}, {1, 0}};
+    printHost_.contents = &contents;
+    PrintJob& job = Begin();
+    ASSERT_TRUE(job.PrintContents(false));
+    ASSERT_TRUE(job.End());
+    EXPECT_EQ(progress_.text, "Prob\xEDh\xE1 tisk polo\x9Eky obsahu...");
+    EXPECT_EQ(progress_.maximum, 2);
 }
 
 // The marked block alone: the two rows marked of five, on a sheet of their own; without a marked

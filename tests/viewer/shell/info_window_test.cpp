@@ -8,6 +8,8 @@
 
 #include "shell/check_list.h"
 #include "shell/info_window.h"
+#include "shell/shell_parts.h"
+#include "shell/shell_progress.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
@@ -282,3 +284,42 @@ TEST_F(CheckListTest, DrawsATickOnlyInATickedRow) {
 }
 
 }  // namespace info_window_test
+
+namespace {
+
+// The progress windows the layers below the shell ask for: one window at a time over the main
+// window, Stop only where the work can be broken off, gone at the end.
+TEST(ShellProgressTest, OneWindowAtATimeOverTheMainWindowWithStopWhereAsked) {
+    winplat::test::Harness h;
+    lect32::ShellParts parts;
+    WNDCLASSA mainClass{};
+    mainClass.lpfnWndProc = DefWindowProcA;
+    mainClass.lpszClassName = "ProgressMain";
+    RegisterClassA(&mainClass);
+    parts.chrome.main = CreateWindowExA(0, "ProgressMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                        nullptr, nullptr, nullptr, nullptr);
+    lect32::ShellProgressWindows& progress = parts.progress;
+    progress.Begin("Instaluji...", 4, false);
+    const HWND first = progress.window().window();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(progress.window().stopButton(), nullptr) << "fonts cannot be stopped";
+    EXPECT_EQ(GetWindow(first, GW_OWNER), parts.chrome.main);
+    progress.Begin("Tisk...", 3, true);
+    EXPECT_FALSE(IsWindow(first)) << "the window before goes";
+    ASSERT_NE(progress.window().stopButton(), nullptr);
+    EXPECT_EQ(progress.window().bar().maximum, 3);
+    h.pump();
+    EXPECT_FALSE(progress.Step(1));
+    const RECT button = h.windowInfo(progress.window().stopButton()).rect;
+    h.click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    EXPECT_TRUE(progress.Step(2));
+    EXPECT_FALSE(progress.Step(3));
+    const HWND second = progress.window().window();
+    progress.End();
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_FALSE(progress.Step(3)) << "nothing shown: never stopped";
+    DestroyWindow(parts.chrome.main);
+    parts.chrome.main = nullptr;
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The fonts a document carries: the table's bounds, installing into a private folder, the font
 // cache resolving a keyed format to the embedded file, and removal leaving nothing behind.
 #include "text/embedded_fonts.h"
+#include "text/text_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,44 @@ TEST_F(EmbeddedFontsTest, DamagedFontIsDroppedAndTheOthersInstall) {
     EXPECT_NE(fonts_.Find(CharFormat{0, 12, 3, CharFormat::kItalic}), nullptr);
     ASSERT_EQ(fonts_.installedFiles().size(), 1u);
     EXPECT_EQ(tempFiles().size(), 2u) << "the folder and the one font that installed";
+}
+
+// The progress window the shell would show, as the text layer asks for it.
+struct FontProgress : lect32::ProgressWindows {
+    std::vector<std::string> begun;
+    std::vector<int32_t> steps;
+    int ends = 0;
+    void Begin(const std::string& text, int32_t maximum, bool stoppable) override {
+        begun.push_back(text + "/" + std::to_string(maximum) + (stoppable ? "/stop" : ""));
+    }
+    bool Step(int32_t position) override {
+        steps.push_back(position);
+        return true;  // a Stop would be pressed: installing goes on regardless
+    }
+    void End() override { ++ends; }
+};
+
+TEST_F(EmbeddedFontsTest, InstallingShowsItsProgressFontByFont) {
+    const std::string notAFont = "not a font at all";
+    writeCompanion({keyed(0, 3, 0, 2), keyed(0, 6, 0, 0), keyed(0, 3, 1, 2)}, {&font_, &notAFont, &font_});
+    FontProgress progress;
+    lect32::TextPartsInForce().progress = &progress;
+    {
+        winplat::testing::DebugCapture quiet;
+        EXPECT_EQ(install(), 1);
+    }
+    lect32::TextPartsInForce().progress = nullptr;
+    EXPECT_EQ(progress.begun, std::vector<std::string>{"Instaluji p\xF8ipojen\xE9 fonty.../3"});
+    EXPECT_EQ(progress.steps, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(progress.ends, 1);
+    EXPECT_EQ(fonts_.installedFiles().size(), 2u) << "every font is tried";
+    fonts_.Remove();
+    writeCompanion({}, {});
+    progress = {};
+    lect32::TextPartsInForce().progress = &progress;
+    EXPECT_EQ(install(), 1);
+    lect32::TextPartsInForce().progress = nullptr;
+    EXPECT_TRUE(progress.begun.empty()) << "no fonts, no window";
 }
 
 TEST_F(EmbeddedFontsTest, UnreadableRecordLeavesNothingInstalled) {

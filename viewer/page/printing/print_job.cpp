@@ -8,6 +8,7 @@
 #include "store/strings/text_slots.h"
 #include "text/colour_math.h"
 #include "text/font_cache.h"
+#include "text/progress_windows.h"
 #include "text/text_formatter.h"
 #include "winplat/byte_reader.h"
 #include "winplat/base.h"
@@ -307,11 +308,12 @@ bool PrintJob::PrintPage(int16_t page, uint8_t document, bool newSheet) {
     return printShownPage();
 }
 
-void PrintJob::printPageList(const std::vector<PrintedPageRef>& pages, int& done) {
+bool PrintJob::printPageList(const std::vector<PrintedPageRef>& pages, int& done, ProgressShown& progress) {
     for (const PrintedPageRef& entry : pages) {
         PrintPage(static_cast<int16_t>(entry.page), entry.document, done > 0 && options_.newSheet);
-        host_.StepProgress(++done);
+        if (progress.Step(++done)) return refuse(false, "stopped after " + std::to_string(done) + " pages");
     }
+    return true;
 }
 
 bool PrintJob::PrintContents(bool wholeDocument) {
@@ -341,14 +343,16 @@ bool PrintJob::PrintContents(bool wholeDocument) {
     }
     const int total = static_cast<int>(listed.size() + unreached.size());
     const HCURSOR before = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    host_.BeginProgress(LoadLocalizedText(wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText), total);
-    LetMessagesThrough();
-    int done = 0;
-    printPageList(listed, done);
-    printPageList(unreached, done);
-    host_.EndProgress();
+    bool whole = false;
+    {
+        ProgressShown progress(LoadLocalizedText(wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText),
+                               total, true);
+        LetMessagesThrough();
+        int done = 0;
+        whole = printPageList(listed, done, progress) && printPageList(unreached, done, progress);
+    }
     SetCursor(before);
-    return true;
+    return whole;
 }
 
 bool PrintJob::PrintSelectedBlock() {

@@ -25,6 +25,8 @@
 
 namespace lect32 {
 
+class ProgressShown;
+
 // A page of the linked documents, as the contents tree lists them.
 struct PrintedPageRef {
     uint16_t page = 0;
@@ -52,7 +54,8 @@ public:
 std::vector<PrintedPageRef> ReadPageEntries(std::span<const uint8_t> block, size_t count);
 
 // What printing asks of the reader around the page layer. The defaults answer as a reader of one
-// document without popups, contents tree or progress window.
+// document without popups or contents tree. A run over many pages shows the reader's progress
+// window (text/progress_windows.h), whose Stop ends it after the page being printed.
 class PrintHost {
 public:
     virtual ~PrintHost() = default;
@@ -73,10 +76,6 @@ public:
     virtual ContentsPages* Contents() { return nullptr; }
     // The viewer's fixed-resolution setting: text is laid out at 96 dots per inch on screen.
     virtual bool FixedResolution() { return false; }
-    // The progress window of a run over many pages.
-    virtual void BeginProgress(const std::string& /*text*/, int /*pages*/) {}
-    virtual void StepProgress(int /*done*/) {}
-    virtual void EndProgress() {}
 };
 
 class PrintJob {
@@ -114,7 +113,8 @@ public:
     // where the current sheet is used; false when the page cannot be shown.
     bool PrintPage(int16_t page, uint8_t document, bool newSheet);
     // The current contents item with its sub-items, or the whole document: the contents tree's
-    // pages, then the pages of each linked document the tree does not reach.
+    // pages, then the pages of each linked document the tree does not reach. False when there is
+    // no contents item to print, or when the user stopped the run (what was printed stays).
     bool PrintContents(bool wholeDocument);
     // The marked block of the page on screen; false without one.
     bool PrintSelectedBlock();
@@ -152,7 +152,8 @@ private:
     bool makePrintingWindow();
     void fitPageToPaper(PageWindow& window);
     bool printShownPage();
-    void printPageList(const std::vector<PrintedPageRef>& pages, int& done);
+    // False when the user stopped the run.
+    bool printPageList(const std::vector<PrintedPageRef>& pages, int& done, ProgressShown& progress);
     void restoreScreen();
 
     PrintHost& host_;

@@ -1,0 +1,18 @@
+#include "shell/shell_progress.h"
+
+#include "shell/shell_parts.h"
+
+namespace lect32 {
+
+void ShellProgressWindows::Begin(const std::string& text, int32_t maximum, bool stoppable) {
+    window_.Destroy();
+    // Without a window (a class or window that cannot be made) the work goes on unshown.
+    if (!window_.Create(ShellPartsInForce().chrome.main, text.c_str(), stoppable)) return;
+    window_.SetProgressRange(maximum);
+}
+
+bool ShellProgressWindows::Step(int32_t position) { return window_.window() && window_.SetProgress(position); }
+
+void ShellProgressWindows::End() { window_.Destroy(); }
+
+}  // namespace lect32

@@ -5,8 +5,8 @@
 namespace lect32 {
 
 void ShellProgressWindows::Begin(const std::string& text, int32_t maximum, bool stoppable) {
-    window_.Destroy();
-    // Without a window (a class or window that cannot be made) the work goes on unshown.
+    // Creating takes down a window shown before. Without a window (a class or window that cannot
+    // be made) the work goes on unshown.
     if (!window_.Create(ShellPartsInForce().chrome.main, text.c_str(), stoppable)) return;
     window_.SetProgressRange(maximum);
 }

@@ -118,8 +118,10 @@ void ShowBackground(HINSTANCE instance) {
 
 // The picture's window, centred on the screen and as large as the picture.
 bool ShowPictureWindow(HINSTANCE instance, SplashScreen& splash) {
-    const int width = PXLWidth(splash.image);
-    const int height = PXLHeight(splash.image);
+    // An animation's frames lie on its logical screen.
+    const bool animated = splash.frameCount > 1;
+    const int width = animated ? PXLWidthFrameScreen(splash.image) : PXLWidth(splash.image);
+    const int height = animated ? PXLHeightFrameScreen(splash.image) : PXLHeight(splash.image);
     splash.pictureWindow = CreateWindowExA(WS_EX_TOPMOST, kSplashClassName, "", WS_POPUP,
                                            (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                                            (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr,
@@ -131,12 +133,14 @@ bool ShowPictureWindow(HINSTANCE instance, SplashScreen& splash) {
 }
 
 bool LoadPicture(const std::string& path, SplashScreen& splash) {
-    splash.image = PXLLoadImage(0, path.c_str(), nullptr);
+    // A GIF is loaded with all its frames (a plain load gives the first alone); a file the frame
+    // loader does not take is tried as a picture of one frame.
+    const bool gif = HasExtension(path, "gif");
+    splash.image = gif ? PXLLoadImageFramesOffset(path.c_str(), 0, nullptr, 0) : 0;
+    if (!splash.image) splash.image = PXLLoadImage(0, path.c_str(), nullptr);
     if (!splash.image) return refuse(false, "the picture does not load: " + path);
     splash.frameCount = 1;
-    if (HasExtension(path, "gif")) {
-        splash.frameCount = std::max<int16_t>(PXLGetImageFramesNum(splash.image), 1);
-    }
+    if (gif) splash.frameCount = std::max<int16_t>(PXLGetImageFramesNum(splash.image), 1);
     if (splash.frameCount > 1) {
         splash.frameDelays.assign(static_cast<size_t>(splash.frameCount), 0);
         PXLGetImageFramesDelay(splash.image, splash.frameDelays.data(), splash.frameCount);

@@ -83,6 +83,18 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Screens taken while an animation runs, one per timer of the shooter.
+std::vector<winplat::test::Image> g_shots;
+
+LRESULT CALLBACK ShooterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        KillTimer(window, wParam);
+        if (g_harness) g_shots.push_back(g_harness->screenshot());
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 // A window whose timer watches the screen after 'ms'.
 void WatchAfter(UINT ms) {
     WNDCLASSA watcher{};
@@ -223,6 +235,32 @@ TEST(SplashRecordTest, TheRecordIsReadFieldByFieldAndANameRunningPastItsEndIsRef
     winplat::testing::DebugCapture log;
     EXPECT_FALSE(lect32::ReadSplashRecord(short_, &read));
     EXPECT_EQ(read.name, "a.gi") << "a refused record leaves the answer as it was";
+}
+
+// A GIF of three frames of 10 (hundredths of a second) each, made by ffmpeg.
+TEST_F(SplashTest, AnAnimationsFramesOfTenChangeEveryOtherTick) {
+    if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no animation to show";
+    ASSERT_TRUE(tool_runner::run("ffmpeg -v error -y -f lavfi -i testsrc=size=40x30:rate=10:duration=0.3 " +
+                                 tool_runner::quoted(folder.host("Anim.gif"))));
+    autorun("[splash]\r\nfile=Anim.gif\r\ndelay=1\r\n");
+    WNDCLASSA shooter{};
+    shooter.lpfnWndProc = ShooterProc;
+    shooter.lpszClassName = "SplashShooter";
+    RegisterClassA(&shooter);
+    const HWND window = CreateWindowExA(0, "SplashShooter", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetTimer(window, 1, 75, nullptr);   // tick 1: the first frame
+    SetTimer(window, 2, 175, nullptr);  // tick 3: the second
+    g_harness = &h;
+    g_shots.clear();
+    EXPECT_EQ(show(0), 18);
+    EXPECT_EQ(lect32::ProgramSplash().framesShown, 8) << "on ticks 2, 4, ... 16; the 18th ends the screen";
+    ASSERT_EQ(g_shots.size(), 2u);
+    int differing = 0;
+    for (int y = 105; y < 135; ++y) {
+        for (int x = 140; x < 180; ++x) differing += g_shots[0].at(x, y) != g_shots[1].at(x, y);
+    }
+    EXPECT_GT(differing, 0) << "the second frame is drawn over the first";
+    DestroyWindow(window);
 }
 
 class SplashVideoTest : public SplashTest {

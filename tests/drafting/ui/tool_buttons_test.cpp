@@ -245,6 +245,8 @@ TEST_F(ToolButtonsOnTheDrawingTest, EveryFixedButtonClickedOnceLeavesAWorkingPro
     for (int n = 1; n <= kToolButtons; ++n) {
         if (n <= 10) AnswerBox(1);  // stored views are undefined: message 34
         if (n == 55) AnswerSystemDialog(h, dialog, {});
+        if (n >= 31 && n <= 40) AnswerBox(1);  // the presets are empty: message 62
+        if (n == 54) AnswerBox(0);             // the view rotation picker closed as it came
         form->SpeedButton(n).Click();
         h.pump();
         SCOPED_TRACE(n);

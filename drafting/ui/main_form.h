@@ -180,6 +180,10 @@ private:
     bool PickerButtonClick(int n);
     bool PickerButtonRightClick(int n, ToolModifiers held);
     void ConnectPickLists();
+    // The top panel's status fields open their pick lists; the layer field also switches the
+    // current layer's lock (Alt) and visibility (Ctrl).
+    void ConnectTopPanelPickLists();
+    void LayerFieldClick(bool alt, bool ctrl, bool shift);
     // The right button's value dialogs (main_form_tool_values.cpp): each asks in the system
     // dialog and changes nothing when the answer does not parse or is refused.
     std::optional<std::pair<double, double>> AskNumbers(int caption, int label1, int label2, double value1,

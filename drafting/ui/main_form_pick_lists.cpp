@@ -52,6 +52,53 @@ void MainForm::ConnectPickLists() {
     sources.message = [this](int n) { return std::string(texts_.Message(n)); };
     picker_->SetSources(std::move(sources));
     AddPickListCommands(*this);
+    ConnectTopPanelPickLists();
+}
+
+void MainForm::ConnectTopPanelPickLists() {
+    struct Field {
+        const char* name;
+        int kind;
+    };
+    static constexpr std::array<Field, 8> kFields{{{"Label3", pick::kColours},
+                                                  {"Panel1", pick::kColours},
+                                                  {"Label4", pick::kWidths},
+                                                  {"Image1", pick::kWidths},
+                                                  {"Label5", pick::kLineStyles},
+                                                  {"Image2", pick::kLineStyles},
+                                                  {"Label6", pick::kLineTypes},
+                                                  {"Image3", pick::kLineTypes}}};
+    for (const Field& field : kFields) {
+        if (auto* control = dynamic_cast<winforms::Control*>(FindComponent(field.name)))
+            control->OnClick = [this, kind = field.kind](winforms::Component&) { ShowPickList(kind); };
+    }
+    if (auto* scale = dynamic_cast<winforms::Control*>(FindComponent("Label2")))
+        scale->OnClick = [this](winforms::Component&) { RunScriptFile("SCALE"); };
+    if (auto* layer = dynamic_cast<winforms::Control*>(FindComponent("Label7"))) {
+        layer->OnClick = [this](winforms::Component&) {
+            const ToolModifiers held = ToolModifiersNow();
+            LayerFieldClick(held.alt, held.ctrl, (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0);
+        };
+    }
+}
+
+// Alt locks or unlocks the current layer, Ctrl hides or shows it (the drawing is drawn again when
+// the layer holds entities, unless Shift is held); without either the layer list opens.
+void MainForm::LayerFieldClick(bool alt, bool ctrl, bool shift) {
+    if (!alt && !ctrl) {
+        ShowPickList(pick::kLayers);
+        return;
+    }
+    LayerTable layers(engine_->image);
+    const uint8_t current = static_cast<uint8_t>(engine_->image.Integer(CurrentProperties::kFirst) & 0xFF);
+    if (alt) {
+        layers.SetWord(current, layers.Word(current) ^ layer_flag::kLocked);
+    } else {
+        layers.SetWord(current, layers.Word(current) ^ layer_flag::kHidden);
+        const std::array<double, kLayerCount> counts = CountEntitiesPerLayer(engine_->drawing);
+        if (counts[current] != 0 && !shift) drafting_->RegenerateDrawing();
+    }
+    drafting_->RefreshPanels();
 }
 
 int MainForm::ShowPickList(int kind, int rangeLow, int rangeHigh) {

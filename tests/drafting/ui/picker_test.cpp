@@ -416,6 +416,47 @@ TEST_F(PickerTest, PropertyPresetsStoreRecallAndClear) {
     EXPECT_EQ(current(), (std::array<int32_t, 5>{9, 9, 9, 0, 0}));
 }
 
+// The top panel's fields open their lists; the layer field switches the current layer's lock
+// with Alt and its visibility with Ctrl, and opens the layer list without either.
+TEST_F(PickerTest, TheTopPanelFieldsOpenTheirLists) {
+    CopyKit();
+    Start();
+    auto clickField = [&](const char* name) {
+        const RECT r = ScreenRect(*dynamic_cast<winforms::Control*>(form->FindComponent(name)));
+        h.advance(1000);  // not a double click
+        h.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    struct Case {
+        const char* field;
+        int caption;
+    };
+    for (const Case& c : {Case{"Label3", 12}, Case{"Panel1", 12}, Case{"Label4", 15}, Case{"Image1", 15},
+                          Case{"Label5", 18}, Case{"Image2", 18}, Case{"Label6", 21}, Case{"Image3", 21},
+                          Case{"Label7", 31}}) {
+        SCOPED_TRACE(c.field);
+        std::string caption;
+        WhileOpen([&] { caption = picker->Caption(); });
+        clickField(c.field);
+        EXPECT_EQ(caption, std::string(form->Texts().Message(c.caption)));
+    }
+    Image().SetInteger(CurrentProperties::kFirst, 9);
+    winplat::testing::keyDown(VK_CONTROL);
+    clickField("Label7");
+    winplat::testing::keyUp(VK_CONTROL);
+    h.pump();
+    EXPECT_TRUE(Hidden(9));
+    EXPECT_FALSE(Locked(9));
+    // Letting Alt go opens the menu bar here, the click between notwithstanding: closed unchosen.
+    h.answer(ModalKind::PopupMenu, "Soubor", [](const ModalLoop&) -> std::optional<INT_PTR> { return 0; });
+    winplat::testing::keyDown(VK_MENU);
+    clickField("Label7");
+    winplat::testing::keyUp(VK_MENU);
+    h.pump();
+    EXPECT_TRUE(Locked(9));
+    EXPECT_TRUE(Hidden(9));
+    EXPECT_EQ(h.answersQueued(), 0u);
+}
+
 // The list's top-right corner goes to the cursor, kept on the screen; the cursor moves along.
 TEST(PickListPlaceTest, KeptOnTheScreenWithTheCursorAlong) {
     struct Case {

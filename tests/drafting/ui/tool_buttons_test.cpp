@@ -132,6 +132,7 @@ TEST_F(ToolButtonsTest, PickWindowButtonsSetTheirKindAndOneAtMostStaysDown) {
     EXPECT_FALSE(form->SpeedButton(53).Down());
     EXPECT_EQ(Click(41), Calls{}) << "the window selection without a waiting step does nothing";
     EXPECT_FALSE(form->SpeedButton(41).Down()) << "and comes up again";
+    AnswerBox(0);  // the view rotation picker, closed as it came
     EXPECT_EQ(Click(54), Calls{}) << "button 54 is no pick-window kind";
 }
 

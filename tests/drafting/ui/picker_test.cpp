@@ -89,9 +89,12 @@ TEST_F(PickerTest, StandardViewCellsAndClosingOnTheCurrentOne) {
     CopyKit();
     Start();
     bool open = false;
-    WhileOpen([&] { RotationClick(3, 3); }, &open);
+    WhileOpen([&] {
+        RotationClick(3, 3);
+        RotationClick(3, 3);
+    }, &open);
     form->SpeedButton(54).Click();
-    EXPECT_TRUE(open);
+    EXPECT_TRUE(open) << "XYZ is no standard view that closes";
     EXPECT_NEAR(Image().Double(pick::kViewAngleFirst), -45 * kDegree, 1e-12);
     EXPECT_NEAR(Image().Double(pick::kViewAngleFirst + 2), 225 * kDegree, 1e-12);
 

@@ -460,6 +460,65 @@ TEST_F(PickerTest, TheTopPanelFieldsOpenTheirLists) {
     EXPECT_EQ(h.answersQueued(), 0u);
 }
 
+// What the form asks of the drawing side around a pick list: the view recomputed after each
+// rotation click, the drawing drawn again only when the view or the layers changed, the panels
+// refreshed after the property lists.
+struct CountingDrafting : test::RecordingDrafting {
+    int regenerations = 0, viewUpdates = 0, panelRefreshes = 0;
+    void RegenerateDrawing() override { ++regenerations; }
+    void UpdateViewTransform() override { ++viewUpdates; }
+    void RefreshPanels() override { ++panelRefreshes; }
+};
+
+// The main form's own paint after a list closes draws the drawing too, so each case counts the
+// regenerations beyond those of the same list left without a change.
+TEST_F(PickerTest, TheDrawingIsDrawnAgainOnlyWhenTheListChangedIt) {
+    CountingDrafting drafting;
+    CopyKit();
+    Start(&drafting);
+    Image().SetDouble(kCurrentViewDouble, 1);  // a usable view to remember
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> inside;
+        int extraRegenerations, viewUpdates, panelRefreshes;
+    };
+    auto hideLayer3 = [&] {
+        const POINT at = CellPoint(3);
+        winplat::testing::keyDown(VK_CONTROL);
+        h.click(at.x, at.y);
+        winplat::testing::keyUp(VK_CONTROL);
+    };
+    const Case cases[] = {
+        {"rotation unchanged (put back)", pick::kRotation, [] {}, 0, 1, 0},
+        {"rotation turned", pick::kRotation, [&] { RotationClick(0, 0); RotationClick(0, 1); }, 1, 2, 0},
+        {"layers unchanged", pick::kLayers, [] {}, 0, 0, 1},
+        {"a layer hidden", pick::kLayers, hideLayer3, 1, 0, 1},
+        {"colours", pick::kColours, [&] { ClickCell(4); }, 0, 0, 1},
+        {"line types", pick::kLineTypes, [&] { ClickCell(3); }, 0, 0, 1},
+        {"widths in a range", pick::kWidthRange, [&] { ClickCell(4); }, 0, 0, 0},
+    };
+    auto open = [&](int kind, const std::function<void()>& inside) {
+        drafting.regenerations = drafting.viewUpdates = drafting.panelRefreshes = 0;
+        WhileOpen(inside);
+        if (kind == pick::kRotation) {
+            form->ToolButtonClick(54, {});
+        } else {
+            form->ShowPickList(kind, 0, 10);
+        }
+        h.pump();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.kind, [] {});
+        const int baseline = drafting.regenerations;
+        open(c.kind, c.inside);
+        EXPECT_EQ(drafting.regenerations - baseline, c.extraRegenerations);
+        EXPECT_EQ(drafting.viewUpdates, c.viewUpdates);
+        EXPECT_EQ(drafting.panelRefreshes, c.panelRefreshes);
+    }
+}
+
 // The list's top-right corner goes to the cursor, kept on the screen; the cursor moves along.
 TEST(PickListPlaceTest, KeptOnTheScreenWithTheCursorAlong) {
     struct Case {

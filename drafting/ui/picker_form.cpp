@@ -1,6 +1,7 @@
 #include "ui/picker_form.h"
 
 #include "drawing/view_transform.h"
+#include "script/runtime_services.h"
 #include "ui/screen_factor.h"
 
 namespace linework {
@@ -172,6 +173,7 @@ std::optional<POINT> PickerForm::ShowBitmapPicker(const winforms::Bitmap& bitmap
     }
     ShowModal();
     gridPlace_ = POINT{Left(), Top()};
+    if (sources_.image) sources_.image->SetInteger(kStatusWordElement, 0);
     ShowBoxParts(true);
     kind = 0;
     gridBitmap_ = winforms::Bitmap();

@@ -10,6 +10,7 @@
 
 #include "drawing/angles.h"
 #include "drawing/layer_table.h"
+#include "script/runtime_services.h"
 #include "ui/main_form_fixture.h"
 #include "ui/picker_rules.h"
 
@@ -267,6 +268,18 @@ TEST_F(PickerTest, ItemPickersLook) {
     }
 }
 
+// The message box is the same form's last kind.
+TEST_F(PickerTest, MessageBoxLooks) {
+    CopyKit();
+    Start();
+    h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
+        Golden("picker_message_box");
+        picker->Buttons(2).Click();
+        return std::nullopt;
+    });
+    EXPECT_EQ(form->Boxes().AskConfirmation("Ulo\x9eit v\xfdkres?", "Dotaz"), 2);
+}
+
 // Kind 6 offers only its range, gives the width chosen by a second click and keeps the current
 // width; Esc chooses none.
 TEST_F(PickerTest, WidthsWithinARange) {
@@ -306,6 +319,7 @@ TEST_F(PickerTest, TheBitmapGridAnswersTheCellClicked) {
     bitmap.GetCanvas().GetBrush().SetColor(RGB(0, 120, 200));
     bitmap.GetCanvas().FillRect({40, 20, 80, 40});
     POINT cursor{};
+    form->Engine().image.SetInteger(kStatusWordElement, 5);
     h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
         cursor = picker->ScreenToClient(winforms::Mouse::CursorPos());
         Golden("picker_bitmap_grid");
@@ -319,6 +333,7 @@ TEST_F(PickerTest, TheBitmapGridAnswersTheCellClicked) {
     EXPECT_EQ(answer->y, 3);
     EXPECT_EQ(cursor.x, 60);
     EXPECT_EQ(cursor.y, 50);
+    EXPECT_EQ(form->Engine().image.Integer(kStatusWordElement), 0);
 
     h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
         const POINT at = picker->ClientToScreen({39, 40});

@@ -37,6 +37,14 @@ std::array<double, 2> TurnedAxis(const SystemVariableImage& image, int axis) {
     return {t2 * std::sin(a2) + t0 * std::cos(a2), t1 * std::cos(a1) - z * std::sin(a1)};
 }
 
+// A colour so near the cells' face that its number would not show.
+bool NearFace(COLORREF colour) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int distance = 0;
+    for (int shift : {0, 8, 16}) distance += std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((face >> shift) & 0xFF));
+    return distance < 48;
+}
+
 uint32_t LayerWordOf(const SystemVariableImage& image, int layer) {
     return static_cast<uint32_t>(image.Integer(LayerTable::kFirstWord + layer));
 }
@@ -98,7 +106,14 @@ void PickerForm::PaintCell(winforms::Canvas& canvas, int cell, bool down) {
     DrawEdge(canvas.Handle(), &rect, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     RECT text = rect;
     if (down) OffsetRect(&text, 1, 1);
-    PaintCellText(canvas, text, CellText(cell), CellTextColour(cell));
+    const COLORREF colour = CellTextColour(cell);
+    if (kind == pick::kColours && NearFace(colour)) {
+        // Written in its colour still, over a shadow that lets it be read.
+        RECT shadow = text;
+        OffsetRect(&shadow, 1, 1);
+        PaintCellText(canvas, shadow, CellText(cell), kGrey);
+    }
+    PaintCellText(canvas, text, CellText(cell), colour);
     if (kind == pick::kLayers) PaintLayerMarks(canvas, rect, cell);
 }
 

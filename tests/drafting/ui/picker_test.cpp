@@ -368,9 +368,11 @@ TEST_F(PickerTest, DlgWordsOpenTheirPickLists) {
             caption = picker->Caption();
             ClickCell(6);
         });
-        Run(std::string("dlg ") + c.word + "\r\na = 1");
+        // The script reads the choice on its next line (script numbers of integers start at 69).
+        Run(std::string("dlg ") + c.word + "\r\nA = sv " + std::to_string(69 + CurrentItemVariable(c.kind)));
         EXPECT_EQ(form->Engine().LastError(), "");
         EXPECT_EQ(Image().Integer(CurrentItemVariable(c.kind)), 6);
+        EXPECT_EQ(form->Engine().variables.Letter('A'), 6);
         EXPECT_EQ(caption, std::string(form->Texts().Message(c.kind == pick::kLayers ? 31 : 6 + 3 * c.kind)));
     }
     AnswerBox(1);  // the error box

@@ -134,13 +134,15 @@ int PickerForm::ShowPickList(int kind, const std::string& caption, const std::st
     return variable < 0 ? -1 : sources_.image->Integer(variable);
 }
 
-std::optional<POINT> PickerForm::ShowBitmapPicker(const winforms::Bitmap& bitmap, int columns, int rows,
-                                                  COLORREF gridColour, std::optional<POINT> preselected) {
-    if (bitmap.Empty() || columns < 1 || rows < 1) return std::nullopt;
-    gridBitmap_ = winforms::Bitmap(bitmap.Width(), bitmap.Height());
-    winforms::Canvas& canvas = gridBitmap_.GetCanvas();
+namespace {
+
+// A copy of the bitmap with the lines between its cells drawn in XOR, so that they show on any
+// picture.
+winforms::Bitmap WithGridLines(const winforms::Bitmap& bitmap, int columns, int rows, COLORREF colour) {
+    winforms::Bitmap copy(bitmap.Width(), bitmap.Height());
+    winforms::Canvas& canvas = copy.GetCanvas();
     canvas.Draw(0, 0, bitmap);
-    canvas.GetPen().SetColor(gridColour);
+    canvas.GetPen().SetColor(colour);
     canvas.GetPen().SetMode(winforms::PenMode::Xor);
     for (int c = 1; c < columns; ++c) {
         const int x = c * bitmap.Width() / columns;
@@ -153,6 +155,15 @@ std::optional<POINT> PickerForm::ShowBitmapPicker(const winforms::Bitmap& bitmap
         canvas.LineTo(bitmap.Width(), y);
     }
     canvas.GetPen().SetMode(winforms::PenMode::Copy);
+    return copy;
+}
+
+}  // namespace
+
+std::optional<POINT> PickerForm::ShowBitmapPicker(const winforms::Bitmap& bitmap, int columns, int rows,
+                                                  COLORREF gridColour, std::optional<POINT> preselected) {
+    if (bitmap.Empty() || columns < 1 || rows < 1) return std::nullopt;
+    gridBitmap_ = WithGridLines(bitmap, columns, rows, gridColour);
     gridColumns_ = columns;
     gridRows_ = rows;
     gridAnswer_.reset();

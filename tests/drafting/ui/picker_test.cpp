@@ -323,6 +323,7 @@ TEST_F(PickerTest, TheBitmapGridAnswersTheCellClicked) {
     h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
         cursor = picker->ScreenToClient(winforms::Mouse::CursorPos());
         Golden("picker_bitmap_grid");
+        picker->SetBounds(30, 40, picker->Width(), picker->Height());  // the user moves it
         const POINT at = picker->ClientToScreen({119, 41});
         h.click(at.x, at.y);
         return std::nullopt;
@@ -335,7 +336,9 @@ TEST_F(PickerTest, TheBitmapGridAnswersTheCellClicked) {
     EXPECT_EQ(cursor.y, 50);
     EXPECT_EQ(form->Engine().image.Integer(kStatusWordElement), 0);
 
+    POINT place{};
     h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
+        place = {picker->Left(), picker->Top()};
         const POINT at = picker->ClientToScreen({39, 40});
         h.click(at.x, at.y);
         return std::nullopt;
@@ -344,6 +347,8 @@ TEST_F(PickerTest, TheBitmapGridAnswersTheCellClicked) {
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->x, 1);
     EXPECT_EQ(second->y, 3);
+    EXPECT_EQ(place.x, 30) << "the picker opens where it was left";
+    EXPECT_EQ(place.y, 40);
 
     h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
         h.key(VK_ESCAPE);

@@ -13,6 +13,8 @@ namespace {
 
 bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0; }
 
+}  // namespace
+
 int ViewKindOf(const ViewTransform& view) {
     if (view.angle3 != 0) return 3;
     if (view.angle1 == 0 && view.angle2 == 0) return 0;
@@ -22,8 +24,6 @@ int ViewKindOf(const ViewTransform& view) {
     }
     return 3;
 }
-
-}  // namespace
 
 bool SameView(const ViewTransform& a, const ViewTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

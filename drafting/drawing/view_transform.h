@@ -35,6 +35,9 @@ static_assert(sizeof(ViewTransform) == 80);
 
 bool SameView(const ViewTransform& a, const ViewTransform& b);
 
+// 0 plan (XY), 1 front (XZ), 2 side (YZ), 3 any other rotation.
+int ViewKindOf(const ViewTransform& view);
+
 // Double variables of the image that hold views: the current one, then stored views 1..10.
 inline constexpr int32_t kCurrentViewDouble = 585;
 

@@ -225,6 +225,7 @@ void MainForm::ConnectDrawingSide() {
 
 void MainForm::SetPickerForm(PickerForm& picker) {
     picker_ = &picker;
+    ConnectPickLists();
     boxes_ = std::make_unique<MessageBoxes>(picker, texts_, engine_->image, programFolder_);
     boxes_->defaultCaption = Caption();
     boxes_->onOpenChanged = [this](bool open) {

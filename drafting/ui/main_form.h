@@ -128,6 +128,11 @@ public:
     // one; the modifiers are those held at the click.
     void ToolButtonClick(int n, ToolModifiers held);
     void ToolButtonRightClick(int n, ToolModifiers held);
+    // Pick list 'kind' (0..6, picker_rules.h) at the mouse with its caption and hint from the
+    // message table (main_form_pick_lists.cpp); the kind's current item afterwards (kind 6: the
+    // width chosen, -1 none). The TIMER hook and the wheel zoom wait meanwhile.
+    int ShowPickList(int kind, int rangeLow = 0, int rangeHigh = 0);
+    PickerForm* Picker() { return picker_; }
     // The popup item chosen last (1..32), read by scripts.
     int PopupAnswer() const { return popupAnswer_; }
     void ClearPopupAnswer() { popupAnswer_ = 0; }
@@ -170,6 +175,15 @@ private:
     void WindowSelectionClick();
     void EraseAllClick();
     void UndoClick();
+    // The buttons that open the picker, and the property presets (main_form_pick_lists.cpp);
+    // false for other buttons.
+    bool PickerButtonClick(int n);
+    bool PickerButtonRightClick(int n, ToolModifiers held);
+    void ConnectPickLists();
+    // The top panel's status fields open their pick lists; the layer field also switches the
+    // current layer's lock (Alt) and visibility (Ctrl).
+    void ConnectTopPanelPickLists();
+    void LayerFieldClick(bool alt, bool ctrl, bool shift);
     // The right button's value dialogs (main_form_tool_values.cpp): each asks in the system
     // dialog and changes nothing when the answer does not parse or is refused.
     std::optional<std::pair<double, double>> AskNumbers(int caption, int label1, int label2, double value1,
@@ -287,6 +301,13 @@ private:
     bool pickListOpen_ = false;
     bool fineZoom_ = false;
     int popupAnswer_ = 0;
+    // Property presets A..J: layer, colour, width, line style and line type; a negative first
+    // word is an empty preset.
+    std::array<std::array<int32_t, 5>, 10> presets_ = [] {
+        std::array<std::array<int32_t, 5>, 10> empty{};
+        for (auto& preset : empty) preset[0] = -1;
+        return empty;
+    }();
     int lastPanelButton_ = 0;
     WORD lastKey_ = 0;
     uint64_t startTimeMs_ = 0;

@@ -52,6 +52,7 @@ ToolModifiers ToolModifiersNow() {
 }
 
 void MainForm::ToolButtonClick(int n, ToolModifiers held) {
+    if (PickerButtonClick(n)) return;
     if (n >= 1 && n <= kViewButtons) return StoredViewClick(n);
     if (const std::optional<PanButton> pan = PanButtonOf(n)) {
         const double step = held.alt ? 4.0 : 1.0;
@@ -139,6 +140,7 @@ void MainForm::UndoClick() {
 // Ctrl with the right button on a stored-view button: the current view is stored there, or the
 // stored view cleared when it is the one shown.
 void MainForm::ToolButtonRightClick(int n, ToolModifiers held) {
+    if (PickerButtonRightClick(n, held)) return;
     switch (n) {
         case 22: return AskPickBoxSize();
         case 27: return AskGridSpacing(false);

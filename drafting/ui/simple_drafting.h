@@ -109,6 +109,7 @@ public:
     void DrawPointMarker(Point at, COLORREF colour);
 
     ViewState& View() { return view_; }
+    const ColourTable& Colours() const { return settings_.colours; }
     CursorTracker& Tracker() { return tracker_; }
     Regenerator& Regeneration() { return regenerator_; }
     // The backdrop picture (empty: none) and its placement mode.

@@ -90,6 +90,15 @@ protected:
             h.answerOpenFile(where + sample);
         }
         for (size_t n = Count(text, "fsname"); n > 0; --n) h.answerSaveFile(where + "ULOZENO.LKD");
+        // A pick list is left with Esc.
+        for (const char* list : {"dlg layer", "dlg color", "dlg width", "dlg sline", "dlg tline"}) {
+            for (size_t n = Count(text, list); n > 0; --n) {
+                h.answer(ModalKind::Form, "Form2", [this](const ModalLoop&) -> std::optional<INT_PTR> {
+                    h.key(VK_ESCAPE);
+                    return std::nullopt;
+                });
+            }
+        }
         // A distance is two points.
         const size_t clicks = Count(text, "getd") + Count(text, "getd 1 ");
         for (size_t n = clicks; n > 0; --n) {

@@ -132,6 +132,7 @@ TEST_F(ToolButtonsTest, PickWindowButtonsSetTheirKindAndOneAtMostStaysDown) {
     EXPECT_FALSE(form->SpeedButton(53).Down());
     EXPECT_EQ(Click(41), Calls{}) << "the window selection without a waiting step does nothing";
     EXPECT_FALSE(form->SpeedButton(41).Down()) << "and comes up again";
+    AnswerBox(0);  // the view rotation picker, closed as it came
     EXPECT_EQ(Click(54), Calls{}) << "button 54 is no pick-window kind";
 }
 
@@ -245,6 +246,8 @@ TEST_F(ToolButtonsOnTheDrawingTest, EveryFixedButtonClickedOnceLeavesAWorkingPro
     for (int n = 1; n <= kToolButtons; ++n) {
         if (n <= 10) AnswerBox(1);  // stored views are undefined: message 34
         if (n == 55) AnswerSystemDialog(h, dialog, {});
+        if (n >= 31 && n <= 40) AnswerBox(1);  // the presets are empty: message 62
+        if (n == 54) AnswerBox(0);             // the view rotation picker closed as it came
         form->SpeedButton(n).Click();
         h.pump();
         SCOPED_TRACE(n);

@@ -10,6 +10,7 @@
 #include "ui/close_query.h"
 #include "ui/form_command_line.h"
 #include "ui/form_command_surface.h"
+#include "ui/form_commands.h"
 #include "ui/form_layout.h"
 #include "ui/form_script_services.h"
 #include "ui/menu_commands.h"
@@ -128,6 +129,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     prompts_ = std::make_unique<PromptLine>(CommandLineParts{*statusBar_, *bottomPanel_, *label1_, *edit1_, *soundPlayer_},
                                             engine_->image, programFolder_);
     AddMenuCommands(*this);
+    AddFormCommands(*this);
     if (setup.drafting) {
         drafting_ = setup.drafting;
         quietSelection_ = std::make_unique<QuietSelection>(commands_->Adders());
@@ -379,8 +381,16 @@ void MainForm::RunAndRestore(const std::function<void()>& run) {
     timerHookSwitch_ = true;
     if (quitAfterRun_) {
         quitAfterRun_ = false;
+        SendQuitMessage();
         Close();
     }
+}
+
+void MainForm::SendQuitMessage() {
+    if (!quitMessage) return;
+    const StoredWindowMessage sent = *std::exchange(quitMessage, std::nullopt);
+    SendMessageA(reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(sent.window))), sent.message,
+                 static_cast<WPARAM>(static_cast<uint32_t>(sent.wParam)), static_cast<LPARAM>(sent.lParam));
 }
 
 bool MainForm::RunScriptFile(std::string_view name) {

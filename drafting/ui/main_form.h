@@ -57,6 +57,14 @@ inline constexpr int32_t kKeysSwallowed = 50;      // byte: keys do nothing whil
 inline constexpr int32_t kRightButtonEnter = 49;   // byte
 inline constexpr int32_t kHideLeftPanel = 45;      // byte: an icon line of the left panel hides it
 
+// A window message a script keeps ("msg sendmsg"), sent when "end" or "quit" ends the program.
+struct StoredWindowMessage {
+    int64_t window = 0;
+    uint32_t message = 0;
+    int64_t wParam = 0;
+    int64_t lParam = 0;
+};
+
 // The modifier keys held when a tool button is clicked.
 struct ToolModifiers {
     bool alt = false;
@@ -104,6 +112,10 @@ public:
     ScriptCommands& Commands() { return *commands_; }
     const MessageTable& Texts() const { return texts_; }
     MessageBoxes& Boxes() { return *boxes_; }
+    // The message boxes exist once the picker form is handed over.
+    bool HasBoxes() const { return boxes_ != nullptr; }
+    // Sent before the program ends by a script's "end" or "quit".
+    std::optional<StoredWindowMessage> quitMessage;
     PromptLine& Prompts() { return *prompts_; }
     // Null when another drawing side takes the input.
     FormCommandLine* CommandLineInput() { return commandLine_.get(); }
@@ -188,6 +200,7 @@ private:
     void HandleApplicationMessage(MSG& message, bool& handled);
     void FormMouseWheel(winforms::ShiftState shift, int delta, bool& handled);
     void RunAndRestore(const std::function<void()>& run);
+    void SendQuitMessage();
     void ConnectDrawingSide();
 
     // Keys and the mouse (main_form_input.cpp).

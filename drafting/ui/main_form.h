@@ -187,6 +187,19 @@ private:
     std::optional<std::pair<double, double>> AskNumbers(int caption, int label1, int label2, double value1,
                                                         double value2);
     void AskPickBoxSize();
+    // The selection buttons 66..79 and the right button's selection, ortho-angle and line values
+    // (main_form_selection_buttons.cpp); false for other buttons.
+    bool SelectionButtonClick(int n);
+    bool SelectionButtonRightClick(int n, ToolModifiers held);
+    void SelectOnce(uint16_t method);
+    void StartWindowMethod(int button);
+    void SinglePickClick();
+    std::optional<std::pair<double, double>> AskTexts(const std::string& caption, const std::string& label1,
+                                                      const std::string& label2, double value1, double value2);
+    void AskLevelRange();
+    void AskKindFilter();
+    void AskOrthoAngle();
+    void AskLineSegments();
     void AskGridSpacing(bool snap);
     void SystemVariableDialog();
 

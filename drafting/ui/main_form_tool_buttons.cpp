@@ -59,6 +59,7 @@ void MainForm::ToolButtonClick(int n, ToolModifiers held) {
     }
     if (n >= kFirstPickWindowButton && n <= kLastPickWindowButton)
         return drafting_->SetPickWindowMode(SpeedButton(n).Down() ? n - kFirstPickWindowButton + 1 : 0);
+    if (SelectionButtonClick(n)) return;
     SwitchButtonClick(n, held);
 }
 
@@ -139,6 +140,7 @@ void MainForm::UndoClick() {
 // Ctrl with the right button on a stored-view button: the current view is stored there, or the
 // stored view cleared when it is the one shown.
 void MainForm::ToolButtonRightClick(int n, ToolModifiers held) {
+    if (SelectionButtonRightClick(n, held)) return;
     switch (n) {
         case 22: return AskPickBoxSize();
         case 27: return AskGridSpacing(false);

@@ -97,7 +97,7 @@ void MainForm::SinglePickClick() {
     if (steps.SelectionStepActive() && steps.EditButtonsMode() == kSinglePickMode &&
         selection.Method() == selection_method::kPick) {
         // As the right button (button 1 of the mouse's numbering) ends it.
-        drafting_->AcceptPoint(winforms::MouseButton::Right, false);
+        drafting_->AcceptPointAt(0, 0, winforms::MouseButton::Right, false);
         return;
     }
     selection.ForgetPickedEntity();

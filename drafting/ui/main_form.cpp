@@ -147,6 +147,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     }
     viewHost_ = std::make_unique<FormViewHost>(*drafting_, *paintBox_);
     commands_->SetViewHost(*viewHost_);
+    ConnectPanelClicks();
     FormCreate();
 }
 

@@ -200,6 +200,12 @@ private:
     void AskKindFilter();
     void AskOrthoAngle();
     void AskLineSegments();
+    // The top panel's label clicks and the status bar's (main_form_panel_clicks.cpp).
+    void ConnectPanelClicks();
+    int StatusPanelAt(int x) const;
+    std::string StatusPanelHint(int panel) const;
+    void StatusPanelClick(int panel, bool right);
+    void LayerLabelClick(winforms::ShiftState shift);
     void AskGridSpacing(bool snap);
     void SystemVariableDialog();
 

@@ -60,6 +60,8 @@ Result Input(MainForm& form, FormWords& w) {
     CommandStates& steps = side->Commands();
     if (steps.PushCommandState(push) != PushResult::Pushed) return w.Stop("input: the command line is busy");
     const int depth = steps.Stack().Depth();
+    // What the user types goes to the command line, whatever had the focus (a menu, a button).
+    form.Prompts().FocusCommandLine();
     InputEnd end = InputEnd::Stopped;
     while ((end = WaitForEnter(form, steps, depth)) == InputEnd::Entered) {
         const std::string typed = form.Edit1().Text();

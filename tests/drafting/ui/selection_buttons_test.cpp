@@ -141,7 +141,7 @@ TEST_F(SelectionButtonsTest, LevelRangeAndKindOfTheFilters) {
         {71, {"2", "5"}, true, 2, 5},      {71, {"3", "3"}, true, 3, 3},   {71, {"5", "2"}, false, 0, 0},
         {71, {"x", "2"}, false, 0, 0},     {72, {"1.2"}, true, 1, 2},      {72, {"15.9"}, true, 15, 9},
         {72, {"16"}, false, 0, 0},         {72, {"0.5"}, false, 0, 0},     {72, {"1"}, true, 1, 0},
-        {71, {}, false, 0, 0},
+        {72, {"1.96"}, false, 0, 0},      {71, {}, false, 0, 0},
     };
     for (const Case& c : cases) {
         SelectionState& state = Core().state;

@@ -196,6 +196,16 @@ void MainForm::AskLineSegments() {
     settings.vertexLimit = static_cast<int>(asked->first);
 }
 
+void MainForm::SelectionKeyPressed(int key, bool ctrl) {
+    constexpr int kFirstFilterKey = 6, kLastFilterKey = 11;
+    if (key >= kFirstFilterKey && key <= kLastFilterKey && ctrl) {
+        if (simpleDrafting_) simpleDrafting_->Selection().Core().ToggleFilter(key - kFirstFilterKey);
+        return;
+    }
+    // Keys 1..11 stand for buttons 66..76, keys 12..14 for 77..79: one run of buttons.
+    SelectionButtonClick(kFirstSelectionButton - 1 + key);
+}
+
 bool MainForm::SelectionButtonRightClick(int n, ToolModifiers held) {
     const bool filter = n >= kFirstFilterButton && n <= kLastFilterButton;
     if (!filter && n != 29 && n != 56) return false;

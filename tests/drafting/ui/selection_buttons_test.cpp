@@ -192,5 +192,26 @@ TEST_F(SelectionButtonsTest, OrthoAngleAndTheLineCount) {
     }
 }
 
+// While a selection step waits, the selection keys act as the buttons: K (key 1) selects all,
+// Ctrl with T (key 7) flips the kind filter, P (key 12) takes the last entity, minus (key 14)
+// turns to removing. Outside a selection step the keys are letters for the command line.
+TEST_F(SelectionButtonsTest, SelectionKeysActAsTheButtons) {
+    Start();
+    Draw(false);
+    form->HotKeys().selectionKeyMode = 1;
+    h.key('K');
+    EXPECT_EQ(SelectedLayers(), (std::vector<int>{})) << "no selection step waits";
+    form->SpeedButton(68).Click();
+    ASSERT_TRUE(Steps().SelectionStepActive());
+    h.key('P');
+    EXPECT_EQ(SelectedLayers(), (std::vector<int>{2}));
+    h.key('K');
+    EXPECT_EQ(SelectedLayers(), (std::vector<int>{2, 1, 1, 1, 3}));
+    h.key('T', winplat::test::kCtrl);
+    EXPECT_TRUE(Core().state.filters[select_filter::kKind]);
+    h.key(109);
+    EXPECT_FALSE(Core().state.addMode);
+}
+
 }  // namespace
 }  // namespace linework

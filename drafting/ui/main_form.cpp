@@ -378,6 +378,9 @@ void MainForm::RunAndRestore(const std::function<void()>& run) {
     drafting_->SetCommandBottomMark(drafting_->CommandDepth());
     run();
     drafting_->SetCommandBottomMark(0);
+    // A step the script ended at the bottom leaves the prompt empty (the idle prompt waits for
+    // the run's end): with nothing waiting now, the idle prompt shows again.
+    if (commandSurface_ && !drafting_->CommandActive() && label1_->Caption().empty()) commandSurface_->ShowIdlePrompt();
     ShowScriptStatus(false);
     timerHookSwitch_ = true;
     if (quitAfterRun_) {

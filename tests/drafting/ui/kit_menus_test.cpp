@@ -307,9 +307,12 @@ TEST_F(KitSessionTest, TextAndMoveByTypedDistancesFromTheMenus) {
             return std::nullopt;
         });
     };
+    const std::string idle = form->Label1().Caption();
+    ASSERT_FALSE(idle.empty());
     answerInput("Dve\xF8" "e");
     ClickAt(200, 150);
     Menu(2, 4);  // Kreslit > Text...
+    EXPECT_EQ(form->Label1().Caption(), idle) << "the idle prompt is back when the item has ended";
     const std::string drawn = Dump();
     ASSERT_EQ(Entities(drawn), 1u);
     EXPECT_NE(drawn.find("Dve\xF8" "e"), std::string::npos) << drawn;
@@ -317,6 +320,7 @@ TEST_F(KitSessionTest, TextAndMoveByTypedDistancesFromTheMenus) {
     answerInput("", VK_ESCAPE);
     Menu(2, 4);  // left with Esc: nothing drawn
     EXPECT_EQ(Dump(), drawn);
+    EXPECT_EQ(form->Label1().Caption(), idle);
 
     WriteFile("S.LKP", "sel 1\r\nstop\r\n");
     ASSERT_TRUE(form->RunScriptFile("S"));

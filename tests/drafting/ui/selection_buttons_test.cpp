@@ -213,5 +213,21 @@ TEST_F(SelectionButtonsTest, SelectionKeysActAsTheButtons) {
     EXPECT_FALSE(Core().state.addMode);
 }
 
+// The window-selection button pressed while a zoom window waits for its first corner gives the
+// step the point under the cursor as the kept first corner of its window.
+TEST_F(SelectionButtonsTest, WindowSelectionButtonGivesTheWaitingStepThePointUnderTheCursor) {
+    Start();
+    form->SpeedButton(11).Click();  // zoom window: two corners
+    ASSERT_TRUE(form->Drafting().CommandActive());
+    const POINT at = form->PaintBox1().ClientToScreen({120, 90});
+    h.mouseMove(at.x, at.y);
+    const Point expected = Side().TrackedPointAt(120, 90);
+    ASSERT_FALSE(Steps().Stack().Top().cornerPending);
+    form->SpeedButton(41).Click();
+    EXPECT_TRUE(Steps().Stack().Top().cornerPending) << "the first corner of the window is kept";
+    EXPECT_DOUBLE_EQ(Steps().Stack().Top().first.x, expected.x);
+    EXPECT_DOUBLE_EQ(Steps().Stack().Top().first.y, expected.y);
+}
+
 }  // namespace
 }  // namespace linework

@@ -112,6 +112,24 @@ TEST_F(FormCommandsTest, SendmsgKeepsTheMessageOnlyWithAllFourNumbers) {
     EXPECT_FALSE(form->quitMessage.has_value());
 }
 
+// The message kept goes out when "quit" ends the program, to the window named: here the main
+// form's own.
+TEST_F(FormCommandsTest, SendmsgGoesOutWhenQuitEndsTheProgram) {
+    CopyKit();
+    Start();
+    h.logMessages(form->Handle());
+    AnswerBox(1);  // the end confirmed
+    WriteFile("Q.LKP", "H = handle\r\nmsg sendmsg H 1031 5 6\r\nquit\r\n");
+    form->RunScriptFile("Q");
+    int sent = 0;
+    for (const winplat::test::LoggedMessage& m : h.messages(form->Handle())) {
+        if (m.message == 1031 && m.wParam == 5 && m.lParam == 6) ++sent;
+    }
+    h.stopLogging(form->Handle());
+    EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(form->quitMessage.has_value()) << "sent once";
+}
+
 TEST_F(FormCommandsTest, InputTakesTheTypedLineIntoATextTarget) {
     Start();
     std::string prompt;

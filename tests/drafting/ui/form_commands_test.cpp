@@ -141,6 +141,9 @@ TEST_F(FormCommandsTest, InputTakesTheTypedLineIntoATextTarget) {
     EXPECT_EQ(Line(30), "Dvere 2");
     EXPECT_EQ(Letter('L'), 1);
     EXPECT_EQ(form->Drafting().CommandDepth(), 0) << "the step is gone";
+    Run("input\r\nL = 2");
+    EXPECT_EQ(Error(), "");
+    EXPECT_EQ(Letter('L'), 2) << "without a target nothing is asked";
 }
 
 TEST_F(FormCommandsTest, InputOfANumberAsksAgainUntilOneIsTyped) {

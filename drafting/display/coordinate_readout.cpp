@@ -25,14 +25,10 @@ std::string Polar(const ReadoutSettings& s, Point vector, int prefix) {
     std::string text;
     AppendPrefix(text, prefix);
     text += FormatLength(std::hypot(vector.x, vector.y), s);
-    text += s.polarSeparator;
+    text += s.PolarSeparator();
     text += FormatReadoutNumber(s.angleFormat, RadiansToUserAngle(s.angleUnit, DirectionAngle(vector.x, vector.y)));
-    if (s.unitNames) {
-        text += AngleUnitName(s.angleUnit);
-    } else {
-        text += ',';
-        text += AngleUnitName(s.angleUnit);
-    }
+    if (!s.unitNames) text += s.CoordinateSeparator();
+    text += s.AngleName();
     return text;
 }
 
@@ -43,10 +39,10 @@ std::string Cartesian(const ReadoutSettings& s, Point vector, int prefix) {
     std::string text;
     AppendPrefix(text, prefix);
     text += FormatLength(x, s);
-    text += ',';
+    text += s.CoordinateSeparator();
     text += FormatLength(y, s);
-    text += ',';
-    text += AngleUnitName(s.angleUnit);
+    text += s.CoordinateSeparator();
+    text += s.AngleName();
     return text;
 }
 
@@ -58,6 +54,10 @@ const char* AngleUnitName(int angleUnit) {
         case 1: return "gr";
         default: return "rad";
     }
+}
+
+const std::string& ReadoutSettings::AngleName() const {
+    return unitTexts[static_cast<size_t>(angleUnit == 0 ? 2 : angleUnit == 1 ? 3 : 4)];
 }
 
 std::string FormatReadoutNumber(int formatWord, double value) {
@@ -77,9 +77,9 @@ std::string FormatLength(double value, const ReadoutSettings& s) {
     // The sign stands before the whole part, also when that part is 0.
     std::string text = (value < 0 ? "-" : "") + Fixed(std::fabs(whole), 0, 0);
     if (s.unitNames) {
-        text += s.majorUnit;
+        text += s.MajorUnit();
         text += Fixed(fraction, 0, decimals);
-        text += s.minorUnit;
+        text += s.MinorUnit();
     } else {
         text += ':';
         text += Fixed(fraction, 0, decimals);

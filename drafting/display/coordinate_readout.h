@@ -4,6 +4,7 @@
 #ifndef LINEWORK_DISPLAY_COORDINATE_READOUT_H
 #define LINEWORK_DISPLAY_COORDINATE_READOUT_H
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,14 +22,21 @@ struct ReadoutSettings {
     bool flipX = false, flipY = false, swap = false;
     // Prefix characters; a code below 32 means none.
     int polarPrefix = 'R', relativePrefix = 'U', absolutePrefix = 'G';
-    char polarSeparator = '<';
     int lengthDecimals = 1;
     // The angle's format: negative the shortest general text, otherwise field width in bits
     // 8-15 and decimals in bits 0-7.
     int angleFormat = 3;
     int angleUnit = 0;       // 0 degrees ("st"), 1 grads ("gr"), other radians ("rad")
     int32_t subUnits = 0;    // sub-units of a unit; 0: lengths are plain numbers
-    std::string majorUnit = "m", minorUnit = "cm";
+    // The texts of units and separators, in this order (each at most 10 characters as a script
+    // sets them): the length unit and its sub-unit, the names of degrees, grads and radians, the
+    // separator of a polar readout and that of the coordinates.
+    std::array<std::string, 7> unitTexts{"m", "cm", "st", "gr", "rad", "<", ","};
+    const std::string& MajorUnit() const { return unitTexts[0]; }
+    const std::string& MinorUnit() const { return unitTexts[1]; }
+    const std::string& AngleName() const;
+    const std::string& PolarSeparator() const { return unitTexts[5]; }
+    const std::string& CoordinateSeparator() const { return unitTexts[6]; }
 };
 
 struct ReadoutState {

@@ -19,6 +19,12 @@ void FormCommandLine::NoteMenuLine(int top, int item) {
 
 void FormCommandLine::SetTypedLine(std::string_view line) { form_.Engine().store.SetLine(0, line); }
 
+// A script's "input" waits for this: Enter gives it the line, Esc ends its wait.
+void FormCommandLine::AnswerKeyWait(bool escaped) {
+    ScriptWaitAnswers& answers = drafting_.Commands().WaitAnswers();
+    (escaped ? answers.ended : answers.valueEntered) = true;
+}
+
 void FormCommandLine::RepeatMenuLine() {
     if (menuTop_ >= 0) form_.RunMenuLine(menuTop_, menuItem_);
 }

@@ -22,6 +22,7 @@ public:
 
 private:
     void SetTypedLine(std::string_view line) override;
+    void AnswerKeyWait(bool escaped) override;
     void RepeatMenuLine() override;
     void Beep() override;
     bool RubberBandShown() const override;

@@ -10,6 +10,7 @@
 #include "ui/close_query.h"
 #include "ui/form_command_line.h"
 #include "ui/form_command_surface.h"
+#include "ui/form_commands.h"
 #include "ui/form_layout.h"
 #include "ui/form_script_services.h"
 #include "ui/menu_commands.h"
@@ -128,6 +129,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     prompts_ = std::make_unique<PromptLine>(CommandLineParts{*statusBar_, *bottomPanel_, *label1_, *edit1_, *soundPlayer_},
                                             engine_->image, programFolder_);
     AddMenuCommands(*this);
+    AddFormCommands(*this);
     if (setup.drafting) {
         drafting_ = setup.drafting;
         quietSelection_ = std::make_unique<QuietSelection>(commands_->Adders());
@@ -145,6 +147,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     }
     viewHost_ = std::make_unique<FormViewHost>(*drafting_, *paintBox_);
     commands_->SetViewHost(*viewHost_);
+    ConnectPanelClicks();
     FormCreate();
 }
 
@@ -376,12 +379,23 @@ void MainForm::RunAndRestore(const std::function<void()>& run) {
     drafting_->SetCommandBottomMark(drafting_->CommandDepth());
     run();
     drafting_->SetCommandBottomMark(0);
+    // A step the script ended at the bottom leaves the prompt empty (the idle prompt waits for
+    // the run's end): with nothing waiting now, the idle prompt shows again.
+    if (commandSurface_ && !drafting_->CommandActive() && label1_->Caption().empty()) commandSurface_->ShowIdlePrompt();
     ShowScriptStatus(false);
     timerHookSwitch_ = true;
     if (quitAfterRun_) {
         quitAfterRun_ = false;
+        SendQuitMessage();
         Close();
     }
+}
+
+void MainForm::SendQuitMessage() {
+    if (!quitMessage) return;
+    const StoredWindowMessage sent = *std::exchange(quitMessage, std::nullopt);
+    SendMessageA(reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(sent.window))), sent.message,
+                 static_cast<WPARAM>(static_cast<uint32_t>(sent.wParam)), static_cast<LPARAM>(sent.lParam));
 }
 
 bool MainForm::RunScriptFile(std::string_view name) {

@@ -57,6 +57,14 @@ inline constexpr int32_t kKeysSwallowed = 50;      // byte: keys do nothing whil
 inline constexpr int32_t kRightButtonEnter = 49;   // byte
 inline constexpr int32_t kHideLeftPanel = 45;      // byte: an icon line of the left panel hides it
 
+// A window message a script keeps ("msg sendmsg"), sent when "end" or "quit" ends the program.
+struct StoredWindowMessage {
+    int64_t window = 0;
+    uint32_t message = 0;
+    int64_t wParam = 0;
+    int64_t lParam = 0;
+};
+
 // The modifier keys held when a tool button is clicked.
 struct ToolModifiers {
     bool alt = false;
@@ -104,6 +112,10 @@ public:
     ScriptCommands& Commands() { return *commands_; }
     const MessageTable& Texts() const { return texts_; }
     MessageBoxes& Boxes() { return *boxes_; }
+    // The message boxes exist once the picker form is handed over.
+    bool HasBoxes() const { return boxes_ != nullptr; }
+    // Sent before the program ends by a script's "end" or "quit".
+    std::optional<StoredWindowMessage> quitMessage;
     PromptLine& Prompts() { return *prompts_; }
     // Null when another drawing side takes the input.
     FormCommandLine* CommandLineInput() { return commandLine_.get(); }
@@ -189,6 +201,27 @@ private:
     std::optional<std::pair<double, double>> AskNumbers(int caption, int label1, int label2, double value1,
                                                         double value2);
     void AskPickBoxSize();
+    // The selection buttons 66..79 and the right button's selection, ortho-angle and line values
+    // (main_form_selection_buttons.cpp); false for other buttons.
+    bool SelectionButtonClick(int n);
+    bool SelectionButtonRightClick(int n, ToolModifiers held);
+    // Selection-step key 1..14: keys 1..5 act as buttons 66..70, 6..11 as the filter buttons (with
+    // Ctrl the filter flips), 12..14 as 77..79.
+    void SelectionKeyPressed(int key, bool ctrl);
+    void SelectOnce(uint16_t method);
+    void StartWindowMethod(int button);
+    void SinglePickClick();
+    std::optional<std::pair<double, double>> AskTexts(const std::string& caption, const std::string& label1,
+                                                      const std::string& label2, double value1, double value2);
+    void AskLevelRange();
+    void AskKindFilter();
+    void AskOrthoAngle();
+    void AskLineSegments();
+    // The top panel's label clicks and the status bar's (main_form_panel_clicks.cpp).
+    void ConnectPanelClicks();
+    int StatusPanelAt(int x) const;
+    std::string StatusPanelHint(int panel) const;
+    void StatusPanelClick(int panel, bool right);
     void AskGridSpacing(bool snap);
     void SystemVariableDialog();
 
@@ -202,6 +235,7 @@ private:
     void HandleApplicationMessage(MSG& message, bool& handled);
     void FormMouseWheel(winforms::ShiftState shift, int delta, bool& handled);
     void RunAndRestore(const std::function<void()>& run);
+    void SendQuitMessage();
     void ConnectDrawingSide();
 
     // Keys and the mouse (main_form_input.cpp).

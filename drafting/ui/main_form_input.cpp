@@ -109,7 +109,11 @@ void MainForm::ModeToggleKeys(WORD key) {
 bool MainForm::SelectionStepKeys(WORD key, winforms::ShiftState shift) {
     const int index = SelectionKeyIndex(hotKeys_, key);
     if (index < 0) return false;
-    drafting_->SelectionKey(index + 1, shift.has(winforms::Shift::Ctrl));
+    if (simpleDrafting_) {
+        SelectionKeyPressed(index + 1, shift.has(winforms::Shift::Ctrl));
+    } else {
+        drafting_->SelectionKey(index + 1, shift.has(winforms::Shift::Ctrl));
+    }
     return true;
 }
 

@@ -60,6 +60,7 @@ void MainForm::ToolButtonClick(int n, ToolModifiers held) {
     }
     if (n >= kFirstPickWindowButton && n <= kLastPickWindowButton)
         return drafting_->SetPickWindowMode(SpeedButton(n).Down() ? n - kFirstPickWindowButton + 1 : 0);
+    if (SelectionButtonClick(n)) return;
     SwitchButtonClick(n, held);
 }
 
@@ -141,6 +142,7 @@ void MainForm::UndoClick() {
 // stored view cleared when it is the one shown.
 void MainForm::ToolButtonRightClick(int n, ToolModifiers held) {
     if (PickerButtonRightClick(n, held)) return;
+    if (SelectionButtonRightClick(n, held)) return;
     switch (n) {
         case 22: return AskPickBoxSize();
         case 27: return AskGridSpacing(false);

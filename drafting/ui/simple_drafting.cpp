@@ -65,6 +65,18 @@ void SimpleDrafting::AcceptPointAt(int x, int y, winforms::MouseButton button, b
     if (HeadBytes() != headBefore) paintBox_.Invalidate();
 }
 
+void SimpleDrafting::AcceptPoint(winforms::MouseButton button, bool alt) {
+    const std::vector<uint8_t> headBefore = HeadBytes();
+    if (button == winforms::MouseButton::Right) {
+        commands_.EndStep();
+    } else if (hooks.acceptPoint) {
+        hooks.acceptPoint(tracker_.World(), alt);
+    } else {
+        commands_.AcceptPoint(tracker_.World(), alt);
+    }
+    if (HeadBytes() != headBefore) paintBox_.Invalidate();
+}
+
 // The handle and bytes of the newest entity: a step that adds, replaces or takes back an entity
 // changes them.
 std::vector<uint8_t> SimpleDrafting::HeadBytes() const {

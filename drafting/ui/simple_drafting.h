@@ -75,6 +75,9 @@ public:
     int CommandDepth() const override { return commands_.Stack().Depth(); }
     void SetCommandBottomMark(int depth) override { commands_.Stack().SetBottomMark(depth); }
     void AcceptPointAt(int x, int y, winforms::MouseButton button, bool alt) override;
+    // A point without a click (the window-selection button): the cursor's tracked point, or with
+    // the right button the end of the input.
+    void AcceptPoint(winforms::MouseButton button, bool alt) override;
     CommandStates& Commands() { return commands_; }
     // Where the stroke fonts are read from (the program folder, ending in a separator).
     void SetFontFolder(std::string folder) { lettering_.fonts.SetProgramFolder(std::move(folder)); }

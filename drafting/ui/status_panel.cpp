@@ -38,6 +38,8 @@ void SetCaptionIfNew(winforms::Control& control, const std::string& caption) {
 }  // namespace
 
 std::string ScaleCaption(double scale) {
+    // A drawing whose file carries no scale (0, as older files and imports have) has none to show.
+    if (!(scale > 0)) return "1:?";
     if (scale < 1 && scale > 0) return "1:" + General(1 / scale);
     return General(scale) + ":1";
 }

@@ -39,7 +39,8 @@ struct StatusPanelState {
     int width = -1, endSymbol = -1, lineType = -1;
 };
 
-// "1:" and 1/s for a scale below 1, else s and ":1"; "." as the decimal separator.
+// "1:" and 1/s for a scale below 1, else s and ":1"; "." as the decimal separator; "1:?" for a
+// scale that is not positive (none known).
 std::string ScaleCaption(double scale);
 // "BMP\<stem><number>.BMP".
 std::string StatusPictureName(std::string_view stem, int number);

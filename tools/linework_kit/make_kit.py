@@ -271,6 +271,7 @@ MENUS = [
         ("&Kružnice", 'A = getd 0 X "Kružnice: střed"; if A == 0; stop; else A = getd 1 R "Poloměr"; if A == 0; stop; else circle X Y R; stop'),
         ("&Oblouk", 'A = getd 0 X "Oblouk: střed"; B = getd 0 Z "Začátek"; C = getd 0 b "Konec"; if C == 0; stop; else arc X Y Z a b c; stop'),
         ("O&brázek...", '900$ = foname "PCX (*.PCX)|*.PCX" PCX; if 900$ == ""; stop; else A = getd 0 X "Levý horní roh"; bmref X Y 1 1 900$; stop'),
+        ("&Text...", 'input 900$ 0 "Text"; if 900$ == ""; stop; else A = getd 0 X "Kam"; if A == 0; stop; else text X Y 2.5 2.5 0 32 900$; stop'),
     ]),
     ("&Upravit", [
         ("&Zpět", "u; stop"),
@@ -282,6 +283,7 @@ MENUS = [
         ("&Kopírovat vybrané", 'A = getd 0 X "Kopírovat: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; copy D E 0; stop'),
         ("&Posunout vybrané", 'A = getd 0 X "Posunout: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; move D E 0; stop'),
         ("Vlastnosti &vybraným", "change 255; stop"),
+        ("Posunout vybrané &o...", 'input D 0 "Posunout o x"; input E 0 "a o y"; move D E 0; stop'),
     ]),
     ("&Nastavení", [
         ("&Zvuky zapnout", "sv 35 1; stop"),

@@ -50,7 +50,7 @@ TEST(CoordinateReadoutTest, EachSwitchCombinationGivesItsText) {
         {"radians", {.angleUnit = 2}, Dragging({0, 1}, {0, 0}), "R1.0<1.571rad"},
         {"no prefix", {.absolutePrefix = 31}, At({1, 2}), "1.0,2.0,st"},
         {"decimals", {.lengthDecimals = 3}, At({1, 2}), "G1.000,2.000,st"},
-        {"separator", {.polarSeparator = '@'}, Dragging({1, 0}, {0, 0}), "R1.0@0.000st"},
+        {"separator", {.unitTexts = {"m", "cm", "st", "gr", "rad", "@", ","}}, Dragging({1, 0}, {0, 0}), "R1.0@0.000st"},
         {"angle format", {.angleFormat = 0x0601}, Dragging({0, 1}, {0, 0}), "R1.0<  90.0st"},
         {"sub-units named", {.subUnits = 100}, At({12.5, -0.25}), "G12m50.0cm,-0m25.0cm,st"},
         {"sub-units plain", {.unitNames = false, .subUnits = 100}, At({12.5, 3}), "G12:50.0,3:0.0,st"},

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "drawing/entity_dump.h"
+#include "ui/form_commands.h"
 #include "ui/form_script_services.h"
 #include "ui/main_form_fixture.h"
 
@@ -98,6 +99,21 @@ protected:
                     return std::nullopt;
                 });
             }
+        }
+        // A message is read and closed; a line asked for gets a text, a number 5.
+        for (size_t n = Count(text, "msg "); n > 0; --n) {
+            h.answer(ModalKind::Form, "Form2", [this](const ModalLoop&) -> std::optional<INT_PTR> {
+                picker->Buttons(1).Click();
+                return std::nullopt;
+            });
+        }
+        for (size_t at = text.find("input "); at != std::string::npos; at = text.find("input ", at + 1)) {
+            const bool line = text.compare(at + 6, 4, "900$") == 0;
+            h.answer(ModalKind::Form, kInputWaitName, [this, line](const ModalLoop&) -> std::optional<INT_PTR> {
+                form->Edit1().SetText(line ? "Linework" : "5");
+                h.key(VK_RETURN);
+                return std::nullopt;
+            });
         }
         // A distance is two points.
         const size_t clicks = Count(text, "getd") + Count(text, "getd 1 ");
@@ -287,6 +303,42 @@ TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     h.answerOpenFile(Where("ULOZENO.LKD"));
     Menu(0, 0);  // Soubor > Otevřít... the saved drawing, its blocks not defined twice
     EXPECT_EQ(Dump(), imported) << "what was saved opens again";
+}
+
+// Kreslit > Text asks the text on the command line, then its place with a click; Upravit >
+// Posunout vybrané o... asks both distances as numbers, asking again after a word; Esc ends an
+// item without a trace.
+TEST_F(KitSessionTest, TextAndMoveByTypedDistancesFromTheMenus) {
+    auto answerInput = [this](const std::string& typed, UINT key = VK_RETURN) {
+        h.answer(ModalKind::Form, kInputWaitName, [this, typed, key](const ModalLoop&) -> std::optional<INT_PTR> {
+            form->Edit1().SetText(typed);
+            h.key(key);
+            return std::nullopt;
+        });
+    };
+    const std::string idle = form->Label1().Caption();
+    ASSERT_FALSE(idle.empty());
+    answerInput("Dve\xF8" "e");
+    ClickAt(200, 150);
+    Menu(2, 4);  // Kreslit > Text...
+    EXPECT_EQ(form->Label1().Caption(), idle) << "the idle prompt is back when the item has ended";
+    const std::string drawn = Dump();
+    ASSERT_EQ(Entities(drawn), 1u);
+    EXPECT_NE(drawn.find("Dve\xF8" "e"), std::string::npos) << drawn;
+
+    answerInput("", VK_ESCAPE);
+    Menu(2, 4);  // left with Esc: nothing drawn
+    EXPECT_EQ(Dump(), drawn);
+    EXPECT_EQ(form->Label1().Caption(), idle);
+
+    WriteFile("S.LKP", "sel 1\r\nstop\r\n");
+    ASSERT_TRUE(form->RunScriptFile("S"));
+    answerInput("deset");
+    answerInput("10");
+    answerInput("-2.5");
+    Menu(3, 9);  // Upravit > Posunout vybrané o...
+    EXPECT_EQ(h.answersQueued(), 0u);
+    EXPECT_NE(Dump(), drawn) << "the text moved";
 }
 
 // The kit's start-up turns the wheel round: away from the user it zooms in, as CAD users expect.

@@ -479,6 +479,9 @@ TEST(StatusPanelTextTest, ScaleCaptions) {
     EXPECT_EQ(ScaleCaption(0.4), "1:2.5");
     EXPECT_EQ(ScaleCaption(1), "1:1");
     EXPECT_EQ(ScaleCaption(2.5), "2.5:1");
+    EXPECT_EQ(ScaleCaption(0), "1:?") << "a file without a scale";
+    EXPECT_EQ(ScaleCaption(-1), "1:?");
+    EXPECT_EQ(ScaleCaption(1e-300), "1:1e+300");
     EXPECT_EQ(StatusPictureName("WIDTH", 3), "BMP\\WIDTH3.BMP");
 }
 

@@ -34,6 +34,7 @@ struct PanelClicksTest : MainFormTest {
             }
         }
         for (UINT key : held) winplat::testing::keyDown(key);
+        h.advance(1000);  // each click its own, never the second of a double click
         const POINT at = Centre(control);
         if (right) {
             h.rightClick(at.x, at.y);

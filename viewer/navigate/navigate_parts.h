@@ -70,6 +70,8 @@ struct NavigateParts {
     // The search behind Ctrl+F, F3 and Ctrl+F3, its results and their dialog.
     ReaderSearch search;
     NavigationCommandTargets navigationTargets{navigation};
+    // Whether a member of the open document's set has a keyword index (found as it opens).
+    bool keywordIndex = false;
 };
 
 inline NavigateParts& NavigatePartsInForce() { return PartsInForce<NavigateParts>::Get(); }

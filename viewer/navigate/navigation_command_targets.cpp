@@ -24,7 +24,8 @@ bool NavigationCommandTargets::Offers(UINT command) const {
            (command >= kNextPage && command <= kParentPage) || command == res::kCommandFontSize ||
            command == res::kCommandDocumentInfo || command == res::kCommandAbout || command == kCommandNextPane ||
            command == kCommandPreviousPane || command == res::kCommandSearch || command == res::kCommandFindNext ||
-           command == kCommandFindPrevious;
+           command == kCommandFindPrevious || command == res::kCommandIndex || command == res::kCommandNotes ||
+           command == res::kCommandBookmarks;
 }
 
 void NavigationCommandTargets::GoBack() { kernel_.GoBack(); }

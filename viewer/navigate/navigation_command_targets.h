@@ -39,6 +39,10 @@ public:
     bool HasKeywordIndex() const override;
     void ShowPageNote() override;
     void ShowBookmarks() override;
+    // The document group: a document added, the package saved.
+    void AddToPackage() override;
+    void SavePackage() override;
+    bool PackageHasDocuments() const override;
 
 private:
     NavigationKernel& kernel_;

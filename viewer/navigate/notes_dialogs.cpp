@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "navigate/keyword_index.h"
 #include "navigate/linked_document_set.h"
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
@@ -149,7 +150,7 @@ void SetUpNoteDialog(HWND dialog, NoteDialogState& state) {
     winplat::user::attachWindowState(dialog, winplat::user::borrowedState(state));
     SetUp(dialog);
     const HWND list = GetDlgItem(dialog, kNoteList);
-    for (const AnnotatedPage& p : state.pages) AddRow(list, p.title, RowData(p.member, p.page));
+    for (const AnnotatedPage& p : state.pages) AddRow(list, ShownPageTitle(p.title), RowData(p.member, p.page));
     const HWND edit = GetDlgItem(dialog, kNoteText);
     SendMessageA(edit, EM_LIMITTEXT, kMaxNote, 0);
     SetWindowTextA(edit, state.text.c_str());

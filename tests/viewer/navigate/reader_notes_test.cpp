@@ -122,7 +122,8 @@ TEST_F(ReaderNotesTest, F4TermOfSeveralPagesAsksWhich) {
     harness.expectDialog("SELECTPAGEINDEX").key(VK_ESCAPE);
     harness.expectDialog("SELECTPAGEINDEX")
         .call([this](HWND dialog) {
-            EXPECT_EQ(Rows(dialog, 1001).size(), 2u);
+            EXPECT_EQ(Rows(dialog, 1001), (std::vector<std::string>{"Hypertext", Cp("Úvod")}))
+                << "the tooltip page listed by its name alone";
             dialogImage(dialog, "keyword_pages_dialog");
             const LRESULT count = SendDlgItemMessageA(dialog, 1001, LB_GETCOUNT, 0, 0);
             for (LRESULT row = 0; row < count; ++row) {
@@ -205,6 +206,41 @@ TEST_F(ReaderNotesTest, F6UnchangedOrCancelledWritesNothing) {
     harness.expectDialog("EDITMEMO").type(101, "zapomenout").press(IDCANCEL);
     running_reader::KeyThroughLoop(VK_F6);
     EXPECT_FALSE(std::filesystem::exists(scratch.host("ukazka.mem"))) << "nothing was written";
+}
+
+// A note whose write fails is offered again with its text, never dropped: Retry brings the dialog
+// back as it was left and OK writes it once the place takes writes again.
+TEST_F(ReaderNotesTest, F6FailedWriteOffersTheTextAgain) {
+    std::filesystem::create_directory(scratch.host("ukazka.mem.new"));  // the copy cannot be made
+    const std::string failed = Cp("Chyba při otevírání souboru s poznámkami a záložkami.");
+    harness.expectDialog("EDITMEMO").type(101, "neztratit").press(IDOK);
+    harness.answerMessageBox(failed, IDRETRY);
+    harness.expectDialog("EDITMEMO")
+        .call([this](HWND dialog) {
+            char text[256] = {};
+            GetDlgItemTextA(dialog, 101, text, sizeof text);
+            EXPECT_EQ(std::string(text), "neztratit");
+            std::filesystem::remove(scratch.host("ukazka.mem.new"));
+        })
+        .press(IDOK);
+    running_reader::KeyThroughLoop(VK_F6);
+    EXPECT_EQ(note(0), "neztratit");
+    EXPECT_TRUE(markShown());
+
+    // Cancel after a failure leaves no file and no mark.
+    std::filesystem::create_directory(scratch.host("ukazka.mem.new"));
+    harness.expectDialog("EDITMEMO").type(101, "jinak").press(IDOK);
+    harness.answerMessageBox(failed, IDCANCEL);
+    running_reader::KeyThroughLoop(VK_F6);
+    EXPECT_EQ(note(0), "neztratit") << "the old note stays";
+}
+
+// A notes file that is not one says so and is left as it is.
+TEST_F(ReaderNotesTest, F6DamagedNotesFileIsReportedAndKept) {
+    { std::ofstream(scratch.host("ukazka.mem")) << "not a notes file"; }
+    harness.answerMessageBox(Cp("Chyba při otevírání souboru s poznámkami a záložkami."), IDOK);
+    running_reader::KeyThroughLoop(VK_F6);
+    EXPECT_EQ(std::filesystem::file_size(scratch.host("ukazka.mem")), 16u);
 }
 
 // A bookmark added on the page shown, prefilled with its title; "Zavřít" keeps it; "Nalistovat"

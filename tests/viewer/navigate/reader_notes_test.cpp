@@ -114,12 +114,11 @@ TEST_F(ReaderNotesTest, F4TypedPrefixSelectsATermAndItsOnePageOpens) {
 
 // A term of two pages asks which, by title; cancelling that choice leaves the index open.
 TEST_F(ReaderNotesTest, F4TermOfSeveralPagesAsksWhich) {
-    harness.expectDialog("SELECTINDEX")
-        .call([](HWND dialog) { SelectRow(dialog, 1001, "hypertext"); })
-        .key(VK_RETURN)
-        .call([](HWND dialog) { EXPECT_TRUE(IsWindow(dialog)) << "the page choice was cancelled"; })
-        .key(VK_RETURN);
+    // Two answers to the one index: the second finds it still open after the page choice was
+    // cancelled.
+    harness.expectDialog("SELECTINDEX").call([](HWND dialog) { SelectRow(dialog, 1001, "hypertext"); }).key(VK_RETURN);
     harness.expectDialog("SELECTPAGEINDEX").key(VK_ESCAPE);
+    harness.expectDialog("SELECTINDEX").key(VK_RETURN);
     harness.expectDialog("SELECTPAGEINDEX")
         .call([this](HWND dialog) {
             EXPECT_EQ(Rows(dialog, 1001), (std::vector<std::string>{"Hypertext", Cp("Úvod")}))

@@ -17,7 +17,9 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: keyword index dialog");
 constexpr INT_PTR kNoChoice = -1;
 
-HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
+HINSTANCE ProgramModule() {
+    return GetModuleHandleA("lect32.exe");
+}
 
 struct IndexDialogState {
     LinkedDocumentSet& set;
@@ -52,7 +54,8 @@ INT_PTR CALLBACK PagesDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case WM_INITDIALOG: {
             SetUpCommon(dialog);
             const HWND list = GetDlgItem(dialog, kKeywordList);
-            for (const auto& [title, page] : *reinterpret_cast<const TitledPages*>(lParam)) AddRow(list, title, page);
+            for (const auto& [title, page] : *reinterpret_cast<const TitledPages*>(lParam))
+                AddRow(list, title, page);
             SendMessageA(list, LB_SETCURSEL, 0, 0);
             NotifyDialogShown(dialog);
             return TRUE;
@@ -60,7 +63,8 @@ INT_PTR CALLBACK PagesDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             LPARAM page = 0;
-            if ((id == IDOK || (id == kKeywordList && HIWORD(wParam) == LBN_DBLCLK)) && SelectedData(dialog, page)) {
+            if ((id == IDOK || (id == kKeywordList && HIWORD(wParam) == LBN_DBLCLK)) &&
+                SelectedData(dialog, page)) {
                 NotifyDialogClosed(dialog);
                 EndDialog(dialog, page);
                 return TRUE;
@@ -72,7 +76,8 @@ INT_PTR CALLBACK PagesDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             }
             return FALSE;
         }
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -94,7 +99,8 @@ void SelectByPrefix(HWND dialog) {
     char text[256] = {};
     GetDlgItemTextA(dialog, kKeywordPrefixEdit, text, sizeof text);
     if (text[0] == 0) return;
-    SendDlgItemMessageA(dialog, kKeywordList, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessageA(dialog, kKeywordList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(text));
 }
 
 // The selected term: its member made the active document, then its page, straight or chosen
@@ -119,10 +125,14 @@ void ChooseSelectedTerm(HWND dialog) {
 
 INT_PTR CALLBACK IndexDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: SetUpIndexDialog(dialog, *reinterpret_cast<IndexDialogState*>(lParam)); return FALSE;
+        case WM_INITDIALOG:
+            SetUpIndexDialog(dialog, *reinterpret_cast<IndexDialogState*>(lParam));
+            return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case IDOK: ChooseSelectedTerm(dialog); return TRUE;
+                case IDOK:
+                    ChooseSelectedTerm(dialog);
+                    return TRUE;
                 case IDCANCEL:
                     NotifyDialogClosed(dialog);
                     EndDialog(dialog, kNoChoice);
@@ -134,9 +144,11 @@ INT_PTR CALLBACK IndexDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
                 case kKeywordList:
                     if (HIWORD(wParam) == LBN_DBLCLK) ChooseSelectedTerm(dialog);
                     return TRUE;
-                default: return FALSE;
+                default:
+                    return FALSE;
             }
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -152,8 +164,8 @@ int32_t ChooseKeywordPage(HWND owner, const TitledPages& pages) {
 int32_t ShowKeywordIndex(LinkedDocumentSet& set, uint8_t& member) {
     IndexDialogState state{set, CollectKeywordTerms(set)};
     if (state.entries.empty()) return refuse(int32_t{-1}, "no member of the set has a term");
-    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kKeywordIndexDialog, GetMainWindow(), IndexDialogProc,
-                                           reinterpret_cast<LPARAM>(&state));
+    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kKeywordIndexDialog, GetMainWindow(),
+                                           IndexDialogProc, reinterpret_cast<LPARAM>(&state));
     if (answer == -1) return refuse(int32_t{-1}, "the keyword index cannot be shown");
     if (answer < 0) return -1;
     member = state.member;

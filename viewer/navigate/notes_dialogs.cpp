@@ -32,7 +32,9 @@ constexpr int kFolderTitleText = 55;     // 3355
 constexpr int kMaxLine = 255;
 constexpr int kMaxNote = 0xFFFE;
 
-HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
+HINSTANCE ProgramModule() {
+    return GetModuleHandleA("lect32.exe");
+}
 
 void SetUp(HWND dialog) {
     NormalizeCancelButtonText(dialog);
@@ -47,7 +49,8 @@ void End(HWND dialog, INT_PTR result) {
 std::string ControlText(HWND dialog, int id) {
     const HWND control = GetDlgItem(dialog, id);
     std::string text(static_cast<size_t>(std::max(GetWindowTextLengthA(control), 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(std::max(GetWindowTextA(control, text.data(), static_cast<int>(text.size())), 0)));
+    text.resize(static_cast<size_t>(
+        std::max(GetWindowTextA(control, text.data(), static_cast<int>(text.size())), 0)));
     return text;
 }
 
@@ -55,15 +58,19 @@ bool Ask(HWND owner, int textN) {
     return ShowTextBox(owner, LocalizedText(textN), kWarningCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void Tell(HWND owner, int textN) { ShowTextBox(owner, LocalizedText(textN), kErrorCaption, MB_OK | MB_ICONERROR); }
+void Tell(HWND owner, int textN) {
+    ShowTextBox(owner, LocalizedText(textN), kErrorCaption, MB_OK | MB_ICONERROR);
+}
 
 // A write of notes that failed: true to try again.
 bool AskRetry(HWND owner) {
-    return ShowTextBox(owner, LocalizedText(kNotesFailedText), kErrorCaption, MB_RETRYCANCEL | MB_ICONERROR) ==
-           IDRETRY;
+    return ShowTextBox(owner, LocalizedText(kNotesFailedText), kErrorCaption,
+                       MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY;
 }
 
-LPARAM RowData(uint8_t member, uint16_t page) { return static_cast<LPARAM>(uint32_t{member} << 16 | page); }
+LPARAM RowData(uint8_t member, uint16_t page) {
+    return static_cast<LPARAM>(uint32_t{member} << 16 | page);
+}
 
 void AddRow(HWND list, const std::string& text, LPARAM data) {
     const LRESULT row = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -103,7 +110,8 @@ void BrowseForFolder(HWND dialog) {
 void AcceptFolder(HWND dialog) {
     std::string folder = ControlText(dialog, kFolderEdit).substr(0, kMaxLine);
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    if (folder.empty() || !EnsureFolderExists(folder.c_str()) || !IsPathWritable((folder + "lectern.mem").c_str())) {
+    if (folder.empty() || !EnsureFolderExists(folder.c_str()) ||
+        !IsPathWritable((folder + "lectern.mem").c_str())) {
         Tell(dialog, kFolderFailedText);
         return;
     }
@@ -125,12 +133,20 @@ INT_PTR CALLBACK FolderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         }
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case IDOK: AcceptFolder(dialog); return TRUE;
-                case IDCANCEL: End(dialog, IDCANCEL); return TRUE;
-                case kFolderBrowse: BrowseForFolder(dialog); return TRUE;
-                default: return FALSE;
+                case IDOK:
+                    AcceptFolder(dialog);
+                    return TRUE;
+                case IDCANCEL:
+                    End(dialog, IDCANCEL);
+                    return TRUE;
+                case kFolderBrowse:
+                    BrowseForFolder(dialog);
+                    return TRUE;
+                default:
+                    return FALSE;
             }
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -150,7 +166,8 @@ void SetUpNoteDialog(HWND dialog, NoteDialogState& state) {
     winplat::user::attachWindowState(dialog, winplat::user::borrowedState(state));
     SetUp(dialog);
     const HWND list = GetDlgItem(dialog, kNoteList);
-    for (const AnnotatedPage& p : state.pages) AddRow(list, ShownPageTitle(p.title), RowData(p.member, p.page));
+    for (const AnnotatedPage& p : state.pages)
+        AddRow(list, ShownPageTitle(p.title), RowData(p.member, p.page));
     const HWND edit = GetDlgItem(dialog, kNoteText);
     SendMessageA(edit, EM_LIMITTEXT, kMaxNote, 0);
     SetWindowTextA(edit, state.text.c_str());
@@ -187,9 +204,14 @@ void NoteCommand(HWND dialog, int id, int code) {
 
 INT_PTR CALLBACK NoteDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: SetUpNoteDialog(dialog, *reinterpret_cast<NoteDialogState*>(lParam)); return FALSE;
-        case WM_COMMAND: NoteCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-        default: return FALSE;
+        case WM_INITDIALOG:
+            SetUpNoteDialog(dialog, *reinterpret_cast<NoteDialogState*>(lParam));
+            return FALSE;
+        case WM_COMMAND:
+            NoteCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
@@ -235,7 +257,8 @@ INT_PTR CALLBACK AddBookmarkProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                *winplat::user::windowState<std::string>(dialog) = ControlText(dialog, kBookmarkText).substr(0, kMaxLine);
+                *winplat::user::windowState<std::string>(dialog) =
+                    ControlText(dialog, kBookmarkText).substr(0, kMaxLine);
                 End(dialog, IDOK);
                 return TRUE;
             }
@@ -244,7 +267,8 @@ INT_PTR CALLBACK AddBookmarkProc(HWND dialog, UINT message, WPARAM wParam, LPARA
                 return TRUE;
             }
             return FALSE;
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -310,8 +334,10 @@ void BookmarksCommand(HWND dialog, int id, int code) {
     const std::shared_ptr<BookmarksState> state = winplat::user::windowState<BookmarksState>(dialog);
     if (!state) return;
     switch (id) {
-        case kBookmarkAdd: return AddBookmark(dialog, *state);
-        case kBookmarkDelete: return DeleteBookmark(dialog, *state);
+        case kBookmarkAdd:
+            return AddBookmark(dialog, *state);
+        case kBookmarkDelete:
+            return DeleteBookmark(dialog, *state);
         case kBookmarkList:
             if (code != LBN_DBLCLK) return;
             [[fallthrough]];
@@ -321,15 +347,21 @@ void BookmarksCommand(HWND dialog, int id, int code) {
             if (id != IDCANCEL) state->goTo = SelectedData(dialog, kBookmarkList);
             End(dialog, id == IDCANCEL ? IDCANCEL : IDOK);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
 INT_PTR CALLBACK BookmarksProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: SetUpBookmarks(dialog, *reinterpret_cast<BookmarksState*>(lParam)); return FALSE;
-        case WM_COMMAND: BookmarksCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-        default: return FALSE;
+        case WM_INITDIALOG:
+            SetUpBookmarks(dialog, *reinterpret_cast<BookmarksState*>(lParam));
+            return FALSE;
+        case WM_COMMAND:
+            BookmarksCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
@@ -337,8 +369,9 @@ INT_PTR CALLBACK BookmarksProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 bool ChooseNotesFolder(HWND owner, std::string& folder) {
     std::string chosen = folder;
-    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kNotesFolderDialog, owner ? owner : GetMainWindow(),
-                                           FolderDialogProc, reinterpret_cast<LPARAM>(&chosen));
+    const INT_PTR answer =
+        DialogBoxParamA(ProgramModule(), kNotesFolderDialog, owner ? owner : GetMainWindow(),
+                        FolderDialogProc, reinterpret_cast<LPARAM>(&chosen));
     if (answer == -1) return refuse(false, "the notes folder dialog cannot be made");
     if (answer != IDOK) return false;
     folder = chosen;
@@ -381,8 +414,8 @@ void EditPageNote(const NotesReader& reader) {
         }
         if (state.outcome == Outcome::Unchanged) break;
         const std::string text = state.outcome == Outcome::Delete ? std::string() : state.text;
-        const NoteSave saved =
-            SavePageNote(document, page, text, reader.pageTitle(place.member, place.page), NotesFolderDialogs(GetMainWindow()));
+        const NoteSave saved = SavePageNote(document, page, text, reader.pageTitle(place.member, place.page),
+                                            NotesFolderDialogs(GetMainWindow()));
         if (saved == NoteSave::Failed && AskRetry(GetMainWindow())) {
             unsaved = text;
             continue;

@@ -50,7 +50,8 @@ DocumentGroupHost HostOver(NavigationStart& navigation, std::function<void(Group
     };
     host.choosePackageName = [](std::string& path) {
         std::array<char, kFileDialogPathSize> chosen{};
-        if (!RunFileDialog(kSaveGroupPackage, chosen.data(), chosen.size(), nullptr, nullptr, GetMainWindow()))
+        if (!RunFileDialog(kSaveGroupPackage, chosen.data(), chosen.size(), nullptr, nullptr,
+                           GetMainWindow()))
             return false;
         path = chosen.data();
         return true;
@@ -64,7 +65,9 @@ DocumentGroupHost HostOver(NavigationStart& navigation, std::function<void(Group
 ProgramGroup::ProgramGroup(NavigationStart& navigation)
     : group_(HostOver(navigation, [this](GroupTrouble trouble) { Report(group_, trouble); }), relay_) {}
 
-bool ProgramGroup::OfferSave() { return group_.QuerySave() != IDCANCEL; }
+bool ProgramGroup::OfferSave() {
+    return group_.QuerySave() != IDCANCEL;
+}
 
 bool ProgramGroup::OpenPackage(const std::string& path) {
     return IsPackagePath(path) && group_.OpenPackage(path) == 1;
@@ -73,8 +76,10 @@ bool ProgramGroup::OpenPackage(const std::string& path) {
 bool ProgramGroup::AddDocumentFromFile(const std::string& current) {
     if (current.empty()) return refuse(false, "a document joins the group only while one is open");
     std::array<char, kFileDialogPathSize> path{};
-    if (!RunFileDialog(kOpenDocument, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return false;
-    if (!ResolveDocumentFile(path.data())) return refuse(false, std::string("the document is not there: ") + path.data());
+    if (!RunFileDialog(kOpenDocument, path.data(), path.size(), nullptr, nullptr, GetMainWindow()))
+        return false;
+    if (!ResolveDocumentFile(path.data()))
+        return refuse(false, std::string("the document is not there: ") + path.data());
     return group_.AddDocument(path.data(), current) == 1;
 }
 

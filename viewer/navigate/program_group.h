@@ -16,7 +16,7 @@ class NavigationStart;
 
 // Hands the group's rows on to the pane set, if any.
 class GroupPaneRelay final : public DocumentGroupPaneLink {
-public:
+  public:
     void SetPane(DocumentGroupPaneLink* pane) { pane_ = pane; }
     void SetRows(const std::vector<DocumentGroupRow>& rows) override {
         if (pane_) pane_->SetRows(rows);
@@ -25,12 +25,12 @@ public:
         if (pane_) pane_->Close();
     }
 
-private:
+  private:
     DocumentGroupPaneLink* pane_ = nullptr;
 };
 
 class ProgramGroup {
-public:
+  public:
     explicit ProgramGroup(NavigationStart& navigation);
     ProgramGroup(const ProgramGroup&) = delete;
     ProgramGroup& operator=(const ProgramGroup&) = delete;
@@ -47,7 +47,7 @@ public:
     // one first when the group was empty). False when cancelled or refused.
     bool AddDocumentFromFile(const std::string& current);
 
-private:
+  private:
     GroupPaneRelay relay_;
     DocumentGroup group_;
 };

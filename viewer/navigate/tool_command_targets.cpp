@@ -5,8 +5,8 @@
 
 #include "navigate/keyword_index.h"
 #include "navigate/keyword_index_dialog.h"
-#include "navigate/navigate_parts.h"
 #include "navigate/member_documents.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_command_targets.h"
 #include "navigate/notes_dialogs.h"
 #include "navigate/program_objects.h"
@@ -38,15 +38,13 @@ bool NavigationCommandTargets::HasKeywordIndex() const {
 
 void NavigationCommandTargets::ShowPageNote() {
     NavigationKernel& kernel = kernel_;
-    EditPageNote({Program().linkedDocuments, ShownPlace,
-                  PageTitle,
+    EditPageNote({Program().linkedDocuments, ShownPlace, PageTitle,
                   [&kernel](int16_t page, uint8_t member) { kernel.GoToPage(page, member, true); }});
 }
 
 void NavigationCommandTargets::ShowBookmarks() {
     NavigationKernel& kernel = kernel_;
-    lect32::ShowBookmarks({Program().linkedDocuments, ShownPlace,
-                           PageTitle,
+    lect32::ShowBookmarks({Program().linkedDocuments, ShownPlace, PageTitle,
                            [&kernel](int16_t page, uint8_t member) { kernel.GoToPage(page, member, true); }});
 }
 
@@ -57,7 +55,9 @@ void NavigationCommandTargets::AddToPackage() {
     NavigatePartsInForce().documentGroup.AddDocumentFromFile(current.data());
 }
 
-void NavigationCommandTargets::SavePackage() { NavigatePartsInForce().documentGroup.group().SavePackage(); }
+void NavigationCommandTargets::SavePackage() {
+    NavigatePartsInForce().documentGroup.group().SavePackage();
+}
 
 bool NavigationCommandTargets::PackageHasDocuments() const {
     return NavigatePartsInForce().documentGroup.group().GetCount() > 0;

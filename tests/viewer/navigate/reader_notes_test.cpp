@@ -30,7 +30,9 @@ namespace {
 
 using lect32::Chrome;
 
-std::string Cp(const std::string& utf8) { return winplat::cp1250::fromUtf8(utf8); }
+std::string Cp(const std::string& utf8) {
+    return winplat::cp1250::fromUtf8(utf8);
+}
 
 std::string SelectedText(HWND dialog, int list) {
     const LRESULT row = SendDlgItemMessageA(dialog, list, LB_GETCURSEL, 0, 0);
@@ -45,7 +47,8 @@ std::vector<std::string> Rows(HWND dialog, int list) {
     const LRESULT count = SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
         char text[256] = {};
-        SendDlgItemMessageA(dialog, list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        SendDlgItemMessageA(dialog, list, LB_GETTEXT, static_cast<WPARAM>(row),
+                            reinterpret_cast<LPARAM>(text));
         rows.emplace_back(text);
     }
     return rows;
@@ -59,7 +62,7 @@ void SelectRow(HWND dialog, int list, const std::string& text) {
 }
 
 class ReaderNotesTest : public running_reader::OnTheSample {
-protected:
+  protected:
     ReaderNotesTest() : OnTheSample(running_reader::GoldenScreen()) {}
     void SetUp() override {
         WritePrivateProfileStringA("VuzOdurod", "MemoDir", nullptr, "lectern.ini");
@@ -88,10 +91,12 @@ protected:
 TEST_F(ReaderNotesTest, TheToolsAreOfferedOnTheSample) {
     const lect32::CommandFacts facts = lect32::CurrentCommandFacts();
     EXPECT_TRUE(facts.keywordIndex) << "the sample has a keyword index beside it";
-    for (const UINT command : {lect32::res::kCommandIndex, lect32::res::kCommandNotes, lect32::res::kCommandBookmarks}) {
+    for (const UINT command :
+         {lect32::res::kCommandIndex, lect32::res::kCommandNotes, lect32::res::kCommandBookmarks}) {
         EXPECT_TRUE(lect32::CommandOffered(command)) << command;
         const std::vector<lect32::CommandState> states = lect32::ToolBarCommandStates(facts);
-        EXPECT_NE(std::find(states.begin(), states.end(), lect32::CommandState{command, true}), states.end()) << command;
+        EXPECT_NE(std::find(states.begin(), states.end(), lect32::CommandState{command, true}), states.end())
+            << command;
     }
     EXPECT_TRUE(lect32::PageButtonStatesFor(facts)[lect32::kIndexPageButton]);
 }
@@ -116,7 +121,9 @@ TEST_F(ReaderNotesTest, F4TypedPrefixSelectsATermAndItsOnePageOpens) {
 TEST_F(ReaderNotesTest, F4TermOfSeveralPagesAsksWhich) {
     // Two answers to the one index: the second finds it still open after the page choice was
     // cancelled.
-    harness.expectDialog("SELECTINDEX").call([](HWND dialog) { SelectRow(dialog, 1001, "hypertext"); }).key(VK_RETURN);
+    harness.expectDialog("SELECTINDEX")
+        .call([](HWND dialog) { SelectRow(dialog, 1001, "hypertext"); })
+        .key(VK_RETURN);
     harness.expectDialog("SELECTPAGEINDEX").key(VK_ESCAPE);
     harness.expectDialog("SELECTINDEX").key(VK_RETURN);
     harness.expectDialog("SELECTPAGEINDEX")
@@ -185,14 +192,16 @@ TEST_F(ReaderNotesTest, F6EmptyingOrDeletingANoteRemovesItAndItsTitle) {
             harness.answerMessageBox(Cp("Opravdu chcete vymazat poznámku ?"), IDYES);
             harness.expectDialog("EDITMEMO").press(201);
         } else {
-            harness.expectDialog("EDITMEMO").call([](HWND dialog) { SetDlgItemTextA(dialog, 101, ""); })
+            harness.expectDialog("EDITMEMO")
+                .call([](HWND dialog) { SetDlgItemTextA(dialog, 101, ""); })
                 .call([](HWND dialog) { SendDlgItemMessageA(dialog, 101, EM_SETMODIFY, TRUE, 0); })
                 .press(IDOK);
         }
         running_reader::KeyThroughLoop(VK_F6);
         EXPECT_EQ(note(2), "") << c.how;
         EXPECT_FALSE(markShown()) << c.how;
-        const std::vector<lect32::AnnotatedPage> pages = lect32::CollectAnnotatedPages(lect32::Program().linkedDocuments);
+        const std::vector<lect32::AnnotatedPage> pages =
+            lect32::CollectAnnotatedPages(lect32::Program().linkedDocuments);
         EXPECT_TRUE(pages.empty()) << c.how << ": the title went with the note";
     }
 }
@@ -288,7 +297,9 @@ TEST_F(ReaderNotesTest, F5DeletingAsksAndWithoutASelectionSaysSo) {
     harness.answerMessageBox(Cp("Opravdu chcete vymazat označenou záložku ?"), IDYES);
     harness.answerMessageBox(Cp("Není vybrána žádná záložka."), IDOK);
     harness.expectDialog("BOOKMARKS")
-        .call([](HWND dialog) { EXPECT_EQ(Rows(dialog, 1001), (std::vector<std::string>{"a", "b"})); })
+        .call([](HWND dialog) {
+            EXPECT_EQ(Rows(dialog, 1001), (std::vector<std::string>{"a", "b"}));
+        })
         .press(202)
         .call([](HWND dialog) { EXPECT_EQ(Rows(dialog, 1001).size(), 2u) << "answered No"; })
         .press(202)
@@ -332,7 +343,7 @@ TEST_F(ReaderNotesTest, NoteWrittenOnAnIndexPageSurvivesAReopen) {
 // A document whose folder takes no writes: 3316 asked, the folder chosen in "EDITMEMOPATH", the
 // note written there and the folder remembered; the next note goes there without a question.
 class NotesFolderDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { WritePrivateProfileStringA("VuzOdurod", "MemoDir", nullptr, "lectern.ini"); }
     void TearDown() override { WritePrivateProfileStringA("VuzOdurod", "MemoDir", nullptr, "lectern.ini"); }
     std::string document() const { return scratch.windows("cdrom\\manual.lcn"); }
@@ -346,7 +357,8 @@ protected:
 
 TEST_F(NotesFolderDialogTest, ReadOnlyDocumentFolderAsksOnceForAFolder) {
     winplat::testing::setModulePath(nullptr, "C:\\lect32\\lect32.exe");
-    const std::string question = Cp("Na disk nelze zapisovat. Chcete vytvořit soubor s poznámkami a záložkami na pevném disku ?");
+    const std::string question =
+        Cp("Na disk nelze zapisovat. Chcete vytvořit soubor s poznámkami a záložkami na pevném disku ?");
     harness.answerMessageBox(question, IDNO);
     EXPECT_EQ(save(1, "a"), lect32::NoteSave::Declined);
 

@@ -19,17 +19,19 @@
 
 namespace {
 
-std::string Cp(const std::string& utf8) { return winplat::cp1250::fromUtf8(utf8); }
+std::string Cp(const std::string& utf8) {
+    return winplat::cp1250::fromUtf8(utf8);
+}
 
 class ListedRows final : public lect32::DocumentGroupPaneLink {
-public:
+  public:
     void SetRows(const std::vector<lect32::DocumentGroupRow>& shown) override { rows = shown; }
     void Close() override { rows.clear(); }
     std::vector<lect32::DocumentGroupRow> rows;
 };
 
 class ReaderPackageTest : public running_reader::OnTheSample {
-protected:
+  protected:
     ReaderPackageTest() : OnTheSample(running_reader::GoldenScreen()) {}
     void SetUp() override {
         OnTheSample::SetUp();

@@ -40,7 +40,7 @@ OpenCommandParts& OpenPartsInForce() {
 // The group first: a package opens through it; any other path starts a new navigation.
 int OpenPath(const std::string& path, bool checkDisplay, int32_t startPage, NavigationStart& navigation,
              OpenCommandParts& parts) {
-    parts.OfferGroupSave();
+    if (!parts.OfferGroupSave()) return refuse(0, "the document group was kept: " + path);
     if (parts.OpenPackage(path)) return 1;
     parts.EmptyGroup();
     return navigation.OpenDocument(path.c_str(), checkDisplay, startPage);

@@ -19,9 +19,10 @@ inline constexpr UINT kOpenDocumentCommand = 1002;
 class OpenCommandParts {
 public:
     virtual ~OpenCommandParts() = default;
-    // The document group: the user may save its changes; a path may name a package, which the
-    // group then opens; the group is emptied before a plain document opens.
-    virtual void OfferGroupSave() {}
+    // The document group: the user may save its changes (false: the user cancelled, and the open
+    // stops); a path may name a package, which the group then opens; the group is emptied before
+    // a plain document opens.
+    virtual bool OfferGroupSave() { return true; }
     virtual bool OpenPackage(const std::string& /*path*/) { return false; }
     virtual void EmptyGroup() {}
     virtual std::string PackagePath() const { return {}; }

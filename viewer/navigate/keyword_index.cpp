@@ -4,6 +4,7 @@
 
 #include "navigate/linked_document_set.h"
 #include "navigate/member_strings.h"
+#include "page/view/link_tooltips.h"
 #include "store/containers/mem_reader.h"
 #include "store/records/companion_files.h"
 #include "store/strings/doc_string_table.h"
@@ -135,6 +136,11 @@ bool ReadKeywordTerm(const LinkedDocumentSet& set, uint32_t key, KeywordTerm& te
     return true;
 }
 
+std::string ShownPageTitle(std::string title) {
+    if (title.starts_with(kTooltipPrefix)) title.erase(0, kTooltipPrefix.size());
+    return title;
+}
+
 KeywordChoice ChooseKeywordTerm(DocStringTable& titles, LinkedDocumentSet& set, uint32_t key) {
     KeywordChoice choice;
     choice.member = static_cast<uint8_t>(key >> 24);
@@ -149,9 +155,10 @@ KeywordChoice ChooseKeywordTerm(DocStringTable& titles, LinkedDocumentSet& set, 
     char title[DocStringTable::kBufferSize];
     for (const uint16_t page : term.pages) {
         if (page > 0x7FFF) continue;  // no string number names it
-        if (ReadMemberString(titles, set, static_cast<int16_t>(page), title, choice.member) > 0) {
-            choice.titledPages.emplace_back(title, page);
-        }
+        std::string shown;
+        if (ReadMemberString(titles, set, static_cast<int16_t>(page), title, choice.member) > 0)
+            shown = ShownPageTitle(title);
+        if (!shown.empty()) choice.titledPages.emplace_back(std::move(shown), page);
     }
     return choice;
 }

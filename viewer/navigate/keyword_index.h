@@ -68,6 +68,9 @@ bool ReadKeywordTerm(const LinkedDocumentSet& set, uint32_t key, KeywordTerm& te
 
 class DocStringTable;
 
+// A page's title as lists show it: a tooltip page's name without its leading "#TOOLTIP#".
+std::string ShownPageTitle(std::string title);
+
 // What choosing a term leads to: nowhere (no reference: the list stays), straight to its one
 // page, or to a choice among its pages, each listed by its title from the term's member (pages
 // with empty titles are left out).

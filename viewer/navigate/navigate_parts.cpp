@@ -1,5 +1,6 @@
 #include "navigate/navigate_parts.h"
 
+#include "navigate/keyword_index.h"
 #include "navigate/tree_pane.h"
 #include "shell/main_caption.h"
 #include "shell/shell_open_steps.h"
@@ -11,6 +12,10 @@ NavigateParts::NavigateParts() {
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree,
                             [this] { ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow); });
+    documentOpener.SetStep(OpenStep::KeywordIndex, [this](OpenContext&) {
+        keywordIndex = DetectKeywordIndex(program.linkedDocuments);
+        return true;
+    });
     navigation.SetContentsTree(&contentsTree);
     SetCaptionDocument(&caption);
 }

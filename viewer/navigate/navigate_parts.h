@@ -19,6 +19,7 @@
 #include "navigate/navigation_messages.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
+#include "navigate/program_group.h"
 #include "navigate/program_pages.h"
 #include "navigate/reader_search.h"
 #include "navigate/search_hit_list.h"
@@ -70,6 +71,10 @@ struct NavigateParts {
     // The search behind Ctrl+F, F3 and Ctrl+F3, its results and their dialog.
     ReaderSearch search;
     NavigationCommandTargets navigationTargets{navigation};
+    // The documents opened together (packages).
+    ProgramGroup documentGroup{navigation};
+    // Whether a member of the open document's set has a keyword index (found as it opens).
+    bool keywordIndex = false;
 };
 
 inline NavigateParts& NavigatePartsInForce() { return PartsInForce<NavigateParts>::Get(); }

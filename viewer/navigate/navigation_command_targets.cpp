@@ -24,7 +24,9 @@ bool NavigationCommandTargets::Offers(UINT command) const {
            (command >= kNextPage && command <= kParentPage) || command == res::kCommandFontSize ||
            command == res::kCommandDocumentInfo || command == res::kCommandAbout || command == kCommandNextPane ||
            command == kCommandPreviousPane || command == res::kCommandSearch || command == res::kCommandFindNext ||
-           command == kCommandFindPrevious;
+           command == kCommandFindPrevious || command == res::kCommandIndex || command == res::kCommandNotes ||
+           command == res::kCommandBookmarks || command == res::kCommandAddToPackage ||
+           command == res::kCommandSavePackage;
 }
 
 void NavigationCommandTargets::GoBack() { kernel_.GoBack(); }

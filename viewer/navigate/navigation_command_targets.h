@@ -34,6 +34,15 @@ public:
     void NextSearchHit() override;
     void PreviousSearchHit() override;
     bool FindNextAvailable() const override;
+    // The keyword index, the note of the page shown and the bookmarks (tool_command_targets.cpp).
+    int32_t ChooseFromKeywordIndex(uint8_t& member) override;
+    bool HasKeywordIndex() const override;
+    void ShowPageNote() override;
+    void ShowBookmarks() override;
+    // The document group: a document added, the package saved.
+    void AddToPackage() override;
+    void SavePackage() override;
+    bool PackageHasDocuments() const override;
 
 private:
     NavigationKernel& kernel_;

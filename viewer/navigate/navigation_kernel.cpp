@@ -8,6 +8,7 @@
 
 #include "navigate/document_open_steps.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/document_group.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "navigate/program_pages.h"
@@ -29,19 +30,10 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: navigation");
 
-constexpr std::string_view kPackageExtension = ".lnp";
 constexpr int16_t kNoPage = -1;
 constexpr uint16_t kLinkedStart = 0xFFFF;
 // History entries keep the visited index in a byte.
 constexpr uint16_t kVisitedLimit = 0xFF;
-
-bool IsPackagePath(std::string_view path) {
-    if (path.size() < kPackageExtension.size()) return false;
-    const std::string_view tail = path.substr(path.size() - kPackageExtension.size());
-    return std::equal(tail.begin(), tail.end(), kPackageExtension.begin(), [](char a, char b) {
-        return winplat::cp1250::toLower(static_cast<uint8_t>(a)) == static_cast<uint8_t>(b);
-    });
-}
 
 std::string UpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(winplat::cp1250::toUpper(static_cast<uint8_t>(c)));

@@ -175,6 +175,9 @@ std::string FindNotesFile(const std::string& documentPath) {
 std::string PlaceNotesFile(const std::string& documentPath, const NotesFolderQuestions& questions) {
     const std::string beside = NotesPathBeside(documentPath);
     if (beside.empty()) return refuse(std::string(), "the document's name has no extension");
+    // The notes already kept somewhere stay together there.
+    const std::string found = FindNotesFile(documentPath);
+    if (!found.empty() && IsPathWritable(found.c_str())) return found;
     if (IsPathWritable(beside.c_str())) return beside;
     const std::string set = inNotesFolder(beside);
     if (!set.empty() && IsPathWritable(set.c_str())) return set;
@@ -317,6 +320,61 @@ int SaveBookmarks(const LinkedDocumentSet& set, const std::vector<MemberBookmark
         if (!saveMemberBookmarks(memberDocument(set, static_cast<uint8_t>(m)), own, questions)) ++failed;
     }
     return failed;
+}
+
+std::vector<AnnotatedPage> CollectAnnotatedPages(const LinkedDocumentSet& set) {
+    std::vector<AnnotatedPage> pages;
+    for (uint16_t m = 0; m < set.GetMemberCount() && m <= 0xFF; ++m) {
+        if (!set.IsMemberPresent(static_cast<int16_t>(m))) continue;
+        const std::string path = FindNotesFile(memberDocument(set, static_cast<uint8_t>(m)));
+        VazaziFile notes;
+        if (path.empty() || notes.Open(path.c_str(), false) != 1) continue;
+        DocStringTable titles(notes);
+        const auto member = static_cast<uint8_t>(m);
+        titles.ForEachString([&](int n, const char* text, int length) {
+            if (length > 0 && n >= 0 && validPage(static_cast<uint16_t>(n)))
+                pages.push_back({std::string(text, static_cast<size_t>(length)), static_cast<uint16_t>(n), member});
+            return true;
+        });
+        notes.Close();
+    }
+    return pages;
+}
+
+NoteRead LoadPageNote(const std::string& documentPath, uint16_t page, std::string& text) {
+    text.clear();
+    const std::string path = FindNotesFile(documentPath);
+    if (path.empty()) return NoteRead::None;
+    VazaziFile notes;
+    if (notes.Open(path.c_str(), false) != 1) {
+        refuse.log("the notes file does not open: " + path);
+        return NoteRead::Damaged;
+    }
+    const NoteRead read = ReadPageNote(notes, page, text);
+    notes.Close();
+    return read;
+}
+
+NoteSave SavePageNote(const std::string& documentPath, uint16_t page, const std::string& text,
+                      const std::string& title, const NotesFolderQuestions& questions) {
+    // Deleting a note that is not there changes nothing, and makes no notes file.
+    std::string old;
+    if (text.empty() && LoadPageNote(documentPath, page, old) != NoteRead::Found) return NoteSave::Saved;
+    bool declined = false;
+    NotesFolderQuestions asked = questions;
+    asked.askOtherDisk = [&] {
+        declined = !questions.askOtherDisk || !questions.askOtherDisk();
+        return !declined;
+    };
+    asked.chooseFolder = [&](std::string& folder) {
+        declined = !questions.chooseFolder || !questions.chooseFolder(folder);
+        return !declined;
+    };
+    const std::string place = PlaceNotesFile(documentPath, asked);
+    if (place.empty()) return declined ? NoteSave::Declined : NoteSave::Failed;
+    NotesFileUpdate update(place);
+    const bool written = update.Begin() && (text.empty() ? update.DeleteNote(page) : update.SetNote(page, text, title));
+    return written && update.Commit() ? NoteSave::Saved : NoteSave::Failed;
 }
 
 bool UpdatePageNoteIndicator(const LinkedDocumentSet& set, int16_t page, uint8_t member) {

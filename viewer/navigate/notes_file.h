@@ -59,8 +59,8 @@ struct NotesFolderQuestions {
 // Where the notes file of a document is read: beside it when there, else in the notes folder
 // when there; "" when neither holds one. Asks nothing.
 std::string FindNotesFile(const std::string& documentPath);
-// Where the notes file of a document is written: beside it when writable; else in the notes
-// folder when it is set and writable; else, after asking, in a folder the user chooses (which
+// Where the notes file of a document is written: where FindNotesFile finds one that takes writes;
+// else beside the document when writable; else in the notes folder when it is set and writable; else, after asking, in a folder the user chooses (which
 // becomes the notes folder). "" when the user declines or no place takes writes.
 std::string PlaceNotesFile(const std::string& documentPath, const NotesFolderQuestions& questions);
 
@@ -114,6 +114,29 @@ std::vector<MemberBookmark> CollectBookmarks(const LinkedDocumentSet& set);
 // The number of members not saved.
 int SaveBookmarks(const LinkedDocumentSet& set, const std::vector<MemberBookmark>& marks,
                   const NotesFolderQuestions& questions);
+
+// A page with a note, in the list of annotated pages of a linked set.
+struct AnnotatedPage {
+    std::string title;  // the notes file's title of the page
+    uint16_t page = 0;
+    uint8_t member = 0;
+    bool operator==(const AnnotatedPage&) const = default;
+};
+// Every annotated page of every present member, member by member in page order, read without
+// asking and without creating any file; pages whose title is empty are left out.
+std::vector<AnnotatedPage> CollectAnnotatedPages(const LinkedDocumentSet& set);
+
+// The note of a document's page, looked for without asking and without creating; Damaged says the
+// notes file holds one that cannot be read.
+NoteRead LoadPageNote(const std::string& documentPath, uint16_t page, std::string& text);
+
+// What saving a note came to.
+enum class NoteSave : uint8_t { Saved, Declined, Failed };
+// Writes the note of a document's page (an empty text deletes it) into its notes file, placed for
+// writing as PlaceNotesFile says, through a renamed copy. A page without a note before gets
+// 'title'. Declined when the user would not have a notes file elsewhere; Failed keeps the old file.
+NoteSave SavePageNote(const std::string& documentPath, uint16_t page, const std::string& text,
+                      const std::string& title, const NotesFolderQuestions& questions);
 
 // Sets the tool bar's note mark for the page of the set's member now shown; whether it is set.
 bool UpdatePageNoteIndicator(const LinkedDocumentSet& set, int16_t page, uint8_t member);

@@ -44,6 +44,8 @@
 namespace lect32 {
 namespace {
 
+ProgramGroup& Group() { return NavigatePartsInForce().documentGroup; }
+
 std::string FirstMemberPath() {
     char path[MAX_PATH] = {};
     if (!Program().openDocument.IsOpen()) return {};
@@ -51,10 +53,14 @@ std::string FirstMemberPath() {
     return path;
 }
 
-// What the open commands ask of the rest of the reader: the recent list and the command states;
-// the document group answers as an empty one until packages open.
+// What the open commands ask of the rest of the reader: the document group, the recent list and
+// the command states.
 class ReaderOpenParts final : public OpenCommandParts {
 public:
+    bool OfferGroupSave() override { return Group().OfferSave(); }
+    bool OpenPackage(const std::string& path) override { return Group().OpenPackage(path); }
+    void EmptyGroup() override { Group().group().Clear(); }
+    std::string PackagePath() const override { return Group().group().GetPackageName(); }
     std::string DocumentPath() const override { return FirstMemberPath(); }
     void RememberRecent(const std::string& path) override { AddRecentDocument(path.c_str()); }
     void UpdateCommandStates() override {

@@ -33,7 +33,10 @@ public:
 class RecordingParts final : public lect32::OpenCommandParts {
 public:
     explicit RecordingParts(std::vector<std::string>& sharedLog) : log(sharedLog) {}
-    void OfferGroupSave() override { log.push_back("save?"); }
+    bool OfferGroupSave() override {
+        log.push_back("save?");
+        return !keepGroup;
+    }
     bool OpenPackage(const std::string& path) override {
         log.push_back("package? " + path);
         return isPackage;
@@ -46,6 +49,7 @@ public:
 
     std::vector<std::string>& log;
     bool isPackage = false;
+    bool keepGroup = false;  // the user cancels the group's save question
     std::string package;
     std::string document;
 };
@@ -108,6 +112,16 @@ TEST_F(FirstDocumentTest, TheGroupHasTheFirstTurn) {
     navigation.answer = 0;
     EXPECT_EQ(lect32::OpenFirstDocument("C:\\kniha.lcn", navigation, parts), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"save?", "package? C:\\kniha.lcn", "empty group", "open"}));
+}
+
+// Cancel in the group's save question keeps the group: neither a package nor a document opens.
+TEST_F(FirstDocumentTest, CancellingTheGroupSaveStopsTheOpen) {
+    parts.keepGroup = true;
+    for (const char* path : {"C:\\balik.lnp", "C:\\kniha.lcn"}) {
+        log.clear();
+        EXPECT_EQ(lect32::OpenFirstDocument(path, navigation, parts), 0) << path;
+        EXPECT_EQ(log, std::vector<std::string>{"save?"}) << path;
+    }
 }
 
 TEST_F(FirstDocumentTest, APathTooLongIsRefusedWithAMessage) {

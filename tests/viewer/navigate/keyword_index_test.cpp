@@ -302,8 +302,11 @@ TEST_F(KeywordIndexTest, ChoosingATermLeadsByItsReferences) {
             const std::string title = prefix + std::to_string(page);
             ASSERT_EQ(names.WriteString(page, title.c_str(), static_cast<uint8_t>(title.size())), 1);
         }
+        // Tooltip pages, listed by their names alone; one with nothing after the prefix is not.
+        ASSERT_EQ(names.WriteString(7, "#TOOLTIP#Tip", 12), 1);
+        ASSERT_EQ(names.WriteString(8, "#TOOLTIP#", 9), 1);
     }
-    writeIndex(path("a.lix"), {{0, {{"nic", {}}, {"jedna", {5}}, {"v\xed" "ce", {3, 2, 1, 300}}}}});
+    writeIndex(path("a.lix"), {{0, {{"nic", {}}, {"jedna", {5}}, {"v\xed" "ce", {3, 2, 1, 300}}, {"tip", {7, 8, 1}}}}});
     writeIndex(path("b.lix"), {{9, {{"v\xed" "ce", {1, 2, 3}}, {"mimo", {0x8000, 2}}}}});
     ASSERT_EQ(openDocument.Open(path("a.lcn").c_str(), false), 1) << "member 0 is the open document";
     lect32::LinkedDocumentSet set{openDocument};
@@ -321,6 +324,8 @@ TEST_F(KeywordIndexTest, ChoosingATermLeadsByItsReferences) {
     EXPECT_EQ(several.kind, Kind::ChoosePage);
     EXPECT_EQ(several.member, 0);
     EXPECT_EQ(several.titledPages, (Titled{{"A3", 3}, {"A1", 1}, {"A300", 300}}));
+    EXPECT_EQ(lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(0, 0, 3)).titledPages,
+              (Titled{{"Tip", 7}, {"A1", 1}}));
     const lect32::KeywordChoice other = lect32::ChooseKeywordTerm(titles, set, lect32::KeywordKey(1, 9, 0));
     EXPECT_EQ(other.member, 1);
     EXPECT_EQ(other.titledPages, (Titled{{"B1", 1}, {"B3", 3}}));

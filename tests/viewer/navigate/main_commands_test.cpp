@@ -291,13 +291,15 @@ TEST_F(MainCommandsTest, CtrlPOnADocumentThatAllowsItPrints) {
 
 // Until their parts join the reader, the commands whose parts are missing stay disabled; of the
 // navigation commands the full history is there, and Back and Home wait for a second page;
-// printing, the search (finding the next word waits for results), the text size (1027), the
-// document information (1026) and About (1001) are there.
+// printing, the search (finding the next word waits for results), the notes (1004) and bookmarks
+// (1018), adding a document to the group (1032), the text size (1027), the document information
+// (1026) and About (1001) are there. The keyword index (1021) waits for a document that has one,
+// removing from and saving the group (1033, 1034) for a group.
 TEST_F(MainCommandsTest, CommandsWhosePartsAreMissingStayDisabled) {
     Start(document("volny"), true);
-    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005, 1006, 1013, 1019, 1020, 1027}));
-    EXPECT_EQ(menuEnabled(0), (std::set<UINT>{1002, 1005, 1013}));
-    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1006, 1019, 1020, 1027}));
+    EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1004, 1005, 1006, 1013, 1018, 1019, 1020, 1027, 1032}));
+    EXPECT_EQ(menuEnabled(0), (std::set<UINT>{1002, 1005, 1013, 1032}));
+    EXPECT_EQ(menuEnabled(1), (std::set<UINT>{1004, 1006, 1018, 1019, 1020, 1027}));
     EXPECT_EQ(menuEnabled(2), (std::set<UINT>{1001, 1026}));
 }
 

@@ -297,6 +297,22 @@ TEST_F(NotesFolderTest, UnwritableNotesFolderAsksForAnother) {
     EXPECT_EQ(lect32::ReadNotesFolder(), chooseFolder + "\\");
 }
 
+// Notes kept in the notes folder stay there for later writes, even once the document's own folder
+// takes writes: a second notes file beside it would hide them.
+TEST_F(NotesFolderTest, NotesAlreadyInTheFolderStayThere) {
+    std::filesystem::create_directory(scratch.host("notes"));
+    ASSERT_TRUE(lect32::WriteNotesFolder(scratch.windows("notes")));
+    const std::string kept = scratch.windows("notes\\manual.mem");
+    NotesFileUpdate update(kept);
+    ASSERT_TRUE(update.Begin());
+    ASSERT_TRUE(update.SetNote(1, "n", "t"));
+    ASSERT_TRUE(update.Commit());
+    EXPECT_EQ(lect32::PlaceNotesFile(scratch.windows("manual.lcn"), questions()), kept);
+    EXPECT_EQ(asked + chosen, 0);
+    std::filesystem::remove(scratch.host("notes/manual.mem"));
+    EXPECT_EQ(lect32::PlaceNotesFile(scratch.windows("manual.lcn"), questions()), memPath()) << "none kept: beside";
+}
+
 TEST(IsPathWritableTest, ProbesWithoutLeavingFiles) {
     vazazi_test::ScratchFolder scratch;
     EXPECT_TRUE(lect32::IsPathWritable(scratch.windows("new.mem").c_str()));

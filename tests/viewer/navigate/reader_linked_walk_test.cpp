@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -347,6 +348,59 @@ TEST_F(ReaderLinkedWalkTest, APopupOfTheOtherMemberLeavesThePageBelowShownAndAct
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 1);
     EXPECT_EQ(activeMember(), 1);
     EXPECT_EQ(background(), 'B');
+}
+
+// Bookmarks and notes of both members: one sorted bookmark list whose rows lead each into its own
+// document, each member's bookmark kept in its own notes file; a note of B listed from A by its
+// title and gone to across the members.
+TEST_F(ReaderLinkedWalkTest, BookmarksAndNotesOfBothMembersLeadIntoTheirOwnDocuments) {
+    harness.expectDialog("BOOKMARKS").press(201).press(IDCANCEL);
+    harness.expectDialog("ADDBOOKMARK").type(101, "z A").press(IDOK);
+    running_reader::KeyThroughLoop(VK_F5);
+    followLinkIntoB();
+    harness.expectDialog("BOOKMARKS").press(201).press(IDCANCEL);
+    harness.expectDialog("ADDBOOKMARK").type(101, "a B").press(IDOK);
+    running_reader::KeyThroughLoop(VK_F5);
+    harness.expectDialog("EDITMEMO").type(101, "pozn\xE1mka B").press(IDOK);
+    running_reader::KeyThroughLoop(VK_F6);
+    EXPECT_TRUE(std::filesystem::exists(scratch.host("prvni.mem")));
+    EXPECT_TRUE(std::filesystem::exists(scratch.host("druhy.mem")));
+
+    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    ASSERT_EQ(shown(), "0@0");
+    harness.expectDialog("BOOKMARKS")
+        .call([](HWND dialog) {
+            ASSERT_EQ(SendDlgItemMessageA(dialog, 1001, LB_GETCOUNT, 0, 0), 2);
+            char first[64] = {};
+            SendDlgItemMessageA(dialog, 1001, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+            EXPECT_EQ(std::string(first), "a B") << "sorted across the members";
+            SendDlgItemMessageA(dialog, 1001, LB_SETCURSEL, 0, 0);
+        })
+        .press(IDOK);
+    running_reader::KeyThroughLoop(VK_F5);
+    EXPECT_EQ(shown(), "1@1");
+    EXPECT_EQ(activeMember(), 1);
+
+    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    ASSERT_EQ(shown(), "0@0");
+    harness.expectDialog("EDITMEMO")
+        .call([](HWND dialog) {
+            char row[64] = {};
+            ASSERT_EQ(SendDlgItemMessageA(dialog, 1001, LB_GETCOUNT, 0, 0), 1);
+            SendDlgItemMessageA(dialog, 1001, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row));
+            EXPECT_EQ(std::string(row), kPageOfB);
+            SendDlgItemMessageA(dialog, 1001, LB_SETCURSEL, 0, 0);
+        })
+        .press(202);
+    harness.expectDialog("EDITMEMO")
+        .call([](HWND dialog) {
+            char text[64] = {};
+            GetDlgItemTextA(dialog, 101, text, sizeof text);
+            EXPECT_EQ(std::string(text), "pozn\xE1mka B");
+        })
+        .press(IDCANCEL);
+    running_reader::KeyThroughLoop(VK_F6);
+    EXPECT_EQ(shown(), "1@1");
 }
 
 }  // namespace

@@ -52,9 +52,15 @@ void RunOnBothHosts(const vazazi_test::ScratchFolder& scratch, const std::functi
     const fs::path folder = scratch.host("");
     const fs::path sample = scratch.host("ukazka.lcn");
     if (!sampleInScratch) {
-        std::error_code copyError;
-        fs::copy_file(READER_SAMPLE, sample, copyError);
-        ASSERT_FALSE(copyError) << "the build writes the sample " << READER_SAMPLE << ": " << copyError.message();
+        // The sample with the files the build writes beside it (its keyword index among them).
+        const fs::path built(READER_SAMPLE);
+        for (const fs::directory_entry& entry : fs::directory_iterator(built.parent_path())) {
+            if (entry.path().stem() != built.stem()) continue;
+            std::error_code copyError;
+            fs::copy_file(entry.path(), folder / entry.path().filename(), copyError);
+            ASSERT_FALSE(copyError) << "the build writes the sample " << entry.path() << ": " << copyError.message();
+        }
+        ASSERT_TRUE(fs::exists(sample)) << "the build writes the sample " << READER_SAMPLE;
     }
     const fs::path sdlShot = folder / "sdl.png";
     const fs::path headlessShot = folder / "headless.png";

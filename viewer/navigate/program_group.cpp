@@ -1,0 +1,86 @@
+#include "navigate/program_group.h"
+
+#include <array>
+#include <cctype>
+#include <functional>
+
+#include "shell/command_line.h"
+#include "shell/document_opening.h"
+#include "shell/main_window.h"
+#include "shell/message_texts.h"
+#include "store/system/document_paths.h"
+#include "store/system/file_dialog.h"
+#include "winplat/dialogs.h"
+#include "winplat/refusal.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: document group");
+constexpr int kSaveChangesText = 50;  // 3350
+constexpr int kWarningCaption = 6;    // 3306
+constexpr int kErrorCaption = 3;      // 3303
+constexpr int kNotesFailedText = 17;  // 3317, the failed write of the reader's own files
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void Report(DocumentGroup& group, GroupTrouble trouble) {
+    const HWND main = GetMainWindow();
+    if (trouble == GroupTrouble::NoDocumentOpens) {
+        // The first document the package lists is the one the user expected to see.
+        const std::string first = group.GetDocumentPath(0);
+        ShowTextBox(main, FillTextPlaces(LocalizedText(kFileNotFoundText), {Upper(first)}), kErrorCaption,
+                    MB_OK | MB_ICONERROR);
+        return;
+    }
+    ShowTextBox(main, LocalizedText(kNotesFailedText), kErrorCaption, MB_OK | MB_ICONERROR);
+}
+
+DocumentGroupHost HostOver(NavigationStart& navigation, std::function<void(GroupTrouble)> report) {
+    DocumentGroupHost host;
+    host.showDocument = [&navigation](const std::string& path) {
+        return navigation.OpenDocument(path.c_str(), false, kNoStartPage) != 0;
+    };
+    host.askSave = [] {
+        return ShowTextBox(GetMainWindow(), LocalizedText(kSaveChangesText), kWarningCaption,
+                           MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    };
+    host.choosePackageName = [](std::string& path) {
+        std::array<char, kFileDialogPathSize> chosen{};
+        if (!RunFileDialog(kSaveGroupPackage, chosen.data(), chosen.size(), nullptr, nullptr,
+                           GetMainWindow()))
+            return false;
+        path = chosen.data();
+        return true;
+    };
+    host.report = std::move(report);
+    return host;
+}
+
+}  // namespace
+
+ProgramGroup::ProgramGroup(NavigationStart& navigation)
+    : group_(HostOver(navigation, [this](GroupTrouble trouble) { Report(group_, trouble); }), relay_) {}
+
+bool ProgramGroup::OfferSave() {
+    return group_.QuerySave() != IDCANCEL;
+}
+
+bool ProgramGroup::OpenPackage(const std::string& path) {
+    return IsPackagePath(path) && group_.OpenPackage(path) == 1;
+}
+
+bool ProgramGroup::AddDocumentFromFile(const std::string& current) {
+    if (current.empty()) return refuse(false, "a document joins the group only while one is open");
+    std::array<char, kFileDialogPathSize> path{};
+    if (!RunFileDialog(kOpenDocument, path.data(), path.size(), nullptr, nullptr, GetMainWindow()))
+        return false;
+    if (!ResolveDocumentFile(path.data()))
+        return refuse(false, std::string("the document is not there: ") + path.data());
+    return group_.AddDocument(path.data(), current) == 1;
+}
+
+}  // namespace lect32

@@ -1,0 +1,57 @@
+// The reader's one document group, with what it asks of the reader: documents shown through the
+// navigation, the save question and the package save dialog as boxes over the main window. Its
+// rows go to the list pane that registers itself with SetPane; until one does they are kept by
+// the group alone (the commands and the open sequence work the same).
+#ifndef LECT32_NAVIGATE_PROGRAM_GROUP_H
+#define LECT32_NAVIGATE_PROGRAM_GROUP_H
+
+#include <string>
+#include <vector>
+
+#include "navigate/document_group.h"
+
+namespace lect32 {
+
+class NavigationStart;
+
+// Hands the group's rows on to the pane set, if any.
+class GroupPaneRelay final : public DocumentGroupPaneLink {
+  public:
+    void SetPane(DocumentGroupPaneLink* pane) { pane_ = pane; }
+    void SetRows(const std::vector<DocumentGroupRow>& rows) override {
+        if (pane_) pane_->SetRows(rows);
+    }
+    void Close() override {
+        if (pane_) pane_->Close();
+    }
+
+  private:
+    DocumentGroupPaneLink* pane_ = nullptr;
+};
+
+class ProgramGroup {
+  public:
+    explicit ProgramGroup(NavigationStart& navigation);
+    ProgramGroup(const ProgramGroup&) = delete;
+    ProgramGroup& operator=(const ProgramGroup&) = delete;
+
+    DocumentGroup& group() { return group_; }
+    void SetPane(DocumentGroupPaneLink* pane) { relay_.SetPane(pane); }
+
+    // Before another document or package opens: false when the user cancelled the save question
+    // (or a save it asked for failed), and the open stops.
+    bool OfferSave();
+    // A path with the package extension opened as the group; false for any other path too.
+    bool OpenPackage(const std::string& path);
+    // Command 1032: a document chosen with the document open dialog joins the group (the open
+    // one first when the group was empty). False when cancelled or refused.
+    bool AddDocumentFromFile(const std::string& current);
+
+  private:
+    GroupPaneRelay relay_;
+    DocumentGroup group_;
+};
+
+}  // namespace lect32
+
+#endif

@@ -20,6 +20,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import button_art  # noqa: E402
+import icon_art  # noqa: E402
 
 # Messages 0..174 (file lines 1..175). Numbers without a text are kept free: their line reads "-".
 MESSAGES = {
@@ -311,6 +312,8 @@ ICONS = {
     9: "u; stop",
     10: "dlg layer; stop",
 }
+ICON_HINTS = {1: "Otevřít výkres", 2: "Uložit výkres", 3: "Import DXF", 4: "Celý výkres", 5: "Předchozí pohled",
+              6: "Překreslit", 7: "Úsečka", 8: "Kružnice", 9: "Zpět", 10: "Vrstvy"}
 
 
 # The system variables and store lines the shipped scripts rely on (drafting/script/README.md).
@@ -342,6 +345,9 @@ def start_script():
             lines.append(f'pdmenu {t} {i} set "{item}"')
     for t in range(len(MENUS) + 1, 13):
         lines.append(f'pdmenu {t} 0 set ""')
+    # The icon buttons shown, each with its hint and its picture; their places are the panel's.
+    for n, hint in ICON_HINTS.items():
+        lines.append(f'icon {n} set 1 -1 -1 -1 -1 "{hint}" "BMP\\{icon_art.PICTURES[n][0]}.BMP"')
     lines += START_SETTINGS
     # Input option bit 29: the wheel turned away from the user zooms in.
     lines.append("A = sv 434; A = A | 20000000H; sv 434 A")
@@ -505,6 +511,8 @@ def main():
         samples(out, root)
     for size in (24, 16):
         (out / "BMP" / f"TOOLS{size}.BMP").write_bytes(bmp(80 * size, size, button_art.strip(size)))
+    for n, (name, _) in icon_art.PICTURES.items():
+        (out / "BMP" / f"{name}.BMP").write_bytes(bmp(icon_art.SIZE, icon_art.SIZE, icon_art.picture(n)))
 
 
 if __name__ == "__main__":

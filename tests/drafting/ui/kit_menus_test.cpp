@@ -67,11 +67,11 @@ protected:
         return text;
     }
 
-    // The command of the view and form families that the line uses and the program does not
-    // have yet, or "". Any other unknown command fails the item when it runs.
+    // The command of the dialog family that the line uses and the program does not have yet
+    // (the layer dialog, the message box, the typed answer), or "". Any other unknown command
+    // fails the item when it runs.
     std::string MissingCommand(const std::string& text) {
-        static const std::set<std::string> kComing = {"zall", "zprev", "z+", "z-", "redraw", "layer",
-                                                      "dlg", "msg", "input", "icon"};
+        static const std::set<std::string> kComing = {"dlg", "msg", "input"};
         for (const std::string& command : CommandWords(text)) {
             if (kComing.contains(command) && !form->Engine().KnowsCommand(command)) return command;
         }
@@ -195,14 +195,6 @@ protected:
     void SetUp() override {
         CopyKit();
         Start();
-        // Until the program has its view commands, the test stands in for the whole-drawing zoom
-        // the menus ask for with the drawing side's own.
-        if (!form->Engine().KnowsCommand("zall")) {
-            form->Engine().AddCommand("zall", [this](ScriptEngine&) {
-                form->Drafting().ZoomExtents();
-                return ScriptEngine::CommandResult::Next;
-            });
-        }
     }
     // Clicks the item; 'questions' boxes it raises are answered "Ne" and their texts kept.
     void Menu(int top, int item, int questions = 0) {
@@ -291,6 +283,39 @@ TEST_F(KitMenusTest, TheKitMakesTheWheelZoomInWhenTurnedAway) {
 TEST_F(KitMenusTest, WithoutTheKitTheWheelKeepsItsDirection) {
     Start();
     EXPECT_EQ(form->Engine().image.Integer(kInputOptions) & (1 << 29), 0);
+}
+
+// The start-up shows the icon buttons the icon menu uses, each with its hint and its picture from
+// the kit's BMP folder instead of a caption; the others stay hidden.
+TEST_F(KitMenusTest, TheUsedIconButtonsShowTheirPicturesAndHints) {
+    CopyKit();
+    Start();
+    h.pump();
+    const std::vector<std::string> lines = FileLines(Kit("ICONMENU.LKM"));
+    ASSERT_EQ(lines.size(), 168u);
+    int shown = 0;
+    for (int n = 1; n <= kRightIcons; ++n) {
+        SCOPED_TRACE("icon button " + std::to_string(n));
+        winforms::SpeedButton& button = form->SpeedButton(kToolButtons + n);
+        const bool used = lines[static_cast<size_t>(n - 1)] != "/";
+        ASSERT_EQ(button.Visible(), used);
+        if (!used) continue;
+        ++shown;
+        EXPECT_EQ(button.Caption(), "") << "the picture did not load";
+        // The picture fits inside the button's border, as the fixed buttons' pictures do.
+        EXPECT_GT(button.Glyph().Width(), 0);
+        EXPECT_LE(button.Glyph().Width() + 2, button.Width());
+        EXPECT_LE(button.Glyph().Height() + 2, button.Height());
+        EXPECT_EQ(button.Glyph().Width(), form->SpeedButton(1).Glyph().Width());
+        EXPECT_FALSE(button.Hint().empty());
+        EXPECT_TRUE(button.ShowHint());
+        // Inside the panel, below the fixed buttons.
+        EXPECT_GE(button.Top(), form->SpeedButton(kToolButtons).Top());
+        EXPECT_LE(button.Top() + button.Height(), form->RightPanel().ClientRect().bottom);
+    }
+    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(form->Engine().LastError(), "");
+    EXPECT_TRUE(h.expectImage(winplat::test::crop(h.screenshot(), ScreenRect(form->RightPanel())), "kit_icon_buttons"));
 }
 
 // Every used line ends its run itself: a line that ran on would run whatever the store holds

@@ -247,10 +247,15 @@ TOOL_HINTS = (
 # line (127 characters at most) and always ends the run itself: a false "if" would go on to the
 # next store line, which holds whatever ran before, so every "if" carries its "else".
 OPEN_DRAWING = '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill; purge; sv 8 1; load 900$; zall; stop'
+# A new drawing has no blocks and no name: "save" then asks for one instead of writing NONAME.LKD.
+NEW_DRAWING = "kill new; purge; redraw; stop"
+SAVE_DRAWING = ('900$ = name; if 900$ == "NONAME.LKD"; 900$ = fsname "*.LKD" LKD; if 900$ == ""; stop; else save 900$; '
+                "stop; else save; stop")
 MENUS = [
     ("&Soubor", [
+        ("&Nový", NEW_DRAWING),
         ("&Otevřít...", OPEN_DRAWING),
-        ("&Uložit", "save; stop"),
+        ("&Uložit", SAVE_DRAWING),
         ("Uložit &jako...", '900$ = fsname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else save 900$; stop'),
         ("Import &DXF...", "run 1 1 DXFIN.LKP"),
         ("Import &HPGL...", '900$ = foname "HPGL (*.PLT)|*.PLT" PLT; if 900$ == ""; stop; else hpglin 900$; zall; stop'),
@@ -302,7 +307,7 @@ MENUS = [
 # Icon buttons: ICONMENU.LKM line n is button n (1..60 on the right panel, 61..168 on the left).
 ICONS = {
     1: OPEN_DRAWING,
-    2: "save; stop",
+    2: SAVE_DRAWING,
     3: "run 1 1 DXFIN.LKP",
     4: "zall; stop",
     5: "zprev; stop",

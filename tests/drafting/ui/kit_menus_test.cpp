@@ -89,7 +89,12 @@ protected:
             }
             h.answerOpenFile(where + sample);
         }
-        for (size_t n = Count(text, "fsname"); n > 0; --n) h.answerSaveFile(where + "ULOZENO.LKD");
+        // A save that asks for a name only for a drawing without one.
+        const bool named = form->Engine().runtime.drawingName != "NONAME.LKD";
+        const bool asksUnnamed = text.find("== \"NONAME.LKD\"") != std::string::npos;
+        for (size_t n = named && asksUnnamed ? 0 : Count(text, "fsname"); n > 0; --n) {
+            h.answerSaveFile(where + "ULOZENO.LKD");
+        }
         // A distance is two points.
         const size_t clicks = Count(text, "getd") + Count(text, "getd 1 ");
         for (size_t n = clicks; n > 0; --n) {
@@ -234,7 +239,7 @@ protected:
 
 TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     h.answerOpenFile(Where("KRESBA.LKD"));
-    Menu(0, 0);  // Soubor > Otevřít...
+    Menu(0, 1);  // Soubor > Otevřít...
     h.pump();
     EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_sample_opened"));
     const std::string sample = Dump();
@@ -251,7 +256,7 @@ TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     EXPECT_EQ(Entities(Dump()), Entities(sample)) << "the line is taken back";
 
     h.answerOpenFile(Where("SAMPLE.DXF"));
-    Menu(0, 3);  // Soubor > Import DXF...
+    Menu(0, 4);  // Soubor > Import DXF...
     for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
     const std::string imported = Dump();
     EXPECT_GT(Entities(imported), Entities(sample)) << "the DXF's entities were added";
@@ -262,14 +267,37 @@ TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_dxf_imported"));
 
     h.answerSaveFile(Where("ULOZENO.LKD"));
-    Menu(0, 2);  // Soubor > Uložit jako...
+    Menu(0, 3);  // Soubor > Uložit jako...
     for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
     ASSERT_TRUE(std::filesystem::exists(folder.path() + "/ULOZENO.LKD"));
     EXPECT_FALSE(form->Engine().DrawingModified());
 
     h.answerOpenFile(Where("ULOZENO.LKD"));
-    Menu(0, 0);  // Soubor > Otevřít... the saved drawing, its blocks not defined twice
+    Menu(0, 1);  // Soubor > Otevřít... the saved drawing, its blocks not defined twice
     EXPECT_EQ(Dump(), imported) << "what was saved opens again";
+}
+
+// Soubor > Nový empties the drawing and forgets its name: Uložit then asks for one, and the drawing
+// that was open keeps what it held.
+TEST_F(KitSessionTest, ANewDrawingIsSavedUnderTheNameAskedFor) {
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 1);  // Soubor > Otevřít...
+    const std::string sample = Dump();
+    Menu(0, 2);  // Soubor > Uložit: a named drawing asks nothing
+    Menu(0, 0);  // Soubor > Nový
+    EXPECT_EQ(Entities(Dump()), 0u);
+    EXPECT_EQ(form->Engine().runtime.drawingName, "NONAME.LKD");
+    ClickAt(200, 150);
+    ClickAt(300, 250);
+    Menu(2, 0);  // Kreslit > Úsečka
+    h.answerSaveFile(Where("NOVY.LKD"));
+    Menu(0, 2);  // Soubor > Uložit
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/NOVY.LKD"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/NONAME.LKD"));
+    EXPECT_FALSE(form->Engine().DrawingModified());
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 1);
+    EXPECT_EQ(Dump(), sample) << "the sample was not written over";
 }
 
 // The kit's start-up turns the wheel round: away from the user it zooms in, as CAD users expect.

@@ -258,9 +258,6 @@ void MainForm::Timer1Timer() {
         // hook runs.
         if (!RunScriptFile("LK")) drafting_->PopCommandState();
         ShowUncaptionedMenus();
-        if (!drafting_->CommandActive() && label1_->Caption().empty()) {
-            prompts_->SetCommandPrompt(texts_.Message(kIdlePromptMessage));
-        }
         return;
     }
     if (timerHookSwitch_) RunScriptFile("TIMER");
@@ -376,6 +373,11 @@ void MainForm::RunAndRestore(const std::function<void()>& run) {
     run();
     drafting_->SetCommandBottomMark(0);
     ShowScriptStatus(false);
+    // The steps a script asked for empty the prompt label as they end, and while a script runs no
+    // step shows the idle prompt: back in the idle state the user sees it again.
+    if (!drafting_->CommandActive() && label1_->Caption().empty()) {
+        prompts_->SetCommandPrompt(texts_.Message(kIdlePromptMessage));
+    }
     timerHookSwitch_ = true;
     if (quitAfterRun_) {
         quitAfterRun_ = false;

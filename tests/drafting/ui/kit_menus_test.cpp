@@ -251,6 +251,9 @@ TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     const std::string drawn = Dump();
     EXPECT_EQ(Entities(drawn), Entities(sample) + 1);
     EXPECT_NE(drawn.find("vertices=2"), std::string::npos);
+    // Its point requests have ended: the command line is labelled as before, not left bare.
+    EXPECT_EQ(form->Label1().Caption(), std::string(form->Texts().Message(8)) + " ");
+    EXPECT_TRUE(form->Label1().Visible());
 
     Menu(3, 0);  // Upravit > Zpět
     EXPECT_EQ(Entities(Dump()), Entities(sample)) << "the line is taken back";

@@ -138,6 +138,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
                                                            *commandSurface_, engine_->numberInput.grammar, engine_->undo);
         drafting_ = simpleDrafting_.get();
         simpleDrafting_->SetFontFolder(programFolder_);
+        simpleDrafting_->SetPictureFolder(programFolder_);
         commands_->SetDrawHook(simpleDrafting_->ScreenDrawHook());
         commands_->SetSelectionEdits(simpleDrafting_->Edits());
         ConnectDrawingSide();

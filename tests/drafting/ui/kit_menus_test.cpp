@@ -10,6 +10,7 @@
 #include "drawing/entity_dump.h"
 #include "ui/form_script_services.h"
 #include "ui/main_form_fixture.h"
+#include "winplat/files.h"
 
 namespace linework::test {
 namespace {
@@ -301,6 +302,33 @@ TEST_F(KitSessionTest, ANewDrawingIsSavedUnderTheNameAskedFor) {
     h.answerOpenFile(Where("KRESBA.LKD"));
     Menu(0, 1);
     EXPECT_EQ(Dump(), sample) << "the sample was not written over";
+}
+
+// The sample's picture (OBRAZEK.PCX, named without a folder) lies in the program folder and is
+// shown from there whatever the process's current folder: the start-up opens the sample before
+// any file dialog has made the program folder current.
+TEST_F(KitMenusTest, TheSamplesPictureShowsWhateverTheCurrentFolder) {
+    CopyKit();
+    Start();
+    std::filesystem::create_directory(folder.path() + "/JINDE");
+    char before[MAX_PATH] = {};
+    ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, before), 0u);
+    auto openedFrom = [this](const std::string& current) {
+        EXPECT_TRUE(SetCurrentDirectoryA(WindowsFolder(current).c_str()));
+        int n = 1;
+        for (const char* line : {"kill", "purge", "sv 8 1", "load KRESBA.LKD", "zall", "stop"}) {
+            form->Engine().store.SetLine(n++, line);
+        }
+        form->Engine().RunProgram();
+        EXPECT_EQ(form->Engine().LastError(), "");
+        h.pump();
+        // The drawing only: the command line's caret blinks.
+        return winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1()));
+    };
+    const winplat::test::Image elsewhere = openedFrom(folder.path() + "/JINDE");
+    const winplat::test::Image there = openedFrom(folder.path());
+    EXPECT_TRUE(elsewhere == there) << "the picture was looked for in the current folder";
+    SetCurrentDirectoryA(before);
 }
 
 // The kit's start-up turns the wheel round: away from the user it zooms in, as CAD users expect.

@@ -7,7 +7,8 @@ The kit is the program's own: the Czech message table LK.LKT (exactly 267 lines,
 CR LF), the start-up script LK.LKP that captions the menus, the typed-command hook COMMAND.LKP, the menu files PDMENU.LKM (384 lines)
 and ICONMENU.LKM (168 lines), and the message box pictures BMP/MSG_INF.BMP, MSG_CNF.BMP and
 MSG_ERR.BMP drawn here, and the strips of the 80 tool button pictures BMP/TOOLS24.BMP and
-TOOLS16.BMP (button_art.py). Message numbers that the program names itself are listed in
+TOOLS16.BMP (button_art.py) and the pictures of the icon buttons LK.LKP shows (icon_art.py).
+Message numbers that the program names itself are listed in
 drafting/README.md.
 """
 

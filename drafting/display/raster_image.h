@@ -98,6 +98,7 @@ public:
 
     // Where pictures are opened (files by default).
     void SetOpener(Opener opener) { opener_ = std::move(opener); }
+    void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
 
     void DrawRasterImage(EntityPainter& painter, const RasterImageView& image, int mode) override;
 

@@ -54,8 +54,11 @@ Result KillDuplicates(CommandContext& c) {
     return kNext;
 }
 
+// "kill new" also makes the drawing a new, unnamed one: a file menu's "new drawing".
 Result Kill(CommandContext& c) {
+    const bool unnamed = c.Has(1) && c.Word(1).text == "new";
     KillDrawingList(c.adders);
+    if (unnamed) c.state.files->ForgetName();
     return kNext;
 }
 

@@ -92,4 +92,10 @@ int32_t DrawingFiles::Save(const std::string& name) {
     return status;
 }
 
+void DrawingFiles::ForgetName() {
+    inUse_.Clear(engine_.runtime.drawingName);
+    engine_.runtime.ClearDrawingHiddenAttr();
+    engine_.runtime.drawingName = ScriptRuntime::kNewDrawingName;
+}
+
 }  // namespace linework

@@ -26,6 +26,9 @@ public:
     // SaveDrawing under 'name' (empty: the current drawing's name); the I/O result, which is
     // also the status word.
     int32_t Save(const std::string& name);
+    // The drawing becomes a new, unnamed one ("NONAME.LKD"): the file it came from is no longer
+    // in use, and nothing is saved over it without its name given again.
+    void ForgetName();
     // The imports of other formats into the drawing, each new entity drawn through 'draw'; the
     // status word each leaves (see files/dxf_import.h, files/hpgl_import.h, files/slide_reader.h).
     int32_t ImportDxf(const std::string& name, EntityDrawHook& draw);

@@ -140,6 +140,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
                                                            *commandSurface_, engine_->numberInput.grammar, engine_->undo);
         drafting_ = simpleDrafting_.get();
         simpleDrafting_->SetFontFolder(programFolder_);
+        simpleDrafting_->SetPictureFolder(programFolder_);
         commands_->SetDrawHook(simpleDrafting_->ScreenDrawHook());
         commands_->SetSelectionEdits(simpleDrafting_->Edits());
         ConnectDrawingSide();
@@ -262,9 +263,6 @@ void MainForm::Timer1Timer() {
         // hook runs.
         if (!RunScriptFile("LK")) drafting_->PopCommandState();
         ShowUncaptionedMenus();
-        if (!drafting_->CommandActive() && label1_->Caption().empty()) {
-            prompts_->SetCommandPrompt(texts_.Message(kIdlePromptMessage));
-        }
         return;
     }
     if (timerHookSwitch_) RunScriptFile("TIMER");
@@ -383,6 +381,11 @@ void MainForm::RunAndRestore(const std::function<void()>& run) {
     // the run's end): with nothing waiting now, the idle prompt shows again.
     if (commandSurface_ && !drafting_->CommandActive() && label1_->Caption().empty()) commandSurface_->ShowIdlePrompt();
     ShowScriptStatus(false);
+    // The steps a script asked for empty the prompt label as they end, and while a script runs no
+    // step shows the idle prompt: back in the idle state the user sees it again.
+    if (!drafting_->CommandActive() && label1_->Caption().empty()) {
+        prompts_->SetCommandPrompt(texts_.Message(kIdlePromptMessage));
+    }
     timerHookSwitch_ = true;
     if (quitAfterRun_) {
         quitAfterRun_ = false;

@@ -157,6 +157,9 @@ public:
     bool Closing() const { return closing_; }
     // Whether keys, menus and the mouse were enabled last (EnableMenusAndIcons).
     bool MenusEnabled() const { return menusEnabled_; }
+    // Sizes the right panel's tool and icon buttons so that every one shows in the panel: on a
+    // resize and when a script shows or hides an icon button there.
+    void LayOutRightButtons();
 
 protected:
     // The end of the session (logging off, a termination signal) closes the program without a
@@ -173,8 +176,6 @@ private:
     void BuildRightPanel();
     void BuildMenus();
     void ShowUncaptionedMenus();
-    // Sizes the right panel's tool and icon buttons so that every one shows in the panel.
-    void LayOutRightButtons();
     // The fixed buttons' pictures of the size that fits the button pitch, cut from the strips of
     // the program folder (BMP\TOOLS24.BMP, BMP\TOOLS16.BMP); without them the numbers stay.
     void ApplyToolPictures(int pitch);

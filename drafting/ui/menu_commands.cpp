@@ -145,6 +145,7 @@ void LoadIconPicture(MainForm& form, winforms::SpeedButton& button, const std::s
 }
 
 Result IconSet(MainForm& form, ScriptEngine& engine, winforms::SpeedButton& button, bool icon) {
+    const bool wasVisible = button.Visible();
     SetFlag(engine, 3, [&button](bool on) { button.SetVisible(on); });
     const int left = static_cast<int>(Given(engine, 4).value_or(button.Left()));
     const int top = static_cast<int>(Given(engine, 5).value_or(button.Top()));
@@ -155,6 +156,8 @@ Result IconSet(MainForm& form, ScriptEngine& engine, winforms::SpeedButton& butt
     }
     button.SetBounds(left, top, width, height);
     if (!icon) return Result::Next;
+    // The right panel's buttons share its height: one shown or hidden there sizes them all anew.
+    if (button.Visible() != wasVisible && button.Parent() == &form.RightPanel()) form.LayOutRightButtons();
     const int last = engine.Words().LastIndex();
     if (last >= 8) {
         const std::string hint = engine.WordText(8);

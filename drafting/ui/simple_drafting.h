@@ -81,6 +81,9 @@ public:
     CommandStates& Commands() { return commands_; }
     // Where the stroke fonts are read from (the program folder, ending in a separator).
     void SetFontFolder(std::string folder) { lettering_.fonts.SetProgramFolder(std::move(folder)); }
+    // Where the pictures of image entities whose name has no folder are (the program folder, as
+    // the drawing reader looked for them), never the process's current folder.
+    void SetPictureFolder(std::string folder) { raster_.SetProgramFolder(std::move(folder)); }
     // What scripts add or erase reaches the screen with the next paint of the paint box.
     EntityDrawHook& ScreenDrawHook() { return screenHook_; }
     DrawingSelection& Selection() { return selection_; }
@@ -203,7 +206,7 @@ private:
     Lettering lettering_;
     BlockInsertRenderer inserts_{drawing_};
     RasterSettings rasterSettings_;
-    RasterImageDrawer raster_{drawing_, {}, rasterSettings_};  // names are complete once added
+    RasterImageDrawer raster_{drawing_, {}, rasterSettings_};
     Regenerator regenerator_;
     CursorTracker tracker_;
     winforms::Bitmap backdrop_;

@@ -7,7 +7,8 @@ The kit is the program's own: the Czech message table LK.LKT (exactly 267 lines,
 CR LF), the start-up script LK.LKP that captions the menus, the typed-command hook COMMAND.LKP, the menu files PDMENU.LKM (384 lines)
 and ICONMENU.LKM (168 lines), and the message box pictures BMP/MSG_INF.BMP, MSG_CNF.BMP and
 MSG_ERR.BMP drawn here, and the strips of the 80 tool button pictures BMP/TOOLS24.BMP and
-TOOLS16.BMP (button_art.py). Message numbers that the program names itself are listed in
+TOOLS16.BMP (button_art.py) and the pictures of the icon buttons LK.LKP shows (icon_art.py).
+Message numbers that the program names itself are listed in
 drafting/README.md.
 """
 
@@ -20,6 +21,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import button_art  # noqa: E402
+import icon_art  # noqa: E402
 
 # Messages 0..174 (file lines 1..175). Numbers without a text are kept free: their line reads "-".
 MESSAGES = {
@@ -246,10 +248,15 @@ TOOL_HINTS = (
 # line (127 characters at most) and always ends the run itself: a false "if" would go on to the
 # next store line, which holds whatever ran before, so every "if" carries its "else".
 OPEN_DRAWING = '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill; purge; sv 8 1; load 900$; zall; stop'
+# A new drawing has no blocks and no name: "save" then asks for one instead of writing NONAME.LKD.
+NEW_DRAWING = "kill new; purge; redraw; stop"
+SAVE_DRAWING = ('900$ = name; if 900$ == "NONAME.LKD"; 900$ = fsname "*.LKD" LKD; if 900$ == ""; stop; else save 900$; '
+                "stop; else save; stop")
 MENUS = [
     ("&Soubor", [
+        ("&Nový", NEW_DRAWING),
         ("&Otevřít...", OPEN_DRAWING),
-        ("&Uložit", "save; stop"),
+        ("&Uložit", SAVE_DRAWING),
         ("Uložit &jako...", '900$ = fsname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else save 900$; stop'),
         ("Import &DXF...", "run 1 1 DXFIN.LKP"),
         ("Import &HPGL...", '900$ = foname "HPGL (*.PLT)|*.PLT" PLT; if 900$ == ""; stop; else hpglin 900$; zall; stop'),
@@ -303,7 +310,7 @@ MENUS = [
 # Icon buttons: ICONMENU.LKM line n is button n (1..60 on the right panel, 61..168 on the left).
 ICONS = {
     1: OPEN_DRAWING,
-    2: "save; stop",
+    2: SAVE_DRAWING,
     3: "run 1 1 DXFIN.LKP",
     4: "zall; stop",
     5: "zprev; stop",
@@ -313,6 +320,8 @@ ICONS = {
     9: "u; stop",
     10: "dlg layer; stop",
 }
+ICON_HINTS = {1: "Otevřít výkres", 2: "Uložit výkres", 3: "Import DXF", 4: "Celý výkres", 5: "Předchozí pohled",
+              6: "Překreslit", 7: "Úsečka", 8: "Kružnice", 9: "Zpět", 10: "Vrstvy"}
 
 
 # The system variables and store lines the shipped scripts rely on (drafting/script/README.md).
@@ -344,6 +353,9 @@ def start_script():
             lines.append(f'pdmenu {t} {i} set "{item}"')
     for t in range(len(MENUS) + 1, 13):
         lines.append(f'pdmenu {t} 0 set ""')
+    # The icon buttons shown, each with its hint and its picture; their places are the panel's.
+    for n, hint in ICON_HINTS.items():
+        lines.append(f'icon {n} set 1 -1 -1 -1 -1 "{hint}" "BMP\\{icon_art.PICTURES[n][0]}.BMP"')
     lines += START_SETTINGS
     # Input option bit 29: the wheel turned away from the user zooms in.
     lines.append("A = sv 434; A = A | 20000000H; sv 434 A")
@@ -507,6 +519,8 @@ def main():
         samples(out, root)
     for size in (24, 16):
         (out / "BMP" / f"TOOLS{size}.BMP").write_bytes(bmp(80 * size, size, button_art.strip(size)))
+    for n, (name, _) in icon_art.PICTURES.items():
+        (out / "BMP" / f"{name}.BMP").write_bytes(bmp(icon_art.SIZE, icon_art.SIZE, icon_art.picture(n)))
 
 
 if __name__ == "__main__":

@@ -70,6 +70,44 @@ TEST_F(DrawingFileCommands, EachEntryLeavesItsStatusAndTheRunGoesOn) {
     EXPECT_TRUE(Exists("OK.LKD"));
 }
 
+// A file menu's "new drawing": "kill new" empties the drawing and forgets its name, so a plain
+// "save" no longer writes over the file it came from, and opening that file again is not taken
+// for another program's. A plain "kill" keeps the name.
+TEST_F(DrawingFileCommands, KillNewMakesANewUnnamedDrawing) {
+    struct InUseNotes : DrawingMessages {
+        std::vector<int> infos;
+        void ShowInfo(int message, std::string_view) override { infos.push_back(message); }
+    } notes;
+    commands_->Files().SetMessages(notes);
+    struct Case {
+        const char* kill;
+        bool named;           // the drawing keeps its file's name
+        const char* savedAs;  // what the plain "save" after it writes
+        size_t kept;          // entities in the first file after that save
+    };
+    const Case cases[] = {{"kill", true, "PLAN.LKD", 2}, {"kill new", false, "NONAME.LKD", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kill);
+        std::filesystem::remove(HostPath("PLAN.LKD"));
+        std::filesystem::remove(HostPath("NONAME.LKD"));
+        ClearDrawing(TheDrawing());
+        ASSERT_EQ(RunLine("line 0 0 1 1; save PLAN"), "");
+        EXPECT_EQ(RunLine(c.kill), "");
+        EXPECT_TRUE(Entities().empty());
+        EXPECT_EQ(engine_->runtime.drawingName, c.named ? Windows("PLAN.LKD") : "NONAME.LKD");
+        EXPECT_EQ(RunLine("line 5 5 6 6; line 7 7 8 8; save; A = sv 77"), "");
+        EXPECT_EQ(Var('A'), 0);
+        EXPECT_TRUE(Exists(c.savedAs));
+        // The file the drawing came from holds what was saved into it.
+        ClearDrawing(TheDrawing());
+        notes.infos.clear();
+        EXPECT_EQ(RunLine("sv 8 1; load PLAN; A = sv 77"), "");
+        EXPECT_EQ(Var('A'), 0);
+        EXPECT_EQ(Entities().size(), c.kept);
+        EXPECT_TRUE(notes.infos.empty()) << "PLAN taken for another program's";
+    }
+}
+
 // "end" saves a modified drawing under its name; when that fails the user is asked and decides.
 TEST_F(DrawingFileCommands, EndSavesAModifiedDrawingOrAsksBeforeDroppingIt) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "ui/form_commands.h"
 #include "ui/form_script_services.h"
 #include "ui/main_form_fixture.h"
+#include "winplat/files.h"
 
 namespace linework::test {
 namespace {
@@ -68,11 +69,11 @@ protected:
         return text;
     }
 
-    // The command of the view and form families that the line uses and the program does not
-    // have yet, or "". Any other unknown command fails the item when it runs.
+    // The command of the dialog family that the line uses and the program does not have yet
+    // (the layer dialog, the message box, the typed answer), or "". Any other unknown command
+    // fails the item when it runs.
     std::string MissingCommand(const std::string& text) {
-        static const std::set<std::string> kComing = {"zall", "zprev", "z+", "z-", "redraw", "layer",
-                                                      "dlg", "msg", "input", "icon"};
+        static const std::set<std::string> kComing = {"dlg", "msg", "input"};
         for (const std::string& command : CommandWords(text)) {
             if (kComing.contains(command) && !form->Engine().KnowsCommand(command)) return command;
         }
@@ -90,7 +91,12 @@ protected:
             }
             h.answerOpenFile(where + sample);
         }
-        for (size_t n = Count(text, "fsname"); n > 0; --n) h.answerSaveFile(where + "ULOZENO.LKD");
+        // A save that asks for a name only for a drawing without one.
+        const bool named = form->Engine().runtime.drawingName != "NONAME.LKD";
+        const bool asksUnnamed = text.find("== \"NONAME.LKD\"") != std::string::npos;
+        for (size_t n = named && asksUnnamed ? 0 : Count(text, "fsname"); n > 0; --n) {
+            h.answerSaveFile(where + "ULOZENO.LKD");
+        }
         // A pick list is left with Esc.
         for (const char* list : {"dlg layer", "dlg color", "dlg width", "dlg sline", "dlg tline"}) {
             for (size_t n = Count(text, list); n > 0; --n) {
@@ -220,14 +226,6 @@ protected:
     void SetUp() override {
         CopyKit();
         Start();
-        // Until the program has its view commands, the test stands in for the whole-drawing zoom
-        // the menus ask for with the drawing side's own.
-        if (!form->Engine().KnowsCommand("zall")) {
-            form->Engine().AddCommand("zall", [this](ScriptEngine&) {
-                form->Drafting().ZoomExtents();
-                return ScriptEngine::CommandResult::Next;
-            });
-        }
     }
     // Clicks the item; 'questions' boxes it raises are answered "Ne" and their texts kept.
     void Menu(int top, int item, int questions = 0) {
@@ -267,7 +265,7 @@ protected:
 
 TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     h.answerOpenFile(Where("KRESBA.LKD"));
-    Menu(0, 0);  // Soubor > Otevřít...
+    Menu(0, 1);  // Soubor > Otevřít...
     h.pump();
     EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_sample_opened"));
     const std::string sample = Dump();
@@ -279,12 +277,15 @@ TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     const std::string drawn = Dump();
     EXPECT_EQ(Entities(drawn), Entities(sample) + 1);
     EXPECT_NE(drawn.find("vertices=2"), std::string::npos);
+    // Its point requests have ended: the command line is labelled as before, not left bare.
+    EXPECT_EQ(form->Label1().Caption(), std::string(form->Texts().Message(8)) + " ");
+    EXPECT_TRUE(form->Label1().Visible());
 
     Menu(3, 0);  // Upravit > Zpět
     EXPECT_EQ(Entities(Dump()), Entities(sample)) << "the line is taken back";
 
     h.answerOpenFile(Where("SAMPLE.DXF"));
-    Menu(0, 3);  // Soubor > Import DXF...
+    Menu(0, 4);  // Soubor > Import DXF...
     for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
     const std::string imported = Dump();
     EXPECT_GT(Entities(imported), Entities(sample)) << "the DXF's entities were added";
@@ -295,13 +296,13 @@ TEST_F(KitSessionTest, OpenDrawUndoImportSaveAndOpenAgainFromTheMenus) {
     EXPECT_TRUE(h.expectImage(h.screenshot(), "kit_dxf_imported"));
 
     h.answerSaveFile(Where("ULOZENO.LKD"));
-    Menu(0, 2);  // Soubor > Uložit jako...
+    Menu(0, 3);  // Soubor > Uložit jako...
     for (const std::string& a : asked) std::printf("ASKED %s\n", a.c_str());
     ASSERT_TRUE(std::filesystem::exists(folder.path() + "/ULOZENO.LKD"));
     EXPECT_FALSE(form->Engine().DrawingModified());
 
     h.answerOpenFile(Where("ULOZENO.LKD"));
-    Menu(0, 0);  // Soubor > Otevřít... the saved drawing, its blocks not defined twice
+    Menu(0, 1);  // Soubor > Otevřít... the saved drawing, its blocks not defined twice
     EXPECT_EQ(Dump(), imported) << "what was saved opens again";
 }
 
@@ -341,6 +342,56 @@ TEST_F(KitSessionTest, TextAndMoveByTypedDistancesFromTheMenus) {
     EXPECT_NE(Dump(), drawn) << "the text moved";
 }
 
+// Soubor > Nový empties the drawing and forgets its name: Uložit then asks for one, and the drawing
+// that was open keeps what it held.
+TEST_F(KitSessionTest, ANewDrawingIsSavedUnderTheNameAskedFor) {
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 1);  // Soubor > Otevřít...
+    const std::string sample = Dump();
+    Menu(0, 2);  // Soubor > Uložit: a named drawing asks nothing
+    Menu(0, 0);  // Soubor > Nový
+    EXPECT_EQ(Entities(Dump()), 0u);
+    EXPECT_EQ(form->Engine().runtime.drawingName, "NONAME.LKD");
+    ClickAt(200, 150);
+    ClickAt(300, 250);
+    Menu(2, 0);  // Kreslit > Úsečka
+    h.answerSaveFile(Where("NOVY.LKD"));
+    Menu(0, 2);  // Soubor > Uložit
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/NOVY.LKD"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/NONAME.LKD"));
+    EXPECT_FALSE(form->Engine().DrawingModified());
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 1);
+    EXPECT_EQ(Dump(), sample) << "the sample was not written over";
+}
+
+// The sample's picture (OBRAZEK.PCX, named without a folder) lies in the program folder and is
+// shown from there whatever the process's current folder: the start-up opens the sample before
+// any file dialog has made the program folder current.
+TEST_F(KitMenusTest, TheSamplesPictureShowsWhateverTheCurrentFolder) {
+    CopyKit();
+    Start();
+    std::filesystem::create_directory(folder.path() + "/JINDE");
+    char before[MAX_PATH] = {};
+    ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, before), 0u);
+    auto openedFrom = [this](const std::string& current) {
+        EXPECT_TRUE(SetCurrentDirectoryA(WindowsFolder(current).c_str()));
+        int n = 1;
+        for (const char* line : {"kill", "purge", "sv 8 1", "load KRESBA.LKD", "zall", "stop"}) {
+            form->Engine().store.SetLine(n++, line);
+        }
+        form->Engine().RunProgram();
+        EXPECT_EQ(form->Engine().LastError(), "");
+        h.pump();
+        // The drawing only: the command line's caret blinks.
+        return winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1()));
+    };
+    const winplat::test::Image elsewhere = openedFrom(folder.path() + "/JINDE");
+    const winplat::test::Image there = openedFrom(folder.path());
+    EXPECT_TRUE(elsewhere == there) << "the picture was looked for in the current folder";
+    SetCurrentDirectoryA(before);
+}
+
 // The kit's start-up turns the wheel round: away from the user it zooms in, as CAD users expect.
 TEST_F(KitMenusTest, TheKitMakesTheWheelZoomInWhenTurnedAway) {
     CopyKit();
@@ -352,6 +403,39 @@ TEST_F(KitMenusTest, TheKitMakesTheWheelZoomInWhenTurnedAway) {
 TEST_F(KitMenusTest, WithoutTheKitTheWheelKeepsItsDirection) {
     Start();
     EXPECT_EQ(form->Engine().image.Integer(kInputOptions) & (1 << 29), 0);
+}
+
+// The start-up shows the icon buttons the icon menu uses, each with its hint and its picture from
+// the kit's BMP folder instead of a caption; the others stay hidden.
+TEST_F(KitMenusTest, TheUsedIconButtonsShowTheirPicturesAndHints) {
+    CopyKit();
+    Start();
+    h.pump();
+    const std::vector<std::string> lines = FileLines(Kit("ICONMENU.LKM"));
+    ASSERT_EQ(lines.size(), 168u);
+    int shown = 0;
+    for (int n = 1; n <= kRightIcons; ++n) {
+        SCOPED_TRACE("icon button " + std::to_string(n));
+        winforms::SpeedButton& button = form->SpeedButton(kToolButtons + n);
+        const bool used = lines[static_cast<size_t>(n - 1)] != "/";
+        ASSERT_EQ(button.Visible(), used);
+        if (!used) continue;
+        ++shown;
+        EXPECT_EQ(button.Caption(), "") << "the picture did not load";
+        // The picture fits inside the button's border, as the fixed buttons' pictures do.
+        EXPECT_GT(button.Glyph().Width(), 0);
+        EXPECT_LE(button.Glyph().Width() + 2, button.Width());
+        EXPECT_LE(button.Glyph().Height() + 2, button.Height());
+        EXPECT_EQ(button.Glyph().Width(), form->SpeedButton(1).Glyph().Width());
+        EXPECT_FALSE(button.Hint().empty());
+        EXPECT_TRUE(button.ShowHint());
+        // Inside the panel, below the fixed buttons.
+        EXPECT_GE(button.Top(), form->SpeedButton(kToolButtons).Top());
+        EXPECT_LE(button.Top() + button.Height(), form->RightPanel().ClientRect().bottom);
+    }
+    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(form->Engine().LastError(), "");
+    EXPECT_TRUE(h.expectImage(winplat::test::crop(h.screenshot(), ScreenRect(form->RightPanel())), "kit_icon_buttons"));
 }
 
 // Every used line ends its run itself: a line that ran on would run whatever the store holds

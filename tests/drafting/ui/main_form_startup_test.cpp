@@ -136,10 +136,11 @@ TEST_F(MainFormTest, WithTheKitCaptionsAndMenusComeFromItsFiles) {
     EXPECT_EQ(form->SpeedButton(65).Hint(), "Zp\xECt");
     EXPECT_EQ(form->Edit1().Hint(), "P\xF8\xEDkazov\xFD \xF8\xE1""dek: p\xF8\xEDkaz, sou\xF8""adnice nebo jm\xE9no objektu");
     EXPECT_EQ(form->TopMenu(0).Caption(), "&Soubor");
-    EXPECT_EQ(form->MenuItemAt(0, 0).Caption(), "&Otev\xF8\xEDt...");
-    EXPECT_EQ(form->MenuItemAt(0, 6).Caption(), "&Konec");
-    EXPECT_TRUE(form->MenuItemAt(0, 6).Visible());
-    EXPECT_FALSE(form->MenuItemAt(0, 7).Visible()) << "items without a caption stay hidden";
+    EXPECT_EQ(form->MenuItemAt(0, 0).Caption(), "&Nov\xFD");
+    EXPECT_EQ(form->MenuItemAt(0, 1).Caption(), "&Otev\xF8\xEDt...");
+    EXPECT_EQ(form->MenuItemAt(0, 7).Caption(), "&Konec");
+    EXPECT_TRUE(form->MenuItemAt(0, 7).Visible());
+    EXPECT_FALSE(form->MenuItemAt(0, 8).Visible()) << "items without a caption stay hidden";
     EXPECT_EQ(form->TopMenu(5).Caption(), "N\xE1po&v\xEC""da");
     EXPECT_TRUE(form->TopMenu(5).Visible());
     EXPECT_FALSE(form->TopMenu(6).Visible()) << "unused top menus are hidden";

@@ -259,7 +259,7 @@ TEST_F(MainFormTest, AScriptEndingWithQuitAsksBeforeTheProgramEnds) {
     Start();
     BoxSeen seen;
     AnswerBox(1, &seen);
-    form->MenuItemAt(0, 6).Click();  // Soubor / Konec: "quit"
+    form->MenuItemAt(0, 7).Click();  // Soubor / Konec: "quit"
     EXPECT_EQ(seen.text, form->Texts().Message(134));
     EXPECT_TRUE(form->Closing());
 }

@@ -71,6 +71,15 @@ ScriptDialog::ScriptDialog(winforms::Component* owner, ScriptRuntime& runtime)
 
 ScriptDialog::~ScriptDialog() {
     runtime_.dialogCloser = nullptr;
+    // Destroying the controls moves the focus: no event may reach a form half gone.
+    for (size_t i = 0; i < ControlCount(); ++i) {
+        winforms::Control& control = Controls(i);
+        control.OnClick = nullptr;
+        if (auto* windowed = dynamic_cast<winforms::WinControl*>(&control)) {
+            windowed->OnExit = nullptr;
+            windowed->OnKeyPress = nullptr;
+        }
+    }
     OnClose = nullptr;
     OnKeyDown = nullptr;
     OnShow = nullptr;
@@ -104,12 +113,13 @@ void ScriptDialog::Build() {
     }
     for (int k = 1; k <= kEach; ++k) {
         labels_[Slot(k)] = &Made<winforms::Label>(n("Label", k), 8, 10 + Row(k), 120, 16);
+        labels_[Slot(k)]->SetAutoSize(false);  // the script gives the size
         labels_[Slot(k)]->OnClick = event;
     }
     for (int k = 1; k <= kEach; ++k) {
         winforms::Edit& edit = Made<winforms::Edit>(n("Edit", k), 136, 6 + Row(k), 120, 22);
         edit.OnExit = event;
-        edit.OnKeyPress = [this](winforms::Component&, char& key) { FilterEditKey(key, keypadDecimal_, false); };
+        edit.OnKeyPress = [this](winforms::Component&, char& key) { EditKeyPress(key); };
         edits_[Slot(k)] = &edit;
     }
     for (int k = 1; k <= kEach; ++k) {
@@ -177,6 +187,13 @@ void ScriptDialog::FormKeyDown(WORD& key) {
         key = 0;
         Close();
     }
+}
+
+// The key down before the character said whether it came from the keypad's decimal key; the
+// note is for this character only.
+void ScriptDialog::EditKeyPress(char& key) {
+    FilterEditKey(key, keypadDecimal_, false);
+    keypadDecimal_ = false;
 }
 
 void ScriptDialog::FormShow() {

@@ -111,6 +111,7 @@ private:
     T& Made(const std::string& name, int left, int top, int width, int height);
     void FormClose();
     void FormKeyDown(WORD& key);
+    void EditKeyPress(char& key);
     void FormShow();
     void FormPaint();
     void FocusFirst();

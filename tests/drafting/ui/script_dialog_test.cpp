@@ -400,5 +400,26 @@ TEST_F(ScriptDialogTest, ABuiltDialogLooksAsDesigned) {
     EXPECT_TRUE(h.expectImage(h.windowImage(scriptDialog->Handle(), false), "script_dialog"));
 }
 
+// The system dialog: the first edit has the focus when it shows (after the second had it for a
+// moment) and Enter moves on to the second edit.
+TEST_F(ScriptDialogTest, TheSystemDialogFocusesEdit1AndEnterMovesToEdit2) {
+    Start();
+    h.answer(ModalKind::Form, "Form4", [this](const ModalLoop&) -> std::optional<INT_PTR> {
+        EXPECT_EQ(h.focus(), dialog->Edit1().Handle());
+        h.type("3");
+        h.key(VK_DECIMAL);
+        h.type("5");
+        h.key(VK_RETURN);
+        EXPECT_EQ(h.focus(), dialog->Edit2().Handle());
+        h.type("7");
+        h.key(VK_RETURN);
+        return std::nullopt;
+    });
+    const auto answered = dialog->AskValues({"Mřížka", "x", "y", "1", "2"});
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(answered->value1, "3.5");
+    EXPECT_EQ(answered->value2, "7");
+}
+
 }  // namespace
 }  // namespace linework

@@ -106,6 +106,12 @@ void ScriptDialog::Build() {
     auto event = [this](winforms::Component& sender) {
         ControlEvent(static_cast<winforms::Control&>(sender).ChildIndex());
     };
+    // Leaving an edit happens inside the press of what takes the focus: its line runs once that
+    // press is done, so that a button pressed to leave the edit still gets its click.
+    auto leave = [this](winforms::Component& sender) {
+        if (focusing_) return;
+        PostMessageA(Handle(), kLeaveMessage, static_cast<WPARAM>(static_cast<winforms::Control&>(sender).ChildIndex()), 0);
+    };
     auto n = [](const char* kind, int k) { return kind + std::to_string(k); };
     for (int k = 1; k <= kEach; ++k) {
         bevels_[Slot(k)] = &Made<winforms::Bevel>(n("Bevel", k), 4, 4, kDesignWidth - 8, kDesignHeight - 8);
@@ -118,7 +124,7 @@ void ScriptDialog::Build() {
     }
     for (int k = 1; k <= kEach; ++k) {
         winforms::Edit& edit = Made<winforms::Edit>(n("Edit", k), 136, 6 + Row(k), 120, 22);
-        edit.OnExit = event;
+        edit.OnExit = leave;
         edit.OnKeyPress = [this](winforms::Component&, char& key) { EditKeyPress(key); };
         edits_[Slot(k)] = &edit;
     }
@@ -141,7 +147,7 @@ void ScriptDialog::Build() {
     }
     for (int k = 1; k <= kEach; ++k) {
         comboBoxes_[Slot(k)] = &Made<winforms::ComboBox>(n("ComboBox", k), 136, 6 + Row(k), 120, 22);
-        comboBoxes_[Slot(k)]->OnExit = event;
+        comboBoxes_[Slot(k)]->OnExit = leave;
     }
     player_ = &Add<winforms::MediaPlayer>();
     player_->SetName("MediaPlayer1");
@@ -150,6 +156,12 @@ void ScriptDialog::Build() {
     timer_->SetEnabled(false);
     timer_->SetInterval(kTimeoutTickMs);
     timer_->SetOnTimer([this](winforms::Component&) { TimerTick(); });
+}
+
+LRESULT ScriptDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kLeaveMessage) return winforms::Form::WndProc(message, wParam, lParam);
+    if (wParam <= static_cast<WPARAM>(kLastComboBox)) ControlEvent(static_cast<int>(wParam));
+    return 0;
 }
 
 // A button outside event mode only closes the form; in event mode every control runs its line.
@@ -164,6 +176,19 @@ void ScriptDialog::ControlEvent(int childIndex) {
         }
     }
     Run(childIndex);
+}
+
+void ScriptDialog::Run(int line) {
+    if (!runLine) return;
+    if (runningLine_) {
+        if (pending_.size() < kMaxPending) pending_.push_back(line);
+        return;
+    }
+    runningLine_ = true;
+    runLine(line);
+    for (size_t i = 0; i < pending_.size(); ++i) runLine(pending_[i]);
+    pending_.clear();
+    runningLine_ = false;
 }
 
 // In event mode the close runs line 1 (not after a forced close); the dialog's result is the
@@ -214,12 +239,14 @@ void ScriptDialog::FocusFirst() {
         if (!edit->Visible() || !edit->Enabled()) continue;
         winforms::Edit& other = edit == edits_[0] ? *edits_[1] : *edits_[0];
         const bool visible = other.Visible(), enabled = other.Enabled();
+        focusing_ = true;  // the edits left on the way are not left by the user
         other.SetVisible(true);
         other.SetEnabled(true);
         other.SetFocus();
         other.SetVisible(visible);
         other.SetEnabled(enabled);
         edit->SetFocus();
+        focusing_ = false;
         return;
     }
 }

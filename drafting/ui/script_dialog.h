@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "script/runtime_services.h"
 #include "winforms/forms.h"
@@ -104,7 +105,11 @@ public:
     void ControlEvent(int childIndex);
     void FormDeactivate();
 
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
+    static constexpr UINT kLeaveMessage = WM_APP + 79;
     static size_t Slot(int k) { return static_cast<size_t>(k - 1); }
     void Build();
     template <typename T>
@@ -116,9 +121,7 @@ private:
     void FormPaint();
     void FocusFirst();
     void TimerTick();
-    void Run(int line) {
-        if (runLine) runLine(line);
-    }
+    void Run(int line);
 
     ScriptRuntime& runtime_;
     std::array<winforms::Bevel*, kEach> bevels_{};
@@ -139,6 +142,12 @@ private:
     bool keypadDecimal_ = false;
     bool forced_ = false;
     int lastButton_ = 0;
+    // The lines events asked for while a line of the dialog ran (the mouse-up of a button runs
+    // inside the line that leaving an edit started); they run after it, in order.
+    static constexpr size_t kMaxPending = 8;
+    std::vector<int> pending_;
+    bool runningLine_ = false;
+    bool focusing_ = false;
 };
 
 }  // namespace linework

@@ -75,6 +75,11 @@ protected:
         for (const std::string& command : CommandWords(text)) {
             if (kComing.contains(command) && !form->Engine().KnowsCommand(command)) return command;
         }
+        // The pick lists "dlg" opens come with the picker form, after the dialog's own words:
+        // remove this when they are in.
+        for (const char* pickList : {"dlg layer", "dlg color;", "dlg width", "dlg sline", "dlg tline"}) {
+            if (text.find(pickList) != std::string::npos) return pickList;
+        }
         return {};
     }
 

@@ -400,6 +400,44 @@ TEST_F(ScriptDialogTest, ABuiltDialogLooksAsDesigned) {
     EXPECT_TRUE(h.expectImage(h.windowImage(scriptDialog->Handle(), false), "script_dialog"));
 }
 
+// In event mode the dialog stays while its lines run, and a line reads what the user typed. The
+// button pressed to leave the edit runs its line after the edit's; edit 1, focused for a moment
+// when the dialog shows, runs none.
+TEST_F(ScriptDialogTest, AnEventModeLineReadsTheDialogWhileItStays) {
+    std::string lines;
+    for (int n = 1; n <= 48; ++n) lines += n == 32 ? "Z = 1; stop\r\n" : n == 33 ? "Y = 1; stop\r\n" : "stop\r\n";
+    lines += "dlg 3 2 get V V V V V V 40$; dlg status A B; stop\r\n";  // line 49: button 2
+    WriteFile("DLG.LKM", lines);
+    Start();
+    Run("dlg 8 1 set -1 300 80 240 120 \"Jméno\"\r\ndlg 3 2 set 1 10 10 150 22 1 \"\"\r\n"
+        "dlg 4 2 set 1 10 60 80 25 1 0 \"Použít\"\r\ndlg int 1\r\ndlg show");
+    h.pump();
+    ASSERT_EQ(h.focus(), scriptDialog->EditAt(2).Handle());
+    h.type(u8"Dveře");
+    ClickOn(scriptDialog->ButtonAt(2));
+    EXPECT_EQ(Line(40), "Dve\xF8" "e") << "typed, in Windows-1250";
+    EXPECT_EQ(Letter('A'), 1) << "still open";
+    EXPECT_EQ(Letter('B'), 2);
+    EXPECT_TRUE(scriptDialog->Visible());
+    EXPECT_EQ(Letter('Y'), 1) << "edit 2 left";
+    EXPECT_EQ(Letter('Z'), 0) << "edit 1 was never the user's";
+}
+
+// The words of "dlg" it does not know go to the handler that had the word before.
+TEST_F(ScriptDialogTest, UnknownWordsGoToTheEarlierDlgHandler) {
+    std::string seen;
+    Start(nullptr, [&seen](MainForm& made) {
+        made.Engine().AddCommand("dlg", [&seen](ScriptEngine& engine) {
+            seen += std::string(engine.Words()[1].text) + ";";
+            return ScriptEngine::CommandResult::Next;
+        });
+    });
+    Run("dlg layer\r\ndlg 2 1 set 1 -1 -1 -1 -1 \"x\"\r\ndlg tline");
+    EXPECT_EQ(Error(), "");
+    EXPECT_EQ(seen, "layer;tline;");
+    EXPECT_EQ(scriptDialog->LabelAt(1).Caption(), "x");
+}
+
 // The system dialog: the first edit has the focus when it shows (after the second had it for a
 // moment) and Enter moves on to the second edit.
 TEST_F(ScriptDialogTest, TheSystemDialogFocusesEdit1AndEnterMovesToEdit2) {

@@ -75,6 +75,10 @@ TEST_F(ScriptDialogTest, ButtonOutsideEventModeClosesTheDialogAndRunsNoLine) {
     StartWithLines();
     ShowWithButton3(false);
     ASSERT_TRUE(scriptDialog->Visible());
+    scriptDialog->CheckBoxAt(1).SetVisible(true);
+    ClickOn(scriptDialog->CheckBoxAt(1));
+    EXPECT_TRUE(scriptDialog->Visible()) << "only a button closes";
+    EXPECT_EQ(scriptDialog->LastButton(), 0);
     ClickOn(scriptDialog->ButtonAt(3));
     EXPECT_FALSE(scriptDialog->Visible());
     EXPECT_EQ(scriptDialog->LastButton(), 3);
@@ -86,13 +90,18 @@ TEST_F(ScriptDialogTest, ButtonOutsideEventModeClosesTheDialogAndRunsNoLine) {
 TEST_F(ScriptDialogTest, TheCloseBoxInEventModeRunsLine1AndEndsEventMode) {
     StartWithLines();
     ShowWithButton3(true);
-    ClickOn(scriptDialog->ButtonAt(3));
+    SendMessageA(scriptDialog->Handle(), WM_CLOSE, 0, 0);  // no button pressed yet
+    h.pump();
+    EXPECT_EQ(LastLine(), 1);
     ASSERT_EQ(Runs(), 1);
+    ShowWithButton3(true);
+    ClickOn(scriptDialog->ButtonAt(3));
+    ASSERT_EQ(Runs(), 2);
     SendMessageA(scriptDialog->Handle(), WM_CLOSE, 0, 0);
     h.pump();
     EXPECT_FALSE(scriptDialog->Visible());
     EXPECT_EQ(LastLine(), 1);
-    EXPECT_EQ(Runs(), 2);
+    EXPECT_EQ(Runs(), 3);
     EXPECT_EQ(scriptDialog->LastButton(), 0);
     EXPECT_FALSE(scriptDialog->EventMode());
     EXPECT_EQ(form->Engine().runtime.Dialog().result, 3) << "the button pressed last";

@@ -75,8 +75,10 @@ TEST_F(ScriptDialogTest, ButtonOutsideEventModeClosesTheDialogAndRunsNoLine) {
     StartWithLines();
     ShowWithButton3(false);
     ASSERT_TRUE(scriptDialog->Visible());
+    scriptDialog->CheckBoxAt(1).SetBounds(20, 60, 90, 18);
     scriptDialog->CheckBoxAt(1).SetVisible(true);
     ClickOn(scriptDialog->CheckBoxAt(1));
+    EXPECT_TRUE(scriptDialog->CheckBoxAt(1).Checked());
     EXPECT_TRUE(scriptDialog->Visible()) << "only a button closes";
     EXPECT_EQ(scriptDialog->LastButton(), 0);
     ClickOn(scriptDialog->ButtonAt(3));

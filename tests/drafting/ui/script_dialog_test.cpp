@@ -81,10 +81,11 @@ TEST_F(ScriptDialogTest, ButtonOutsideEventModeClosesTheDialogAndRunsNoLine) {
     EXPECT_TRUE(scriptDialog->CheckBoxAt(1).Checked());
     EXPECT_TRUE(scriptDialog->Visible()) << "only a button closes";
     EXPECT_EQ(scriptDialog->LastButton(), 0);
+    EXPECT_EQ(LastLine(), 64) << "another control runs its line";
     ClickOn(scriptDialog->ButtonAt(3));
     EXPECT_FALSE(scriptDialog->Visible());
     EXPECT_EQ(scriptDialog->LastButton(), 3);
-    EXPECT_EQ(Runs(), 0) << "neither line 50 nor the close's line 1";
+    EXPECT_EQ(Runs(), 1) << "neither line 50 nor the close's line 1";
     EXPECT_EQ(form->Engine().runtime.Dialog().result, 3);
     EXPECT_FALSE(form->Engine().runtime.Dialog().open);
 }

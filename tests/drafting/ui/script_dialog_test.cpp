@@ -380,7 +380,9 @@ TEST_F(ScriptDialogTest, NullHidesEverythingAndRestoresTheDialog) {
 
 TEST_F(ScriptDialogTest, FntSetsStyleSizeAndColourFromTheTable) {
     Start();
-    const COLORREF entry4 = static_cast<COLORREF>(form->Engine().image.Integer(23 + 4)) & 0xFFFFFF;
+    form->Engine().image.SetInteger(23 + 4, RGB(10, 20, 30));
+    form->Engine().image.SetInteger(23 + 256, RGB(200, 100, 50));  // past the table: never a colour
+    const COLORREF entry4 = RGB(10, 20, 30);
     Run("dlg fnt 3 12 4");
     EXPECT_EQ(scriptDialog->LabelAt(1).GetFont().Style(), 3);
     EXPECT_EQ(scriptDialog->LabelAt(1).GetFont().Size(), 12);

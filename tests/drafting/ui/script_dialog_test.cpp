@@ -437,6 +437,23 @@ TEST_F(ScriptDialogTest, AnEventModeLineReadsTheDialogWhileItStays) {
     EXPECT_EQ(Letter('Z'), 0) << "edit 1 was never the user's";
 }
 
+// A line that draws repaints the main form; the dialog keeps the focus the user gave it.
+TEST_F(ScriptDialogTest, ALineThatDrawsLeavesTheFocusInTheDialog) {
+    std::string lines;
+    for (int n = 1; n <= 48; ++n) lines += "stop\r\n";
+    lines += "line 0 0 100 100; redraw; stop\r\n";  // button 2
+    WriteFile("DLG.LKM", lines);
+    Start();
+    Run("dlg 8 1 set -1 300 80 240 120\r\ndlg 4 2 set 1 10 60 80 25 1 0 \"Kreslit\"\r\ndlg int 1\r\ndlg show");
+    h.pump();
+    ClickOn(scriptDialog->ButtonAt(2));
+    h.advance(100);
+    h.pump();
+    EXPECT_EQ(form->Engine().LastError(), "");
+    EXPECT_EQ(h.activeWindow(), scriptDialog->Handle());
+    EXPECT_EQ(h.focus(), scriptDialog->ButtonAt(2).Handle());
+}
+
 // The words of "dlg" it does not know go to the handler that had the word before.
 TEST_F(ScriptDialogTest, UnknownWordsGoToTheEarlierDlgHandler) {
     std::string seen;

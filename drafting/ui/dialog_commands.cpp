@@ -29,6 +29,9 @@
 //                                negative, size in points when not negative, colour table entry
 //                                when below 256; "null" first restores the font as made
 //     dlg bmp X Y "file"         the background picture at (X, Y) (status word 2 when it does not load)
+//     dlg color ENTRY get TARGET / set RGB   entry 0..255 of the colour table (0 the background),
+//                                RGB 0..16777215 as the system variables take it; "dlg color" alone
+//                                is the colour pick list
 #include "ui/dialog_commands.h"
 
 #include <optional>
@@ -138,6 +141,7 @@ private:
     Result Status();
     Result Font();
     Result Picture();
+    Result ColourEntry();
 
     ScriptEngine& engine_;
     DialogCommandSetup& setup_;
@@ -160,6 +164,7 @@ Result DialogWords::Run() {
     if (word == "status") return Status();
     if (word == "fnt") return Font();
     if (word == "bmp") return Picture();
+    if (word == "color" && words.LastIndex() >= 2) return ColourEntry();
     if (word == "close") {
         dialog_.ForceClose();
         return Result::Next;
@@ -487,6 +492,24 @@ Result DialogWords::Picture() {
     const int x = static_cast<int>(std::max(-1e6, std::min(words[2].value, 1e6)));
     const int y = static_cast<int>(std::max(-1e6, std::min(words[3].value, 1e6)));
     engine_.runtime.SetStatusWord(dialog_.LoadPicture(x, y, path) ? 0 : 2);
+    return Result::Next;
+}
+
+Result DialogWords::ColourEntry() {
+    const WordTable& words = engine_.Words();
+    const double entry = words[2].value;
+    if (!words[2].hasValue || !(entry >= 0 && entry <= 255)) return Stop(engine_, "Invalid colour entry");
+    const int32_t element = sysvar::kBackground + static_cast<int32_t>(entry);
+    const std::string_view verb = words[3].text;
+    if (verb == "get") {
+        if (words.LastIndex() >= 4 && !engine_.StoreTarget(4, engine_.image.Integer(element)) && engine_.Failed())
+            return Result::StopRun;
+        return Result::Next;
+    }
+    if (verb != "set") return Stop(engine_, "dlg color: get or set expected");
+    const double rgb = words[4].value;
+    if (!words[4].hasValue || !(rgb >= 0 && rgb <= 0xFFFFFF)) return Stop(engine_, "Value out of range");
+    engine_.systemVariables.Write(SystemVariableImage::kFirstIntegerNumber + element, rgb);
     return Result::Next;
 }
 

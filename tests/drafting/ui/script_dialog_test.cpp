@@ -397,6 +397,29 @@ TEST_F(ScriptDialogTest, FntSetsStyleSizeAndColourFromTheTable) {
     EXPECT_EQ(scriptDialog->GetFont().Style(), 0);
 }
 
+// The colour table's entries as the system variables keep them: entry 0 the background.
+TEST_F(ScriptDialogTest, ColourEntriesGiveBackWhatWasSetWithinTheirRanges) {
+    Start();
+    Run("dlg color 7 set 123456\r\ndlg color 7 get A\r\ndlg color 255 set 16777215\r\ndlg color 255 get B");
+    EXPECT_EQ(Error(), "");
+    EXPECT_EQ(Letter('A'), 123456);
+    EXPECT_EQ(Letter('B'), 16777215);
+    EXPECT_EQ(form->Engine().image.Integer(23 + 7), 123456);
+    struct Case {
+        const char* line;
+        bool refused;
+    };
+    const Case cases[] = {{"dlg color -1 get A", true},      {"dlg color 0 get A", false},
+                          {"dlg color 255 get A", false},    {"dlg color 256 get A", true},
+                          {"dlg color 3 set -1", true},      {"dlg color 3 set 0", false},
+                          {"dlg color 3 set 16777216", true}, {"dlg color 3 put 1", true}};
+    for (const Case& c : cases) {
+        if (c.refused) AnswerBox(1);
+        Run(c.line);
+        EXPECT_EQ(!Error().empty(), c.refused) << c.line << ": " << Error();
+    }
+}
+
 // A dialog as a script builds it, with a picture behind its controls.
 TEST_F(ScriptDialogTest, ABuiltDialogLooksAsDesigned) {
     CopyKit();
@@ -463,9 +486,9 @@ TEST_F(ScriptDialogTest, UnknownWordsGoToTheEarlierDlgHandler) {
             return ScriptEngine::CommandResult::Next;
         });
     });
-    Run("dlg layer\r\ndlg 2 1 set 1 -1 -1 -1 -1 \"x\"\r\ndlg tline");
+    Run("dlg layer\r\ndlg 2 1 set 1 -1 -1 -1 -1 \"x\"\r\ndlg tline\r\ndlg color\r\ndlg color 5 get A");
     EXPECT_EQ(Error(), "");
-    EXPECT_EQ(seen, "layer;tline;");
+    EXPECT_EQ(seen, "layer;tline;color;") << "the colour table's entries are the dialog's own";
     EXPECT_EQ(scriptDialog->LabelAt(1).Caption(), "x");
 }
 

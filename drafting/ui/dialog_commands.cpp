@@ -348,6 +348,8 @@ void DialogWords::Write(int kind, int index, const GivenValues& given) {
             break;
         }
         case DialogKind::Form:
+            // A place given is where it shows, not centred.
+            if (given.Int(1) || given.Int(2)) dialog_.SetPosition(winforms::Position::Designed);
             dialog_.SetBounds(given.Int(1).value_or(dialog_.Left()), given.Int(2).value_or(dialog_.Top()),
                               dialog_.Width(), dialog_.Height());
             if (const auto width = given.Int(3)) dialog_.SetClientWidth(*width);

@@ -274,6 +274,14 @@ TEST_F(ScriptDialogTest, ShowPlacesTheDialogFromAPairOfIntegers) {
     EXPECT_EQ(Letter('C'), 44);
 }
 
+// A place the script gave the dialog is where it shows the first time, not the screen's centre.
+TEST_F(ScriptDialogTest, ThePlaceAScriptGaveIsWhereTheDialogShows) {
+    Start();
+    Run("dlg 8 1 set -1 33 44 200 100\r\ndlg int 1\r\ndlg show");
+    EXPECT_EQ(scriptDialog->Left(), 33);
+    EXPECT_EQ(scriptDialog->Top(), 44);
+}
+
 TEST_F(ScriptDialogTest, MshowCaptionsFromStoreLinesAndHidesOnEmptyOnes) {
     Start();
     Run("30$ = \"První\"\r\n31$ = \"\"\r\n32$ = \"Třetí\"\r\ndlg mshow 5 30 3");

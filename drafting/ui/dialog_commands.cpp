@@ -11,7 +11,7 @@
 //         7 radio group 1..9     ENABLED ITEM COLUMNS "caption" "items"
 //         8 the dialog, 1        (VISIBLE only read) LEFT TOP WIDTH HEIGHT of its client area "caption"
 //         9 combo box 1..16      ENABLED ITEM "items" "text"
-//       ITEM counts from 1 (0: none); "items" are separated by %%; COLUMNS 1..16. A number below
+//       ITEM counts from 1 (0: none); "items" are separated by %%; COLUMNS 1..16 (more give 16). A number below
 //       0 or above 32767 keeps what there is, and so does a word left out.
 //     dlg int ON                 event mode on (not 0) or off
 //     dlg focus KIND INDEX       the focus to an edit, button, check box, radio button, radio
@@ -46,8 +46,6 @@ namespace linework {
 namespace {
 
 using Result = ScriptEngine::CommandResult;
-
-constexpr int kMaxColumns = 16;
 
 Result Stop(ScriptEngine& engine, std::string_view why) {
     engine.Fail(why);
@@ -345,8 +343,7 @@ void DialogWords::Write(int kind, int index, const GivenValues& given) {
             winforms::RadioGroup& group = dialog_.RadioGroupAt(index);
             WriteBounds(group, given);
             if (const auto on = given.Flag(5)) group.SetEnabled(*on);
-            if (const auto columns = given.Int(7); columns && *columns >= 1 && *columns <= kMaxColumns)
-                group.SetColumns(*columns);
+            if (const auto columns = given.Int(7); columns && *columns >= 1) group.SetColumns(*columns);
             if (given.texts[0]) group.SetCaption(*given.texts[0]);
             if (given.texts[1]) group.SetItems(SplitItems(*given.texts[1]));
             if (const auto item = given.Int(6); item && *item <= int(group.Count())) group.SetItemIndex(*item - 1);

@@ -224,9 +224,9 @@ TEST_F(ScriptDialogTest, NegativeNumbersAndWordsLeftOutKeep) {
     EXPECT_EQ(Letter('B'), 32767);
     EXPECT_EQ(Letter('D'), 90) << "past the window coordinates keeps";
     Run("dlg 7 1 set -1 -1 -1 -1 -1 -1 -1 16\r\ndlg 7 1 set -1 -1 -1 -1 -1 -1 -1 17\r\ndlg 7 1 get A B C D E F G H");
-    EXPECT_EQ(Letter('H'), 16) << "columns 1..16";
+    EXPECT_EQ(Letter('H'), 16) << "columns 1..16, more give 16";
     Run("dlg 7 1 set -1 -1 -1 -1 -1 -1 -1 0\r\ndlg 7 1 get A B C D E F G H");
-    EXPECT_EQ(Letter('H'), 16);
+    EXPECT_EQ(Letter('H'), 16) << "0 keeps";
     Run("dlg 9 1 set 1 -1 -1 -1 -1 1 2 \"p%%q\"\r\ndlg 9 1 set 1 -1 -1 -1 -1 1 0\r\ndlg 9 1 get A B C D E F G");
     EXPECT_EQ(Letter('G'), 0) << "item 0 chooses none";
     Run("dlg 9 1 set 1 -1 -1 -1 -1 1 3\r\ndlg 9 1 get A B C D E F G");

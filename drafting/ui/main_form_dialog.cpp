@@ -9,6 +9,7 @@ namespace linework {
 void MainForm::SetScriptDialog(ScriptDialog& dialog) {
     scriptDialog_ = &dialog;
     dialog.runLine = [this](int line) { RunDialogLine(line); };
+    dialog.showMouseCursor = [this] { viewHost_->ShowMouseCursor(true); };
     AddDialogCommands(*engine_, DialogCommandSetup{dialog, programFolder_, engine_->AddedCommand("dlg")});
 }
 

@@ -65,7 +65,9 @@ ScriptDialog::ScriptDialog(winforms::Component* owner, ScriptRuntime& runtime)
     OnDeactivate = [this](winforms::Component&) { FormDeactivate(); };
     OnClick = [this](winforms::Component&) { Run(kFreeAreaLine); };
     OnPaint = [this](winforms::Component&) { FormPaint(); };
-    OnMouseMove = [](winforms::Component&, winforms::ShiftState, int, int) { ShowCursor(TRUE); };
+    OnMouseMove = [this](winforms::Component&, winforms::ShiftState, int, int) {
+        if (showMouseCursor) showMouseCursor();
+    };
     runtime_.dialogCloser = [this] { ForceClose(); };
 }
 

@@ -63,8 +63,8 @@ public:
 
     // Runs line n of DLG.LKM (the main form does it, and only while no script runs).
     std::function<void(int line)> runLine;
-    // The RGB of colour table entry 0..255.
-    std::function<COLORREF(int entry)> colourOf;
+    // Shows the mouse cursor where the drawing had hidden it.
+    std::function<void()> showMouseCursor;
 
     winforms::Bevel& BevelAt(int k) { return *bevels_.at(Slot(k)); }
     winforms::Label& LabelAt(int k) { return *labels_.at(Slot(k)); }

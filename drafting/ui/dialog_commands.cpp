@@ -135,7 +135,6 @@ private:
     Result Set(int kind, int index);
     ControlValues Read(int kind, int index);
     void Write(int kind, int index, const GivenValues& given);
-    void WriteBounds(winforms::Control& control, const GivenValues& given);
     Result EventMode();
     Result Focus();
     Result MultiShow();
@@ -223,153 +222,139 @@ Result DialogWords::Set(int kind, int index) {
 
 double Flag(bool on) { return on ? 1.0 : 0.0; }
 
-std::vector<double> Common(const winforms::Control& control) {
-    return {Flag(control.Visible()), double(control.Left()), double(control.Top()), double(control.Width()),
-            double(control.Height())};
-}
-
-ControlValues DialogWords::Read(int kind, int index) {
-    ControlValues out;
-    auto withCommon = [&out](const winforms::Control& control, std::initializer_list<double> more) {
-        out.numbers = Common(control);
-        out.numbers.insert(out.numbers.end(), more);
-    };
-    switch (static_cast<DialogKind>(kind)) {
-        case DialogKind::Bevel: {
-            const winforms::Bevel& bevel = dialog_.BevelAt(index);
-            withCommon(bevel, {double(bevel.Shape()), double(bevel.Style())});
-            break;
-        }
-        case DialogKind::Label:
-            withCommon(dialog_.LabelAt(index), {});
-            out.texts = {dialog_.LabelAt(index).Caption()};
-            break;
-        case DialogKind::Edit:
-            withCommon(dialog_.EditAt(index), {Flag(dialog_.EditAt(index).Enabled())});
-            out.texts = {dialog_.EditAt(index).Text()};
-            break;
-        case DialogKind::Button: {
-            const winforms::Button& button = dialog_.ButtonAt(index);
-            withCommon(button, {Flag(button.Enabled()), Flag(button.Default())});
-            out.texts = {button.Caption()};
-            break;
-        }
-        case DialogKind::CheckBox: {
-            const winforms::CheckBox& box = dialog_.CheckBoxAt(index);
-            withCommon(box, {Flag(box.Enabled()), Flag(box.Checked())});
-            out.texts = {box.Caption()};
-            break;
-        }
-        case DialogKind::RadioButton: {
-            const winforms::RadioButton& radio = dialog_.RadioButtonAt(index);
-            withCommon(radio, {Flag(radio.Enabled()), Flag(radio.Checked())});
-            out.texts = {radio.Caption()};
-            break;
-        }
-        case DialogKind::RadioGroup: {
-            const winforms::RadioGroup& group = dialog_.RadioGroupAt(index);
-            std::string items;
-            for (size_t i = 0; i < group.Count(); ++i) items += (i ? "%%" : "") + group.Buttons(i).Caption();
-            withCommon(group, {Flag(group.Enabled()), double(group.ItemIndex() + 1), double(group.Columns())});
-            out.texts = {group.Caption(), items};
-            break;
-        }
-        case DialogKind::Form:
-            out.numbers = {Flag(dialog_.Visible()), double(dialog_.Left()), double(dialog_.Top()),
-                           double(dialog_.ClientWidth()), double(dialog_.ClientHeight())};
-            out.texts = {dialog_.Caption()};
-            break;
-        case DialogKind::ComboBox: {
-            const winforms::ComboBox& combo = dialog_.ComboBoxAt(index);
-            withCommon(combo, {Flag(combo.Enabled()), double(combo.ItemIndex() + 1)});
-            out.texts = {JoinItems(combo), combo.Text()};
-            break;
-        }
-    }
+// What "get" gives of each kind: visible, left, top, width, height, then the kind's own.
+ControlValues Common(const winforms::Control& control, std::initializer_list<double> more,
+                     std::vector<std::string> texts) {
+    ControlValues out{{Flag(control.Visible()), double(control.Left()), double(control.Top()), double(control.Width()),
+                       double(control.Height())},
+                      std::move(texts)};
+    out.numbers.insert(out.numbers.end(), more);
     return out;
 }
 
-void DialogWords::WriteBounds(winforms::Control& control, const GivenValues& given) {
+ControlValues Values(const winforms::Bevel& bevel) {
+    return Common(bevel, {double(bevel.Shape()), double(bevel.Style())}, {});
+}
+ControlValues Values(const winforms::Label& label) { return Common(label, {}, {label.Caption()}); }
+ControlValues Values(const winforms::Edit& edit) { return Common(edit, {Flag(edit.Enabled())}, {edit.Text()}); }
+ControlValues Values(const winforms::Button& button) {
+    return Common(button, {Flag(button.Enabled()), Flag(button.Default())}, {button.Caption()});
+}
+template <typename Checkable>
+ControlValues CheckableValues(const Checkable& box) {
+    return Common(box, {Flag(box.Enabled()), Flag(box.Checked())}, {box.Caption()});
+}
+ControlValues Values(const winforms::RadioGroup& group) {
+    std::string items;
+    for (size_t i = 0; i < group.Count(); ++i) items += (i ? "%%" : "") + group.Buttons(i).Caption();
+    return Common(group, {Flag(group.Enabled()), double(group.ItemIndex() + 1), double(group.Columns())},
+                  {group.Caption(), items});
+}
+ControlValues Values(const winforms::ComboBox& combo) {
+    return Common(combo, {Flag(combo.Enabled()), double(combo.ItemIndex() + 1)}, {JoinItems(combo), combo.Text()});
+}
+ControlValues Values(const ScriptDialog& dialog) {
+    return {{Flag(dialog.Visible()), double(dialog.Left()), double(dialog.Top()), double(dialog.ClientWidth()),
+             double(dialog.ClientHeight())},
+            {dialog.Caption()}};
+}
+
+ControlValues DialogWords::Read(int kind, int index) {
+    switch (static_cast<DialogKind>(kind)) {
+        case DialogKind::Bevel: return Values(dialog_.BevelAt(index));
+        case DialogKind::Label: return Values(dialog_.LabelAt(index));
+        case DialogKind::Edit: return Values(dialog_.EditAt(index));
+        case DialogKind::Button: return Values(dialog_.ButtonAt(index));
+        case DialogKind::CheckBox: return CheckableValues(dialog_.CheckBoxAt(index));
+        case DialogKind::RadioButton: return CheckableValues(dialog_.RadioButtonAt(index));
+        case DialogKind::RadioGroup: return Values(dialog_.RadioGroupAt(index));
+        case DialogKind::Form: return Values(dialog_);
+        case DialogKind::ComboBox: return Values(dialog_.ComboBoxAt(index));
+    }
+    return {};
+}
+
+// What "set" changes of each kind.
+void ApplyBounds(winforms::Control& control, const GivenValues& given) {
     if (const auto visible = given.Flag(0)) control.SetVisible(*visible);
     control.SetBounds(given.Int(1).value_or(control.Left()), given.Int(2).value_or(control.Top()),
                       given.Int(3).value_or(control.Width()), given.Int(4).value_or(control.Height()));
 }
 
+void Apply(winforms::Bevel& bevel, const GivenValues& given) {
+    if (const auto shape = given.Int(5); shape && *shape <= int(winforms::BevelShape::Spacer))
+        bevel.SetShape(static_cast<winforms::BevelShape>(*shape));
+    if (const auto style = given.Int(6); style && *style <= 1) bevel.SetStyle(static_cast<winforms::BevelStyle>(*style));
+}
+void Apply(winforms::Label& label, const GivenValues& given) {
+    if (given.texts[0]) label.SetCaption(*given.texts[0]);
+}
+void Apply(winforms::Edit& edit, const GivenValues& given) {
+    if (const auto on = given.Flag(5)) edit.SetEnabled(*on);
+    if (given.texts[0]) edit.SetText(*given.texts[0]);
+}
+void Apply(winforms::Button& button, const GivenValues& given) {
+    if (const auto on = given.Flag(5)) button.SetEnabled(*on);
+    if (const auto on = given.Flag(6)) button.SetDefault(*on);
+    if (given.texts[0]) button.SetCaption(*given.texts[0]);
+}
 template <typename Checkable>
-void WriteCheckable(Checkable& control, const GivenValues& given) {
+void ApplyCheckable(Checkable& control, const GivenValues& given) {
     if (const auto on = given.Flag(5)) control.SetEnabled(*on);
     if (const auto on = given.Flag(6)) control.SetChecked(*on);
     if (given.texts[0]) control.SetCaption(*given.texts[0]);
 }
+// The items first, so that the item chosen is one of them.
+void Apply(winforms::RadioGroup& group, const GivenValues& given) {
+    if (const auto on = given.Flag(5)) group.SetEnabled(*on);
+    if (const auto columns = given.Int(7); columns && *columns >= 1) group.SetColumns(*columns);
+    if (given.texts[0]) group.SetCaption(*given.texts[0]);
+    if (given.texts[1]) group.SetItems(SplitItems(*given.texts[1]));
+    if (const auto item = given.Int(6); item && *item <= int(group.Count())) group.SetItemIndex(*item - 1);
+}
+// The items, then the text, then the item chosen, which gives the text its own.
+void Apply(winforms::ComboBox& combo, const GivenValues& given) {
+    if (const auto on = given.Flag(5)) combo.SetEnabled(*on);
+    if (given.texts[0]) {
+        combo.Clear();
+        for (const std::string& item : SplitItems(*given.texts[0])) combo.Add(item);
+    }
+    if (given.texts[1]) combo.SetText(*given.texts[1]);
+    if (const auto item = given.Int(6); item && *item <= int(combo.Count())) combo.SetItemIndex(*item - 1);
+}
+// The place (a place given is where it shows, not centred), the size of the inside, the caption.
+void Apply(ScriptDialog& dialog, const GivenValues& given) {
+    if (given.Int(1) || given.Int(2)) dialog.SetPosition(winforms::Position::Designed);
+    dialog.SetBounds(given.Int(1).value_or(dialog.Left()), given.Int(2).value_or(dialog.Top()), dialog.Width(),
+                     dialog.Height());
+    if (const auto width = given.Int(3)) dialog.SetClientWidth(*width);
+    if (const auto height = given.Int(4)) dialog.SetClientHeight(*height);
+    if (given.texts[0]) dialog.SetCaption(*given.texts[0]);
+}
+
+template <typename Kind>
+void ApplyWithBounds(Kind& control, const GivenValues& given) {
+    ApplyBounds(control, given);
+    Apply(control, given);
+}
 
 void DialogWords::Write(int kind, int index, const GivenValues& given) {
     switch (static_cast<DialogKind>(kind)) {
-        case DialogKind::Bevel: {
-            winforms::Bevel& bevel = dialog_.BevelAt(index);
-            WriteBounds(bevel, given);
-            if (const auto shape = given.Int(5); shape && *shape <= int(winforms::BevelShape::Spacer))
-                bevel.SetShape(static_cast<winforms::BevelShape>(*shape));
-            if (const auto style = given.Int(6); style && *style <= 1) bevel.SetStyle(static_cast<winforms::BevelStyle>(*style));
-            break;
-        }
-        case DialogKind::Label:
-            WriteBounds(dialog_.LabelAt(index), given);
-            if (given.texts[0]) dialog_.LabelAt(index).SetCaption(*given.texts[0]);
-            break;
-        case DialogKind::Edit: {
-            winforms::Edit& edit = dialog_.EditAt(index);
-            WriteBounds(edit, given);
-            if (const auto on = given.Flag(5)) edit.SetEnabled(*on);
-            if (given.texts[0]) edit.SetText(*given.texts[0]);
-            break;
-        }
-        case DialogKind::Button: {
-            winforms::Button& button = dialog_.ButtonAt(index);
-            WriteBounds(button, given);
-            if (const auto on = given.Flag(5)) button.SetEnabled(*on);
-            if (const auto on = given.Flag(6)) button.SetDefault(*on);
-            if (given.texts[0]) button.SetCaption(*given.texts[0]);
-            break;
-        }
+        case DialogKind::Bevel: ApplyWithBounds(dialog_.BevelAt(index), given); break;
+        case DialogKind::Label: ApplyWithBounds(dialog_.LabelAt(index), given); break;
+        case DialogKind::Edit: ApplyWithBounds(dialog_.EditAt(index), given); break;
+        case DialogKind::Button: ApplyWithBounds(dialog_.ButtonAt(index), given); break;
         case DialogKind::CheckBox:
-            WriteBounds(dialog_.CheckBoxAt(index), given);
-            WriteCheckable(dialog_.CheckBoxAt(index), given);
+            ApplyBounds(dialog_.CheckBoxAt(index), given);
+            ApplyCheckable(dialog_.CheckBoxAt(index), given);
             break;
         case DialogKind::RadioButton:
-            WriteBounds(dialog_.RadioButtonAt(index), given);
-            WriteCheckable(dialog_.RadioButtonAt(index), given);
+            ApplyBounds(dialog_.RadioButtonAt(index), given);
+            ApplyCheckable(dialog_.RadioButtonAt(index), given);
             break;
-        case DialogKind::RadioGroup: {
-            winforms::RadioGroup& group = dialog_.RadioGroupAt(index);
-            WriteBounds(group, given);
-            if (const auto on = given.Flag(5)) group.SetEnabled(*on);
-            if (const auto columns = given.Int(7); columns && *columns >= 1) group.SetColumns(*columns);
-            if (given.texts[0]) group.SetCaption(*given.texts[0]);
-            if (given.texts[1]) group.SetItems(SplitItems(*given.texts[1]));
-            if (const auto item = given.Int(6); item && *item <= int(group.Count())) group.SetItemIndex(*item - 1);
-            break;
-        }
-        case DialogKind::Form:
-            // A place given is where it shows, not centred.
-            if (given.Int(1) || given.Int(2)) dialog_.SetPosition(winforms::Position::Designed);
-            dialog_.SetBounds(given.Int(1).value_or(dialog_.Left()), given.Int(2).value_or(dialog_.Top()),
-                              dialog_.Width(), dialog_.Height());
-            if (const auto width = given.Int(3)) dialog_.SetClientWidth(*width);
-            if (const auto height = given.Int(4)) dialog_.SetClientHeight(*height);
-            if (given.texts[0]) dialog_.SetCaption(*given.texts[0]);
-            break;
-        case DialogKind::ComboBox: {
-            winforms::ComboBox& combo = dialog_.ComboBoxAt(index);
-            WriteBounds(combo, given);
-            if (const auto on = given.Flag(5)) combo.SetEnabled(*on);
-            if (given.texts[0]) {
-                combo.Clear();
-                for (const std::string& item : SplitItems(*given.texts[0])) combo.Add(item);
-            }
-            if (given.texts[1]) combo.SetText(*given.texts[1]);
-            if (const auto item = given.Int(6); item && *item <= int(combo.Count())) combo.SetItemIndex(*item - 1);
-            break;
-        }
+        case DialogKind::RadioGroup: ApplyWithBounds(dialog_.RadioGroupAt(index), given); break;
+        case DialogKind::Form: Apply(dialog_, given); break;
+        case DialogKind::ComboBox: ApplyWithBounds(dialog_.ComboBoxAt(index), given); break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/main_form_fixture.h"
+#include "winplat/cp1250.h"
 
 namespace linework {
 namespace {
@@ -26,8 +27,11 @@ struct ScriptDialogTest : MainFormTest {
         WriteDialogLines();
         Start();
     }
+    // The script written here in UTF-8 runs as the program's files hold it, in Windows-1250.
     void Run(const std::string& lines) {
-        WriteFile("T.LKP", lines + "\r\nstop\r\n");
+        bool exact = true;
+        WriteFile("T.LKP", winplat::cp1250::fromUtf8(lines + "\r\nstop\r\n", &exact));
+        ASSERT_TRUE(exact) << lines;
         ASSERT_TRUE(form->RunScriptFile("T"));
     }
     // Runs a script that must be refused; the error box it shows is answered.
@@ -36,7 +40,8 @@ struct ScriptDialogTest : MainFormTest {
         Run(lines);
     }
     double Letter(char c) { return form->Engine().variables.Letter(c); }
-    std::string Line(int n) { return form->Engine().store.GetTextLine(n); }
+    // Store line n in UTF-8.
+    std::string Line(int n) { return winplat::cp1250::toUtf8(form->Engine().store.GetTextLine(n)); }
     std::string Error() { return form->Engine().LastError(); }
     int Runs() { return static_cast<int>(Letter('N')); }
     int LastLine() { return static_cast<int>(Letter('L')); }
@@ -292,10 +297,10 @@ TEST_F(ScriptDialogTest, ThePlaceAScriptGaveIsWhereTheDialogShows) {
 TEST_F(ScriptDialogTest, MshowCaptionsFromStoreLinesAndHidesOnEmptyOnes) {
     Start();
     Run("30$ = \"První\"\r\n31$ = \"\"\r\n32$ = \"Třetí\"\r\ndlg mshow 5 30 3");
-    EXPECT_EQ(scriptDialog->CheckBoxAt(1).Caption(), "První");
+    EXPECT_EQ(winplat::cp1250::toUtf8(scriptDialog->CheckBoxAt(1).Caption()), "První");
     EXPECT_TRUE(scriptDialog->CheckBoxAt(1).Visible());
     EXPECT_FALSE(scriptDialog->CheckBoxAt(2).Visible());
-    EXPECT_EQ(scriptDialog->CheckBoxAt(3).Caption(), "Třetí");
+    EXPECT_EQ(winplat::cp1250::toUtf8(scriptDialog->CheckBoxAt(3).Caption()), "Třetí");
     EXPECT_TRUE(scriptDialog->CheckBoxAt(3).Visible());
     EXPECT_FALSE(scriptDialog->CheckBoxAt(4).Visible()) << "only the count given";
 }
@@ -467,7 +472,7 @@ TEST_F(ScriptDialogTest, AnEventModeLineReadsTheDialogWhileItStays) {
     ASSERT_EQ(h.focus(), scriptDialog->EditAt(2).Handle());
     h.type(u8"Dveře");
     ClickOn(scriptDialog->ButtonAt(2));
-    EXPECT_EQ(Line(40), "Dve\xF8" "e") << "typed, in Windows-1250";
+    EXPECT_EQ(form->Engine().store.GetTextLine(40), "Dve\xF8" "e") << "typed, in Windows-1250";
     EXPECT_EQ(Letter('A'), 1) << "still open";
     EXPECT_EQ(Letter('B'), 2);
     EXPECT_TRUE(scriptDialog->Visible());

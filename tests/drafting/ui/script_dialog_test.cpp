@@ -161,6 +161,31 @@ TEST_F(ScriptDialogTest, AClickOnTheFreeAreaRunsLine3) {
     EXPECT_EQ(Runs(), 1);
 }
 
+// A radio group's item clicked runs the group's line; leaving a combo box runs its line, then the
+// button that took the focus runs its own.
+TEST_F(ScriptDialogTest, ARadioGroupAndAComboBoxLeftRunTheirLines) {
+    std::string lines;
+    for (int n = 1; n <= 120; ++n) {
+        lines += n == 96 ? "G = G + 1; stop\r\n" : n == 105 ? "C = C + 1; K = N; N = N + 1; stop\r\n"
+               : n == 48 ? "B = N; N = N + 1; stop\r\n" : "stop\r\n";
+    }
+    WriteFile("DLG.LKM", lines);
+    Start();
+    Run("dlg 8 1 set -1 300 80 260 200\r\ndlg 7 1 set 1 10 10 200 60 1 1 1 \"Strana\" \"levá%%pravá\"\r\n"
+        "dlg 9 1 set 1 10 100 120 22 1 1 \"a%%b\"\r\ndlg 4 1 set 1 10 150 80 25 1 0 \"OK\"\r\n"
+        "dlg int 1\r\ndlg show\r\nN = 1");
+    h.pump();
+    ClickOn(scriptDialog->RadioGroupAt(1).Buttons(1));
+    EXPECT_EQ(Letter('G'), 1);
+    EXPECT_EQ(scriptDialog->RadioGroupAt(1).ItemIndex(), 1);
+    scriptDialog->ComboBoxAt(1).SetFocus();
+    h.pump();
+    ClickOn(scriptDialog->ButtonAt(1));
+    EXPECT_EQ(Letter('C'), 1) << "the combo box left";
+    EXPECT_EQ(Letter('K'), 1) << "first";
+    EXPECT_EQ(Letter('B'), 2) << "then the button";
+}
+
 // Each control runs the line of its child index; the bevels and anything past the combo boxes
 // run none.
 TEST_F(ScriptDialogTest, ControlEventsRunTheLineOfTheirChildIndex) {

@@ -229,6 +229,11 @@ void ScriptEngine::AddCommand(std::string name, CommandHandler handler) {
     addedCommands_.insert_or_assign(std::move(name), std::move(handler));
 }
 
+ScriptEngine::CommandHandler ScriptEngine::AddedCommand(std::string_view name) const {
+    const auto added = addedCommands_.find(name);
+    return added == addedCommands_.end() ? CommandHandler{} : added->second;
+}
+
 void ScriptEngine::AddNumericFunction(std::string name, NumericFunction function) {
     numericFunctions_.insert_or_assign(std::move(name), std::move(function));
 }

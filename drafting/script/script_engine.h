@@ -105,11 +105,9 @@ public:
     using StringFunction = std::function<std::optional<std::string>(ScriptEngine&)>;
     // Added names are looked up after the engine's own; adding a name again replaces its handler.
     void AddCommand(std::string name, CommandHandler handler);
-    // The handler added for a name (empty when none), for a family that extends a word.
-    CommandHandler AddedCommand(std::string_view name) const {
-        const auto found = addedCommands_.find(name);
-        return found == addedCommands_.end() ? CommandHandler() : found->second;
-    }
+    // The handler added for a command word (empty: none), so that a family adding sub-words to
+    // a word another family owns can hand the rest on.
+    CommandHandler AddedCommand(std::string_view name) const;
     // Whether a statement of that command word runs, the engine's own or an added one.
     bool KnowsCommand(std::string_view name) const {
         return FindCommand(name) != nullptr || addedCommands_.contains(name);

@@ -126,7 +126,8 @@ struct GivenValues {
 
 class DialogWords {
 public:
-    DialogWords(ScriptEngine& engine, DialogCommandSetup& setup) : engine_(engine), setup_(setup), dialog_(setup.dialog) {}
+    DialogWords(ScriptEngine& engine, DialogCommandSetup& setup, ScriptDialog& dialog)
+        : engine_(engine), setup_(setup), dialog_(dialog) {}
     Result Run();
 
 private:
@@ -506,7 +507,10 @@ Result DialogWords::ColourEntry() {
 
 void AddDialogCommands(ScriptEngine& engine, DialogCommandSetup setup) {
     engine.AddCommand("dlg", [setup = std::move(setup)](ScriptEngine& running) mutable {
-        return DialogWords(running, setup).Run();
+        ScriptDialog* dialog = setup.dialog ? setup.dialog() : nullptr;
+        if (dialog) return DialogWords(running, setup, *dialog).Run();
+        if (setup.before) return setup.before(running);
+        return Stop(running, "dlg: the script dialog is not made");
     });
 }
 

@@ -4,6 +4,7 @@
 #ifndef LINEWORK_UI_DIALOG_COMMANDS_H
 #define LINEWORK_UI_DIALOG_COMMANDS_H
 
+#include <functional>
 #include <string>
 
 #include "script/script_engine.h"
@@ -13,7 +14,7 @@ namespace linework {
 class ScriptDialog;
 
 struct DialogCommandSetup {
-    ScriptDialog& dialog;
+    std::function<ScriptDialog*()> dialog;  // null until the dialog is made
     std::string programFolder;  // Windows path ending in "\"
     ScriptEngine::CommandHandler before;  // the "dlg" handler this one extends, or empty
 };

@@ -84,6 +84,9 @@ public:
     void SetScriptDialog(ScriptDialog& dialog);
     // Runs line n of DLG.LKM, unless a script runs.
     void RunDialogLine(int line);
+    // The "dlg" words, added as the form is made (before the words that extend them); they act
+    // on the script dialog once it is handed over.
+    void ConnectDialogWords();
 
     // --- the parts other code and tests reach by their program names
     winforms::PaintBox& PaintBox1() { return *paintBox_; }

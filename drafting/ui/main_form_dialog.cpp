@@ -1,5 +1,5 @@
 // The main form's side of the script dialog: the lines of DLG.LKM its controls run, and the
-// "dlg" words, added once the program block has made the dialog.
+// "dlg" words, which act on the dialog once the program block has made it and handed it over.
 #include "ui/dialog_commands.h"
 #include "ui/main_form.h"
 #include "ui/script_dialog.h"
@@ -10,7 +10,11 @@ void MainForm::SetScriptDialog(ScriptDialog& dialog) {
     scriptDialog_ = &dialog;
     dialog.runLine = [this](int line) { RunDialogLine(line); };
     dialog.showMouseCursor = [this] { viewHost_->ShowMouseCursor(true); };
-    AddDialogCommands(*engine_, DialogCommandSetup{dialog, programFolder_, engine_->AddedCommand("dlg")});
+}
+
+void MainForm::ConnectDialogWords() {
+    AddDialogCommands(*engine_, DialogCommandSetup{[this] { return scriptDialog_; }, programFolder_,
+                                                   engine_->AddedCommand("dlg")});
 }
 
 void MainForm::RunDialogLine(int line) {

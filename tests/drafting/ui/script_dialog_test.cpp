@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ui/dialog_commands.h"
 #include "ui/main_form_fixture.h"
 #include "winplat/cp1250.h"
 
@@ -525,16 +526,29 @@ TEST_F(ScriptDialogTest, ALineThatDrawsLeavesTheFocusInTheDialog) {
 // The words of "dlg" it does not know go to the handler that had the word before.
 TEST_F(ScriptDialogTest, UnknownWordsGoToTheEarlierDlgHandler) {
     std::string seen;
-    Start(nullptr, [&seen](MainForm& made) {
-        made.Engine().AddCommand("dlg", [&seen](ScriptEngine& engine) {
-            seen += std::string(engine.Words()[1].text) + ";";
-            return ScriptEngine::CommandResult::Next;
-        });
-    });
+    Start();
+    const ScriptEngine::CommandHandler earlier = [&seen](ScriptEngine& engine) {
+        seen += std::string(engine.Words()[1].text) + ";";
+        return ScriptEngine::CommandResult::Next;
+    };
+    AddDialogCommands(form->Engine(), {[this] { return scriptDialog; }, form->ProgramFolder(), earlier});
     Run("dlg layer\r\ndlg 2 1 set 1 -1 -1 -1 -1 \"x\"\r\ndlg tline\r\ndlg color\r\ndlg color 5 get A");
     EXPECT_EQ(Error(), "");
     EXPECT_EQ(seen, "layer;tline;color;") << "the colour table's entries are the dialog's own";
     EXPECT_EQ(scriptDialog->LabelAt(1).Caption(), "x");
+}
+
+// The words are there before the dialog is handed over (the words that extend them wrap them);
+// until then they say so.
+TEST_F(ScriptDialogTest, TheWordsBeforeTheDialogIsMadeSaySo) {
+    h.pump();
+    app->SetTitle("Linework");
+    form = &app->CreateForm<MainForm>(MainFormSetup{WindowsFolder(folder.path()), nullptr});
+    form->Engine().store.SetLine(1, "dlg 2 1 get A");
+    form->Engine().store.SetLine(2, "stop");
+    form->Engine().RunProgram();
+    EXPECT_TRUE(form->Engine().LastError().starts_with("dlg: the script dialog is not made"))
+        << form->Engine().LastError();
 }
 
 // The system dialog: the first edit has the focus when it shows (after the second had it for a

@@ -62,6 +62,7 @@ bool ScriptRuntime::CloseScriptDialogOnTimeout(bool force) {
     }
     dialog_.result = -1;
     dialog_.open = false;
+    if (dialogCloser) dialogCloser();
     return true;
 }
 

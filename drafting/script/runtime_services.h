@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,8 @@ public:
     // Closes the open script dialog with result -1 when forced or when |time-out| seconds (a
     // time-out of 0 never) have passed since it opened; true when it closed it.
     bool CloseScriptDialogOnTimeout(bool force);
+    // Takes the dialog's form away when the time-out (or a forced close) closes the dialog.
+    std::function<void()> dialogCloser;
 
     // The drawing file's hidden attribute: the host has none to give or take, so only the flag
     // that says the program set it is kept and cleared.

@@ -188,6 +188,7 @@ void MainForm::FormCreate() {
     engine_->runtime.CheckIOResult();
     ApplyHints();
     FormResize();
+    ConnectDialogWords();
 }
 
 // The drawing side's messages, readout, panels and view buttons go through the form.

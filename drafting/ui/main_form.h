@@ -34,6 +34,7 @@ class FormCommandLine;
 class FormCommandSurface;
 class FormScriptServices;
 class PickerForm;
+class ScriptDialog;
 class SimpleDrafting;
 class SystemDialog;
 
@@ -86,6 +87,14 @@ public:
     void SetPickerForm(PickerForm& picker);
     // ... and the system dialog, in which the tool buttons ask for values.
     void SetSystemDialog(SystemDialog& dialog) { systemDialog_ = &dialog; }
+    // ... and the script dialog: its controls run lines of DLG.LKM, the "dlg" words act on it
+    // (main_form_dialog.cpp).
+    void SetScriptDialog(ScriptDialog& dialog);
+    // Runs line n of DLG.LKM, unless a script runs.
+    void RunDialogLine(int line);
+    // The "dlg" words, added as the form is made (before the words that extend them); they act
+    // on the script dialog once it is handed over.
+    void ConnectDialogWords();
 
     // --- the parts other code and tests reach by their program names
     winforms::PaintBox& PaintBox1() { return *paintBox_; }
@@ -300,6 +309,7 @@ private:
     std::unique_ptr<MessageBoxes> boxes_;
     PickerForm* picker_ = nullptr;
     SystemDialog* systemDialog_ = nullptr;
+    ScriptDialog* scriptDialog_ = nullptr;
     int lastAskedVariable_ = 0;
     int toolPictureSize_ = 0;  // the size the fixed buttons' pictures have (0: none)  // the system variable dialog's default number
 

@@ -5,30 +5,24 @@
 #include "ui/main_form.h"
 #include "ui/picker_form.h"
 #include "ui/program_folder.h"
+#include "ui/script_dialog.h"
 #include "ui/system_dialog.h"
 #include "winplat/host.h"
 
 namespace linework {
-
-namespace {
-winforms::Form& AuxiliaryForm(winforms::Application& application, const char* name, const char* caption) {
-    winforms::Form& form = application.CreateForm<winforms::Form>();
-    form.SetName(name);
-    form.SetCaption(caption);
-    return form;
-}
-}  // namespace
 
 LineworkForms CreateLineworkForms(winforms::Application& application, const std::string& programFolder) {
     application.SetTitle("Linework");
     LineworkForms forms;
     forms.main = &application.CreateForm<MainForm>(MainFormSetup{programFolder, nullptr});
     forms.picker = &application.CreateForm<PickerForm>();
-    forms.scriptDialog = &AuxiliaryForm(application, "Form3", "LKP dialog");
+    ScriptDialog& scriptDialog = application.CreateForm<ScriptDialog>(forms.main->Engine().runtime);
+    forms.scriptDialog = &scriptDialog;
     SystemDialog& systemDialog = application.CreateForm<SystemDialog>();
     forms.systemDialog = &systemDialog;
     forms.main->SetPickerForm(*forms.picker);
     forms.main->SetSystemDialog(systemDialog);
+    forms.main->SetScriptDialog(scriptDialog);
     return forms;
 }
 

@@ -49,6 +49,10 @@ std::string PromptLine::GetCommandEditText() const { return parts_.edit.Text(); 
 void PromptLine::FocusCommandLine() {
     // Already there: moving the focus away and back would repaint the line on every paint.
     if (!focusSwitch || parts_.edit.Focused()) return;
+    // Another of the program's forms in front (the script dialog the user types in) keeps the
+    // focus: the main form's paints must not pull it away.
+    const winforms::Form* main = parts_.edit.ParentForm();
+    if (main && !main->Active() && GetActiveWindow() != nullptr) return;
     if (parts_.bottomPanel.CanFocus()) parts_.bottomPanel.SetFocus();
     if (parts_.edit.CanFocus()) parts_.edit.SetFocus();
 }

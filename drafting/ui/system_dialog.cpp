@@ -1,5 +1,7 @@
 #include "ui/system_dialog.h"
 
+#include "drawing/text_helpers.h"
+
 namespace linework {
 namespace {
 
@@ -33,6 +35,37 @@ SystemDialog::SystemDialog(winforms::Component* owner) : winforms::Form(owner) {
     edit2_ = edit("Edit2", kEditTop2);
     edit1_->OnKeyDown = [this](winforms::Component&, WORD& key, winforms::ShiftState) { Edit1KeyDown(key); };
     edit2_->OnKeyDown = [this](winforms::Component&, WORD& key, winforms::ShiftState) { Edit2KeyDown(key); };
+    // The keypad's decimal key gives a point whatever the keyboard's layout; the note is for the
+    // character that key gives.
+    SetKeyPreview(true);
+    OnKeyDown = [this](winforms::Component&, WORD& key, winforms::ShiftState) { keypadDecimal_ = key == kKeypadDecimal; };
+    auto filter = [this](winforms::Component&, char& key) {
+        FilterEditKey(key, keypadDecimal_, false);
+        keypadDecimal_ = false;
+    };
+    edit1_->OnKeyPress = filter;
+    edit2_->OnKeyPress = filter;
+    OnShow = [this](winforms::Component&) { FormShow(); };
+}
+
+SystemDialog::~SystemDialog() {
+    OnKeyDown = nullptr;
+    OnShow = nullptr;
+    edit1_->OnKeyDown = nullptr;
+    edit2_->OnKeyDown = nullptr;
+    edit1_->OnKeyPress = nullptr;
+    edit2_->OnKeyPress = nullptr;
+}
+
+// The second edit takes the focus for a moment (shown for it), so that the first one gets a
+// fresh focus with its text selected.
+void SystemDialog::FormShow() {
+    const bool shown = edit2_->Visible();
+    edit2_->SetVisible(true);
+    edit2_->SetFocus();
+    edit2_->SetVisible(shown);
+    edit1_->SetFocus();
+    edit1_->SelectAll();
 }
 
 // Enter goes on to the second value when there is one, else accepts.
@@ -69,10 +102,6 @@ std::optional<AskedValues> SystemDialog::AskValues(const AskedValues& asked) {
     POINT cursor{0, 0};
     GetCursorPos(&cursor);
     SetBounds(cursor.x, cursor.y, kWidth, two ? kTwoValuesHeight : kOneValueHeight);
-    OnShow = [this](winforms::Component&) {
-        edit1_->SetFocus();
-        edit1_->SelectAll();
-    };
     if (ShowModal() != winforms::mrOk) return std::nullopt;
     AskedValues answered = asked;
     answered.value1 = edit1_->Text();

@@ -20,6 +20,7 @@ struct AskedValues {
 class SystemDialog : public winforms::Form {
 public:
     explicit SystemDialog(winforms::Component* owner);
+    ~SystemDialog() override;
 
     winforms::Label& Label1() { return *label1_; }
     winforms::Label& Label2() { return *label2_; }
@@ -30,6 +31,8 @@ public:
     std::optional<AskedValues> AskValues(const AskedValues& asked);
 
 private:
+    static constexpr WORD kKeypadDecimal = 110;
+    void FormShow();
     void Edit1KeyDown(WORD& key);
     void Edit2KeyDown(WORD& key);
 
@@ -37,6 +40,7 @@ private:
     winforms::Label* label2_;
     winforms::Edit* edit1_;
     winforms::Edit* edit2_;
+    bool keypadDecimal_ = false;
 };
 
 }  // namespace linework

@@ -77,6 +77,12 @@ protected:
         for (const std::string& command : CommandWords(text)) {
             if (kComing.contains(command) && !form->Engine().KnowsCommand(command)) return command;
         }
+#if !__has_include("ui/pick_list_commands.h")
+        // The pick lists "dlg" opens come with the picker form's lists, beside the dialog's words.
+        for (const char* pickList : {"dlg layer", "dlg color;", "dlg width", "dlg sline", "dlg tline"}) {
+            if (text.find(pickList) != std::string::npos) return pickList;
+        }
+#endif
         return {};
     }
 

@@ -252,5 +252,54 @@ TEST_F(LineworkScreen, TheBuiltProgramRunsATypedCommand) {
     EXPECT_GE(changed, 5) << "the typed line shows in the paint box";
 }
 
+// The start-up script of a kit that builds a dialog (Windows-1250 texts) before it ends.
+std::string StartUpWithDialog() {
+    std::ifstream in(LINEWORK_KIT_DIR "/LK.LKP", std::ios::binary);
+    const std::string kit((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string dialog =
+        "dlg 8 1 set -1 380 140 300 230 \"K\xF3ta\"\r\ndlg bmp 250 8 \"BMP\\MSG_INF.BMP\"\r\n"
+        "dlg 2 1 set 1 12 14 70 16 \"D\xE9lka:\"\r\ndlg 3 1 set 1 90 10 100 22 1 \"25.4\"\r\n"
+        "dlg 5 1 set 1 12 42 150 18 1 1 \"Se \x9Aipkami\"\r\n"
+        "dlg 9 1 set 1 12 136 120 22 1 2 \"mm%%cm%%m\" \"\"\r\n"
+        "dlg 4 1 set 1 120 200 80 25 1 1 \"OK\"\r\ndlg int 1\r\ndlg show\r\n";
+    const size_t end = kit.find("900$ = param 1");
+    return end == std::string::npos ? std::string() : kit.substr(0, end) + dialog + kit.substr(end);
+}
+
+// A dialog the start-up script builds, its edit typed into: the SDL screen shows what the
+// headless host snapshots.
+TEST_F(LineworkScreen, AScriptDialogShowsOnTheScreenAsTheHeadlessHostSnapshotsIt) {
+    if (!WINPLAT_SDL_BUILT) GTEST_SKIP() << "the SDL host is not built (libsdl2-dev was missing)";
+    REQUIRE_TOOLS("xvfb", "xvfb-run");
+    REQUIRE_TOOLS("imagemagick", "import");
+    const std::string startUp = StartUpWithDialog();
+    ASSERT_FALSE(startUp.empty()) << "the kit's LK.LKP has no parameter line";
+    winplat::test::Image before;
+    RECT box{};
+    ASSERT_NO_FATAL_FAILURE(StartWithKit(&before, &box));
+    const RECT paintBox = ScreenRect(form->PaintBox1());
+    const RECT statusBar = ScreenRect(form->StatusBar1());
+    TempFolder scratch{"linework_dialog"};
+    fs::create_directories(fs::path(scratch.path()) / "home");
+    std::ofstream(fs::path(scratch.path()) / "home" / "LK.LKP", std::ios::binary) << startUp;
+    auto input = [](const fs::path& snapshot) {
+        return "wait 6000\ntype 7\nwait 600\nsnap " + snapshot.string() + "\nwait 600000\n";
+    };
+    BothScreens screens;
+    ASSERT_NO_FATAL_FAILURE(RunOnBothHosts(scratch.path(), input, "linework_dialog", &screens));
+    // The dialog's edit (its caret blinks) and what the pointer touches are left out.
+    const RECT edit{380 + 90, 140 + 10, 380 + 90 + 140, 140 + 70};
+    const auto steady = [&](const winplat::test::Image& image) {
+        return WithoutBox(WithoutBox(WithoutBox(WithoutBox(image, box), paintBox), statusBar), edit);
+    };
+    EXPECT_TRUE(steady(screens.shown) == steady(screens.expected)) << "the SDL screen differs from the headless snapshot";
+    // The dialog is there: its picture's blue where the main form's paint box was black.
+    int blue = 0;
+    for (int y = 140; y < 200; ++y) {
+        for (int x = 600; x < 700; ++x) blue += (screens.shown.at(x, y) & 0xFF) > 0xC0 && (screens.shown.at(x, y) >> 16 & 0xFF) < 0x80;
+    }
+    EXPECT_GT(blue, 50) << "the dialog's picture shows";
+}
+
 }  // namespace
 }  // namespace linework::test

@@ -20,6 +20,7 @@
 #include "ui/picker_form.h"
 #include "ui/program.h"
 #include "ui/program_folder.h"
+#include "ui/script_dialog.h"
 #include "ui/system_dialog.h"
 #include "winforms/forms.h"
 #include "winplat/testing.h"
@@ -81,11 +82,13 @@ protected:
     MainForm* form = nullptr;
     PickerForm* picker = nullptr;
     SystemDialog* dialog = nullptr;
+    ScriptDialog* scriptDialog = nullptr;
 
     void TearDown() override {
         form = nullptr;
         picker = nullptr;
         dialog = nullptr;
+        scriptDialog = nullptr;
         app.reset();
     }
 
@@ -109,11 +112,11 @@ protected:
         form = &app->CreateForm<MainForm>(MainFormSetup{WindowsFolder(folder.path()), drafting});
         if (made) made(*form);
         picker = &app->CreateForm<PickerForm>();
-        winforms::Form& third = app->CreateForm<winforms::Form>();
-        third.SetName("Form3");
+        scriptDialog = &app->CreateForm<ScriptDialog>(form->Engine().runtime);
         dialog = &app->CreateForm<SystemDialog>();
         form->SetPickerForm(*picker);
         form->SetSystemDialog(*dialog);
+        form->SetScriptDialog(*scriptDialog);
         form->ShowForm();
         h.pump();
         h.advance(20);

@@ -383,9 +383,8 @@ TEST_F(PickerTest, DlgWordsOpenTheirPickLists) {
     AnswerBox(1);  // the error box
     Run("dlg colour");
     EXPECT_NE(form->Engine().LastError(), "") << "an unknown form without other dlg words";
-    AnswerBox(1);
     Run("dlg color 3 get A");
-    EXPECT_NE(form->Engine().LastError(), "") << "a longer color form is not a pick list";
+    EXPECT_EQ(form->Engine().LastError(), "") << "a longer color form is the colour table's entry, not a pick list";
 }
 
 TEST_F(PickerTest, OtherDlgFormsGoToTheWordsAddedBefore) {

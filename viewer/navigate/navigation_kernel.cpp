@@ -35,7 +35,7 @@ constexpr uint16_t kLinkedStart = 0xFFFF;
 // History entries keep the visited index in a byte.
 constexpr uint16_t kVisitedLimit = 0xFF;
 
-bool IsPackagePath(std::string_view path) {
+bool HasPackageExtension(std::string_view path) {
     if (path.size() < kPackageExtension.size()) return false;
     const std::string_view tail = path.substr(path.size() - kPackageExtension.size());
     return std::equal(tail.begin(), tail.end(), kPackageExtension.begin(), [](char a, char b) {
@@ -58,7 +58,7 @@ bool NavigationKernel::DocumentOpen() const { return set_.openDocument().IsOpen(
 
 int NavigationKernel::OpenDocument(const char* path, bool checkDisplay, int32_t startPage) {
     if (!path || !*path) return refuse(0, "no document named");
-    if (IsPackagePath(path)) return refuse(0, "a package opens through the document group");
+    if (HasPackageExtension(path)) return refuse(0, "a package opens through the document group");
     const std::string previous = DocumentOpen() ? openedPath_ : std::string();
     const ShownPosition shown = pages_.Shown();
     if (!opener_.OpenDocumentChecked(path, checkDisplay)) {

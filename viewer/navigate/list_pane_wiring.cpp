@@ -1,0 +1,85 @@
+#include "navigate/list_pane_wiring.h"
+
+#include <cstring>
+
+#include "navigate/command_targets.h"
+#include "navigate/navigate_parts.h"
+#include "navigate/reader_search.h"
+#include "page/window/page_window.h"
+#include "shell/main_chrome.h"
+#include "shell/side_dock.h"
+#include "shell/window_classes.h"
+
+namespace lect32 {
+namespace {
+
+constexpr char kTooltipPrefix[] = "#TOOLTIP#";
+
+void WireCommonHooks(ListPane& pane) {
+    ListPane::Hooks& hooks = pane.hooks();
+    hooks.mainWindow = [] { return Chrome().main; };
+    hooks.putPaneBack = [](HWND window) { ReattachDockPane(Chrome().dock, window, true); };
+}
+
+std::string TitleOf(int16_t page, uint8_t member) {
+    std::string title = NavigatePartsInForce().documentPages.PageName(member, page);
+    if (title.starts_with(kTooltipPrefix)) title.erase(0, sizeof kTooltipPrefix - 1);
+    return title.substr(0, StringList::kMaxLength);
+}
+
+void WirePageListHooks(NavigateParts& parts) {
+    ListPanes& panes = parts.listPanes;
+    panes.keywords.scrollToMark = [](uint16_t key) {
+        if (Chrome().pageWindow) SendMessageA(Chrome().pageWindow, PageWindow::kScrollToMarkMessage, key, 0);
+    };
+    PageItemPane::Hooks& relations = panes.relations.pageHooks();
+    relations.resolveLink = [](uint8_t member, uint8_t link) {
+        return NavigatePartsInForce().program.linkedDocuments.ResolveLink(member, link);
+    };
+    relations.pageTitle = TitleOf;
+    relations.goToPage = [](int16_t page, uint8_t member) { Targets().GoToPage(page, member, true); };
+    parts.treePanes.listsTaken = [](const PageLists& lists) {
+        NavigateParts& now = NavigatePartsInForce();
+        const uint8_t member = now.program.linkedDocuments.GetActiveMember();
+        now.listPanes.keywords.LoadKeywords(lists.keywords);
+        now.listPanes.relations.LoadRelations(lists.relations, member);
+    };
+    parts.treePanes.listsEmptied = [] {
+        NavigateParts& now = NavigatePartsInForce();
+        now.listPanes.keywords.Clear();
+        now.listPanes.relations.Clear();
+    };
+}
+
+}  // namespace
+
+void WireListPanes() {
+    for (const char* name : {kTextIndexClass, kRelationClass, kSearchViewClass, kGroupPaneClass})
+        SetWindowClassProcedure(name, ListPaneWndProc);
+    SetWindowClassProcedure(kListTipClass, ListTipWndProc);
+    NavigateParts& parts = NavigatePartsInForce();
+    for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
+                                                           &parts.listPanes.results, &parts.listPanes.group})
+        WireCommonHooks(*pane);
+    WirePageListHooks(parts);
+    parts.listPanes.results.showHit = [](int16_t page, uint8_t member) { GetReaderSearch().ShowHit(page, member); };
+}
+
+void WireDockCloseHandler() {
+    // The dock's close button on the results pane ends the results.
+    SetDockCloseHandler(Chrome().dock, [](HWND pane) {
+        if (pane && pane == GetReaderSearch().ResultsWindow()) GetReaderSearch().CloseResults();
+    });
+}
+
+bool AttachListPaneWindow(HWND window, const char* className) {
+    ListPanes& panes = NavigatePartsInForce().listPanes;
+    ListPane* pane = std::strcmp(className, kTextIndexClass) == 0  ? static_cast<ListPane*>(&panes.keywords)
+                     : std::strcmp(className, kRelationClass) == 0 ? static_cast<ListPane*>(&panes.relations)
+                                                                   : nullptr;
+    if (!pane || !window) return false;
+    pane->AttachWindow(window);
+    return true;
+}
+
+}  // namespace lect32

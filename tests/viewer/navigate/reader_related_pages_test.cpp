@@ -1,13 +1,15 @@
 // The sample document's chapter pages name their next, previous and parent pages: Alt+Right,
 // Alt+Left and Alt+Up in the running reader walk them, and a page that names none of one kind
-// stays where it is.
+// stays where it is. The related-pages pane lists a page's related pages.
 #include <gtest/gtest.h>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_startup.h"
 #include "running_reader.h"
+#include "winplat/cp1250.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
@@ -42,6 +44,33 @@ TEST_F(ReaderRelatedPagesTest, AltArrowsWalkTheChaptersAndUpGoesToTheFirstPage) 
         running_reader::PressThroughLoop(VK_MENU, step.key);
         EXPECT_EQ(shownPage(), step.page) << "key " << step.key;
     }
+}
+
+// "Příbuzná témata" lists the related pages of the page shown by title, and a click on one goes
+// there; "Osnova" lists the page's keywords.
+TEST_F(ReaderRelatedPagesTest, TheRelatedPagesPaneListsThePagesRelationsAndAClickGoesThere) {
+    lect32::PageItemPane& related = lect32::NavigatePartsInForce().listPanes.relations;
+    lect32::KeywordPane& keywords = lect32::NavigatePartsInForce().listPanes.keywords;
+    const auto texts = [](lect32::ListPane& pane) {
+        std::vector<std::string> out;
+        for (int n = 0; n < pane.GetItemCount(); ++n) out.push_back(pane.GetItemText(n));
+        return out;
+    };
+    ASSERT_EQ(shownPage(), 0);
+    ASSERT_EQ(related.Window(), Chrome().relationPane);
+    EXPECT_EQ(texts(related), (std::vector<std::string>{winplat::cp1250::fromUtf8("Formátování textu"), "Tabulka"}));
+    EXPECT_EQ(texts(keywords), std::vector<std::string>{winplat::cp1250::fromUtf8("úvod")});
+    POINT row{lect32::ListPane::kMargin + lect32::ListPane::kIconColumn + 6,
+              lect32::ListPane::kMargin + related.RowHeight() + related.RowHeight() / 2};
+    ClientToScreen(Chrome().relationPane, &row);
+    harness.click(row.x, row.y);
+    running_reader::PumpThroughLoop();
+    EXPECT_EQ(shownPage(), 2);
+    EXPECT_EQ(texts(related), std::vector<std::string>{winplat::cp1250::fromUtf8("Úvod")}) << "page 2's own relations";
+    // Alt+Left to the previous chapter page: its keywords come in.
+    running_reader::PressThroughLoop(VK_MENU, VK_LEFT);
+    EXPECT_EQ(shownPage(), 1);
+    EXPECT_EQ(texts(keywords), (std::vector<std::string>{"styly", "seznam"}));
 }
 
 }  // namespace

@@ -315,8 +315,7 @@ TEST(SearchResultsLimit, RowsPastTheListsBlockAreLeftOutWithAWarning) {
     EXPECT_EQ(lect32::GetReaderSearch().SearchFor("hrad", 1), 260);
     EXPECT_EQ(lect32::GetReaderSearch().Results().size(), fit);
     ASSERT_NE(lect32::GetReaderSearch().ResultsWindow(), nullptr);
-    EXPECT_EQ(SendDlgItemMessageA(lect32::GetReaderSearch().ResultsWindow(), 1000, LB_GETCOUNT, 0, 0),
-              static_cast<LRESULT>(fit));
+    EXPECT_EQ(lect32::NavigatePartsInForce().listPanes.results.GetItemCount(), static_cast<int>(fit));
     running_reader::End(harness);
 }
 

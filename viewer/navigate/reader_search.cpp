@@ -10,6 +10,7 @@
 #include "navigate/stem_search.h"
 #include "navigate/text_buffer_search.h"
 #include "navigate/navigate_parts.h"
+#include "navigate/search_dialog.h"
 #include "navigate/search_folding.h"
 #include "page/view/view_search.h"
 #include "page/window/page_window.h"
@@ -87,6 +88,7 @@ void SetUpSearchDialog(HWND dialog, ReaderSearch& search) {
     CheckDlgButton(dialog, kWordFormsCheck, s.wordForms && s.indexAvailable ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(dialog, kWordFormsCheck), s.indexAvailable != 0);
     EnableCaseByWordForms(dialog);
+    SetUpAreaList(dialog, NavigatePartsInForce().program.searchAreaUnion, search.Settings());
     SetFocus(combo);
 }
 
@@ -107,11 +109,15 @@ void FinishSearchDialog(HWND dialog) {
     s.caseSensitive = IsDlgButtonChecked(dialog, kCaseCheck) == BST_CHECKED;
     if (IsWindowEnabled(GetDlgItem(dialog, kWordFormsCheck)))
         s.wordForms = IsDlgButtonChecked(dialog, kWordFormsCheck) == BST_CHECKED;
+    TakeAreaChoice(dialog, s);
     search->Remember(s.query);
     EndDialog(dialog, IDOK);
 }
 
 INT_PTR CALLBACK SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_INITDIALOG) {
+        if (const std::optional<INT_PTR> answer = HandleAreaListMessage(dialog, message, wParam, lParam)) return *answer;
+    }
     switch (message) {
         case WM_INITDIALOG: SetUpSearchDialog(dialog, *reinterpret_cast<ReaderSearch*>(lParam)); return FALSE;
         case WM_COMMAND:
@@ -186,7 +192,7 @@ MarkTerms TermsToMark(const SearchQuery& query, bool stems) {
 
 ReaderSearch& GetReaderSearch() { return NavigatePartsInForce().search; }
 
-ReaderSearch::ReaderSearch() = default;
+ReaderSearch::ReaderSearch() : progress_([] { return GetMainWindow(); }) {}
 
 ReaderSearch::~ReaderSearch() {
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/search_progress.h"
 #include "navigate/search_run.h"
 #include "winplat/types.h"
 
@@ -57,8 +58,8 @@ public:
     std::string Caption() const;
     HWND ResultsWindow() const { return resultsWindow_; }
     bool ResultsInDialog() const { return resultsInDialog_; }
-    // The progress window of the runs (a recording one until the program's own comes).
-    RecordingProgress& Progress() { return progress_; }
+    // The progress window of the runs.
+    WindowProgress& Progress() { return progress_; }
 
 private:
     void fillResultsWindow();
@@ -70,7 +71,7 @@ private:
     std::vector<SearchResultRow> rows_;
     int selected_ = -1;
     bool forcedSequential_ = false;
-    RecordingProgress progress_;
+    WindowProgress progress_;
     // The results pane in the dock, or the results dialog holding it.
     HWND resultsWindow_ = nullptr;
     bool resultsInDialog_ = false;

@@ -178,6 +178,12 @@ void ListPane::FillPageCombo(HWND combo) {
 
 void ListPane::paint(HDC dc, const RECT& area) {
     makeFonts();
+    if (hooks_.documentOpen && !hooks_.documentOpen()) {
+        // No document, no appearance of its own: grey as the contents tree is.
+        winplat::GdiObject<HBRUSH> grey(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+        FillRect(dc, &area, grey.get());
+        return;
+    }
     winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(appearance_.Colour(TreeAppearance::kBackground)));
     appearance_.Background().FillTiledAt(dc, area, brush.get(), 0, scrollY_);
     const int count = GetItemCount();

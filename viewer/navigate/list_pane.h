@@ -46,6 +46,7 @@ public:
     struct Hooks {
         std::function<HWND()> mainWindow;            // the tip's parent and the focus after tracking
         std::function<void(HWND pane)> putPaneBack;  // back into the dock after tracking
+        std::function<bool()> documentOpen;          // without a document the pane is grey; unset: open
     };
 
     ListPane(TreeAppearance& appearance, int iconKind) : appearance_(appearance), iconKind_(iconKind) {}

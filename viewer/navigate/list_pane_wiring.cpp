@@ -19,6 +19,7 @@ void WireCommonHooks(ListPane& pane) {
     ListPane::Hooks& hooks = pane.hooks();
     hooks.mainWindow = [] { return Chrome().main; };
     hooks.putPaneBack = [](HWND window) { ReattachDockPane(Chrome().dock, window, true); };
+    hooks.documentOpen = [] { return NavigatePartsInForce().program.openDocument.IsOpen(); };
 }
 
 std::string TitleOf(int16_t page, uint8_t member) {

@@ -9,11 +9,15 @@
 #include "shell/main_chrome.h"
 #include "shell/side_dock.h"
 #include "shell/window_classes.h"
+#include "winplat/module.h"
 
 namespace lect32 {
 namespace {
 
 constexpr char kTooltipPrefix[] = "#TOOLTIP#";
+constexpr char kGroupPaneTitle[] = "Otev\xF8\x65n\xE9 dokumenty";  // "Otevřené dokumenty"
+// The group's pane joins the dock first, with a share of its height, and stays for the group.
+constexpr int kGroupPaneShare = 30;
 
 void WireCommonHooks(ListPane& pane) {
     ListPane::Hooks& hooks = pane.hooks();
@@ -52,6 +56,26 @@ void WirePageListHooks(NavigateParts& parts) {
     };
 }
 
+bool DockGroupPane(DocumentGroupPane& pane) {
+    const HWND dock = Chrome().dock;
+    if (!dock) return false;
+    HWND window = CreateWindowExA(0, kGroupPaneClass, kGroupPaneTitle, WS_CHILD, 0, 0, 0, 0, Chrome().main, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window) return false;
+    pane.AttachWindow(window);
+    if (!InsertDockPane(dock, window, kGroupPaneShare, 0, true, false, true)) {
+        pane.AttachWindow(nullptr);
+        DestroyWindow(window);
+        return false;
+    }
+    return true;
+}
+
+void UndockGroupPane(HWND window) {
+    if (Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
+    DestroyWindow(window);
+}
+
 }  // namespace
 
 void WireListPanes() {
@@ -63,6 +87,8 @@ void WireListPanes() {
                                                            &parts.listPanes.results, &parts.listPanes.group})
         WireCommonHooks(*pane);
     WirePageListHooks(parts);
+    parts.listPanes.group.dock = DockGroupPane;
+    parts.listPanes.group.undock = UndockGroupPane;
     parts.listPanes.results.showHit = [](int16_t page, uint8_t member) { GetReaderSearch().ShowHit(page, member); };
 }
 

@@ -7,6 +7,7 @@
 #include "navigate/page_window_list.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/side_dock.h"
 #include "shell/reader_startup.h"
 #include "running_reader.h"
 #include "winplat/cp1250.h"
@@ -71,6 +72,34 @@ TEST_F(ReaderRelatedPagesTest, TheRelatedPagesPaneListsThePagesRelationsAndAClic
     running_reader::PressThroughLoop(VK_MENU, VK_LEFT);
     EXPECT_EQ(shownPage(), 1);
     EXPECT_EQ(texts(keywords), (std::vector<std::string>{"styly", "seznam"}));
+}
+
+// A document group's rows put its pane "Otevřené dokumenty" at the top of the dock; the group's end
+// takes it out again.
+TEST_F(ReaderRelatedPagesTest, TheGroupsPaneJoinsTheDockWithItsRowsAndLeavesWithTheGroup) {
+    lect32::DocumentGroupPane& group = lect32::NavigatePartsInForce().listPanes.group;
+    std::vector<uint16_t> chosen;
+    group.showEntry = [&](uint16_t entry) { chosen.push_back(entry); };
+    group.SetRows({{"Kniha", 0}, {"Druha", 1}});
+    const HWND pane = group.Window();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(GetParent(pane), Chrome().dock);
+    EXPECT_TRUE(IsWindowVisible(pane));
+    char title[64] = {};
+    GetWindowTextA(pane, title, sizeof title);
+    EXPECT_EQ(std::string(title), winplat::cp1250::fromUtf8("Otevřené dokumenty"));
+    const std::vector<lect32::DockPaneInfo> panes = lect32::DockPanes(Chrome().dock);
+    ASSERT_FALSE(panes.empty());
+    EXPECT_EQ(panes.front().window, pane) << "first in the dock";
+    harness.pump();
+    POINT row{lect32::ListPane::kMargin + lect32::ListPane::kIconColumn + 6,
+              lect32::ListPane::kMargin + group.RowHeight() + group.RowHeight() / 2};
+    ClientToScreen(pane, &row);
+    harness.click(row.x, row.y);
+    EXPECT_EQ(chosen, std::vector<uint16_t>{1});
+    static_cast<lect32::DocumentGroupPaneLink&>(group).Close();
+    EXPECT_FALSE(IsWindow(pane));
+    for (const lect32::DockPaneInfo& info : lect32::DockPanes(Chrome().dock)) EXPECT_NE(info.window, pane);
 }
 
 }  // namespace

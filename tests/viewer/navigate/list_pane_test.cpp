@@ -240,6 +240,11 @@ TEST_F(ListPaneTest, DeleteAsksAndRemovesTheSelectedRowOnlyOnOk) {
     EXPECT_EQ(keywordPane.GetItemText(0), "alfa");
     EXPECT_EQ(keywordPane.GetItemText(1), "gama");
     EXPECT_EQ(keywordPane.Selected(), 1);
+    // The last row removed: the row before it is the selected one.
+    harness.answerMessageBox(Cp("Opravdu chcete odstranit položku gama ?"), IDOK);
+    Key(VK_DELETE);
+    ASSERT_EQ(keywordPane.GetItemCount(), 1);
+    EXPECT_EQ(keywordPane.Selected(), 0);
 }
 
 // Related pages as a page record holds them: format 1 without link numbers, 2 with them; a link

@@ -3,10 +3,12 @@
 // stays where it is. The related-pages pane lists a page's related pages.
 #include <gtest/gtest.h>
 
+#include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+#include "text/text_format.h"
 #include "shell/side_dock.h"
 #include "shell/reader_startup.h"
 #include "running_reader.h"
@@ -100,6 +102,20 @@ TEST_F(ReaderRelatedPagesTest, TheGroupsPaneJoinsTheDockWithItsRowsAndLeavesWith
     static_cast<lect32::DocumentGroupPaneLink&>(group).Close();
     EXPECT_FALSE(IsWindow(pane));
     for (const lect32::DockPaneInfo& info : lect32::DockPanes(Chrome().dock)) EXPECT_NE(info.window, pane);
+}
+
+// A larger text size makes the contents tree and the list panes write larger: their rows grow.
+TEST_F(ReaderRelatedPagesTest, TheTextSizeReachesTheTreeAndTheListPanes) {
+    lect32::NavigateParts& parts = lect32::NavigatePartsInForce();
+    const int paneRow = parts.listPanes.relations.RowHeight();
+    const int treeRow = parts.treeWindow.Rows().front().height;
+    harness.expectDialog("TEXTZOOM").press(104).type(106, "200").press(IDOK);
+    lect32::OnMainCommand(1027);
+    EXPECT_EQ(lect32::GetTextZoom(), 200);
+    EXPECT_GT(parts.listPanes.relations.RowHeight(), paneRow);
+    EXPECT_GT(parts.listPanes.keywords.RowHeight(), paneRow);
+    EXPECT_GT(parts.treeWindow.Rows().front().height, treeRow);
+    lect32::SetTextZoom(0);
 }
 
 }  // namespace

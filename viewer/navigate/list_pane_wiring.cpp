@@ -7,6 +7,7 @@
 #include "navigate/reader_search.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/pane_focus_ring.h"
 #include "shell/side_dock.h"
 #include "shell/window_classes.h"
 #include "winplat/module.h"
@@ -87,6 +88,11 @@ void WireListPanes() {
                                                            &parts.listPanes.results, &parts.listPanes.group})
         WireCommonHooks(*pane);
     WirePageListHooks(parts);
+    // A pane of the dock made current by Ctrl+Tab is the dock's selected pane too.
+    ProgramPaneRing().SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
+                                    if (Chrome().dock && GetParent(pane) == Chrome().dock)
+                                        SetSelectedDockPane(Chrome().dock, pane, true);
+                                }});
     parts.listPanes.group.dock = DockGroupPane;
     parts.listPanes.group.undock = UndockGroupPane;
     parts.listPanes.results.showHit = [](int16_t page, uint8_t member) { GetReaderSearch().ShowHit(page, member); };

@@ -16,6 +16,7 @@
 #include "page/window/page_window.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/pane_focus_ring.h"
 #include "shell/side_dock.h"
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
@@ -278,6 +279,7 @@ bool ReaderSearch::ensureResultsWindow() {
         return refuse(false, "the results pane cannot join the dock");
     }
     SetSelectedDockPane(dock, resultsWindow_, true);
+    ProgramPaneRing().Insert(resultsWindow_);
     return true;
 }
 
@@ -347,6 +349,7 @@ void ReaderSearch::CloseResults() {
     if (!window || !IsWindow(window)) return;
     if (CurrentModelessDialog() == window) SetCurrentModelessDialog(nullptr);
     if (!resultsInDialog_ && Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
+    ProgramPaneRing().Remove(window);
     DestroyWindow(window);
 }
 

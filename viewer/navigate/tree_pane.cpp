@@ -9,6 +9,7 @@
 #include "navigate/tree_appearance.h"
 #include "navigate/tree_window.h"
 #include "shell/main_chrome.h"
+#include "shell/pane_focus_ring.h"
 #include "shell/reader_services.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
@@ -33,6 +34,8 @@ HWND CreatePane(HWND main, const char* className, const char* title) {
     } else if (pane) {
         AttachListPaneWindow(pane, className);
     }
+    // Ctrl+Tab goes round the dock's panes in the order they are made, then the page.
+    if (pane) ProgramPaneRing().Insert(pane);
     return pane;
 }
 

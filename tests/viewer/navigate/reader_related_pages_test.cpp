@@ -8,6 +8,7 @@
 #include "navigate/page_window_list.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+
 #include "text/text_format.h"
 #include "shell/side_dock.h"
 #include "shell/reader_startup.h"
@@ -102,6 +103,21 @@ TEST_F(ReaderRelatedPagesTest, TheGroupsPaneJoinsTheDockWithItsRowsAndLeavesWith
     static_cast<lect32::DocumentGroupPaneLink&>(group).Close();
     EXPECT_FALSE(IsWindow(pane));
     for (const lect32::DockPaneInfo& info : lect32::DockPanes(Chrome().dock)) EXPECT_NE(info.window, pane);
+}
+
+// Ctrl+Tab moves the keyboard focus round the dock's panes in their order, the dock showing the
+// pane as its selected one; Ctrl+Shift+Tab goes back.
+TEST_F(ReaderRelatedPagesTest, CtrlTabGoesRoundTheDocksPanes) {
+    const HWND order[] = {Chrome().textIndexPane, Chrome().relationPane, Chrome().treePane, Chrome().textIndexPane};
+    for (HWND expected : order) {
+        running_reader::PressThroughLoop(VK_CONTROL, VK_TAB);
+        EXPECT_EQ(GetFocus(), expected);
+        EXPECT_EQ(lect32::SelectedDockPane(Chrome().dock), expected);
+    }
+    winplat::testing::keyDown(VK_SHIFT);
+    running_reader::PressThroughLoop(VK_CONTROL, VK_TAB);
+    winplat::testing::keyUp(VK_SHIFT);
+    EXPECT_EQ(GetFocus(), Chrome().treePane) << "Ctrl+Shift+Tab goes back";
 }
 
 // A larger text size makes the contents tree and the list panes write larger: their rows grow.

@@ -30,6 +30,13 @@ void KeywordPane::LoadKeywords(const std::vector<PageKeyword>& keywords) {
     ResetRows();
 }
 
+bool KeywordPane::LoadTextItems(winplat::ByteReader& in) {
+    std::vector<PageKeyword> keywords;
+    const bool read = ReadKeywordItems(in, keywords);
+    LoadKeywords(read ? keywords : std::vector<PageKeyword>{});
+    return read;
+}
+
 void KeywordPane::Clear() {
     list_.Clear();
     ResetRows();

@@ -33,6 +33,9 @@ public:
     std::function<void(uint16_t key)> scrollToMark;
 
     void LoadKeywords(const std::vector<PageKeyword>& keywords);
+    // The keyword items as a page record holds them (a byte, then the list); false, with the pane
+    // empty, when they are damaged.
+    bool LoadTextItems(winplat::ByteReader& in);
     void Clear();
 
     int GetItemCount() override { return list_.GetCount(); }

@@ -367,6 +367,30 @@ TEST_F(ListPaneTest, ThePageComboStartsWithTheTopOfThePageThenTheKeywords) {
     DestroyWindow(combo);
 }
 
+// The keyword items as a page record holds them: the pane's byte, the keyed-text list, then the
+// rest of the record; a list cut short leaves the pane empty.
+TEST_F(ListPaneTest, KeywordItemsLoadFromTheRecordsForm) {
+    lect32::KeyedTextList keyed;
+    ASSERT_TRUE(keyed.Add("alfa", 7));
+    ASSERT_TRUE(keyed.Add("beta", 8));
+    lect32::MemWriter writer;
+    writer.Begin();
+    ASSERT_TRUE(keyed.Save(writer));
+    ASSERT_EQ(writer.End(), 0);
+    std::vector<uint8_t> bytes(1 + writer.GetLength() + 1, 0xAB);
+    writer.CopyTo(bytes.data() + 1);
+    Attach(keywordPane);
+    winplat::ByteReader in(bytes);
+    ASSERT_TRUE(keywordPane.LoadTextItems(in));
+    EXPECT_EQ(in.remaining(), 1u) << "just past the list";
+    ASSERT_EQ(keywordPane.GetItemCount(), 2);
+    EXPECT_EQ(keywordPane.GetItemText(1), "beta");
+    bytes.resize(bytes.size() - 2);
+    winplat::ByteReader cut(bytes);
+    EXPECT_FALSE(keywordPane.LoadTextItems(cut));
+    EXPECT_EQ(keywordPane.GetItemCount(), 0);
+}
+
 TEST(KeyedLists, KeysAndPageEntriesSurviveTheStoredForm) {
     lect32::KeyedTextList keyed;
     ASSERT_TRUE(keyed.Add("alfa", 7));

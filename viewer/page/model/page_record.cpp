@@ -44,7 +44,20 @@ bool measureContent(std::span<const uint8_t> record, size_t& length) {
 }
 
 bool readKeywords(winplat::ByteReader& in, std::vector<PageKeyword>& keywords) {
-    if (!in.skip(kPageWindowByte + kKeywordPaneByte)) return refuse(false, "the record ends before its keyword items");
+    if (!in.skip(kPageWindowByte)) return refuse(false, "the record ends before its keyword items");
+    return ReadKeywordItems(in, keywords);
+}
+
+bool readStyle(winplat::ByteReader& in, PageStyle& style) {
+    if (!in.skip(kUnusedBeforeStyle)) return refuse(false, "the record ends before the page's own style");
+    if (ReadPageStyle(in, style) != PageStyleRead::Ok) return refuse(false, "the page's own style is cut short");
+    return true;
+}
+
+}  // namespace
+
+bool ReadKeywordItems(winplat::ByteReader& in, std::vector<PageKeyword>& keywords) {
+    if (!in.skip(kKeywordPaneByte)) return refuse(false, "the record ends before its keyword items");
     const std::span<const uint8_t> rest = in.view(in.remaining());
     MemReader reader;
     if (!reader.LoadFromMemory(rest.data(), static_cast<uint32_t>(rest.size())))
@@ -58,14 +71,6 @@ bool readKeywords(winplat::ByteReader& in, std::vector<PageKeyword>& keywords) {
     // Back to just past the list.
     return in.seek(in.position() - rest.size() + reader.position());
 }
-
-bool readStyle(winplat::ByteReader& in, PageStyle& style) {
-    if (!in.skip(kUnusedBeforeStyle)) return refuse(false, "the record ends before the page's own style");
-    if (ReadPageStyle(in, style) != PageStyleRead::Ok) return refuse(false, "the page's own style is cut short");
-    return true;
-}
-
-}  // namespace
 
 bool ReadPageRelations(winplat::ByteReader& in, std::vector<PageRelation>& relations) {
     const uint8_t format = in.u8();

@@ -53,6 +53,11 @@ struct PageRecordParts {
     size_t length = 0;  // the record's bytes the parts took, up to the style's end
 };
 
+// The keyword items as the record holds them (the keyword pane's byte, then the keyed-text list)
+// from 'in', which is left just past the list. False, with the debug output saying why, when the
+// list is cut short or damaged.
+bool ReadKeywordItems(winplat::ByteReader& in, std::vector<PageKeyword>& keywords);
+
 // The related pages as the record holds them (format byte, count, entries), read from 'in'; the
 // count is bounded by what 'in' holds. False, with the debug output saying why, when cut short.
 bool ReadPageRelations(winplat::ByteReader& in, std::vector<PageRelation>& relations);

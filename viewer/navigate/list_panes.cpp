@@ -31,9 +31,10 @@ void KeywordPane::LoadKeywords(const std::vector<PageKeyword>& keywords) {
 }
 
 bool KeywordPane::LoadTextItems(winplat::ByteReader& in) {
+    // A refused list leaves the keywords empty.
     std::vector<PageKeyword> keywords;
     const bool read = ReadKeywordItems(in, keywords);
-    LoadKeywords(read ? keywords : std::vector<PageKeyword>{});
+    LoadKeywords(keywords);
     return read;
 }
 

@@ -175,6 +175,26 @@ TEST_F(ReaderSearchTest, TheCloseButtonEndsTheResults) {
             ClientToScreen(Chrome().dock, &middle);
             harness.click(middle.x, middle.y);
         } else {
+            // Resized, the button keeps 5 pixels from the right and bottom and the pane fills the
+            // rest from (5, 6) to 5 pixels from the right and 17 above the button.
+            MoveWindow(results, 40, 40, 300, 260, TRUE);
+            RECT client{};
+            GetClientRect(results, &client);
+            const auto placeOf = [results](HWND control) {
+                RECT box{};
+                GetWindowRect(control, &box);
+                MapWindowPoints(nullptr, results, reinterpret_cast<POINT*>(&box), 2);
+                return box;
+            };
+            const RECT button = placeOf(GetDlgItem(results, IDCANCEL));
+            const RECT pane = placeOf(GetDlgItem(results, 1000));
+            EXPECT_EQ(button.right, client.right - 5);
+            EXPECT_EQ(button.bottom, client.bottom - 5);
+            EXPECT_EQ(pane.left, 5);
+            EXPECT_EQ(pane.top, 6);
+            EXPECT_EQ(pane.right, client.right - 5);
+            EXPECT_EQ(pane.bottom, client.bottom - 17 - (button.bottom - button.top));
+            EXPECT_EQ(lect32::NavigatePartsInForce().listPanes.results.Window(), GetDlgItem(results, 1000));
             SendMessageA(results, WM_COMMAND, IDCANCEL, 0);
         }
         harness.pump();

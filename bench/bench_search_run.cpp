@@ -1,6 +1,6 @@
 // The reader's search over a document of 1,000 pages in two linked members (500 each), made by the
 // document writer, in the running reader on the headless host, to the results shown: the query
-// parsed, every member searched, the hits sorted by title into the results dialog and the first page
+// parsed, every member searched, the hits sorted by title into the results pane and the first page
 // shown with the word marked (ReaderSearch::SearchFor, quiet).
 // - indexed: both members have their full-text index beside them;
 // - sequential: neither has, so every page is read and searched;

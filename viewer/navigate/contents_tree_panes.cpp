@@ -17,6 +17,16 @@ std::optional<ContentsTarget> ContentsTreePanes::ItemTarget(int16_t item, uint8_
     return ContentsTarget{target.page, target.member};
 }
 
+void ContentsTreePanes::TakeLists(PageLists lists) {
+    PagePanes::TakeLists(std::move(lists));
+    if (listsTaken) listsTaken(Lists());
+}
+
+void ContentsTreePanes::EmptyLists() {
+    PagePanes::EmptyLists();
+    if (listsEmptied) listsEmptied();
+}
+
 std::string ContentsTreePanes::ItemText(int16_t item) { return tree_.GetItemText(item); }
 
 // Each child a paragraph of its own, in the plain row format: the child list carries its level's

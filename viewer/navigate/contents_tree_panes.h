@@ -4,6 +4,8 @@
 #ifndef LECT32_NAVIGATE_CONTENTS_TREE_PANES_H
 #define LECT32_NAVIGATE_CONTENTS_TREE_PANES_H
 
+#include <functional>
+
 #include "page/view/page_panes.h"
 
 namespace lect32 {
@@ -19,6 +21,12 @@ public:
     std::string ItemText(int16_t item) override;
     size_t WriteContentsList(int16_t item, uint8_t document, const std::array<uint8_t, 4>& params,
                              RichTextObject& view) override;
+
+    // The keyword and related-pages panes take the lists of each page read, and empty with it.
+    void TakeLists(PageLists lists) override;
+    void EmptyLists() override;
+    std::function<void(const PageLists& lists)> listsTaken;
+    std::function<void()> listsEmptied;
 
 private:
     ContentsTree& tree_;

@@ -14,6 +14,7 @@
 #include "navigate/first_document.h"
 #include "navigate/full_text_index.h"
 #include "navigate/lemmatizer.h"
+#include "navigate/list_panes.h"
 #include "navigate/navigation_command_targets.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/navigation_messages.h"
@@ -56,6 +57,8 @@ struct NavigateParts {
     // How the tree looks, and its window (the dock's "Tree" pane once the wiring made it).
     TreeAppearance treeAppearance;
     TreeWindow treeWindow{contentsTree, treeAppearance};
+    // The list panes: the page's keywords and related pages, the search results, the group.
+    ListPanes listPanes{treeAppearance};
     NavigationMessages navigationMessages{navigation};
     // The program, address and associated-file links the messages hand on.
     DocumentExternalLinks externalLinks;

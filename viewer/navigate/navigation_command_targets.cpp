@@ -25,7 +25,7 @@ bool NavigationCommandTargets::Offers(UINT command) const {
            command == res::kCommandDocumentInfo || command == res::kCommandAbout || command == kCommandNextPane ||
            command == kCommandPreviousPane || command == res::kCommandSearch || command == res::kCommandFindNext ||
            command == kCommandFindPrevious || command == res::kCommandIndex || command == res::kCommandNotes ||
-           command == res::kCommandBookmarks || command == res::kCommandAddToPackage ||
+           command == res::kCommandBookmarks || command == res::kCommandAddToPackage || command == res::kCommandRemoveFromPackage ||
            command == res::kCommandSavePackage;
 }
 

@@ -41,6 +41,7 @@ public:
     void ShowBookmarks() override;
     // The document group: a document added, the package saved.
     void AddToPackage() override;
+    void RemoveFromPackage() override;
     void SavePackage() override;
     bool PackageHasDocuments() const override;
 

@@ -9,7 +9,7 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/strings/doc_string_table.h"
-#include "store/strings/string_list.h"
+#include "store/strings/keyed_text_list.h"
 #include "store/system/disk_file.h"
 #include "winplat/files.h"
 #include "winplat/profile.h"
@@ -28,41 +28,6 @@ constexpr const char* kProfileKey = "MemoDir";
 constexpr size_t kMaxNoteText = 0xFFFE;
 constexpr size_t kMaxTitle = 255;
 constexpr uint32_t kCopyChunk = 64 * 1024;
-
-// The bookmarks' stored list: entry headers carry the page as their key.
-class BookmarkTexts final : public StringList {
-public:
-    static constexpr uint16_t kHeaderSize = 4;
-    BookmarkTexts() : StringList(kHeaderSize) {}
-
-    bool Entries(std::vector<Bookmark>& out) {
-        out.clear();
-        if (!HasBlock()) return true;
-        if (!Pin()) return false;
-        const uint8_t* text = StringsAt();
-        for (uint16_t i = 0; i < GetCount(); ++i) {
-            const uint8_t* header = HeaderAt(i);
-            if (header[0]) {
-                const auto key = static_cast<uint16_t>(header[2] | header[3] << 8);
-                out.push_back({std::string(reinterpret_cast<const char*>(text), header[1]), key});
-            }
-            text += header[1];
-        }
-        ReleasePin();
-        return true;
-    }
-
-    bool Add(const Bookmark& mark) {
-        const auto length = static_cast<int>(std::min(mark.text.size(), kMaxTitle));
-        const uint16_t at = AddString(mark.text.data(), length);
-        if (IsAddFailure(at) || !Pin()) return false;
-        uint8_t* header = HeaderAt(at);
-        header[2] = static_cast<uint8_t>(mark.page & 0xFF);
-        header[3] = static_cast<uint8_t>(mark.page >> 8);
-        ReleasePin();
-        return true;
-    }
-};
 
 bool validPage(uint16_t page) { return page <= 0x7FFF; }
 
@@ -128,9 +93,13 @@ bool ReadBookmarks(VazaziFile& notes, std::vector<Bookmark>& out) {
     const uint16_t slot = VazaziFile::GetDirectorySlot(kBookmarkRecord, 0);
     if (slot == VazaziFile::kNoSlot || !notes.HasRecord(static_cast<int16_t>(slot), 1)) return true;
     MemReader unused;
-    BookmarkTexts list;
+    // The bookmarks' stored list: entry headers carry the page as their key.
+    KeyedTextList list;
+    std::vector<KeyedText> entries;
     if (!list.Load(unused, kBookmarkRecord, &notes)) return refuse(false, "the bookmarks are damaged");
-    return list.Entries(out) ? true : refuse(false, "the bookmarks cannot be locked");
+    if (!list.Entries(entries)) return refuse(false, "the bookmarks cannot be locked");
+    for (KeyedText& entry : entries) out.push_back({std::move(entry.text), entry.key});
+    return true;
 }
 
 std::string NotesPathBeside(const std::string& documentPath) {
@@ -242,9 +211,9 @@ bool NotesFileUpdate::DeleteNote(uint16_t page) {
 
 bool NotesFileUpdate::SetBookmarks(const std::vector<Bookmark>& bookmarks) {
     if (!file_.IsOpen()) return refuse(false, "no notes file open");
-    BookmarkTexts list;
+    KeyedTextList list;
     for (const Bookmark& mark : bookmarks) {
-        if (!list.Add(mark)) return refuse(false, "the bookmark list is full");
+        if (!list.Add(mark.text, mark.page)) return refuse(false, "the bookmark list is full");
     }
     MemWriter unused;
     return list.Save(unused, kBookmarkRecord, &file_) ? true : refuse(false, "the bookmarks were not written");

@@ -63,7 +63,7 @@ DocumentGroupHost HostOver(NavigationStart& navigation, std::function<void(Group
 }  // namespace
 
 ProgramGroup::ProgramGroup(NavigationStart& navigation)
-    : group_(HostOver(navigation, [this](GroupTrouble trouble) { Report(group_, trouble); }), relay_) {}
+    : navigation_(navigation), group_(HostOver(navigation, [this](GroupTrouble trouble) { Report(group_, trouble); }), relay_) {}
 
 bool ProgramGroup::OfferSave() {
     return group_.QuerySave() != IDCANCEL;
@@ -71,6 +71,17 @@ bool ProgramGroup::OfferSave() {
 
 bool ProgramGroup::OpenPackage(const std::string& path) {
     return IsPackagePath(path) && group_.OpenPackage(path) == 1;
+}
+
+bool ProgramGroup::ShowEntry(uint16_t entry) {
+    const std::string path = group_.GetDocumentPath(entry);
+    if (path.empty()) return refuse(false, "no document at that entry of the group");
+    return navigation_.OpenDocument(path.c_str(), false, kNoStartPage) != 0;
+}
+
+bool ProgramGroup::RemoveSelected(std::optional<uint16_t> entry) {
+    if (!entry) return refuse(false, "no document of the group is selected");
+    return group_.RemoveEntry(*entry) == 1;
 }
 
 bool ProgramGroup::AddDocumentFromFile(const std::string& current) {

@@ -5,6 +5,7 @@
 #ifndef LECT32_NAVIGATE_PROGRAM_GROUP_H
 #define LECT32_NAVIGATE_PROGRAM_GROUP_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,13 @@ class ProgramGroup {
     // Command 1032: a document chosen with the document open dialog joins the group (the open
     // one first when the group was empty). False when cancelled or refused.
     bool AddDocumentFromFile(const std::string& current);
+    // The pane's choice: shows the group's document of the entry; false when it does not open.
+    bool ShowEntry(uint16_t entry);
+    // Command 1033: the selected row's document leaves the group (none selected: false).
+    bool RemoveSelected(std::optional<uint16_t> entry);
 
   private:
+    NavigationStart& navigation_;
     GroupPaneRelay relay_;
     DocumentGroup group_;
 };

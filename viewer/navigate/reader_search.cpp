@@ -5,14 +5,19 @@
 
 #include "navigate/command_targets.h"
 #include "navigate/full_text_index.h"
+#include "navigate/list_panes.h"
 #include "navigate/lemmatizer.h"
 #include "navigate/stem_search.h"
 #include "navigate/text_buffer_search.h"
 #include "navigate/navigate_parts.h"
+#include "navigate/search_dialog.h"
 #include "navigate/search_folding.h"
 #include "page/view/view_search.h"
 #include "page/window/page_window.h"
 #include "shell/chrome_page_window.h"
+#include "shell/main_chrome.h"
+#include "shell/pane_focus_ring.h"
+#include "shell/side_dock.h"
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "shell/reader_startup.h"
@@ -35,6 +40,9 @@ constexpr int kScopeRadio = 301;  // 301-303 by scope
 constexpr int kCaseCheck = 401;
 constexpr int kWordFormsCheck = 402;
 constexpr int kResultsList = 1000;
+// The results pane joins the dock at its end with a share of its height.
+constexpr int kResultsPaneShare = 40;
+constexpr int kResultsPanePosition = 0xFFFF;
 constexpr uint32_t kPageRefHeader = 7;
 constexpr uint32_t kPageRefBlock = 0xFFFF;
 constexpr int kEmptyQueryText = 4;     // 3304
@@ -81,6 +89,7 @@ void SetUpSearchDialog(HWND dialog, ReaderSearch& search) {
     CheckDlgButton(dialog, kWordFormsCheck, s.wordForms && s.indexAvailable ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(dialog, kWordFormsCheck), s.indexAvailable != 0);
     EnableCaseByWordForms(dialog);
+    SetUpAreaList(dialog, NavigatePartsInForce().program.searchAreaUnion, search.Settings());
     SetFocus(combo);
 }
 
@@ -101,11 +110,15 @@ void FinishSearchDialog(HWND dialog) {
     s.caseSensitive = IsDlgButtonChecked(dialog, kCaseCheck) == BST_CHECKED;
     if (IsWindowEnabled(GetDlgItem(dialog, kWordFormsCheck)))
         s.wordForms = IsDlgButtonChecked(dialog, kWordFormsCheck) == BST_CHECKED;
+    TakeAreaChoice(dialog, s);
     search->Remember(s.query);
     EndDialog(dialog, IDOK);
 }
 
 INT_PTR CALLBACK SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_INITDIALOG) {
+        if (const std::optional<INT_PTR> answer = HandleAreaListMessage(dialog, message, wParam, lParam)) return *answer;
+    }
     switch (message) {
         case WM_INITDIALOG: SetUpSearchDialog(dialog, *reinterpret_cast<ReaderSearch*>(lParam)); return FALSE;
         case WM_COMMAND:
@@ -121,20 +134,31 @@ INT_PTR CALLBACK SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 // ---- the results dialog
 
-bool fillingResults = false;
+// The button keeps 5 pixels from the right and bottom edges; the pane fills the rest from (5, 6)
+// to 5 pixels from the right and the button's height + 17 from the bottom.
+void LayOutResultsDialog(HWND dialog) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    const HWND button = GetDlgItem(dialog, IDCANCEL);
+    RECT box{};
+    GetWindowRect(button, &box);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    MoveWindow(button, client.right - 5 - width, client.bottom - 5 - height, width, height, TRUE);
+    MoveWindow(GetDlgItem(dialog, kResultsList), 5, 6, std::max<int>(client.right - 10, 0),
+               std::max<int>(client.bottom - 17 - height - 6, 0), TRUE);
+}
 
 INT_PTR CALLBACK ResultsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: return TRUE;
+        case WM_INITDIALOG:
+            NavigatePartsInForce().listPanes.results.AttachWindow(GetDlgItem(dialog, kResultsList));
+            LayOutResultsDialog(dialog);
+            return TRUE;
+        case WM_SIZE: LayOutResultsDialog(dialog); return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDCANCEL) {
                 GetReaderSearch().CloseResults();
-                return TRUE;
-            }
-            if (LOWORD(wParam) == kResultsList && !fillingResults &&
-                (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK)) {
-                const auto row = SendDlgItemMessageA(dialog, kResultsList, LB_GETCURSEL, 0, 0);
-                if (row >= 0) GetReaderSearch().ActivateResult(static_cast<int>(row));
                 return TRUE;
             }
             return FALSE;
@@ -169,7 +193,7 @@ MarkTerms TermsToMark(const SearchQuery& query, bool stems) {
 
 ReaderSearch& GetReaderSearch() { return NavigatePartsInForce().search; }
 
-ReaderSearch::ReaderSearch() = default;
+ReaderSearch::ReaderSearch() : progress_([] { return GetMainWindow(); }) {}
 
 ReaderSearch::~ReaderSearch() {
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
@@ -231,66 +255,102 @@ std::string ReaderSearch::Caption() const {
 }
 
 bool ReaderSearch::ensureResultsWindow() {
-    if (resultsWindow_ && IsWindow(resultsWindow_)) return true;
-    resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc, 0);
-    if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
-    SetCurrentModelessDialog(resultsWindow_);
-    ShowWindow(resultsWindow_, SW_SHOWNOACTIVATE);
+    SearchViewPane& pane = NavigatePartsInForce().listPanes.results;
+    // A pane the dock let go of (a new document's panes) is made again.
+    if (resultsWindow_ && IsWindow(resultsWindow_) && (resultsInDialog_ || IsWindowVisible(resultsWindow_))) return true;
+    if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
+    resultsWindow_ = nullptr;
+    const HWND dock = Chrome().dock;
+    resultsInDialog_ = !dock || !IsWindowVisible(dock);
+    if (resultsInDialog_) {
+        resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc, 0);
+        if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
+        SetCurrentModelessDialog(resultsWindow_);
+        ShowWindow(resultsWindow_, SW_SHOWNOACTIVATE);
+        return true;
+    }
+    resultsWindow_ = CreateWindowExA(0, kSearchViewClass, LocalizedText(kResultsTitleN).c_str(), WS_CHILD, 0, 0, 0, 0,
+                                     Chrome().main, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!resultsWindow_) return refuse(false, "the results pane cannot be made");
+    pane.AttachWindow(resultsWindow_);
+    if (!InsertDockPane(dock, resultsWindow_, kResultsPaneShare, kResultsPanePosition, true, true, false)) {
+        DestroyWindow(resultsWindow_);
+        resultsWindow_ = nullptr;
+        return refuse(false, "the results pane cannot join the dock");
+    }
+    SetSelectedDockPane(dock, resultsWindow_, true);
+    ProgramPaneRing().Insert(resultsWindow_);
     return true;
 }
 
-// The rows into the list; a list whose 64 KB block would overflow shows the rows that fit and
+// The rows into the pane; a list whose 64 KB block would overflow shows the rows that fit and
 // says so.
 void ReaderSearch::fillResultsWindow() {
+    SearchViewPane& pane = NavigatePartsInForce().listPanes.results;
     if (!resultsWindow_ || !IsWindow(resultsWindow_)) return;
     if (rows_.empty()) {
         CloseResults();
         return;
     }
-    fillingResults = true;
-    const HWND list = GetDlgItem(resultsWindow_, kResultsList);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    pane.Clear();
     uint32_t used = 0;
     for (size_t r = 0; r < rows_.size(); ++r) {
         used += kPageRefHeader + static_cast<uint32_t>(rows_[r].title.size()) + 1;
-        if (used > kPageRefBlock) {
+        const uint32_t hit = rows_[r].hit;
+        if (used > kPageRefBlock ||
+            !pane.AddRow(rows_[r].title, static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF))) {
             std::string warning = LocalizedText(kTooManyResultsText - kLocalizedTextBase);
             if (const size_t at = warning.find("%i"); at != std::string::npos) warning.replace(at, 2, std::to_string(r));
             ShowTextBox(resultsWindow_, warning, kWarningCaptionN, MB_OK | MB_ICONEXCLAMATION);
             rows_.resize(r);
             break;
         }
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows_[r].title.c_str()));
     }
-    fillingResults = false;
+    pane.UpdateLayout();
     SetWindowTextA(resultsWindow_, Caption().c_str());
+    if (!resultsInDialog_ && Chrome().dock) InvalidateRect(Chrome().dock, nullptr, TRUE);
 }
 
 bool ReaderSearch::ActivateResult(int n) {
     if (n == kNextResult) n = selected_ + 1;
     else if (n == kPreviousResult) n = selected_ - 1;
     if (n < 0 || n >= static_cast<int>(rows_.size())) return false;
+    showRow(n);
+    return true;
+}
+
+void ReaderSearch::ShowHit(int16_t page, uint8_t member) {
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const uint32_t hit = rows_[r].hit;
+        if (static_cast<int16_t>(hit >> 16) == page && static_cast<uint8_t>(hit & 0xFF) == member)
+            return showRow(static_cast<int>(r));
+    }
+}
+
+void ReaderSearch::showRow(int n) {
     selected_ = n;
     const uint32_t hit = rows_[static_cast<size_t>(n)].hit;
     Targets().GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
     if (PageWindow* page = ChromePageWindow()) MarkHitsOnPage(*page);
-    if (resultsWindow_ && IsWindow(resultsWindow_)) {
-        fillingResults = true;
-        SendDlgItemMessageA(resultsWindow_, kResultsList, LB_SETCURSEL, static_cast<WPARAM>(n), 0);
-        fillingResults = false;
+    SearchViewPane& pane = NavigatePartsInForce().listPanes.results;
+    if (pane.Window()) {
+        pane.SelectRow(n, true);
+        pane.ScrollToSelection();
     }
-    return true;
 }
 
 void ReaderSearch::CloseResults() {
     rows_.clear();
     selected_ = -1;
     NavigatePartsInForce().searchHits.Clear();
-    if (resultsWindow_ && IsWindow(resultsWindow_)) {
-        if (CurrentModelessDialog() == resultsWindow_) SetCurrentModelessDialog(nullptr);
-        DestroyWindow(resultsWindow_);
-    }
+    NavigatePartsInForce().listPanes.results.Clear();
+    const HWND window = resultsWindow_;
     resultsWindow_ = nullptr;
+    if (!window || !IsWindow(window)) return;
+    if (CurrentModelessDialog() == window) SetCurrentModelessDialog(nullptr);
+    if (!resultsInDialog_ && Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
+    ProgramPaneRing().Remove(window);
+    DestroyWindow(window);
 }
 
 void ReaderSearch::MarkHitsOnPage(PageWindow& page) {

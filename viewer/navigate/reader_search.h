@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/search_progress.h"
 #include "navigate/search_run.h"
 #include "winplat/types.h"
 
@@ -42,6 +43,8 @@ public:
     // Shows row n's page (kNextResult / kPreviousResult step from the selected row; nothing past
     // the ends) with the query's words marked; false when there is no such row.
     bool ActivateResult(int n);
+    // A results row's page chosen in the results pane.
+    void ShowHit(int16_t page, uint8_t member);
     void CloseResults();
     // The query's words marked on the page shown (and the first brought into view).
     void MarkHitsOnPage(PageWindow& page);
@@ -54,11 +57,13 @@ public:
     int SelectedResult() const { return selected_; }
     std::string Caption() const;
     HWND ResultsWindow() const { return resultsWindow_; }
-    // The progress window of the runs (a recording one until the program's own comes).
-    RecordingProgress& Progress() { return progress_; }
+    bool ResultsInDialog() const { return resultsInDialog_; }
+    // The progress window of the runs.
+    WindowProgress& Progress() { return progress_; }
 
 private:
     void fillResultsWindow();
+    void showRow(int n);
     bool ensureResultsWindow();
 
     SearchSettings settings_;
@@ -66,8 +71,10 @@ private:
     std::vector<SearchResultRow> rows_;
     int selected_ = -1;
     bool forcedSequential_ = false;
-    RecordingProgress progress_;
+    WindowProgress progress_;
+    // The results pane in the dock, or the results dialog holding it.
     HWND resultsWindow_ = nullptr;
+    bool resultsInDialog_ = false;
 };
 
 // The reader's one search.

@@ -1,4 +1,5 @@
 #include "navigate/reader_wiring.h"
+#include "navigate/list_pane_wiring.h"
 #include "navigate/tree_pane.h"
 
 #include <cstdint>
@@ -165,6 +166,7 @@ void WireReader() {
     WirePageTips();
     services.createPageWindow = CreateReaderPageWindow;
     WireTreePane();
+    WireListPanes();
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     ProgramNavigation().SetPopups(&ProgramStackedPopups());
     SetTextObjectPrinter([](Page& page, uint16_t) { return PrintPageTextFrame(ProgramNavigation(), page); });

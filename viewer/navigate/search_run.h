@@ -56,8 +56,8 @@ struct SearchSettings {
     std::vector<uint8_t> selectedAreas;  // one per row of the area union
 };
 
-// The progress window of a run (with its Stop button). The program's window is another's work;
-// until it comes, RecordingProgress stands in.
+// The progress window of a run (with its Stop button): the reader's own (search_progress.h), or
+// RecordingProgress where a run needs no window.
 class SearchProgress {
 public:
     virtual ~SearchProgress() = default;

@@ -4,6 +4,7 @@
 
 #include "navigate/document_totals.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_command_targets.h"
 #include "navigate/program_objects.h"
 #include "page/window/page_window.h"
@@ -14,6 +15,7 @@
 #include "shell/view_settings.h"
 #include "store/records/vazazi_file.h"
 #include "text/font_cache.h"
+#include "text/font_faces.h"
 #include "text/text_format.h"
 
 namespace lect32 {
@@ -53,6 +55,16 @@ void NavigationCommandTargets::ShowTextZoom() {
         page->UpdateBannerHeight();
         page->LayoutView();
     }
+    // The contents tree and the list panes write in the appearance's fonts: made again at the new
+    // size, the rows measured anew.
+    NavigateParts& parts = NavigatePartsInForce();
+    HDC screen = GetDC(nullptr);
+    parts.treeAppearance.BuildFonts(screen, zoom, GetDocumentFonts().main.GetCount());
+    ReleaseDC(nullptr, screen);
+    parts.treeWindow.InvalidateLayout();
+    for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
+                                                           &parts.listPanes.results, &parts.listPanes.group})
+        pane->UpdateLayout();
 }
 
 void NavigationCommandTargets::ShowDocumentInfo() {

@@ -55,6 +55,11 @@ void NavigationCommandTargets::AddToPackage() {
     NavigatePartsInForce().documentGroup.AddDocumentFromFile(current.data());
 }
 
+void NavigationCommandTargets::RemoveFromPackage() {
+    NavigateParts& parts = NavigatePartsInForce();
+    parts.documentGroup.RemoveSelected(parts.listPanes.group.SelectedEntry());
+}
+
 void NavigationCommandTargets::SavePackage() {
     NavigatePartsInForce().documentGroup.group().SavePackage();
 }

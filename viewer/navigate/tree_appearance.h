@@ -82,6 +82,8 @@ public:
     const CharFormat& LevelFormat(int level) const { return levels_[Slot(level)]; }
     const CharFormat& TreeFont() const { return treeFont_; }
     HFONT LevelFont(int level) const { return fonts_[Slot(level)].get(); }
+    // The tree font as built: what the list panes write their rows in.
+    HFONT PaneFont() const { return fonts_[kTreeFontSlot].get(); }
     int RowHeight(int level) const { return rowHeights_[Slot(level)]; }
     int Indent(int level) const { return indents_[Slot(level)]; }
     int LevelCount() const { return levelCount_; }

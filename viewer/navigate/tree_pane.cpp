@@ -4,10 +4,12 @@
 
 #include "navigate/contents_tree.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/list_pane_wiring.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/tree_appearance.h"
 #include "navigate/tree_window.h"
 #include "shell/main_chrome.h"
+#include "shell/pane_focus_ring.h"
 #include "shell/reader_services.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
@@ -20,6 +22,8 @@ namespace lect32 {
 namespace {
 
 HWND CreatePane(HWND main, const char* className, const char* title) {
+    // The dock is made before its panes.
+    if (Chrome().dock) WireDockCloseHandler();
     const bool tree = std::strcmp(className, kTreeWindowClass) == 0;
     HWND pane = CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE | (tree ? WS_VSCROLL | WS_HSCROLL : 0), 0, 0, 0,
                                 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -27,7 +31,11 @@ HWND CreatePane(HWND main, const char* className, const char* title) {
         NavigateParts& parts = NavigatePartsInForce();
         parts.treeWindow.AttachWindow(pane);
         parts.treeWindow.ResetView();
+    } else if (pane) {
+        AttachListPaneWindow(pane, className);
     }
+    // Ctrl+Tab goes round the dock's panes in the order they are made, then the page.
+    if (pane) ProgramPaneRing().Insert(pane);
     return pane;
 }
 

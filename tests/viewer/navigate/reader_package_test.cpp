@@ -2,6 +2,7 @@
 // shows its first document that opens; Cancel in the group's save question stops the next open
 // and keeps the group; Yes saves it over the package; a plain document then ends the group.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "navigate/document_group.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/list_panes.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
@@ -103,6 +105,34 @@ TEST_F(ReaderPackageTest, APackageOpensThroughTheGroupAndCancelKeepsIt) {
     openFromDialog(scratch.windows("SADA.LNP"));
     EXPECT_EQ(group().GetCount(), 3);
     EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 1);
+}
+
+// The reader's own "Otevřené dokumenty" pane: it lists the package's documents, choosing a row
+// shows that document, and command 1033 takes the selected row's document out of the group (with
+// one document left the group ends and that one stays shown). Without a selection 1033 does nothing.
+TEST_F(ReaderPackageTest, TheGroupPaneShowsAndRemovesTheChosenDocument) {
+    lect32::DocumentGroupPane& pane = lect32::NavigatePartsInForce().listPanes.group;
+    lect32::NavigatePartsInForce().documentGroup.SetPane(&pane);
+    openFromDialog(scratch.windows("SADA.LNP"));
+    ASSERT_EQ(pane.GetItemCount(), 2);
+    EXPECT_NE(shownDocument().find("ukazka"), std::string::npos);
+
+    pane.ActivateItem(1);
+    harness.pump();
+    EXPECT_NE(shownDocument().find("kopie"), std::string::npos) << "the chosen row's document is shown";
+
+    pane.SelectRow(lect32::ListPane::kNoRow, false);
+    lect32::OnMainCommand(lect32::res::kCommandRemoveFromPackage);
+    harness.pump();
+    EXPECT_EQ(group().GetCount(), 2) << "nothing selected: nothing removed";
+
+    pane.SelectRow(1, false);
+    ASSERT_EQ(pane.SelectedEntry(), std::optional<uint16_t>(1));
+    lect32::OnMainCommand(lect32::res::kCommandRemoveFromPackage);
+    harness.pump();
+    EXPECT_EQ(group().GetCount(), 0) << "one document left ends the group";
+    EXPECT_EQ(pane.GetItemCount(), 0);
+    EXPECT_NE(shownDocument().find("ukazka"), std::string::npos) << "the one left is shown alone";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "navigate/reader_search.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/side_dock.h"
 #include "running_reader.h"
 #include "support/tool_runner.h"
 #include "winplat/cp1250.h"
@@ -56,6 +57,15 @@ protected:
         char text[256] = {};
         GetWindowTextA(window, text, sizeof text);
         return text;
+    }
+    // The close button of a pane's caption in the dock, in dock coordinates; empty without one.
+    static RECT DockCloseButton(HWND pane) {
+        for (const lect32::DockPaneInfo& info : lect32::DockPanes(Chrome().dock)) {
+            if (info.window != pane) continue;
+            for (const lect32::DockButtonInfo& button : info.buttons)
+                if (button.action == lect32::DockAction::Close) return button.rect;
+        }
+        return RECT{};
     }
     bool wordForms() const {
         return MLIB_BUILT && std::filesystem::exists("/usr/share/hunspell/cs_CZ.dic");
@@ -145,14 +155,55 @@ TEST_F(ReaderSearchTest, ACopyDataRequestSearchesAndShowsThePagesFound) {
     EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 2) << "titles and text";
 }
 
+// The results go to a pane of the dock while the dock shows, else to the results dialog; the
+// dock's close button on the pane, or the dialog's "Zavřít", ends them.
 TEST_F(ReaderSearchTest, TheCloseButtonEndsTheResults) {
-    EXPECT_EQ(search().SearchFor("video", 0), 2) << "'Video' and the page that names it";
-    ASSERT_NE(search().ResultsWindow(), nullptr);
-    EXPECT_EQ(windowText(search().ResultsWindow()), Cp("Výsledek hledání (2 nalezené stránky)"));
-    SendMessageA(search().ResultsWindow(), WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(search().ResultsWindow(), nullptr);
-    EXPECT_TRUE(search().Results().empty());
-    EXPECT_EQ(lect32::NavigatePartsInForce().searchHits.GetCount(), 0);
+    for (const bool docked : {true, false}) {
+        SCOPED_TRACE(docked);
+        ShowWindow(Chrome().dock, docked ? SW_SHOW : SW_HIDE);
+        EXPECT_EQ(search().SearchFor("video", 0), 2) << "'Video' and the page that names it";
+        const HWND results = search().ResultsWindow();
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(search().ResultsInDialog(), !docked);
+        EXPECT_EQ(windowText(results), Cp("Výsledek hledání (2 nalezené stránky)"));
+        EXPECT_EQ(lect32::NavigatePartsInForce().listPanes.results.GetItemCount(), 2);
+        if (docked) {
+            EXPECT_EQ(GetParent(results), Chrome().dock);
+            const RECT close = DockCloseButton(results);
+            ASSERT_LT(close.left, close.right) << "the results pane can be closed";
+            POINT middle{(close.left + close.right) / 2, (close.top + close.bottom) / 2};
+            ClientToScreen(Chrome().dock, &middle);
+            harness.click(middle.x, middle.y);
+        } else {
+            // Resized, the button keeps 5 pixels from the right and bottom and the pane fills the
+            // rest from (5, 6) to 5 pixels from the right and 17 above the button.
+            MoveWindow(results, 40, 40, 300, 260, TRUE);
+            RECT client{};
+            GetClientRect(results, &client);
+            const auto placeOf = [results](HWND control) {
+                RECT box{};
+                GetWindowRect(control, &box);
+                MapWindowPoints(nullptr, results, reinterpret_cast<POINT*>(&box), 2);
+                return box;
+            };
+            const RECT button = placeOf(GetDlgItem(results, IDCANCEL));
+            const RECT pane = placeOf(GetDlgItem(results, 1000));
+            EXPECT_EQ(button.right, client.right - 5);
+            EXPECT_EQ(button.bottom, client.bottom - 5);
+            EXPECT_EQ(pane.left, 5);
+            EXPECT_EQ(pane.top, 6);
+            EXPECT_EQ(pane.right, client.right - 5);
+            EXPECT_EQ(pane.bottom, client.bottom - 17 - (button.bottom - button.top));
+            EXPECT_EQ(lect32::NavigatePartsInForce().listPanes.results.Window(), GetDlgItem(results, 1000));
+            SendMessageA(results, WM_COMMAND, IDCANCEL, 0);
+        }
+        harness.pump();
+        EXPECT_EQ(search().ResultsWindow(), nullptr);
+        EXPECT_FALSE(IsWindow(results));
+        EXPECT_TRUE(search().Results().empty());
+        EXPECT_EQ(lect32::NavigatePartsInForce().searchHits.GetCount(), 0);
+        EXPECT_EQ(lect32::NavigatePartsInForce().listPanes.results.GetItemCount(), 0);
+    }
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "navigate/reader_search.h"
 #include "navigate/search_area_union.h"
 #include "navigate/search_folding.h"
+#include "navigate/search_progress.h"
 #include "navigate/search_run.h"
+#include "shell/check_list.h"
 #include "running_reader.h"
 #include "support/tool_runner.h"
 #include "winplat/cp1250.h"
+#include "winplat/text.h"
 
 namespace {
 
@@ -259,6 +262,85 @@ TEST_F(SearchRunTest, SearchAreasLimitTheRunInEveryMember) {
     EXPECT_EQ(search("praha", settings), Hits{});
 }
 
+// Ctrl+F's "Podle oblastí >>" shows the union's areas as a tick list under the dialog's other
+// controls (the dialog growing to 15 pixels below it); the rows ticked at OK limit the run; the
+// list hidden again means no areas. The help opens from the dialog with its operators in bold.
+TEST_F(SearchRunTest, TheSearchDialogsAreaListChoosesTheAreasOfTheRun) {
+    lect32::ReaderSearch& search = lect32::GetReaderSearch();
+    const auto bottomOf = [](HWND dialog, int id) {
+        RECT box{};
+        GetWindowRect(GetDlgItem(dialog, id), &box);
+        POINT corner{box.left, box.bottom};
+        ScreenToClient(dialog, &corner);
+        return static_cast<int>(corner.y);
+    };
+    const auto clientBottom = [](HWND dialog) {
+        RECT client{};
+        GetClientRect(dialog, &client);
+        return static_cast<int>(client.bottom);
+    };
+    const auto buttonText = [](HWND dialog) {
+        char text[64] = {};
+        GetDlgItemTextA(dialog, 202, text, sizeof text);
+        return std::string(text);
+    };
+    harness.expectDialog("SEARCHTEXTDLG")
+        .type(101, "praha OR vltava")
+        .check(402, false)
+        .call([&](HWND dialog) {
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 202)));
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1001)));
+            EXPECT_EQ(buttonText(dialog), Cp("Podle oblastí >>"));
+            EXPECT_EQ(clientBottom(dialog), bottomOf(dialog, 202) + 15);
+        })
+        .press(202)
+        .call([&](HWND dialog) {
+            const HWND list = GetDlgItem(dialog, 1001);
+            ASSERT_TRUE(IsWindowVisible(list));
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 203)));
+            EXPECT_EQ(buttonText(dialog), Cp("<< Bez oblastí"));
+            EXPECT_EQ(clientBottom(dialog), std::max(bottomOf(dialog, 202), bottomOf(dialog, 1001)) + 15);
+            ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+            char name[32] = {};
+            SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(name));
+            EXPECT_EQ(std::string(name), Cp("Řeky"));
+            SendMessageA(list, LB_SETCURSEL, 1, 0);
+            SetFocus(list);
+        })
+        .key(VK_SPACE)
+        .press(IDOK);
+    EXPECT_TRUE(search.RunSearchDialog());
+    EXPECT_EQ(search.Settings().areasOn, 1);
+    EXPECT_EQ(search.Settings().selectedAreas, (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(hits(), (Hits{{0, 3}})) << "only the page of 'Řeky'";
+    harness.expectDialog("SEARCHHELP").call([](HWND help) {
+        const auto weightOf = [help](int id) {
+            LOGFONTA font{};
+            GetObjectA(reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(help, id, WM_GETFONT, 0, 0)), sizeof font, &font);
+            return font.lfWeight;
+        };
+        EXPECT_EQ(weightOf(901), 700);
+        EXPECT_EQ(weightOf(909), 700);
+        EXPECT_LT(weightOf(104), 700);
+    }).press(IDOK);
+    harness.expectDialog("SEARCHTEXTDLG").press(201).press(IDOK);
+    EXPECT_TRUE(search.RunSearchDialog());
+    EXPECT_EQ(hits(), (Hits{{0, 3}})) << "the areas kept";
+    // Opened again the list shows at once with the row still ticked; hidden, the areas are off.
+    harness.expectDialog("SEARCHTEXTDLG")
+        .call([](HWND dialog) {
+            const HWND list = GetDlgItem(dialog, 1001);
+            ASSERT_TRUE(IsWindowVisible(list));
+            EXPECT_FALSE(lect32::IsCheckListItemChecked(list, 0));
+            EXPECT_TRUE(lect32::IsCheckListItemChecked(list, 1));
+        })
+        .press(202)
+        .press(IDOK);
+    EXPECT_TRUE(search.RunSearchDialog());
+    EXPECT_EQ(search.Settings().areasOn, 0);
+    EXPECT_EQ(hits(), (Hits{{0, 0}, {0, 3}, {0, 4}, {1, 0}})) << "every page";
+}
+
 TEST_F(SearchRunTest, ResultsAreSortedByTitleWithoutTheTipMark) {
     search("praha OR hrad OR vltava OR cesta", Plain());
     lect32::NavigateParts& p = parts();
@@ -315,8 +397,7 @@ TEST(SearchResultsLimit, RowsPastTheListsBlockAreLeftOutWithAWarning) {
     EXPECT_EQ(lect32::GetReaderSearch().SearchFor("hrad", 1), 260);
     EXPECT_EQ(lect32::GetReaderSearch().Results().size(), fit);
     ASSERT_NE(lect32::GetReaderSearch().ResultsWindow(), nullptr);
-    EXPECT_EQ(SendDlgItemMessageA(lect32::GetReaderSearch().ResultsWindow(), 1000, LB_GETCOUNT, 0, 0),
-              static_cast<LRESULT>(fit));
+    EXPECT_EQ(lect32::NavigatePartsInForce().listPanes.results.GetItemCount(), static_cast<int>(fit));
     running_reader::End(harness);
 }
 
@@ -327,6 +408,39 @@ TEST(SearchResultsCaption, CzechPluralsByCount) {
         {5, "Výsledek hledání (5 nalezených stránek)"}, {0, "Výsledek hledání (0 nalezených stránek)"},
     };
     for (const auto& [count, caption] : cases) EXPECT_EQ(lect32::SearchResultsCaption(count), Cp(caption)) << count;
+}
+
+}  // namespace
+
+namespace {
+
+// The run's progress in the reader's progress window: the text over a bar of the run's steps; a
+// press of Stop is what the next step reports, and every step after it.
+TEST(SearchWindowProgress, ShowsTheRunAndReportsStopFromTheNextStepOn) {
+    winplat::test::Harness harness(open_fixture::smallScreen());
+    lect32::ReaderContext context;
+    const HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    lect32::WindowProgress progress([owner] { return owner; });
+    progress.Open(3312, 5);
+    ASSERT_TRUE(progress.IsOpen());
+    char text[64] = {};
+    GetWindowTextA(progress.Window().textWindow(), text, sizeof text);
+    EXPECT_EQ(std::string(text), Cp("Prohledávám dokument..."));
+    EXPECT_EQ(progress.Window().bar().maximum, 5);
+    EXPECT_TRUE(progress.Advance(1));
+    EXPECT_TRUE(progress.Advance(2));
+    EXPECT_EQ(progress.Window().bar().position, 3);
+    SendMessageA(progress.Window().stopButton(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(progress.Advance(1)) << "Stop was pressed";
+    EXPECT_FALSE(progress.Advance(1)) << "and stays pressed for the run";
+    const HWND shown = progress.Window().window();
+    progress.Close();
+    EXPECT_FALSE(IsWindow(shown));
+    progress.Open(3312, 2);
+    EXPECT_TRUE(progress.Advance(1)) << "a new run starts unstopped";
+    progress.Close();
+    DestroyWindow(owner);
 }
 
 }  // namespace

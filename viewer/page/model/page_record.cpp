@@ -6,7 +6,7 @@
 #include "page/model/page_style_form.h"
 #include "page/tables/table_object_row.h"
 #include "store/containers/mem_reader.h"
-#include "store/strings/string_list.h"
+#include "store/strings/keyed_text_list.h"
 #include "winplat/byte_reader.h"
 #include "winplat/refusal.h"
 
@@ -33,32 +33,6 @@ constexpr uint8_t kRelationLinkNumberFormat = 2;
 constexpr size_t kRelationSize = 2 + 1;
 constexpr size_t kLinkNumberSize = 2;
 
-// The keyed-text list of the keyword items: a string list whose entry headers carry the key.
-class KeyedTexts final : public StringList {
-public:
-    static constexpr uint16_t kHeaderSize = 4;
-    KeyedTexts() : StringList(kHeaderSize) {}
-
-    // The used entries in order. The load checked that the headers' lengths fill the strings'
-    // bytes exactly, so one walk over them stays inside the block.
-    bool Entries(std::vector<PageKeyword>& out) {
-        out.clear();
-        if (!HasBlock()) return true;
-        if (!Pin()) return false;
-        const uint8_t* text = StringsAt();
-        for (uint16_t i = 0; i < GetCount(); ++i) {
-            const uint8_t* header = HeaderAt(i);
-            if (header[0]) {
-                const auto key = static_cast<uint16_t>(header[2] | header[3] << 8);
-                out.push_back({key, std::string(reinterpret_cast<const char*>(text), header[1])});
-            }
-            text += header[1];
-        }
-        ReleasePin();
-        return true;
-    }
-};
-
 // Where the content ends: where the view's own reader, tables included, stops reading it.
 bool measureContent(std::span<const uint8_t> record, size_t& length) {
     DocumentView view(PageServices{}, ViewServices{nullptr, nullptr, TableObjectReader(nullptr)});
@@ -70,20 +44,35 @@ bool measureContent(std::span<const uint8_t> record, size_t& length) {
 }
 
 bool readKeywords(winplat::ByteReader& in, std::vector<PageKeyword>& keywords) {
-    if (!in.skip(kPageWindowByte + kKeywordPaneByte)) return refuse(false, "the record ends before its keyword items");
+    if (!in.skip(kPageWindowByte)) return refuse(false, "the record ends before its keyword items");
+    return ReadKeywordItems(in, keywords);
+}
+
+bool readStyle(winplat::ByteReader& in, PageStyle& style) {
+    if (!in.skip(kUnusedBeforeStyle)) return refuse(false, "the record ends before the page's own style");
+    if (ReadPageStyle(in, style) != PageStyleRead::Ok) return refuse(false, "the page's own style is cut short");
+    return true;
+}
+
+}  // namespace
+
+bool ReadKeywordItems(winplat::ByteReader& in, std::vector<PageKeyword>& keywords) {
+    if (!in.skip(kKeywordPaneByte)) return refuse(false, "the record ends before its keyword items");
     const std::span<const uint8_t> rest = in.view(in.remaining());
     MemReader reader;
     if (!reader.LoadFromMemory(rest.data(), static_cast<uint32_t>(rest.size())))
         return refuse(false, "no memory for the keyword items");
-    KeyedTexts list;
+    KeyedTextList list;
+    std::vector<KeyedText> entries;
     if (!list.Load(reader)) return refuse(false, "keyword items damaged");
-    if (!list.Entries(keywords)) return refuse(false, "keyword items cannot be locked");
+    if (!list.Entries(entries)) return refuse(false, "keyword items cannot be locked");
+    keywords.clear();
+    for (KeyedText& entry : entries) keywords.push_back({entry.key, std::move(entry.text)});
     // Back to just past the list.
     return in.seek(in.position() - rest.size() + reader.position());
 }
 
-bool readRelations(winplat::ByteReader& in, std::vector<PageRelation>& relations) {
-    in.skip(kUnusedBeforeRelations);
+bool ReadPageRelations(winplat::ByteReader& in, std::vector<PageRelation>& relations) {
     const uint8_t format = in.u8();
     const uint16_t count = in.u16();
     if (!in.ok()) return refuse(false, "the record ends before its related pages");
@@ -103,20 +92,14 @@ bool readRelations(winplat::ByteReader& in, std::vector<PageRelation>& relations
     return true;
 }
 
-bool readStyle(winplat::ByteReader& in, PageStyle& style) {
-    if (!in.skip(kUnusedBeforeStyle)) return refuse(false, "the record ends before the page's own style");
-    if (ReadPageStyle(in, style) != PageStyleRead::Ok) return refuse(false, "the page's own style is cut short");
-    return true;
-}
-
-}  // namespace
-
 bool SplitPageRecord(std::span<const uint8_t> record, PageRecordParts& parts) {
     size_t contentLength = 0;
     if (!measureContent(record, contentLength)) return refuse(false, "content damaged");
     winplat::ByteReader in(record);
     const std::span<const uint8_t> content = in.view(contentLength);
-    if (!readKeywords(in, parts.keywords) || !readRelations(in, parts.relations)) return false;
+    if (!readKeywords(in, parts.keywords)) return false;
+    if (!in.skip(kUnusedBeforeRelations)) return refuse(false, "the record ends before its related pages");
+    if (!ReadPageRelations(in, parts.relations)) return false;
     PageStyle style;
     if (!readStyle(in, style)) return false;
     parts.content.assign(content.begin(), content.end());

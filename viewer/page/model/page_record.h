@@ -23,6 +23,10 @@
 
 #include "page/model/page_style.h"
 
+namespace winplat {
+class ByteReader;
+}
+
 namespace lect32 {
 
 // A word of the page's keyword items (cp1250) and the key it is stored under.
@@ -48,6 +52,15 @@ struct PageRecordParts {
     PageStyle style;
     size_t length = 0;  // the record's bytes the parts took, up to the style's end
 };
+
+// The keyword items as the record holds them (the keyword pane's byte, then the keyed-text list)
+// from 'in', which is left just past the list. False, with the debug output saying why, when the
+// list is cut short or damaged.
+bool ReadKeywordItems(winplat::ByteReader& in, std::vector<PageKeyword>& keywords);
+
+// The related pages as the record holds them (format byte, count, entries), read from 'in'; the
+// count is bounded by what 'in' holds. False, with the debug output saying why, when cut short.
+bool ReadPageRelations(winplat::ByteReader& in, std::vector<PageRelation>& relations);
 
 // Splits 'record' into 'parts'. False, with 'parts' unspecified and the debug output naming the
 // check that refused, when a part is missing, cut short or damaged.

@@ -1,0 +1,506 @@
+#include "navigate/list_pane.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "shell/offscreen_surface.h"
+#include "shell/message_texts.h"
+#include "winplat/controls.h"
+#include "winplat/dialogs.h"
+#include "winplat/draw.h"
+#include "winplat/gdi.h"
+#include "winplat/module.h"
+#include "winplat/refusal.h"
+#include "winplat/text.h"
+#include "winplat/window_state.h"
+
+namespace lect32 {
+namespace {
+
+constexpr winplat::Refuser refuse("lect32: list pane");
+constexpr COLORREF kTipFrame = RGB(0x80, 0x80, 0x80);
+constexpr int kWarningCaptionN = 6;  // 3306
+constexpr char kPageStartText[] = "Za\xE8\xE1tek str\xE1nky";  // "Začátek stránky"
+constexpr int kBoldWeight = 700;
+constexpr int kNormalWeight = 400;
+constexpr int kBoldFrom = 600;
+
+// What a tip window keeps: the pane that made it.
+struct ListTip {
+    ListPane* owner = nullptr;
+};
+
+UINT WheelMessage() {
+    static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    return message;
+}
+
+}  // namespace
+
+ListPane::~ListPane() {
+    DestroyTip();
+    if (window_) winplat::user::detachWindowState<ListPane>(window_);
+}
+
+void ListPane::DrawItemIcon(HDC dc, int x, int y) { appearance_.DrawPaneIcon(dc, iconKind_, x, y); }
+
+void ListPane::AttachWindow(HWND window, HWND scrollOwner) {
+    DestroyTip();
+    if (window_) winplat::user::detachWindowState<ListPane>(window_);
+    window_ = window;
+    scrollOwner_ = scrollOwner ? scrollOwner : window;
+    tracking_ = false;
+    hoverTimer_ = false;
+    if (!window) return;
+    if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(*this)))
+        refuse.log("the pane cannot be attached to its window");
+    UpdateLayout();
+}
+
+void ListPane::makeFonts() {
+    HFONT pane = appearance_.PaneFont();
+    if (!pane) pane = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    if (pane == normalFont_ && emphasisedFont_) return;
+    normalFont_ = pane;
+    LOGFONTA font{};
+    if (GetObjectA(pane, sizeof font, &font) == sizeof font) {
+        font.lfWeight = font.lfWeight >= kBoldFrom ? kNormalWeight : kBoldWeight;
+        emphasisedFont_.reset(CreateFontIndirectA(&font));
+    }
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, normalFont_);
+    TEXTMETRICA metrics{};
+    if (GetTextMetricsA(dc, &metrics)) textHeight_ = metrics.tmAscent + metrics.tmDescent;
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+}
+
+int ListPane::textWidth(int n) {
+    const std::string text = GetItemText(n);
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, n < emphasised_ && emphasisedFont_ ? emphasisedFont_.get() : normalFont_);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return static_cast<int>(size.cx);
+}
+
+void ListPane::UpdateLayout() {
+    if (!window_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    clientWidth_ = client.right;
+    clientHeight_ = client.bottom;
+    makeFonts();
+    scrollY_ = 0;
+    contentHeight_ = GetItemCount() * RowHeight() + 2 * kMargin;
+    updateScrollBar();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ListPane::ResetRows() {
+    DestroyTip();
+    selected_ = kNoRow;
+    hoverRow_ = kNoRow;
+    UpdateLayout();
+}
+
+int ListPane::maxScroll() const { return std::max(contentHeight_ - clientHeight_, 0); }
+
+void ListPane::updateScrollBar() {
+    const bool shown = contentHeight_ > clientHeight_;
+    ShowScrollBar(window_, SB_VERT, shown);
+    if (!shown) return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = contentHeight_;
+    info.nPage = static_cast<UINT>(clientHeight_);
+    info.nPos = scrollY_;
+    SetScrollInfo(window_, SB_VERT, &info, TRUE);
+}
+
+// A move of more than a quarter of the pane repaints it whole; a shorter one scrolls the pixels.
+void ListPane::scrollTo(int y) {
+    y = std::clamp(y, 0, maxScroll());
+    const int dy = y - scrollY_;
+    if (dy == 0 || !window_) return;
+    scrollY_ = y;
+    if (std::abs(dy) > clientHeight_ / 4) InvalidateRect(window_, nullptr, TRUE);
+    else ScrollWindowEx(window_, 0, -dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    updateScrollBar();
+}
+
+void ListPane::invalidateRow(int n) {
+    if (n < 0 || !window_) return;
+    const int top = kMargin + n * RowHeight() - scrollY_;
+    RECT row{0, top, clientWidth_, top + RowHeight()};
+    InvalidateRect(window_, &row, TRUE);
+}
+
+void ListPane::SelectRow(int n, bool repaint) {
+    if (n == selected_) return;
+    const int old = selected_;
+    selected_ = n;
+    if (!repaint) return;
+    invalidateRow(old);
+    invalidateRow(n);
+}
+
+void ListPane::ScrollToSelection() {
+    if (selected_ < 0) return;
+    const int top = kMargin + selected_ * RowHeight();
+    if (top < scrollY_) scrollTo(top);
+    else if (top + RowHeight() > scrollY_ + clientHeight_) scrollTo(top + RowHeight() - clientHeight_);
+}
+
+int ListPane::HitTest(int x, int y) {
+    const int count = GetItemCount();
+    const int inList = y + scrollY_ - kMargin;
+    if (count == 0 || inList < 0) return kAboveRows;
+    const int row = std::min(inList / RowHeight(), count - 1);
+    if (x < kMargin || x > kMargin + kIconColumn + kGap + textWidth(row)) return kNoRow;
+    return row;
+}
+
+void ListPane::FillPageCombo(HWND combo) {
+    const auto add = [combo](const std::string& text, uint16_t key) {
+        const LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), key);
+    };
+    add(kPageStartText, 0);
+    for (int n = 0; n < GetItemCount(); ++n) add(GetItemText(n), ItemKey(n));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void ListPane::paint(HDC dc, const RECT& area) {
+    makeFonts();
+    if (hooks_.documentOpen && !hooks_.documentOpen()) {
+        // No document, no appearance of its own: grey as the contents tree is.
+        winplat::GdiObject<HBRUSH> grey(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+        FillRect(dc, &area, grey.get());
+        return;
+    }
+    winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(appearance_.Colour(TreeAppearance::kBackground)));
+    appearance_.Background().FillTiledAt(dc, area, brush.get(), 0, scrollY_);
+    const int count = GetItemCount();
+    if (count == 0) return;
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old = SelectObject(dc, normalFont_);
+    const int first = std::max((area.top + scrollY_ - kMargin) / RowHeight(), 0);
+    for (int n = first; n < count; ++n) {
+        const int top = kMargin + n * RowHeight() - scrollY_;
+        if (top >= area.bottom) break;
+        paintRow(dc, n, top);
+    }
+    SelectObject(dc, old);
+}
+
+void ListPane::paintRow(HDC dc, int n, int top) {
+    SelectObject(dc, n < emphasised_ && emphasisedFont_ ? emphasisedFont_.get() : normalFont_);
+    DrawItemIcon(dc, kMargin, top + (RowHeight() - kIconSize) / 2);
+    const std::string text = GetItemText(n);
+    const int textLeft = kMargin + kIconColumn + kGap;
+    RECT mark{kMargin + kIconColumn, top, textLeft + textWidth(n) + kGap, top + RowHeight()};
+    const bool selected = n == selected_;
+    if (selected && focus_) {
+        winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(appearance_.Colour(TreeAppearance::kSelectionBackground)));
+        FillRect(dc, &mark, brush.get());
+    }
+    SetTextColor(dc, appearance_.Colour(selected && focus_ ? TreeAppearance::kSelectedText : TreeAppearance::kText));
+    TextOutA(dc, textLeft, top + kRowGap / 2, text.c_str(), static_cast<int>(text.size()));
+    if (selected && !focus_) DrawFocusRect(dc, &mark);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and scrolling
+
+int ListPane::firstFullRow() const {
+    const int inList = scrollY_ - kMargin;
+    return inList <= 0 ? 0 : (inList + RowHeight() - 1) / RowHeight();
+}
+
+int ListPane::lastFullRow() const { return (scrollY_ + clientHeight_ - kMargin) / RowHeight() - 1; }
+
+void ListPane::onKey(UINT key) {
+    const int count = GetItemCount();
+    if (count == 0) return;
+    switch (key) {
+        case VK_RETURN:
+            if (selected_ >= 0) ActivateItem(selected_);
+            break;
+        case VK_PRIOR: pageUp(); break;
+        case VK_NEXT: pageDown(); break;
+        case VK_UP:
+        case VK_DOWN: {
+            const int step = key == VK_UP ? -1 : 1;
+            SelectRow(selected_ < 0 ? 0 : std::clamp(selected_ + step, 0, count - 1), true);
+            ScrollToSelection();
+            break;
+        }
+        case VK_INSERT: OnInsertKey(); break;
+        case VK_DELETE: RemoveRow(-1); break;
+        default: break;
+    }
+}
+
+// A page up selects the last row whole at the bottom; at the top already, the first row.
+void ListPane::pageUp() {
+    const int count = GetItemCount();
+    if (scrollY_ == 0) {
+        SelectRow(0, true);
+        return;
+    }
+    scrollTo(std::max(scrollY_ - clientHeight_, 0) / RowHeight() * RowHeight());
+    SelectRow(std::clamp(lastFullRow(), 0, count - 1), true);
+}
+
+// A page down selects the first row whole at the top; at the end already, the last row.
+void ListPane::pageDown() {
+    const int count = GetItemCount();
+    if (scrollY_ >= maxScroll()) {
+        SelectRow(count - 1, true);
+        return;
+    }
+    scrollTo((scrollY_ + clientHeight_) / RowHeight() * RowHeight());
+    SelectRow(std::clamp(firstFullRow(), 0, count - 1), true);
+}
+
+// A line moves by the part of the top row that is cut, or by a whole row.
+void ListPane::lineUp() {
+    const int cut = std::max(scrollY_ - kMargin, 0) % RowHeight();
+    scrollTo(scrollY_ - (cut > 0 ? cut : RowHeight()));
+}
+
+void ListPane::lineDown() {
+    const int cut = std::max(scrollY_ - kMargin, 0) % RowHeight();
+    scrollTo(scrollY_ + (cut > 0 ? RowHeight() - cut : RowHeight()));
+}
+
+void ListPane::onVScroll(int code, int position) {
+    switch (code) {
+        case SB_LINEUP: lineUp(); break;
+        case SB_LINEDOWN: lineDown(); break;
+        case SB_PAGEUP: scrollTo(std::max(scrollY_ - clientHeight_, 0) / RowHeight() * RowHeight()); break;
+        case SB_PAGEDOWN: scrollTo((scrollY_ + clientHeight_) / RowHeight() * RowHeight()); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: scrollTo(std::clamp(position & ~1, 0, maxScroll())); break;
+        default: break;
+    }
+}
+
+void ListPane::onWheel(int delta) {
+    if (delta == 0) return;
+    const WORD word = GetWindowWord(window_, kWheelStepWord);
+    const int lines = word == 0 ? 1 : word;
+    for (int i = 0; i < lines; ++i) delta > 0 ? lineUp() : lineDown();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing a row
+
+void ListPane::RemoveRow(int n) {
+    if (n == -1) {
+        if (selected_ < 0 || selected_ >= GetItemCount()) return;
+        const std::string question = FillTextPlaces(LocalizedText(kRemoveRowText - 3300), {GetItemText(selected_)});
+        if (ShowTextBox(window_, question, kWarningCaptionN, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+        n = selected_;
+    }
+    if (n < 0 || n >= GetItemCount() || !DeleteItem(n)) return;
+    const int count = GetItemCount();
+    const int keep = selected_ > n ? selected_ - 1 : std::min(selected_, count - 1);
+    DestroyTip();
+    UpdateLayout();
+    selected_ = keep;
+    ScrollToSelection();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse, hover tip and tracking
+
+void ListPane::onButton(POINT point) {
+    if (window_) SetFocus(window_);
+    if (GetItemCount() == 0) return;
+    const int row = HitTest(point.x, point.y);
+    if (row < 0) return;
+    SelectRow(row, true);
+    // Below the last row the last row is chosen but nothing is done.
+    if (point.y + scrollY_ < kMargin + GetItemCount() * RowHeight()) ActivateItem(row);
+    AfterClick();
+}
+
+void ListPane::onMouseMove(POINT point) {
+    if (!window_) return;
+    if (!hoverTimer_) {
+        SetTimer(window_, kHoverTimer, kHoverMs, nullptr);
+        hoverTimer_ = true;
+        hoverRow_ = kNoRow;
+    }
+    const int row = HitTest(point.x, point.y);
+    const int under = point.y + scrollY_ < kMargin + GetItemCount() * RowHeight() ? row : kNoRow;
+    if (under == hoverRow_) return;
+    DestroyTip();
+    if (under >= 0) ShowTip(under);
+    hoverRow_ = under;
+}
+
+void ListPane::HoverAtCursor() {
+    if (!window_) return;
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(window_, &point);
+    hoverRow_ = kAboveRows;  // looked at afresh
+    onMouseMove(point);
+}
+
+// The tip continues the row past the pane's right edge, one pixel above it.
+void ListPane::ShowTip(int n) {
+    if (!window_ || n < 0 || n >= GetItemCount()) return;
+    if (!IsWindowVisible(window_) || (GetWindowLongA(window_, GWL_STYLE) & WS_POPUP)) return;
+    const int width = textWidth(n);
+    const int rowEnd = kMargin + kIconColumn + kGap + width;
+    if (rowEnd < clientWidth_) return;
+    HWND parent = hooks_.mainWindow ? hooks_.mainWindow() : GetParent(window_);
+    if (!parent) return;
+    POINT corner{clientWidth_, kMargin + n * RowHeight() - scrollY_ - 1};
+    MapWindowPoints(window_, parent, &corner, 1);
+    const int tipWidth = rowEnd + 2 * kGap - clientWidth_ + 1;
+    tipRow_ = n;
+    tip_ = CreateWindowExA(WS_EX_TOPMOST, kListTipClass, "", WS_CHILD | WS_VISIBLE, corner.x, corner.y, tipWidth,
+                           RowHeight() + 2, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!tip_) {
+        tipRow_ = kNoRow;
+        return refuse.log("the tip window cannot be made");
+    }
+    winplat::user::attachWindowState(tip_, std::make_shared<ListTip>(ListTip{this}));
+    SetWindowPos(tip_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ListPane::DestroyTip() {
+    if (!tip_) return;
+    HWND tip = tip_;
+    tip_ = nullptr;
+    tipRow_ = kNoRow;
+    DestroyWindow(tip);
+}
+
+void ListPane::PaintTip(HWND tip) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(tip, &ps);
+    RECT client{};
+    GetClientRect(tip, &client);
+    const bool selected = tipRow_ == selected_ && focus_;
+    winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(
+        appearance_.Colour(selected ? TreeAppearance::kSelectionBackground : TreeAppearance::kBackground)));
+    FillRect(dc, &client, brush.get());
+    winplat::GdiObject<HBRUSH> frame(CreateSolidBrush(kTipFrame));
+    const RECT sides[] = {{0, 0, client.right, 1},
+                          {0, client.bottom - 1, client.right, client.bottom},
+                          {0, 0, 1, client.bottom},
+                          {client.right - 1, 0, client.right, client.bottom}};
+    for (const RECT& side : sides) FillRect(dc, &side, frame.get());
+    if (tipRow_ >= 0 && tipRow_ < GetItemCount()) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, appearance_.Colour(selected ? TreeAppearance::kSelectedText : TreeAppearance::kText));
+        HGDIOBJ old = SelectObject(dc, tipRow_ < emphasised_ && emphasisedFont_ ? emphasisedFont_.get() : normalFont_);
+        const std::string text = GetItemText(tipRow_);
+        TextOutA(dc, kMargin + kIconColumn + kGap - clientWidth_, 1 + kRowGap / 2, text.c_str(), static_cast<int>(text.size()));
+        SelectObject(dc, old);
+    }
+    EndPaint(tip, &ps);
+}
+
+void ListPane::OnHoverTimer(HWND window, UINT_PTR id) {
+    POINT point{};
+    GetCursorPos(&point);
+    if (id == kHoverTimer) {
+        ScreenToClient(window, &point);
+        if (point.x >= 0 && point.y >= 0 && point.x < clientWidth_ && point.y < clientHeight_) return;
+        DestroyTip();
+        hoverRow_ = kNoRow;
+        KillTimer(window, kHoverTimer);
+        hoverTimer_ = false;
+    } else if (id == kTrackTimer && tracking_ && !PtInRect(&trackRect_, point)) {
+        endTracking(false);
+    }
+}
+
+// The dock has shown the pane outside itself: it goes back when the pointer leaves it.
+void ListPane::startTracking() {
+    if (!window_) return;
+    GetWindowRect(window_, &trackRect_);
+    tracking_ = true;
+    SetTimer(window_, kTrackTimer, kTrackMs, nullptr);
+}
+
+void ListPane::endTracking(bool focusLost) {
+    if (!tracking_) return;
+    tracking_ = false;
+    KillTimer(window_, kTrackTimer);
+    if (hooks_.putPaneBack) hooks_.putPaneBack(window_);
+    if (!focusLost && hooks_.mainWindow && hooks_.mainWindow()) SetFocus(hooks_.mainWindow());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The procedure
+
+LRESULT ListPane::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (message) {
+        case WM_SIZE:
+            if (LOWORD(lParam) != 0 && HIWORD(lParam) != 0) UpdateLayout();
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            focus_ = message == WM_SETFOCUS;
+            invalidateRow(selected_);
+            if (!focus_ && endsTrackingOnFocusLoss_) endTracking(true);
+            return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT:
+            PaintThroughSurface(window_, [this](HDC dc, const RECT& client) { paint(dc, client); });
+            return 0;
+        case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+        case WM_KEYDOWN: onKey(static_cast<UINT>(wParam)); return 0;
+        case WM_TIMER: OnHoverTimer(window_, wParam); return 0;
+        case WM_VSCROLL: onVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
+        case WM_MOUSEWHEEL: onWheel(static_cast<short>(HIWORD(wParam))); return 0;
+        case WM_MOUSEMOVE: onMouseMove(point); return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: onButton(point); return 0;
+        case kPaneTrackMessage: startTracking(); return 0;
+        default: break;
+    }
+    if (message == WheelMessage() && message != 0) {
+        onWheel(static_cast<int>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ListPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::shared_ptr<ListPane> pane = winplat::user::windowState<ListPane>(window);
+    if (!pane) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        pane->AttachWindow(nullptr);
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return pane->Handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK ListTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::shared_ptr<ListTip> tip = winplat::user::windowState<ListTip>(window)) {
+        if (message == WM_PAINT) {
+            tip->owner->PaintTip(window);
+            return 0;
+        }
+        if (message == WM_ERASEBKGND) return 1;
+        if (message == WM_NCDESTROY) winplat::user::detachWindowState<ListTip>(window);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace lect32

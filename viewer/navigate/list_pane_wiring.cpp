@@ -1,0 +1,120 @@
+#include "navigate/list_pane_wiring.h"
+
+#include <cstring>
+
+#include "navigate/command_targets.h"
+#include "navigate/navigate_parts.h"
+#include "navigate/reader_search.h"
+#include "page/window/page_window.h"
+#include "shell/main_chrome.h"
+#include "shell/pane_focus_ring.h"
+#include "shell/side_dock.h"
+#include "shell/window_classes.h"
+#include "winplat/module.h"
+
+namespace lect32 {
+namespace {
+
+constexpr char kTooltipPrefix[] = "#TOOLTIP#";
+constexpr char kGroupPaneTitle[] = "Otev\xF8\x65n\xE9 dokumenty";  // "Otevřené dokumenty"
+// The group's pane joins the dock first, with a share of its height, and stays for the group.
+constexpr int kGroupPaneShare = 30;
+
+void WireCommonHooks(ListPane& pane) {
+    ListPane::Hooks& hooks = pane.hooks();
+    hooks.mainWindow = [] { return Chrome().main; };
+    hooks.putPaneBack = [](HWND window) { ReattachDockPane(Chrome().dock, window, true); };
+    hooks.documentOpen = [] { return NavigatePartsInForce().program.openDocument.IsOpen(); };
+}
+
+std::string TitleOf(int16_t page, uint8_t member) {
+    std::string title = NavigatePartsInForce().documentPages.PageName(member, page);
+    if (title.starts_with(kTooltipPrefix)) title.erase(0, sizeof kTooltipPrefix - 1);
+    return title.substr(0, StringList::kMaxLength);
+}
+
+void WirePageListHooks(NavigateParts& parts) {
+    ListPanes& panes = parts.listPanes;
+    panes.keywords.scrollToMark = [](uint16_t key) {
+        if (Chrome().pageWindow) SendMessageA(Chrome().pageWindow, PageWindow::kScrollToMarkMessage, key, 0);
+    };
+    PageItemPane::Hooks& relations = panes.relations.pageHooks();
+    relations.resolveLink = [](uint8_t member, uint8_t link) {
+        return NavigatePartsInForce().program.linkedDocuments.ResolveLink(member, link);
+    };
+    relations.pageTitle = TitleOf;
+    relations.goToPage = [](int16_t page, uint8_t member) { Targets().GoToPage(page, member, true); };
+    parts.treePanes.listsTaken = [](const PageLists& lists) {
+        NavigateParts& now = NavigatePartsInForce();
+        const uint8_t member = now.program.linkedDocuments.GetActiveMember();
+        now.listPanes.keywords.LoadKeywords(lists.keywords);
+        now.listPanes.relations.LoadRelations(lists.relations, member);
+    };
+    parts.treePanes.listsEmptied = [] {
+        NavigateParts& now = NavigatePartsInForce();
+        now.listPanes.keywords.Clear();
+        now.listPanes.relations.Clear();
+    };
+}
+
+bool DockGroupPane(DocumentGroupPane& pane) {
+    const HWND dock = Chrome().dock;
+    if (!dock) return false;
+    HWND window = CreateWindowExA(0, kGroupPaneClass, kGroupPaneTitle, WS_CHILD, 0, 0, 0, 0, Chrome().main, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window) return false;
+    pane.AttachWindow(window);
+    if (!InsertDockPane(dock, window, kGroupPaneShare, 0, true, false, true)) {
+        pane.AttachWindow(nullptr);
+        DestroyWindow(window);
+        return false;
+    }
+    return true;
+}
+
+void UndockGroupPane(HWND window) {
+    if (Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
+    DestroyWindow(window);
+}
+
+}  // namespace
+
+void WireListPanes() {
+    for (const char* name : {kTextIndexClass, kRelationClass, kSearchViewClass, kGroupPaneClass})
+        SetWindowClassProcedure(name, ListPaneWndProc);
+    SetWindowClassProcedure(kListTipClass, ListTipWndProc);
+    NavigateParts& parts = NavigatePartsInForce();
+    for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
+                                                           &parts.listPanes.results, &parts.listPanes.group})
+        WireCommonHooks(*pane);
+    WirePageListHooks(parts);
+    // A pane of the dock made current by Ctrl+Tab is the dock's selected pane too.
+    ProgramPaneRing().SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
+                                    if (Chrome().dock && GetParent(pane) == Chrome().dock)
+                                        SetSelectedDockPane(Chrome().dock, pane, true);
+                                }});
+    parts.listPanes.group.dock = DockGroupPane;
+    parts.listPanes.group.undock = UndockGroupPane;
+    parts.listPanes.group.showEntry = [&parts](uint16_t entry) { parts.documentGroup.ShowEntry(entry); };
+    parts.documentGroup.SetPane(&parts.listPanes.group);
+    parts.listPanes.results.showHit = [](int16_t page, uint8_t member) { GetReaderSearch().ShowHit(page, member); };
+}
+
+void WireDockCloseHandler() {
+    // The dock's close button on the results pane ends the results.
+    SetDockCloseHandler(Chrome().dock, [](HWND pane) {
+        if (pane && pane == GetReaderSearch().ResultsWindow()) GetReaderSearch().CloseResults();
+    });
+}
+
+bool AttachListPaneWindow(HWND window, const char* className) {
+    ListPanes& panes = NavigatePartsInForce().listPanes;
+    ListPane* pane = std::strcmp(className, kTextIndexClass) == 0  ? static_cast<ListPane*>(&panes.keywords)
+                     : std::strcmp(className, kRelationClass) == 0 ? static_cast<ListPane*>(&panes.relations)
+                                                                   : nullptr;
+    if (!pane || !window) return false;
+    pane->AttachWindow(window);
+    return true;
+}
+
+}  // namespace lect32

@@ -1,5 +1,5 @@
-// TForm2, "BMP dialog": the small modal form the main form opens at the mouse. Its pickers come
-// later; here it is the program's own message box: a picture, the text in Label1 and up to three
+// TForm2, "BMP dialog": the small modal form the main form opens at the mouse. It holds no
+// pickers; it is the program's own message box: a picture, the text in Label1 and up to three
 // buttons, Button1..Button3, whose number becomes the answer.
 #ifndef LINEWORK_UI_PICKER_FORM_H
 #define LINEWORK_UI_PICKER_FORM_H

@@ -195,6 +195,8 @@ READER_GLOBALS = [
 # (file, line): objects that once were process-wide and now belong to the reader's context; put
 # back where they were, they are refused again.
 MOVED_INTO_CONTEXT = [
+    ("viewer/store/system/document_paths.cpp", "    static std::string path;"),
+    ("viewer/store/system/file_dialog.cpp", "    static Memory kept;"),
     ("viewer/page/window/banner_window.cpp", "ViewerClosingQuery closingQuery = nullptr;"),
     ("viewer/page/media/embedded_files.cpp", "    static MediaFileExtractor installed;"),
     ("viewer/page/media/embedded_files.cpp", "    static std::array<std::string, kTempSlots> paths;"),

@@ -8,11 +8,13 @@
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
 #include "text/text_parts.h"
 
 namespace lect32 {
 
 struct ReaderContext {
+    StoreParts store;
     TextParts text;
     PageParts page;
     ShellParts shell;

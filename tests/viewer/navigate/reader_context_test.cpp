@@ -37,6 +37,7 @@
 #include "shell/tool_tip.h"
 #include "shell/user_tool_bar.h"
 #include "store/system/document_paths.h"
+#include "store/system/store_parts.h"
 #include "shell/reader_services.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"
@@ -79,6 +80,13 @@ struct KeptState {
     std::function<void()> set;
     std::function<bool()> seen;
 };
+
+std::vector<KeptState> StoreLayerStates() {
+    return {
+        {"open document's path", [] { lect32::SetDocumentPathForPaths("C:\\doc\\book.lcn"); },
+         [] { return std::string(lect32::GetDocumentPathForPaths()) == "C:\\doc\\book.lcn"; }},
+    };
+}
 
 std::vector<KeptState> PageLayerStates() {
     using lect32::PagePartsInForce;
@@ -156,8 +164,8 @@ std::vector<KeptState> ShellLayerStates() {
     };
 }
 
-TEST(ReaderContext, ThePageAndShellLayersStateIsTheContextsOwn) {
-    for (const auto& layer : {PageLayerStates, ShellLayerStates}) {
+TEST(ReaderContext, TheStorePageAndShellLayersStateIsTheContextsOwn) {
+    for (const auto& layer : {StoreLayerStates, PageLayerStates, ShellLayerStates}) {
         lect32::ReaderContext outer;
         for (const KeptState& state : layer()) {
             ASSERT_FALSE(state.seen()) << state.name << " in a new context";

@@ -1,0 +1,32 @@
+// What the store layer keeps for one reader: the open document's path, which document-relative
+// paths start from, and what one file dialog leaves for the next. The reader's context owns one
+// (parts_in_force.h), made before the parts of every layer above it and ended after them.
+#ifndef LECT32_STORE_STORE_PARTS_H
+#define LECT32_STORE_STORE_PARTS_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "store/system/parts_in_force.h"
+
+namespace lect32 {
+
+// The folder of the file last chosen (with its backslash) and the file type chosen in each kind of
+// dialog.
+struct FileDialogMemory {
+    std::string folder;
+    std::map<int, uint8_t> filterIndex;
+};
+
+struct StoreParts {
+    PartsInForce<StoreParts> inForce{*this};
+    std::string documentPath;  // "" while no document is open
+    FileDialogMemory fileDialog;
+};
+
+inline StoreParts& StorePartsInForce() { return PartsInForce<StoreParts>::Get(); }
+
+}  // namespace lect32
+
+#endif

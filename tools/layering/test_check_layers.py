@@ -197,6 +197,8 @@ READER_GLOBALS = [
 MOVED_INTO_CONTEXT = [
     ("viewer/store/system/document_paths.cpp", "    static std::string path;"),
     ("viewer/store/system/file_dialog.cpp", "    static Memory kept;"),
+    ("viewer/store/records/document_tables.cpp", "    static FileNameTable table(folders);"),
+    ("viewer/store/records/document_file_tables.cpp", "    static DocumentFileTables tables;"),
     ("viewer/page/window/banner_window.cpp", "ViewerClosingQuery closingQuery = nullptr;"),
     ("viewer/page/media/embedded_files.cpp", "    static MediaFileExtractor installed;"),
     ("viewer/page/media/embedded_files.cpp", "    static std::array<std::string, kTempSlots> paths;"),

@@ -36,6 +36,8 @@
 #include "shell/tool_bar.h"
 #include "shell/tool_tip.h"
 #include "shell/user_tool_bar.h"
+#include "store/records/document_file_tables.h"
+#include "store/records/document_tables.h"
 #include "store/system/document_paths.h"
 #include "store/system/store_parts.h"
 #include "shell/reader_services.h"
@@ -81,8 +83,44 @@ struct KeptState {
     std::function<bool()> seen;
 };
 
+// A path in one of the open document's file tables, added to it and found in it.
+KeptState TablePath(const char* name, lect32::FileNameTable& (*table)(), const char* path) {
+    return {name,
+            [=] {
+                std::string added = path;
+                table().AddPath(added.data());
+            },
+            [=] {
+                std::string found = path;
+                return table().FindPath(found.data()) != 0xFFFF;
+            }};
+}
+
 std::vector<KeptState> StoreLayerStates() {
     return {
+        TablePath("document file names", lect32::documentFileNames, "\\texty\\kapitola.lcn"),
+        TablePath("sound list", lect32::soundFileNames, "\\zvuky\\a.wav"),
+        TablePath("video list", lect32::videoFileNames, "\\videa\\b.avi"),
+        {"picture cache",
+         [] {
+             char path[] = "\\obrazky\\mapa.gif";
+             lect32::pictureCache().AddPath(path);
+         },
+         [] {
+             char path[] = "\\obrazky\\mapa.gif";
+             return lect32::pictureCache().FindPath(path) != 0xFFFF;
+         }},
+        {"program links",
+         [] {
+             char path[] = "c:\\programy\\prohlizec.exe";
+             char arguments[] = "";
+             lect32::GetDocumentFileTables().AddProgramRef(path, arguments);
+         },
+         [] {
+             char path[lect32::FileNameTable::kPathBuffer] = {};
+             char arguments[lect32::DocumentFileTables::kArgumentBuffer] = {};
+             return lect32::GetDocumentFileTables().GetProgramRef(0, path, arguments) != 0;
+         }},
         {"open document's path", [] { lect32::SetDocumentPathForPaths("C:\\doc\\book.lcn"); },
          [] { return std::string(lect32::GetDocumentPathForPaths()) == "C:\\doc\\book.lcn"; }},
     };

@@ -1,6 +1,9 @@
 // What the store layer keeps for one reader: the open document's path, which document-relative
-// paths start from, and what one file dialog leaves for the next. The reader's context owns one
-// (parts_in_force.h), made before the parts of every layer above it and ended after them.
+// paths start from, the tables of the open document's files (its pictures with their cache, its
+// sounds and videos, and the targets of its program, document and file links), and what one file
+// dialog leaves for the next. The reader's context owns one (parts_in_force.h), made before the
+// parts of every layer above it and ended after them; each folder pool is made before the table
+// bound to it and ends after it.
 #ifndef LECT32_STORE_STORE_PARTS_H
 #define LECT32_STORE_STORE_PARTS_H
 
@@ -8,6 +11,9 @@
 #include <map>
 #include <string>
 
+#include "store/records/document_file_tables.h"
+#include "store/strings/string_pool.h"
+#include "store/system/file_name_table.h"
 #include "store/system/parts_in_force.h"
 
 namespace lect32 {
@@ -23,6 +29,15 @@ struct StoreParts {
     PartsInForce<StoreParts> inForce{*this};
     std::string documentPath;  // "" while no document is open
     FileDialogMemory fileDialog;
+    StringPool documentFolders;
+    StringPool pictureFolders;
+    StringPool soundFolders;
+    StringPool videoFolders;
+    FileNameTable documentFileNames{documentFolders};
+    ImageFileTable pictureCache{pictureFolders};  // in memory only
+    FileNameTable soundFileNames{soundFolders};
+    FileNameTable videoFileNames{videoFolders};
+    DocumentFileTables fileTables;
 };
 
 inline StoreParts& StorePartsInForce() { return PartsInForce<StoreParts>::Get(); }

@@ -38,6 +38,9 @@
 #include "shell/user_tool_bar.h"
 #include "store/records/document_file_tables.h"
 #include "store/records/document_tables.h"
+#include "store/strings/language_file.h"
+#include "store/strings/language_string_tables.h"
+#include "store/strings/language_text_list.h"
 #include "store/system/document_paths.h"
 #include "store/system/store_parts.h"
 #include "shell/reader_services.h"
@@ -72,6 +75,9 @@ std::vector<Accessor> Accessors() {
         {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
         {"search query", [] { return &lect32::GetSearchQuery(); }, [](const ReaderContext& c) { return &c.navigate.searchQuery; }},
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
+        {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
+        {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
+        {"document file tables", [] { return &lect32::GetDocumentFileTables(); }, [](const ReaderContext& c) { return &c.store.fileTables; }},
     };
 }
 
@@ -110,6 +116,15 @@ std::vector<KeptState> StoreLayerStates() {
              char path[] = "\\obrazky\\mapa.gif";
              return lect32::pictureCache().FindPath(path) != 0xFFFF;
          }},
+        {"language texts", [] { lect32::LanguageTexts().AddText(7, "Soubor", 6); },
+         [] {
+             char text[16] = {};
+             return lect32::LanguageTexts().FindById(7, text, sizeof text) == 1;
+         }},
+        {"main menu's restorer", [] { lect32::SetMainMenuRestorer(+[](HWND) {}); },
+         [] { return lect32::StorePartsInForce().mainMenuRestorer != nullptr; }},
+        {"main menu bar's keeper", [] { lect32::SetMainMenuBarKeeper(+[](HWND) { return HMENU{}; }); },
+         [] { return lect32::StorePartsInForce().mainMenuBarKeeper != nullptr; }},
         {"program links",
          [] {
              char path[] = "c:\\programy\\prohlizec.exe";

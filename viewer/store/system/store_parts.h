@@ -1,7 +1,8 @@
 // What the store layer keeps for one reader: the open document's path, which document-relative
 // paths start from, the tables of the open document's files (its pictures with their cache, its
-// sounds and videos, and the targets of its program, document and file links), and what one file
-// dialog leaves for the next. The reader's context owns one (parts_in_force.h), made before the
+// sounds and videos, and the targets of its program, document and file links), what one file
+// dialog leaves for the next, and the texts of the interface language loaded with the hooks that
+// reach the main window's menu. The reader's context owns one (parts_in_force.h), made before the
 // parts of every layer above it and ended after them; each folder pool is made before the table
 // bound to it and ends after it.
 #ifndef LECT32_STORE_STORE_PARTS_H
@@ -12,6 +13,9 @@
 #include <string>
 
 #include "store/records/document_file_tables.h"
+#include "store/strings/language_file.h"
+#include "store/strings/language_string_tables.h"
+#include "store/strings/language_text_list.h"
 #include "store/strings/string_pool.h"
 #include "store/system/file_name_table.h"
 #include "store/system/parts_in_force.h"
@@ -38,6 +42,10 @@ struct StoreParts {
     FileNameTable soundFileNames{soundFolders};
     FileNameTable videoFileNames{videoFolders};
     DocumentFileTables fileTables;
+    LanguageStringTables languageTables;
+    LanguageTextList languageTexts;
+    MainMenuRestorer mainMenuRestorer = nullptr;
+    MainMenuBarKeeper mainMenuBarKeeper = nullptr;
 };
 
 inline StoreParts& StorePartsInForce() { return PartsInForce<StoreParts>::Get(); }

@@ -68,8 +68,8 @@ public:
     virtual void DrawReferencedDrawing(EntityPainter& painter, const ReferenceView& reference) = 0;
 };
 
-// Stands in for every family not built yet: draws nothing, and the first call of each family
-// writes one line to the debug output naming it.
+// Stands in for a family no renderer was given for (a painter of a test, of the exploded pieces):
+// draws nothing, and the first call of each family writes one line to the debug output naming it.
 class PlaceholderRenderers final : public HatchRenderer,
                                    public EndSymbolRenderer,
                                    public TextRenderer,

@@ -1,6 +1,6 @@
 // The selection pass and the edits of the selection that the selection engine and the edit
 // operations provide: scripts, tool buttons and command steps call them through this interface.
-// The defaults do nothing (the batch runner and a program whose engine is not built yet); erase,
+// The defaults do nothing (the batch runner, a form without a selection engine); erase,
 // copy, undo of adding and erasing, and the list operations are built in the drawing layer itself
 // (deletion_and_undo.h, list_operations.h, entity_copy.h) and need no one behind this.
 #ifndef LINEWORK_DRAWING_SELECTION_EDITS_H

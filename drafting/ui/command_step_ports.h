@@ -2,7 +2,8 @@
 // form's buttons, prompts and hook scripts; the view; the cursor tracking with its rubber bands,
 // markers and previews; the selection engine; and the edits of the selection (SelectionEdits and
 // the method codes, drawing/selection_edits.h, which the script commands call too). Each method has a
-// quiet default, so a part not built yet (or not wanted in a test) simply does nothing.
+// quiet default, so a part left unattached (in a test, or a form without a drawing side) simply
+// does nothing.
 #ifndef LINEWORK_UI_COMMAND_STEP_PORTS_H
 #define LINEWORK_UI_COMMAND_STEP_PORTS_H
 

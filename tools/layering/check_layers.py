@@ -165,13 +165,6 @@ READER_GLOBALS = {
     "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
     # Still to move into the context.
     "viewer/store/containers/block_pool.cpp": {"gBlockPool"},
-    "viewer/store/records/document_file_tables.cpp": {"tables"},
-    "viewer/store/system/document_paths.cpp": {"path"},
-    "viewer/store/records/document_tables.cpp": {"pool", "table", "folders"},
-    "viewer/store/system/file_dialog.cpp": {"kept"},
-    "viewer/store/strings/language_file.cpp": {"mainMenuRestorer"},
-    "viewer/store/strings/language_string_tables.cpp": {"mainMenuBarKeeper", "tables"},
-    "viewer/store/strings/language_text_list.cpp": {"texts"},
     "viewer/store/containers/lock_slots.cpp": {"gLockSlots"},
     "viewer/store/strings/text_slots.cpp": {"slots"},
 }

@@ -195,6 +195,12 @@ READER_GLOBALS = [
 # (file, line): objects that once were process-wide and now belong to the reader's context; put
 # back where they were, they are refused again.
 MOVED_INTO_CONTEXT = [
+    ("viewer/store/system/document_paths.cpp", "    static std::string path;"),
+    ("viewer/store/system/file_dialog.cpp", "    static Memory kept;"),
+    ("viewer/store/records/document_tables.cpp", "    static FileNameTable table(folders);"),
+    ("viewer/store/records/document_file_tables.cpp", "    static DocumentFileTables tables;"),
+    ("viewer/store/strings/language_string_tables.cpp", "    static LanguageStringTables tables;"),
+    ("viewer/store/strings/language_text_list.cpp", "    static LanguageTextList texts;"),
     ("viewer/page/window/banner_window.cpp", "ViewerClosingQuery closingQuery = nullptr;"),
     ("viewer/page/media/embedded_files.cpp", "    static MediaFileExtractor installed;"),
     ("viewer/page/media/embedded_files.cpp", "    static std::array<std::string, kTempSlots> paths;"),

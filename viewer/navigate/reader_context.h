@@ -8,6 +8,7 @@
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
 #include "text/text_parts.h"
 
 namespace lect32 {
@@ -20,6 +21,7 @@ struct ReaderContext {
     ReaderContext(const ReaderContext&) = delete;
     ReaderContext& operator=(const ReaderContext&) = delete;
 
+    StoreParts store;
     TextParts text;
     PageParts page;
     ShellParts shell;

@@ -66,7 +66,7 @@ private:
     uint16_t count_ = 0;
 };
 
-// The open document's colour table, one for the process.
+// The open document's colour table, kept with the reader's text parts.
 ColourTable& GetDocumentColours();
 
 }  // namespace lect32

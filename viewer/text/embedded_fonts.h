@@ -56,7 +56,7 @@ private:
     uint16_t installedCount_ = 0;
 };
 
-// The process-wide fonts of the open document.
+// The open document's fonts, kept with the reader's text parts.
 EmbeddedFonts& GetEmbeddedFonts();
 int InstallEmbeddedFonts(const char* documentPath);
 void RemoveEmbeddedFonts();

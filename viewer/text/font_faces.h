@@ -88,7 +88,7 @@ struct DocumentFonts {
     int Save(VazaziFile& document) const;
 };
 
-// The process-wide lists of the open document.
+// The open document's lists, kept with the reader's text parts.
 DocumentFonts& GetDocumentFonts();
 
 }  // namespace lect32

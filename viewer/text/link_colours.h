@@ -1,5 +1,5 @@
-// The process-wide colours of links: colour 0 is the link colour, taken when links take their own
-// colour; links are underlined when asked. The contents tree's appearance sets them.
+// The reader's colours of links (its text parts): colour 0 is the link colour, taken when links
+// take their own colour; links are underlined when asked. The contents tree's appearance sets them.
 #ifndef LECT32_TEXT_LINK_COLOURS_H
 #define LECT32_TEXT_LINK_COLOURS_H
 

@@ -92,7 +92,7 @@ private:
     StyleRecord globalDefault_;
 };
 
-// The process-wide sheet of the active document.
+// The active document's sheet, kept with the reader's text parts.
 StyleSheet& GetStyleSheet();
 
 // Installs the built-in colours, font lists and the nine styles.

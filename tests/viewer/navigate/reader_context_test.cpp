@@ -36,7 +36,13 @@
 #include "shell/tool_bar.h"
 #include "shell/tool_tip.h"
 #include "shell/user_tool_bar.h"
+#include "store/records/document_file_tables.h"
+#include "store/records/document_tables.h"
+#include "store/strings/language_file.h"
+#include "store/strings/language_string_tables.h"
+#include "store/strings/language_text_list.h"
 #include "store/system/document_paths.h"
+#include "store/system/store_parts.h"
 #include "shell/reader_services.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"
@@ -70,6 +76,9 @@ std::vector<Accessor> Accessors() {
         {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
         {"search query", [] { return &lect32::GetSearchQuery(); }, [](const ReaderContext& c) { return &c.navigate.searchQuery; }},
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
+        {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
+        {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
+        {"document file tables", [] { return &lect32::GetDocumentFileTables(); }, [](const ReaderContext& c) { return &c.store.fileTables; }},
     };
 }
 
@@ -80,6 +89,58 @@ struct KeptState {
     std::function<void()> set;
     std::function<bool()> seen;
 };
+
+// A path in one of the open document's file tables, added to it and found in it.
+KeptState TablePath(const char* name, lect32::FileNameTable& (*table)(), const char* path) {
+    return {name,
+            [=] {
+                std::string added = path;
+                table().AddPath(added.data());
+            },
+            [=] {
+                std::string found = path;
+                return table().FindPath(found.data()) != 0xFFFF;
+            }};
+}
+
+std::vector<KeptState> StoreLayerStates() {
+    return {
+        TablePath("document file names", lect32::documentFileNames, "\\texty\\kapitola.lcn"),
+        TablePath("sound list", lect32::soundFileNames, "\\zvuky\\a.wav"),
+        TablePath("video list", lect32::videoFileNames, "\\videa\\b.avi"),
+        {"picture cache",
+         [] {
+             char path[] = "\\obrazky\\mapa.gif";
+             lect32::pictureCache().AddPath(path);
+         },
+         [] {
+             char path[] = "\\obrazky\\mapa.gif";
+             return lect32::pictureCache().FindPath(path) != 0xFFFF;
+         }},
+        {"language texts", [] { lect32::LanguageTexts().AddText(7, "Soubor", 6); },
+         [] {
+             char text[16] = {};
+             return lect32::LanguageTexts().FindById(7, text, sizeof text) == 1;
+         }},
+        {"main menu's restorer", [] { lect32::SetMainMenuRestorer(+[](HWND) {}); },
+         [] { return lect32::StorePartsInForce().mainMenuRestorer != nullptr; }},
+        {"main menu bar's keeper", [] { lect32::SetMainMenuBarKeeper(+[](HWND) { return HMENU{}; }); },
+         [] { return lect32::StorePartsInForce().mainMenuBarKeeper != nullptr; }},
+        {"program links",
+         [] {
+             char path[] = "c:\\programy\\prohlizec.exe";
+             char arguments[] = "";
+             lect32::GetDocumentFileTables().AddProgramRef(path, arguments);
+         },
+         [] {
+             char path[lect32::FileNameTable::kPathBuffer] = {};
+             char arguments[lect32::DocumentFileTables::kArgumentBuffer] = {};
+             return lect32::GetDocumentFileTables().GetProgramRef(0, path, arguments) != 0;
+         }},
+        {"open document's path", [] { lect32::SetDocumentPathForPaths("C:\\doc\\book.lcn"); },
+         [] { return std::string(lect32::GetDocumentPathForPaths()) == "C:\\doc\\book.lcn"; }},
+    };
+}
 
 std::vector<KeptState> PageLayerStates() {
     using lect32::PagePartsInForce;
@@ -157,8 +218,8 @@ std::vector<KeptState> ShellLayerStates() {
     };
 }
 
-TEST(ReaderContext, ThePageAndShellLayersStateIsTheContextsOwn) {
-    for (const auto& layer : {PageLayerStates, ShellLayerStates}) {
+TEST(ReaderContext, TheStorePageAndShellLayersStateIsTheContextsOwn) {
+    for (const auto& layer : {StoreLayerStates, PageLayerStates, ShellLayerStates}) {
         lect32::ReaderContext outer;
         for (const KeptState& state : layer()) {
             ASSERT_FALSE(state.seen()) << state.name << " in a new context";

@@ -1,6 +1,7 @@
 // The sample document's chapter pages name their next, previous and parent pages: Alt+Right,
 // Alt+Left and Alt+Up in the running reader walk them, and a page that names none of one kind
-// stays where it is. The related-pages pane lists a page's related pages.
+// stays where it is. The related-pages pane lists a page's related pages. The first page's links
+// are walked from the keyboard as well: Tab, Shift+Tab and Enter.
 #include <gtest/gtest.h>
 
 #include "navigate/main_commands.h"
@@ -132,6 +133,23 @@ TEST_F(ReaderRelatedPagesTest, TheTextSizeReachesTheTreeAndTheListPanes) {
     EXPECT_GT(parts.listPanes.keywords.RowHeight(), paneRow);
     EXPECT_GT(parts.treeWindow.Rows().front().height, treeRow);
     lect32::SetTextZoom(0);
+}
+
+// The first page's links in the order of its text: Tab chooses the next one, Shift+Tab the one
+// before, and Enter typed in the running reader follows the link chosen, wherever the caret was.
+TEST_F(ReaderRelatedPagesTest, EnterFollowsTheLinkTabChose) {
+    ASSERT_EQ(shownPage(), 0);
+    running_reader::KeyThroughLoop(VK_TAB);
+    running_reader::KeyThroughLoop(VK_RETURN);
+    EXPECT_EQ(shownPage(), 1) << "the first link leads to the formatting page";
+    running_reader::PressThroughLoop(VK_MENU, VK_UP);
+    ASSERT_EQ(shownPage(), 0);
+    running_reader::KeyThroughLoop(VK_TAB);
+    running_reader::KeyThroughLoop(VK_TAB);
+    running_reader::KeyThroughLoop(VK_TAB);
+    running_reader::PressThroughLoop(VK_SHIFT, VK_TAB);
+    running_reader::KeyThroughLoop(VK_RETURN);
+    EXPECT_EQ(shownPage(), 2) << "three links on and one back is the second, the table's page";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "store/records/document_tables.h"
+#include "store/system/store_parts.h"
 
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,34 @@ TEST(DocumentTables, EachTableKeepsItsFoldersInItsOwnPool) {
     EXPECT_EQ(&lect32::documentFileNames(), &lect32::documentFileNames()) << "one table for the process";
     lect32::pictureCache().ReleasePath(p, 1);
     lect32::documentFileNames().ReleasePath(d, 1);
+}
+
+// Each kind of the document's files has a list of its own, and the kind's number finds it: a
+// path added to one list is in no other.
+TEST(DocumentTables, EachKindOfFileHasItsOwnList) {
+    lect32::StoreParts parts;  // a reader's own tables, empty
+    struct Kind {
+        int number;
+        lect32::FileNameTable& list;
+        const char* path;
+    };
+    const Kind kinds[] = {{1, lect32::documentFileNames(), "\\texty\\kapitola.lcn"},
+                          {lect32::kSoundList, lect32::soundFileNames(), "\\zvuky\\a.wav"},
+                          {lect32::kVideoList, lect32::videoFileNames(), "\\videa\\b.avi"}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.path);
+        EXPECT_EQ(lect32::mediaList(kind.number), &kind.list);
+        std::string path = kind.path;
+        ASSERT_LT(kind.list.AddPath(path.data()), 0xFFFD);
+    }
+    for (const Kind& kind : kinds) {
+        for (const Kind& other : kinds) {
+            std::string path = other.path;
+            EXPECT_EQ(kind.list.FindPath(path.data()) != 0xFFFF, &kind == &other)
+                << other.path << " in the list of kind " << kind.number;
+        }
+    }
+    EXPECT_EQ(lect32::mediaList(2), nullptr);
 }
 
 }  // namespace

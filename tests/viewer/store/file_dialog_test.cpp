@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/system/file_dialog.h"
+#include "store/system/store_parts.h"
 #include "temp_drive.h"
 #include "winplat/commdlg.h"
 #include "winplat/controls.h"
@@ -214,6 +216,31 @@ TEST_F(FileDialogTest, ACancelLeavesTheBufferTheTypeAndTheRememberedStateAsTheyW
     EXPECT_EQ(run(lect32::kOpenDocumentOrPackage), 0);
     EXPECT_EQ(lower(folder), "t:\\docs");
     EXPECT_EQ(typeShown, 1);
+}
+
+// What a dialog remembers belongs to its reader: a reader's store parts made inside another's
+// start with no folder and no file type of it, and the outer reader's come back when they end.
+TEST_F(FileDialogTest, AReaderMadeInsideAnotherRemembersNothingOfItsDialogs) {
+    chooseType(kOpen, 1).type(edt1, "T:\\docs\\a.lcn").press(IDOK);
+    ASSERT_EQ(run(lect32::kOpenDocumentOrPackage), 1);
+    ASSERT_TRUE(SetCurrentDirectoryA("T:\\other"));
+    const auto offered = [&] {
+        std::string folder;
+        LRESULT typeShown = -1;
+        h.expectCommonDialog(kOpen)
+            .call([&](HWND dialog) {
+                folder = itemText(dialog, stc1);
+                typeShown = chosenType(dialog);
+            })
+            .press(IDCANCEL);
+        EXPECT_EQ(run(lect32::kOpenDocumentOrPackage), 0);
+        return std::pair<std::string, LRESULT>{lower(folder), typeShown};
+    };
+    {
+        lect32::StoreParts inner;
+        EXPECT_EQ(offered(), (std::pair<std::string, LRESULT>{"t:\\other", 0}));
+    }
+    EXPECT_EQ(offered(), (std::pair<std::string, LRESULT>{"t:\\docs", 1}));
 }
 
 // The folder of a chosen file is offered again only when its last backslash lies within the

@@ -1,6 +1,6 @@
 // The temporary files that page objects write (a picture handed to another program, a medium
-// played from a file): one process-wide table of their paths, so that whoever frees an object
-// deletes its file by the index the object keeps.
+// played from a file): one table of their paths, kept with the reader's page parts, so that
+// whoever frees an object deletes its file by the index the object keeps.
 #ifndef LECT32_PAGE_TEMP_FILES_H
 #define LECT32_PAGE_TEMP_FILES_H
 

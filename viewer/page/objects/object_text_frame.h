@@ -2,11 +2,11 @@
 // page, moved from text object to text object as each is activated. The page talks to it only
 // through this interface.
 //
-// The text-frame view itself is not built yet. Until it is, this base class stands in for it and
-// does nothing observable: it keeps the content it is loaded with and hands the same bytes back,
-// reports no change, handles no command, finds nothing and lays out nothing, so a page whose text
-// objects are activated, committed and forwarded to ends exactly as it began. The view overrides
-// every operation.
+// The view itself is TextObjectFrame (text_object_frame.h), which the page's services make. A page
+// given no maker (a test's, a benchmark's) gets this base class, which does nothing observable: it
+// keeps the content it is loaded with and hands the same bytes back, reports no change, handles no
+// command, finds nothing and lays out nothing, so a page whose text objects are activated,
+// committed and forwarded to ends exactly as it began. The view overrides every operation.
 #ifndef LECT32_PAGE_OBJECT_TEXT_FRAME_H
 #define LECT32_PAGE_OBJECT_TEXT_FRAME_H
 

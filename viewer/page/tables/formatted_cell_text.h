@@ -1,4 +1,4 @@
-// A cell editor that lays out and paints a cell's paragraphs with the process-wide formatter: each
+// A cell editor that lays out and paints a cell's paragraphs with the reader's formatter: each
 // row's style and packed format, its text broken into lines at the cell's width less its side
 // margins, the rows one below the other between the top and bottom margins. It reads the cell's
 // record and writes it back unchanged: the reader does not edit tables.
@@ -21,7 +21,7 @@ class TextFormatter;
 
 class FormattedCellText final : public TableCellEditor {
 public:
-    // 'formatter' null: the process-wide one.
+    // 'formatter' null: the reader's (GetTextFormatter).
     explicit FormattedCellText(const ColourTable* colours, TextFormatter* formatter = nullptr);
 
     void SetOwnerWindow(HWND window) override { owner_ = window; }

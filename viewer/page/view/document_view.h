@@ -1,6 +1,6 @@
 // The content of one page of a document in a window: rows (paragraphs) of formatted text with
 // their control codes, rows that hold a table, and the page's objects around which the text
-// flows. The view lays the rows out line by line through the process-wide formatter and keeps per
+// flows. The view lays the rows out line by line through the reader's formatter and keeps per
 // row where each line went (its placement); painting, printing and the mapping of points to text
 // positions and back read the placement and never walk the bands again.
 //

@@ -5,6 +5,7 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"
+#include "store/system/store_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -124,9 +125,6 @@ void DocumentFileTables::AddProgramRefUses(uint32_t ref, int n) {
     for (int k = 0; k < -n && arguments_.GetUseCount(text) > 0; ++k) arguments_.Release(text, 0);
 }
 
-DocumentFileTables& GetDocumentFileTables() {
-    static DocumentFileTables tables;
-    return tables;
-}
+DocumentFileTables& GetDocumentFileTables() { return StorePartsInForce().fileTables; }
 
 }  // namespace lect32

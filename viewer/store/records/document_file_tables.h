@@ -75,7 +75,7 @@ private:
     StringPool urls_;
 };
 
-// The open document's tables, one for the process.
+// The open document's tables, kept with the reader's store parts.
 DocumentFileTables& GetDocumentFileTables();
 
 }  // namespace lect32

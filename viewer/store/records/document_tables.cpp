@@ -1,39 +1,20 @@
 #include "store/records/document_tables.h"
 
+#include "store/system/store_parts.h"
+
 namespace lect32 {
 
-// Each table asks for its pool first, so the pool is made before it and outlives it at exit.
-StringPool& documentFolderPool() {
-    static StringPool pool;
-    return pool;
-}
+StringPool& documentFolderPool() { return StorePartsInForce().documentFolders; }
 
-StringPool& pictureFolderPool() {
-    static StringPool pool;
-    return pool;
-}
+StringPool& pictureFolderPool() { return StorePartsInForce().pictureFolders; }
 
-FileNameTable& documentFileNames() {
-    static FileNameTable table(documentFolderPool());
-    return table;
-}
+FileNameTable& documentFileNames() { return StorePartsInForce().documentFileNames; }
 
-ImageFileTable& pictureCache() {
-    static ImageFileTable table(pictureFolderPool());
-    return table;
-}
+ImageFileTable& pictureCache() { return StorePartsInForce().pictureCache; }
 
-FileNameTable& soundFileNames() {
-    static StringPool folders;
-    static FileNameTable table(folders);
-    return table;
-}
+FileNameTable& soundFileNames() { return StorePartsInForce().soundFileNames; }
 
-FileNameTable& videoFileNames() {
-    static StringPool folders;
-    static FileNameTable table(folders);
-    return table;
-}
+FileNameTable& videoFileNames() { return StorePartsInForce().videoFileNames; }
 
 FileNameTable* mediaList(int kind) {
     switch (kind) {

@@ -1,7 +1,7 @@
-// The process-wide tables of the open document's files that the page code shares: the file-name
-// table of pictures, the picture cache and the media lists of sounds (document record type 10,
-// kind 3) and videos (record type 11, kind 4), each with its own folder pool. They are made on first use and
-// destroyed at exit in the reverse order of their making (tables before their pools).
+// The tables of the open document's files that the page code shares: the file-name table of
+// pictures, the picture cache and the media lists of sounds (document record type 10, kind 3) and
+// videos (record type 11, kind 4), each with its own folder pool. They are the reader's store
+// parts (store_parts.h), which end each table before its pool.
 #ifndef LECT32_STORE_DOCUMENT_TABLES_H
 #define LECT32_STORE_DOCUMENT_TABLES_H
 

@@ -8,6 +8,7 @@
 #include "store/strings/language_text_list.h"
 #include "store/containers/mem_reader.h"
 #include "store/records/vazazi_file.h"
+#include "store/system/store_parts.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: language file");
 constexpr DWORD kPathRoom = 300;
 constexpr const char* kLanguageSubFolder = "lng\\";
-
-MainMenuRestorer mainMenuRestorer = nullptr;
 
 }  // namespace
 
@@ -51,12 +50,12 @@ int LoadLanguageTexts(VazaziFile& file, int16_t record) {
     return 1;
 }
 
-void SetMainMenuRestorer(MainMenuRestorer restorer) { mainMenuRestorer = restorer; }
+void SetMainMenuRestorer(MainMenuRestorer restorer) { StorePartsInForce().mainMenuRestorer = restorer; }
 
 void ClearLanguageTexts(HWND mainWindow) {
     LanguageTables().Clear();
     LanguageTexts().Clear();
-    if (mainMenuRestorer) mainMenuRestorer(mainWindow);
+    if (const MainMenuRestorer restorer = StorePartsInForce().mainMenuRestorer) restorer(mainWindow);
 }
 
 int LoadLanguageFile(int16_t record, uint16_t languageId, HWND mainWindow) {

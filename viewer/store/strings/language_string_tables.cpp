@@ -3,6 +3,7 @@
 #include <string>
 
 #include "store/containers/mem_reader.h"
+#include "store/system/store_parts.h"
 #include "winplat/byte_reader.h"
 #include "winplat/dialogs.h"
 #include "winplat/refusal.h"
@@ -13,11 +14,10 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: language tables");
 constexpr size_t kDirectoryEntrySize = 4;
 
-MainMenuBarKeeper mainMenuBarKeeper = nullptr;
-
 HMENU MainMenuBarOf(HWND window) {
     if (!window) return nullptr;
-    return mainMenuBarKeeper ? mainMenuBarKeeper(window) : GetMenu(window);
+    const MainMenuBarKeeper keeper = StorePartsInForce().mainMenuBarKeeper;
+    return keeper ? keeper(window) : GetMenu(window);
 }
 
 // One entry's fields; the reader stands after it when done. False when it does not fit.
@@ -127,12 +127,9 @@ void LanguageStringTables::ApplyToDialog(HWND window, uint16_t table) {
     });
 }
 
-void SetMainMenuBarKeeper(MainMenuBarKeeper keeper) { mainMenuBarKeeper = keeper; }
+void SetMainMenuBarKeeper(MainMenuBarKeeper keeper) { StorePartsInForce().mainMenuBarKeeper = keeper; }
 
-LanguageStringTables& LanguageTables() {
-    static LanguageStringTables tables;
-    return tables;
-}
+LanguageStringTables& LanguageTables() { return StorePartsInForce().languageTables; }
 
 void TranslateDialog(HWND dialog, uint16_t table) { LanguageTables().ApplyToDialog(dialog, table); }
 

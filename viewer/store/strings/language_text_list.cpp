@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "store/system/store_parts.h"
+
 namespace lect32 {
 
 uint16_t LanguageTextList::IdAt(uint16_t index) const {
@@ -42,9 +44,6 @@ int LanguageTextList::FindById(uint16_t id, char* buffer, size_t capacity) {
     return 1;
 }
 
-LanguageTextList& LanguageTexts() {
-    static LanguageTextList texts;
-    return texts;
-}
+LanguageTextList& LanguageTexts() { return StorePartsInForce().languageTexts; }
 
 }  // namespace lect32

@@ -5,16 +5,14 @@
 #include <string>
 
 #include "store/system/disk_file.h"
+#include "store/system/store_parts.h"
 #include "winplat/base.h"
 #include "winplat/cp1250.h"
 
 namespace lect32 {
 namespace {
 
-std::string& documentPath() {
-    static std::string path;
-    return path;
-}
+std::string& documentPath() { return StorePartsInForce().documentPath; }
 
 // The folder of a path: up to its last backslash. Nothing when there is no backslash, so that a
 // bare name never counts as a folder every path starts with.

@@ -21,9 +21,9 @@ namespace lect32 {
 // would not fit is refused and the buffer left as it was.
 inline constexpr size_t kDocumentPathBuffer = 260;
 
-// There is no open-document object yet, so the path of the open document is kept here, one for
-// the process: null or "" means no document is open. Not thread-safe; set it from the thread
-// that opens and closes documents.
+// The path of the open document, kept with the reader's store parts (store_parts.h): null or ""
+// means no document is open. Not thread-safe; set it from the thread that opens and closes
+// documents.
 void SetDocumentPathForPaths(const char* documentPath);
 // "" while no document is open.
 const char* GetDocumentPathForPaths();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "resources/lect32_ids.h"
+#include "store/system/store_parts.h"
 #include "winplat/commdlg.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -23,17 +24,8 @@ constexpr const char* kMainWindowClass = "Lcn4v:Main";
 constexpr size_t kFolderRoom = 100;
 constexpr int kFilterLength = 255;
 
-// What one dialog leaves for the next: the folder of the file chosen (with its backslash) and the
-// file type chosen in each kind of dialog.
-struct Memory {
-    std::string folder;
-    std::map<int, uint8_t> filterIndex;
-};
-
-Memory& memory() {
-    static Memory kept;
-    return kept;
-}
+// What one dialog leaves for the next, kept with the reader's store parts.
+FileDialogMemory& memory() { return StorePartsInForce().fileDialog; }
 
 UINT filterStringOf(int kind) {
     switch (kind) {
@@ -75,7 +67,7 @@ bool loadFilter(int kind, FilterText& filter) {
 }
 
 void remember(int kind, std::string_view path, DWORD chosenFilter) {
-    Memory& kept = memory();
+    FileDialogMemory& kept = memory();
     kept.filterIndex[kind] = static_cast<uint8_t>(chosenFilter);
     const size_t slash = path.rfind('\\');
     kept.folder =
@@ -93,7 +85,7 @@ int RunFileDialog(int kind, char* fileName, size_t fileNameSize, uint8_t* filter
     std::array<char, kFileDialogPathSize> path{};
     std::array<char, kFileDialogPathSize> name{};
     if (kind == kSaveCopy) std::strncpy(path.data(), fileName, std::min(fileNameSize, path.size() - 1));
-    const Memory& kept = memory();
+    const FileDialogMemory& kept = memory();
     const auto rememberedIndex = kept.filterIndex.find(kind);
 
     OPENFILENAMEA ofn{};
@@ -125,6 +117,6 @@ int RunFileDialog(int kind, char* fileName, size_t fileNameSize, uint8_t* filter
     return 1;
 }
 
-void ResetFileDialogMemory() { memory() = Memory{}; }
+void ResetFileDialogMemory() { memory() = FileDialogMemory{}; }
 
 }  // namespace lect32

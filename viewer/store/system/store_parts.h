@@ -1,0 +1,55 @@
+// What the store layer keeps for one reader: the open document's path, which document-relative
+// paths start from, the tables of the open document's files (its pictures with their cache, its
+// sounds and videos, and the targets of its program, document and file links), what one file
+// dialog leaves for the next, and the texts of the interface language loaded with the hooks that
+// reach the main window's menu. The reader's context owns one (parts_in_force.h), made before the
+// parts of every layer above it and ended after them; each folder pool is made before the table
+// bound to it and ends after it.
+#ifndef LECT32_STORE_STORE_PARTS_H
+#define LECT32_STORE_STORE_PARTS_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "store/records/document_file_tables.h"
+#include "store/strings/language_file.h"
+#include "store/strings/language_string_tables.h"
+#include "store/strings/language_text_list.h"
+#include "store/strings/string_pool.h"
+#include "store/system/file_name_table.h"
+#include "store/system/parts_in_force.h"
+
+namespace lect32 {
+
+// The folder of the file last chosen (with its backslash) and the file type chosen in each kind of
+// dialog.
+struct FileDialogMemory {
+    std::string folder;
+    std::map<int, uint8_t> filterIndex;
+};
+
+struct StoreParts {
+    PartsInForce<StoreParts> inForce{*this};
+    std::string documentPath;  // "" while no document is open
+    FileDialogMemory fileDialog;
+    StringPool documentFolders;
+    StringPool pictureFolders;
+    StringPool soundFolders;
+    StringPool videoFolders;
+    FileNameTable documentFileNames{documentFolders};
+    ImageFileTable pictureCache{pictureFolders};  // in memory only
+    FileNameTable soundFileNames{soundFolders};
+    FileNameTable videoFileNames{videoFolders};
+    DocumentFileTables fileTables;
+    LanguageStringTables languageTables;
+    LanguageTextList languageTexts;
+    MainMenuRestorer mainMenuRestorer = nullptr;
+    MainMenuBarKeeper mainMenuBarKeeper = nullptr;
+};
+
+inline StoreParts& StorePartsInForce() { return PartsInForce<StoreParts>::Get(); }
+
+}  // namespace lect32
+
+#endif

@@ -238,9 +238,9 @@ void SdlHost::key(const SDL_KeyboardEvent& event) {
     const UINT virtualKey = virtualKeyOf(event.keysym.scancode, event.keysym.sym, layout_, (mod & KMOD_NUM) != 0);
     if (!virtualKey) return;
     const bool down = event.state == SDL_PRESSED;
-    const bool typing = altGrHeld(mod, layout_) || !(mod & (KMOD_CTRL | KMOD_ALT));
     const user::KeyModifiers modifiers{(mod & KMOD_SHIFT) != 0, false, (mod & KMOD_CAPS) != 0};
-    const bool textFollows = down && typing && user::keyCharacter(virtualKey, modifiers) >= 0x20;
+    const bool textFollows =
+        down && textCarriesKey(mod, layout_) && user::keyCharacter(virtualKey, modifiers) >= 0x20;
     user::hardwareKey(virtualKey, down, 1, textFollows);
 }
 

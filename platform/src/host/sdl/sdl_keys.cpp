@@ -133,4 +133,8 @@ bool typesText(Uint16 modifiers, KeyLayout layout) {
     return (modifiers & KMOD_CTRL) != 0 || altGrHeld(modifiers, layout);
 }
 
+bool textCarriesKey(Uint16 modifiers, KeyLayout layout) {
+    return altGrHeld(modifiers, layout) || !(modifiers & (KMOD_CTRL | KMOD_ALT));
+}
+
 }  // namespace winplat::host

@@ -32,6 +32,11 @@ bool altGrHeld(Uint16 modifiers, KeyLayout layout);
 // AltGr and Ctrl+Alt type text.
 bool typesText(Uint16 modifiers, KeyLayout layout);
 
+// Whether the character a key types with 'modifiers' comes as SDL's text rather than from the
+// key-down (TranslateMessage): so for keys typed plainly or with AltGr; Ctrl and Alt keys type
+// control characters and menu keys from the key-down itself.
+bool textCarriesKey(Uint16 modifiers, KeyLayout layout);
+
 }  // namespace winplat::host
 
 #endif

@@ -126,6 +126,8 @@ void applyButton(const HardwareEvent& event) {
     if (!isPress(event) && !isRelease(event)) return;
     uint8_t& key = inputState().keys[buttonKey(event.button)];
     if (isPress(event)) key = static_cast<uint8_t>((key ^ kKeyToggled) | kKeyDown);
+    // Alt held for a click (a modifier of the click) no longer enters the menu bar when let go.
+    if (isPress(event)) inputState().menuKeyAlone = false;
     if (isRelease(event)) key = static_cast<uint8_t>(key & ~kKeyDown);
 }
 

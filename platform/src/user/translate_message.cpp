@@ -24,6 +24,10 @@ BOOL TranslateMessage(const MSG* message) {
     if ((kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) && !inputState().textFollowsKey) {
         KeyModifiers modifiers = currentModifiers();
         if (kind == WM_SYSKEYDOWN) modifiers.control = false;
+        // Ctrl+Alt is AltGr: it types only what the layout puts on the key's third level, which
+        // comes as the host's text, never a control character.
+        const bool altGr = modifiers.control && (inputState().keys[VK_MENU] & 0x80) != 0;
+        if (altGr) return TRUE;
         if (const uint8_t character = keyCharacter(static_cast<UINT>(message->wParam), modifiers)) {
             MSG typed = *message;
             typed.message = kind == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;

@@ -25,14 +25,6 @@ struct PanelClicksTest : MainFormTest {
     }
     // Clicks the control's middle with the modifier keys held.
     void ClickWith(const winforms::Control& control, std::initializer_list<UINT> held, bool right = false) {
-        // Alt let go afterwards opens the main menu here (the platform does not count the click
-        // as using the Alt key up); the menu is left at once.
-        for (UINT key : held) {
-            if (key == VK_MENU) {
-                h.answer(winplat::host::ModalKind::PopupMenu, "a",
-                         [](const winplat::host::ModalLoop& loop) -> std::optional<INT_PTR> { return loop.cancelValue; });
-            }
-        }
         for (UINT key : held) winplat::testing::keyDown(key);
         h.advance(1000);  // each click its own, never the second of a double click
         const POINT at = Centre(control);

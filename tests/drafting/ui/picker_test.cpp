@@ -470,8 +470,7 @@ TEST_F(PickerTest, TheTopPanelFieldsOpenTheirLists) {
     h.pump();
     EXPECT_TRUE(Hidden(9));
     EXPECT_FALSE(Locked(9));
-    // Letting Alt go opens the menu bar here, the click between notwithstanding: closed unchosen.
-    h.answer(ModalKind::PopupMenu, "Soubor", [](const ModalLoop&) -> std::optional<INT_PTR> { return 0; });
+    // Alt held for the click is its modifier: letting it go afterwards opens no menu.
     winplat::testing::keyDown(VK_MENU);
     clickField("Label7");
     winplat::testing::keyUp(VK_MENU);

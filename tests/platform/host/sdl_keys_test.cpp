@@ -128,6 +128,45 @@ TEST(SdlKeys, TheDesktopsLayoutIsCzechWhenItHasURingBesideL) {
     EXPECT_EQ(layoutOf(SDLK_UNKNOWN), KeyLayout::Us);
 }
 
+// Text SDL sends beside a key-down, by the key-down's modifiers and the desktop's layout: a menu
+// key (Alt+P pressing a dialog's "&Přidat") must not also type its letter into the focused edit,
+// while AltGr, which types Czech letters and signs and which programs see as Ctrl+Alt, must.
+struct TextCase {
+    const char* what;
+    Uint16 modifiers;
+    KeyLayout layout;
+    bool typed;    // SDL's text for the key is typed text
+    bool altGr;
+    bool carried;  // the key-down leaves its character to SDL's text
+};
+
+// clang-format off
+const TextCase kTexts[] = {
+    {"plain p",                        KMOD_NONE,                     kCz, true,  false, true},
+    {"Shift+p",                        KMOD_LSHIFT,                   kUs, true,  false, true},
+    {"Caps Lock and Num Lock on",      KMOD_CAPS | KMOD_NUM,          kCz, true,  false, true},
+    {"left Alt+p, Czech",              KMOD_LALT,                     kCz, false, false, false},
+    {"left Alt+p, US",                 KMOD_LALT,                     kUs, false, false, false},
+    {"left Alt+Shift+p",               KMOD_LALT | KMOD_LSHIFT,       kCz, false, false, false},
+    {"right Alt+p on a US layout",     KMOD_RALT,                     kUs, false, false, false},
+    {"AltGr+e as right Alt, Czech",    KMOD_RALT,                     kCz, true,  true, true},
+    {"AltGr+e, left Alt also held",    KMOD_LALT | KMOD_RALT,         kCz, true,  true, true},
+    {"AltGr as the third-level key",   KMOD_MODE,                     kUs, true,  true, true},
+    {"third-level key with right Alt", KMOD_MODE | KMOD_RALT,         kUs, true,  true, true},
+    {"Ctrl+Alt+letter",                KMOD_LCTRL | KMOD_LALT,        kUs, true,  false, false},
+    {"right Ctrl+left Alt",            KMOD_RCTRL | KMOD_LALT,        kCz, true,  false, false},
+    {"Ctrl alone",                     KMOD_LCTRL,                    kUs, true,  false, false},
+};
+// clang-format on
+
+TEST(SdlKeys, TextWithAltIsNoTextUnlessAltGrOrCtrlIsHeld) {
+    for (const TextCase& c : kTexts) {
+        EXPECT_EQ(winplat::host::typesText(c.modifiers, c.layout), c.typed) << c.what;
+        EXPECT_EQ(winplat::host::altGrHeld(c.modifiers, c.layout), c.altGr) << c.what;
+        EXPECT_EQ(winplat::host::textCarriesKey(c.modifiers, c.layout), c.carried) << c.what;
+    }
+}
+
 }  // namespace
 
 #else

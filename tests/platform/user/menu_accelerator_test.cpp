@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,47 @@ TEST_F(AcceleratorTest, AltAloneEntersTheMenuBarButNotAfterAnotherKey) {
         chord(c.keys);
         pump();
         EXPECT_EQ(commands(window), c.expected);
+    }
+}
+
+// Alt is a modifier once anything happens while it is held: a click (Alt+click in a drawing) or
+// another key leaves the menu bar alone when Alt is let go; the next Alt pressed alone enters it.
+TEST_F(AcceleratorTest, AltLetGoAfterAClickOrAKeyLeavesTheMenuBarAlone) {
+    HWND window = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+    SetFocus(window);
+    recorder().handlers[window] = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
+        handled = message == WM_SYSCOMMAND;
+        return 0;
+    };
+    const std::string keyMenu = "WM_SYSCOMMAND " + std::to_string(SC_KEYMENU) + "/0";
+    const struct {
+        const char* name;
+        std::function<void()> between;  // done while Alt is held
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"nothing", [] {}, {keyMenu}},
+        {"a left click", [this] { click(150, 120); }, {}},
+        {"a right click", [this] { click(150, 120, MouseButton::Right); }, {}},
+        {"another key", [] { chord({VK_SHIFT}); }, {}},
+        {"the pointer moving only", [this] {
+             winplat::testing::mouseMove(160, 130);
+             pump();
+         }, {keyMenu}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder().clear();
+        keyDown(VK_MENU);
+        c.between();
+        keyUp(VK_MENU);
+        pump();
+        EXPECT_EQ(commands(window), c.expected);
+        // Cancelled or not, the next Alt alone enters the menu bar.
+        recorder().clear();
+        chord({VK_MENU});
+        pump();
+        EXPECT_EQ(commands(window), std::vector<std::string>{keyMenu});
+        clock_.advance(1000);  // the next case's click is a click of its own
     }
 }
 

@@ -175,6 +175,40 @@ TEST_F(MessagesTest, TranslateTurnsKeyDownsIntoCharactersNext) {
     EXPECT_FALSE(TranslateMessage(&other));
 }
 
+// Ctrl with a letter types its control character; Ctrl+Alt, the AltGr of the layouts, types none
+// of its own (a layout's third-level character comes as text from the host).
+TEST_F(MessagesTest, CtrlTypesControlCharactersButCtrlAltNone) {
+    HWND window = make(WS_POPUP, 0, 0, 10, 10);
+    const struct {
+        const char* name;
+        bool control;
+        bool alt;
+        UINT message;
+        WPARAM expected;  // 0: no character
+    } cases[] = {
+        {"Ctrl+A", true, false, WM_KEYDOWN, 1},
+        {"Ctrl+Alt+A", true, true, WM_KEYDOWN, 0},
+        {"Alt+A", false, true, WM_SYSKEYDOWN, 'a'},
+        {"A", false, false, WM_KEYDOWN, 'a'},
+    };
+    auto& keys = winplat::user::inputState().keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys[VK_CONTROL] = c.control ? 0x80 : 0;
+        keys[VK_MENU] = c.alt ? 0x80 : 0;
+        MSG key{window, c.message, 'A', 0x001E0001, 0, {}};
+        EXPECT_TRUE(TranslateMessage(&key));
+        MSG typed{};
+        const BOOL got = PeekMessageA(&typed, nullptr, 0, 0, PM_REMOVE);
+        EXPECT_EQ(got != FALSE, c.expected != 0);
+        if (got) {
+            EXPECT_EQ(typed.wParam, c.expected);
+        }
+    }
+    keys[VK_CONTROL] = 0;
+    keys[VK_MENU] = 0;
+}
+
 TEST_F(MessagesTest, PostFromAnotherThreadWakesGetMessageUnderTheRealClock) {
     winplat::host::Clock* virtualClock = winplat::host::setClock(nullptr);  // the real clock for this test
     HWND window = make(WS_POPUP, 0, 0, 10, 10);

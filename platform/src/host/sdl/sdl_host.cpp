@@ -77,6 +77,7 @@ private:
     Uint32 wakeEvent_ = 0;
     CursorMirror cursor_;
     KeyLayout layout_ = KeyLayout::Us;  // the desktop's keyboard layout, read again when it changes
+    Uint16 keyModifiers_ = KMOD_NONE;   // SDL's modifiers as of the last key event
     Waiter* previous_ = nullptr;
 };
 
@@ -228,21 +229,25 @@ void SdlHost::handle(const SDL_Event& event) {
     }
 }
 
-// Keys that type a character without Ctrl or Alt arrive again as SDL text, in the layout's own
-// character (ě on the Czech number row): the key-down then makes no WM_CHAR of its own.
+// Keys that type a character without Ctrl or Alt, or with AltGr, arrive again as SDL text, in the
+// layout's own character (ě on the Czech number row, é or ß with AltGr): the key-down then makes no
+// WM_CHAR (nor WM_SYSCHAR) of its own.
 void SdlHost::key(const SDL_KeyboardEvent& event) {
-    const UINT virtualKey = virtualKeyOf(event.keysym.scancode, event.keysym.sym, layout_, (event.keysym.mod & KMOD_NUM) != 0);
+    const Uint16 mod = event.keysym.mod;
+    keyModifiers_ = mod;
+    const UINT virtualKey = virtualKeyOf(event.keysym.scancode, event.keysym.sym, layout_, (mod & KMOD_NUM) != 0);
     if (!virtualKey) return;
     const bool down = event.state == SDL_PRESSED;
-    const Uint16 mod = event.keysym.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
     const user::KeyModifiers modifiers{(mod & KMOD_SHIFT) != 0, false, (mod & KMOD_CAPS) != 0};
-    const bool textFollows = down && !ctrl && !alt && user::keyCharacter(virtualKey, modifiers) >= 0x20;
+    const bool textFollows =
+        down && textCarriesKey(mod, layout_) && user::keyCharacter(virtualKey, modifiers) >= 0x20;
     user::hardwareKey(virtualKey, down, 1, textFollows);
 }
 
+// SDL sends text right after the key-down that typed it, so that key's modifiers tell whether it
+// is text: with Alt it is not (the key-down's WM_SYSCHAR carries it to the menu or the dialog).
 void SdlHost::text(const char* utf8) {
+    if (!typesText(keyModifiers_, layout_)) return;
     for (char c : cp1250::fromUtf8(utf8)) user::hardwareCharacter(static_cast<uint8_t>(c));
 }
 

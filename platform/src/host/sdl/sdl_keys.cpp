@@ -123,4 +123,18 @@ UINT virtualKeyOf(SDL_Scancode scancode, SDL_Keycode layoutKey, KeyLayout layout
     return layout == KeyLayout::Czech ? lookUp(kCzechPunctuation, scancode) : lookUp(kUsPunctuation, scancode);
 }
 
+bool altGrHeld(Uint16 modifiers, KeyLayout layout) {
+    if (modifiers & KMOD_MODE) return true;
+    return layout == KeyLayout::Czech && (modifiers & KMOD_RALT) != 0;
+}
+
+bool typesText(Uint16 modifiers, KeyLayout layout) {
+    if (!(modifiers & KMOD_ALT)) return true;
+    return (modifiers & KMOD_CTRL) != 0 || altGrHeld(modifiers, layout);
+}
+
+bool textCarriesKey(Uint16 modifiers, KeyLayout layout) {
+    return altGrHeld(modifiers, layout) || !(modifiers & (KMOD_CTRL | KMOD_ALT));
+}
+
 }  // namespace winplat::host

@@ -22,6 +22,21 @@ KeyLayout layoutOf(SDL_Keycode keyAtSemicolon);
 // key the layer has no virtual key for. 'numLock': whether the numeric pad types digits.
 UINT virtualKeyOf(SDL_Scancode scancode, SDL_Keycode layoutKey, KeyLayout layout, bool numLock);
 
+// Whether AltGr is among 'modifiers' (SDL's KMOD_ bits): the layout's third-level key (SDL's Mode),
+// or the right Alt on a Czech layout, which types its letters and signs with it. A program sees
+// AltGr as Ctrl+Alt: the keys it types with are text, not menu keys.
+bool altGrHeld(Uint16 modifiers, KeyLayout layout);
+
+// Whether text SDL delivers for a key pressed with 'modifiers' is typed text (WM_CHAR). Alt with a
+// letter is a menu key or a dialog's mnemonic (WM_SYSCHAR, made from the key itself), never text;
+// AltGr and Ctrl+Alt type text.
+bool typesText(Uint16 modifiers, KeyLayout layout);
+
+// Whether the character a key types with 'modifiers' comes as SDL's text rather than from the
+// key-down (TranslateMessage): so for keys typed plainly or with AltGr; Ctrl and Alt keys type
+// control characters and menu keys from the key-down itself.
+bool textCarriesKey(Uint16 modifiers, KeyLayout layout);
+
 }  // namespace winplat::host
 
 #endif

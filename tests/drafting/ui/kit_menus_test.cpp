@@ -395,7 +395,7 @@ TEST_F(KitSessionTest, ReplacingAChangedDrawingAsksWhetherToSaveIt) {
         const char* name;
         bool unnamed;            // a new drawing, never saved
         bool changed;            // a line drawn into it
-        int item;                // Soubor > Nový (0) or Otevřít... (1)
+        int item;                // Soubor > Nový (0), Otevřít... (1), the icon Otevřít výkres (2)
         const char* answer;      // the button pressed, "" when nothing is to be asked
         const char* saveAs;      // the name given when one is asked, "" cancelled, nullptr not asked
         bool replaced;           // the drawing gave way to a new one or the one opened
@@ -409,6 +409,8 @@ TEST_F(KitSessionTest, ReplacingAChangedDrawingAsksWhetherToSaveIt) {
         {"changed, Ano", false, true, 0, "Ano", nullptr, true, 1},
         {"changed, Otevřít, Ano", false, true, 1, "Ano", nullptr, true, 1},
         {"changed, Otevřít, Storno", false, true, 1, "Storno", nullptr, false, 0},
+        {"changed, icon Otevřít, Ne", false, true, 2, "Ne", nullptr, true, 0},
+        {"changed, icon Otevřít, Storno", false, true, 2, "Storno", nullptr, false, 0},
         {"new and changed, Ano, named", true, true, 0, "Ano", "NOVY1.LKD", true, 1},
         {"new and changed, Ano, no name given", true, true, 0, "Ano", "", false, 0},
     };
@@ -451,9 +453,15 @@ TEST_F(KitSessionTest, ReplacingAChangedDrawingAsksWhetherToSaveIt) {
         }
         if (c.saveAs && *c.saveAs) h.answerSaveFile(Where(c.saveAs));
         if (c.saveAs && !*c.saveAs) h.expectCommonDialog("GetSaveFileName").press(IDCANCEL);
-        const bool opens = c.item == 1 && c.replaced;
+        const bool opens = c.item != 0 && c.replaced;
         if (opens) h.answerOpenFile(Where("KRESBA.LKD"));
-        Menu(0, c.item);
+        if (c.item == 2) {
+            form->SpeedButton(kToolButtons + 1).Click();
+            EXPECT_EQ(form->Engine().LastError(), "");
+            EXPECT_EQ(h.answersQueued(), 0u);
+        } else {
+            Menu(0, c.item);
+        }
         EXPECT_EQ(asked, *c.answer ? "Ulo\x9Eit zm\xECny v\xFDkresu?" : "") << "the program's own save question";
         if (!c.replaced) {
             EXPECT_EQ(Dump(), changed) << "the drawing stays as it was";

@@ -58,7 +58,12 @@ Result KillDuplicates(CommandContext& c) {
 Result Kill(CommandContext& c) {
     const bool unnamed = c.Has(1) && c.Word(1).text == "new";
     KillDrawingList(c.adders);
-    if (unnamed) c.state.files->ForgetName();
+    if (unnamed) {
+        // A new drawing has nothing to lose: a load into it opens the file unmodified, and
+        // nothing asks to save the empty drawing.
+        c.state.files->ForgetName();
+        c.engine.undo.SetModified(false);
+    }
     return kNext;
 }
 

@@ -1,5 +1,5 @@
-// Numeric functions over the drawing: entities on layers that are hidden or inactive, the
-// counts of a block definition, and the four-point mapping of the selection. Block names are
+// Numeric functions over the drawing: whether it holds changes no file has, entities on layers
+// that are hidden or inactive, the counts of a block definition, and the four-point mapping of the selection. Block names are
 // written as they stand (nreb DOOR).
 #include "drawing/block_definitions.h"
 #include "drawing/drawing_statistics.h"
@@ -12,6 +12,10 @@ namespace linework {
 namespace {
 
 using Result = std::optional<double>;
+
+// Scripts that replace the drawing ask first whether to save it, and only when there is
+// something to lose: changes made by scripts or with the mouse that no save has put in a file.
+Result Modif(FunctionContext& c) { return c.engine.DrawingModified() ? 1.0 : 0.0; }
 
 Result Off(FunctionContext& c) {
     LayerTable layers(c.engine.image);
@@ -75,7 +79,7 @@ Result Trfr(FunctionContext& c) {
 }
 
 constexpr NumericFunctionEntry kDrawingNumbers[] = {
-    {"off", Off}, {"offlock", Offlock}, {"nrab", Nrab}, {"nreb", Nreb}, {"nreeb", Nreeb}, {"trfr", Trfr},
+    {"modif", Modif}, {"off", Off}, {"offlock", Offlock}, {"nrab", Nrab}, {"nreb", Nreb}, {"nreeb", Nreeb}, {"trfr", Trfr},
 };
 
 }  // namespace

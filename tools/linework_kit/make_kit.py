@@ -5,7 +5,7 @@
 
 The kit is the program's own: the Czech message table LK.LKT (exactly 267 lines, Windows-1250,
 CR LF), the start-up script LK.LKP that captions the menus, the typed-command hook COMMAND.LKP, the menu files PDMENU.LKM (384 lines)
-and ICONMENU.LKM (168 lines), and the message box pictures BMP/MSG_INF.BMP, MSG_CNF.BMP and
+and ICONMENU.LKM (168 lines), VYKRES.LKP that makes a new drawing or opens another (the unsaved changes asked about first), and the message box pictures BMP/MSG_INF.BMP, MSG_CNF.BMP and
 MSG_ERR.BMP drawn here, and the strips of the 80 tool button pictures BMP/TOOLS24.BMP and
 TOOLS16.BMP (button_art.py) and the pictures of the icon buttons LK.LKP shows (icon_art.py).
 Message numbers that the program names itself are listed in
@@ -247,9 +247,9 @@ TOOL_HINTS = (
 # of item i (1..32) of top menu t (1..12) is PDMENU.LKM line 32 (t - 1) + i. A line is one store
 # line (127 characters at most) and always ends the run itself: a false "if" would go on to the
 # next store line, which holds whatever ran before, so every "if" carries its "else".
-OPEN_DRAWING = '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill; purge; sv 8 1; load 900$; zall; stop'
-# A new drawing has no blocks and no name: "save" then asks for one instead of writing NONAME.LKD.
-NEW_DRAWING = "kill new; purge; redraw; stop"
+# Nový and Otevřít replace the drawing: VYKRES.LKP asks first whether to save its changes.
+OPEN_DRAWING = "run @otevrit 1 VYKRES.LKP"
+NEW_DRAWING = "run @novy 1 VYKRES.LKP"
 SAVE_DRAWING = ('900$ = name; if 900$ == "NONAME.LKD"; 900$ = fsname "*.LKD" LKD; if 900$ == ""; stop; else save 900$; '
                 "stop; else save; stop")
 MENUS = [
@@ -364,6 +364,30 @@ def start_script():
     # it is, without a word about its extents.
     lines.append('900$ = param 1; if 900$ == ""; stop; else sv 8 1; load 900$')
     lines.append('Z = sv 77; if Z == 0; zall; stop; else stop')
+    return b"".join(cp1250(line) + b"\r\n" for line in lines)
+
+
+def drawing_script():
+    """VYKRES.LKP: a new drawing (@novy) or another drawing opened (@otevrit). A drawing with
+    changes no file holds is asked about first, with the program's own save question: Ano saves
+    it (under a name asked for when it has none; a name not given, or a save that fails, keeps
+    the drawing as it is), Ne drops the changes, Storno keeps the drawing."""
+    lines = [
+        "/ Linework: a new drawing or another opened, the unsaved changes asked about first",
+        "@novy; call @zmeny",
+        # A new drawing has no blocks and no name: "save" then asks for one, not NONAME.LKD.
+        "kill new; purge; redraw; stop",
+        "@otevrit; call @zmeny",
+        '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill new; purge; sv 8 1; load 900$; zall; stop',
+        '@zmeny; M = modif; if M == 0; ret; else msg cnf M 3 "' + MESSAGES[3].strip() + '"',
+        "if M == 2; ret",
+        "if M != 1; stop",
+        '900$ = name; if 900$ != "NONAME.LKD"; save; jmp +@ulozeno',
+        '900$ = fsname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else save 900$',
+        "@ulozeno; M = sv 77; if M == 0; ret; else stop",
+    ]
+    for line in lines:
+        assert len(line.encode("cp1250")) <= 127, line
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
 
 
@@ -512,6 +536,7 @@ def main():
     (out / "PDMENU.LKM").write_bytes(menu_file())
     (out / "ICONMENU.LKM").write_bytes(icon_menu_file())
     (out / "DXFIN.LKP").write_bytes(dxf_import_script())
+    (out / "VYKRES.LKP").write_bytes(drawing_script())
     (out / "BMP" / "MSG_INF.BMP").write_bytes(sign_picture("i", (40, 90, 200)))
     (out / "BMP" / "MSG_CNF.BMP").write_bytes(sign_picture("?", (30, 140, 60)))
     (out / "BMP" / "MSG_ERR.BMP").write_bytes(sign_picture("!", (200, 40, 30)))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hint_window.h"
 #include "window_classes.h"
 #include "winplat/mci.h"
 #include "winplat/refusal.h"
@@ -21,12 +22,14 @@ EventLoop::EventLoop() {
     registerWindowClass(kUtilityClass, UtilityProcedure, 0);
     utility_ = CreateWindowExA(0, kUtilityClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     if (!utility_) refuse.log("the utility window could not be made: timers will not run");
+    hintWindow_ = std::make_unique<HintWindow>(*this);
 }
 
 EventLoop::~EventLoop() {
     freed_.clear();
     // The newest first, as members go.
     while (!kept_.empty()) kept_.pop_back();
+    hintWindow_.reset();
     if (utility_) DestroyWindow(utility_);
     UnregisterClassA(kUtilityClass, nullptr);
     if (current == this) current = nullptr;
@@ -74,9 +77,17 @@ void EventLoop::Dispatch(MSG& message) {
     DispatchMessageA(&message);
 }
 
+void EventLoop::SetShowHint(bool show) {
+    showHint_ = show;
+    if (!show && hintWindow_) hintWindow_->Change({});
+}
+
+HWND EventLoop::HintWindowHandle() const { return hintWindow_ ? hintWindow_->Handle() : nullptr; }
+
 void EventLoop::SetHint(const std::string& hint) {
     if (hint == hint_) return;
     hint_ = hint;
+    if (hintWindow_) hintWindow_->Change(hint_);
     if (OnHint) {
         EventScope scope;
         // There is no component for the loop: the application names one (its main form).

@@ -6,6 +6,7 @@
 
 #include "commands_fixture.h"
 #include "drawing/entity_dump.h"
+#include "script/script_functions.h"
 
 namespace linework {
 namespace {
@@ -84,8 +85,9 @@ TEST_F(DrawingFileCommands, KillNewMakesANewUnnamedDrawing) {
         bool named;           // the drawing keeps its file's name
         const char* savedAs;  // what the plain "save" after it writes
         size_t kept;          // entities in the first file after that save
+        bool modified;        // emptying the drawing is a change; a new drawing holds none
     };
-    const Case cases[] = {{"kill", true, "PLAN.LKD", 2}, {"kill new", false, "NONAME.LKD", 1}};
+    const Case cases[] = {{"kill", true, "PLAN.LKD", 2, true}, {"kill new", false, "NONAME.LKD", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kill);
         std::filesystem::remove(HostPath("PLAN.LKD"));
@@ -94,6 +96,7 @@ TEST_F(DrawingFileCommands, KillNewMakesANewUnnamedDrawing) {
         ASSERT_EQ(RunLine("line 0 0 1 1; save PLAN"), "");
         EXPECT_EQ(RunLine(c.kill), "");
         EXPECT_TRUE(Entities().empty());
+        EXPECT_EQ(engine_->DrawingModified(), c.modified);
         EXPECT_EQ(engine_->runtime.drawingName, c.named ? Windows("PLAN.LKD") : "NONAME.LKD");
         EXPECT_EQ(RunLine("line 5 5 6 6; line 7 7 8 8; save; A = sv 77"), "");
         EXPECT_EQ(Var('A'), 0);
@@ -147,6 +150,35 @@ TEST_F(DrawingFileCommands, EndSavesAModifiedDrawingOrAsksBeforeDroppingIt) {
         EXPECT_EQ(host_.savesHeard, c.saved ? 1 : 0);
         EXPECT_EQ(engine_->DrawingModified(), (c.modified || c.modifiedBeside) && !c.saved);
         EXPECT_EQ(Var('B'), 0) << "the run ends at end whatever is decided";
+    }
+}
+
+// "modif" tells a script whether closing the drawing would lose changes: those of scripts and
+// those made with the mouse, until a save has put them in a file.
+TEST_F(DrawingFileCommands, ModifSaysWhetherTheDrawingHoldsUnsavedChanges) {
+    struct Case {
+        const char* name;
+        bool modifiedBeside;  // with the mouse
+        const char* script;
+        int modif;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, "B = 0", 0},
+        {"a line drawn", false, "line 0 0 10 10", 1},
+        {"changed with the mouse", true, "B = 0", 1},
+        {"a line drawn, then saved", false, "line 0 0 10 10; save MODIF", 0},
+        {"mouse changes saved", true, "save MODIF", 0},
+    };
+    ScriptServices services;
+    const ScriptFunctions functions(*engine_, services);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDrawing(TheDrawing());
+        engine_->undo.SetModified(false);
+        host_.modifiedBeside = c.modifiedBeside;
+        EXPECT_EQ(RunLine(c.script), "");
+        EXPECT_EQ(RunLine("A = modif"), "");
+        EXPECT_EQ(Var('A'), c.modif);
     }
 }
 

@@ -56,15 +56,37 @@ class KitMenusTest : public MainFormTest {
 protected:
     std::string Kit(const std::string& name) const { return std::string(LINEWORK_KIT_DIR) + "/" + name; }
 
-    // The program lines a menu line runs: its own, and those of a script it starts with "run".
-    std::string RunText(const std::string& line) const {
+    // The program lines a menu line runs: its own, and those of a script it starts with "run":
+    // from line 1 up to the name tables, or from the label to the line that stops. A subroutine
+    // the entry calls (to the end of the file) runs as well when 'modified' (the one the kit has
+    // asks about unsaved changes, and only a changed drawing is asked about).
+    std::string RunText(const std::string& line, bool modified = false) const {
         std::string text = line;
-        const std::string run = "run 1 1 ";
-        if (line.rfind(run, 0) == 0) {
-            for (const std::string& l : FileLines(Kit(line.substr(run.size())))) {
+        std::istringstream in(line);
+        std::string run, target, first, file;
+        if (!(in >> run >> target >> first >> file) || run != "run") return text;
+        const std::vector<std::string> lines = FileLines(Kit(file));
+        if (target[0] != '@') {
+            for (const std::string& l : lines) {
                 if (l.rfind("/STANDARD", 0) == 0) break;
                 text += "; " + l;
             }
+            return text;
+        }
+        auto from = [&lines](const std::string& label) {
+            for (size_t n = 0; n < lines.size(); ++n) {
+                if (lines[n] == label || lines[n].rfind(label + ";", 0) == 0) return n;
+            }
+            ADD_FAILURE() << "no label " << label;
+            return lines.size();
+        };
+        for (size_t n = from(target); n < lines.size(); ++n) {
+            text += "; " + lines[n];
+            const size_t call = lines[n].find("call @");
+            if (call != std::string::npos && modified) {
+                for (size_t k = from(lines[n].substr(call + 5)); k < lines.size(); ++k) text += "; " + lines[k];
+            }
+            if (lines[n].ends_with("stop")) break;
         }
         return text;
     }
@@ -167,7 +189,7 @@ protected:
         std::vector<std::string> leftOut;
         int clicked = 0;
         for (const Item& item : items) {
-            const std::string text = RunText(item.text);
+            const std::string text = RunText(item.text, form->Engine().DrawingModified());
             if (const std::string missing = MissingCommand(text); !missing.empty()) {
                 leftOut.push_back(item.file + " line " + std::to_string(item.line) + " needs " + missing);
                 continue;
@@ -369,6 +391,101 @@ TEST_F(KitSessionTest, ANewDrawingIsSavedUnderTheNameAskedFor) {
     h.answerOpenFile(Where("KRESBA.LKD"));
     Menu(0, 1);
     EXPECT_EQ(Dump(), sample) << "the sample was not written over";
+}
+
+// Nový and Otevřít replace the drawing: one with unsaved changes is asked about first (Ano saves
+// it, under a name asked for when it has none; Ne drops the changes; Storno, or a name not given,
+// keeps it as it was), and one without changes is replaced without a word.
+TEST_F(KitSessionTest, ReplacingAChangedDrawingAsksWhetherToSaveIt) {
+    struct Case {
+        const char* name;
+        bool unnamed;            // a new drawing, never saved
+        bool changed;            // a line drawn into it
+        int item;                // Soubor > Nový (0), Otevřít... (1), the icon Otevřít výkres (2)
+        const char* answer;      // the button pressed, "" when nothing is to be asked
+        const char* saveAs;      // the name given when one is asked, "" cancelled, nullptr not asked
+        bool replaced;           // the drawing gave way to a new one or the one opened
+        size_t entitiesInFile;   // what the drawing's file (or saveAs) holds afterwards
+    };
+    const Case cases[] = {
+        {"unchanged, Nový", false, false, 0, "", nullptr, true, 0},
+        {"unchanged, Otevřít", false, false, 1, "", nullptr, true, 0},
+        {"changed, Storno", false, true, 0, "Storno", nullptr, false, 0},
+        {"changed, Ne", false, true, 0, "Ne", nullptr, true, 0},
+        {"changed, Ano", false, true, 0, "Ano", nullptr, true, 1},
+        {"changed, Otevřít, Ano", false, true, 1, "Ano", nullptr, true, 1},
+        {"changed, Otevřít, Storno", false, true, 1, "Storno", nullptr, false, 0},
+        {"changed, icon Otevřít, Ne", false, true, 2, "Ne", nullptr, true, 0},
+        {"changed, icon Otevřít, Storno", false, true, 2, "Storno", nullptr, false, 0},
+        {"new and changed, Ano, named", true, true, 0, "Ano", "NOVY1.LKD", true, 1},
+        {"new and changed, Ano, no name given", true, true, 0, "Ano", "", false, 0},
+    };
+    std::filesystem::copy_file(folder.path() + "/KRESBA.LKD", folder.path() + "/K.LKD");
+    h.answerOpenFile(Where("K.LKD"));
+    Menu(0, 1);  // Soubor > Otevřít...
+    const size_t sample = Entities(Dump());
+    ASSERT_GT(sample, 0u);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the sample, unchanged, under a name of its own (or none).
+        const std::string file = "K" + std::to_string(++n) + ".LKD";
+        std::filesystem::copy_file(folder.path() + "/KRESBA.LKD", folder.path() + "/" + file);
+        WriteFile("R.LKP", "kill new; purge; sv 8 1; load " + file + (c.unnamed ? "; kill new" : "") + "; stop\r\n");
+        ASSERT_TRUE(form->RunScriptFile("R"));
+        ASSERT_FALSE(form->Engine().DrawingModified());
+        ASSERT_EQ(Entities(Dump()), c.unnamed ? 0u : sample);
+        if (c.changed) {
+            ClickAt(200, 150);
+            ClickAt(300, 250);
+            Menu(2, 0);  // Kreslit > Úsečka
+            ASSERT_TRUE(form->Engine().DrawingModified());
+        }
+        const std::string changed = Dump();
+        std::string asked;
+        if (*c.answer) {
+            h.answer(ModalKind::Form, "Form2", [this, &asked, &c](const ModalLoop&) -> std::optional<INT_PTR> {
+                asked = picker->Label1().Caption();
+                for (int b = 1; b <= 3; ++b) {
+                    if (picker->Buttons(b).Visible() && picker->Buttons(b).Caption() == c.answer) {
+                        picker->Buttons(b).Click();
+                        return std::nullopt;
+                    }
+                }
+                ADD_FAILURE() << "no button " << c.answer;
+                picker->Close();
+                return std::nullopt;
+            });
+        }
+        if (c.saveAs && *c.saveAs) h.answerSaveFile(Where(c.saveAs));
+        if (c.saveAs && !*c.saveAs) h.expectCommonDialog("GetSaveFileName").press(IDCANCEL);
+        const bool opens = c.item != 0 && c.replaced;
+        if (opens) h.answerOpenFile(Where("KRESBA.LKD"));
+        if (c.item == 2) {
+            form->SpeedButton(kToolButtons + 1).Click();
+            EXPECT_EQ(form->Engine().LastError(), "");
+            EXPECT_EQ(h.answersQueued(), 0u);
+        } else {
+            Menu(0, c.item);
+        }
+        EXPECT_EQ(asked, *c.answer ? "Ulo\x9Eit zm\xECny v\xFDkresu?" : "") << "the program's own save question";
+        if (!c.replaced) {
+            EXPECT_EQ(Dump(), changed) << "the drawing stays as it was";
+            EXPECT_TRUE(form->Engine().DrawingModified());
+        } else {
+            EXPECT_EQ(Entities(Dump()), opens ? sample : 0u);
+            EXPECT_FALSE(form->Engine().DrawingModified());
+        }
+        // What the file holds: the line when the changes were saved, else what it held before.
+        const std::string saved = c.saveAs && *c.saveAs ? c.saveAs : file;
+        if (c.unnamed && !(c.saveAs && *c.saveAs)) {
+            EXPECT_FALSE(std::filesystem::exists(folder.path() + "/NONAME.LKD"));
+            continue;
+        }
+        WriteFile("R.LKP", "kill new; purge; sv 8 1; load " + saved + "; stop\r\n");
+        ASSERT_TRUE(form->RunScriptFile("R"));
+        EXPECT_EQ(Entities(Dump()), (c.unnamed ? 0u : sample) + c.entitiesInFile) << saved;
+    }
 }
 
 // The sample's picture (OBRAZEK.PCX, named without a folder) lies in the program folder and is

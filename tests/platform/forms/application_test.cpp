@@ -144,4 +144,53 @@ TEST_F(FormsTest, HintsFollowTheControlUnderTheMouse) {
     EXPECT_EQ(changes, 2);
 }
 
+// The hint comes up in a window of its own once the mouse has rested on the control for the hint
+// pause, below the pointer, and goes after the hide pause, or at once when the mouse moves on.
+TEST_F(FormsTest, TheHintWindowComesUpAfterThePauseAndGoes) {
+    Form& form = plainForm();
+    Label& label = form.Add<Label>();
+    label.SetBounds(0, 0, 50, 20);
+    label.SetHint("Barva");
+    label.SetShowHint(true);
+    label.SetParent(&form);
+    app->SetHintPause(500);
+    app->SetHintHidePause(2500);
+    const HWND hint = app->HintWindowHandle();
+    ASSERT_NE(hint, nullptr);
+    h.mouseMove(20, 20);
+    h.advance(499);
+    EXPECT_FALSE(IsWindowVisible(hint)) << "not before the pause";
+    h.advance(1);
+    ASSERT_TRUE(IsWindowVisible(hint));
+    char text[64] = {};
+    GetWindowTextA(hint, text, sizeof text);
+    EXPECT_STREQ(text, "Barva");
+    RECT box{};
+    GetWindowRect(hint, &box);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_GT(box.top, pointer.y) << "below the pointer";
+    EXPECT_GT(box.right - box.left, box.bottom - box.top) << "wide enough for the text";
+    h.advance(2499);
+    EXPECT_TRUE(IsWindowVisible(hint));
+    h.advance(1);
+    EXPECT_FALSE(IsWindowVisible(hint)) << "gone after the hide pause";
+
+    // Moving on to something without a hint takes it away at once; back on the label it waits again.
+    h.mouseMove(120, 20);
+    h.mouseMove(20, 20);
+    h.advance(500);
+    EXPECT_TRUE(IsWindowVisible(hint));
+    h.mouseMove(120, 20);
+    EXPECT_FALSE(IsWindowVisible(hint));
+    h.advance(5000);
+    EXPECT_FALSE(IsWindowVisible(hint)) << "nothing waits for a control without a hint";
+
+    // With hints switched off nothing comes up.
+    app->SetShowHint(false);
+    h.mouseMove(20, 20);
+    h.advance(5000);
+    EXPECT_FALSE(IsWindowVisible(hint));
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 namespace winforms {
 
 class Component;
+class HintWindow;
 class MenuItem;
 
 // The hook: handled = true keeps the message from its window.
@@ -66,10 +67,14 @@ public:
 
     // Hints: whether controls show them, the text of the control under the mouse, and the
     // handler told when it changes.
+    // The hint also comes up in a window of its own beside the pointer once the mouse has rested
+    // for the hint pause, and goes after the hide pause.
     bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool show) { showHint_ = show; }
+    void SetShowHint(bool show);
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
+    // The window that shows the hint (visible while it does), or null.
+    HWND HintWindowHandle() const;
     int HintPause() const { return hintPause_; }
     void SetHintPause(int ms) { hintPause_ = ms; }
     int HintHidePause() const { return hintHidePause_; }
@@ -141,6 +146,7 @@ private:
     int hintHidePause_ = 2500;
     COLORREF hintColor_ = RGB(255, 255, 225);
     HWND utility_ = nullptr;
+    std::unique_ptr<HintWindow> hintWindow_;
 };
 
 }  // namespace winforms

@@ -292,6 +292,8 @@ TEST(TextSearchPlace, ResumedSearchesFindWhatSearchesFromTheStartFind) {
         {"ab ab" + kColour + "ab" + std::string("\x02\x01", 2) + " ab", "ab", 3},  // damaged pair: the text ends there
         {std::string("\x02 ab\x02", 5) + "ab " + colourOfCodes + " ab", "ab", 1},
         {"a" + kColour + "b a" + kColour + " b ab", "ab", 0},
+        {"aaa aa", "aa", 2},                  // a match right behind a hit's first letter
+        {"aa" + kColour + "aa aa", "aa", 2},  // and the letter ahead of a code
     };
     for (const PlaceCase& c : cases) {
         for (size_t left = 0; left <= c.text.size() + 1; ++left) {

@@ -556,6 +556,11 @@ void drawPictures(HDC dc, bool blockOver = true) {
     for (size_t i = 0; i < dib.size(); ++i) dib[i] = static_cast<uint8_t>(i * 37);
     StretchDIBits(dc, 400, 100, 64, 48, 0, 0, 16, 12, dib.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     RestoreDC(dc, saved);
+    const HRGN round = CreateEllipticRgn(500, 100, 560, 160);
+    SelectClipRgn(dc, round);
+    StretchBlt(dc, 500, 100, 60, 60, picture.dc, 0, 0, 40, 30, SRCCOPY);  // its corners cut away
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(round);
     if (blockOver) fill(dc, RECT{130, 120, 150, 140}, RGB(0, 0, 255));  // over the first picture's corner
 }
 
@@ -623,11 +628,12 @@ winplat::test::Image pageImage(const std::string& pdf, int page) {
     return images.size() == 1 ? images[0] : winplat::test::Image{};
 }
 
-// Pixels of a picture taken out of the file that differ from the screen's at its place.
-int differencesAt(const winplat::test::Image& picture, const ScreenPage& screen, POINT place) {
+// Pixels of a picture taken out of the file that differ from the screen's at its place, within
+// 'margin' of the picture's edges left out.
+int differencesAt(const winplat::test::Image& picture, const ScreenPage& screen, POINT place, int margin = 0) {
     int count = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) count += picture.at(x, y) != screen.at(place.x + x, place.y + y);
+    for (int y = margin; y < picture.height - margin; ++y)
+        for (int x = margin; x < picture.width - margin; ++x) count += picture.at(x, y) != screen.at(place.x + x, place.y + y);
     return count;
 }
 
@@ -649,8 +655,9 @@ TEST_F(VectorPrinterTest, PicturesAreImagesOfTheirOwnWithThePixelsTheScreenShows
     const std::string pdf = printPdf("obrazky", [](HDC dc) { drawPictures(dc); }, hatchAfter, readsThePage);
     const auto check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
     EXPECT_TRUE(check.ok()) << check.output;
-    // The copy, the stretch, the half inside its source, the DIB cut by the clip to 30 x 38.
-    EXPECT_EQ(imageSizesOn(pdf, 1), (std::vector<std::string>{"20x20", "30x38", "40x30", "80x60"}));
+    // The copy, the stretch, the half inside its source, the DIB cut by the clip to 30 x 38, the
+    // stretch in a round clip.
+    EXPECT_EQ(imageSizesOn(pdf, 1), (std::vector<std::string>{"20x20", "30x38", "40x30", "60x60", "80x60"}));
     EXPECT_EQ(imageSizesOn(pdf, 2), (std::vector<std::string>{"827x1169"}));
     EXPECT_EQ(imageSizesOn(pdf, 3), (std::vector<std::string>{"827x1169"}));
     // Each picture holds the screen's pixels at its place (the first one before the block went
@@ -660,12 +667,17 @@ TEST_F(VectorPrinterTest, PicturesAreImagesOfTheirOwnWithThePixelsTheScreenShows
     const ScreenPage first([](HDC dc) { drawPictures(dc); });
     const ScreenPage bare([](HDC dc) { drawPictures(dc, false); });
     const auto pictures = imagesOf(pdf, 1);
-    ASSERT_EQ(pictures.size(), 4u);
-    const RECT places[] = {{100, 100, 140, 130}, {200, 100, 280, 160}, {300, 100, 320, 120}, {410, 110, 440, 148}};
+    ASSERT_EQ(pictures.size(), 5u);
+    const RECT places[] = {{100, 100, 140, 130}, {200, 100, 280, 160}, {300, 100, 320, 120}, {410, 110, 440, 148},
+                           {500, 100, 560, 160}};
     const auto drawn = render(pdf, 1);
+    for (const POINT corner : {POINT{503, 103}, POINT{556, 103}, POINT{503, 156}, POINT{556, 156}})
+        EXPECT_TRUE(paper(drawn.at(corner.x, corner.y))) << "outside the round clip " << corner.x << "," << corner.y;
+    EXPECT_FALSE(paper(drawn.at(530, 130)));
     for (size_t k = 0; k < pictures.size(); ++k) {
         const RECT& at = places[k];
-        EXPECT_EQ(differencesAt(pictures[k], bare, POINT{at.left, at.top}), 0) << k;
+        // The round clip's picture holds the whole square; the page shows the part in the circle.
+        EXPECT_EQ(differencesAt(pictures[k], bare, POINT{at.left, at.top}, k == 4 ? 10 : 0), 0) << k;
         const RECT inside{at.left + 1, at.top + 1, at.right - 1, at.bottom - 1};
         const int area = (inside.right - inside.left) * (inside.bottom - inside.top);
         EXPECT_LT(differences(drawn, first, inside, 48), area / 3) << k;

@@ -652,7 +652,11 @@ TEST_F(VectorPrinterTest, PicturesAreImagesOfTheirOwnWithThePixelsTheScreenShows
         const TestPicture picture;
         BitBlt(dc, 100, 100, 40, 30, picture.dc, 0, 0, SRCAND);  // reads the page: pixels
     };
-    const std::string pdf = printPdf("obrazky", [](HDC dc) { drawPictures(dc); }, hatchAfter, readsThePage);
+    const auto copiesThePage = [](HDC dc) {
+        fill(dc, RECT{100, 100, 140, 130}, RGB(0, 255, 0));
+        BitBlt(dc, 200, 100, 40, 30, dc, 100, 100, SRCCOPY);  // reads the page: pixels
+    };
+    const std::string pdf = printPdf("obrazky", [](HDC dc) { drawPictures(dc); }, hatchAfter, readsThePage, copiesThePage);
     const auto check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
     EXPECT_TRUE(check.ok()) << check.output;
     // The copy, the stretch, the half inside its source, the DIB cut by the clip to 30 x 38, the
@@ -671,6 +675,21 @@ TEST_F(VectorPrinterTest, PicturesAreImagesOfTheirOwnWithThePixelsTheScreenShows
     const RECT places[] = {{100, 100, 140, 130}, {200, 100, 280, 160}, {300, 100, 320, 120}, {410, 110, 440, 148},
                            {500, 100, 560, 160}};
     const auto drawn = render(pdf, 1);
+    // Drawn four times finer, the centre of each of the DIB's dots lies two pixels from its edges,
+    // further than the reader's drawing strays: there the DIB's colours, which jump from one of
+    // its pixels to the next, show at their dots.
+    const fs::path fine = drive.root() / "fine";
+    ASSERT_TRUE(tool_runner::run("pdftoppm -r " + std::to_string(4 * kVectorDpi) + " -png -f 1 -l 1 -x 1640 -y 440 -W 120 -H 152 -singlefile " +
+                                 tool_runner::quoted(pdf) + " " + tool_runner::quoted(fine)));
+    const auto closer = winplat::test::readPng(fine.string() + ".png");
+    ASSERT_TRUE(closer && closer->width == 120 && closer->height == 152);
+    int misplaced = 0;
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const uint32_t a = closer->at(4 * x + 2, 4 * y + 2), b = first.at(410 + x, 110 + y);
+            for (const int shift : {0, 8, 16}) misplaced += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 16;
+        }
+    EXPECT_EQ(misplaced, 0);
     for (const POINT corner : {POINT{503, 103}, POINT{556, 103}, POINT{503, 156}, POINT{556, 156}})
         EXPECT_TRUE(paper(drawn.at(corner.x, corner.y))) << "outside the round clip " << corner.x << "," << corner.y;
     EXPECT_FALSE(paper(drawn.at(530, 130)));
@@ -690,6 +709,10 @@ TEST_F(VectorPrinterTest, PicturesAreImagesOfTheirOwnWithThePixelsTheScreenShows
     EXPECT_EQ(differences(pageImage(pdf, 2), second, RECT{0, 0, 827, 1169}), 0);
     const ScreenPage third(readsThePage);
     EXPECT_EQ(differences(pageImage(pdf, 3), third, RECT{0, 0, 827, 1169}), 0);
+    const ScreenPage fourth(copiesThePage);
+    EXPECT_EQ(imageSizesOn(pdf, 4), (std::vector<std::string>{"827x1169"}));
+    EXPECT_EQ(differences(pageImage(pdf, 4), fourth, RECT{0, 0, 827, 1169}), 0);
+    EXPECT_EQ(fourth.at(210, 110), 0x00FF00u) << "the copy of the block";
     EXPECT_EQ(first.at(130, 120), 0x0000FFu) << "the block over the picture";
     EXPECT_NE(first.at(300, 100), first.at(301, 100)) << "a picture of differing pixels";
 }

@@ -774,15 +774,14 @@ void copyPicture(Surface& target, const ClipArea& clip, const DeviceRect& rect, 
 
 // A copy of a picture onto a DC with a vector device goes to the device as a picture of its own:
 // what the copy puts on the page, drawn on a surface of the page's format the size of the part it
-// covers. A copy that reads the page or a brush, onto a page of palette colours, or from a DC
-// with a vector device of its own stays pixels. True when the pixels need not be drawn as well.
-bool blitAsPicture(const DeviceContextObject& dc, const BlitJob& job, const SourceImage& image,
-                   const DeviceContextObject* from) {
+// covers. A copy that reads the page or a brush, or onto a page of palette colours, stays pixels.
+// (A copy from a page puts that page into pixels when its surface is taken as the source.) True
+// when the pixels need not be drawn as well.
+bool blitAsPicture(const DeviceContextObject& dc, const BlitJob& job, const SourceImage& image) {
     VectorDevice* device = vectorDeviceOf(dc);
     if (!device) return false;
     Surface& page = *job.target;
-    const bool copies = !ropUsesDestination(job.rop) && !ropUsesPattern(job.rop) && page.bitsPerPixel() >= 16 &&
-                        !(from && vectorDeviceOf(*from));
+    const bool copies = !ropUsesDestination(job.rop) && !ropUsesPattern(job.rop) && page.bitsPerPixel() >= 16;
     const DeviceRect covered = copies ? coveredBy(job, image) : DeviceRect{};
     std::shared_ptr<Surface> picture;
     if (!covered.empty())
@@ -847,7 +846,7 @@ BOOL blitBetweenDcs(const CallRefuser& refuse, HDC destDc, const SignedRect& des
     job.halftone = stretch && dc->state.stretchMode == HALFTONE;
     job.colors.monochromeBackground = colorOf(*from, from->state.backgroundColor);
     const SourceImage image = imageOf(*sourceSurface);
-    if (blitAsPicture(*dc, job, image, from.get())) return TRUE;
+    if (blitAsPicture(*dc, job, image)) return TRUE;
     runBlit(job, &image);
     return TRUE;
 }
@@ -899,7 +898,7 @@ void drawDibRect(DeviceContextObject& dc, const DibLayout& layout, const std::ve
         beforePixels(vectorDeviceOf(dc), *job.target);
         return runBlit(job, nullptr);
     }
-    if (blitAsPicture(dc, job, image, nullptr)) return;
+    if (blitAsPicture(dc, job, image)) return;
     runBlit(job, &image);
 }
 

@@ -10,7 +10,8 @@
 // One text buffer (6 KB or 60 KB of the same rows): SearchTextBuffer for a missing word next to
 // std::search with the same folding; and every hit of a frequent word (flags 3, so every
 // occurrence counts, as std::search's do) found by a walk, by calls from each last hit's start
-// (the walk from the start each call makes), and by std::search resumed behind each hit.
+// (the walk from the start each call makes; again with the caller keeping the search's place), and
+// by std::search resumed behind each hit.
 // Resolving: the format at the end of a 10 KB row with a code every 50 bytes.
 // Font cache: a hit, and a page's first display (the cache emptied first) making 5 or 20 real
 // fonts of sizes and styles the platform has not made lately; the misses next to bare fontconfig
@@ -185,6 +186,21 @@ void BM_SearchTextBufferAllHitsByStart(benchmark::State& state) {
         lect32::TextHit hit;
         hits = 0;
         for (size_t start = 0; lect32::SearchTextBuffer(Bytes(text), Bytes(kFrequent), 3, start, &hit); start = hit.start + 1u)
+            ++hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    CountHits(state, text, hits);
+}
+
+void BM_SearchTextBufferAllHitsByStartKeepingPlace(benchmark::State& state) {
+    const std::string text = Buffer(state);
+    int64_t hits = 0;
+    for (auto _ : state) {
+        lect32::TextHit hit;
+        lect32::TextSearchPlace place;
+        hits = 0;
+        for (size_t start = 0; lect32::SearchTextBuffer(Bytes(text), Bytes(kFrequent), 3, start, &hit, place);
+             start = hit.start + 1u)
             ++hits;
         benchmark::DoNotOptimize(hits);
     }
@@ -385,6 +401,7 @@ BENCHMARK(BM_SearchTextBufferMiss)->Arg(6000)->Arg(60000);
 BENCHMARK(BM_PeerSearchFoldedMiss)->Arg(6000)->Arg(60000);
 BENCHMARK(BM_SearchTextBufferAllHitsWalk)->Arg(6000)->Arg(60000);
 BENCHMARK(BM_SearchTextBufferAllHitsByStart)->Arg(6000)->Arg(60000);
+BENCHMARK(BM_SearchTextBufferAllHitsByStartKeepingPlace)->Arg(6000)->Arg(60000);
 BENCHMARK(BM_PeerSearchFoldedAllHits)->Arg(6000)->Arg(60000);
 BENCHMARK(BM_ResolveAtEndOfRow);
 BENCHMARK(BM_FontCacheHit);

@@ -367,13 +367,18 @@ void ReaderSearch::MarkHitsOnPage(PageWindow& page) {
                 parts.searchQuery.BuildStemTerms(lemmatizer) == 1;
     }
     const MarkTerms terms = TermsToMark(parts.searchQuery, stems);
+    // The page marks a text's hits one after another, each search behind the last hit, and always
+    // begins a text at its start: the place of the last search is kept until then, so a row with
+    // many hits is not walked again from its start for each (the texts stay as they are meanwhile).
+    TextSearchPlace place;
     const ViewWordFinder find = [&](size_t k, std::span<const uint8_t> text, size_t from,
                                     bool stem) -> std::optional<FoundRange> {
         if (k >= terms.text.size()) return std::nullopt;
+        if (from == 0) place = {};
         TextHit hit;
         const uint8_t flags = terms.words.flags[k] & (kTermMayBeginInsideWord | kTermMayEndInsideWord);
         const int found = stem ? SearchTextBufferByStems(text, terms.text[k], flags, from, &hit, lemmatizer)
-                               : SearchTextBuffer(text, terms.text[k], flags, from, &hit);
+                               : SearchTextBuffer(text, terms.text[k], flags, from, &hit, place);
         if (!found) return std::nullopt;
         return FoundRange{hit.start, hit.end};
     };

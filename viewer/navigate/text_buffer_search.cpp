@@ -120,6 +120,21 @@ int TextBufferSearch::First(size_t start, TextHit* hit) {
     return usable_ && find(start, hit) ? 1 : 0;
 }
 
+int TextBufferSearch::First(size_t start, TextHit* hit, TextSearchPlace& place) {
+    const bool resumable = place.text == text_.data() && place.size == text_.size() && place.at <= start;
+    if (!usable_ || !resumable) {
+        const int found = First(start, hit);
+        if (usable_) place = {text_.data(), text_.size(), at_, before_};
+        return found;
+    }
+    at_ = place.at;
+    before_ = place.before;
+    runEnd_ = 0;
+    const int found = find(start, hit) ? 1 : 0;
+    place = {text_.data(), text_.size(), at_, before_};
+    return found;
+}
+
 int TextBufferSearch::Next(TextHit* hit) { return usable_ && find(at_, hit) ? 1 : 0; }
 
 // Walks the text run by run from the walk's place: a run is the plain characters between two
@@ -241,6 +256,12 @@ int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> ter
                      size_t start, TextHit* hit) {
     TextBufferSearch search(text, term, flags);
     return search.First(start, hit);
+}
+
+int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
+                     size_t start, TextHit* hit, TextSearchPlace& place) {
+    TextBufferSearch search(text, term, flags);
+    return search.First(start, hit, place);
 }
 
 }  // namespace lect32

@@ -31,10 +31,27 @@ struct TextHit {
 // sequence ends the text.
 //
 // Where a start lies inside the text can only be told by walking its control sequences from the
-// beginning, so each call pays a (quick) pass over the bytes ahead of 'start': to visit every hit
-// of a buffer, walk them with TextBufferSearch instead.
+// beginning (a payload byte may look like a code), so each call pays a (quick) pass over the bytes
+// ahead of 'start': to visit every hit of a buffer, walk them with TextBufferSearch, or keep a
+// TextSearchPlace between the calls.
 int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
                      size_t start, TextHit* hit);
+
+// Where a search of one text stopped: a place where a character or a control sequence begins,
+// and the text character ahead of it. Any term's search may resume there, since where the
+// characters lie does not depend on the term.
+struct TextSearchPlace {
+    const uint8_t* text = nullptr;  // the text it was left in, with its size
+    size_t size = 0;
+    size_t at = 0;
+    uint8_t before = 0;
+};
+
+// SearchTextBuffer, resuming at 'place' when it was left in this text (same bytes, same size) at
+// or ahead of 'start', else walking from the text's start; the place is then left where this
+// search stopped. The caller must not keep a place across a change of the text's bytes.
+int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
+                     size_t start, TextHit* hit, TextSearchPlace& place);
 
 // The hits of one term in one text buffer, one after another, with SearchTextBuffer's rules. The
 // walk keeps its place, so visiting every hit reads the buffer once. The term is folded through
@@ -48,6 +65,8 @@ public:
 
     // What SearchTextBuffer gives for 'start'; the walk goes on from this hit.
     int First(size_t start, TextHit* hit);
+    // The same, resuming at 'place' as SearchTextBuffer with a place does, and leaving it there.
+    int First(size_t start, TextHit* hit, TextSearchPlace& place);
     // The next hit beginning behind the first byte of the last one (hits may overlap), or the
     // first hit of the text when none was found yet; 0 for good once the text is used up.
     int Next(TextHit* hit);

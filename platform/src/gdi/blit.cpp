@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "gdi/paint.h"
 #include "gdi/raster.h"
 #include "gdi/recorder.h"
+#include "gdi/vector_device.h"
 #include "gdi/vector_paint.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
@@ -747,6 +749,66 @@ std::string coordinates(const SignedRect& r, bool withExtent = true) {
     return text;
 }
 
+// The part of the destination a copy covers: inside the clip's box and where the samples fall
+// inside the source; empty when it covers nothing.
+DeviceRect coveredBy(const BlitJob& job, const SourceImage& image) {
+    const DeviceRect& area = job.clip.box();
+    const Samples cols = sampleAxis(job.columns, area.left, area.right, image.width, job.halftone);
+    const Samples rows = sampleAxis(job.rows, area.top, area.bottom, image.height, job.halftone);
+    if (cols.count() == 0 || rows.count() == 0) return DeviceRect{};
+    return DeviceRect{cols.destFirst, rows.destFirst, cols.destFirst + cols.count(), rows.destFirst + rows.count()};
+}
+
+// A plain copy of 'picture' (the page's format) onto 'target' at the rectangle's place, through
+// the clip.
+void copyPicture(Surface& target, const ClipArea& clip, const DeviceRect& rect, const Surface& picture) {
+    BlitJob job;
+    job.target = &target;
+    job.clip = clip;
+    job.rop = 0xCC;  // SRCCOPY
+    setAxes(job, SignedRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top},
+            SignedRect{0, 0, picture.width(), picture.height()});
+    const SourceImage image = imageOf(picture);
+    runBlit(job, &image);
+}
+
+// A copy of a picture onto a DC with a vector device goes to the device as a picture of its own:
+// what the copy puts on the page, drawn on a surface of the page's format the size of the part it
+// covers. A copy that reads the page or a brush, or onto a page of palette colours, stays pixels.
+// (A copy from a page puts that page into pixels when its surface is taken as the source.) True
+// when the pixels need not be drawn as well.
+bool blitAsPicture(const DeviceContextObject& dc, const BlitJob& job, const SourceImage& image) {
+    VectorDevice* device = vectorDeviceOf(dc);
+    if (!device) return false;
+    Surface& page = *job.target;
+    const bool copies = !ropUsesDestination(job.rop) && !ropUsesPattern(job.rop) && page.bitsPerPixel() >= 16;
+    const DeviceRect covered = copies ? coveredBy(job, image) : DeviceRect{};
+    std::shared_ptr<Surface> picture;
+    if (!covered.empty())
+        picture = Surface::create(covered.right - covered.left, covered.bottom - covered.top, page.bitsPerPixel(),
+                                  true, page.masks(), page.colors());
+    if (!picture) {
+        beforePixels(device, page);
+        return false;
+    }
+    BlitJob drawn = job;
+    drawn.target = picture.get();
+    drawn.clip = ClipArea(DeviceRect{0, 0, picture->width(), picture->height()});
+    drawn.columns.destStart -= covered.left;
+    drawn.rows.destStart -= covered.top;
+    runBlit(drawn, &image);
+    VectorPicture made{covered, {}};
+    const size_t stride = static_cast<size_t>(picture->width()) * 3;
+    made.bgr.resize(stride * static_cast<size_t>(picture->height()));
+    RowConverter converter(picture->format(), PixelFormat{24, {}, {}});
+    for (int y = 0; y < picture->height(); ++y)
+        converter.convert(picture->row(y), made.bgr.data() + static_cast<size_t>(y) * stride, picture->width());
+    device->picture(job.clip, std::move(made), [clip = job.clip, covered, picture](Surface& pixels) {
+        copyPicture(pixels, clip, covered, *picture);
+    });
+    return !device->drawsPixelsToo();
+}
+
 // StretchBlt and BitBlt.
 BOOL blitBetweenDcs(const CallRefuser& refuse, HDC destDc, const SignedRect& dest, HDC sourceDc,
                     const SignedRect& source, DWORD rop, bool stretch) {
@@ -769,11 +831,12 @@ BOOL blitBetweenDcs(const CallRefuser& refuse, HDC destDc, const SignedRect& des
     }
     BlitJob job;
     std::optional<BrushPaint> paint;
-    if (!prepareJob(*dc, job, paint)) return TRUE;  // a metafile only records
+    if (!prepareJob(*dc, job, paint, true)) return TRUE;  // a metafile only records
     job.rop = index;
     setAxes(job, toDevice(*dc, dest), from ? toDevice(*from, source) : source);
     if (job.columns.destLength == 0 || job.rows.destLength == 0) return TRUE;
     if (!from) {
+        beforePixels(vectorDeviceOf(*dc), *job.target);
         runBlit(job, nullptr);
         return TRUE;
     }
@@ -783,6 +846,7 @@ BOOL blitBetweenDcs(const CallRefuser& refuse, HDC destDc, const SignedRect& des
     job.halftone = stretch && dc->state.stretchMode == HALFTONE;
     job.colors.monochromeBackground = colorOf(*from, from->state.backgroundColor);
     const SourceImage image = imageOf(*sourceSurface);
+    if (blitAsPicture(*dc, job, image)) return TRUE;
     runBlit(job, &image);
     return TRUE;
 }
@@ -823,14 +887,19 @@ void drawDibRect(DeviceContextObject& dc, const DibLayout& layout, const std::ve
                  bool halftone) {
     BlitJob job;
     std::optional<BrushPaint> paint;
-    if (!prepareJob(dc, job, paint)) return;
+    if (!prepareJob(dc, job, paint, true)) return;
     job.rop = ropIndex;
     job.halftone = halftone;
     setAxes(job, toDevice(dc, dest), source);
     if (job.columns.destLength == 0 || job.rows.destLength == 0) return;
     if (job.columns.sourceLength == 0 || job.rows.sourceLength == 0) return;
     const SourceImage image = imageOf(layout, colors, bits);
-    runBlit(job, ropUsesSource(ropIndex) ? &image : nullptr);
+    if (!ropUsesSource(ropIndex)) {
+        beforePixels(vectorDeviceOf(dc), *job.target);
+        return runBlit(job, nullptr);
+    }
+    if (blitAsPicture(dc, job, image)) return;
+    runBlit(job, &image);
 }
 
 }  // namespace winplat::gdi

@@ -1,7 +1,7 @@
 // Drawing kept as shapes and text rather than pixels: a DC whose attachment offers a vector device
 // (the "PDF" printer's page) hands it the calls it can take whole, in device coordinates with the
 // DC's clip. Each comes with a way to draw its pixels: the first call that only pixels can draw
-// (a picture, a hatch, an operation that reads the page) first has the device draw into the pixels
+// (a hatch, an operation that reads the page, a copy from the page itself) first has the device draw into the pixels
 // what it took so far, so the pixels show every call in order, and from then on the page is drawn
 // as pixels too.
 #ifndef WINPLAT_SRC_GDI_VECTOR_DEVICE_H
@@ -33,6 +33,13 @@ struct VectorGlyphs {
     RGBQUAD color{};
 };
 
+// A picture copied onto the page: its pixels as the page shows them inside 'rect' (device
+// coordinates), rows of blue, green, red from the top, rect's width by its height.
+struct VectorPicture {
+    DeviceRect rect;
+    std::vector<uint8_t> bgr;
+};
+
 // Draws one call's pixels on the DC's surface.
 using PixelDrawing = std::function<void(Surface&)>;
 
@@ -48,6 +55,8 @@ class VectorDevice {
     // A line of 'width' pixels between pixel centres; a one-pixel line leaves its end point out.
     virtual void line(const ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, RGBQUAD color,
                       PixelDrawing pixels) = 0;
+    // A picture of its own, drawn through the clip.
+    virtual void picture(const ClipArea& clip, VectorPicture picture, PixelDrawing pixels) = 0;
     // False when the font cannot be drawn as outlines: the caller draws the pixels then.
     virtual bool glyphs(const ClipArea& clip, VectorGlyphs run, PixelDrawing pixels) = 0;
 };

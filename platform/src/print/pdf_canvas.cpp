@@ -46,17 +46,17 @@ void setColor(cairo_t* cr, RGBQUAD color) {
     cairo_set_source_rgb(cr, color.rgbRed / 255.0, color.rgbGreen / 255.0, color.rgbBlue / 255.0);
 }
 
-// The page's pixels as a cairo picture (32-bit, the unused byte ignored).
-cairo_surface_t* pictureOf(const gdi::RgbImage& pixels) {
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
+// Rows of blue, green, red as a cairo picture (32-bit, the unused byte ignored).
+cairo_surface_t* pictureOf(const std::vector<uint8_t>& bgr, int width, int height) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) return picture;
     cairo_surface_flush(picture);
     unsigned char* rows = cairo_image_surface_get_data(picture);
     const int stride = cairo_image_surface_get_stride(picture);
-    const uint8_t* from = pixels.bgr.data();
-    for (int y = 0; y < pixels.height; ++y) {
+    const uint8_t* from = bgr.data();
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < pixels.width; ++x, from += 3) {
+        for (int x = 0; x < width; ++x, from += 3) {
             row[x] = static_cast<uint32_t>(from[2]) << 16 | static_cast<uint32_t>(from[1]) << 8 | from[0];
         }
     }
@@ -100,6 +100,7 @@ void PdfCanvas::beginPage(int width, int height, int dpiX, int dpiY) {
     flushed_ = false;
     calls_.clear();
     runs_.clear();
+    pictures_.clear();
 }
 
 bool PdfCanvas::endPage(const gdi::RgbImage& pixels) {
@@ -107,7 +108,7 @@ bool PdfCanvas::endPage(const gdi::RgbImage& pixels) {
     pageOpen_ = false;
     const bool fromPixels = needsPixels() && !pixels.bgr.empty();
     if (fromPixels) {
-        cairo_surface_t* picture = pictureOf(pixels);
+        cairo_surface_t* picture = pictureOf(pixels.bgr, pixels.width, pixels.height);
         cairo_set_source_surface(cr_, picture, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
         cairo_paint(cr_);
@@ -118,15 +119,22 @@ bool PdfCanvas::endPage(const gdi::RgbImage& pixels) {
         if (call.kind == Call::Kind::Glyphs) {
             drawGlyphs(call);
         } else if (!fromPixels) {
-            call.kind == Call::Kind::Fill ? drawFill(call) : drawLine(call);
+            drawShape(call);
         }
     }
     calls_.clear();
     runs_.clear();
+    pictures_.clear();
     cairo_show_page(cr_);
     if (!ok()) return false;
     ++pages_;
     return true;
+}
+
+void PdfCanvas::drawShape(const Call& call) {
+    if (call.kind == Call::Kind::Fill) return drawFill(call);
+    if (call.kind == Call::Kind::Line) return drawLine(call);
+    drawPicture(call);
 }
 
 void PdfCanvas::beforePixels(gdi::Surface& surface) {
@@ -160,6 +168,7 @@ void PdfCanvas::close() {
     fonts_.clear();
     calls_.clear();
     runs_.clear();
+    pictures_.clear();
     pageOpen_ = false;
 }
 
@@ -206,6 +215,15 @@ bool PdfCanvas::glyphs(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::Pi
     return true;
 }
 
+void PdfCanvas::picture(const gdi::ClipArea& clip, gdi::VectorPicture picture, gdi::PixelDrawing pixels) {
+    if (!pageOpen_ || picture.rect.empty()) return;
+    Call call{Call::Kind::Picture, clip};
+    call.run = pictures_.size();
+    call.pixels = std::move(pixels);
+    pictures_.push_back(std::move(picture));
+    calls_.push_back(std::move(call));
+}
+
 void PdfCanvas::drawFill(const Call& call) {
     // Cut to the clip's box here: most clips are that box, and then no clip is written at all.
     const gdi::DeviceRect cut = intersect(call.rect, call.clip.box());
@@ -237,6 +255,20 @@ void PdfCanvas::drawLine(const Call& call) {
     cairo_line_to(cr_, bx, by);
     cairo_stroke(cr_);
     restore();
+}
+
+// One image of the picture's pixels, a pixel to a dot, without smoothing, as the page shows it.
+void PdfCanvas::drawPicture(const Call& call) {
+    const gdi::VectorPicture& picture = pictures_[call.run];
+    const gdi::DeviceRect& rect = picture.rect;
+    cairo_surface_t* image = pictureOf(picture.bgr, rect.right - rect.left, rect.bottom - rect.top);
+    clipTo(call.clip);
+    cairo_set_source_surface(cr_, image, rect.left, rect.top);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    cairo_fill(cr_);
+    restore();
+    cairo_surface_destroy(image);
 }
 
 cairo_font_face_t* PdfCanvas::fontOf(const gdi::VectorGlyphs& run) {

@@ -1,6 +1,7 @@
 // The "PDF" printer's file drawn by cairo's PDF surface: the page's fills and lines as paths, its
-// text as text in the fonts it was laid out with (embedded, so a reader finds and copies it).
-// A page some call drew as pixels alone (a picture, a hatch) is one picture of all its pixels,
+// text as text in the fonts it was laid out with (embedded, so a reader finds and copies it), its
+// pictures as images of their own. A page some call drew as pixels alone (a hatch, an inversion)
+// is one picture of all its pixels,
 // in the order of the calls, with its text as text over it. The page's calls are kept until it
 // ends, to know which it is. Pages are in device dots; each is the paper's size in points.
 #ifndef WINPLAT_SRC_PRINT_PDF_CANVAS_H
@@ -50,11 +51,13 @@ class PdfCanvas final : public gdi::VectorDevice {
     void line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, RGBQUAD color,
               gdi::PixelDrawing pixels) override;
     bool glyphs(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) override;
+    void picture(const gdi::ClipArea& clip, gdi::VectorPicture picture, gdi::PixelDrawing pixels) override;
 
   private:
-    // One call the page took: a fill (rect), a line (x0 .. y1, width) or a run of glyphs.
+    // One call the page took: a fill (rect), a line (x0 .. y1, width), a run of glyphs or a
+    // picture.
     struct Call {
-        enum class Kind { Fill, Line, Glyphs };
+        enum class Kind { Fill, Line, Glyphs, Picture };
         Call(Kind k, const gdi::ClipArea& c) : kind(k), clip(c) {}
         Kind kind;
         gdi::ClipArea clip;
@@ -62,7 +65,7 @@ class PdfCanvas final : public gdi::VectorDevice {
         gdi::DeviceRect rect{};
         int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         int width = 1;
-        size_t run = 0;  // into runs_
+        size_t run = 0;  // into runs_ or pictures_
         gdi::PixelDrawing pixels;
     };
     using FontKey = std::tuple<std::string, long, bool, bool>;
@@ -72,9 +75,12 @@ class PdfCanvas final : public gdi::VectorDevice {
     void clipTo(const gdi::ClipArea& clip);
     void restore();
     cairo_font_face_t* fontOf(const gdi::VectorGlyphs& run);
+    // A fill, a line or a picture.
+    void drawShape(const Call& call);
     void drawFill(const Call& call);
     void drawLine(const Call& call);
     void drawGlyphs(const Call& call);
+    void drawPicture(const Call& call);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
@@ -86,6 +92,7 @@ class PdfCanvas final : public gdi::VectorDevice {
     bool flushed_ = false;  // the page's calls went into its pixels
     std::vector<Call> calls_;
     std::vector<gdi::VectorGlyphs> runs_;
+    std::vector<gdi::VectorPicture> pictures_;
 };
 
 }  // namespace winplat::print

@@ -7,6 +7,7 @@
 #include <functional>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -496,6 +497,224 @@ TEST_F(VectorPrinterTest, APageWithPixelsOnlyDrawingIsOnePictureInTheCallsOrderW
     }
     EXPECT_GE(blue, 10) << "the hatch over the yellow block";
     EXPECT_GE(yellow, 60);
+}
+
+// The sizes ("WxH") of the images "pdfimages -list" names on a page.
+std::vector<std::string> imageSizesOn(const std::string& pdf, int page) {
+    const std::string list = tool_runner::output("pdfimages -list -f " + std::to_string(page) + " -l " +
+                                                 std::to_string(page) + " " + tool_runner::quoted(pdf));
+    std::vector<std::string> sizes;
+    const std::regex line(R"(^\s*\d+\s+\d+\s+\w+\s+(\d+)\s+(\d+))");
+    std::istringstream lines(list);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch found;
+        if (std::regex_search(text, found, line)) sizes.push_back(found[1].str() + "x" + found[2].str());
+    }
+    std::ranges::sort(sizes);
+    return sizes;
+}
+
+// A picture whose every pixel differs from its neighbours: a copy off by a pixel shows.
+struct TestPicture {
+    HBITMAP bitmap = nullptr;
+    void* bits = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    TestPicture() {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -30, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        auto* rows = static_cast<uint8_t*>(bits);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                uint8_t* p = rows + y * 120 + x * 3;
+                p[0] = static_cast<uint8_t>(x * 6), p[1] = static_cast<uint8_t>(y * 8), p[2] = static_cast<uint8_t>(200 - x * 2 - y);
+            }
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, bitmap);
+    }
+    ~TestPicture() {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+};
+
+// Pictures copied, stretched and cut by a clip, a DIB stretched from its bottom-up rows, and a
+// block drawn over the first picture's corner afterwards.
+void drawPictures(HDC dc, bool blockOver = true) {
+    const TestPicture picture;
+    fill(dc, RECT{20, 20, 120, 60}, RGB(255, 0, 0));
+    BitBlt(dc, 100, 100, 40, 30, picture.dc, 0, 0, SRCCOPY);
+    StretchBlt(dc, 200, 100, 80, 60, picture.dc, 0, 0, 40, 30, SRCCOPY);
+    BitBlt(dc, 300, 100, 40, 30, picture.dc, 20, 10, NOTSRCCOPY);  // half of it outside the source
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 410, 110, 440, 400);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, 12, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> dib(16 * 3 * 12);
+    for (size_t i = 0; i < dib.size(); ++i) dib[i] = static_cast<uint8_t>(i * 37);
+    StretchDIBits(dc, 400, 100, 64, 48, 0, 0, 16, 12, dib.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    RestoreDC(dc, saved);
+    const HRGN round = CreateEllipticRgn(500, 100, 560, 160);
+    SelectClipRgn(dc, round);
+    StretchBlt(dc, 500, 100, 60, 60, picture.dc, 0, 0, 40, 30, SRCCOPY);  // its corners cut away
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(round);
+    if (blockOver) fill(dc, RECT{130, 120, 150, 140}, RGB(0, 0, 255));  // over the first picture's corner
+}
+
+// What a plain 24-bit bitmap of the page's size shows after the same calls.
+struct ScreenPage {
+    HBITMAP bitmap = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    explicit ScreenPage(const std::function<void(HDC)>& draw) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 827, -1169, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        SelectObject(dc, bitmap);
+        fill(dc, RECT{0, 0, 827, 1169}, RGB(255, 255, 255));
+        draw(dc);
+    }
+    ~ScreenPage() {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    uint32_t at(int x, int y) const {
+        const COLORREF c = GetPixel(dc, x, y);
+        return uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+    }
+};
+
+// Pixels of a drawn page that differ from the screen's in [left, right) x [top, bottom) by more
+// than 'tolerance' in a channel.
+int differences(const winplat::test::Image& page, const ScreenPage& screen, RECT area, int tolerance = 0) {
+    int count = 0;
+    if (page.width < area.right || page.height < area.bottom) return -1;  // no picture to compare
+    const auto apart = [](uint32_t a, uint32_t b, int shift) {
+        return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    };
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t a = page.at(x, y), b = screen.at(x, y);
+            count += std::max({apart(a, b, 0), apart(a, b, 8), apart(a, b, 16)}) > tolerance;
+        }
+    }
+    return count;
+}
+
+// The images on a page, as the file holds them, in the order they were drawn.
+std::vector<winplat::test::Image> imagesOf(const std::string& pdf, int page) {
+    const fs::path prefix = fs::path(pdf).parent_path() / ("image" + std::to_string(page));
+    EXPECT_TRUE(tool_runner::run("pdfimages -png -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                                 tool_runner::quoted(pdf) + " " + tool_runner::quoted(prefix)));
+    std::vector<winplat::test::Image> images;
+    for (int k = 0;; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "-%03d.png", k);
+        if (!fs::exists(prefix.string() + name)) break;
+        std::string error;
+        auto image = winplat::test::readPng(prefix.string() + name, &error);
+        EXPECT_TRUE(image) << error;
+        if (image) images.push_back(*image);
+    }
+    return images;
+}
+
+// The one image of a page printed as pixels.
+winplat::test::Image pageImage(const std::string& pdf, int page) {
+    auto images = imagesOf(pdf, page);
+    return images.size() == 1 ? images[0] : winplat::test::Image{};
+}
+
+// Pixels of a picture taken out of the file that differ from the screen's at its place, within
+// 'margin' of the picture's edges left out.
+int differencesAt(const winplat::test::Image& picture, const ScreenPage& screen, POINT place, int margin = 0) {
+    int count = 0;
+    for (int y = margin; y < picture.height - margin; ++y)
+        for (int x = margin; x < picture.width - margin; ++x) count += picture.at(x, y) != screen.at(place.x + x, place.y + y);
+    return count;
+}
+
+TEST_F(VectorPrinterTest, PicturesAreImagesOfTheirOwnWithThePixelsTheScreenShows) {
+    const auto hatchAfter = [](HDC dc) {
+        drawPictures(dc);
+        const HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
+        const RECT area{20, 300, 200, 400};
+        FillRect(dc, &area, hatch);  // only pixels draw a hatch: the pictures go into the pixels first
+        DeleteObject(hatch);
+        const TestPicture picture;
+        BitBlt(dc, 100, 200, 40, 30, picture.dc, 0, 0, SRCCOPY);  // a picture after the page became pixels
+    };
+    const auto readsThePage = [](HDC dc) {
+        fill(dc, RECT{100, 100, 140, 130}, RGB(0, 255, 0));
+        const TestPicture picture;
+        BitBlt(dc, 100, 100, 40, 30, picture.dc, 0, 0, SRCAND);  // reads the page: pixels
+    };
+    const auto copiesThePage = [](HDC dc) {
+        fill(dc, RECT{100, 100, 140, 130}, RGB(0, 255, 0));
+        BitBlt(dc, 200, 100, 40, 30, dc, 100, 100, SRCCOPY);  // reads the page: pixels
+    };
+    const std::string pdf = printPdf("obrazky", [](HDC dc) { drawPictures(dc); }, hatchAfter, readsThePage, copiesThePage);
+    const auto check = tool_runner::capture("qpdf --check " + tool_runner::quoted(pdf), tool_runner::Errors::Merge);
+    EXPECT_TRUE(check.ok()) << check.output;
+    // The copy, the stretch, the half inside its source, the DIB cut by the clip to 30 x 38, the
+    // stretch in a round clip.
+    EXPECT_EQ(imageSizesOn(pdf, 1), (std::vector<std::string>{"20x20", "30x38", "40x30", "60x60", "80x60"}));
+    EXPECT_EQ(imageSizesOn(pdf, 2), (std::vector<std::string>{"827x1169"}));
+    EXPECT_EQ(imageSizesOn(pdf, 3), (std::vector<std::string>{"827x1169"}));
+    // Each picture holds the screen's pixels at its place (the first one before the block went
+    // over its corner), and is drawn there. The reader draws a picture's pixels up to a dot
+    // aside from where its fills go, so its drawing is held to the screen's where the picture's
+    // pixels are, and the paper around it.
+    const ScreenPage first([](HDC dc) { drawPictures(dc); });
+    const ScreenPage bare([](HDC dc) { drawPictures(dc, false); });
+    const auto pictures = imagesOf(pdf, 1);
+    ASSERT_EQ(pictures.size(), 5u);
+    const RECT places[] = {{100, 100, 140, 130}, {200, 100, 280, 160}, {300, 100, 320, 120}, {410, 110, 440, 148},
+                           {500, 100, 560, 160}};
+    const auto drawn = render(pdf, 1);
+    // Drawn four times finer, the centre of each of the DIB's dots lies two pixels from its edges,
+    // further than the reader's drawing strays: there the DIB's colours, which jump from one of
+    // its pixels to the next, show at their dots.
+    const fs::path fine = drive.root() / "fine";
+    ASSERT_TRUE(tool_runner::run("pdftoppm -r " + std::to_string(4 * kVectorDpi) + " -png -f 1 -l 1 -x 1640 -y 440 -W 120 -H 152 -singlefile " +
+                                 tool_runner::quoted(pdf) + " " + tool_runner::quoted(fine)));
+    const auto closer = winplat::test::readPng(fine.string() + ".png");
+    ASSERT_TRUE(closer && closer->width == 120 && closer->height == 152);
+    int misplaced = 0;
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const uint32_t a = closer->at(4 * x + 2, 4 * y + 2), b = first.at(410 + x, 110 + y);
+            for (const int shift : {0, 8, 16}) misplaced += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 16;
+        }
+    EXPECT_EQ(misplaced, 0);
+    for (const POINT corner : {POINT{503, 103}, POINT{556, 103}, POINT{503, 156}, POINT{556, 156}})
+        EXPECT_TRUE(paper(drawn.at(corner.x, corner.y))) << "outside the round clip " << corner.x << "," << corner.y;
+    EXPECT_FALSE(paper(drawn.at(530, 130)));
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const RECT& at = places[k];
+        // The round clip's picture holds the whole square; the page shows the part in the circle.
+        EXPECT_EQ(differencesAt(pictures[k], bare, POINT{at.left, at.top}, k == 4 ? 10 : 0), 0) << k;
+        const RECT inside{at.left + 1, at.top + 1, at.right - 1, at.bottom - 1};
+        const int area = (inside.right - inside.left) * (inside.bottom - inside.top);
+        EXPECT_LT(differences(drawn, first, inside, 48), area / 3) << k;
+        for (const RECT& around : {RECT{at.left, at.top - 3, at.right, at.top - 2}, RECT{at.left, at.bottom + 2, at.right, at.bottom + 3},
+                                   RECT{at.left - 3, at.top, at.left - 2, at.bottom}, RECT{at.right + 2, at.top, at.right + 3, at.bottom}})
+            EXPECT_EQ(differences(drawn, first, around, 48), 0) << k;
+    }
+    // A page of pixels is one image of the page's size, taken out of the file as it is.
+    const ScreenPage second(hatchAfter);
+    EXPECT_EQ(differences(pageImage(pdf, 2), second, RECT{0, 0, 827, 1169}), 0);
+    const ScreenPage third(readsThePage);
+    EXPECT_EQ(differences(pageImage(pdf, 3), third, RECT{0, 0, 827, 1169}), 0);
+    const ScreenPage fourth(copiesThePage);
+    EXPECT_EQ(imageSizesOn(pdf, 4), (std::vector<std::string>{"827x1169"}));
+    EXPECT_EQ(differences(pageImage(pdf, 4), fourth, RECT{0, 0, 827, 1169}), 0);
+    EXPECT_EQ(fourth.at(210, 110), 0x00FF00u) << "the copy of the block";
+    EXPECT_EQ(first.at(130, 120), 0x0000FFu) << "the block over the picture";
+    EXPECT_NE(first.at(300, 100), first.at(301, 100)) << "a picture of differing pixels";
 }
 
 }  // namespace

@@ -340,14 +340,18 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
     EXPECT_TRUE(check.ok()) << check.output;
     const std::string fontList = tool_runner::output("pdffonts " + tool_runner::quoted(pdf));
     EXPECT_EQ(fontList.find(" no "), std::string::npos) << "every font embedded\n" << fontList;
-    // Only the pages that show pictures (4, pictures and sound; 8, the video's first frame) are
-    // printed as pictures; the others are text and shapes, and the file takes little room.
+    // Only the pages that show pictures carry images, each picture one of its own (4: three
+    // pictures and the sound button; 8: the video's first frame), none the page's size; the
+    // rest of every page is text and shapes, and the file takes little room.
     const std::string images = tool_runner::output("pdfimages -list " + tool_runner::quoted(pdf));
     std::vector<int> pictured;
-    const std::regex imageLine("\n\\s*(\\d+)\\s+\\d+\\s+image");
-    for (std::sregex_iterator at(images.begin(), images.end(), imageLine), end; at != end; ++at)
+    const std::regex imageLine("\n\\s*(\\d+)\\s+\\d+\\s+image\\s+(\\d+)\\s+(\\d+)");
+    for (std::sregex_iterator at(images.begin(), images.end(), imageLine), end; at != end; ++at) {
         pictured.push_back(std::stoi((*at)[1]));
-    EXPECT_EQ(pictured, (std::vector<int>{4, 8})) << images;
+        EXPECT_LT(std::stoi((*at)[2]), 1000) << "a picture, not the page\n" << images;
+        EXPECT_LT(std::stoi((*at)[3]), 1000) << "a picture, not the page\n" << images;
+    }
+    EXPECT_EQ(pictured, (std::vector<int>{4, 4, 4, 4, 8})) << images;
     EXPECT_LT(fs::file_size(pdf), static_cast<uintmax_t>(pages) * 50 * 1024);
     // The pages' titles in their order, each found after the one before.
     const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");

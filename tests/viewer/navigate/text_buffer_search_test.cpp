@@ -275,4 +275,88 @@ TEST(TextBufferSearch, AgreesWithTheRulesOnRandomTexts) {
     }
 }
 
+// A search that keeps its place finds what a search from the text's start finds, wherever the
+// place was left and the start lies: on the codes' first byte, inside payloads whose bytes look
+// like codes (2 and 1 inside a colour pair, zeros inside a format), on the closing byte, behind
+// a damaged sequence.
+TEST(TextSearchPlace, ResumedSearchesFindWhatSearchesFromTheStartFind) {
+    const std::string colourOfCodes("\x02\x02\x01\x02", 4);  // a colour pair whose payload is 2, 1
+    struct PlaceCase {
+        std::string text, term;
+        uint8_t flags;
+    };
+    const PlaceCase cases[] = {
+        {"ab" + colourOfCodes + "ab ab" + colourOfCodes + "ab", "ab", 3},
+        {"ab" + colourOfCodes + "ab ab" + colourOfCodes + "ab", "ab", 0},
+        {"x ab" + kFormat + " ab" + kColour + "abab", "ab", 2},
+        {"ab ab" + kColour + "ab" + std::string("\x02\x01", 2) + " ab", "ab", 3},  // damaged pair: the text ends there
+        {std::string("\x02 ab\x02", 5) + "ab " + colourOfCodes + " ab", "ab", 1},
+        {"a" + kColour + "b a" + kColour + " b ab", "ab", 0},
+        {"aaa aa", "aa", 2},                  // a match right behind a hit's first letter
+        {"aa" + kColour + "aa aa", "aa", 2},  // and the letter ahead of a code
+    };
+    for (const PlaceCase& c : cases) {
+        for (size_t left = 0; left <= c.text.size() + 1; ++left) {
+            for (size_t start = 0; start <= c.text.size() + 1; ++start) {
+                SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(c.text) << " flags " << int{c.flags}
+                                                << " place left at a search from " << left << ", start " << start);
+                lect32::TextSearchPlace place;
+                TextHit ignored;
+                lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, left, &ignored, place);
+                TextHit expected{}, resumed{};
+                const int found = lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, start, &expected);
+                ASSERT_EQ(lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, start, &resumed, place), found);
+                if (found) {
+                    ASSERT_EQ(resumed.start, expected.start);
+                    ASSERT_EQ(resumed.end, expected.end);
+                }
+            }
+        }
+    }
+}
+
+// Hit after hit from behind each hit's end, as a page marks its words, with one place kept.
+TEST(TextSearchPlace, OnePlaceKeptAcrossAWalkAndAnotherTerm) {
+    const std::string text = "text " + kColour + "text, text " + kFormat + "texty text" + kColour;
+    lect32::TextSearchPlace place;
+    std::vector<std::pair<int, int>> hits;
+    TextHit hit;
+    for (size_t from = 0; lect32::SearchTextBuffer(bytes(text), bytes("text"), 0, from, &hit, place); from = hit.end + 1u)
+        hits.emplace_back(hit.start, hit.end);
+    EXPECT_EQ(hits, WalkAll(text, "text", 0));
+    EXPECT_EQ(hits.size(), 4u);
+    // The place left behind the last hit serves a search for another term behind it.
+    place = {};
+    ASSERT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("text"), 3, 12, &hit, place), 1);
+    ASSERT_EQ(place.at, 16u);
+    ASSERT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("texty"), 0, 16, &hit, place), 1);
+    EXPECT_EQ(hit.start, 27);
+    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("text"), 0, 0, &hit, place), 1) << "a place ahead of the start";
+    EXPECT_EQ(hit.start, 0);
+}
+
+// A place left in other bytes is not taken up: another buffer of the same size, or the same buffer
+// holding another text.
+TEST(TextSearchPlace, APlaceOfAnotherTextIsIgnored) {
+    const std::string other = "ab abc";
+    const std::string codes("\x02" "ab\x02" "ab", 6);  // a colour pair of "ab", then the word "ab"
+    lect32::TextSearchPlace place;
+    TextHit hit;
+    ASSERT_EQ(lect32::SearchTextBuffer(bytes(other), bytes("ab"), 3, 0, &hit, place), 1);
+    ASSERT_EQ(place.at, 1u);
+    ASSERT_EQ(lect32::SearchTextBuffer(bytes(codes), bytes("ab"), 3, 1, &hit, place), 1);
+    EXPECT_EQ(hit.start, 4) << "the place of a text of the same size elsewhere";
+
+    std::string buffer;
+    buffer.reserve(64);
+    buffer = other;
+    const uint8_t* const data = bytes(buffer).data();
+    place = {};
+    ASSERT_EQ(lect32::SearchTextBuffer(bytes(buffer), bytes("ab"), 3, 0, &hit, place), 1);
+    buffer = codes + " ";
+    ASSERT_EQ(bytes(buffer).data(), data) << "the buffer was to stay where it was";
+    ASSERT_EQ(lect32::SearchTextBuffer(bytes(buffer), bytes("ab"), 3, 1, &hit, place), 1);
+    EXPECT_EQ(hit.start, 4) << "the place of a text of another size in the same buffer";
+}
+
 }  // namespace

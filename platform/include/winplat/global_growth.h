@@ -4,8 +4,11 @@
 #ifndef WINPLAT_GLOBAL_GROWTH_H
 #define WINPLAT_GLOBAL_GROWTH_H
 
+#include <atomic>
 #include <memory>
 
+#include "winplat/base.h"
+#include "winplat/memory.h"
 #include "winplat/types.h"
 
 namespace winplat {
@@ -52,14 +55,38 @@ public:
     // with the block as it was, for 0 bytes (ERROR_INVALID_PARAMETER: it would discard the block),
     // without memory (ERROR_NOT_ENOUGH_MEMORY) or after the block was freed (ERROR_INVALID_HANDLE).
     bool resize(SIZE_T bytes);
-    // GlobalLock and GlobalUnlock of the block.
-    void* lock();
-    BOOL unlock();
+    // GlobalLock and GlobalUnlock of the block. Inline: a record's lock and unlock are a load and a
+    // store each.
+    void* lock() {
+        if (!leaseLocks_ || !data_) return lockByCall();
+        const unsigned mine = leaseLocks_->load(std::memory_order_relaxed);
+        // No more than the count GlobalFlags can show.
+        if (mine + otherLocks_->load(std::memory_order_relaxed) < GMEM_LOCKCOUNT) {
+            leaseLocks_->store(mine + 1, std::memory_order_relaxed);
+        }
+        return data_;
+    }
+    BOOL unlock() {
+        const unsigned mine = leaseLocks_ ? leaseLocks_->load(std::memory_order_relaxed) : 0;
+        if (mine == 0) return unlockByCall();  // none handed out: a lock GlobalLock took, or none
+        leaseLocks_->store(mine - 1, std::memory_order_relaxed);
+        if (mine - 1 + otherLocks_->load(std::memory_order_relaxed)) return TRUE;
+        SetLastError(NO_ERROR);
+        return FALSE;
+    }
 
 private:
+    void* lockByCall();
+    BOOL unlockByCall();
+    void forget();
+
     std::shared_ptr<void> block_;  // keeps the block's record alive; its storage is the block's
     HGLOBAL handle_ = nullptr;
     void* data_ = nullptr;
+    // The block's two lock counts: the locks handed out through the lease (written only by the
+    // lessee) and those the plain calls took (read only).
+    std::atomic<unsigned>* leaseLocks_ = nullptr;
+    const std::atomic<unsigned>* otherLocks_ = nullptr;
 };
 
 }  // namespace winplat

@@ -437,21 +437,38 @@ GlobalLease::GlobalLease(HGLOBAL handle) {
     block->leased = true;
     handle_ = handle;
     data_ = block->data();
+    leaseLocks_ = &block->leaseLocks;
+    otherLocks_ = &block->lockCount;
 }
 
 GlobalLease::GlobalLease(GlobalLease&& other) noexcept
     : block_(std::move(other.block_)),
-      handle_(std::exchange(other.handle_, nullptr)),
-      data_(std::exchange(other.data_, nullptr)) {}
+      handle_(other.handle_),
+      data_(other.data_),
+      leaseLocks_(other.leaseLocks_),
+      otherLocks_(other.otherLocks_) {
+    other.forget();
+}
 
 GlobalLease& GlobalLease::operator=(GlobalLease&& other) noexcept {
     if (this != &other) {
         reset();
         block_ = std::move(other.block_);
-        handle_ = std::exchange(other.handle_, nullptr);
-        data_ = std::exchange(other.data_, nullptr);
+        handle_ = other.handle_;
+        data_ = other.data_;
+        leaseLocks_ = other.leaseLocks_;
+        otherLocks_ = other.otherLocks_;
+        other.forget();
     }
     return *this;
+}
+
+void GlobalLease::forget() {
+    block_.reset();
+    handle_ = nullptr;
+    data_ = nullptr;
+    leaseLocks_ = nullptr;
+    otherLocks_ = nullptr;
 }
 
 void GlobalLease::reset() {
@@ -464,9 +481,7 @@ void GlobalLease::reset() {
         bump(block.lockCount, static_cast<int>(block.leaseLocks.load(std::memory_order_relaxed)));
         block.leaseLocks.store(0, std::memory_order_relaxed);
     }
-    block_.reset();
-    handle_ = nullptr;
-    data_ = nullptr;
+    forget();
 }
 
 bool GlobalLease::resize(SIZE_T bytes) {
@@ -491,21 +506,10 @@ bool GlobalLease::resize(SIZE_T bytes) {
     return done;
 }
 
-void* GlobalLease::lock() {
-    GlobalBlock* block = block_ ? leasedBlock(block_) : nullptr;
-    if (!block || !block->data()) return GlobalLock(handle_);  // the refusal and its error
-    if (block->locks() < GMEM_LOCKCOUNT) bump(block->leaseLocks, 1);
-    return block->data();
-}
+// Without a lease, or for a lock the lease did not hand out: the plain calls, with their refusals.
+void* GlobalLease::lockByCall() { return GlobalLock(handle_); }
 
-BOOL GlobalLease::unlock() {
-    GlobalBlock* block = block_ ? leasedBlock(block_) : nullptr;
-    if (!block || block->leaseLocks.load(std::memory_order_relaxed) == 0) return GlobalUnlock(handle_);
-    bump(block->leaseLocks, -1);
-    if (block->locks()) return TRUE;
-    SetLastError(NO_ERROR);
-    return FALSE;
-}
+BOOL GlobalLease::unlockByCall() { return GlobalUnlock(handle_); }
 
 }  // namespace winplat
 

@@ -153,6 +153,12 @@ TEST(GlobalLease, LockCountStopsAtTheMostGlobalFlagsShows) {
         EXPECT_EQ(lockCount(h), c.shown);
         lease.reset();
         EXPECT_EQ(lockCount(h), c.shown);
+        // As many unlocks as were counted give every lock back; one more is refused.
+        for (unsigned k = 1; k < c.shown; ++k) ASSERT_EQ(GlobalUnlock(h), TRUE) << k;
+        EXPECT_EQ(GlobalUnlock(h), FALSE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR));
+        EXPECT_EQ(GlobalUnlock(h), FALSE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
         GlobalFree(h);
     }
 }

@@ -215,14 +215,21 @@ void release(Storage& storage) {
     storage.reset();
 }
 
-// Storage for a block outgrowing 'capacity': half as much again to spare (within the largest
-// block), so a block grown step by step is copied a bounded number of times per byte.
+// A grown block has at least this much storage: a block grown from a few bytes a record at a time
+// would otherwise move at 4, 6, 9, 13 ... bytes, each move a trip under the lock, a copy and a new
+// place in the pointer index.
+constexpr SIZE_T kLeastRoom = 64;
+
+// Storage for a block outgrowing 'capacity': half as much again to spare, and no less than
+// kLeastRoom (within the largest block), so a block grown step by step is copied a bounded number
+// of times per byte.
 SIZE_T roomFor(SIZE_T bytes, SIZE_T capacity) {
-    return std::clamp(capacity + capacity / 2, bytes, kMaxBlockSize);
+    return std::clamp(std::max(capacity + capacity / 2, kLeastRoom), bytes, kMaxBlockSize);
 }
 
-// A block shrunk to under a quarter of its storage gives the rest back.
-bool wastesRoom(SIZE_T bytes, SIZE_T capacity) { return bytes < capacity / 4; }
+// A block shrunk to under a quarter of its storage gives the rest back; storage of the least room
+// is kept, so that a small block that grows and shrinks does not move each time.
+bool wastesRoom(SIZE_T bytes, SIZE_T capacity) { return capacity > kLeastRoom && bytes < capacity / 4; }
 
 uint32_t slotOf(uint32_t handle) { return handle & (HandleTable::kMaxSlots - 1); }
 

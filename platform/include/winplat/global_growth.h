@@ -4,6 +4,11 @@
 #ifndef WINPLAT_GLOBAL_GROWTH_H
 #define WINPLAT_GLOBAL_GROWTH_H
 
+#include <atomic>
+#include <memory>
+
+#include "winplat/base.h"
+#include "winplat/memory.h"
 #include "winplat/types.h"
 
 namespace winplat {
@@ -15,6 +20,74 @@ namespace winplat {
 // (ERROR_INVALID_HANDLE), bytes is 0, which would discard the block (ERROR_INVALID_PARAMETER), or
 // memory cannot be had (ERROR_NOT_ENOUGH_MEMORY).
 WINPLAT_API void* GlobalReAllocLocked(HGLOBAL block, SIZE_T bytes);
+
+// A moveable block lent to the one owner that resizes it and hands out its locks: a container that
+// owns its block and touches it on every operation. resize, lock and unlock do what
+// GlobalReAlloc(block, bytes, GMEM_MOVEABLE), GlobalLock and GlobalUnlock do, with the results and
+// errors those give, and what GlobalSize, GlobalFlags, GlobalLock and GlobalHandle answer anyone
+// else stays exact. A resize within the storage the block already has (it keeps room to spare) and
+// a lock or unlock take no memory lock: they write fields only the lessee writes, so a container's
+// record costs a few stores instead of a serialising round trip. Whatever needs the memory lock
+// (a move, a refusal the tests planned, storage forced to move on every resize) takes it as the
+// plain calls do. While the lease lasts the block's size and place change only through it, and the
+// lessee's calls come from one thread at a time (the container's own rule). Ending the lease
+// leaves the locks it handed out on the block, to be given back by GlobalUnlock.
+class WINPLAT_API GlobalLease {
+public:
+    GlobalLease() = default;
+    // Leases a live moveable block with storage. Empty, the block untouched, for a handle that is
+    // not a block (ERROR_INVALID_HANDLE) or a fixed, discarded or already leased block
+    // (ERROR_INVALID_PARAMETER).
+    explicit GlobalLease(HGLOBAL block);
+    ~GlobalLease() { reset(); }
+    GlobalLease(GlobalLease&& other) noexcept;
+    GlobalLease& operator=(GlobalLease&& other) noexcept;
+    GlobalLease(const GlobalLease&) = delete;
+    GlobalLease& operator=(const GlobalLease&) = delete;
+
+    void reset();
+    explicit operator bool() const { return block_ != nullptr; }
+    HGLOBAL handle() const { return handle_; }
+    // The block's bytes where they are now; resize may move them.
+    void* data() const { return data_; }
+
+    // The block's new size, moving when it must, contents kept and new bytes unwritten: true. false,
+    // with the block as it was, for 0 bytes (ERROR_INVALID_PARAMETER: it would discard the block),
+    // without memory (ERROR_NOT_ENOUGH_MEMORY) or after the block was freed (ERROR_INVALID_HANDLE).
+    bool resize(SIZE_T bytes);
+    // GlobalLock and GlobalUnlock of the block. Inline: a record's lock and unlock are a load and a
+    // store each.
+    void* lock() {
+        if (!leaseLocks_ || !data_) return lockByCall();
+        const unsigned mine = leaseLocks_->load(std::memory_order_relaxed);
+        // No more than the count GlobalFlags can show.
+        if (mine + otherLocks_->load(std::memory_order_relaxed) < GMEM_LOCKCOUNT) {
+            leaseLocks_->store(mine + 1, std::memory_order_relaxed);
+        }
+        return data_;
+    }
+    BOOL unlock() {
+        const unsigned mine = leaseLocks_ ? leaseLocks_->load(std::memory_order_relaxed) : 0;
+        if (mine == 0) return unlockByCall();  // none handed out: a lock GlobalLock took, or none
+        leaseLocks_->store(mine - 1, std::memory_order_relaxed);
+        if (mine - 1 + otherLocks_->load(std::memory_order_relaxed)) return TRUE;
+        SetLastError(NO_ERROR);
+        return FALSE;
+    }
+
+private:
+    void* lockByCall();
+    BOOL unlockByCall();
+    void forget();
+
+    std::shared_ptr<void> block_;  // keeps the block's record alive; its storage is the block's
+    HGLOBAL handle_ = nullptr;
+    void* data_ = nullptr;
+    // The block's two lock counts: the locks handed out through the lease (written only by the
+    // lessee) and those the plain calls took (read only).
+    std::atomic<unsigned>* leaseLocks_ = nullptr;
+    const std::atomic<unsigned>* otherLocks_ = nullptr;
+};
 
 }  // namespace winplat
 

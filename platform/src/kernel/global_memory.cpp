@@ -19,6 +19,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -113,16 +114,32 @@ private:
     SIZE_T capacity_ = 0;
 };
 
+// The size and the lock counts are atomics only so that a lessee (GlobalLease) may write them
+// without the memory lock while others read them under it: each has one writer at a time (the
+// calls under the lock, or the lessee while its lease lasts), so plain loads and stores do.
 struct GlobalBlock final : HandleObject {
     Storage storage;
-    SIZE_T size = 0;
+    std::atomic<SIZE_T> size{0};
     UINT flags = 0;
-    unsigned lockCount = 0;
+    std::atomic<unsigned> lockCount{0};   // locks taken by the calls under the memory lock
+    std::atomic<unsigned> leaseLocks{0};  // locks the lessee handed out and has not had back
     bool discarded = false;
+    bool leased = false;
 
     bool moveable() const { return (flags & GMEM_MOVEABLE) != 0; }
     std::byte* data() const { return storage.data(); }
+    SIZE_T bytes() const { return size.load(std::memory_order_relaxed); }
+    void setBytes(SIZE_T value) { size.store(value, std::memory_order_relaxed); }
+    // Every lock on the block, however it was taken.
+    unsigned locks() const {
+        return lockCount.load(std::memory_order_relaxed) + leaseLocks.load(std::memory_order_relaxed);
+    }
 };
+
+// Adds d to a counter that has one writer at a time: a load and a store, no locked instruction.
+void bump(std::atomic<unsigned>& counter, int d) {
+    counter.store(counter.load(std::memory_order_relaxed) + static_cast<unsigned>(d), std::memory_order_relaxed);
+}
 
 struct FailurePlan {
     bool active = false;
@@ -140,8 +157,10 @@ struct FailurePlan {
 std::mutex memoryMutex;
 std::unordered_map<const void*, uint32_t> blockByData;
 FailurePlan failurePlan;
+// failurePlan.active, for a lessee to read without the lock: a planned refusal needs the lock.
+std::atomic<bool> planActive{false};
 // Whether a reallocation that may move a block always does; tests may switch it for a while.
-bool alwaysMove = kSanitized;
+std::atomic<bool> alwaysMove{kSanitized};
 
 // Every live block by the slot of its handle, beside the handle table: the calls on a block find it
 // under the one lock they take anyway, without the table's lock and reference counting. The table
@@ -196,14 +215,21 @@ void release(Storage& storage) {
     storage.reset();
 }
 
-// Storage for a block outgrowing 'capacity': half as much again to spare (within the largest
-// block), so a block grown step by step is copied a bounded number of times per byte.
+// A grown block has at least this much storage: a block grown from a few bytes a record at a time
+// would otherwise move at 4, 6, 9, 13 ... bytes, each move a trip under the lock, a copy and a new
+// place in the pointer index.
+constexpr SIZE_T kLeastRoom = 64;
+
+// Storage for a block outgrowing 'capacity': half as much again to spare, and no less than
+// kLeastRoom (within the largest block), so a block grown step by step is copied a bounded number
+// of times per byte.
 SIZE_T roomFor(SIZE_T bytes, SIZE_T capacity) {
-    return std::clamp(capacity + capacity / 2, bytes, kMaxBlockSize);
+    return std::clamp(std::max(capacity + capacity / 2, kLeastRoom), bytes, kMaxBlockSize);
 }
 
-// A block shrunk to under a quarter of its storage gives the rest back.
-bool wastesRoom(SIZE_T bytes, SIZE_T capacity) { return bytes < capacity / 4; }
+// A block shrunk to under a quarter of its storage gives the rest back; storage of the least room
+// is kept, so that a small block that grows and shrinks does not move each time.
+bool wastesRoom(SIZE_T bytes, SIZE_T capacity) { return capacity > kLeastRoom && bytes < capacity / 4; }
 
 uint32_t slotOf(uint32_t handle) { return handle & (HandleTable::kMaxSlots - 1); }
 
@@ -236,7 +262,7 @@ bool moveTo(GlobalBlock& block, uint32_t handle, SIZE_T bytes, bool zeroGrowth) 
     Storage fresh = allocate(bytes, capacity);
     if (!fresh.data() && capacity > bytes) fresh = allocate(bytes, bytes);
     if (!fresh.data()) return false;
-    const SIZE_T kept = block.size < bytes ? block.size : bytes;
+    const SIZE_T kept = std::min(block.bytes(), bytes);
     if (kept) std::memcpy(fresh.data(), block.data(), kept);
     if (zeroGrowth && bytes > kept) std::memset(fresh.data() + kept, 0, bytes - kept);
     if (block.data()) blockByData.erase(block.data());
@@ -249,15 +275,16 @@ bool moveTo(GlobalBlock& block, uint32_t handle, SIZE_T bytes, bool zeroGrowth) 
 // Resizes without moving; only possible within the storage the block already has.
 bool resizeInPlace(GlobalBlock& block, SIZE_T bytes, bool zeroGrowth) {
     if (!block.data() || bytes > block.storage.capacity()) return false;
-    if (bytes > block.size) {
-        unpoison(block.storage, block.size, bytes);
+    const SIZE_T had = block.bytes();
+    if (bytes > had) {
+        unpoison(block.storage, had, bytes);
         if (zeroGrowth) {
-            std::memset(block.data() + block.size, 0, bytes - block.size);
+            std::memset(block.data() + had, 0, bytes - had);
         } else if (kDebugFill) {
-            std::memset(block.data() + block.size, 0xCD, bytes - block.size);
+            std::memset(block.data() + had, 0xCD, bytes - had);
         }
-    } else if (bytes < block.size) {
-        if (kDebugFill) std::memset(block.data() + bytes, 0xDD, block.size - bytes);
+    } else if (bytes < had) {
+        if (kDebugFill) std::memset(block.data() + bytes, 0xDD, had - bytes);
     }
     poisonRoom(block.storage, std::max(bytes, SIZE_T{1}));
     return true;
@@ -270,7 +297,7 @@ bool reallocate(GlobalBlock& block, uint32_t handle, SIZE_T bytes, bool zeroGrow
     if (bytes > kMaxBlockSize || planRefuses()) return false;
     const SIZE_T capacity = block.storage.capacity();
     const bool fits = block.data() && bytes <= capacity && !wastesRoom(bytes, capacity);
-    if (fits && !alwaysMove) return resizeInPlace(block, bytes, zeroGrowth);
+    if (fits && !alwaysMove.load(std::memory_order_relaxed)) return resizeInPlace(block, bytes, zeroGrowth);
     return moveTo(block, handle, bytes, zeroGrowth);
 }
 
@@ -279,26 +306,26 @@ bool reallocate(GlobalBlock& block, uint32_t handle, SIZE_T bytes, bool zeroGrow
 // was, when memory cannot be had. Caller holds the lock.
 bool resize(GlobalBlock& block, uint32_t handle, SIZE_T bytes, UINT flags) {
     const bool zeroGrowth = (flags & GMEM_ZEROINIT) != 0;
-    const bool mayMove = (block.moveable() && block.lockCount == 0) || (flags & GMEM_MOVEABLE);
+    const bool mayMove = (block.moveable() && block.locks() == 0) || (flags & GMEM_MOVEABLE);
     const bool done = mayMove ? reallocate(block, handle, bytes, zeroGrowth) : resizeInPlace(block, bytes, zeroGrowth);
     if (!done) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
-    block.size = bytes;
+    block.setBytes(bytes);
     block.discarded = false;
     return true;
 }
 
 // One more lock on a moveable block, up to the count the flags can show; fixed blocks keep none.
 void lockOnce(GlobalBlock& block) {
-    if (block.moveable() && block.lockCount < GMEM_LOCKCOUNT) ++block.lockCount;
+    if (block.moveable() && block.locks() < GMEM_LOCKCOUNT) bump(block.lockCount, 1);
 }
 
 void discard(GlobalBlock& block) {
     if (block.data()) blockByData.erase(block.data());
     release(block.storage);
-    block.size = 0;
+    block.setBytes(0);
     block.discarded = true;
 }
 
@@ -309,7 +336,7 @@ struct LeakReport {
         size_t locked = 0;
         handleTable().forEach(HandleType::GlobalMemory, [&](uint32_t, HandleObject& object) {
             ++leaked;
-            locked += static_cast<GlobalBlock&>(object).lockCount ? 1 : 0;
+            locked += static_cast<GlobalBlock&>(object).locks() ? 1 : 0;
         });
         if (leaked) {
             host::log("winplat: " + std::to_string(leaked) + " global memory blocks not freed at exit (" +
@@ -339,7 +366,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
-        block->size = bytes;
+        block->setBytes(bytes);
         if (flags & GMEM_ZEROINIT) std::memset(block->data(), 0, block->storage.capacity());
     }
     std::byte* data = block->data();
@@ -367,7 +394,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
         block->flags = (block->flags & ~GMEM_DISCARDABLE) | (flags & GMEM_DISCARDABLE);
         return handle;
     }
-    const bool unlockedMoveable = block->moveable() && block->lockCount == 0;
+    const bool unlockedMoveable = block->moveable() && block->locks() == 0;
     if (bytes == 0 && unlockedMoveable) {
         discard(*block);
         return handle;
@@ -388,6 +415,111 @@ void* winplat::GlobalReAllocLocked(HGLOBAL handle, SIZE_T bytes) {
     return block->data();
 }
 
+namespace winplat {
+namespace {
+
+GlobalBlock* leasedBlock(const std::shared_ptr<void>& record) { return static_cast<GlobalBlock*>(record.get()); }
+
+// Whether a resize of a leased block can be done in its storage by the lessee alone: the cases
+// reallocate() would resize in place, and no refusal planned (which needs the lock to count).
+bool lesseeMayResize(const GlobalBlock& block, SIZE_T bytes) {
+    const SIZE_T capacity = block.storage.capacity();
+    return bytes && block.data() && bytes <= capacity && !wastesRoom(bytes, capacity) &&
+           !alwaysMove.load(std::memory_order_relaxed) && !planActive.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+GlobalLease::GlobalLease(HGLOBAL handle) {
+    std::lock_guard lock(memoryMutex);
+    GlobalBlock* block = lookup(handle);
+    if (!block) return;
+    if (!block->moveable() || block->discarded || !block->data() || block->leased) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return;
+    }
+    block_ = handleTable().get(handleValue(handle), HandleType::GlobalMemory);
+    if (!block_) return;
+    block_ = std::shared_ptr<void>(block_, block);  // the record as a block, kept alive by the lease
+    block->leased = true;
+    handle_ = handle;
+    data_ = block->data();
+    leaseLocks_ = &block->leaseLocks;
+    otherLocks_ = &block->lockCount;
+}
+
+GlobalLease::GlobalLease(GlobalLease&& other) noexcept
+    : block_(std::move(other.block_)),
+      handle_(other.handle_),
+      data_(other.data_),
+      leaseLocks_(other.leaseLocks_),
+      otherLocks_(other.otherLocks_) {
+    other.forget();
+}
+
+GlobalLease& GlobalLease::operator=(GlobalLease&& other) noexcept {
+    if (this != &other) {
+        reset();
+        block_ = std::move(other.block_);
+        handle_ = other.handle_;
+        data_ = other.data_;
+        leaseLocks_ = other.leaseLocks_;
+        otherLocks_ = other.otherLocks_;
+        other.forget();
+    }
+    return *this;
+}
+
+void GlobalLease::forget() {
+    block_.reset();
+    handle_ = nullptr;
+    data_ = nullptr;
+    leaseLocks_ = nullptr;
+    otherLocks_ = nullptr;
+}
+
+void GlobalLease::reset() {
+    if (!block_) return;
+    {
+        std::lock_guard lock(memoryMutex);
+        GlobalBlock& block = *leasedBlock(block_);
+        block.leased = false;
+        // The locks handed out stay on the block as ordinary ones.
+        bump(block.lockCount, static_cast<int>(block.leaseLocks.load(std::memory_order_relaxed)));
+        block.leaseLocks.store(0, std::memory_order_relaxed);
+    }
+    forget();
+}
+
+bool GlobalLease::resize(SIZE_T bytes) {
+    if (!block_) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    GlobalBlock& block = *leasedBlock(block_);
+    if (lesseeMayResize(block, bytes)) {
+        resizeInPlace(block, bytes, false);
+        block.setBytes(bytes);
+        return true;
+    }
+    std::lock_guard lock(memoryMutex);
+    if (lookup(handle_) != &block) return false;  // freed under the lease
+    if (bytes == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);  // would discard the block
+        return false;
+    }
+    const bool done = winplat::resize(block, handleValue(handle_), bytes, GMEM_MOVEABLE);
+    data_ = block.data();
+    return done;
+}
+
+// Without a lease, or for a lock the lease did not hand out: the plain calls, with their refusals.
+void* GlobalLease::lockByCall() { return GlobalLock(handle_); }
+
+BOOL GlobalLease::unlockByCall() { return GlobalUnlock(handle_); }
+
+}  // namespace winplat
+
 LPVOID GlobalLock(HGLOBAL handle) {
     std::lock_guard lock(memoryMutex);
     GlobalBlock* block = lookup(handle);
@@ -405,11 +537,13 @@ BOOL GlobalUnlock(HGLOBAL handle) {
         SetLastError(NO_ERROR);  // fixed blocks have no lock count
         return FALSE;
     }
-    if (block->lockCount == 0) {
+    if (block->locks() == 0) {
         SetLastError(ERROR_NOT_LOCKED);
         return FALSE;
     }
-    if (--block->lockCount) return TRUE;
+    // A lock a lessee handed out may come back this way too (from the lessee's thread).
+    bump(block->lockCount.load(std::memory_order_relaxed) ? block->lockCount : block->leaseLocks, -1);
+    if (block->locks()) return TRUE;
     SetLastError(NO_ERROR);
     return FALSE;
 }
@@ -420,7 +554,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
     auto& block = static_cast<GlobalBlock&>(*object);
     std::lock_guard lock(memoryMutex);
     leave(handleValue(handle));
-    if (kDebugFill && block.lockCount) host::log("winplat: GlobalFree of a block that is still locked\n");
+    if (kDebugFill && block.locks()) host::log("winplat: GlobalFree of a block that is still locked\n");
     if (block.data()) blockByData.erase(block.data());
     release(block.storage);
     return nullptr;
@@ -430,14 +564,14 @@ SIZE_T GlobalSize(HGLOBAL handle) {
     std::lock_guard lock(memoryMutex);
     GlobalBlock* block = lookup(handle);
     if (!block) return 0;
-    return block->size;
+    return block->bytes();
 }
 
 UINT GlobalFlags(HGLOBAL handle) {
     std::lock_guard lock(memoryMutex);
     GlobalBlock* block = lookup(handle);
     if (!block) return GMEM_INVALID_HANDLE;
-    return (block->lockCount & GMEM_LOCKCOUNT) | (block->discarded ? GMEM_DISCARDED : 0u) |
+    return std::min(block->locks(), unsigned{GMEM_LOCKCOUNT}) | (block->discarded ? GMEM_DISCARDED : 0u) |
            (block->flags & GMEM_DISCARDABLE);
 }
 
@@ -456,11 +590,13 @@ namespace winplat::testing {
 GlobalAllocFailure::GlobalAllocFailure(int first, int count) {
     std::lock_guard lock(memoryMutex);
     failurePlan = FailurePlan{true, first, count, 0, 0};
+    planActive = true;
 }
 
 GlobalAllocFailure::~GlobalAllocFailure() {
     std::lock_guard lock(memoryMutex);
     failurePlan = FailurePlan{};
+    planActive = false;
 }
 
 int GlobalAllocFailure::failures() const {

@@ -1,8 +1,5 @@
 #include "print/pdf_canvas.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -11,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "print/cairo_calls.h"
 #include "winplat/cp1250.h"
 #include "winplat/refusal.h"
 
@@ -42,17 +40,17 @@ void doneFace(void* face) {
     FT_Done_Face(static_cast<FT_Face>(face));
 }
 
-void setColor(cairo_t* cr, RGBQUAD color) {
-    cairo_set_source_rgb(cr, color.rgbRed / 255.0, color.rgbGreen / 255.0, color.rgbBlue / 255.0);
+void setColor(const CairoCalls& api, cairo_t* cr, RGBQUAD color) {
+    api.cairo_set_source_rgb(cr, color.rgbRed / 255.0, color.rgbGreen / 255.0, color.rgbBlue / 255.0);
 }
 
 // Rows of blue, green, red as a cairo picture (32-bit, the unused byte ignored).
-cairo_surface_t* pictureOf(const std::vector<uint8_t>& bgr, int width, int height) {
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) return picture;
-    cairo_surface_flush(picture);
-    unsigned char* rows = cairo_image_surface_get_data(picture);
-    const int stride = cairo_image_surface_get_stride(picture);
+cairo_surface_t* pictureOf(const CairoCalls& api, const std::vector<uint8_t>& bgr, int width, int height) {
+    cairo_surface_t* picture = api.cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (api.cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) return picture;
+    api.cairo_surface_flush(picture);
+    unsigned char* rows = api.cairo_image_surface_get_data(picture);
+    const int stride = api.cairo_image_surface_get_stride(picture);
     const uint8_t* from = bgr.data();
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * stride);
@@ -60,7 +58,7 @@ cairo_surface_t* pictureOf(const std::vector<uint8_t>& bgr, int width, int heigh
             row[x] = static_cast<uint32_t>(from[2]) << 16 | static_cast<uint32_t>(from[1]) << 8 | from[0];
         }
     }
-    cairo_surface_mark_dirty(picture);
+    api.cairo_surface_mark_dirty(picture);
     return picture;
 }
 
@@ -75,14 +73,17 @@ std::string charactersOf(char byte) {
 PdfCanvas::~PdfCanvas() { close(); }
 
 bool PdfCanvas::ok() const {
-    return cr_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    return cr_ && api_->cairo_status(cr_) == CAIRO_STATUS_SUCCESS && api_->cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
 }
 
 bool PdfCanvas::open(const std::string& hostPath) {
     close();
-    surface_ = cairo_pdf_surface_create(hostPath.c_str(), 595, 842);
-    cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_4);
-    cr_ = cairo_create(surface_);
+    std::string why;
+    api_ = cairoCalls(why);
+    if (!api_) return refuse(false, why);
+    surface_ = api_->cairo_pdf_surface_create(hostPath.c_str(), 595, 842);
+    api_->cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_4);
+    cr_ = api_->cairo_create(surface_);
     if (!ok()) {
         close();
         return refuse(false, "cairo cannot write " + hostPath);
@@ -92,9 +93,9 @@ bool PdfCanvas::open(const std::string& hostPath) {
 
 void PdfCanvas::beginPage(int width, int height, int dpiX, int dpiY) {
     if (!cr_) return;
-    cairo_pdf_surface_set_size(surface_, width * 72.0 / dpiX, height * 72.0 / dpiY);
-    cairo_identity_matrix(cr_);
-    cairo_scale(cr_, 72.0 / dpiX, 72.0 / dpiY);
+    api_->cairo_pdf_surface_set_size(surface_, width * 72.0 / dpiX, height * 72.0 / dpiY);
+    api_->cairo_identity_matrix(cr_);
+    api_->cairo_scale(cr_, 72.0 / dpiX, 72.0 / dpiY);
     page_ = gdi::DeviceRect{0, 0, width, height};
     pageOpen_ = true;
     flushed_ = false;
@@ -108,11 +109,11 @@ bool PdfCanvas::endPage(const gdi::RgbImage& pixels) {
     pageOpen_ = false;
     const bool fromPixels = needsPixels() && !pixels.bgr.empty();
     if (fromPixels) {
-        cairo_surface_t* picture = pictureOf(pixels.bgr, pixels.width, pixels.height);
-        cairo_set_source_surface(cr_, picture, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr_);
-        cairo_surface_destroy(picture);
+        cairo_surface_t* picture = pictureOf(*api_, pixels.bgr, pixels.width, pixels.height);
+        api_->cairo_set_source_surface(cr_, picture, 0, 0);
+        api_->cairo_pattern_set_filter(api_->cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+        api_->cairo_paint(cr_);
+        api_->cairo_surface_destroy(picture);
     }
     // Over a picture of the page only the text goes again, so a reader still finds it.
     for (const Call& call : calls_) {
@@ -125,7 +126,7 @@ bool PdfCanvas::endPage(const gdi::RgbImage& pixels) {
     calls_.clear();
     runs_.clear();
     pictures_.clear();
-    cairo_show_page(cr_);
+    api_->cairo_show_page(cr_);
     if (!ok()) return false;
     ++pages_;
     return true;
@@ -148,22 +149,22 @@ void PdfCanvas::beforePixels(gdi::Surface& surface) {
 bool PdfCanvas::finish(std::string_view title) {
     if (!cr_) return false;
     const std::string utf8 = cp1250::toUtf8(title);
-    if (!utf8.empty()) cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, utf8.c_str());
-    cairo_destroy(cr_);
+    if (!utf8.empty()) api_->cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, utf8.c_str());
+    api_->cairo_destroy(cr_);
     cr_ = nullptr;
-    cairo_surface_finish(surface_);
-    const bool written = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    api_->cairo_surface_finish(surface_);
+    const bool written = api_->cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
     close();
     return written;
 }
 
 void PdfCanvas::close() {
-    if (cr_) cairo_destroy(cr_);
+    if (cr_) api_->cairo_destroy(cr_);
     cr_ = nullptr;
-    if (surface_) cairo_surface_destroy(surface_);
+    if (surface_) api_->cairo_surface_destroy(surface_);
     surface_ = nullptr;
     for (auto& [key, face] : fonts_) {
-        if (face) cairo_font_face_destroy(face);
+        if (face) api_->cairo_font_face_destroy(face);
     }
     fonts_.clear();
     calls_.clear();
@@ -173,16 +174,16 @@ void PdfCanvas::close() {
 }
 
 void PdfCanvas::clipTo(const gdi::ClipArea& clip) {
-    cairo_save(cr_);
+    api_->cairo_save(cr_);
     if (clip.rectangular() && intersect(clip.box(), page_) == page_) return;
-    cairo_new_path(cr_);
+    api_->cairo_new_path(cr_);
     clip.forEach(clip.box(), [this](const gdi::DeviceRect& piece) {
-        cairo_rectangle(cr_, piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
+        api_->cairo_rectangle(cr_, piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
     });
-    cairo_clip(cr_);
+    api_->cairo_clip(cr_);
 }
 
-void PdfCanvas::restore() { cairo_restore(cr_); }
+void PdfCanvas::restore() { api_->cairo_restore(cr_); }
 
 void PdfCanvas::fill(const gdi::ClipArea& clip, const gdi::DeviceRect& rect, RGBQUAD color, gdi::PixelDrawing pixels) {
     if (!pageOpen_ || rect.empty()) return;
@@ -229,15 +230,15 @@ void PdfCanvas::drawFill(const Call& call) {
     const gdi::DeviceRect cut = intersect(call.rect, call.clip.box());
     if (cut.empty()) return;
     clipTo(call.clip);
-    setColor(cr_, call.color);
-    cairo_rectangle(cr_, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
-    cairo_fill(cr_);
+    setColor(*api_, cr_, call.color);
+    api_->cairo_rectangle(cr_, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
+    api_->cairo_fill(cr_);
     restore();
 }
 
 void PdfCanvas::drawLine(const Call& call) {
     clipTo(call.clip);
-    setColor(cr_, call.color);
+    setColor(*api_, cr_, call.color);
     // Through the pixels' centres. A one-pixel line covers its start pixel and leaves its end one
     // out, so it is drawn half a pixel back from each end; a wider one has round ends.
     double ax = static_cast<double>(call.x0) + 0.5, ay = static_cast<double>(call.y0) + 0.5;
@@ -246,14 +247,14 @@ void PdfCanvas::drawLine(const Call& call) {
         const double length = std::hypot(bx - ax, by - ay);
         const double ux = (bx - ax) / length * 0.5, uy = (by - ay) / length * 0.5;
         ax -= ux, ay -= uy, bx -= ux, by -= uy;
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+        api_->cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
     } else {
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        api_->cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     }
-    cairo_set_line_width(cr_, call.width <= 1 ? 1.0 : call.width);
-    cairo_move_to(cr_, ax, ay);
-    cairo_line_to(cr_, bx, by);
-    cairo_stroke(cr_);
+    api_->cairo_set_line_width(cr_, call.width <= 1 ? 1.0 : call.width);
+    api_->cairo_move_to(cr_, ax, ay);
+    api_->cairo_line_to(cr_, bx, by);
+    api_->cairo_stroke(cr_);
     restore();
 }
 
@@ -261,14 +262,14 @@ void PdfCanvas::drawLine(const Call& call) {
 void PdfCanvas::drawPicture(const Call& call) {
     const gdi::VectorPicture& picture = pictures_[call.run];
     const gdi::DeviceRect& rect = picture.rect;
-    cairo_surface_t* image = pictureOf(picture.bgr, rect.right - rect.left, rect.bottom - rect.top);
+    cairo_surface_t* image = pictureOf(*api_, picture.bgr, rect.right - rect.left, rect.bottom - rect.top);
     clipTo(call.clip);
-    cairo_set_source_surface(cr_, image, rect.left, rect.top);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    cairo_fill(cr_);
+    api_->cairo_set_source_surface(cr_, image, rect.left, rect.top);
+    api_->cairo_pattern_set_filter(api_->cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    api_->cairo_rectangle(cr_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    api_->cairo_fill(cr_);
     restore();
-    cairo_surface_destroy(image);
+    api_->cairo_surface_destroy(image);
 }
 
 cairo_font_face_t* PdfCanvas::fontOf(const gdi::VectorGlyphs& run) {
@@ -281,9 +282,9 @@ cairo_font_face_t* PdfCanvas::fontOf(const gdi::VectorGlyphs& run) {
         if (fontLibrary() && FT_New_Face(fontLibrary(), run.fontPath.c_str(), run.faceIndex, &face) != 0) face = nullptr;
     }
     if (face) {
-        made = cairo_ft_font_face_create_for_ft_face(face, 0);
-        if (cairo_font_face_set_user_data(made, &kFaceKey, face, doneFace) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(made);
+        made = api_->cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (api_->cairo_font_face_set_user_data(made, &kFaceKey, face, doneFace) != CAIRO_STATUS_SUCCESS) {
+            api_->cairo_font_face_destroy(made);
             doneFace(face);
             made = nullptr;
         }
@@ -292,7 +293,7 @@ cairo_font_face_t* PdfCanvas::fontOf(const gdi::VectorGlyphs& run) {
         unsigned synthesize = 0;
         if (run.syntheticBold) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
         if (run.syntheticItalic) synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
-        cairo_ft_font_face_set_synthesize(made, synthesize);
+        api_->cairo_ft_font_face_set_synthesize(made, synthesize);
     } else {
         refuse.log("the font " + run.fontPath + " cannot be embedded: its text is printed as pixels");
     }
@@ -313,10 +314,10 @@ void PdfCanvas::drawGlyphs(const Call& call) {
         utf8 += characters;
     }
     clipTo(call.clip);
-    setColor(cr_, run.color);
-    cairo_set_font_face(cr_, font);
-    cairo_set_font_size(cr_, run.em);
-    cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), placed.data(), static_cast<int>(placed.size()),
+    setColor(*api_, cr_, run.color);
+    api_->cairo_set_font_face(cr_, font);
+    api_->cairo_set_font_size(cr_, run.em);
+    api_->cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), placed.data(), static_cast<int>(placed.size()),
                            clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
     restore();
 }

@@ -22,6 +22,8 @@ using cairo_font_face_t = struct _cairo_font_face;
 
 namespace winplat::print {
 
+struct CairoCalls;
+
 class PdfCanvas final : public gdi::VectorDevice {
   public:
     PdfCanvas() = default;
@@ -29,7 +31,8 @@ class PdfCanvas final : public gdi::VectorDevice {
     PdfCanvas(const PdfCanvas&) = delete;
     PdfCanvas& operator=(const PdfCanvas&) = delete;
 
-    // Starts the file; false when it cannot be made.
+    // Starts the file (cairo loaded on the first one); false, with the reason logged, when it
+    // cannot be made.
     bool open(const std::string& hostPath);
     // Starts a page of width x height dots at dpiX x dpiY dots an inch.
     void beginPage(int width, int height, int dpiX, int dpiY);
@@ -82,6 +85,7 @@ class PdfCanvas final : public gdi::VectorDevice {
     void drawGlyphs(const Call& call);
     void drawPicture(const Call& call);
 
+    const CairoCalls* api_ = nullptr;  // loaded by the first open(); set while a surface exists
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::map<FontKey, cairo_font_face_t*> fonts_;  // null: the file cannot be read

@@ -77,6 +77,43 @@ TEST(GlobalGrowth, MovesAsAMoveableReallocationDoes) {
     }
 }
 
+// A small block that grows gets room for 64 bytes at least, and keeps it however small it gets:
+// grown a byte at a time from 4 bytes it moves once on the way to 64, and shrinking within that
+// room never moves it. Past 64 the room grows by half (96), and a shrink below a quarter of that
+// gives the room back.
+TEST(GlobalGrowth, SmallGrowingBlocksGetRoomForSixtyFourBytes) {
+    GlobalReallocMoves policy(false);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 4);
+    const auto place = [&] {
+        void* data = GlobalLock(h);
+        GlobalUnlock(h);
+        return data;
+    };
+    void* first = place();
+    int moves = 0;
+    for (SIZE_T n = 5; n <= 64; ++n) {
+        void* before = place();
+        ASSERT_EQ(GlobalReAlloc(h, n, GMEM_MOVEABLE), h);
+        moves += place() != before;
+    }
+    EXPECT_EQ(moves, 1);
+    EXPECT_NE(place(), first);
+    void* room = place();
+    for (const SIZE_T n : {SIZE_T{1}, SIZE_T{64}}) {
+        ASSERT_EQ(GlobalReAlloc(h, n, GMEM_MOVEABLE), h);
+        EXPECT_EQ(place(), room) << n;
+    }
+    ASSERT_EQ(GlobalReAlloc(h, 65, GMEM_MOVEABLE), h);
+    EXPECT_NE(place(), room) << "past the room";
+    void* bigger = place();
+    ASSERT_EQ(GlobalReAlloc(h, 24, GMEM_MOVEABLE), h);
+    EXPECT_EQ(place(), bigger) << "a quarter of 96 is kept";
+    ASSERT_EQ(GlobalReAlloc(h, 23, GMEM_MOVEABLE), h);
+    EXPECT_NE(place(), bigger) << "under a quarter of 96";
+    EXPECT_EQ(GlobalSize(h), 23u);
+    GlobalFree(h);
+}
+
 // Every refusal leaves the block as it was: size, contents and lock count; each says why.
 TEST(GlobalGrowth, RefusalsLeaveTheBlockUnlockedAndAsItWas) {
     HGLOBAL h = blockOf("abcd", 4);

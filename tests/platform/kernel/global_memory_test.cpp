@@ -1,6 +1,7 @@
 #include <sanitizer/asan_interface.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -269,15 +270,16 @@ TEST(GlobalMemory, GrowthWithinTheRoomZeroesWhenAskedAndServesLockedBlocks) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
     std::memset(GlobalLock(h), 0x11, 8);
     GlobalUnlock(h);
-    ASSERT_EQ(GlobalReAlloc(h, 9, 0), h);  // room to 12
+    ASSERT_EQ(GlobalReAlloc(h, 9, 0), h);  // room to 64, the least a grown block gets
     ASSERT_EQ(GlobalReAlloc(h, 4, 0), h);
     auto* p = static_cast<unsigned char*>(GlobalLock(h));
-    ASSERT_EQ(GlobalReAlloc(h, 12, GMEM_ZEROINIT), h) << "locked, but within its room";
+    ASSERT_EQ(GlobalReAlloc(h, 64, GMEM_ZEROINIT), h) << "locked, but within its room";
     EXPECT_EQ(GlobalLock(h), p);
     GlobalUnlock(h);
-    EXPECT_EQ(std::vector<unsigned char>(p, p + 12),
-              (std::vector<unsigned char>{0x11, 0x11, 0x11, 0x11, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(GlobalReAlloc(h, 13, GMEM_ZEROINIT), nullptr) << "past the room a locked block cannot grow";
+    std::vector<unsigned char> expected(64, 0);
+    std::fill(expected.begin(), expected.begin() + 4, 0x11);
+    EXPECT_EQ(std::vector<unsigned char>(p, p + 64), expected);
+    EXPECT_EQ(GlobalReAlloc(h, 65, GMEM_ZEROINIT), nullptr) << "past the room a locked block cannot grow";
     GlobalUnlock(h);
     GlobalFree(h);
 }

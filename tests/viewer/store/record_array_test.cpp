@@ -85,6 +85,34 @@ TEST(RecordArray, LockRecordRefusesMissingRecordsWithoutLocking) {
     EXPECT_EQ(lockCount(block), 0u);
 }
 
+// Record locks are the block's locks, under either move policy: counted by GlobalFlags, kept
+// across appends, inserts and deletes that move the block, given back by Unlock or GlobalUnlock.
+TEST(RecordArray, RecordLocksAreTheBlocksLocksAcrossMoves) {
+    for (const bool moves : {false, true}) {
+        SCOPED_TRACE(moves);
+        winplat::testing::GlobalReallocMoves policy(moves);
+        RecordArray array(6);
+        for (uint8_t v = 1; v <= 3; ++v) fillRecord(array, array.Append(), v);
+        const HGLOBAL block = array.GetHandle();
+        ASSERT_NE(array.LockRecord(1), nullptr);
+        EXPECT_EQ(lockCount(block), 1u);
+        for (int k = 0; k < 30; ++k) ASSERT_NE(array.Append(), lect32::kAddLimit);
+        ASSERT_EQ(array.Insert(0), 1);
+        ASSERT_EQ(array.Delete(5), 1);
+        EXPECT_EQ(lockCount(block), 1u);
+        EXPECT_EQ(GlobalSize(block), 6u * 33);
+        ASSERT_NE(array.LockRecord(0), nullptr);
+        EXPECT_EQ(lockCount(block), 2u);
+        EXPECT_EQ(GlobalUnlock(block), TRUE);
+        array.Unlock();
+        EXPECT_EQ(lockCount(block), 0u);
+        array.Unlock();  // one too many: refused by the platform, the count stays at 0
+        EXPECT_EQ(lockCount(block), 0u);
+        const Bytes all = contents(array);
+        EXPECT_EQ(Bytes(all.begin() + 6, all.begin() + 9), (Bytes{1, 2, 3}));
+    }
+}
+
 TEST(RecordArray, DeletingTheOnlyRecordFreesTheBlock) {
     const size_t live = winplat::testing::liveGlobalBlocks();
     RecordArray array(3);

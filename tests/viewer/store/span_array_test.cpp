@@ -75,6 +75,30 @@ TEST(SpanArray, ChainedInsertsGiveBackTheirLock) {
     }
 }
 
+// A span's address handed to a caller carries one lock on the block, counted as any other, kept
+// through inserts and deletes that move the block, and given back by Unlock or by GlobalUnlock.
+TEST(SpanArray, SpanPointersCarryALockOfTheBlock) {
+    for (const bool moves : {false, true}) {
+        SCOPED_TRACE(moves);
+        winplat::testing::GlobalReallocMoves policy(moves);
+        SpanArray array;
+        set(array, {{0, 5}, {5, 7}, {12, 1}});
+        const HGLOBAL block = array.GetHandle();
+        uint8_t* first = array.GetSpanPointer(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(array.GetSpanPointer(2), first + 8);
+        EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 2u);
+        ASSERT_EQ(array.InsertSpans(3, 40, true), 1);
+        ASSERT_EQ(array.DeleteSpans(0, 1), 1);
+        EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 2u);
+        EXPECT_EQ(GlobalSize(block), 4u * 42);
+        array.Unlock();
+        EXPECT_EQ(GlobalUnlock(block), FALSE);
+        EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u);
+        EXPECT_EQ(spans(array).back(), (std::pair<int, int>{13, 0}));
+    }
+}
+
 TEST(SpanArray, GrowShrinkAndChainKeepARunConsistent) {
     struct Case {
         char op;  // g grow, s shrink, c chain

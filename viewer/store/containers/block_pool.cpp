@@ -91,32 +91,77 @@ winplat::GlobalPin GrowBlockLocked(winplat::GlobalBlock& block, uint32_t oldSize
     return pin;
 }
 
-// The bytes to drop are kept aside (few of them) or rotated to the end (many), so that a refused
-// shrink can put them back.
+uint8_t* GrowLeasedBlock(winplat::GlobalBlock& block, winplat::GlobalLease& lease, uint32_t oldSize, uint32_t at,
+                         uint32_t n, uint32_t limit) {
+    const uint64_t newSize = uint64_t{oldSize} + n;
+    if (at > oldSize || newSize > limit) return nullptr;
+    if (!block) {
+        winplat::GlobalBlock fresh(GlobalAlloc(GMEM_MOVEABLE, newSize));
+        winplat::GlobalLease taken(fresh.get());
+        if (!taken) return nullptr;  // the fresh block goes again
+        block = std::move(fresh);
+        lease = std::move(taken);
+        return static_cast<uint8_t*>(lease.data());
+    }
+    if (!lease || !lease.resize(newSize)) return nullptr;
+    auto* data = static_cast<uint8_t*>(lease.data());
+    if (at < oldSize) std::memmove(data + at + n, data + at, oldSize - at);  // appends move nothing
+    return data;
+}
+
+namespace {
+
+// The n bytes at 'at' of a block's bytes taken out of the way before it shrinks, and put back when
+// the shrink is refused: kept aside (few of them) or rotated to the end (many).
+class ShrinkMove {
+public:
+    ShrinkMove(uint32_t oldSize, uint32_t at, uint32_t n)
+        : oldSize_(oldSize), at_(at), n_(n), tail_(oldSize - at - n), small_(n <= sizeof aside_) {}
+    void out(uint8_t* data) {
+        if (small_) {
+            std::memcpy(aside_, data + at_, n_);
+            std::memmove(data + at_, data + at_ + n_, tail_);
+        } else {
+            std::rotate(data + at_, data + at_ + n_, data + oldSize_);
+        }
+    }
+    void back(uint8_t* data) {
+        if (small_) {
+            std::memmove(data + at_ + n_, data + at_, tail_);
+            std::memcpy(data + at_, aside_, n_);
+        } else {
+            std::rotate(data + at_, data + at_ + tail_, data + oldSize_);
+        }
+    }
+
+private:
+    uint32_t oldSize_, at_, n_, tail_;
+    bool small_;
+    uint8_t aside_[256];
+};
+
+}  // namespace
+
 bool ShrinkBlock(HGLOBAL block, uint32_t oldSize, uint32_t at, uint32_t n) {
     if (!block || n >= oldSize || at > oldSize - n) return false;
-    const uint32_t tail = oldSize - at - n;
-    uint8_t aside[256];
-    const bool small = n <= sizeof aside;
+    ShrinkMove move(oldSize, at, n);
     {
         const winplat::GlobalPin pin(block);
         if (!pin) return false;
-        auto* data = pin.as<uint8_t>();
-        if (small) {
-            std::memcpy(aside, data + at, n);
-            std::memmove(data + at, data + at + n, tail);
-        } else {
-            std::rotate(data + at, data + at + n, data + oldSize);
-        }
+        move.out(pin.as<uint8_t>());
     }
     if (GlobalReAlloc(block, oldSize - n, GMEM_MOVEABLE)) return true;
     const winplat::GlobalPin pin(block);
-    if (auto* data = pin.as<uint8_t>(); data && small) {
-        std::memmove(data + at + n, data + at, tail);
-        std::memcpy(data + at, aside, n);
-    } else if (data) {
-        std::rotate(data + at, data + at + tail, data + oldSize);
-    }
+    if (pin) move.back(pin.as<uint8_t>());
+    return false;
+}
+
+bool ShrinkLeasedBlock(winplat::GlobalLease& lease, uint32_t oldSize, uint32_t at, uint32_t n) {
+    if (!lease || !lease.data() || n >= oldSize || at > oldSize - n) return false;
+    ShrinkMove move(oldSize, at, n);
+    move.out(static_cast<uint8_t*>(lease.data()));
+    if (lease.resize(oldSize - n)) return true;
+    move.back(static_cast<uint8_t*>(lease.data()));
     return false;
 }
 

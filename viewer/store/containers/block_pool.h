@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "winplat/global_growth.h"
 #include "winplat/owners.h"
 #include "winplat/refusal.h"
 #include "winplat/types.h"
@@ -83,6 +84,14 @@ bool GrowBlock(winplat::GlobalBlock& block, uint32_t oldSize, uint32_t at, uint3
 // pin, with the block and its bytes as they were, on failure.
 winplat::GlobalPin GrowBlockLocked(winplat::GlobalBlock& block, uint32_t oldSize, uint32_t at, uint32_t n,
                                    uint32_t limit = kMaxBlockBytes);
+// GrowBlock for a container that holds its block's lease (winplat::GlobalLease): the resize goes
+// through the lease, so growing within the room the block keeps takes no memory lock; an empty
+// owner gets a new block and the lease on it. The block's data, or null with the block, the lease
+// and the bytes as they were.
+uint8_t* GrowLeasedBlock(winplat::GlobalBlock& block, winplat::GlobalLease& lease, uint32_t oldSize, uint32_t at,
+                         uint32_t n, uint32_t limit = kMaxBlockBytes);
+// ShrinkBlock through the lease on the block.
+bool ShrinkLeasedBlock(winplat::GlobalLease& lease, uint32_t oldSize, uint32_t at, uint32_t n);
 // Takes the n bytes at 'at' out of a block of oldSize bytes (the result keeps at least one byte).
 // false, with the block and its bytes as they were, when the smaller block cannot be had. The
 // block may move: pointers into it go stale.

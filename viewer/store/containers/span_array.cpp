@@ -37,6 +37,7 @@ void SpanArray::Init() { Release(); }
 void SpanArray::Release() {
     parked_.unpark();
     held_.suspend();
+    lease_.reset();
     block_.reset();
     size_ = 0;
 }
@@ -46,7 +47,12 @@ uint8_t SpanArray::ParkLock() { return parked_.park(block_.get(), "SpanArray par
 void SpanArray::UnparkLock() { parked_.unpark(); }
 
 void SpanArray::Unlock() {
-    if (block_ && !parked_ && !held_) UnlockForCaller(block_.get());
+    if (!block_ || lockKept()) return;
+    if (lease_) {
+        lease_.unlock();
+    } else {
+        UnlockForCaller(block_.get());
+    }
 }
 
 bool SpanArray::runFits(uint16_t i, uint16_t n, const char* what) const {
@@ -58,7 +64,8 @@ bool SpanArray::runFits(uint16_t i, uint16_t n, const char* what) const {
 uint8_t* SpanArray::GetSpanPointer(uint16_t i) {
     if (!block_) return nullptr;
     if (!runFits(i, 1, "SpanArray::GetSpanPointer past the last span")) return nullptr;
-    auto* data = static_cast<uint8_t*>(keptData() ? keptData() : LockForCaller(block_.get()));
+    void* locked = lockKept() ? keptData() : lease_ ? lease_.lock() : LockForCaller(block_.get());
+    auto* data = static_cast<uint8_t*>(locked);
     return data ? data + 4 * uint32_t{i} : nullptr;
 }
 
@@ -89,23 +96,12 @@ int SpanArray::InsertSpans(uint16_t i, uint16_t n, bool chain) {
         return 0;
     }
     if (uint32_t{count} + n > kMaxSpans) return 0;
-    // Chained spans are written at once: without a lock kept across calls, the block is grown and
-    // locked in one platform call and written through that lock, rather than grown, then locked and
-    // unlocked again for the write.
-    const bool lockForWrite = chain && !keptData();
-    winplat::GlobalPin pin;
-    const bool grown = reshape([&] {
-        if (!lockForWrite) return GrowBlock(block_, size_, 4 * uint32_t{i}, 4 * uint32_t{n});
-        pin = GrowBlockLocked(block_, size_, 4 * uint32_t{i}, 4 * uint32_t{n});
-        return static_cast<bool>(pin);
-    });
-    if (!grown) return 0;
-    size_ = static_cast<uint16_t>(size_ + 4 * n);
-    if (chain) {
-        const BlockBytes data(block_.get(), pin ? pin.data() : keptData());
-        if (!data) return 1;  // a fresh block always locks; nothing sound to undo otherwise
-        writeChained(data.get(), i, n);
+    // Grown through the lease, so chained spans are written straight into the bytes it names.
+    if (!reshape([&] { return GrowLeasedBlock(block_, lease_, size_, 4 * uint32_t{i}, 4 * uint32_t{n}) != nullptr; })) {
+        return 0;
     }
+    size_ = static_cast<uint16_t>(size_ + 4 * n);
+    if (chain) writeChained(static_cast<uint8_t*>(lease_.data()), i, n);
     return 1;
 }
 
@@ -119,11 +115,12 @@ int SpanArray::DeleteSpans(uint16_t i, uint16_t n) {
             parked_.emptied();
         }
         held_.suspend();
+        lease_.reset();
         block_.reset();
         size_ = 0;
         return 1;
     }
-    if (!reshape([&] { return ShrinkBlock(block_.get(), size_, 4 * uint32_t{i}, 4 * uint32_t{n}); })) return 0;
+    if (!reshape([&] { return ShrinkLeasedBlock(lease_, size_, 4 * uint32_t{i}, 4 * uint32_t{n}); })) return 0;
     size_ = static_cast<uint16_t>(size_ - 4 * n);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "store/containers/lock_slots.h"
+#include "winplat/global_growth.h"
 #include "winplat/owners.h"
 
 namespace lect32 {
@@ -64,12 +65,17 @@ public:
 
 private:
     void shift(uint16_t i, uint16_t n, uint16_t d, bool grow);
-    void* keptData() const { return parked_ ? parked_.data() : held_.data(); }
+    // The bytes through a lock kept across calls, else through the lease (no lock counted).
+    void* keptData() const { return parked_ ? parked_.data() : held_ ? held_.data() : lease_.data(); }
+    bool lockKept() const { return parked_ || held_; }
     template <class Reshape>
     bool reshape(Reshape change);
     bool runFits(uint16_t i, uint16_t n, const char* what) const;
 
     winplat::GlobalBlock block_;
+    // The block in the array's hands between calls: its resizes within the room it keeps, and the
+    // locks handed to callers, cost no memory lock. Ends before the block goes.
+    winplat::GlobalLease lease_;
     ParkedLock parked_;  // given back before the block goes
     HeldLock held_;      // the same
     uint16_t size_ = 0;

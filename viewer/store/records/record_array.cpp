@@ -21,18 +21,24 @@ void RecordArray::SetRecordSize(uint16_t recordSize) {
 }
 
 void RecordArray::Clear() {
+    lease_.reset();
     block_.reset();
     count_ = 0;
 }
 
 void* RecordArray::LockRecord(uint16_t i) {
     if (i == kNoIndex || i >= count_ || !block_) return nullptr;
-    auto* data = static_cast<uint8_t*>(LockForCaller(block_.get()));
+    auto* data = static_cast<uint8_t*>(lease_ ? lease_.lock() : LockForCaller(block_.get()));
     return data ? data + uint32_t{i} * size_ : nullptr;
 }
 
 void RecordArray::Unlock() {
-    if (block_) UnlockForCaller(block_.get());
+    if (!block_) return;
+    if (lease_) {
+        lease_.unlock();
+    } else {
+        UnlockForCaller(block_.get());
+    }
 }
 
 uint16_t RecordArray::Append() {
@@ -48,7 +54,7 @@ int RecordArray::Insert(uint16_t i) {
     const uint32_t bytes = uint32_t{count_} * size_;
     if (bytes > kMaxBlockBytes - size_) return 0;
     if (i > count_) i = count_;
-    if (!GrowBlock(block_, bytes, uint32_t{i} * size_, size_)) return 0;
+    if (!GrowLeasedBlock(block_, lease_, bytes, uint32_t{i} * size_, size_)) return 0;
     ++count_;
     return 1;
 }
@@ -62,7 +68,7 @@ int RecordArray::Delete(uint16_t i) {
         Clear();
         return 1;
     }
-    if (!ShrinkBlock(block_.get(), uint32_t{count_} * size_, uint32_t{i} * size_, size_)) return 0;
+    if (!ShrinkLeasedBlock(lease_, uint32_t{count_} * size_, uint32_t{i} * size_, size_)) return 0;
     --count_;
     return 1;
 }
@@ -74,7 +80,11 @@ int RecordArray::Allocate(uint16_t n) {
     const uint32_t bytes = uint32_t{n} * size_;
     if (bytes == 0 || bytes > kMaxBlockBytes) return 0;
     block_.reset(GlobalAlloc(GMEM_MOVEABLE, bytes));
-    if (!block_) return 0;
+    lease_ = winplat::GlobalLease(block_.get());
+    if (!lease_) {
+        block_.reset();
+        return 0;
+    }
     count_ = n;
     return 1;
 }
@@ -88,26 +98,26 @@ bool RecordArray::wordFits(uint16_t offset) const {
 int RecordArray::SetWord(uint16_t i, uint16_t offset, uint16_t value) {
     if (i == kNoIndex) return -1;
     if (!wordFits(offset) || i >= count_) return 0;
-    const winplat::GlobalPin pin(block_.get());
-    if (!pin) return 0;
-    std::memcpy(pin.as<uint8_t>() + uint32_t{i} * size_ + offset, &value, sizeof value);
+    const BlockBytes data(block_.get(), lease_.data());
+    if (!data) return 0;
+    std::memcpy(data.get() + uint32_t{i} * size_ + offset, &value, sizeof value);
     return 1;
 }
 
 uint16_t RecordArray::GetWord(uint16_t i, uint16_t offset) {
     if (i == kNoIndex || !wordFits(offset) || i >= count_) return 0;
-    const winplat::GlobalPin pin(block_.get());
-    if (!pin) return 0;
+    const BlockBytes data(block_.get(), lease_.data());
+    if (!data) return 0;
     uint16_t value;
-    std::memcpy(&value, pin.as<const uint8_t>() + uint32_t{i} * size_ + offset, sizeof value);
+    std::memcpy(&value, data.get() + uint32_t{i} * size_ + offset, sizeof value);
     return value;
 }
 
 uint16_t RecordArray::FindWord(uint16_t value, uint16_t offset) {
     if (!count_ || !wordFits(offset)) return kNoIndex;
-    const winplat::GlobalPin pin(block_.get());
-    if (!pin) return kNoIndex;
-    const auto* data = pin.as<const uint8_t>();
+    const BlockBytes bytes(block_.get(), lease_.data());
+    if (!bytes) return kNoIndex;
+    const uint8_t* data = bytes.get();
     for (uint32_t k = 0; k < count_; ++k) {
         uint16_t word;
         std::memcpy(&word, data + k * size_ + offset, sizeof word);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "winplat/global_growth.h"
 #include "winplat/owners.h"
 
 namespace lect32 {
@@ -52,6 +53,9 @@ protected:
     bool wordFits(uint16_t offset) const;
 
     winplat::GlobalBlock block_;
+    // The block in the array's hands between calls: appends within the room it keeps, and the
+    // locks handed to callers, cost no memory lock. Ends before the block goes.
+    winplat::GlobalLease lease_;
     uint16_t count_ = 0;
     uint16_t size_ = 0;
 };

@@ -215,6 +215,7 @@ private:
     // (main_form_selection_buttons.cpp); false for other buttons.
     bool SelectionButtonClick(int n);
     bool SelectionButtonRightClick(int n, ToolModifiers held);
+    bool FilterPickLists(int filter);
     // Selection-step key 1..14: keys 1..5 act as buttons 66..70, 6..11 as the filter buttons (with
     // Ctrl the filter flips), 12..14 as 77..79.
     void SelectionKeyPressed(int key, bool ctrl);

@@ -202,8 +202,8 @@ void MainForm::AskLineSegments() {
 // buttons' right button picks those: true when the filter has lists.
 bool MainForm::FilterPickLists(int filter) {
     constexpr int kLayerFilter = 2, kColourFilter = 3, kBothFilter = 4;
-    if (filter == kLayerFilter || filter == kBothFilter) ShowPickList(pick::kLayers);
-    if (filter == kColourFilter || filter == kBothFilter) ShowPickList(pick::kColours);
+    if (filter == kLayerFilter || filter == kBothFilter) OpenPickList(pick::kLayers);
+    if (filter == kColourFilter || filter == kBothFilter) OpenPickList(pick::kColours);
     return filter >= kLayerFilter && filter <= kBothFilter;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "drawing/angles.h"
 #include "drawing/layer_table.h"
@@ -479,6 +480,68 @@ TEST_F(PickerTest, TheTopPanelFieldsOpenTheirLists) {
     EXPECT_TRUE(Locked(9));
     EXPECT_TRUE(Hidden(9));
     EXPECT_EQ(h.answersQueued(), 0u);
+}
+
+// A list opened with the mouse (top panel fields, the filter buttons' right button, Ctrl with the
+// right button on the drawing) is its hook script's when the program folder has that script; a
+// list without one opens itself.
+TEST_F(PickerTest, AHookScriptStandsInForTheListTheMouseOpens) {
+    CopyKit();
+    Start();
+    auto fieldClick = [&](const char* name) {
+        const RECT r = ScreenRect(*dynamic_cast<winforms::Control*>(form->FindComponent(name)));
+        h.advance(1000);  // not a double click
+        h.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        h.pump();
+    };
+    auto ctrlRightOnDrawing = [&] {
+        const RECT r = ScreenRect(form->PaintBox1());
+        winplat::testing::keyDown(VK_CONTROL);
+        h.advance(1000);
+        h.rightClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        winplat::testing::keyUp(VK_CONTROL);
+        h.pump();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::vector<int> lists;  // captions of the lists that open
+        int layer, colour;       // current afterwards
+    };
+    const std::vector<Case> withoutHooks = {
+        {"Label3", [&] { fieldClick("Label3"); }, {12}, 0, 0},
+        {"73", [&] { form->ToolButtonRightClick(73, {false, false}); }, {31}, 0, 0},
+        {"drawing", ctrlRightOnDrawing, {31}, 0, 0},
+    };
+    const std::vector<Case> withHooks = {
+        {"Label3", [&] { fieldClick("Label3"); }, {}, 0, 9},
+        {"Label7", [&] { fieldClick("Label7"); }, {}, 4, 0},
+        {"74", [&] { form->ToolButtonRightClick(74, {false, false}); }, {}, 0, 9},
+        {"75", [&] { form->ToolButtonRightClick(75, {false, false}); }, {}, 4, 9},
+        {"drawing", ctrlRightOnDrawing, {}, 4, 0},
+        {"Label4 (no hook)", [&] { fieldClick("Label4"); }, {15}, 0, 0},
+    };
+    auto run = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Image().SetInteger(CurrentProperties::kFirst, 0);
+            Image().SetInteger(CurrentProperties::kFirst + 1, 0);
+            std::vector<std::string> seen, expected;
+            for (int caption : c.lists) {
+                expected.emplace_back(form->Texts().Message(caption));
+                WhileOpen([&] { seen.push_back(picker->Caption()); });
+            }
+            c.open();
+            EXPECT_EQ(seen, expected);
+            EXPECT_EQ(h.answersQueued(), 0u);
+            EXPECT_EQ(Image().Integer(CurrentProperties::kFirst), c.layer);
+            EXPECT_EQ(Image().Integer(CurrentProperties::kFirst + 1), c.colour);
+        }
+    };
+    run(withoutHooks);
+    WriteFile("TOPLAYER.LKP", "sv 702 4\r\nstop\r\n");
+    WriteFile("TOPCOLOR.LKP", "sv 703 9\r\nstop\r\n");
+    run(withHooks);
 }
 
 // What the form asks of the drawing side around a pick list: the view recomputed after each

@@ -604,6 +604,23 @@ TEST_F(PickerTest, TheDrawingIsDrawnAgainOnlyWhenTheListChangedIt) {
 }
 
 // The list's top-right corner goes to the cursor, kept on the screen; the cursor moves along.
+// A hook script that stands in for a list changes the current properties as the list would, so
+// the top panel is refreshed after it, once.
+TEST_F(PickerTest, TheTopPanelIsRefreshedAfterAHookScriptStoodInForAList) {
+    CountingDrafting drafting;
+    CopyKit();
+    Start(&drafting);
+    WriteFile("TOPWIDTH.LKP", "sv 704 3\r\nstop\r\n");
+    const RECT r = ScreenRect(*dynamic_cast<winforms::Control*>(form->FindComponent("Label4")));
+    h.advance(1000);
+    h.pump();
+    const int before = drafting.panelRefreshes;
+    h.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    h.pump();
+    EXPECT_EQ(Image().Integer(CurrentItemVariable(pick::kWidths)), 3);
+    EXPECT_EQ(drafting.panelRefreshes, before + 1);
+}
+
 TEST(PickListPlaceTest, KeptOnTheScreenWithTheCursorAlong) {
     struct Case {
         POINT cursor;

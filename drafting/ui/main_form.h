@@ -153,6 +153,9 @@ public:
     // message table (main_form_pick_lists.cpp); the kind's current item afterwards (kind 6: the
     // width chosen, -1 none). The TIMER hook and the wheel zoom wait meanwhile.
     int ShowPickList(int kind, int rangeLow = 0, int rangeHigh = 0);
+    // A pick list the user opens with the mouse: the list's hook script (TOPLAYER, TOPCOLOR, ...)
+    // when the program folder has one, else the list itself.
+    void OpenPickList(int kind);
     PickerForm* Picker() { return picker_; }
     // The popup item chosen last (1..32), read by scripts.
     int PopupAnswer() const { return popupAnswer_; }
@@ -215,6 +218,7 @@ private:
     // (main_form_selection_buttons.cpp); false for other buttons.
     bool SelectionButtonClick(int n);
     bool SelectionButtonRightClick(int n, ToolModifiers held);
+    bool FilterPickLists(int filter);
     // Selection-step key 1..14: keys 1..5 act as buttons 66..70, 6..11 as the filter buttons (with
     // Ctrl the filter flips), 12..14 as 77..79.
     void SelectionKeyPressed(int key, bool ctrl);
@@ -260,7 +264,6 @@ private:
     void PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftState shift, int x, int y);
     void PaintBox1MouseUp();
     void WheelZoom(int delta, bool ctrl);
-    bool RunPickListHook(const char* hook);
 
     // ScriptHost.
     void ShowError(std::string_view text) override;

@@ -6,6 +6,7 @@
 #include "ui/form_command_line.h"
 #include "ui/key_hooks.h"
 #include "ui/main_form.h"
+#include "ui/picker_rules.h"
 #include "ui/view_stepping.h"
 
 namespace linework {
@@ -224,9 +225,9 @@ void MainForm::PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftS
         if (shiftHeld && swap) {
             drafting_->StartRealTimePan();
         } else if (alt) {
-            RunPickListHook("TOPCOLOR");
+            OpenPickList(pick::kColours);
         } else if (ctrl) {
-            RunPickListHook("TOPLAYER");
+            OpenPickList(pick::kLayers);
         }
     }
     if (button == MouseButton::Middle && !middleCentres) drafting_->StartRealTimePan();
@@ -253,8 +254,5 @@ void MainForm::WheelZoom(int delta, bool ctrl) {
     drafting_->ZoomByFactor(factor);
     fineZoom_ = false;
 }
-
-// The pick lists themselves come with the picker form; their hooks already run.
-bool MainForm::RunPickListHook(const char* hook) { return RunScriptFile(hook); }
 
 }  // namespace linework

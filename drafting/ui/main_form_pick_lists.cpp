@@ -1,9 +1,12 @@
 // The main form's pick lists on the picker form: what they read, how they open, and the tool
 // buttons that open one (54, the view rotation) or act on the current properties with them (31..40,
-// the property presets A..J).
+// the property presets A..J). A list the user opens with the mouse is replaced by its hook script
+// (TOPLAYER, TOPCOLOR, TOPWIDTH, TOPSLINE, TOPTLINE) when the program folder has one, so that a
+// kit can bring lists of its own.
 #include <array>
 
 #include "drawing/drawing_statistics.h"
+#include "drawing/file_names.h"
 #include "drawing/layer_table.h"
 #include "drawing/view_transform.h"
 #include "ui/main_form.h"
@@ -26,6 +29,9 @@ struct PickListTexts {
     int hint;
 };
 constexpr std::array<PickListTexts, 7> kPickListTexts{{{9, 10}, {31, 32}, {12, 13}, {15, 16}, {18, 19}, {21, 22}, {15, 16}}};
+
+// The hook scripts of kinds 1..5.
+constexpr std::array<const char*, 5> kPickListHooks{{"TOPLAYER", "TOPCOLOR", "TOPWIDTH", "TOPSLINE", "TOPTLINE"}};
 
 std::array<int32_t, kLayerCount> LayerWords(const SystemVariableImage& image) {
     std::array<int32_t, kLayerCount> words{};
@@ -70,7 +76,7 @@ void MainForm::ConnectTopPanelPickLists() {
                                                   {"Image3", pick::kLineTypes}}};
     for (const Field& field : kFields) {
         if (auto* control = dynamic_cast<winforms::Control*>(FindComponent(field.name)))
-            control->OnClick = [this, kind = field.kind](winforms::Component&) { ShowPickList(kind); };
+            control->OnClick = [this, kind = field.kind](winforms::Component&) { OpenPickList(kind); };
     }
     if (auto* scale = dynamic_cast<winforms::Control*>(FindComponent("Label2")))
         scale->OnClick = [this](winforms::Component&) { RunScriptFile("SCALE"); };
@@ -86,7 +92,7 @@ void MainForm::ConnectTopPanelPickLists() {
 // the layer holds entities, unless Shift is held); without either the layer list opens.
 void MainForm::LayerFieldClick(bool alt, bool ctrl, bool shift) {
     if (!alt && !ctrl) {
-        ShowPickList(pick::kLayers);
+        OpenPickList(pick::kLayers);
         return;
     }
     LayerTable layers(engine_->image);
@@ -99,6 +105,18 @@ void MainForm::LayerFieldClick(bool alt, bool ctrl, bool shift) {
         if (counts[current] != 0 && !shift) drafting_->RegenerateDrawing();
     }
     drafting_->RefreshPanels();
+}
+
+void MainForm::OpenPickList(int kind) {
+    if (kind >= pick::kLayers && kind <= pick::kLineTypes) {
+        const std::string hook = kPickListHooks[static_cast<size_t>(kind - pick::kLayers)];
+        const std::string path = CompleteFileName("", hook + ".LKP", programFolder_);
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            if (RunScriptFile(hook)) drafting_->RefreshPanels();
+            return;
+        }
+    }
+    ShowPickList(kind);
 }
 
 int MainForm::ShowPickList(int kind, int rangeLow, int rangeHigh) {

@@ -5,7 +5,8 @@
 //   67, 69, 70 the window, crossing-window and fence methods: a selection step with that method
 //   68 the single pick (with the single-pick step waiting in single-pick mode, it ends the step)
 //   71..76 filter 0..5 off: selects by it once (the level range, the kind, the current layer,
-//          colour, both, the previous selection); with Ctrl and the right button the filter flips
+//          colour, both, the previous selection); with Ctrl and the right button the filter flips;
+//          the right button alone opens on 73 the layer list, on 74 the colour list, on 75 both in turn
 //   77 the last entity; 78, 79 selecting adds / removes
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "drawing/layer_table.h"
 #include "drawing/number_input.h"
 #include "ui/main_form.h"
+#include "ui/picker_rules.h"
 #include "ui/simple_drafting.h"
 #include "ui/step_kinds.h"
 #include "ui/system_dialog.h"
@@ -196,6 +198,15 @@ void MainForm::AskLineSegments() {
     settings.vertexLimit = static_cast<int>(asked->first);
 }
 
+// The filters by layer, by colour and by both are set from the current layer and colour, so their
+// buttons' right button picks those: true when the filter has lists.
+bool MainForm::FilterPickLists(int filter) {
+    constexpr int kLayerFilter = 2, kColourFilter = 3, kBothFilter = 4;
+    if (filter == kLayerFilter || filter == kBothFilter) OpenPickList(pick::kLayers);
+    if (filter == kColourFilter || filter == kBothFilter) OpenPickList(pick::kColours);
+    return filter >= kLayerFilter && filter <= kBothFilter;
+}
+
 void MainForm::SelectionKeyPressed(int key, bool ctrl) {
     constexpr int kFirstFilterKey = 6, kLastFilterKey = 11;
     if (key >= kFirstFilterKey && key <= kLastFilterKey && ctrl) {
@@ -209,6 +220,7 @@ void MainForm::SelectionKeyPressed(int key, bool ctrl) {
 bool MainForm::SelectionButtonRightClick(int n, ToolModifiers held) {
     const bool filter = n >= kFirstFilterButton && n <= kLastFilterButton;
     if (!filter && n != 29 && n != 56) return false;
+    if (filter && !held.ctrl && FilterPickLists(n - kFirstFilterButton)) return true;
     if (!simpleDrafting_) return true;
     if (n == 29) {
         AskOrthoAngle();

@@ -12,6 +12,17 @@
 //     bmp redraw X Y              the bitmap on the drawing's screen, its top left at (X, Y)
 //     bmp redraw zall             ... stretched over the whole drawing
 //
+//
+// "gmenu": a menu of pictures. The picture is divided into a grid of cells and the user clicks one.
+//
+//     gmenu COLUMNS ROWS COLOUR A bmp        the script bitmap
+//     gmenu COLUMNS ROWS COLOUR A "file"...  a picture file
+//
+// COLUMNS and ROWS 1..256; the grid lines are drawn in XOR with colour table entry COLOUR (0..255)
+// so that they show on any picture. A is both ways: its value on entry preselects a cell (the
+// mouse is put on it), and it receives the cell clicked. Cells are numbered by rows from 1 at the
+// top left: (row - 1) x COLUMNS + column. Esc gives -1. The status word becomes 0.
+//
 // A file name without a folder is the program folder's; without an extension it is a ".BMP".
 // What "redraw" paints stays until the drawing is next drawn again.
 #include <memory>
@@ -19,9 +30,11 @@
 #include "drawing/file_names.h"
 #include "drawing/geometry.h"
 #include "files/drawing_file_writer.h"
+#include "script/system_variables.h"
 #include "ui/form_commands.h"
 #include "ui/form_command_words.h"
 #include "ui/main_form.h"
+#include "ui/picker_form.h"
 
 namespace linework {
 namespace {
@@ -30,6 +43,8 @@ using Result = ScriptEngine::CommandResult;
 
 constexpr int kLargestSide = 8192;
 constexpr int kWordsForIntermediateCopy = 10;
+constexpr int kMostGridCells = 256;  // columns, and rows, of a picture menu
+constexpr int kColourEntries = 256;
 
 struct ScriptBitmap {
     std::unique_ptr<winforms::Bitmap> picture;
@@ -136,6 +151,51 @@ Result Bmp(MainForm& form, FormWords& w, ScriptBitmap& bitmap) {
     return w.Stop("bmp: load, save, create, size, copy or redraw expected");
 }
 
+// --- gmenu
+
+bool InRange(const std::optional<double>& value, int low, int high) {
+    return value && *value >= low && *value <= high;
+}
+
+// The preselected cell for a value that numbers one; none otherwise.
+std::optional<POINT> CellOfNumber(const std::optional<double>& value, int columns, int rows) {
+    if (!InRange(value, 1, columns * rows)) return std::nullopt;
+    const int number = static_cast<int>(*value) - 1;
+    return POINT{number % columns + 1, number / columns + 1};
+}
+
+Result PictureMenu(MainForm& form, FormWords& w, const ScriptBitmap& bitmap) {
+    const auto columns = w.Value(1);
+    const auto rows = w.Value(2);
+    const auto colour = w.Value(3);
+    if (!InRange(columns, 1, kMostGridCells) || !InRange(rows, 1, kMostGridCells))
+        return w.Stop("gmenu: 1..256 columns and 1..256 rows expected");
+    if (!InRange(colour, 0, kColourEntries - 1)) return w.Stop("gmenu: a colour entry 0..255 expected");
+    if (!w.Has(5)) return w.Stop("gmenu: bmp or a picture file expected after the target");
+    PickerForm* picker = form.Picker();
+    if (!picker) return w.Stop("gmenu: the picker form is not made");
+    const ScriptWord& source = w.Engine().Words()[5];
+    winforms::Bitmap loaded;
+    const winforms::Bitmap* picture = &loaded;
+    if (source.text == "bmp" && !source.quoted && w.Last() == 5) {
+        if (!bitmap.picture) return w.Stop("gmenu: there is no script bitmap");
+        picture = bitmap.picture.get();
+    } else {
+        const std::string name = w.Text(5);
+        if (w.Engine().Failed()) return Result::StopRun;
+        if (name.empty() || !loaded.LoadFromFile(BitmapPath(form, name)))
+            return w.Stop("gmenu: the picture " + name + " does not load");
+    }
+    const int c = static_cast<int>(*columns);
+    const int r = static_cast<int>(*rows);
+    const COLORREF grid =
+        static_cast<COLORREF>(form.Engine().image.Integer(sysvar::kBackground + static_cast<int>(*colour))) & 0xFFFFFF;
+    const std::optional<POINT> cell = picker->ShowBitmapPicker(*picture, c, r, grid, CellOfNumber(w.Value(4), c, r));
+    const double answer = cell ? (cell->y - 1) * c + cell->x : -1;
+    w.StoreNumbers(4, {answer});
+    return w.Done();
+}
+
 }  // namespace
 
 void AddScriptBitmapCommands(MainForm& form) {
@@ -143,6 +203,10 @@ void AddScriptBitmapCommands(MainForm& form) {
     form.Engine().AddCommand("bmp", [&form, bitmap](ScriptEngine& engine) {
         FormWords words(engine);
         return Bmp(form, words, *bitmap);
+    });
+    form.Engine().AddCommand("gmenu", [&form, bitmap](ScriptEngine& engine) {
+        FormWords words(engine);
+        return PictureMenu(form, words, *bitmap);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "display/coordinate_readout.h"
+#include "script/system_variables.h"
 #include "ui/form_commands.h"
 #include "ui/main_form_fixture.h"
 #include "ui/simple_drafting.h"
@@ -334,6 +335,104 @@ TEST_F(FormCommandsTest, ScriptBitmapCopiesAndRedrawsTheScreen) {
         "bmp redraw 200 50");
     EXPECT_EQ(Error(), "");
     h.expectImage(winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1())), "script_bitmap_copies");
+}
+
+// The picture menu's numbers are bounded on both sides; a refused line opens nothing and leaves
+// its target; a missing picture says which.
+TEST_F(FormCommandsTest, PictureMenuRangesAndAMissingPicture) {
+    Start();
+    AnswerBox(1);
+    Run("A = 9\r\ngmenu 2 2 0 A bmp");
+    EXPECT_NE(Error().find("no script bitmap"), std::string::npos) << Error();
+    EXPECT_EQ(Letter('A'), 9);
+    AnswerBox(1);
+    Run("A = 9\r\ngmenu 2 2 0 A \"CHYBI\"");
+    EXPECT_NE(Error().find("CHYBI"), std::string::npos) << Error();
+    EXPECT_EQ(Letter('A'), 9);
+
+    Run("bmp create 40 20");
+    for (auto [words, refused] : std::initializer_list<std::pair<const char*, bool>>{
+             {"0 2 0", true},   {"1 2 0", false},   {"256 2 0", false}, {"257 2 0", true},  {"2 0 0", true},
+             {"2 1 0", false},  {"2 256 0", false}, {"2 257 0", true},  {"2 2 -1", true},   {"2 2 0", false},
+             {"2 2 255", false}, {"2 2 256", true}, {"nic 2 0", true},  {"2 nic 0", true},  {"2 2 nic", true}}) {
+        const std::string line = std::string("A = 9\r\ngmenu ") + words + " A bmp";
+        if (refused) {
+            AnswerBox(1);
+        } else {
+            h.answer(ModalKind::Form, "Form2", [this](const ModalLoop&) -> std::optional<INT_PTR> {
+                h.key(VK_ESCAPE);
+                return std::nullopt;
+            });
+        }
+        Run(line);
+        EXPECT_EQ(!Error().empty(), refused) << words << ": " << Error();
+        EXPECT_EQ(Letter('A'), refused ? 9 : -1) << words << " (Esc gives -1)";
+    }
+    ExpectRefused("gmenu 2 2 0 A", true);
+    EXPECT_EQ(h.answersQueued(), 0u);
+}
+
+// The target's value puts the mouse on its cell (when it numbers one) and receives the cell
+// clicked, counted by rows from the top left.
+TEST_F(FormCommandsTest, PictureMenuPreselectsAndAnswersTheCellByRows) {
+    Start();
+    Run("bmp create 120 60");  // 4 columns of 30 pixels, 3 rows of 20
+    struct Case {
+        int preset;
+        std::optional<POINT> cursor;  // in the picture; none: the mouse stays where it was
+        POINT click;
+        int answer;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, {0, 0}, 1},     {1, POINT{15, 10}, {119, 59}, 12}, {7, POINT{75, 30}, {30, 0}, 2},
+        {12, POINT{105, 50}, {29, 20}, 5}, {13, std::nullopt, {60, 19}, 3},  {-1, std::nullopt, {90, 40}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        const POINT away{3, 4};
+        winforms::Mouse::SetCursorPos(away);
+        POINT cursor{};
+        h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
+            cursor = winforms::Mouse::CursorPos();
+            const POINT at = picker->ClientToScreen(c.click);
+            h.click(at.x, at.y);
+            return std::nullopt;
+        });
+        Run("A = " + std::to_string(c.preset) + "\r\ngmenu 4 3 0 A bmp");
+        EXPECT_EQ(Error(), "");
+        EXPECT_EQ(Letter('A'), c.answer);
+        const POINT expected = c.cursor ? picker->ClientToScreen(*c.cursor) : away;
+        EXPECT_EQ(cursor.x, expected.x);
+        EXPECT_EQ(cursor.y, expected.y);
+    }
+}
+
+// A file is shown in place of the script bitmap, its grid in XOR with the colour table's entry.
+TEST_F(FormCommandsTest, PictureMenuShowsAFileWithItsGridInTheColourEntry) {
+    Start();
+    Run("bmp create 50 30\r\nbmp save \"NABIDKA\"\r\nbmp create 10 10");
+    form->Engine().image.SetInteger(sysvar::kBackground + 7, RGB(0, 255, 0));
+    Run("20$ = \"NABIDKA\"");
+    for (const char* name : {"\"NABIDKA\"", "\"NABIDKA.BMP\"", "20$", "\"NAB\" \"IDKA\""}) {
+        SCOPED_TRACE(name);
+        int width = 0, height = 0;
+        uint32_t line = 0, inside = 0;
+        h.answer(ModalKind::Form, "Form2", [&](const ModalLoop&) -> std::optional<INT_PTR> {
+            width = picker->ClientWidth();
+            height = picker->ClientHeight();
+            const winplat::test::Image image = h.windowImage(picker->Handle(), true);
+            line = image.at(10, 5);    // the line between columns 1 and 2
+            inside = image.at(5, 5);
+            h.key(VK_ESCAPE);
+            return std::nullopt;
+        });
+        Run(std::string("gmenu 5 3 7 A ") + name);
+        EXPECT_EQ(Error(), "");
+        EXPECT_EQ(width, 50);
+        EXPECT_EQ(height, 30);
+        EXPECT_EQ(line, 0xFF00FFu) << "white XOR green";
+        EXPECT_EQ(inside, 0xFFFFFFu);
+    }
 }
 
 TEST_F(FormCommandsTest, FormGivesBackItsPlaceAndState) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "drawing/angles.h"
 #include "drawing/layer_table.h"
@@ -480,6 +481,68 @@ TEST_F(PickerTest, TheTopPanelFieldsOpenTheirLists) {
     EXPECT_EQ(h.answersQueued(), 0u);
 }
 
+// A list opened with the mouse (top panel fields, the filter buttons' right button, Ctrl with the
+// right button on the drawing) is its hook script's when the program folder has that script; a
+// list without one opens itself.
+TEST_F(PickerTest, AHookScriptStandsInForTheListTheMouseOpens) {
+    CopyKit();
+    Start();
+    auto fieldClick = [&](const char* name) {
+        const RECT r = ScreenRect(*dynamic_cast<winforms::Control*>(form->FindComponent(name)));
+        h.advance(1000);  // not a double click
+        h.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        h.pump();
+    };
+    auto ctrlRightOnDrawing = [&] {
+        const RECT r = ScreenRect(form->PaintBox1());
+        winplat::testing::keyDown(VK_CONTROL);
+        h.advance(1000);
+        h.rightClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        winplat::testing::keyUp(VK_CONTROL);
+        h.pump();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::vector<int> lists;  // captions of the lists that open
+        int layer, colour;       // current afterwards
+    };
+    const std::vector<Case> withoutHooks = {
+        {"Label3", [&] { fieldClick("Label3"); }, {12}, 0, 0},
+        {"73", [&] { form->ToolButtonRightClick(73, {false, false}); }, {31}, 0, 0},
+        {"drawing", ctrlRightOnDrawing, {31}, 0, 0},
+    };
+    const std::vector<Case> withHooks = {
+        {"Label3", [&] { fieldClick("Label3"); }, {}, 0, 9},
+        {"Label7", [&] { fieldClick("Label7"); }, {}, 4, 0},
+        {"74", [&] { form->ToolButtonRightClick(74, {false, false}); }, {}, 0, 9},
+        {"75", [&] { form->ToolButtonRightClick(75, {false, false}); }, {}, 4, 9},
+        {"drawing", ctrlRightOnDrawing, {}, 4, 0},
+        {"Label4 (no hook)", [&] { fieldClick("Label4"); }, {15}, 0, 0},
+    };
+    auto run = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Image().SetInteger(CurrentProperties::kFirst, 0);
+            Image().SetInteger(CurrentProperties::kFirst + 1, 0);
+            std::vector<std::string> seen, expected;
+            for (int caption : c.lists) {
+                expected.emplace_back(form->Texts().Message(caption));
+                WhileOpen([&] { seen.push_back(picker->Caption()); });
+            }
+            c.open();
+            EXPECT_EQ(seen, expected);
+            EXPECT_EQ(h.answersQueued(), 0u);
+            EXPECT_EQ(Image().Integer(CurrentProperties::kFirst), c.layer);
+            EXPECT_EQ(Image().Integer(CurrentProperties::kFirst + 1), c.colour);
+        }
+    };
+    run(withoutHooks);
+    WriteFile("TOPLAYER.LKP", "sv 702 4\r\nstop\r\n");
+    WriteFile("TOPCOLOR.LKP", "sv 703 9\r\nstop\r\n");
+    run(withHooks);
+}
+
 // What the form asks of the drawing side around a pick list: the view recomputed after each
 // rotation click, the drawing drawn again only when the view or the layers changed, the panels
 // refreshed after the property lists.
@@ -540,6 +603,23 @@ TEST_F(PickerTest, TheDrawingIsDrawnAgainOnlyWhenTheListChangedIt) {
 }
 
 // The list's top-right corner goes to the cursor, kept on the screen; the cursor moves along.
+// A hook script that stands in for a list changes the current properties as the list would, so
+// the top panel is refreshed after it, once.
+TEST_F(PickerTest, TheTopPanelIsRefreshedAfterAHookScriptStoodInForAList) {
+    CountingDrafting drafting;
+    CopyKit();
+    Start(&drafting);
+    WriteFile("TOPWIDTH.LKP", "sv 704 3\r\nstop\r\n");
+    const RECT r = ScreenRect(*dynamic_cast<winforms::Control*>(form->FindComponent("Label4")));
+    h.advance(1000);
+    h.pump();
+    const int before = drafting.panelRefreshes;
+    h.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    h.pump();
+    EXPECT_EQ(Image().Integer(CurrentItemVariable(pick::kWidths)), 3);
+    EXPECT_EQ(drafting.panelRefreshes, before + 1);
+}
+
 TEST(PickListPlaceTest, KeptOnTheScreenWithTheCursorAlong) {
     struct Case {
         POINT cursor;

@@ -93,6 +93,61 @@ TEST_F(SelectionButtonsTest, LastRemoveModeAndTheFilterSelections) {
     EXPECT_FALSE(Core().state.filters[select_filter::kSameColour]) << "Ctrl and the right button flip it back";
 }
 
+// The right button alone on the layer, colour and both filters picks what they select by: the
+// layer list, the colour list, or the layer list and then the colour list; the filters stay as
+// they were. With Ctrl it flips the filter and opens nothing; the other filter buttons open no list.
+TEST_F(SelectionButtonsTest, TheRightButtonOnTheLayerAndColourFiltersOpensTheirLists) {
+    CopyKit();
+    Start();
+    SystemVariableImage& image = form->Engine().image;
+    std::vector<std::string> captions;
+    // Answers the next list: item 'item' clicked twice (made current, then closing the list).
+    auto pick = [&](int item) {
+        h.answer(winplat::host::ModalKind::Form, "Form2", [&, item](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> {
+            captions.emplace_back(picker->Caption());
+            const RECT r = picker->Grid().CellRect(item);
+            const POINT at = picker->ClientToScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            h.click(at.x, at.y);
+            h.advance(1000);  // not a double click
+            h.click(at.x, at.y);
+            return std::nullopt;
+        });
+    };
+    const std::string layers(form->Texts().Message(31)), colours(form->Texts().Message(12));
+    struct Case {
+        int button;
+        std::vector<std::string> lists;
+        int layer, colour;  // current afterwards
+    };
+    const Case cases[] = {{73, {layers}, 5, 0}, {74, {colours}, 5, 7}, {75, {layers, colours}, 9, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        captions.clear();
+        if (c.button == 75) {
+            pick(9);
+            pick(11);
+        } else {
+            pick(c.button == 73 ? 5 : 7);
+        }
+        form->ToolButtonRightClick(c.button, {false, false});
+        EXPECT_EQ(captions, c.lists);
+        EXPECT_EQ(h.answersQueued(), 0u);
+        EXPECT_EQ(image.Integer(CurrentProperties::kFirst), c.layer);
+        EXPECT_EQ(image.Integer(CurrentProperties::kFirst + 1), c.colour);
+        for (int filter = 0; filter < 6; ++filter) EXPECT_FALSE(Core().state.filters[static_cast<size_t>(filter)]);
+    }
+    // With Ctrl the filter flips and no list opens (an unexpected picker fails the test).
+    for (int button : {73, 74, 75, 76}) {
+        form->ToolButtonRightClick(button, {false, true});
+        EXPECT_TRUE(Core().state.filters[static_cast<size_t>(button - 71)]) << button;
+        form->ToolButtonRightClick(button, {false, true});
+        EXPECT_FALSE(Core().state.filters[static_cast<size_t>(button - 71)]) << button;
+    }
+    captions.clear();
+    form->ToolButtonRightClick(76, {false, false});  // no list of its own
+    EXPECT_TRUE(captions.empty());
+}
+
 TEST_F(SelectionButtonsTest, WindowMethodsStartASelectionStepWithTheirButtonAndPrompt) {
     CopyKit();
     Start();

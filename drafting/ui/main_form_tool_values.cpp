@@ -31,21 +31,8 @@ std::string NumberText(double value) {
 // a value does not parse.
 std::optional<std::pair<double, double>> MainForm::AskNumbers(int caption, int label1, int label2, double value1,
                                                              double value2) {
-    if (!systemDialog_) return std::nullopt;
-    AskedValues asked{std::string(texts_.Message(caption)), std::string(texts_.Message(label1)),
-                      label2 ? std::string(texts_.Message(label2)) : std::string(), NumberText(value1),
-                      label2 ? NumberText(value2) : std::string()};
-    const bool timerSwitch = std::exchange(timerHookSwitch_, false);
-    const std::optional<AskedValues> answered = systemDialog_->AskValues(asked);
-    timerHookSwitch_ = timerSwitch;
-    if (!answered) return std::nullopt;
-    const NumberGrammar& grammar = engine_->numberInput.grammar;
-    const std::optional<double> first = EvaluateNumberInput(answered->value1, grammar);
-    if (!first) return std::nullopt;
-    if (!label2) return std::pair{*first, value2};
-    const std::optional<double> second = EvaluateNumberInput(answered->value2, grammar);
-    if (!second) return std::nullopt;
-    return std::pair{*first, *second};
+    return AskTexts(std::string(texts_.Message(caption)), std::string(texts_.Message(label1)),
+                    label2 ? std::string(texts_.Message(label2)) : std::string(), value1, value2);
 }
 
 // A size that is not positive, or the one there is, changes nothing; a waiting centre command

@@ -264,6 +264,12 @@ TEST_F(ChromeWindowTest, APaintNotReadyLeavesTheScreenAsItWasAndItsAreaValidated
     EXPECT_EQ(held.at(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(held.at(199, 99) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_FALSE(GetUpdateRect(window_, nullptr, FALSE)) << "no paint is asked for again";
+    // Told to paint outside the update machinery, which would validate after it: the window
+    // validates by itself.
+    InvalidateRect(window_, nullptr, FALSE);
+    SendMessageA(window_, WM_PAINT, 0, 0);
+    EXPECT_TRUE(Hooks().paintedClients.empty());
+    EXPECT_FALSE(GetUpdateRect(window_, nullptr, FALSE)) << "validated by the window itself";
     Hooks().readyToPaint = true;
     const winplat::test::Image painted = whiteThenPaint();
     EXPECT_EQ(Hooks().readyCalls, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "shell/draw_routines.h"
 #include "shell/navigation_window.h"
@@ -64,18 +65,18 @@ TreeWindow::TreeWindow(ContentsTree& tree, TreeAppearance& appearance) : tree_(t
 TreeWindow::~TreeWindow() {
     tree_.SetFlagWatcher({});
     DestroyTip();
-    if (window_) winplat::user::detachWindowState<TreeWindow>(window_);
+    if (window) winplat::user::detachWindowState<TreeWindow>(window);
 }
 
-void TreeWindow::AttachWindow(HWND window, HWND scrollOwner) {
-    if (window_) winplat::user::detachWindowState<TreeWindow>(window_);
-    window_ = window;
-    scrollOwner_ = scrollOwner ? scrollOwner : window;
-    if (!window) return;
-    if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(*this)))
+void TreeWindow::AttachWindow(HWND to, HWND scrollOwner) {
+    if (window) winplat::user::detachWindowState<TreeWindow>(window);
+    Rebind(to);
+    scrollOwner_ = scrollOwner ? scrollOwner : to;
+    if (!to) return;
+    if (!winplat::user::attachWindowState(to, winplat::user::borrowedState(*this)))
         refuse.log("the tree cannot be attached to its window");
     RECT client{};
-    GetClientRect(window, &client);
+    GetClientRect(to, &client);
     clientWidth_ = client.right;
     clientHeight_ = client.bottom;
     measured_ = false;
@@ -96,7 +97,7 @@ void TreeWindow::measure() {
     rows_.clear();
     rows_.reserve(visible.size());
     widths_.resize(tree_.GetCount(), 0);
-    HDC dc = window_ ? GetDC(window_) : nullptr;
+    HDC dc = window ? GetDC(window) : nullptr;
     HGDIOBJ oldFont = nullptr;
     int fontLevel = -1;
     int y = kMargin;
@@ -135,7 +136,7 @@ void TreeWindow::measure() {
     });
     if (dc) {
         if (oldFont) SelectObject(dc, oldFont);
-        ReleaseDC(window_, dc);
+        ReleaseDC(window, dc);
     }
     contentHeight_ = rows_.empty() ? 0 : y + kMargin;
     contentWidth_ = rows_.empty() ? 0 : right + kMargin;
@@ -174,13 +175,13 @@ int TreeWindow::scrollUnit() const {
 // The bars show only while the content does not fit; positions past the scroll-bar limit are
 // given in units of several pixels, which the owner's word 4 records for the thumb messages.
 void TreeWindow::updateScrollBars() {
-    if (!window_) return;
+    if (!window) return;
     const int unit = contentHeight_ > kScrollLimit ? (contentHeight_ + kScrollLimit - 1) / kScrollLimit : 1;
     if (scrollOwner_) SetWindowWord(scrollOwner_, kScrollUnitWord, static_cast<WORD>(unit == 1 ? 0 : unit));
     const bool vertical = contentHeight_ > clientHeight_;
     const bool horizontal = contentWidth_ > clientWidth_;
-    ShowScrollBar(window_, SB_VERT, vertical);
-    ShowScrollBar(window_, SB_HORZ, horizontal);
+    ShowScrollBar(window, SB_VERT, vertical);
+    ShowScrollBar(window, SB_HORZ, horizontal);
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -188,13 +189,13 @@ void TreeWindow::updateScrollBars() {
         info.nMax = contentHeight_ / unit;
         info.nPage = static_cast<UINT>(clientHeight_ / unit);
         info.nPos = scrollY_ / unit;
-        SetScrollInfo(window_, SB_VERT, &info, TRUE);
+        SetScrollInfo(window, SB_VERT, &info, TRUE);
     }
     if (horizontal) {
         info.nMax = contentWidth_;
         info.nPage = static_cast<UINT>(clientWidth_);
         info.nPos = scrollX_;
-        SetScrollInfo(window_, SB_HORZ, &info, TRUE);
+        SetScrollInfo(window, SB_HORZ, &info, TRUE);
     }
 }
 
@@ -207,37 +208,37 @@ void TreeWindow::scrollTo(int x, int y) {
     if (dx == 0 && dy == 0) return;
     scrollX_ = x;
     scrollY_ = y;
-    if (!window_) return;
+    if (!window) return;
     if (std::abs(dy) <= clientHeight_ / 4 && std::abs(dx) <= clientWidth_ / 4)
-        ScrollWindowEx(window_, -dx, -dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+        ScrollWindowEx(window, -dx, -dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
     else
-        InvalidateRect(window_, nullptr, TRUE);
-    UpdateWindow(window_);
+        InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
     updateScrollBars();
 }
 
 void TreeWindow::invalidateFrom(int row) {
-    if (!window_) return;
+    if (!window) return;
     RECT area{0, 0, clientWidth_, clientHeight_};
     if (row >= 0 && row < static_cast<int>(rows_.size())) area.top = std::max(rows_[static_cast<size_t>(row)].top - scrollY_, 0);
-    InvalidateRect(window_, &area, TRUE);
+    InvalidateRect(window, &area, TRUE);
 }
 
 void TreeWindow::invalidateRow(int16_t item) {
     const int row = item < 0 ? -1 : rowOfItem(item);
-    if (row < 0 || !window_) return;
+    if (row < 0 || !window) return;
     const RowBox& box = rows_[static_cast<size_t>(row)];
     RECT area{0, box.top - scrollY_, clientWidth_, box.top - scrollY_ + box.height};
-    InvalidateRect(window_, &area, TRUE);
+    InvalidateRect(window, &area, TRUE);
 }
 
 // The tree's flags changed from outside the window (the page shown selected its item, opening its
 // ancestors): the layout follows, the new selection is brought into view.
 void TreeWindow::watch(int16_t item, uint8_t flag) {
-    if (inWatch_ || !window_) return;
+    if (inWatch_ || !window) return;
     if (flag == TreeItemHead::kExpanded) {
         measured_ = false;
-        InvalidateRect(window_, nullptr, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
         return;
     }
     inWatch_ = true;
@@ -249,7 +250,7 @@ void TreeWindow::watch(int16_t item, uint8_t flag) {
     inWatch_ = false;
 }
 
-void TreeWindow::onSize(int width, int height) {
+void TreeWindow::OnRelayout(int width, int height) {
     if (width == 0 || height == 0) return;
     clientWidth_ = width;
     clientHeight_ = height;
@@ -260,7 +261,7 @@ void TreeWindow::onSize(int width, int height) {
     scrollX_ = x;
     scrollY_ = y;
     updateScrollBars();
-    if (moved && !printing()) InvalidateRect(window_, nullptr, TRUE);
+    if (moved && !printing()) InvalidateRect(window, nullptr, TRUE);
 }
 
 void TreeWindow::ResetView() {
@@ -270,7 +271,7 @@ void TreeWindow::ResetView() {
     DestroyTip();
     Rows();
     updateScrollBars();
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    if (window) InvalidateRect(window, nullptr, TRUE);
 }
 
 void TreeWindow::InvalidateLayout() {
@@ -279,7 +280,7 @@ void TreeWindow::InvalidateLayout() {
     measured_ = false;
     Rows();
     updateScrollBars();
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    if (window) InvalidateRect(window, nullptr, TRUE);
 }
 
 void TreeWindow::CollapseAll() {
@@ -290,7 +291,7 @@ void TreeWindow::CollapseAll() {
     Rows();
     scrollTo(scrollX_, std::min(scrollY_, maxScrollY()));
     updateScrollBars();
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    if (window) InvalidateRect(window, nullptr, TRUE);
 }
 
 SIZE TreeWindow::GetContentSize() {
@@ -461,7 +462,7 @@ void TreeWindow::onClick(POINT point, bool doubleClick) {
 
 void TreeWindow::onKey(UINT key) {
     if (empty()) return;
-    if (window_) SetFocus(window_);
+    if (window) SetFocus(window);
     const std::vector<RowBox>& rows = Rows();
     const int16_t selected = tree_.GetSelected();
     const int index = selected < 0 ? -1 : rowOfItem(selected);
@@ -593,9 +594,9 @@ void TreeWindow::onHScroll(int code, int position) {
 // Hover tips and pane tracking
 
 void TreeWindow::onMouseMove(POINT point) {
-    if (printing() || !window_) return;
+    if (printing() || !window) return;
     if (!hoverTimer_) {
-        SetTimer(window_, kHoverTimer, kHoverMs, nullptr);
+        SetTimer(window, kHoverTimer, kHoverMs, nullptr);
         hoverTimer_ = true;
         hoverItem_ = -1;
     }
@@ -608,23 +609,23 @@ void TreeWindow::onMouseMove(POINT point) {
 }
 
 void TreeWindow::HoverAtCursor() {
-    if (!window_) return;
+    if (!window) return;
     POINT point{};
     GetCursorPos(&point);
-    ScreenToClient(window_, &point);
+    ScreenToClient(window, &point);
     hoverItem_ = -2;  // no row is the row shown before: the tip is looked at afresh
     onMouseMove(point);
 }
 
 void TreeWindow::showTip(int index) {
-    if (!IsWindowVisible(window_) || (GetWindowLongA(window_, GWL_STYLE) & WS_POPUP)) return;
+    if (!IsWindowVisible(window) || (GetWindowLongA(window, GWL_STYLE) & WS_POPUP)) return;
     const RowBox& row = rows_[static_cast<size_t>(index)];
     const int textEnd = row.textLeft - scrollX_ + row.textWidth;
     if (textEnd < clientWidth_) return;
-    HWND parent = hooks_.mainWindow ? hooks_.mainWindow() : GetParent(window_);
+    HWND parent = hooks_.mainWindow ? hooks_.mainWindow() : GetParent(window);
     if (!parent) return;
     POINT corner{clientWidth_, row.top - scrollY_ - 1};
-    MapWindowPoints(window_, parent, &corner, 1);
+    MapWindowPoints(window, parent, &corner, 1);
     const int width = textEnd + 2 * kTextGap - clientWidth_ + 1;
     const int height = row.height - appearance_.RowSpacing() + 1;
     tipItem_ = row.item;
@@ -674,11 +675,11 @@ void TreeWindow::onTimer(UINT_PTR id) {
     POINT point{};
     GetCursorPos(&point);
     if (id == kHoverTimer) {
-        ScreenToClient(window_, &point);
+        ScreenToClient(window, &point);
         if (point.x >= 0 && point.y >= 0 && point.x < clientWidth_ && point.y < clientHeight_) return;
         DestroyTip();
         hoverItem_ = -1;
-        KillTimer(window_, kHoverTimer);
+        KillTimer(window, kHoverTimer);
         hoverTimer_ = false;
     } else if (id == kTrackTimer && tracking_) {
         if (!PtInRect(&trackRect_, point)) endTracking(false);
@@ -688,7 +689,7 @@ void TreeWindow::onTimer(UINT_PTR id) {
 void TreeWindow::endTracking(bool focusLost) {
     if (!tracking_) return;
     tracking_ = false;
-    if (window_) KillTimer(window_, kTrackTimer);
+    if (window) KillTimer(window, kTrackTimer);
     if (hooks_.putPaneBack) hooks_.putPaneBack();
     if (!focusLost && hooks_.mainWindow && hooks_.mainWindow()) SetFocus(hooks_.mainWindow());
 }
@@ -702,40 +703,40 @@ void TreeWindow::onWheel(int delta) {
     else if (delta < 0) lineDown();
 }
 
-void TreeWindow::onButton(POINT point, bool doubleClick) {
-    if (printing()) return;
-    if (window_) {
-        SetFocus(window_);
-        SetCapture(window_);
-    }
+// The tree holds the mouse from the press on, so that the click's own work finds it held; the
+// press stays held while the click left the capture here (a click that opened a window or moved
+// the pane out of the dock gave it up).
+bool TreeWindow::OnPress(POINT point, UINT /*keys*/, bool doubleClick) {
+    if (printing()) return false;
+    SetFocus(window);
+    SetCapture(window);
     onClick(point, doubleClick);
+    return window && GetCapture() == window;
 }
+
+void TreeWindow::OnMove(POINT point, UINT /*keys*/) { onMouseMove(point); }
+
+// A print job owns the screen's look of the reader meanwhile.
+bool TreeWindow::ReadyToPaint() { return !printing(); }
+
+void TreeWindow::OnPaint(HDC surface, const RECT& client) { paint(surface, client); }
 
 // The dock has shown the pane outside itself: the pane goes back when the pointer leaves it.
 void TreeWindow::startTracking() {
-    if (printing() || !window_) return;
-    GetWindowRect(window_, &trackRect_);
+    if (printing() || !window) return;
+    GetWindowRect(window, &trackRect_);
     tracking_ = true;
-    SetTimer(window_, kTrackTimer, kTrackMs, nullptr);
+    SetTimer(window, kTrackTimer, kTrackMs, nullptr);
 }
 
-LRESULT TreeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+// The messages of the tree's own beyond the chrome's press, move, release, paint and size.
+std::optional<LRESULT> TreeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
-        case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             focus_ = message == WM_SETFOCUS;
             invalidateRow(tree_.GetSelected());
             if (!focus_) endTracking(true);
-            return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            if (printing()) {
-                ValidateRect(window_, nullptr);
-                return 0;
-            }
-            PaintThroughSurface(window_, [this](HDC dc, const RECT& client) { paint(dc, client); });
             return 0;
         case WM_KEYDOWN: onKey(static_cast<UINT>(wParam)); return 0;
         case WM_COMMAND: return 0;
@@ -743,10 +744,6 @@ LRESULT TreeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL: onVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
         case WM_HSCROLL: onHScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
         case WM_MOUSEWHEEL: onWheel(static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_MOUSEMOVE: onMouseMove(point); return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: onButton(point, message == WM_LBUTTONDBLCLK); return 0;
-        case WM_LBUTTONUP: ReleaseCapture(); return 0;
         case WM_RBUTTONDOWN:
             if (printing()) return 0;
             SendNavigationRequest(kGoBackMessage, 0, 0);
@@ -758,7 +755,7 @@ LRESULT TreeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         onWheel(static_cast<int>(wParam));
         return 0;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return std::nullopt;
 }
 
 LRESULT CALLBACK TreeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -768,7 +765,8 @@ LRESULT CALLBACK TreeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         tree->AttachWindow(nullptr);
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    return tree->Handle(message, wParam, lParam);
+    if (const std::optional<LRESULT> answer = tree->Handle(message, wParam, lParam)) return *answer;
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TreeTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

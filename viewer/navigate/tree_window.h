@@ -19,6 +19,7 @@
 
 #include "navigate/contents_tree.h"
 #include "navigate/tree_appearance.h"
+#include "shell/chrome_window.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -32,7 +33,7 @@ inline constexpr UINT kHoverMs = 100;
 inline constexpr UINT_PTR kTrackTimer = 2;
 inline constexpr UINT kTrackMs = 55;
 
-class TreeWindow {
+class TreeWindow : public ChromeWindow {
 public:
     static constexpr int kMargin = 10;
     static constexpr int kIconColumn = 18;
@@ -63,17 +64,16 @@ public:
     };
 
     TreeWindow(ContentsTree& tree, TreeAppearance& appearance);
-    ~TreeWindow();
+    ~TreeWindow() override;
     TreeWindow(const TreeWindow&) = delete;
     TreeWindow& operator=(const TreeWindow&) = delete;
 
     Hooks& hooks() { return hooks_; }
 
-    // Takes the window (its procedure routes here) and the window whose word 4 holds the scroll
-    // unit (null: the tree window itself).
-    void AttachWindow(HWND window, HWND scrollOwner = nullptr);
-    HWND Window() const { return window_; }
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Takes the window (its procedure routes here through Handle) and the window whose word 4
+    // holds the scroll unit (null: the tree window itself).
+    void AttachWindow(HWND to, HWND scrollOwner = nullptr);
+    HWND Window() const { return window; }
 
     void ResetView();
     void InvalidateLayout();
@@ -96,6 +96,14 @@ public:
     // The tip window's painting (its procedure routes here).
     void PaintTip(HWND tip);
 
+protected:
+    void OnRelayout(int width, int height) override;
+    bool ReadyToPaint() override;
+    void OnPaint(HDC surface, const RECT& client) override;
+    bool OnPress(POINT point, UINT keys, bool doubleClick) override;
+    void OnMove(POINT point, UINT keys) override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     bool printing() const { return hooks_.printing && hooks_.printing(); }
     bool empty() const { return tree_.VisibleRows().empty(); }
@@ -109,7 +117,6 @@ private:
     void scrollTo(int x, int y);
     void invalidateRow(int16_t item);
     void invalidateFrom(int row);
-    void onSize(int width, int height);
     void paint(HDC dc, const RECT& area);
     void paintRow(HDC dc, const RowBox& row);
     void paintLines(HDC dc, const RowBox& row, int index);
@@ -127,7 +134,6 @@ private:
     void scrollIntoView(int16_t item);
     void onMouseMove(POINT point);
     void onWheel(int delta);
-    void onButton(POINT point, bool doubleClick);
     void startTracking();
     void onTimer(UINT_PTR id);
     void showTip(int row);
@@ -139,7 +145,6 @@ private:
     ContentsTree& tree_;
     TreeAppearance& appearance_;
     Hooks hooks_;
-    HWND window_ = nullptr;
     HWND scrollOwner_ = nullptr;
     int clientWidth_ = 0;
     int clientHeight_ = 0;

@@ -52,6 +52,10 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
 }
 
 void ChromeWindow::Paint() {
+    if (!ReadyToPaint()) {
+        ValidateRect(window, nullptr);
+        return;
+    }
     PaintThroughSurface(
         window, [this](HDC surface, const RECT& client) { OnPaint(surface, client); },
         [this](HDC screen) { ExcludeFromCopy(screen); });

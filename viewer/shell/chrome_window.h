@@ -1,9 +1,11 @@
-// The chrome's self-drawn windows (the bars, the dock, the splitter and those like them) answer
-// their messages through the one switch of ChromeWindow and say only what is their own in hooks,
-// each empty by default: a press, a move and a release of the left button (the point in client
-// coordinates, negative left of or above the window while the mouse is held, and the MK_ keys), a
-// paint of the whole client area onto an offscreen surface, a relayout at a new client size, the
-// cursor over the client area, and messages of their own.
+// The chrome's self-drawn windows (the bars, the dock, the splitter, the drop-downs, the contents
+// tree and those like them) answer their messages through the one switch of ChromeWindow and say
+// only what is their own in hooks, each empty by default: a press, a move and a release of the
+// left button (the point in client coordinates, negative left of or above the window while the
+// mouse is held, and the MK_ keys), a layout before the paint and a paint of the whole client area
+// onto an offscreen surface, a relayout at a new client size, the cursor over the client area, and
+// messages of their own. A window that holds the mouse without a press (a drop-down, from the
+// moment the mouse comes over an item) takes and frees it in its move hook.
 //
 // A press hook that answers true holds the press: the window captures the mouse until the
 // release, and lets it go before the release hook runs (a release that runs a command may open a
@@ -12,7 +14,8 @@
 //
 // A window's object is its state on the platform's window-state seam (ChromeWindowClass): made
 // with its window, held while a message runs, so a window destroyed inside one of its own hooks
-// keeps its object until the hook returns, and dropped at WM_NCDESTROY.
+// keeps its object until the hook returns, and dropped at WM_NCDESTROY. An object the reader keeps
+// across windows (a pane made again with each dock) is made without one and bound to each in turn.
 #ifndef LECT32_SHELL_CHROME_WINDOW_H
 #define LECT32_SHELL_CHROME_WINDOW_H
 
@@ -26,7 +29,7 @@ namespace lect32 {
 
 class ChromeWindow {
 public:
-    explicit ChromeWindow(HWND window) : window(window) {}
+    explicit ChromeWindow(HWND window) : handle_(window) {}
     virtual ~ChromeWindow() = default;
     ChromeWindow(const ChromeWindow&) = delete;
     ChromeWindow& operator=(const ChromeWindow&) = delete;
@@ -37,14 +40,27 @@ public:
     // From a press the window took until its release or the loss of the capture.
     bool HoldsPress() const { return holdsPress_; }
 
-    const HWND window;
+    // The window answered for; null while an object kept across windows has none.
+    const HWND& window = handle_;
 
 protected:
+    // An object kept across windows: none until Rebind.
+    ChromeWindow() = default;
+    // Answers for 'to' from now on (null: for none), with no press held.
+    void Rebind(HWND to) {
+        handle_ = to;
+        holdsPress_ = false;
+    }
+
     // WM_CREATE and WM_DESTROY.
     virtual void OnCreate() {}
     virtual void OnDestroy() {}
     // The client area's new width and height.
     virtual void OnRelayout(int /*width*/, int /*height*/) {}
+    // Before the paint begins: lays out what the paint shows (it may resize and invalidate the
+    // window). False leaves the window unpainted and its update area validated (nothing to show
+    // now, as while a print job runs).
+    virtual bool ReadyToPaint() { return true; }
     // Draws the whole client area onto the surface; nothing is erased before.
     virtual void OnPaint(HDC /*surface*/, const RECT& /*client*/) {}
     // Clips from the screen what the surface's copy must leave alone (the pixels of children a
@@ -72,6 +88,7 @@ private:
     void CaptureChanged(HWND to);
     std::optional<LRESULT> SetCursorFor(WPARAM over, LPARAM hit);
 
+    HWND handle_ = nullptr;
     bool holdsPress_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "shell/caption_bar.h"
+#include "shell/chrome_window.h"
 #include "shell/menu_popup.h"
 #include "shell/menu_popup_state.h"
 #include "shell/window_classes.h"
@@ -122,7 +123,7 @@ void OnMouseMove(HWND popup, MenuPopupState& state, POINT point) {
 
 // Only over the selected item: the release of the click that opened the drop-down may land on
 // an item that the mouse never moved onto (the drop-down moved up to stay on the screen).
-void OnRelease(HWND popup, MenuPopupState& state, POINT point) {
+void ReleaseOver(HWND popup, MenuPopupState& state, POINT point) {
     const int item = ItemAt(state, point);
     if (item != MenuPopupState::kNone && item == state.selected) Choose(popup, state, false);
 }
@@ -139,42 +140,6 @@ bool OnKey(HWND popup, MenuPopupState& state, WPARAM key) {
     }
 }
 
-void OnPaint(HWND popup, MenuPopupState& state) {
-    // Before BeginPaint: the layout resizes the window and invalidates all of it.
-    EnsureLayout(popup, state);
-    PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(popup, &paint);
-    PaintMenuPopup(popup, dc, state);
-    EndPaint(popup, &paint);
-}
-
-LRESULT OnStateMessage(HWND popup, MenuPopupState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (message) {
-        case WM_PAINT: OnPaint(popup, state); return 0;
-        case WM_MOUSEMOVE: EnsureLayout(popup, state); OnMouseMove(popup, state, point); return 0;
-        case WM_LBUTTONUP: EnsureLayout(popup, state); OnRelease(popup, state, point); return 0;
-        case WM_KEYDOWN:
-            EnsureLayout(popup, state);
-            if (OnKey(popup, state, wParam)) return 0;
-            break;
-        case WM_CHAR: EnsureLayout(popup, state); ChooseByMnemonic(popup, state, static_cast<char>(wParam)); return 0;
-        case WM_SYSKEYDOWN:
-            if (wParam == VK_F10 || wParam == VK_MENU) {
-                CloseMenuPopup(popup, kPopupMenuKey);
-                return 0;
-            }
-            break;
-        case WM_SYSKEYUP:
-        case WM_SYSCHAR: return 0;  // the drop-down has no menu of its own for Alt to open
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) CloseMenuPopup(popup, kPopupDismissed);
-            break;
-        default: break;
-    }
-    return DefWindowProcA(popup, message, wParam, lParam);
-}
-
 // What CreateMenuPopup hands the window it makes: the state's first values.
 struct MenuPopupSetup {
     HWND owner = nullptr;
@@ -182,37 +147,82 @@ struct MenuPopupSetup {
     int selected = MenuPopupState::kNone;
 };
 
-// A drop-down made by anything but CreateMenuPopup is refused.
-std::shared_ptr<MenuPopupState> MakePopupState(HWND, const CREATESTRUCTA& create) {
-    const auto* setup = static_cast<const MenuPopupSetup*>(create.lpCreateParams);
-    if (!setup) return nullptr;
-    auto state = std::make_shared<MenuPopupState>();
-    state->owner = setup->owner;
-    state->menu = setup->menu;
-    state->selected = setup->selected;
-    return state;
-}
+// The drop-down on the chrome's base. It takes no press: it holds the mouse from the moment the
+// mouse comes over an item (OnMouseMove), since the press that opened it fell on the menu bar,
+// and it lays itself out before anything that reads its items.
+class MenuPopupWindow : public ChromeWindow {
+public:
+    MenuPopupWindow(HWND popup, const MenuPopupSetup& setup) : ChromeWindow(popup) {
+        state.owner = setup.owner;
+        state.menu = setup.menu;
+        state.selected = setup.selected;
+    }
 
-std::optional<LRESULT> OnPopupMessage(HWND popup, MenuPopupState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    MenuPopupState state;
+
+protected:
+    void OnDestroy() override {
+        if (GetCapture() == window) ReleaseCapture();
+    }
+    // The layout resizes the window and invalidates all of it: before the paint begins.
+    bool ReadyToPaint() override {
+        EnsureLayout(window, state);
+        return true;
+    }
+    void OnPaint(HDC surface, const RECT& client) override { PaintMenuPopup(surface, client, state); }
+    void OnMove(POINT point, UINT /*keys*/) override {
+        EnsureLayout(window, state);
+        OnMouseMove(window, state, point);
+    }
+    void OnRelease(POINT point, UINT /*keys*/) override {
+        EnsureLayout(window, state);
+        ReleaseOver(window, state, point);
+    }
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+std::optional<LRESULT> MenuPopupWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
-        case WM_NCDESTROY: return std::nullopt;
-        case WM_ERASEBKGND: return 1;
-        case WM_CLOSE: DestroyWindow(popup); return 0;
-        case WM_DESTROY:
-            if (GetCapture() == popup) ReleaseCapture();
-            return 0;
-        default: return OnStateMessage(popup, state, message, wParam, lParam);
+        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_KEYDOWN:
+            EnsureLayout(window, state);
+            if (OnKey(window, state, wParam)) return 0;
+            return std::nullopt;
+        case WM_CHAR: EnsureLayout(window, state); ChooseByMnemonic(window, state, static_cast<char>(wParam)); return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F10 || wParam == VK_MENU) {
+                CloseMenuPopup(window, kPopupMenuKey);
+                return 0;
+            }
+            return std::nullopt;
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR: return 0;  // the drop-down has no menu of its own for Alt to open
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) CloseMenuPopup(window, kPopupDismissed);
+            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 
+// A drop-down made by anything but CreateMenuPopup is refused.
+std::shared_ptr<MenuPopupWindow> MakePopupWindow(HWND popup, const CREATESTRUCTA& create) {
+    const auto* setup = static_cast<const MenuPopupSetup*>(create.lpCreateParams);
+    if (!setup) return nullptr;
+    return std::make_shared<MenuPopupWindow>(popup, *setup);
+}
+
 LRESULT CALLBACK MenuPopupProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
-    return winplat::user::procedureWithMadeState<MenuPopupState>(popup, message, wParam, lParam, MakePopupState,
-                                                                 OnPopupMessage);
+    return winplat::user::procedureWithMadeState<MenuPopupWindow>(
+        popup, message, wParam, lParam, MakePopupWindow,
+        [](HWND, MenuPopupWindow& window, UINT m, WPARAM w, LPARAM l) { return window.Handle(m, w, l); });
 }
 
 }  // namespace
 
-MenuPopupState* PopupStateOf(HWND popup) { return winplat::user::windowState<MenuPopupState>(popup).get(); }
+MenuPopupState* PopupStateOf(HWND popup) {
+    const std::shared_ptr<MenuPopupWindow> window = winplat::user::windowState<MenuPopupWindow>(popup);
+    return window ? &window->state : nullptr;
+}
 
 WNDCLASSA MenuPopupClass(HINSTANCE instance) {
     return ReaderWindowClass(instance, kMenuPopupClassName, MenuPopupProcedure,

@@ -7,7 +7,6 @@
 #include "shell/chrome_fonts.h"
 #include "shell/frame_lines.h"
 #include "shell/menu_popup_state.h"
-#include "shell/offscreen_surface.h"
 #include "winplat/text.h"
 
 namespace lect32 {
@@ -84,28 +83,23 @@ void PaintCommand(HDC dc, HMENU menu, int item, const RECT& rect, bool selected,
 
 }  // namespace
 
-void PaintMenuPopup(HWND popup, HDC dc, const MenuPopupState& state) {
-    OffscreenSurface surface;
-    const HDC memory = surface.CreateForWindow(dc, popup);
-    if (!memory) return;
+void PaintMenuPopup(HDC surface, const RECT& whole, const MenuPopupState& state) {
     const ViewSettings settings = CurrentViewSettings();
     const PopupColours colours = ColoursOf(settings);
     const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
-    const RECT whole{0, 0, surface.Width(), surface.Height()};
-    FillWithColour(memory, whole, colours.back);
-    PaintBorder(memory, whole, settings, colours);
-    const OwnedFont font = CreateChromeFont(memory, settings.menuFont, FW_NORMAL);
-    winplat::Selection selected(memory, font.get());
-    SetBkMode(memory, TRANSPARENT);
+    FillWithColour(surface, whole, colours.back);
+    PaintBorder(surface, whole, settings, colours);
+    const OwnedFont font = CreateChromeFont(surface, settings.menuFont, FW_NORMAL);
+    winplat::Selection selected(surface, font.get());
+    SetBkMode(surface, TRANSPARENT);
     for (size_t i = 0; i < state.items.size(); ++i) {
         const int item = static_cast<int>(i);
         if (IsSeparatorItem(state.menu, item)) {
-            PaintSeparator(memory, state.items[i], raised, colours);
+            PaintSeparator(surface, state.items[i], raised, colours);
         } else {
-            PaintCommand(memory, state.menu, item, state.items[i], state.selected == item, raised, colours);
+            PaintCommand(surface, state.menu, item, state.items[i], state.selected == item, raised, colours);
         }
     }
-    surface.CopyTo(0, 0);
 }
 
 }  // namespace lect32

@@ -43,7 +43,8 @@ int PopupBorderWidth(const ViewSettings& settings);
 
 // Lays the items out and fits the window round them (on the first paint).
 void LayOutMenuPopup(HWND popup, MenuPopupState& state);
-void PaintMenuPopup(HWND popup, HDC dc, const MenuPopupState& state);
+// Draws the whole drop-down (client area 'whole') onto an offscreen surface.
+void PaintMenuPopup(HDC surface, const RECT& whole, const MenuPopupState& state);
 
 }  // namespace lect32
 

@@ -16,6 +16,7 @@
 #include "text/font_cache.h"
 #include "winplat/controls.h"
 #include "winplat/module.h"
+#include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
 namespace {
@@ -239,6 +240,60 @@ TEST_F(TreeWindowTest, ClickOnABranchIconTogglesAndGoesToItsPageOnItsTextOnlyGoe
     harness.clearLog();
     ClickRow(5, TextX(5), true);
     EXPECT_FALSE(Expanded(5));
+}
+
+// The navigation window of the test that takes the mouse to the host when asked for a page.
+HWND gCaptureTaker = nullptr;
+LRESULT CALLBACK TakingNavigation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == lect32::kGoToPagePositionMessage && gCaptureTaker) SetCapture(gCaptureTaker);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(TreeWindowTest, APressHoldsTheMouseFromBeforeItsClickUntilTheRelease) {
+    struct Case {
+        const char* what;
+        bool navigationTakesTheMouse;
+    };
+    for (const Case& c : {Case{"the click keeps the mouse", false}, Case{"the click gives the mouse up", true}}) {
+        gCaptureTaker = c.navigationTakesTheMouse ? host : nullptr;
+        SetWindowLongPtrA(navigation, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TakingNavigation));
+        HWND heldAtRequest = nullptr;
+        const POINT p = Screen(TextX(0), RowOf(0).top + 2);
+        winplat::testing::mouseMove(p.x, p.y);
+        winplat::testing::mouseButton(winplat::host::MouseButton::Left, true);
+        harness.pump();
+        heldAtRequest = harness.capture();
+        EXPECT_EQ(tree.GetSelected(), 0) << c.what;
+        EXPECT_EQ(heldAtRequest, c.navigationTakesTheMouse ? host : window) << c.what;
+        EXPECT_EQ(view->HoldsPress(), !c.navigationTakesTheMouse) << c.what;
+        winplat::testing::mouseButton(winplat::host::MouseButton::Left, false);
+        harness.pump();
+        EXPECT_FALSE(view->HoldsPress()) << c.what;
+        EXPECT_EQ(harness.capture(), c.navigationTakesTheMouse ? host : nullptr) << c.what;
+        if (GetCapture()) ReleaseCapture();
+        SetWindowLongPtrA(navigation, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+    }
+    gCaptureTaker = nullptr;
+}
+
+TEST_F(TreeWindowTest, ATreeMovedToAnotherWindowAnswersThereAlone) {
+    const HWND second = CreateWindowExA(0, lect32::kTreeWindowClass, "Obsah", WS_CHILD | WS_VISIBLE, 200, 10, 160, 120,
+                                        host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(second, nullptr);
+    view->AttachWindow(second);
+    harness.pump();
+    EXPECT_EQ(view->Window(), second);
+    // The old window routes to no tree: its press is the default one.
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(TextX(0), RowOf(0).top + 2));
+    EXPECT_EQ(harness.capture(), nullptr);
+    EXPECT_EQ(tree.GetSelected(), -1);
+    SendMessageA(second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(TextX(0), RowOf(0).top + 2));
+    EXPECT_EQ(tree.GetSelected(), 0);
+    EXPECT_EQ(harness.capture(), second);
+    SendMessageA(second, WM_LBUTTONUP, 0, MAKELPARAM(TextX(0), RowOf(0).top + 2));
+    EXPECT_EQ(harness.capture(), nullptr);
+    DestroyWindow(second);
+    EXPECT_EQ(view->Window(), nullptr);
 }
 
 TEST_F(TreeWindowTest, ARightClickGoesBack) {

@@ -802,6 +802,26 @@ TEST_F(DropDownTest, TheLabelStartsAndTheKeysEnd20PixelsInsideTheItem) {
     EXPECT_GT(gap, 10);
 }
 
+// The press that opened the drop-down fell on the bar: the drop-down holds the mouse from the
+// moment it comes over an item, over a separator too, and lets it go when it leaves.
+TEST_F(DropDownTest, TheMouseOverAnItemIsHeldWithoutAPressUntilItLeavesTheDropDown) {
+    const HWND popup = OpenFile();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(H().capture(), popup);
+    const POINT over = ItemCentre(popup, 2);
+    H().mouseMove(over.x, over.y);
+    EXPECT_EQ(Selection(), 2);
+    EXPECT_EQ(H().capture(), popup);
+    const POINT separator = ItemCentre(popup, 1);
+    H().mouseMove(separator.x, separator.y);
+    EXPECT_EQ(Selection(), -1);
+    EXPECT_EQ(H().capture(), popup) << "still inside";
+    RECT outside{};
+    GetWindowRect(popup, &outside);
+    H().mouseMove(outside.right + 30, outside.top + 5);
+    EXPECT_NE(H().capture(), popup);
+}
+
 TEST_F(DropDownTest, ADeactivatedDropDownSaysCode4) {
     const HWND popup = OpenFile();
     ASSERT_NE(popup, nullptr);

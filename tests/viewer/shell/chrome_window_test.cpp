@@ -48,6 +48,9 @@ public:
     bool setsCursor = false;
     bool excludesLeftHalf = false;
     HWND captureInRelease = nullptr;
+    bool readyToPaint = true;
+    SIZE resizeBeforePaint{};
+    int readyCalls = 0;
     std::vector<POINT> cursorPoints;
     std::vector<RECT> paintedClients;
 
@@ -56,6 +59,13 @@ protected:
     void OnDestroy() override { Heard().push_back("destroy"); }
     void OnRelayout(int width, int height) override {
         Heard().push_back("relayout " + std::to_string(width) + " " + std::to_string(height));
+    }
+    bool ReadyToPaint() override {
+        ++readyCalls;
+        if (resizeBeforePaint.cx > 0)
+            SetWindowPos(window, nullptr, 0, 0, resizeBeforePaint.cx, resizeBeforePaint.cy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return readyToPaint;
     }
     void OnPaint(HDC dc, const RECT& client) override {
         paintedClients.push_back(client);
@@ -232,6 +242,83 @@ TEST_F(ChromeWindowTest, ThePaintHookDrawsTheWholeClientAreaAndTheCopySparesWhat
     const winplat::test::Image half = paintAndLook(true);
     EXPECT_FALSE(red(half.at(99, 50))) << "excluded";
     EXPECT_TRUE(red(half.at(100, 50)));
+}
+
+TEST_F(ChromeWindowTest, APaintNotReadyLeavesTheScreenAsItWasAndItsAreaValidated) {
+    const auto whiteThenPaint = [&] {
+        HDC screen = GetDC(window_);
+        const winplat::GdiObject<HBRUSH> white(CreateSolidBrush(RGB(255, 255, 255)));
+        const RECT all{0, 0, 200, 100};
+        FillRect(screen, &all, white.get());
+        ReleaseDC(window_, screen);
+        Hooks().readyCalls = 0;
+        Hooks().paintedClients.clear();
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+        return harness_.windowImage(window_, true);
+    };
+    Hooks().readyToPaint = false;
+    const winplat::test::Image held = whiteThenPaint();
+    EXPECT_EQ(Hooks().readyCalls, 1);
+    EXPECT_TRUE(Hooks().paintedClients.empty());
+    EXPECT_EQ(held.at(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(held.at(199, 99) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_FALSE(GetUpdateRect(window_, nullptr, FALSE)) << "no paint is asked for again";
+    // Told to paint outside the update machinery, which would validate after it: the window
+    // validates by itself.
+    InvalidateRect(window_, nullptr, FALSE);
+    SendMessageA(window_, WM_PAINT, 0, 0);
+    EXPECT_TRUE(Hooks().paintedClients.empty());
+    EXPECT_FALSE(GetUpdateRect(window_, nullptr, FALSE)) << "validated by the window itself";
+    Hooks().readyToPaint = true;
+    const winplat::test::Image painted = whiteThenPaint();
+    EXPECT_EQ(Hooks().readyCalls, 1);
+    EXPECT_EQ(Hooks().paintedClients.size(), 1u);
+    EXPECT_NE(painted.at(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A window that lays itself out on its first paint (a drop-down sized to its items) resizes
+// before the surface is made, so the paint covers the new size.
+TEST_F(ChromeWindowTest, TheHookBeforeThePaintMayResizeTheWindowAndThePaintCoversItsNewSize) {
+    Hooks().resizeBeforePaint = {120, 60};
+    Hooks().paintedClients.clear();
+    Take();
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    ASSERT_FALSE(Hooks().paintedClients.empty());
+    EXPECT_EQ(Hooks().paintedClients.size(), 1u);
+    EXPECT_EQ(Hooks().paintedClients.front(), (RECT{0, 0, 120, 60}));
+    EXPECT_EQ(Take(), std::vector<std::string>{"relayout 120 60"});
+}
+
+// An object kept across windows (a pane made again with each dock) answers for the one it is
+// bound to; a press held in the old one does not follow it.
+class KeptWindow : public lect32::ChromeWindow {
+public:
+    using ChromeWindow::Rebind;
+
+protected:
+    bool OnPress(POINT /*point*/, UINT /*keys*/, bool /*doubleClick*/) override { return true; }
+};
+
+TEST_F(ChromeWindowTest, AnObjectKeptAcrossWindowsAnswersForTheOneItIsBoundTo) {
+    KeptWindow kept;
+    EXPECT_EQ(kept.window, nullptr);
+    kept.Rebind(window_);
+    EXPECT_EQ(kept.window, window_);
+    kept.Handle(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+    EXPECT_TRUE(kept.HoldsPress());
+    EXPECT_EQ(harness_.capture(), window_);
+    kept.Rebind(other_);
+    EXPECT_EQ(kept.window, other_);
+    EXPECT_FALSE(kept.HoldsPress());
+    // The release in the new window frees nothing it did not take.
+    kept.Handle(WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(harness_.capture(), window_);
+    kept.Handle(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+    EXPECT_EQ(harness_.capture(), other_);
+    kept.Handle(WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(harness_.capture(), nullptr);
 }
 
 TEST_F(ChromeWindowTest, TheCursorHookHearsTheClientPointAndItsCursorWins) {

@@ -10,6 +10,7 @@
 #include "ui/dialog_commands.h"
 #include "ui/main_form_fixture.h"
 #include "winplat/cp1250.h"
+#include "support/tool_runner.h"
 #include "winplat/mciwnd.h"
 
 namespace linework {
@@ -653,6 +654,26 @@ TEST_F(DialogMediaTest, TheDialogsPlayerShowsInTheDialogAtThePlacedRectangle) {
     EXPECT_EQ(RunStatus("avi dlg close\r\navi dlg status M P"), 0);
     EXPECT_TRUE(MediaWindows(scriptDialog->Handle()).empty()) << "closing takes the window away";
     EXPECT_EQ(Letter('M'), 0);
+}
+
+// A video keeps the rectangle the script gave (not its own 64 x 48) and its picture area fills
+// it; on the logging backend the picture is plain black.
+TEST_F(DialogMediaTest, AVideoFillsThePlacedRectangle) {
+    if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to play";
+    ASSERT_TRUE(tool_runner::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=15:duration=1 -c:v mpeg4 " +
+                                 tool_runner::quoted(folder.path() + "/UVOD.AVI")));
+    Start();
+    EXPECT_EQ(RunStatus("dlg 8 1 set -1 300 40 320 260 \"Video\"\r\ndlg int 1\r\ndlg show\r\n"
+                        "avi dlg off\r\navi dlg play 20 30 220 180 UVOD.AVI"),
+              0);
+    HWND player = Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(SendMessageA(player, MCIWNDM_CAN_WINDOW, 0, 0), TRUE);
+    const RECT r = PlacedRect(player);
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{20, 30, 220, 180}));
+    h.pump();
+    const auto image = h.windowImage(player, true);
+    EXPECT_EQ(image.at(190, 140) & 0xFFFFFF, 0u) << "the picture reaches the far corner";
 }
 
 // A file that does not open: the status word says why, the log names the file, no window stays

@@ -267,6 +267,51 @@ TEST_F(ScriptDialogTest, NegativeNumbersAndWordsLeftOutKeep) {
     EXPECT_EQ(Letter('G'), 0) << "an item past the list keeps";
 }
 
+// One control's background and text colours: get gives back what set gave, for every kind and
+// the last index of each; numbers outside 0..16777215 and words left out keep.
+TEST_F(ScriptDialogTest, ControlColoursGiveBackWhatWasSet) {
+    Start();
+    const int lastIndex[] = {16, 16, 16, 16, 16, 16, 9, 1, 16};
+    for (int kind = 1; kind <= 9; ++kind) {
+        for (int index : {1, lastIndex[kind - 1]}) {
+            const std::string control = std::to_string(kind) + " " + std::to_string(index);
+            SCOPED_TRACE(control);
+            const int back = kind * 1000 + index, text = 16777215 - kind * 7 - index;
+            Run("dlg clr " + control + " set " + std::to_string(back) + " " + std::to_string(text) +
+                "\r\ndlg clr " + control + " get B T");
+            EXPECT_EQ(Error(), "");
+            EXPECT_EQ(Letter('B'), back);
+            EXPECT_EQ(Letter('T'), text);
+        }
+    }
+    EXPECT_EQ(scriptDialog->LabelAt(1).Color(), 2001u);
+    EXPECT_NE(scriptDialog->LabelAt(2).Color(), 2001u) << "one control at a time";
+    EXPECT_EQ(scriptDialog->Color(), 8001u) << "kind 8 is the dialog itself";
+    struct Case {
+        const char* set;
+        double back, text;
+    };
+    const Case cases[] = {
+        {"set 0 16777215", 0, 16777215},   {"set 16777216 -1", 0, 16777215}, {"set 255", 255, 16777215},
+        {"set -1 16777216", 255, 16777215}, {"set 16777215 0", 16777215, 0},
+    };
+    for (const Case& c : cases) {
+        Run(std::string("dlg clr 3 5 ") + c.set + "\r\ndlg clr 3 5 get B T");
+        EXPECT_EQ(Letter('B'), c.back) << c.set;
+        EXPECT_EQ(Letter('T'), c.text) << c.set;
+    }
+    // A shown edit paints with its background.
+    Run("dlg 8 1 set -1 300 40 320 260 \"X\"\r\ndlg 3 1 set 1 10 10 120 24 1 \"\"\r\ndlg clr 3 1 set 255 0\r\n"
+        "dlg int 1\r\ndlg show");
+    h.pump();
+    EXPECT_EQ(h.windowImage(scriptDialog->EditAt(1).Handle(), true).at(100, 12) & 0xFFFFFF, 0xFF0000u);
+    for (const char* refused : {"dlg clr 10 1 get B", "dlg clr 7 10 set 1 1", "dlg clr 2 0 get B", "dlg clr 2 1 put 1"}) {
+        AnswerBox(1);
+        Run(refused);
+        EXPECT_FALSE(Error().empty()) << refused;
+    }
+}
+
 TEST_F(ScriptDialogTest, KindsAndIndexesOutsideTheDialogAreRefused) {
     Start();
     struct Case {

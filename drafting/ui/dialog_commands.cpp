@@ -24,7 +24,7 @@
 //                                closes; in event mode it goes on at once
 //     dlg status OPEN BUTTON RESULT EVENTMODE
 //     dlg close                  closed, result -1
-//     dlg null                   closed, picture, font, caption and size as made, controls hidden
+//     dlg null                   closed, picture, font, colours, caption and size as made, controls hidden
 //     dlg fnt [null] STYLE SIZE COLOUR   style bits (bold, italic, underline, strike-out) when not
 //                                negative, size in points when not negative, colour table entry
 //                                when below 256; "null" first restores the font as made

@@ -300,6 +300,14 @@ TEST_F(ScriptDialogTest, ControlColoursGiveBackWhatWasSet) {
         EXPECT_EQ(Letter('B'), c.back) << c.set;
         EXPECT_EQ(Letter('T'), c.text) << c.set;
     }
+    // "null" gives every control (and the dialog) the colours it was made with.
+    Run("dlg clr 3 2 get B T");  // an edit no script coloured
+    const double madeBack = Letter('B'), madeText = Letter('T');
+    Run("dlg clr 3 1 set 1 2\r\ndlg clr 8 1 set 3 4\r\ndlg null\r\ndlg clr 3 1 get B T\r\ndlg clr 8 1 get C D");
+    EXPECT_EQ(Letter('B'), madeBack);
+    EXPECT_EQ(Letter('T'), madeText);
+    EXPECT_EQ(Letter('C'), scriptDialog->Color());
+    EXPECT_NE(Letter('C'), 3);
     // A shown edit paints with its background.
     Run("dlg 8 1 set -1 300 40 320 260 \"X\"\r\ndlg 3 1 set 1 10 10 120 24 1 \"\"\r\ndlg clr 3 1 set 255 0\r\n"
         "dlg int 1\r\ndlg show");

@@ -6,6 +6,7 @@
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/print.h"
+#include "winplat/refusal.h"
 
 namespace linework {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using Result = CommandResult;
 constexpr Result kNext = Result::Next;
 constexpr int32_t kStepMs = 100;  // "fwd" and "bwd"
+constexpr winplat::Refuser refuse("linework: avi");
 
 std::optional<MediaPlace> PlaceOf(std::string_view word) {
     if (word == "form") return MediaPlace::Form;
@@ -31,9 +33,9 @@ uint32_t Play(CommandContext& c, MediaPlace place, MediaPlayer& player) {
         first = 7;
     }
     const std::string file = CompleteFileName({}, c.Name(first), c.engine.ProgramFolder());
-    const uint32_t error = player.Play(file);
-    if (error == 0) c.Host().PlaceMedia(static_cast<int>(place), player.rect.left, player.rect.top,
-                                        player.rect.right, player.rect.bottom, player.buttons);
+    HWND display = place == MediaPlace::Hidden ? nullptr : c.Host().MediaDisplay(static_cast<int>(place));
+    const uint32_t error = player.Play(file, display);
+    if (error != 0) refuse.log(file + " does not play (media error " + std::to_string(error) + ")");
     return error;
 }
 
@@ -54,7 +56,7 @@ Result Avi(CommandContext& c) {
     } else if (action == "fwd" || action == "bwd") {
         error = player.Step(action == "fwd" ? kStepMs : -kStepMs);
     } else if (action == "on" || action == "off") {
-        player.buttons = action == "on";
+        player.SetButtons(action == "on");
     } else if (action == "close") {
         error = player.Close();
     } else if (action == "status") {

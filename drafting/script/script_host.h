@@ -11,6 +11,7 @@
 
 #include "drawing/drawing.h"
 #include "drawing/geometry.h"
+#include "winplat/types.h"
 
 namespace linework {
 
@@ -49,10 +50,9 @@ public:
     virtual void ShowStatusPrompt(std::string_view) {}
     // "psound" that waits: the panels are brought up to date first.
     virtual void RefreshPanels() {}
-    // "avi ... play": the player of place n (0 form, 1 button panel, 2 script dialog, 3 none)
-    // shows its picture in the rectangle of its window, with or without its buttons.
-    virtual void PlaceMedia(int /*place*/, int32_t /*left*/, int32_t /*top*/, int32_t /*right*/,
-                            int32_t /*bottom*/, bool /*buttons*/) {}
+    // "avi ... play": the window the player of place n (0 form, 1 button panel, 2 script dialog)
+    // shows its picture in; none plays without a picture (no window, or not made yet).
+    virtual HWND MediaDisplay(int /*place*/) { return nullptr; }
     // "prnplt dlg" / "prnplt setup": the print or printer-setup dialog; the printer chosen, none
     // when cancelled or without windows.
     virtual std::optional<std::string> ChoosePrinter(bool /*setup*/, const std::string& /*current*/) {

@@ -24,11 +24,14 @@
 //                                closes; in event mode it goes on at once
 //     dlg status OPEN BUTTON RESULT EVENTMODE
 //     dlg close                  closed, result -1
-//     dlg null                   closed, picture, font, caption and size as made, controls hidden
+//     dlg null                   closed, picture, font, colours, caption and size as made, controls hidden
 //     dlg fnt [null] STYLE SIZE COLOUR   style bits (bold, italic, underline, strike-out) when not
 //                                negative, size in points when not negative, colour table entry
 //                                when below 256; "null" first restores the font as made
 //     dlg bmp X Y "file"         the background picture at (X, Y) (status word 2 when it does not load)
+//     dlg clr KIND INDEX get BACK TEXT / set BACK TEXT   the background and text colours of one
+//                                control (kinds as above, 8 the dialog), RGB 0..16777215 as the
+//                                system variables take them; other numbers and words left out keep
 //     dlg color ENTRY get TARGET / set RGB   entry 0..255 of the colour table (0 the background),
 //                                RGB 0..16777215 as the system variables take it; "dlg color" alone
 //                                is the colour pick list
@@ -144,6 +147,7 @@ private:
     Result Font();
     Result Picture();
     Result ColourEntry();
+    Result ControlColours();
 
     ScriptEngine& engine_;
     DialogCommandSetup& setup_;
@@ -167,6 +171,7 @@ Result DialogWords::Run() {
     if (word == "fnt") return Font();
     if (word == "bmp") return Picture();
     if (word == "color" && words.LastIndex() >= 2) return ColourEntry();
+    if (word == "clr") return ControlColours();
     if (word == "close") {
         dialog_.ForceClose();
         return Result::Next;
@@ -469,6 +474,34 @@ Result DialogWords::Font() {
     if (const auto entry = GivenInt(engine_, k + 2); entry && *entry < 256)
         colour = static_cast<COLORREF>(engine_.image.Integer(sysvar::kBackground + *entry)) & 0xFFFFFF;
     dialog_.ApplyFont(style, size, colour);
+    return Result::Next;
+}
+
+// One control's colours: its background and its font's colour.
+Result DialogWords::ControlColours() {
+    const WordTable& words = engine_.Words();
+    const int kind = words[2].hasValue ? static_cast<int>(std::max(-1.0, std::min(words[2].value, 100.0))) : 0;
+    const int index = words[3].hasValue ? static_cast<int>(std::max(-1.0, std::min(words[3].value, 100.0))) : 0;
+    if (ScriptDialog::CountOf(kind) == 0 || index < 1 || index > ScriptDialog::CountOf(kind))
+        return Stop(engine_, "Invalid dialog control");
+    winforms::Control& control = kind == int(DialogKind::Form)
+                                     ? static_cast<winforms::Control&>(dialog_)
+                                     : dialog_.Controls(static_cast<size_t>(*ScriptDialog::ChildOf(kind, index)));
+    const std::string_view verb = words[4].text;
+    if (verb == "get") {
+        if (words.LastIndex() >= 5 && !engine_.StoreTarget(5, control.Color() & 0xFFFFFF) && engine_.Failed())
+            return Result::StopRun;
+        if (words.LastIndex() >= 6 && !engine_.StoreTarget(6, control.GetFont().Color() & 0xFFFFFF) && engine_.Failed())
+            return Result::StopRun;
+        return Result::Next;
+    }
+    if (verb != "set") return Stop(engine_, "dlg clr: get or set expected");
+    if (const auto back = GivenInt(engine_, 5); back && *back <= 0xFFFFFF) control.SetColor(static_cast<COLORREF>(*back));
+    if (const auto text = GivenInt(engine_, 6); text && *text <= 0xFFFFFF) {
+        winforms::Font font = control.GetFont();
+        font.SetColor(static_cast<COLORREF>(*text));
+        control.SetFont(font);
+    }
     return Result::Next;
 }
 

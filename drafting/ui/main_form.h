@@ -281,6 +281,7 @@ private:
     void ShowStatusPrompt(std::string_view text) override;
     void RefreshPanels() override { drafting_->RefreshPanels(); }
     std::optional<std::string> ChoosePrinter(bool setup, const std::string& current) override;
+    HWND MediaDisplay(int place) override;
     std::optional<Point> RunInsertStep(std::string_view block, double xScale, double yScale, double angle) override;
     bool WaitForCommandStep() override;
     void StartEditStep(EditStep step, int editMode) override;

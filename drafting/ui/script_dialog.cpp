@@ -59,6 +59,7 @@ ScriptDialog::ScriptDialog(winforms::Component* owner, ScriptRuntime& runtime)
     SetKeyPreview(true);
     Build();
     savedFont_ = GetFont();
+    for (size_t i = 0; i < ControlCount(); ++i) madeColours_.push_back(Controls(i).Color());
     OnClose = [this](winforms::Component&, winforms::CloseAction&) { FormClose(); };
     OnKeyDown = [this](winforms::Component&, WORD& key, winforms::ShiftState) { FormKeyDown(key); };
     OnShow = [this](winforms::Component&) { FormShow(); };
@@ -321,6 +322,8 @@ void ScriptDialog::Reset() {
     ForceClose();
     picture_ = winforms::Bitmap();
     RestoreFont();
+    SetColor(kFormGrey);
+    for (size_t i = 0; i < ControlCount() && i < madeColours_.size(); ++i) Controls(i).SetColor(madeColours_[i]);
     SetCaption("LKP dialog");
     SetClientWidth(kDesignWidth);
     SetClientHeight(kDesignHeight);

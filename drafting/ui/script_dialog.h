@@ -137,6 +137,7 @@ private:
     winforms::Bitmap picture_;
     POINT pictureAt_{0, 0};
     winforms::Font savedFont_;
+    std::vector<COLORREF> madeColours_;  // each control's background as made, for "null"
     POINT shownAt_{0, 0};
     bool eventMode_ = false;
     bool keypadDecimal_ = false;

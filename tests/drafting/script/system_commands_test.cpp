@@ -227,7 +227,7 @@ TEST_F(SystemCommands, AviPlaysInTheRectangleOfItsPlace) {
     const MediaPlayer& player = commands_->State().media.At(MediaPlace::Form);
     EXPECT_EQ((std::vector<int32_t>{player.rect.left, player.rect.top, player.rect.right, player.rect.bottom}),
               (std::vector<int32_t>{0, 0, 200, 100}));
-    EXPECT_FALSE(player.buttons);
+    EXPECT_FALSE(player.Buttons());
     EXPECT_TRUE(player.Open());
     EXPECT_FALSE(commands_->State().media.At(MediaPlace::Panel).Open()) << "each place has its own player";
 }

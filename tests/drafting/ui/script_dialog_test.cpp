@@ -3,12 +3,15 @@
 // script builds and a person answers with the mouse and the keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "ui/dialog_commands.h"
 #include "ui/main_form_fixture.h"
 #include "winplat/cp1250.h"
+#include "support/tool_runner.h"
+#include "winplat/mciwnd.h"
 
 namespace linework {
 namespace {
@@ -262,6 +265,59 @@ TEST_F(ScriptDialogTest, NegativeNumbersAndWordsLeftOutKeep) {
     EXPECT_EQ(Letter('G'), 0) << "item 0 chooses none";
     Run("dlg 9 1 set 1 -1 -1 -1 -1 1 3\r\ndlg 9 1 get A B C D E F G");
     EXPECT_EQ(Letter('G'), 0) << "an item past the list keeps";
+}
+
+// One control's background and text colours: get gives back what set gave, for every kind and
+// the last index of each; numbers outside 0..16777215 and words left out keep.
+TEST_F(ScriptDialogTest, ControlColoursGiveBackWhatWasSet) {
+    Start();
+    const int lastIndex[] = {16, 16, 16, 16, 16, 16, 9, 1, 16};
+    for (int kind = 1; kind <= 9; ++kind) {
+        for (int index : {1, lastIndex[kind - 1]}) {
+            const std::string control = std::to_string(kind) + " " + std::to_string(index);
+            SCOPED_TRACE(control);
+            const int back = kind * 1000 + index, text = 16777215 - kind * 7 - index;
+            Run("dlg clr " + control + " set " + std::to_string(back) + " " + std::to_string(text) +
+                "\r\ndlg clr " + control + " get B T");
+            EXPECT_EQ(Error(), "");
+            EXPECT_EQ(Letter('B'), back);
+            EXPECT_EQ(Letter('T'), text);
+        }
+    }
+    EXPECT_EQ(scriptDialog->LabelAt(1).Color(), 2001u);
+    EXPECT_NE(scriptDialog->LabelAt(2).Color(), 2001u) << "one control at a time";
+    EXPECT_EQ(scriptDialog->Color(), 8001u) << "kind 8 is the dialog itself";
+    struct Case {
+        const char* set;
+        double back, text;
+    };
+    const Case cases[] = {
+        {"set 0 16777215", 0, 16777215},   {"set 16777216 -1", 0, 16777215}, {"set 255", 255, 16777215},
+        {"set -1 16777216", 255, 16777215}, {"set 16777215 0", 16777215, 0},
+    };
+    for (const Case& c : cases) {
+        Run(std::string("dlg clr 3 5 ") + c.set + "\r\ndlg clr 3 5 get B T");
+        EXPECT_EQ(Letter('B'), c.back) << c.set;
+        EXPECT_EQ(Letter('T'), c.text) << c.set;
+    }
+    // "null" gives every control (and the dialog) the colours it was made with.
+    Run("dlg clr 3 2 get B T");  // an edit no script coloured
+    const double madeBack = Letter('B'), madeText = Letter('T');
+    Run("dlg clr 3 1 set 1 2\r\ndlg clr 8 1 set 3 4\r\ndlg null\r\ndlg clr 3 1 get B T\r\ndlg clr 8 1 get C D");
+    EXPECT_EQ(Letter('B'), madeBack);
+    EXPECT_EQ(Letter('T'), madeText);
+    EXPECT_EQ(Letter('C'), scriptDialog->Color());
+    EXPECT_NE(Letter('C'), 3);
+    // A shown edit paints with its background.
+    Run("dlg 8 1 set -1 300 40 320 260 \"X\"\r\ndlg 3 1 set 1 10 10 120 24 1 \"\"\r\ndlg clr 3 1 set 255 0\r\n"
+        "dlg int 1\r\ndlg show");
+    h.pump();
+    EXPECT_EQ(h.windowImage(scriptDialog->EditAt(1).Handle(), true).at(100, 12) & 0xFFFFFF, 0xFF0000u);
+    for (const char* refused : {"dlg clr 10 1 get B", "dlg clr 7 10 set 1 1", "dlg clr 2 0 get B", "dlg clr 2 1 put 1"}) {
+        AnswerBox(1);
+        Run(refused);
+        EXPECT_FALSE(Error().empty()) << refused;
+    }
 }
 
 TEST_F(ScriptDialogTest, KindsAndIndexesOutsideTheDialogAreRefused) {
@@ -570,6 +626,137 @@ TEST_F(ScriptDialogTest, TheSystemDialogFocusesEdit1AndEnterMovesToEdit2) {
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(answered->value1, "3.5");
     EXPECT_EQ(answered->value2, "7");
+}
+
+// 100 ms of 8-bit mono sound at 8000 samples a second.
+std::string Wave() {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const uint32_t samples = 800;
+    return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) +
+           u16(8) + "data" + u32(samples) + std::string(samples, '\x80');
+}
+
+// The media windows among the children of 'parent'.
+std::vector<HWND> MediaWindows(HWND parent) {
+    std::vector<HWND> found;
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (std::string(name) == MCIWND_WINDOW_CLASS) found.push_back(w);
+    }
+    return found;
+}
+
+// The rectangle of 'w' in the client coordinates of its parent.
+RECT PlacedRect(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<LPPOINT>(&r), 2);
+    return r;
+}
+
+bool HasBar(HWND w) { return (SendMessageA(w, MCIWNDM_GETSTYLES, 0, 0) & MCIWNDF_NOPLAYBAR) == 0; }
+
+struct DialogMediaTest : ScriptDialogTest {
+    // Runs the lines; the status word they leave.
+    int32_t RunStatus(const std::string& lines) {
+        Run(lines + "\r\nS = sv 77");
+        return static_cast<int32_t>(Letter('S'));
+    }
+    HWND Player() {
+        const std::vector<HWND> found = MediaWindows(scriptDialog->Handle());
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+    winplat::testing::VirtualMedia media;
+};
+
+// "avi dlg" shows its picture in a window of the dialog's own at the rectangle the script gave
+// (left and top not below 0), and each action reaches the device the window holds.
+TEST_F(DialogMediaTest, TheDialogsPlayerShowsInTheDialogAtThePlacedRectangle) {
+    WriteFile("KLIP.WAV", Wave());
+    Start();
+    EXPECT_EQ(RunStatus("dlg 8 1 set -1 300 40 320 260 \"Video\"\r\ndlg int 1\r\ndlg show\r\n"
+                        "avi dlg off\r\navi dlg play 10 20 170 140 klip.wav"),
+              0);
+    EXPECT_EQ(Error(), "");
+    HWND player = Player();
+    ASSERT_NE(player, nullptr) << "one media window in the dialog";
+    EXPECT_EQ(GetParent(player), scriptDialog->Handle());
+    const RECT r = PlacedRect(player);
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{10, 20, 170, 140}));
+    EXPECT_TRUE(IsWindowVisible(player));
+    EXPECT_FALSE(HasBar(player)) << "the buttons were off";
+    EXPECT_EQ(SendMessageA(player, MCIWNDM_GETMODEA, 0, 0), MCI_MODE_PLAY);
+    ASSERT_FALSE(media.log().empty());
+    EXPECT_NE(media.log().front().find("KLIP.WAV"), std::string::npos) << media.log().front();
+
+    EXPECT_EQ(RunStatus("avi dlg stop\r\navi dlg on\r\navi dlg status M P"), 0);
+    EXPECT_EQ(SendMessageA(player, MCIWNDM_GETMODEA, 0, 0), MCI_MODE_STOP);
+    EXPECT_EQ(Letter('M'), MCI_MODE_STOP);
+    EXPECT_TRUE(HasBar(player)) << "the buttons are on again";
+
+    Run("avi dlg play -5 -8 100 60 KLIP.WAV");
+    player = Player();
+    ASSERT_NE(player, nullptr) << "a new play replaces the window";
+    const RECT again = PlacedRect(player);
+    EXPECT_EQ((std::vector<LONG>{again.left, again.top, again.right, again.bottom}),
+              (std::vector<LONG>{0, 0, 100, 60}));
+    EXPECT_TRUE(HasBar(player));
+
+    EXPECT_EQ(RunStatus("avi dlg close\r\navi dlg status M P"), 0);
+    EXPECT_TRUE(MediaWindows(scriptDialog->Handle()).empty()) << "closing takes the window away";
+    EXPECT_EQ(Letter('M'), 0);
+}
+
+// A video keeps the rectangle the script gave (not its own 64 x 48) and its picture area fills
+// it; on the logging backend the picture is plain black.
+TEST_F(DialogMediaTest, AVideoFillsThePlacedRectangle) {
+    if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to play";
+    ASSERT_TRUE(tool_runner::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=15:duration=1 -c:v mpeg4 " +
+                                 tool_runner::quoted(folder.path() + "/UVOD.AVI")));
+    Start();
+    EXPECT_EQ(RunStatus("dlg 8 1 set -1 300 40 320 260 \"Video\"\r\ndlg int 1\r\ndlg show\r\n"
+                        "avi dlg off\r\navi dlg play 20 30 220 180 UVOD.AVI"),
+              0);
+    HWND player = Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(SendMessageA(player, MCIWNDM_CAN_WINDOW, 0, 0), TRUE);
+    const RECT r = PlacedRect(player);
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{20, 30, 220, 180}));
+    h.pump();
+    const auto image = h.windowImage(player, true);
+    EXPECT_EQ(image.at(190, 140) & 0xFFFFFF, 0u) << "the picture reaches the far corner";
+}
+
+// A file that does not open: the status word says why, the log names the file, no window stays
+// in the dialog and the script goes on.
+TEST_F(DialogMediaTest, AFileThatDoesNotOpenGivesTheStatusAndAMessage) {
+    Start();
+    winplat::testing::DebugCapture debug;
+    EXPECT_EQ(RunStatus("dlg int 1\r\ndlg show\r\navi dlg play 0 0 100 100 CHYBI.AVI\r\nA = 5"),
+              MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(Error(), "");
+    EXPECT_EQ(Letter('A'), 5) << "the run goes on";
+    EXPECT_TRUE(MediaWindows(scriptDialog->Handle()).empty());
+    EXPECT_TRUE(debug.contains("CHYBI.AVI does not play (media error 275)")) << debug.text();
+    EXPECT_EQ(RunStatus("avi dlg pause"), MCIERR_INVALID_DEVICE_ID) << "nothing is open";
+}
+
+// The other places: the main form's and the button panel's players show on them, the one
+// without a display makes no window.
+TEST_F(DialogMediaTest, EachPlaceShowsInItsOwnWindow) {
+    WriteFile("KLIP.WAV", Wave());
+    Start();
+    EXPECT_EQ(RunStatus("avi form play 5 6 50 40 KLIP.WAV\r\navi pnl play 1 2 60 30 KLIP.WAV\r\n"
+                        "avi tmp play KLIP.WAV"),
+              0);
+    EXPECT_EQ(MediaWindows(form->Handle()).size(), 1u);
+    EXPECT_EQ(MediaWindows(form->RightPanel().Handle()).size(), 1u);
+    EXPECT_TRUE(MediaWindows(scriptDialog->Handle()).empty()) << "the dialog's player was not asked";
+    const std::vector<std::string> log = media.log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("open "); }), 3)
+        << "three devices opened";
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // text wraps at the cell's width, and a cell that was only laid out is stored back unchanged.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "document_view_support.h"
+#include "picture_test_support.h"
 #include "page/tables/table_cell_text.h"
 #include "page/tables/table_object.h"
 #include "table_test_support.h"
@@ -50,6 +53,95 @@ TEST_F(TableCellTextTest, ACellOnlyLaidOutIsStoredUnchanged) {
     laidOut(cell + ", " + cell + ", " + cell, &before, &after);
     ASSERT_EQ(before.size(), 3u);
     EXPECT_EQ(after, before);
+}
+
+// A table keeps each cell laid out between paints. Two alike tables take the same change: one was
+// painted before it (its cells kept), the other is painted only after it (every cell laid out
+// afresh). What the first repaints must be what the second paints.
+class TableRepaintTest : public TableCellTextTest {
+protected:
+    static constexpr int kCanvasWidth = 260;
+    static constexpr int kCanvasHeight = 180;
+
+    std::unique_ptr<TableObject> made() {
+        const std::string wraps = R"({"width": 60, "rows": [)" + row("aaa bbb ccc ddd") + "]}";
+        const std::string one = R"({"width": 60, "rows": [)" + row("x") + "]}";
+        const std::string two = R"({"width": 60, "rows": [)" + row("m") + ", " + row("nn oo pp qq rr") + "]}";
+        static const auto stored =
+            table_test::writtenTables({table_test::described("2", "3", wraps + ", " + one + ", " + two + ", " + one +
+                                                                           ", " + two + ", " + wraps)});
+        auto table = std::make_unique<TableObject>(
+            &colours_, std::make_unique<TableCellText>(page_.services(), ViewServices{&styles_, &colours_, {}}));
+        EXPECT_FALSE(stored[0].empty());
+        if (stored[0].empty() || !table_test::readTable(*table, stored[0])) return nullptr;
+        table->Layout(GetDC(window_));
+        return table;
+    }
+    static std::vector<COLORREF> painted(TableObject& table) {
+        const picture_test::Canvas canvas(kCanvasWidth, kCanvasHeight);
+        canvas.fill(picture_test::kWhite);
+        table.Paint(canvas.dc(), RECT{0, 0, kCanvasWidth, kCanvasHeight});
+        return canvas.pixels();
+    }
+};
+
+// Cell 0's text replaced by cell 2's through the shared editor, the caret then moved on (which
+// stores the edit).
+void EditCellZero(TableObject& table) {
+    RichTextObject other;
+    ASSERT_TRUE(other.Deserialize(table.CellText(2)));
+    table.SelectCell(0, true);
+    ASSERT_TRUE(dynamic_cast<TableCellText&>(table.Editor()).CopyRangeFrom(other, 0, 0, 0, 0));
+    table.SelectCell(1, true);
+}
+
+void NarrowCellZero(TableObject& table) {
+    TableCell c = table.Cell(0);
+    c.width = 25;
+    table.SetCell(0, c);
+}
+
+TEST_F(TableRepaintTest, ARepaintAfterAChangeDrawsTheNewState) {
+    REQUIRE_DOCUMENT_WRITER();
+    const struct {
+        const char* change;
+        std::function<void(TableObject&)> apply;
+    } cases[] = {
+        {"a cell's text edited", EditCellZero},
+        {"a cell's width narrowed", NarrowCellZero},
+        {"the table zoomed", [](TableObject& table) { table.ScaleBy(150, 100); }},
+        {"the table copied over", [this](TableObject& table) {
+             auto source = made();
+             ASSERT_NE(source, nullptr);
+             EditCellZero(*source);
+             ASSERT_TRUE(table.CopyFrom(*source));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const auto kept = made();
+        const auto fresh = made();
+        ASSERT_TRUE(kept && fresh);
+        const auto before = painted(*kept);
+        c.apply(*kept);
+        c.apply(*fresh);
+        const auto after = painted(*kept);
+        EXPECT_NE(after, before) << "the change shows";
+        EXPECT_EQ(after, painted(*fresh)) << "the repaint draws what a first paint of the changed table draws";
+    }
+}
+
+TEST_F(TableRepaintTest, AnUnchangedRepaintDrawsTheSamePixels) {
+    REQUIRE_DOCUMENT_WRITER();
+    const auto table = made();
+    ASSERT_NE(table, nullptr);
+    const auto first = painted(*table);
+    EXPECT_NE(first, std::vector<COLORREF>(first.size(), picture_test::kWhite)) << "the table painted something";
+    EXPECT_EQ(painted(*table), first);
+    EXPECT_EQ(painted(*table), first);
+    // The caret's cell is the shared editor's: painted through it, beside kept cells, the same.
+    table->SelectCell(4, true);
+    EXPECT_EQ(painted(*table), first);
 }
 
 }  // namespace

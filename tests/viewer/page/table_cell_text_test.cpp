@@ -57,7 +57,8 @@ TEST_F(TableCellTextTest, ACellOnlyLaidOutIsStoredUnchanged) {
 
 // A table keeps each cell laid out between paints. Two alike tables take the same change: one was
 // painted before it (its cells kept), the other is painted only after it (every cell laid out
-// afresh). What the first repaints must be what the second paints.
+// afresh). What the first repaints must be what the second paints, and what the table's shared
+// editor paints when it loads every cell from its record (as while printing).
 class TableRepaintTest : public TableCellTextTest {
 protected:
     static constexpr int kCanvasWidth = 260;
@@ -77,11 +78,28 @@ protected:
         table->Layout(GetDC(window_));
         return table;
     }
-    static std::vector<COLORREF> painted(TableObject& table) {
+    // With 'sheet', every cell goes through the shared editor, loaded from its record, as a print
+    // job paints them.
+    static std::vector<COLORREF> painted(TableObject& table, TablePrinting* sheet = nullptr) {
         const picture_test::Canvas canvas(kCanvasWidth, kCanvasHeight);
         canvas.fill(picture_test::kWhite);
-        table.Paint(canvas.dc(), RECT{0, 0, kCanvasWidth, kCanvasHeight});
+        table.Paint(canvas.dc(), RECT{0, 0, kCanvasWidth, kCanvasHeight}, sheet);
         return canvas.pixels();
+    }
+    // One sheet taller than any table here.
+    struct OneSheet final : TablePrinting {
+        int32_t PrintableHeight() const override { return 1 << 20; }
+        int32_t PrintedOffset() const override { return offset; }
+        void SetPrintedOffset(int32_t to) override { offset = to; }
+        void BreakPage() override { ++breaks; }
+        int32_t offset = 0;
+        int breaks = 0;
+    };
+    static std::vector<COLORREF> printed(TableObject& table) {
+        OneSheet sheet;
+        auto pixels = painted(table, &sheet);
+        EXPECT_EQ(sheet.breaks, 0);
+        return pixels;
     }
 };
 
@@ -128,6 +146,7 @@ TEST_F(TableRepaintTest, ARepaintAfterAChangeDrawsTheNewState) {
         const auto after = painted(*kept);
         EXPECT_NE(after, before) << "the change shows";
         EXPECT_EQ(after, painted(*fresh)) << "the repaint draws what a first paint of the changed table draws";
+        EXPECT_EQ(after, printed(*kept)) << "and what the shared editor draws";
     }
 }
 
@@ -138,6 +157,8 @@ TEST_F(TableRepaintTest, AnUnchangedRepaintDrawsTheSamePixels) {
     const auto first = painted(*table);
     EXPECT_NE(first, std::vector<COLORREF>(first.size(), picture_test::kWhite)) << "the table painted something";
     EXPECT_EQ(painted(*table), first);
+    EXPECT_EQ(painted(*table), first);
+    EXPECT_EQ(printed(*table), first) << "the shared editor draws each cell as its kept editor does";
     EXPECT_EQ(painted(*table), first);
     // The caret's cell is the shared editor's: painted through it, beside kept cells, the same.
     table->SelectCell(4, true);

@@ -65,12 +65,13 @@ protected:
     static constexpr int kCanvasHeight = 180;
 
     std::unique_ptr<TableObject> made() {
-        const std::string wraps = R"({"width": 60, "rows": [)" + row("aaa bbb ccc ddd") + "]}";
+        // Words of unlike lengths, so that where the lines break shows in the test face's boxes.
+        const std::string wraps = R"({"width": 60, "rows": [)" + row("a bbbbbb cc dddd e ffffff") + "]}";
+        const std::string other = R"({"width": 60, "rows": [)" + row("gggg h iiiiiii jj kkk") + "]}";
         const std::string one = R"({"width": 60, "rows": [)" + row("x") + "]}";
-        const std::string two = R"({"width": 60, "rows": [)" + row("m") + ", " + row("nn oo pp qq rr") + "]}";
-        static const auto stored =
-            table_test::writtenTables({table_test::described("2", "3", wraps + ", " + one + ", " + two + ", " + one +
-                                                                           ", " + two + ", " + wraps)});
+        const std::string two = R"({"width": 60, "rows": [)" + row("m") + ", " + row("nn o pppppp qq r") + "]}";
+        static const auto stored = table_test::writtenTables({table_test::described(
+            "2", "3", wraps + ", " + one + ", " + two + ", " + other + ", " + two + ", " + wraps)});
         auto table = std::make_unique<TableObject>(
             &colours_, std::make_unique<TableCellText>(page_.services(), ViewServices{&styles_, &colours_, {}}));
         EXPECT_FALSE(stored[0].empty());
@@ -113,9 +114,11 @@ void EditCellZero(TableObject& table) {
     table.SelectCell(1, true);
 }
 
+// The first column narrowed: it takes its width from cell 0, so cell 3 is narrowed too though its
+// own record is unchanged.
 void NarrowCellZero(TableObject& table) {
     TableCell c = table.Cell(0);
-    c.width = 25;
+    c.width = 40;
     table.SetCell(0, c);
 }
 

@@ -265,17 +265,18 @@ CellTextStyle TableObject::styleOf(const TableCell& cell) {
     return style;
 }
 
-TableObject::KeptCell* TableObject::keptCell(int cell) {
+TableObject::KeptCell* TableObject::keptCell(int cell, int width) {
     if (!Contains(cell) || cell == current_) return nullptr;
     if (kept_.size() != size_t(CellCount())) kept_.resize(size_t(CellCount()));
     KeptCell& kept = kept_[size_t(cell)];
     const int16_t resolution = GetTextResolution();
-    if (kept.editor && kept.resolution == resolution) return &kept;
+    if (kept.editor && kept.width == width && kept.resolution == resolution) return &kept;
     kept.editor = editor_->MakeKeeper();
     if (!kept.editor) return nullptr;
     kept.editor->Load(CellText(cell));
     kept.editor->ApplyCellStyle(styleOf(Cell(cell)));
     kept.loadedHeight = kept.editor->TextHeight();
+    kept.width = width;
     kept.resolution = resolution;
     return &kept;
 }

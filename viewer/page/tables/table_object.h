@@ -195,10 +195,12 @@ private:
     };
     struct PaintPass;
     // A cell kept loaded and laid out between paints in an editor of its own, with the text height
-    // its record gave when loaded and the text resolution it was laid out at.
+    // its record gave when loaded, and the inner width and text resolution it was laid out at (a
+    // column takes its width from its first row's cell, so a cell's width changes with another's).
     struct KeptCell {
         std::unique_ptr<TableCellEditor> editor;
         int loadedHeight = 0;
+        int width = -1;
         int16_t resolution = 0;
     };
 
@@ -224,7 +226,7 @@ private:
 
     // The cell's kept editor, loaded and styled when first asked; none for the open cell (the
     // shared editor holds its caret and edits) or when the editor keeps nothing.
-    KeptCell* keptCell(int cell);
+    KeptCell* keptCell(int cell, int width);
     void forgetCell(int cell);
     void forgetCells() { kept_.clear(); }
     static CellTextStyle styleOf(const TableCell& cell);

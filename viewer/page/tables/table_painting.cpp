@@ -133,7 +133,7 @@ void TableObject::paintCellText(PaintPass& pass, int cell, const RECT& gridBox) 
     const RECT box = rect(left, top, Coordinate(int64_t{left} + inner.width), Coordinate(int64_t{top} + inner.height));
     if (!crosses(box, pass.clip)) return;
     pass.painted = cell;
-    KeptCell* kept = pass.printing ? nullptr : keptCell(cell);
+    KeptCell* kept = pass.printing ? nullptr : keptCell(cell, inner.width);
     if (!kept) SelectCell(cell, false);
     TableCellEditor& editor = kept ? *kept->editor : *editor_;
     const TableCell c = Cell(cell);

@@ -114,12 +114,18 @@ void EditCellZero(TableObject& table) {
     table.SelectCell(1, true);
 }
 
-// The first column narrowed: it takes its width from cell 0, so cell 3 is narrowed too though its
-// own record is unchanged.
 void NarrowCellZero(TableObject& table) {
     TableCell c = table.Cell(0);
     c.width = 40;
     table.SetCell(0, c);
+}
+
+// Cell 1's left border widened: the line it shares with cell 0 takes half of cell 0's width,
+// though cell 0's own record is unchanged.
+void WidenCellOnesLeftBorder(TableObject& table) {
+    TableCell c = table.Cell(1);
+    c.borders[kSideLeft].width = 24;
+    table.SetCell(1, c);
 }
 
 TEST_F(TableRepaintTest, ARepaintAfterAChangeDrawsTheNewState) {
@@ -130,6 +136,12 @@ TEST_F(TableRepaintTest, ARepaintAfterAChangeDrawsTheNewState) {
     } cases[] = {
         {"a cell's text edited", EditCellZero},
         {"a cell's width narrowed", NarrowCellZero},
+        {"a cell narrowed by its neighbour's border", WidenCellOnesLeftBorder},
+        {"a cell's text margin widened", [](TableObject& table) {
+             TableCell c = table.Cell(0);
+             c.margins[0] = static_cast<int16_t>(c.margins[0] + 12);
+             table.SetCell(0, c);
+         }},
         {"the table zoomed", [](TableObject& table) { table.ScaleBy(150, 100); }},
         {"the table copied over", [this](TableObject& table) {
              auto source = made();

@@ -69,7 +69,9 @@ protected:
         const std::string wraps = R"({"width": 60, "rows": [)" + row("a bbbbbb cc dddd e ffffff") + "]}";
         const std::string other = R"({"width": 60, "rows": [)" + row("gggg h iiiiiii jj kkk") + "]}";
         const std::string one = R"({"width": 60, "rows": [)" + row("x") + "]}";
-        const std::string two = R"({"width": 60, "rows": [)" + row("m") + ", " + row("nn o pppppp qq r") + "]}";
+        // Centred in its cell, and stored with a height of 0: the text stands where the stored
+        // height puts it, as when the shared editor loads the record.
+        const std::string two = R"({"width": 60, "valign": 1, "rows": [)" + row("m") + ", " + row("nn o pppppp qq r") + "]}";
         static const auto stored = table_test::writtenTables({table_test::described(
             "2", "3", wraps + ", " + one + ", " + two + ", " + other + ", " + two + ", " + wraps)});
         auto table = std::make_unique<TableObject>(

@@ -2,7 +2,10 @@
 // text wraps at the cell's width, and a cell that was only laid out is stored back unchanged.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "document_view_support.h"
+#include "picture_test_support.h"
 #include "page/tables/table_cell_text.h"
 #include "page/tables/table_object.h"
 #include "table_test_support.h"
@@ -50,6 +53,133 @@ TEST_F(TableCellTextTest, ACellOnlyLaidOutIsStoredUnchanged) {
     laidOut(cell + ", " + cell + ", " + cell, &before, &after);
     ASSERT_EQ(before.size(), 3u);
     EXPECT_EQ(after, before);
+}
+
+// A table keeps each cell laid out between paints. Two alike tables take the same change: one was
+// painted before it (its cells kept), the other is painted only after it (every cell laid out
+// afresh). What the first repaints must be what the second paints, and what the table's shared
+// editor paints when it loads every cell from its record (as while printing).
+class TableRepaintTest : public TableCellTextTest {
+protected:
+    static constexpr int kCanvasWidth = 260;
+    static constexpr int kCanvasHeight = 180;
+
+    std::unique_ptr<TableObject> made() {
+        // Words of unlike lengths, so that where the lines break shows in the test face's boxes.
+        const std::string wraps = R"({"width": 60, "rows": [)" + row("a bbbbbb cc dddd e ffffff") + "]}";
+        const std::string other = R"({"width": 60, "rows": [)" + row("gggg h iiiiiii jj kkk") + "]}";
+        const std::string one = R"({"width": 60, "rows": [)" + row("x") + "]}";
+        // Centred in its cell, and stored with a height of 0: the text stands where the stored
+        // height puts it, as when the shared editor loads the record.
+        const std::string two = R"({"width": 60, "valign": 1, "rows": [)" + row("m") + ", " + row("nn o pppppp qq r") + "]}";
+        static const auto stored = table_test::writtenTables({table_test::described(
+            "2", "3", wraps + ", " + one + ", " + two + ", " + other + ", " + two + ", " + wraps)});
+        auto table = std::make_unique<TableObject>(
+            &colours_, std::make_unique<TableCellText>(page_.services(), ViewServices{&styles_, &colours_, {}}));
+        EXPECT_FALSE(stored[0].empty());
+        if (stored[0].empty() || !table_test::readTable(*table, stored[0])) return nullptr;
+        table->Layout(GetDC(window_));
+        return table;
+    }
+    // With 'sheet', every cell goes through the shared editor, loaded from its record, as a print
+    // job paints them.
+    static std::vector<COLORREF> painted(TableObject& table, TablePrinting* sheet = nullptr) {
+        const picture_test::Canvas canvas(kCanvasWidth, kCanvasHeight);
+        canvas.fill(picture_test::kWhite);
+        table.Paint(canvas.dc(), RECT{0, 0, kCanvasWidth, kCanvasHeight}, sheet);
+        return canvas.pixels();
+    }
+    // One sheet taller than any table here.
+    struct OneSheet final : TablePrinting {
+        int32_t PrintableHeight() const override { return 1 << 20; }
+        int32_t PrintedOffset() const override { return offset; }
+        void SetPrintedOffset(int32_t to) override { offset = to; }
+        void BreakPage() override { ++breaks; }
+        int32_t offset = 0;
+        int breaks = 0;
+    };
+    static std::vector<COLORREF> printed(TableObject& table) {
+        OneSheet sheet;
+        auto pixels = painted(table, &sheet);
+        EXPECT_EQ(sheet.breaks, 0);
+        return pixels;
+    }
+};
+
+// Cell 0's text replaced by cell 2's through the shared editor, the caret then moved on (which
+// stores the edit).
+void EditCellZero(TableObject& table) {
+    RichTextObject other;
+    ASSERT_TRUE(other.Deserialize(table.CellText(2)));
+    table.SelectCell(0, true);
+    ASSERT_TRUE(dynamic_cast<TableCellText&>(table.Editor()).CopyRangeFrom(other, 0, 0, 0, 0));
+    table.SelectCell(1, true);
+}
+
+void NarrowCellZero(TableObject& table) {
+    TableCell c = table.Cell(0);
+    c.width = 40;
+    table.SetCell(0, c);
+}
+
+// Cell 1's left border widened: the line it shares with cell 0 takes half of cell 0's width,
+// though cell 0's own record is unchanged.
+void WidenCellOnesLeftBorder(TableObject& table) {
+    TableCell c = table.Cell(1);
+    c.borders[kSideLeft].width = 24;
+    table.SetCell(1, c);
+}
+
+TEST_F(TableRepaintTest, ARepaintAfterAChangeDrawsTheNewState) {
+    REQUIRE_DOCUMENT_WRITER();
+    const struct {
+        const char* change;
+        std::function<void(TableObject&)> apply;
+    } cases[] = {
+        {"a cell's text edited", EditCellZero},
+        {"a cell's width narrowed", NarrowCellZero},
+        {"a cell narrowed by its neighbour's border", WidenCellOnesLeftBorder},
+        {"a cell's text margin widened", [](TableObject& table) {
+             TableCell c = table.Cell(0);
+             c.margins[0] = static_cast<int16_t>(c.margins[0] + 12);
+             table.SetCell(0, c);
+         }},
+        {"the table zoomed", [](TableObject& table) { table.ScaleBy(150, 100); }},
+        {"the table copied over", [this](TableObject& table) {
+             auto source = made();
+             ASSERT_NE(source, nullptr);
+             EditCellZero(*source);
+             ASSERT_TRUE(table.CopyFrom(*source));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const auto kept = made();
+        const auto fresh = made();
+        ASSERT_TRUE(kept && fresh);
+        const auto before = painted(*kept);
+        c.apply(*kept);
+        c.apply(*fresh);
+        const auto after = painted(*kept);
+        EXPECT_NE(after, before) << "the change shows";
+        EXPECT_EQ(after, painted(*fresh)) << "the repaint draws what a first paint of the changed table draws";
+        EXPECT_EQ(after, printed(*kept)) << "and what the shared editor draws";
+    }
+}
+
+TEST_F(TableRepaintTest, AnUnchangedRepaintDrawsTheSamePixels) {
+    REQUIRE_DOCUMENT_WRITER();
+    const auto table = made();
+    ASSERT_NE(table, nullptr);
+    const auto first = painted(*table);
+    EXPECT_NE(first, std::vector<COLORREF>(first.size(), picture_test::kWhite)) << "the table painted something";
+    EXPECT_EQ(painted(*table), first);
+    EXPECT_EQ(painted(*table), first);
+    EXPECT_EQ(printed(*table), first) << "the shared editor draws each cell as its kept editor does";
+    EXPECT_EQ(painted(*table), first);
+    // The caret's cell is the shared editor's: painted through it, beside kept cells, the same.
+    table->SelectCell(4, true);
+    EXPECT_EQ(painted(*table), first);
 }
 
 }  // namespace

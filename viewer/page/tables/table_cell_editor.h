@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     // Paints the placed editor within the clip rectangle.
     virtual void Paint(HDC dc, const RECT& clip) = 0;
     virtual void SetZoom(int percent, int second) = 0;
+    // A fresh editor like this one (the same services, owner window and zoom, nothing loaded),
+    // for a table to keep one cell loaded and laid out between paints; none when loading a cell
+    // costs too little to be worth keeping.
+    virtual std::unique_ptr<TableCellEditor> MakeKeeper() const { return nullptr; }
 
     // ---- input, search and text, at points relative to the editor's place. The reader's
     // editors show text and take no input: they have no caret, selection or commands, so these

@@ -9,7 +9,15 @@
 namespace lect32 {
 
 TableCellText::TableCellText(PageServices pageServices, ViewServices services)
-    : RichTextObject(std::move(pageServices), std::move(services)) {}
+    : RichTextObject(pageServices, services), pageServices_(std::move(pageServices)), viewServices_(std::move(services)) {}
+
+// The zoom is set before anything is loaded, as the shared editor had it before it loaded a cell.
+std::unique_ptr<TableCellEditor> TableCellText::MakeKeeper() const {
+    auto keeper = std::make_unique<TableCellText>(pageServices_, viewServices_);
+    keeper->SetOwnerWindow(owner_);
+    keeper->DocumentView::SetZoom(zoomNumerator_, zoomDenominator_);
+    return keeper;
+}
 
 void TableCellText::SetScrollRange(HWND window, int, int, int, bool) {
     if (const HWND parent = window ? GetParent(window) : nullptr) SendMessageA(parent, kViewChangedMessage, 0, 0);
@@ -22,6 +30,9 @@ void TableCellText::SetScrollPos(HWND window, int, int, bool) {
 void TableCellText::Load(std::span<const uint8_t> record) {
     loaded_.assign(record.begin(), record.end());
     if (record.empty() || !Deserialize(record)) ClearFrame();
+    // The lines stored with the record are another layout's: the cell is laid out afresh at its
+    // width when painted, whatever cell this editor showed before.
+    laidOutWidth_ = 0;
 }
 
 void TableCellText::ApplyCellStyle(const CellTextStyle& style) {

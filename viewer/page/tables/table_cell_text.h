@@ -37,6 +37,7 @@ public:
     }
     void Paint(HDC dc, const RECT& clip) override;
     void SetZoom(int percent, int second) override;
+    std::unique_ptr<TableCellEditor> MakeKeeper() const override;
     bool HasSelection() const override { return selection_.active; }
     void CollapseSelection(bool toEnd) override { DocumentView::CollapseSelection(toEnd); }
     bool WriteText(MemWriter& out) override { return RichTextObject::WriteText(out); }
@@ -50,6 +51,8 @@ public:
     bool CopySelectionTo(MemWriter& out) override { return selection_.active && RichTextObject::CopySelectionTo(out); }
 
 private:
+    PageServices pageServices_;
+    ViewServices viewServices_;
     HWND owner_ = nullptr;
     std::vector<uint8_t> loaded_;
 };

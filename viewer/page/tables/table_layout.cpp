@@ -47,6 +47,7 @@ int32_t TableObject::rowHeightFor(int row, const TableLines& lines) {
 int32_t TableObject::Layout(HDC dc, TablePrinting* printing) {
     const TableLines lines = ComputeLines();
     if (current_ != kNoCell && editor_->HasChanges(0)) StoreCell();
+    forgetCells();  // fonts, styles or the resolution may have changed: paints lay cells out afresh
     for (int n = 0; n < CellCount(); ++n) {
         if (!Cell(n).Covered()) reflowCell(n, dc, lines);
     }

@@ -9,6 +9,7 @@
 #include "page/model/page_style.h"
 #include "page/tables/table_math.h"
 #include "store/containers/mem_reader.h"
+#include "text/font_cache.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -37,10 +38,12 @@ TableObject::TableObject(const ColourTable* colours, std::unique_ptr<TableCellEd
 
 void TableObject::SetOwnerWindow(HWND window) {
     owner_ = window;
+    forgetCells();
     editor_->SetOwnerWindow(window);
 }
 
 void TableObject::clear() {
+    forgetCells();
     texts_.Clear();
     records_.Clear();
     rows_ = 0;
@@ -111,6 +114,7 @@ bool TableObject::appendCell(std::span<const uint8_t> text, std::span<const uint
 }
 
 bool TableObject::putText(int cell, std::span<const uint8_t> bytes) {
+    forgetCell(cell);
     const auto n = static_cast<uint16_t>(cell);
     if (!texts_.SetItemLength(n, static_cast<uint32_t>(bytes.size()))) return false;
     if (bytes.empty()) return true;
@@ -214,6 +218,7 @@ void TableObject::SetCell(int cell, const TableCell& record) {
     const auto n = static_cast<uint16_t>(cell);
     uint8_t* stored = records_.GetItemLength(n) == TableCell::kSize ? records_.LockItem(n) : nullptr;
     if (!stored) return;
+    forgetCell(cell);
     // The geometry indexes lines by spans: they never reach past the grid.
     TableCell fitted = record;
     const auto [row, column] = place(cell);
@@ -246,15 +251,38 @@ void TableObject::SelectCell(int cell, bool placeEditorOnCell) {
     if (current_ != kNoCell && editor_->HasChanges(0)) StoreCell();
     const std::vector<uint8_t> text = CellText(cell);
     editor_->Load(text);
-    const TableCell c = Cell(cell);
-    CellTextStyle style;
-    style.background = c.background;
-    style.picture = c.picture;
-    style.margins = c.margins;
-    style.width = c.width;
-    editor_->ApplyCellStyle(style);
+    editor_->ApplyCellStyle(styleOf(Cell(cell)));
     current_ = cell;
     if (placeEditorOnCell) placeEditor(cell);
+}
+
+CellTextStyle TableObject::styleOf(const TableCell& cell) {
+    CellTextStyle style;
+    style.background = cell.background;
+    style.picture = cell.picture;
+    style.margins = cell.margins;
+    style.width = cell.width;
+    return style;
+}
+
+TableObject::KeptCell* TableObject::keptCell(int cell, int width) {
+    if (!Contains(cell) || cell == current_) return nullptr;
+    if (kept_.size() != size_t(CellCount())) kept_.resize(size_t(CellCount()));
+    KeptCell& kept = kept_[size_t(cell)];
+    const int16_t resolution = GetTextResolution();
+    if (kept.editor && kept.width == width && kept.resolution == resolution) return &kept;
+    kept.editor = editor_->MakeKeeper();
+    if (!kept.editor) return nullptr;
+    kept.editor->Load(CellText(cell));
+    kept.editor->ApplyCellStyle(styleOf(Cell(cell)));
+    kept.loadedHeight = kept.editor->TextHeight();
+    kept.width = width;
+    kept.resolution = resolution;
+    return &kept;
+}
+
+void TableObject::forgetCell(int cell) {
+    if (cell >= 0 && size_t(cell) < kept_.size()) kept_[size_t(cell)] = KeptCell{};
 }
 
 void TableObject::placeEditor(int cell) {
@@ -318,6 +346,7 @@ TableObject::Origin TableObject::screenOrigin(int32_t printOffset) const {
 }
 
 void TableObject::ScaleBy(int percent, int second) {
+    forgetCells();  // the cells are laid out again at the new zoom
     for (int n = 0; n < CellCount(); ++n) {
         TableCell c = Cell(n);
         c.width = std::max<int16_t>(clampToShort(int64_t{c.width} * percent / 100), 0);

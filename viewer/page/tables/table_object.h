@@ -75,7 +75,10 @@ public:
 
     void SetOwnerWindow(HWND window);
     HWND OwnerWindow() const { return owner_; }
-    void SetColourTable(const ColourTable* colours) { colours_ = colours; }
+    void SetColourTable(const ColourTable* colours) {
+        colours_ = colours;
+        forgetCells();
+    }
 
     // Reads the stored form. A damaged table (a length past the stream, a cell record that is
     // not 36 bytes, more cells than a table holds) is refused whole: false, and the table is
@@ -191,6 +194,15 @@ private:
         int y = 0;
     };
     struct PaintPass;
+    // A cell kept loaded and laid out between paints in an editor of its own, with the text height
+    // its record gave when loaded, and the inner width and text resolution it was laid out at (a
+    // column takes its width from its first row's cell, so a cell's width changes with another's).
+    struct KeptCell {
+        std::unique_ptr<TableCellEditor> editor;
+        int loadedHeight = 0;
+        int width = -1;
+        int16_t resolution = 0;
+    };
 
     void clear();
     bool readCells(winplat::ByteReader& in, int count);
@@ -212,6 +224,12 @@ private:
     void placeEditor(int cell);
     Origin screenOrigin(int32_t printOffset) const;
 
+    // The cell's kept editor, loaded and styled when first asked; none for the open cell (the
+    // shared editor holds its caret and edits) or when the editor keeps nothing.
+    KeptCell* keptCell(int cell, int width);
+    void forgetCell(int cell);
+    void forgetCells() { kept_.clear(); }
+    static CellTextStyle styleOf(const TableCell& cell);
     void paintCell(PaintPass& pass, int cell, const RECT& box);
     void paintCellText(PaintPass& pass, int cell, const RECT& box);
     void paintCellBorders(PaintPass& pass, int cell, const RECT& box, PageBackground& backdrop, COLORREF background);
@@ -246,6 +264,10 @@ private:
     PageItemList texts_;
     PageItemList records_;
     std::unique_ptr<TableCellEditor> editor_;
+    // Cells laid out by earlier paints, so that a repaint only draws. Every change of a cell's
+    // text or record forgets that cell; a layout, a zoom, a new owner or colour table, reading or
+    // clearing the table forget them all.
+    std::vector<KeptCell> kept_;
     uint32_t layoutChanged_ = 0;
     uint32_t contentChanged_ = 0;
     uint32_t features_ = 0;

@@ -10,6 +10,7 @@
 #include "text/colour_table.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"
+#include "winplat/refusal.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -19,6 +20,8 @@ using table_math::Coordinate;
 using table_math::FloorHalf;
 
 namespace {
+
+constexpr winplat::Refuser refuse("lect32: table painting");
 
 bool paintingSuppressed = false;
 
@@ -44,6 +47,7 @@ struct TableObject::PaintPass {
     COLORREF brushColour = 0;
     Origin origin;
     int32_t pageOffset = 0;
+    int painted = kNoCell;  // the last cell whose text was painted
     bool printing = false;
 
     // A solid brush of the colour, made again only when the colour changes.
@@ -66,6 +70,7 @@ void TableObject::Paint(HDC dc, const RECT& clip, TablePrinting* printing, int32
     pass.dc = dc;
     pass.clip = clip;
     pass.printing = printing != nullptr;
+    pass.painted = current_;
     pass.table.SetPicture(owner_, backgroundPicture_, backgroundMode_, true);
     pass.table.SetScrollOrigin(scrollX_, scrollY_);
     pass.cells.SetScrollOrigin(scrollX_, scrollY_);
@@ -99,7 +104,9 @@ void TableObject::Paint(HDC dc, const RECT& clip, TablePrinting* printing, int32
     }
 
     paintFrame(pass);
-    if (Contains(caret_) && caret_ != current_) SelectCell(caret_, true);
+    // The caret's cell is loaded and placed again unless it was the last painted, as when every
+    // cell went through the shared editor.
+    if (Contains(caret_) && caret_ != pass.painted) SelectCell(caret_, true);
     inverted_ = 0;
     if (printing) printing->SetPrintedOffset(static_cast<int32_t>(printing->PrintedOffset() + (y - sheetStart)));
 }
@@ -115,6 +122,9 @@ void TableObject::paintCell(PaintPass& pass, int cell, const RECT& box) {
     paintCellText(pass, cell, box);
 }
 
+// A cell other than the open one is painted by its kept editor, laid out once; the open cell and
+// every cell while printing (a printer lays text out at its own resolution) go through the
+// shared editor, which loads the cell's record each time.
 void TableObject::paintCellText(PaintPass& pass, int cell, const RECT& gridBox) {
     const TableSize inner = cellSize(cell, &pass.lines);
     const auto [row, column] = place(cell);
@@ -122,30 +132,40 @@ void TableObject::paintCellText(PaintPass& pass, int cell, const RECT& gridBox) 
     const int top = gridBox.top + CeilHalf(pass.lines.horizontal[size_t(row)]);
     const RECT box = rect(left, top, Coordinate(int64_t{left} + inner.width), Coordinate(int64_t{top} + inner.height));
     if (!crosses(box, pass.clip)) return;
-    SelectCell(cell, false);
+    pass.painted = cell;
+    KeptCell* kept = pass.printing ? nullptr : keptCell(cell, inner.width);
+    if (!kept) SelectCell(cell, false);
+    TableCellEditor& editor = kept ? *kept->editor : *editor_;
     const TableCell c = Cell(cell);
     const bool ownColour = c.background != TableCell::kTableBackground;
     PageBackground& backdrop = ownColour ? pass.cells : pass.table;
     const uint8_t colour = ownColour ? c.background : background_;
     if (ownColour) backdrop.SetPicture(owner_, c.picture, 1, true);
 
-    const int spare = std::max(inner.height - editor_->TextHeight(), 0);
+    // The height the record was loaded with, as the shared editor would have it before painting.
+    const int spare = std::max(inner.height - (kept ? kept->loadedHeight : editor.TextHeight()), 0);
     const int above = c.alignment == 0 ? 0 : c.alignment == 1 ? spare / 2 : spare;
     const int below = spare - above;
     backdrop.Fill(pass.dc, rect(box.left, box.top, box.right, box.top + above), pass.Brush(colourOf(colour)));
     backdrop.Fill(pass.dc, rect(box.left, box.bottom - below, box.right, box.bottom), pass.Brush(colourOf(colour)));
 
-    editor_->Place(box.left, box.top + above);
-    editor_->SetSize(inner.width, inner.height - spare);
-    editor_->SetBackground(colour, ownColour ? c.picture : backgroundPicture_, ownColour ? uint8_t{1} : backgroundMode_,
-                           scrollX_, scrollY_);
+    editor.Place(box.left, box.top + above);
+    editor.SetSize(inner.width, inner.height - spare);
+    editor.SetBackground(colour, ownColour ? c.picture : backgroundPicture_, ownColour ? uint8_t{1} : backgroundMode_,
+                         scrollX_, scrollY_);
     RECT within;
     if (IntersectRect(&within, &box, &pass.clip)) {
         ClipScope scope(pass.dc);
         scope.Intersect(within);
-        editor_->Paint(pass.dc, within);
+        editor.Paint(pass.dc, within);
     }
-    if (editor_->HasChanges(0)) StoreCell();
+    if (kept && kept->editor->HasChanges(0)) {
+        // Painting changed what the record holds: store it as the shared editor would, and load
+        // the cell afresh next time.
+        if (!putText(cell, kept->editor->Serialize())) refuse.log("the cell's text does not fit the table's store");
+    } else if (!kept && editor_->HasChanges(0)) {
+        StoreCell();
+    }
     if (inRange(cell) && !pass.printing) {
         PatBlt(pass.dc, box.left, box.top, box.right - box.left, box.bottom - box.top, DSTINVERT);
     }

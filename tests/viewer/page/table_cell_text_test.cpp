@@ -182,5 +182,33 @@ TEST_F(TableRepaintTest, AnUnchangedRepaintDrawsTheSamePixels) {
     EXPECT_EQ(painted(*table), first);
 }
 
+// Past the kept cells' limit the cells are loaded for each paint, beside kept ones: the limit at
+// none, one below the cell count, the count and above draw the same, and an edit of the one kept
+// cell shows beside those past the limit.
+TEST_F(TableRepaintTest, CellsPastTheKeptLimitPaintTheSameAndShowTheirEdits) {
+    REQUIRE_DOCUMENT_WRITER();
+    const auto reference = made();
+    ASSERT_NE(reference, nullptr);
+    const auto first = painted(*reference);
+    const int count = reference->CellCount();
+    ASSERT_GT(count, 1);
+    for (int limit : {0, 1, count - 1, count, count + 1}) {
+        SCOPED_TRACE(limit);
+        const auto table = made();
+        ASSERT_NE(table, nullptr);
+        table->SetKeptCellLimit(limit);
+        EXPECT_EQ(painted(*table), first);
+        EXPECT_EQ(painted(*table), first) << "repainted";
+    }
+    const auto edited = made();
+    const auto fresh = made();
+    ASSERT_TRUE(edited && fresh);
+    edited->SetKeptCellLimit(1);
+    painted(*edited);
+    EditCellZero(*edited);
+    EditCellZero(*fresh);
+    EXPECT_EQ(painted(*edited), painted(*fresh));
+}
+
 }  // namespace
 }  // namespace lect32

@@ -267,18 +267,21 @@ CellTextStyle TableObject::styleOf(const TableCell& cell) {
 
 TableObject::KeptCell* TableObject::keptCell(int cell, int width) {
     if (!Contains(cell) || cell == current_) return nullptr;
-    if (kept_.size() != size_t(CellCount())) kept_.resize(size_t(CellCount()));
-    KeptCell& kept = kept_[size_t(cell)];
+    // Past the limit a cell is loaded for each paint, so a large table costs time, not memory.
+    if (cell >= keptCellLimit_) return nullptr;
+    const size_t kept = size_t(std::min(CellCount(), keptCellLimit_));
+    if (kept_.size() != kept) kept_.resize(kept);
+    KeptCell& keeper = kept_[size_t(cell)];
     const int16_t resolution = GetTextResolution();
-    if (kept.editor && kept.width == width && kept.resolution == resolution) return &kept;
-    kept.editor = editor_->MakeKeeper();
-    if (!kept.editor) return nullptr;
-    kept.editor->Load(CellText(cell));
-    kept.editor->ApplyCellStyle(styleOf(Cell(cell)));
-    kept.loadedHeight = kept.editor->TextHeight();
-    kept.width = width;
-    kept.resolution = resolution;
-    return &kept;
+    if (keeper.editor && keeper.width == width && keeper.resolution == resolution) return &keeper;
+    keeper.editor = editor_->MakeKeeper();
+    if (!keeper.editor) return nullptr;
+    keeper.editor->Load(CellText(cell));
+    keeper.editor->ApplyCellStyle(styleOf(Cell(cell)));
+    keeper.loadedHeight = keeper.editor->TextHeight();
+    keeper.width = width;
+    keeper.resolution = resolution;
+    return &keeper;
 }
 
 void TableObject::forgetCell(int cell) {

@@ -14,6 +14,7 @@
 #ifndef LECT32_PAGE_TABLE_OBJECT_H
 #define LECT32_PAGE_TABLE_OBJECT_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,14 @@ public:
     explicit TableObject(const ColourTable* colours = nullptr, std::unique_ptr<TableCellEditor> editor = nullptr);
     TableObject(const TableObject&) = delete;
     TableObject& operator=(const TableObject&) = delete;
+
+    // A kept cell holds a laid-out editor (tens of kilobytes), so only the first cells up to this
+    // many are kept between paints; the others are loaded for each paint.
+    static constexpr int kKeptCellLimit = 1024;
+    void SetKeptCellLimit(int cells) {
+        keptCellLimit_ = std::max(cells, 0);
+        forgetCells();
+    }
 
     void SetOwnerWindow(HWND window);
     HWND OwnerWindow() const { return owner_; }
@@ -268,6 +277,7 @@ private:
     // text or record forgets that cell; a layout, a zoom, a new owner or colour table, reading or
     // clearing the table forget them all.
     std::vector<KeptCell> kept_;
+    int keptCellLimit_ = kKeptCellLimit;
     uint32_t layoutChanged_ = 0;
     uint32_t contentChanged_ = 0;
     uint32_t features_ = 0;

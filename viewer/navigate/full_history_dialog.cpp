@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "navigate/keyword_index.h"
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
 #include "shell/main_window.h"
@@ -50,12 +51,13 @@ void FinishWithSelection(HWND dialog) {
     Finish(dialog, selected == LB_ERR ? 0 : selected + 1);
 }
 
-// The page's name in the string table of a record file.
+// The page's name in the string table of a record file, as the other lists show it: a tooltip
+// page reached as a page is listed without the mark of its name.
 std::string PageName(VazaziFile& document, int16_t page) {
     std::array<char, DocStringTable::kBufferSize> name{};
     DocStringTable names(document);
     const int length = names.ReadString(page, name.data());
-    return std::string(name.data(), static_cast<size_t>(std::max(length, 0)));
+    return ShownPageTitle(std::string(name.data(), static_cast<size_t>(std::max(length, 0))));
 }
 
 }  // namespace

@@ -84,9 +84,11 @@ std::optional<FaceSource> fromPrivateFonts(const LOGFONTA& font) {
     return sourceFrom(pointersTo(faces), font, font.lfFaceName);
 }
 
-// The classic dialog font's 8-point size at 96 DPI: an em of 11 pixels, a cell of 13.
+// The classic dialog font's 8-point size at 96 DPI: an em of 11 pixels, a cell of 13. It was a
+// bitmap font with no smaller size, so a smaller em or cell (dialogs ask for a cell of 8 for their
+// bold labels) got the 8-point one; a scalable stand-in shrunk to it would be unreadable.
 bool isClassicDialogSize(LONG height) {
-    return height == -11 || height == 13;
+    return (height >= -11 && height < 0) || (height > 0 && height <= 13);
 }
 
 void applySubstitute(const SubstituteName& name, const LOGFONTA& font, FaceSource& source) {

@@ -16,7 +16,7 @@ enum class SubstituteKind : uint8_t {
     Text,           // the stand-in's own cmap in the asked code page
     Symbol,         // a symbol face, SYMBOL_CHARSET
     Wingdings,      // Wingdings' pictures through a table onto a Unicode face, SYMBOL_CHARSET
-    ClassicDialog,  // the classic dialog font, with its 8-point metrics at that size
+    ClassicDialog,  // the classic dialog font, with its 8-point metrics at that size and below
 };
 
 struct Substitute {

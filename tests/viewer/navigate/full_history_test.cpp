@@ -116,4 +116,20 @@ TEST_F(NavigationTest, TheHistoryNamesPagesOfOtherDocumentsAndReturnsToThem) {
     EXPECT_EQ(history(), (std::vector<std::string>{"2@0", "5@0", "4@1", "2@0"}));
 }
 
+// A tooltip page reached as a page (from the search results, say) is listed by its title as the
+// other lists show it, without the "#TOOLTIP#" that marks it in the document.
+TEST_F(NavigationTest, TheHistoryListsATooltipPageByItsShownTitle) {
+    const std::string gama = built("gama", R"({"name": "gama", "title": "Gama",
+        "names": {"1": "Začátek", "2": "#TOOLTIP#Vysvětlivka", "3": "#TOOLTIP#"},
+        "properties": {"version": 10, "startPage": 1, "contentsPage": 1},
+        "pages": [{"number": 1}, {"number": 2}, {"number": 3}]})");
+    ASSERT_EQ(kernel.OpenDocument(gama.c_str(), false, -1), 1);
+    kernel.GoToPage(2, 0, true);
+    kernel.GoToPage(3, 0, true);
+    SeenDialog seen;
+    harness.expectDialog(lect32::kFullHistoryDialog).call([&](HWND d) { Look(d, seen); }).press(IDCANCEL);
+    EXPECT_EQ(kernel.ShowFullHistory(), 0);
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"", "Vysv\xECtlivka", "Za\xE8\xE1tek"}));
+}
+
 }  // namespace

@@ -236,21 +236,27 @@ BOOL drawFigure(HDC dc, const FigureCall& call) {
                         paint, rop);
         };
         const BrushPaint penPaint = BrushPaint::solid(pen.value);
+        const DeviceRect clip = area.box();
+        // Only the columns the clip can show are tested: a pie's sweep is tested pixel by pixel, and a
+        // figure far wider than the clip would otherwise cost its whole width on every row shown.
+        auto shownRuns = [&](int64_t from, int64_t to, int64_t y, auto keep, auto plot) {
+            runs(std::max<int64_t>(from, clip.left), std::min<int64_t>(to, clip.right), y, keep, plot);
+        };
         for (size_t i = 0; i < parts.rows.size(); ++i) {
             const int64_t y = parts.outer.top + static_cast<int64_t>(i);
-            if (y < area.box().top || y >= area.box().bottom) continue;
+            if (y < clip.top || y >= clip.bottom) continue;
             const RowSpan row = parts.rows[i];
             const RowSpan in = parts.inside[i];
             if (filled && !brush.empty() && in.left < in.right)
-                runs(in.left, in.right, y, insideKept,
-                     [&](int64_t f, int64_t t, int64_t yy) { fillRun(brush, f, t, yy); });
+                shownRuns(in.left, in.right, y, insideKept,
+                          [&](int64_t f, int64_t t, int64_t yy) { fillRun(brush, f, t, yy); });
             if (!pen.visible) continue;
             auto ring = [&](int64_t f, int64_t t, int64_t yy) { fillRun(penPaint, f, t, yy); };
             if (in.left < in.right) {
-                runs(row.left, in.left, y, ringKept, ring);
-                runs(in.right, row.right, y, ringKept, ring);
+                shownRuns(row.left, in.left, y, ringKept, ring);
+                shownRuns(in.right, row.right, y, ringKept, ring);
             } else {
-                runs(row.left, row.right, y, ringKept, ring);
+                shownRuns(row.left, row.right, y, ringKept, ring);
             }
         }
         if (pen.visible && (call.figure == Figure::Chord || call.figure == Figure::Pie)) {

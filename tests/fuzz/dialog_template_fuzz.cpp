@@ -17,6 +17,7 @@
 #include "commdlg/print_dialog.h"
 #include "dialogs/dialog_template.h"
 #include "fuzz_entry.h"
+#include "fuzz_quiet.h"
 #include "program_resources.h"
 #include "winplat/dialogs.h"
 #include "winplat/testing.h"
@@ -102,8 +103,7 @@ void make(std::vector<uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static winplat::testing::DebugCapture quiet;  // the layer's refusals of damaged templates
-    quiet.clear();
+    const QuietInput quiet;  // the layer's refusals of damaged templates, dropped when the input ends
     setUpOnce();
     // A copy of exactly the input, so a read past it is caught.
     const std::vector<uint8_t> bytes(data, data + size);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzz_entry.h"
+#include "fuzz_quiet.h"
 #include "program_resources.h"
 #include "winplat/base.h"
 #include "winplat/module.h"
@@ -151,8 +152,7 @@ void translateKeys(HWND window, HACCEL table, const std::vector<ACCEL>& entries)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static winplat::testing::DebugCapture quiet;  // the layer's refusals of damaged resources
-    quiet.clear();
+    const QuietInput quiet;  // the layer's refusals of damaged resources, dropped when the input ends
     const HWND window = menuOwner();
     check(window != nullptr);
     // A copy of exactly the input, so a read past it is caught.

@@ -48,35 +48,46 @@ struct Corner {
     int64_t height = 0;
 };
 
-// The covered columns of each row of 'box' (device coordinates) with its corners rounded.
-std::vector<RowSpan> roundedRows(const DeviceRect& box, const Corner& corner) {
+// Rows of a figure from row 'top' (device coordinates) down; any other row is empty.
+struct Rows {
+    int64_t top = 0;
+    std::vector<RowSpan> spans;
+
+    RowSpan at(int64_t y) const {
+        if (y < top || y >= top + static_cast<int64_t>(spans.size())) return RowSpan{};
+        return spans[static_cast<size_t>(y - top)];
+    }
+};
+
+// The covered columns of the rows [from, to) of 'box' (device coordinates) with its corners
+// rounded; the rows outside the box are left out.
+Rows roundedRows(const DeviceRect& box, const Corner& corner, int64_t from, int64_t to) {
     const int64_t width = int64_t{box.right} - box.left;
     const int64_t height = int64_t{box.bottom} - box.top;
-    std::vector<RowSpan> rows;
-    if (width <= 0 || height <= 0) return rows;
-    rows.resize(static_cast<size_t>(height));
-    for (int64_t row = 0; row < height; ++row) {
-        const int64_t inset = roundRectRowInset(width, height, corner.width, corner.height, row);
-        rows[static_cast<size_t>(row)] = RowSpan{box.left + inset, box.right - inset};
+    Rows rows{std::max<int64_t>(from, box.top), {}};
+    const int64_t end = std::min<int64_t>(to, box.bottom);
+    if (width <= 0 || height <= 0 || end <= rows.top) return rows;
+    rows.spans.resize(static_cast<size_t>(end - rows.top));
+    for (int64_t y = rows.top; y < end; ++y) {
+        const int64_t inset = roundRectRowInset(width, height, corner.width, corner.height, y - box.top);
+        rows.spans[static_cast<size_t>(y - rows.top)] = RowSpan{box.left + inset, box.right - inset};
     }
     return rows;
 }
 
-RowSpan rowAt(const std::vector<RowSpan>& rows, int64_t top, int64_t y) {
-    if (y < top || y >= top + static_cast<int64_t>(rows.size())) return RowSpan{};
-    return rows[static_cast<size_t>(y - top)];
-}
-
 // A rounded box split into the pen's ring and the brush's inside, row by row: in row y the ring is
-// rows[y] less inside[y].
+// rows.at(y) less inside.at(y).
 struct EllipseParts {
     DeviceRect outer;
-    std::vector<RowSpan> rows;
-    std::vector<RowSpan> inside;
+    Rows rows;
+    Rows inside;
 };
 
-// 'corner' is nullopt for an ellipse: the corner ellipse is then always the whole box.
-EllipseParts splitEllipse(const DeviceRect& box, const std::optional<Corner>& corner, const PenPaint& pen) {
+// 'corner' is nullopt for an ellipse: the corner ellipse is then always the whole box. Only the
+// rows [from, to) are made (the ones a clip shows; a figure may be 2^20 rows tall), each with the
+// rows beside it that decide its inside.
+EllipseParts splitEllipse(const DeviceRect& box, const std::optional<Corner>& corner, const PenPaint& pen,
+                          int64_t from, int64_t to) {
     EllipseParts parts;
     DeviceRect outer = box;
     int grow = 0;
@@ -91,29 +102,31 @@ EllipseParts splitEllipse(const DeviceRect& box, const std::optional<Corner>& co
                       std::max<int64_t>(0, corner->height + 2 * growth)};
     };
     parts.outer = outer;
-    parts.rows = roundedRows(outer, cornerOf(outer, grow));
-    parts.inside.resize(parts.rows.size());
+    parts.rows = roundedRows(outer, cornerOf(outer, grow), from, to);
+    parts.inside.top = parts.rows.top;
+    parts.inside.spans.resize(parts.rows.spans.size());
     if (!pen.visible) {
         parts.inside = parts.rows;
         return parts;
     }
-    std::vector<RowSpan> inner;
+    const Rows around = roundedRows(outer, cornerOf(outer, grow), from - 1, to + 1);
+    Rows inner;
     const int w = pen.width;
     const DeviceRect innerBox{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
-    if (w > 1) inner = roundedRows(innerBox, cornerOf(innerBox, grow - w));
-    for (size_t i = 0; i < parts.rows.size(); ++i) {
-        const int64_t y = outer.top + static_cast<int64_t>(i);
-        const RowSpan here = parts.rows[i];
-        const RowSpan above = rowAt(parts.rows, outer.top, y - 1);
-        const RowSpan below = rowAt(parts.rows, outer.top, y + 1);
+    if (w > 1) inner = roundedRows(innerBox, cornerOf(innerBox, grow - w), from, to);
+    for (size_t i = 0; i < parts.rows.spans.size(); ++i) {
+        const int64_t y = parts.rows.top + static_cast<int64_t>(i);
+        const RowSpan here = parts.rows.spans[i];
+        const RowSpan above = around.at(y - 1);
+        const RowSpan below = around.at(y + 1);
         RowSpan in{std::max({here.left + 1, above.left, below.left}),
                    std::min({here.right - 1, above.right, below.right})};
         if (w > 1) {
-            const RowSpan cut = rowAt(inner, innerBox.top, y);
+            const RowSpan cut = inner.at(y);
             in = RowSpan{std::max(in.left, cut.left), std::min(in.right, cut.right)};
         }
         if (in.right <= in.left) in = RowSpan{};
-        parts.inside[i] = in;
+        parts.inside.spans[i] = in;
     }
     return parts;
 }
@@ -202,11 +215,12 @@ BOOL drawFigure(HDC dc, const FigureCall& call) {
         const DeviceRect box{static_cast<int>(b.left + ox), static_cast<int>(b.top + oy),
                              static_cast<int>(b.right + ox), static_cast<int>(b.bottom + oy)};
         if (box.empty()) return TRUE;
-        const ClipArea area = effectiveClip(context);
         const PenPaint pen = resolvePen(context, *surface);
         const bool filled = call.figure != Figure::Arc;
         if (call.figure == Figure::Arc && !pen.visible) return TRUE;
-        const EllipseParts parts = splitEllipse(box, call.corner, pen);
+        const ClipArea area = effectiveClip(context);
+        const DeviceRect clip = area.box();
+        const EllipseParts parts = splitEllipse(box, call.corner, pen, clip.top, clip.bottom);
         const Sweep sweep(parts.outer, call.startX + ox, call.startY + oy, call.endX + ox, call.endY + oy);
         const BrushPaint brush =
             filled ? BrushPaint::resolve(findBrush(context.state.brush).get(), context, *surface) : BrushPaint{};
@@ -236,21 +250,25 @@ BOOL drawFigure(HDC dc, const FigureCall& call) {
                         paint, rop);
         };
         const BrushPaint penPaint = BrushPaint::solid(pen.value);
-        for (size_t i = 0; i < parts.rows.size(); ++i) {
-            const int64_t y = parts.outer.top + static_cast<int64_t>(i);
-            if (y < area.box().top || y >= area.box().bottom) continue;
-            const RowSpan row = parts.rows[i];
-            const RowSpan in = parts.inside[i];
+        // Only the columns the clip can show are tested: a pie's sweep is tested pixel by pixel, and a
+        // figure far wider than the clip would otherwise cost its whole width on every row shown.
+        auto shownRuns = [&](int64_t from, int64_t to, int64_t y, auto keep, auto plot) {
+            runs(std::max<int64_t>(from, clip.left), std::min<int64_t>(to, clip.right), y, keep, plot);
+        };
+        for (size_t i = 0; i < parts.rows.spans.size(); ++i) {
+            const int64_t y = parts.rows.top + static_cast<int64_t>(i);
+            const RowSpan row = parts.rows.spans[i];
+            const RowSpan in = parts.inside.spans[i];
             if (filled && !brush.empty() && in.left < in.right)
-                runs(in.left, in.right, y, insideKept,
-                     [&](int64_t f, int64_t t, int64_t yy) { fillRun(brush, f, t, yy); });
+                shownRuns(in.left, in.right, y, insideKept,
+                          [&](int64_t f, int64_t t, int64_t yy) { fillRun(brush, f, t, yy); });
             if (!pen.visible) continue;
             auto ring = [&](int64_t f, int64_t t, int64_t yy) { fillRun(penPaint, f, t, yy); };
             if (in.left < in.right) {
-                runs(row.left, in.left, y, ringKept, ring);
-                runs(in.right, row.right, y, ringKept, ring);
+                shownRuns(row.left, in.left, y, ringKept, ring);
+                shownRuns(in.right, row.right, y, ringKept, ring);
             } else {
-                runs(row.left, row.right, y, ringKept, ring);
+                shownRuns(row.left, row.right, y, ringKept, ring);
             }
         }
         if (pen.visible && (call.figure == Figure::Chord || call.figure == Figure::Pie)) {

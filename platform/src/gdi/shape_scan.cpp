@@ -92,12 +92,20 @@ void PolygonScan::finish() {
 void PolygonScan::row(int y, std::vector<Span>& spans) {
     spans.clear();
     // An edge crosses the centre line y + 1/2 when y0 <= y < y1.
-    while (next_ < edges_.size() && edges_[next_].y0 <= y) active_.push_back(next_++);
-    std::erase_if(active_, [&](size_t i) { return edges_[i].y1 <= y; });
+    for (; next_ < edges_.size() && edges_[next_].y0 <= y; ++next_) {
+        active_.push_back(next_);
+        firstEnd_ = std::min(firstEnd_, edges_[next_].y1);
+    }
+    // The active edges are sifted only on a row where one of them ends: most rows of a tall polygon
+    // end none.
+    if (firstEnd_ <= y) {
+        std::erase_if(active_, [&](size_t i) { return edges_[i].y1 <= y; });
+        firstEnd_ = INT64_MAX;
+        for (size_t i : active_) firstEnd_ = std::min(firstEnd_, edges_[i].y1);
+    }
     crossings_.clear();
     for (size_t i : active_) {
         const Edge& e = edges_[i];
-        if (e.y0 > y) continue;
         // The edge meets the centre line at x = x0 + (y + 1/2 - y0) dx / dy; the first pixel on
         // or right of it is ceil(x - 1/2) = ceil((2 x0 dy + (2y + 1 - 2 y0) dx - dy) / (2 dy)).
         const int64_t dx = e.x1 - e.x0;

@@ -85,6 +85,7 @@ class PolygonScan {
     std::vector<size_t> active_;
     std::vector<Crossing> crossings_;
     size_t next_ = 0;  // the first edge not yet active
+    int64_t firstEnd_ = INT64_MAX;  // the lowest lower end among the active edges
     bool winding_ = false;
     int top_ = 0;
     int bottom_ = 0;

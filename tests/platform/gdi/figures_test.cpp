@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -85,6 +86,43 @@ TEST(Figures, FiguresGoThroughTheRasterOperation) {
         }
     }
     EXPECT_EQ(c.art({{0x123456, '.'}}), before);
+}
+
+// A clip shows exactly the pixels the unclipped figure has there, up to each of its edges: the
+// figures are wider and taller than the clip, so their rows cross both sides of it.
+TEST(Figures, AClippedFigureShowsWhatTheWholeOneHasInsideTheClip) {
+    using Draw = void (*)(HDC);
+    const std::pair<const char*, Draw> figures[] = {
+        {"pie", [](HDC dc) { Pie(dc, -20, -10, 50, 40, 40, 0, 0, 30); }},
+        {"chord", [](HDC dc) { Chord(dc, -20, -10, 50, 40, 0, 5, 30, 35); }},
+        {"arc", [](HDC dc) { Arc(dc, -20, 8, 50, 40, 50, 0, -20, 0); }},
+        {"ellipse", [](HDC dc) { Ellipse(dc, -6, -4, 34, 26); }},
+        {"round box", [](HDC dc) { RoundRect(dc, 2, 1, 26, 22, 30, 12); }},
+    };
+    const RECT clip{7, 5, 19, 17};
+    for (const auto& [name, draw] : figures) {
+        Canvas whole(28, 24, 24), clipped(28, 24, 24);
+        ASSERT_TRUE(whole.ok() && clipped.ok());
+        for (Canvas* c : {&whole, &clipped}) {
+            c->fill(0xFFFFFF);
+            SelectObject(c->dc(), CreatePen(PS_SOLID, 3, RGB(0, 0, 0)));
+            SelectObject(c->dc(), GetStockObject(GRAY_BRUSH));
+        }
+        IntersectClipRect(clipped.dc(), clip.left, clip.top, clip.right, clip.bottom);
+        draw(whole.dc());
+        draw(clipped.dc());
+        int inked = 0;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 28; ++x) {
+                const bool shown = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                const uint32_t expected = shown ? whole.raw(x, y) : 0xFFFFFFu;
+                EXPECT_EQ(clipped.raw(x, y), expected) << name << " at " << x << ", " << y;
+                inked += shown && (x == clip.left || x == clip.right - 1) && expected != 0xFFFFFF;
+            }
+        }
+        EXPECT_GT(inked, 0) << name << " reaches neither side of the clip";
+        for (Canvas* c : {&whole, &clipped}) DeleteObject(SelectObject(c->dc(), GetStockObject(BLACK_PEN)));
+    }
 }
 
 // Run-length encoded bits of a 5 x 3 picture (the first line is the bottom row), with their

@@ -55,6 +55,17 @@ TEST_F(ShellSnapshotTest, TheAboutBox) {
             GetDlgItemTextA(dialog, lect32::kAboutVersion, text, sizeof text);
             version = text;
             for (int id = 2001; id <= 2007; ++id) hidden = hidden && !IsWindowVisible(GetDlgItem(dialog, id));
+            // The bold title wraps in the dialog font: its control has room for both lines.
+            const HWND title = GetDlgItem(dialog, 172);
+            RECT box{};
+            GetClientRect(title, &box);
+            const HDC dc = GetDC(title);
+            const HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(title, WM_GETFONT, 0, 0)));
+            TEXTMETRICA metrics{};
+            GetTextMetricsA(dc, &metrics);
+            SelectObject(dc, was);
+            ReleaseDC(title, dc);
+            EXPECT_GE(box.bottom - box.top, 2 * metrics.tmHeight) << "the title's second line is cut";
             const winplat::test::Image face = h.windowImage(dialog, true);
             const uint32_t button = face.at(2, face.height - 3);
             EXPECT_EQ(face.at(178 + 1, 15 + 1), button) << "the emblem's corner lets the face show";

@@ -49,8 +49,7 @@ void ListPane::AttachWindow(HWND window, HWND scrollOwner) {
     if (window_) winplat::user::detachWindowState<ListPane>(window_);
     window_ = window;
     scrollOwner_ = scrollOwner ? scrollOwner : window;
-    tracking_ = false;
-    hoverTimer_ = false;
+    hover_.Forget();
     if (!window) return;
     if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(*this)))
         refuse.log("the pane cannot be attached to its window");
@@ -334,11 +333,7 @@ void ListPane::onButton(POINT point) {
 
 void ListPane::onMouseMove(POINT point) {
     if (!window_) return;
-    if (!hoverTimer_) {
-        SetTimer(window_, kHoverTimer, kHoverMs, nullptr);
-        hoverTimer_ = true;
-        hoverRow_ = kNoRow;
-    }
+    if (hover_.StartHover(window_)) hoverRow_ = kNoRow;
     const int row = HitTest(point.x, point.y);
     const int under = point.y + scrollY_ < kMargin + GetItemCount() * RowHeight() ? row : kNoRow;
     if (under == hoverRow_) return;
@@ -414,32 +409,21 @@ void ListPane::PaintTip(HWND tip) {
 }
 
 void ListPane::OnHoverTimer(HWND window, UINT_PTR id) {
-    POINT point{};
-    GetCursorPos(&point);
-    if (id == kHoverTimer) {
-        ScreenToClient(window, &point);
-        if (point.x >= 0 && point.y >= 0 && point.x < clientWidth_ && point.y < clientHeight_) return;
+    if (id == kHoverTimer && hover_.PointerLeft(window, clientWidth_, clientHeight_)) {
         DestroyTip();
         hoverRow_ = kNoRow;
-        KillTimer(window, kHoverTimer);
-        hoverTimer_ = false;
-    } else if (id == kTrackTimer && tracking_ && !PtInRect(&trackRect_, point)) {
+    } else if (id == kTrackTimer && hover_.TrackedPointerLeft()) {
         endTracking(false);
     }
 }
 
 // The dock has shown the pane outside itself: it goes back when the pointer leaves it.
 void ListPane::startTracking() {
-    if (!window_) return;
-    GetWindowRect(window_, &trackRect_);
-    tracking_ = true;
-    SetTimer(window_, kTrackTimer, kTrackMs, nullptr);
+    if (window_) hover_.StartTracking(window_);
 }
 
 void ListPane::endTracking(bool focusLost) {
-    if (!tracking_) return;
-    tracking_ = false;
-    KillTimer(window_, kTrackTimer);
+    if (!hover_.StopTracking(window_)) return;
     if (hooks_.putPaneBack) hooks_.putPaneBack(window_);
     if (!focusLost && hooks_.mainWindow && hooks_.mainWindow()) SetFocus(hooks_.mainWindow());
 }

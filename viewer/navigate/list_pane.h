@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "navigate/pane_hover.h"
 #include "navigate/tree_appearance.h"
 #include "winplat/owners.h"
 #include "winplat/user.h"
@@ -35,10 +36,10 @@ public:
     static constexpr int kRowGap = 2;
     // Window word of the pane holding the mouse wheel's step in lines (0: one).
     static constexpr int kWheelStepWord = 4;
-    static constexpr UINT_PTR kHoverTimer = 100;
-    static constexpr UINT kHoverMs = 100;
-    static constexpr UINT_PTR kTrackTimer = 2;
-    static constexpr UINT kTrackMs = 55;
+    static constexpr UINT_PTR kHoverTimer = PaneHover::kHoverTimer;
+    static constexpr UINT kHoverMs = PaneHover::kHoverMs;
+    static constexpr UINT_PTR kTrackTimer = PaneHover::kTrackTimer;
+    static constexpr UINT kTrackMs = PaneHover::kTrackMs;
     static constexpr int kNoRow = -1;
     static constexpr int kAboveRows = -2;
 
@@ -97,7 +98,7 @@ public:
     HWND TipWindow() const { return tip_; }
     int TipRow() const { return tipRow_; }
     bool HasFocus() const { return focus_; }
-    bool Tracking() const { return tracking_; }
+    bool Tracking() const { return hover_.Tracking(); }
 
 protected:
     // The key of row n, for the page combo; 0 by default.
@@ -147,11 +148,9 @@ private:
     bool focus_ = false;
     int tipRow_ = kNoRow;
     HWND tip_ = nullptr;
-    bool hoverTimer_ = false;
+    PaneHover hover_;
     int hoverRow_ = kNoRow;
     int emphasised_ = 0;
-    bool tracking_ = false;
-    RECT trackRect_{};
 };
 
 // The procedures of the four pane classes and of "ADVOWERLAY": they route to the ListPane attached

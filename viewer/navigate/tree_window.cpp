@@ -435,11 +435,11 @@ void TreeWindow::activate(int16_t item) {
         SendNavigationRequest(kGoToPagePositionMessage, static_cast<WPARAM>(static_cast<uint16_t>(head.page)),
                               PackPagePosition(head.member, 0));
         select(item);
-        if (!children && tracking_) {
+        if (!children && hover_.Tracking()) {
             endTracking(false);
         }
     } else if (children && hooks_.generatedContents && hooks_.generatedContents()) {
-        if (!tracking_) SendNavigationRequest(kGoToTreeItemMessage, static_cast<WPARAM>(static_cast<uint16_t>(item)), 0);
+        if (!hover_.Tracking()) SendNavigationRequest(kGoToTreeItemMessage, static_cast<WPARAM>(static_cast<uint16_t>(item)), 0);
         select(item);
     }
     HoverAtCursor();
@@ -595,11 +595,7 @@ void TreeWindow::onHScroll(int code, int position) {
 
 void TreeWindow::onMouseMove(POINT point) {
     if (printing() || !window) return;
-    if (!hoverTimer_) {
-        SetTimer(window, kHoverTimer, kHoverMs, nullptr);
-        hoverTimer_ = true;
-        hoverItem_ = -1;
-    }
+    if (hover_.StartHover(window)) hoverItem_ = -1;
     const int index = HitRow(point);
     const int16_t item = index < 0 ? int16_t{-1} : rows_[static_cast<size_t>(index)].item;
     if (item == hoverItem_) return;
@@ -672,24 +668,16 @@ void TreeWindow::PaintTip(HWND tip) {
 }
 
 void TreeWindow::onTimer(UINT_PTR id) {
-    POINT point{};
-    GetCursorPos(&point);
-    if (id == kHoverTimer) {
-        ScreenToClient(window, &point);
-        if (point.x >= 0 && point.y >= 0 && point.x < clientWidth_ && point.y < clientHeight_) return;
+    if (id == kHoverTimer && hover_.PointerLeft(window, clientWidth_, clientHeight_)) {
         DestroyTip();
         hoverItem_ = -1;
-        KillTimer(window, kHoverTimer);
-        hoverTimer_ = false;
-    } else if (id == kTrackTimer && tracking_) {
-        if (!PtInRect(&trackRect_, point)) endTracking(false);
+    } else if (id == kTrackTimer && hover_.TrackedPointerLeft()) {
+        endTracking(false);
     }
 }
 
 void TreeWindow::endTracking(bool focusLost) {
-    if (!tracking_) return;
-    tracking_ = false;
-    if (window) KillTimer(window, kTrackTimer);
+    if (!hover_.StopTracking(window)) return;
     if (hooks_.putPaneBack) hooks_.putPaneBack();
     if (!focusLost && hooks_.mainWindow && hooks_.mainWindow()) SetFocus(hooks_.mainWindow());
 }
@@ -724,9 +712,7 @@ void TreeWindow::OnPaint(HDC surface, const RECT& client) { paint(surface, clien
 // The dock has shown the pane outside itself: the pane goes back when the pointer leaves it.
 void TreeWindow::startTracking() {
     if (printing() || !window) return;
-    GetWindowRect(window, &trackRect_);
-    tracking_ = true;
-    SetTimer(window, kTrackTimer, kTrackMs, nullptr);
+    hover_.StartTracking(window);
 }
 
 // The messages of the tree's own beyond the chrome's press, move, release, paint and size.

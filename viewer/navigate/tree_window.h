@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "navigate/contents_tree.h"
+#include "navigate/pane_hover.h"
 #include "navigate/tree_appearance.h"
 #include "shell/chrome_window.h"
 #include "winplat/user.h"
@@ -28,10 +29,8 @@ inline constexpr char kTreeWindowClass[] = "Tree";
 inline constexpr char kTreeTipClass[] = "TREEOWERLAY";
 // The side dock has shown the pane out of the dock: track the pointer until it leaves.
 inline constexpr UINT kPaneShownMessage = 0x6A0D;
-inline constexpr UINT_PTR kHoverTimer = 100;
-inline constexpr UINT kHoverMs = 100;
-inline constexpr UINT_PTR kTrackTimer = 2;
-inline constexpr UINT kTrackMs = 55;
+inline constexpr UINT_PTR kHoverTimer = PaneHover::kHoverTimer;
+inline constexpr UINT_PTR kTrackTimer = PaneHover::kTrackTimer;
 
 class TreeWindow : public ChromeWindow {
 public:
@@ -88,7 +87,7 @@ public:
     HWND TipWindow() const { return tip_; }
     int16_t TipItem() const { return tipItem_; }
     bool HasFocus() const { return focus_; }
-    bool Tracking() const { return tracking_; }
+    bool Tracking() const { return hover_.Tracking(); }
     const std::vector<RowBox>& Rows();
     // The row under a client point; -1 for none.
     int HitRow(POINT client);
@@ -155,13 +154,11 @@ private:
     bool measured_ = false;
     std::vector<RowBox> rows_;
     std::vector<uint16_t> widths_;  // measured text width + 1 by item (0: not measured)
-    bool hoverTimer_ = false;
+    PaneHover hover_;
     int16_t hoverItem_ = -1;
     int16_t tipItem_ = -1;
     HWND tip_ = nullptr;
     bool focus_ = false;
-    bool tracking_ = false;
-    RECT trackRect_{};
     bool inWatch_ = false;
 };
 

@@ -424,4 +424,31 @@ TEST(KeyedLists, KeysAndPageEntriesSurviveTheStoredForm) {
     EXPECT_EQ(pages.Get(2), std::nullopt);
 }
 
+// The hover timer's look finds the pointer gone exactly when it leaves the client area: the last
+// column and row are still inside, one past them and one before the first are outside.
+TEST_F(ListPaneTest, TheHoverLookFindsThePointerGoneAtTheClientAreasEdges) {
+    // Away from the screen's corner, so that the points before its first row and column exist.
+    window = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE, 50, 50, 100, 80, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    lect32::PaneHover hover;
+    EXPECT_TRUE(hover.StartHover(window));
+    EXPECT_FALSE(hover.StartHover(window)) << "already running";
+    const struct {
+        POINT at;
+        bool left;
+    } cases[] = {{{0, 0}, false},   {{99, 79}, false}, {{100, 40}, true},
+                 {{40, 80}, true},  {{-1, 40}, true},  {{40, -1}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        POINT screen = c.at;
+        ClientToScreen(window, &screen);
+        harness.mouseMove(screen.x, screen.y);
+        EXPECT_EQ(hover.PointerLeft(window, 100, 80), c.left);
+        if (c.left) {
+            EXPECT_TRUE(hover.StartHover(window)) << "the timer stopped when the pointer left";
+        }
+    }
+}
+
 }  // namespace

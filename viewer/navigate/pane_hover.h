@@ -1,0 +1,42 @@
+// The two timers the dock's panes and the contents tree share: the hover timer runs while the
+// pointer is over the window and finds it gone (the tip goes with it), and the tracking timer
+// runs while the dock shows the pane outside itself and finds the pointer gone from the pane
+// (the pane goes back).
+#ifndef LECT32_NAVIGATE_PANE_HOVER_H
+#define LECT32_NAVIGATE_PANE_HOVER_H
+
+#include "winplat/user.h"
+
+namespace lect32 {
+
+class PaneHover {
+public:
+    static constexpr UINT_PTR kHoverTimer = 100;
+    static constexpr UINT kHoverMs = 100;
+    static constexpr UINT_PTR kTrackTimer = 2;
+    static constexpr UINT kTrackMs = 55;
+
+    // On a move over the window: true when the hover timer was not running, so that no row
+    // counts as the one under the pointer before.
+    bool StartHover(HWND window);
+    // On the hover timer: true when the pointer has left the client area of that size (the
+    // timer is stopped then).
+    bool PointerLeft(HWND window, int width, int height);
+    // On the tracking timer: true when tracking and the pointer is outside the tracked pane.
+    bool TrackedPointerLeft() const;
+    void StartTracking(HWND window);
+    // Stops the tracking; false when there was none.
+    bool StopTracking(HWND window);
+    // A window of its own again: neither timer counts as running.
+    void Forget() { hovering_ = tracking_ = false; }
+    bool Tracking() const { return tracking_; }
+
+private:
+    bool hovering_ = false;
+    bool tracking_ = false;
+    RECT trackRect_{};
+};
+
+}  // namespace lect32
+
+#endif

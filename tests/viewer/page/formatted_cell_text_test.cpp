@@ -14,6 +14,7 @@
 #include "text/style_sheet.h"
 #include "text/text_formatter.h"
 #include "winplat/testing.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -31,18 +32,18 @@ std::string row(const std::string& text) {
 class FormattedCellTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& fonts = GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", kCharsetEastEurope);
         SetTextResolution(96);
         SetTextZoom(0);
-        GetTextFontCache().Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
         colours_.SetAll(std::vector<Rgb>{{0, 0, 0}, {255, 255, 255}});
     }
     void TearDown() override {
-        GetTextFormatter().ReleaseFonts();
-        GetTextFontCache().Clear();
-        GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
 
     winplat::testing::ScopedFontSource face_{winplat::testing::FontSource::Test};

@@ -29,6 +29,7 @@
 #include "winplat/testing.h"
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace page_window_test {
 
@@ -205,9 +206,9 @@ protected:
         lect32::SetNavigationWindow(nullptr);
         DestroyWindow(navigation_);
         DestroyWindow(host_.main);
-        lect32::GetTextFormatter().ReleaseFonts();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
     lect32::PageWindow& Open(int width = 300, int height = 200) {
         lect32::PageServices services = page_.services();

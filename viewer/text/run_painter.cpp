@@ -291,7 +291,6 @@ void LaidOutLine::InvertRange(int16_t x, int16_t top, int16_t leading, uint16_t 
     PatBlt(dc_, left, top, right - left, leading + metrics_.ascent + metrics_.descent, DSTINVERT);
 }
 
-
 void LinkColours::Init() {
     colour[0] = kNone;
     linksTakeColour = true;

@@ -101,7 +101,8 @@ struct Canvas {
     winplat::OwnedBitmap surface{CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 32, nullptr)};
     lect32::ColourTable colours;
     lect32::TextFormat format;
-    lect32::TextFormatter formatter;
+    lect32::TextFormatter formatter{lect32::TextPartsInForce().textFonts,
+                                    lect32::TextPartsInForce().linkColours};
 };
 
 void LayoutCounters(benchmark::State& state, int64_t lines) {

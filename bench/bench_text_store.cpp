@@ -258,7 +258,8 @@ bool RealFontsInUse() {
 void BM_FontCacheHit(benchmark::State& state) {
     if (!RealFontsInUse()) return state.SkipWithError("WINPLAT_FONTS=test: no real fonts to cache");
     UseArial();
-    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts, lect32::TextPartsInForce().embeddedFonts);
+    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
+                            lect32::TextPartsInForce().embeddedFonts);
     const lect32::CharFormat format{0, 12, 3, 0};
     if (!cache.GetFont(nullptr, format)) return state.SkipWithError("no font could be made");
     for (auto _ : state) benchmark::DoNotOptimize(cache.GetFont(nullptr, format).get());
@@ -321,7 +322,8 @@ void RunFontCacheMisses(benchmark::State& state, bool measure) {
     if (!RealFontsInUse()) return state.SkipWithError("WINPLAT_FONTS=test: no real fonts to cache");
     UseArial();
     const int count = static_cast<int>(state.range(0));
-    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts, lect32::TextPartsInForce().embeddedFonts);
+    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
+                            lect32::TextPartsInForce().embeddedFonts);
     HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ original = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     int next = 0;

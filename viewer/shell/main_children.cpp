@@ -48,7 +48,8 @@ HWND MakePane(HWND main, const char* className, int titleText) {
 // faces: an empty page is then white, not whatever an empty colour table gives.
 HWND MakePageWindow(HWND main) {
     TextParts& text = TextPartsInForce();
-    if (text.styleSheet.CountStyles() == 0) BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
+    if (text.styleSheet.CountStyles() == 0)
+        BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
     return Services().createPageWindow ? Services().createPageWindow(main) : nullptr;
 }
 

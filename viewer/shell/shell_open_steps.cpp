@@ -170,7 +170,8 @@ void ShowCaption() {
 }
 
 void InstallRecordFileSteps(DocumentOpenSequence& sequence) {
-    sequence.SetStep(OpenStep::RemoveEmbeddedFonts, Always([](OpenContext&) { TextPartsInForce().embeddedFonts.Remove(); }));
+    sequence.SetStep(OpenStep::RemoveEmbeddedFonts,
+                     Always([](OpenContext&) { TextPartsInForce().embeddedFonts.Remove(); }));
     sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
     sequence.SetStep(OpenStep::FormatVersion, FormatVersionKnown);
     sequence.SetStep(OpenStep::Display, DisplaySuffices);
@@ -188,7 +189,9 @@ void InstallTableSteps(DocumentOpenSequence& sequence) {
                          TextPartsInForce().markerFonts.Clear();
                      }));
     sequence.SetStep(OpenStep::FileNameTables, Always([](OpenContext& context) { LoadFileNameTables(context.document); }));
-    sequence.SetStep(OpenStep::EmbeddedFonts, Always([](OpenContext& context) { TextPartsInForce().embeddedFonts.Install(context.path.c_str()); }));
+    sequence.SetStep(OpenStep::EmbeddedFonts, Always([](OpenContext& context) {
+                         TextPartsInForce().embeddedFonts.Install(context.path.c_str());
+                     }));
     sequence.SetStep(OpenStep::FileTables, Always([](OpenContext& context) { GetDocumentFileTables().Load(context.document); }));
 }
 

@@ -31,7 +31,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 // "aaaa " then a link around "bbbb", then " cccc dddd": at 15 points (letters 10 pixels wide,
 // spaces 5) it fits the 180 pixels between the margins on one line, at 30 points it takes three
 // ("aaaa bbbb", " cccc", "dddd"), at 60 points five.
-const std::string kText = std::string("aaaa ") + "\x14\x04\x01\x07\x07\x04\x14" + "bbbb" + "\x15\x15" + " cccc dddd";
+const std::string kText =
+    std::string("aaaa ") + "\x14\x04\x01\x07\x07\x04\x14" + "bbbb" + "\x15\x15" + " cccc dddd";
 constexpr uint16_t kFirstLinked = 12;  // the first 'b'
 constexpr uint16_t kThirdWord = 19;    // the first 'c'
 

@@ -54,7 +54,8 @@ protected:
         parts.formatter.SetDC(dc_.get());
         parts.formatter.BeginParagraph(format);
         const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        lect32::LaidOutLine line = lect32::LayOutLine(parts.formatter, bytes, 200, lect32::TextFormatter::kLeft);
+        lect32::LaidOutLine line =
+            lect32::LayOutLine(parts.formatter, bytes, 200, lect32::TextFormatter::kLeft);
         parts.formatter.EndParagraph();
         return line;
     }

@@ -72,8 +72,8 @@ public:
 
     // The editor shows every cell; none: one that lays cells out with the formatter of 'text'
     // (null: the reader's).
-    explicit TableObject(const ColourTable* colours = nullptr, std::unique_ptr<TableCellEditor> editor = nullptr,
-                         TextParts* text = nullptr);
+    explicit TableObject(const ColourTable* colours = nullptr,
+                         std::unique_ptr<TableCellEditor> editor = nullptr, TextParts* text = nullptr);
     TableObject(const TableObject&) = delete;
     TableObject& operator=(const TableObject&) = delete;
 

@@ -54,7 +54,8 @@ using CellEditorMaker = std::function<std::unique_ptr<TableCellEditor>()>;
 // (null: the open document's) for the view's window, with its own cell editor from 'editors' (none:
 // the table's default, laying cells out with the formatter of 'text', null: the reader's). A
 // damaged table gives null.
-TableRowReader TableObjectReader(const ColourTable* colours, CellEditorMaker editors = {}, TextParts* text = nullptr);
+TableRowReader TableObjectReader(const ColourTable* colours, CellEditorMaker editors = {},
+                                 TextParts* text = nullptr);
 
 }  // namespace lect32
 

@@ -48,7 +48,9 @@ DocumentView::DocumentView(PageServices pageServices, ViewServices services)
 
 DocumentView::~DocumentView() = default;
 
-const StyleSheet& DocumentView::styles() const { return services_.styles ? *services_.styles : text_.styleSheet; }
+const StyleSheet& DocumentView::styles() const {
+    return services_.styles ? *services_.styles : text_.styleSheet;
+}
 
 TextFormatter& DocumentView::formatter() const { return text_.formatter; }
 

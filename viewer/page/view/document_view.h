@@ -147,7 +147,7 @@ struct ViewRow {
 
 // What the view needs from its window and the rest of the program.
 struct ViewServices {
-    const StyleSheet* styles = nullptr;   // null: the text parts' style sheet
+    const StyleSheet* styles = nullptr;    // null: the text parts' style sheet
     const ColourTable* colours = nullptr;  // null: an empty table
     TableRowReader readTable;              // null: table rows are skipped and stay empty
     // The formatter, fonts and link colours the view lays out and paints with, and everything it

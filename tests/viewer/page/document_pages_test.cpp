@@ -490,6 +490,22 @@ TEST_F(MemberPagesTest, ActivatingSwitchesAndTellsTheHook) {
     EXPECT_EQ(content.name, "Beta");
 }
 
+// The document's page windows lay out, paint and print with the text parts they are given, not
+// with those in force: their views, banners and tables take them.
+TEST_F(DocumentPagesTest, PageWindowParamsCarryTheTextPartsGiven) {
+    lect32::TextParts own;
+    lect32::TextParts inForce;
+    ASSERT_EQ(&lect32::TextPartsInForce(), &inForce);
+    const lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, own);
+    EXPECT_EQ(params.view.text, &own);
+    EXPECT_EQ(params.view.styles, &own.styleSheet);
+    EXPECT_EQ(params.view.colours, &own.colours);
+    EXPECT_EQ(params.banner.text, &own);
+    EXPECT_EQ(params.banner.styles, &own.styleSheet);
+    EXPECT_EQ(params.banner.colours, &own.colours);
+    EXPECT_TRUE(params.view.readTable);
+}
+
 // The sample open with its tables loaded, as opening a document loads them, and an LCNPAGE window
 // made with DocumentPageParams.
 class SamplePageWindowTest : public DocumentPagesTest {

@@ -81,6 +81,30 @@ TEST_F(FormattedCellTextTest, CellHeightsAreTheirLinesAndMargins) {
     }
 }
 
+// A table handed text parts lays its cells out with their style sheet, not with the one in force.
+TEST_F(FormattedCellTextTest, CellsTakeTheStylesOfTheTextPartsGiven) {
+    REQUIRE_DOCUMENT_WRITER();
+    lect32::TextParts own;
+    lect32::TextParts inForce;
+    const auto furnish = [](lect32::TextParts& parts, int16_t points) {
+        parts.documentFonts.main.Clear();
+        parts.documentFonts.main.Append("Arial CE", kCharsetEastEurope);
+        lect32::StyleDefinition body{};
+        body = {0, points, 3, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, -100};
+        parts.styleSheet.DefineStyle("Body", body, 2, 0);
+    };
+    furnish(own, 15);
+    furnish(inForce, 30);
+    // "abcd efgh" in the body style, its own format setting nothing: 86 pixels at 15 points.
+    const Bytes stored = writtenTables(
+        {described("1", "1", R"({"margins": [2, 2, 1, 3], "width": 100, "rows": [{"text": "abcd efgh", "style": 2}]})")})[0];
+    picture_test::Canvas canvas(160, 80);
+    TableObject table(&colours_, nullptr, &own);
+    ASSERT_TRUE(readTable(table, stored));
+    EXPECT_EQ(table.Layout(canvas.dc()), 24 + 4) << "one line of 15 points";
+    own.formatter.ReleaseFonts();
+}
+
 TEST_F(FormattedCellTextTest, TheTextIsPaintedInsideTheCell) {
     REQUIRE_DOCUMENT_WRITER();
     const Bytes stored = writtenTables({described("1", "2", R"({"width": 60, "background": 1, "rows": [)" + row("ab") +

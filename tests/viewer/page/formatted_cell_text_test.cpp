@@ -6,6 +6,7 @@
 #include "page/tables/formatted_cell_text.h"
 #include "page/model/page_style.h"
 #include "page/tables/table_object.h"
+#include "page/tables/table_object_row.h"
 #include "picture_test_support.h"
 #include "table_test_support.h"
 #include "text/colour_table.h"
@@ -102,6 +103,11 @@ TEST_F(FormattedCellTextTest, CellsTakeTheStylesOfTheTextPartsGiven) {
     TableObject table(&colours_, nullptr, &own);
     ASSERT_TRUE(readTable(table, stored));
     EXPECT_EQ(table.Layout(canvas.dc()), 24 + 4) << "one line of 15 points";
+    // So does a table a view reads with the parts given.
+    winplat::ByteReader in(stored);
+    const std::unique_ptr<TableRow> read = TableObjectReader(&colours_, {}, &own)(in, nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(static_cast<TableObjectRow&>(*read).Table().Layout(canvas.dc()), 24 + 4);
     own.formatter.ReleaseFonts();
 }
 

@@ -36,6 +36,7 @@
 #include "text/style_sheet.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ BENCHMARK(BM_FrameSerialize)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecon
 
 struct TableBench {
     TableBench() {
-        auto& fonts = lect32::GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
         lect32::SetTextResolution(96);

@@ -28,6 +28,7 @@
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ std::vector<std::string> Paragraphs(bool codes) {
 // A formatter on a memory DC with a white 1920x1080 surface, measuring and painting in Arial CE.
 struct Canvas {
     Canvas() {
-        auto& fonts = lect32::GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
         lect32::SetTextResolution(96);
@@ -100,7 +101,8 @@ struct Canvas {
     winplat::OwnedBitmap surface{CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 32, nullptr)};
     lect32::ColourTable colours;
     lect32::TextFormat format;
-    lect32::TextFormatter formatter;
+    lect32::TextFormatter formatter{lect32::TextPartsInForce().textFonts,
+                                    lect32::TextPartsInForce().linkColours};
 };
 
 void LayoutCounters(benchmark::State& state, int64_t lines) {

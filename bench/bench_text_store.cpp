@@ -39,6 +39,7 @@
 #include "winplat/cp1250.h"
 #include "winplat/gdi.h"
 #include "winplat/text.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -235,15 +236,16 @@ void BM_ResolveAtEndOfRow(benchmark::State& state) {
     text.SetItemString(0, row);
     records.AddItem();
     records.SetItemString(0, std::string(7, '\0'));
+    const lect32::StyleSheet styles;
     lect32::FormatCursor cursor;
-    cursor.Bind(&text, &records);
+    cursor.Bind(&text, &records, styles);
     for (auto _ : state) benchmark::DoNotOptimize(cursor.ResolveAt(0, static_cast<uint16_t>(row.size())));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(row.size()));
 }
 
 // The cache's faces: the reader's usual face, asked for in its Central European form.
 void UseArial() {
-    auto& fonts = lect32::GetDocumentFonts();
+    auto& fonts = lect32::TextPartsInForce().documentFonts;
     fonts.main.Clear();
     fonts.main.Append("Arial", lect32::kCharsetEastEurope);
 }
@@ -256,7 +258,8 @@ bool RealFontsInUse() {
 void BM_FontCacheHit(benchmark::State& state) {
     if (!RealFontsInUse()) return state.SkipWithError("WINPLAT_FONTS=test: no real fonts to cache");
     UseArial();
-    lect32::FontCache cache(lect32::FontCache::Faces::Main);
+    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
+                            lect32::TextPartsInForce().embeddedFonts);
     const lect32::CharFormat format{0, 12, 3, 0};
     if (!cache.GetFont(nullptr, format)) return state.SkipWithError("no font could be made");
     for (auto _ : state) benchmark::DoNotOptimize(cache.GetFont(nullptr, format).get());
@@ -319,7 +322,8 @@ void RunFontCacheMisses(benchmark::State& state, bool measure) {
     if (!RealFontsInUse()) return state.SkipWithError("WINPLAT_FONTS=test: no real fonts to cache");
     UseArial();
     const int count = static_cast<int>(state.range(0));
-    lect32::FontCache cache(lect32::FontCache::Faces::Main);
+    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
+                            lect32::TextPartsInForce().embeddedFonts);
     HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ original = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     int next = 0;

@@ -21,6 +21,7 @@
 #include "text/style_sheet.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
+#include "text/text_parts.h"
 
 namespace flowing_page {
 
@@ -107,7 +108,7 @@ inline std::vector<uint8_t> PageRecord(const std::vector<std::string>& paragraph
 // The document view on a page of kPageWidth, black text on white, painting into a memory bitmap.
 struct ViewBench {
     ViewBench() {
-        auto& fonts = lect32::GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
         lect32::SetTextResolution(96);

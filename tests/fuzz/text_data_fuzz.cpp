@@ -80,8 +80,9 @@ void fuzzRow(const uint8_t* data, size_t size) {
     if (!text.SetItemString(0, row) || !records.SetItemString(0, std::string(7, '\0'))) return;
     lect32::TextMatch match;
     if (text.FindText(row.substr(0, 3), false, true, 0, 0, match)) check(match.start < match.end && match.end <= size);
+    const lect32::StyleSheet styles;
     lect32::FormatCursor cursor;
-    cursor.Bind(&text, &records);
+    cursor.Bind(&text, &records, styles);
     const std::span<const uint8_t> bytes(data, size);
     for (size_t at = 0; at < size; ++at) {
         const size_t start = lect32::SequenceStart(bytes, at);

@@ -151,7 +151,7 @@ READER_GLOBALS = {
     "viewer/page/view/view_search.h": {"kOneWord"},
     "viewer/page/window/banner.cpp": {"none"},
     "viewer/page/view/document_view.cpp": {"none"},
-    "viewer/text/run_painter.cpp": {"empty"},
+    "viewer/text/run_painter.cpp": {"empty", "plain"},
     "viewer/text/font_cache.cpp": {"system"},
     # Defaults without state, answering when nothing was handed in.
     "viewer/navigate/command_targets.cpp": {"none"},
@@ -169,6 +169,32 @@ READER_GLOBALS = {
     "viewer/store/strings/text_slots.cpp": {"slots"},
 }
 
+
+# The reader's text parts (text/text_parts.h) are handed to what lays out and paints text: a view
+# through ViewServices::text, a banner through BannerServices::text, tables through
+# TableObjectReader, and inside the text layer each part through the parts that own it. Only the
+# reader's own wiring and the steps that load or show the open document pick the parts in force;
+# the accessors that once answered with them are gone and must not come back.
+TEXT_PARTS_PICK = re.compile(r"\b(?P<name>TextPartsInForce|GetTextFormatter|GetTextFontCache|GetMarkerFontCache|"
+                             r"GetDocumentFonts|GetStyleSheet|GetDocumentColours|GetLinkColours|GetEmbeddedFonts|"
+                             r"InstallEmbeddedFonts|RemoveEmbeddedFonts)\s*\(")
+TEXT_PARTS_PICKERS = {
+    # Where the parts in force are made known, with TextPartsOr for objects made without parts.
+    "viewer/text/text_parts.h",
+    # The shell's progress windows, which the context hands the text layer, not a view's text.
+    "viewer/text/progress_windows.cpp",
+    # The reader's wiring: the page windows of the open document get the reader's parts.
+    "viewer/navigate/reader_wiring.cpp",
+    # The open document's tables loaded into the reader's parts, and the chrome and contents tree
+    # that show its faces.
+    "viewer/shell/shell_open_steps.cpp",
+    "viewer/shell/main_children.cpp",
+    "viewer/shell/chrome_fonts.cpp",
+    "viewer/navigate/active_document_tables.cpp",
+    "viewer/navigate/shell_command_targets.cpp",
+    "viewer/navigate/tree_appearance.cpp",
+    "viewer/navigate/tree_pane.cpp",
+}
 
 def under(path, folder):
     return path.startswith(folder)
@@ -372,6 +398,18 @@ def reader_global(source, line):
             "make it a part of its layer's parts (store/parts_in_force.h)")
 
 
+def text_parts_pick(source, line):
+    """Why a line of the reader picks the text parts in force instead of taking those handed in,
+    or None."""
+    if not under(source, "viewer/") or source in TEXT_PARTS_PICKERS:
+        return None
+    match = TEXT_PARTS_PICK.search(line.split("//", 1)[0])
+    if not match:
+        return None
+    return (f"picks the reader's text parts through {match.group('name')}(): take the TextParts handed in "
+            "(ViewServices::text, BannerServices::text, the parts that own a part), or TextPartsOr for "
+            "an object made without any")
+
 def unknown_folders(root):
     """The folders of the reader and of platform/src that are none of their layers or areas."""
     problems = []
@@ -397,7 +435,7 @@ def check(root):
             if match:
                 reason = check_include(root, source, match.group(1))
             else:
-                reason = kept_state(source, line) or reader_global(source, line)
+                reason = kept_state(source, line) or reader_global(source, line) or text_parts_pick(source, line)
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
     return problems + unknown_folders(root), count
@@ -414,8 +452,8 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"check_layers: {len(problems)} include(s) across layers, state outside the seam or process-wide "
-              "reader objects", file=sys.stderr)
+        print(f"check_layers: {len(problems)} include(s) across layers, state outside the seam, process-wide "
+              "reader objects or text parts picked outside the reader's wiring", file=sys.stderr)
         return 1
     print(f"check_layers: {count} files, every include within its layers")
     return 0

@@ -220,6 +220,31 @@ MOVED_INTO_CONTEXT = [
     ("viewer/shell/user_tool_bar.cpp", "UserToolBarLoader loader;"),
 ]
 
+# (file, line planted in it, the name reported): the reader's text parts picked outside its wiring.
+TEXT_PARTS_PICKS = [
+    ("viewer/page/lines.h", "    TextFormatter& formatter = TextPartsInForce().formatter;", "TextPartsInForce()"),
+    ("viewer/page/lines.h", "    const StyleSheet& styles = lect32::GetStyleSheet();", "GetStyleSheet()"),
+    ("viewer/text/words.cpp", "    font_ = GetTextFontCache().GetFont(device, format);", "GetTextFontCache()"),
+    ("viewer/text/words.cpp", "return GetLinkColours ( ).Colours();", "GetLinkColours()"),
+    ("viewer/page/player.cpp", "params.view = ViewServices{&GetStyleSheet(), &GetDocumentColours()};",
+     "GetStyleSheet()"),
+    ("viewer/store/pool.cpp", "RemoveEmbeddedFonts();", "RemoveEmbeddedFonts()"),
+    ("viewer/navigate/search_folding.cpp", "auto& fonts = GetDocumentFonts();", "GetDocumentFonts()"),
+]
+
+# Where picking them is the wiring's own business, or no call at all.
+TEXT_PARTS_ALLOWED = {
+    "viewer/navigate/reader_wiring.cpp": "    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());\n",
+    "viewer/shell/shell_open_steps.cpp": "TextPartsInForce().styleSheet.Reset();\n",
+    "viewer/text/text_parts.h":
+        "inline TextParts& TextPartsOr(TextParts* given) { return given ? *given : TextPartsInForce(); }\n",
+    "viewer/page/frame.cpp": "    Banner banner(BannerServices{styles, colours, &text});\n"
+                             "// no longer GetTextFormatter() here, but the view's own formatter\n"
+                             "    TextParts& parts = TextPartsOr(services.text);\n",
+    "tests/viewer/page/view_test.cpp": "lect32::TextPartsInForce().styleSheet.Reset();\n",
+    "bench/bench_view.cpp": "    auto& fonts = lect32::TextPartsInForce().documentFonts;\n",
+}
+
 def write_tree(root, files):
     for name, text in files.items():
         path = root / name
@@ -280,6 +305,21 @@ class CheckLayers(unittest.TestCase):
                 (self.root / source).unlink()
                 self.assertEqual(result.returncode, 1, result.stdout)
                 self.assertIn(f"{source}:1: keeps a process-wide ", result.stdout)
+
+    def test_text_parts_picked_outside_the_wiring_fail_naming_file_line_and_call(self):
+        for source, line, name in TEXT_PARTS_PICKS:
+            with self.subTest(source=source, line=line):
+                self.assert_planted_line_fails(source, line, "picks the reader's text parts through ", name)
+
+    def test_text_parts_picked_by_the_wiring_or_named_in_comments_pass(self):
+        write_tree(self.root, TEXT_PARTS_ALLOWED)
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        # The same call one file over, in a view, is refused.
+        write_tree(self.root, {"viewer/page/frame.cpp": TEXT_PARTS_ALLOWED["viewer/shell/shell_open_steps.cpp"]})
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("viewer/page/frame.cpp:1: picks the reader's text parts through TextPartsInForce()", result.stdout)
 
     def test_a_process_wide_object_outside_the_reader_layers_passes(self):
         write_tree(self.root, {"viewer/lect32_main.cpp": "ReaderContext spare;\n",

@@ -7,6 +7,7 @@
 #include "text/font_cache.h"
 #include "text/font_faces.h"
 #include "text/style_sheet.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 
@@ -26,11 +27,11 @@ void reloadList(FileNameTable& list, int kind, VazaziFile& document) {
 // Each table falls back to its own defaults when the new document lacks its record.
 void ActiveDocumentTables::Reload(VazaziFile& document) {
     properties_.Read();
-    GetStyleSheet().Load(document);
-    if (!GetDocumentColours().Load(document)) GetDocumentColours().Clear();
-    GetDocumentFonts().Load(document, PlatformFaceProbe());
-    GetTextFontCache().Clear();
-    GetMarkerFontCache().Clear();
+    TextPartsInForce().styleSheet.Load(document);
+    if (!TextPartsInForce().colours.Load(document)) TextPartsInForce().colours.Clear();
+    TextPartsInForce().documentFonts.Load(document, PlatformFaceProbe());
+    TextPartsInForce().textFonts.Clear();
+    TextPartsInForce().markerFonts.Clear();
     documentFileNames().LoadFromDocument(kPictureNames, nullptr, &document);
     reloadList(soundFileNames(), kSoundList, document);
     reloadList(videoFileNames(), kVideoList, document);

@@ -22,6 +22,7 @@
 #include "navigate/program_objects.h"
 #include "navigate/program_printing.h"
 #include "navigate/stacked_popups.h"
+#include "text/text_parts.h"
 #include "page/view/document_pages.h"
 #include "page/view/document_view.h"
 #include "page/media/embedded_files.h"
@@ -125,7 +126,7 @@ HWND CreateReaderPageWindow(HWND main) {
     };
     pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     WireLinkedMembers(pages);
-    PageWindowParams params = DocumentPageParams(pages);
+    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
     ProgramPopups().SetPageParams(params);
@@ -184,7 +185,7 @@ void WireReader() {
     services.enableMenuItems = EnableMenuItems;
     services.documentOpen = [] { return Program().openDocument.IsOpen(); };
     services.firstMemberPath = FirstMemberPath;
-    services.removeEmbeddedFonts = RemoveEmbeddedFonts;
+    services.removeEmbeddedFonts = [] { TextPartsInForce().embeddedFonts.Remove(); };
     services.closeSoundPlayer = [] { GetSoundPlayer().Close(); };
     services.deleteTempFiles = DeleteTempFiles;
     // Objects without sounds of their own play the active document's.

@@ -17,6 +17,7 @@
 #include "text/font_cache.h"
 #include "text/font_faces.h"
 #include "text/text_format.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -50,7 +51,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     if (!AskTextZoom(GetMainWindow(), FixedResolution(), &zoom)) return;
     SetTextZoom(zoom);
     // Every font is made again at the new size, and the page is measured and laid out anew.
-    GetTextFontCache().Clear();
+    TextPartsInForce().textFonts.Clear();
     if (PageWindow* page = ChromePageWindow()) {
         page->UpdateBannerHeight();
         page->LayoutView();
@@ -59,7 +60,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     // size, the rows measured anew.
     NavigateParts& parts = NavigatePartsInForce();
     HDC screen = GetDC(nullptr);
-    parts.treeAppearance.BuildFonts(screen, zoom, GetDocumentFonts().main.GetCount());
+    parts.treeAppearance.BuildFonts(screen, zoom, TextPartsInForce().documentFonts.main.GetCount());
     ReleaseDC(nullptr, screen);
     parts.treeWindow.InvalidateLayout();
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,

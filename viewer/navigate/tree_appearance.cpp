@@ -13,6 +13,7 @@
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 #include "winplat/text.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -239,7 +240,7 @@ void TreeAppearance::BuildFonts(HDC dc, int zoomPercent, uint16_t faceCount) {
         CharFormat format = slot == kTreeFontSlot ? treeFont_ : levels_[slot];
         if (format.font == CharFormat::kUnsetFont || format.font >= faceCount) format.font = faceCount > kDefaultFont ? kDefaultFont : 0;
         if (zoom != 100) format.ScaleSize(zoom);
-        const LOGFONTA request = BuildFontRequest(format, resolution_, GetDocumentFonts().main);
+        const LOGFONTA request = BuildFontRequest(format, resolution_, TextPartsInForce().documentFonts.main);
         fonts_[slot].reset(CreateFontIndirectA(&request));
         if (!fonts_[slot]) continue;
         HGDIOBJ old = SelectObject(dc, fonts_[slot].get());

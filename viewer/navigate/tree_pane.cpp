@@ -17,6 +17,7 @@
 #include "text/font_faces.h"
 #include "text/text_format.h"
 #include "winplat/module.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -72,7 +73,7 @@ void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& 
     }
     HDC screen = GetDC(nullptr);
     appearance.SetScreenResolution(GetDeviceCaps(screen, LOGPIXELSY));
-    appearance.BuildFonts(screen, GetTextZoom(), GetDocumentFonts().main.GetCount());
+    appearance.BuildFonts(screen, GetTextZoom(), TextPartsInForce().documentFonts.main.GetCount());
     ReleaseDC(nullptr, screen);
     appearance.LoadBitmaps();
     appearance.LoadBackground(window.Window());

@@ -5,6 +5,7 @@
 #include "shell/chrome_drawing.h"
 #include "text/font_faces.h"
 #include "winplat/text.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -54,7 +55,7 @@ bool GetFaceNameOfList(int n, FontFace* out) {
     const bool marker = n >= kMarkerFaceBase;
     const int index = marker ? n - kMarkerFaceBase : n;
     if (index < 0 || index >= FontFaceList::kNoFace) return false;
-    const DocumentFonts& fonts = GetDocumentFonts();
+    const DocumentFonts& fonts = TextPartsInForce().documentFonts;
     const FontFace face = (marker ? fonts.markers : fonts.main).GetFace(static_cast<uint8_t>(index));
     if (face.name.empty()) return false;
     *out = face;

@@ -19,6 +19,7 @@
 #include "winplat/memory.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -46,7 +47,9 @@ HWND MakePane(HWND main, const char* className, int titleText) {
 // Before any document brings its own, pages are drawn with the built-in styles, colours and
 // faces: an empty page is then white, not whatever an empty colour table gives.
 HWND MakePageWindow(HWND main) {
-    if (GetStyleSheet().CountStyles() == 0) BuildDefaultStyleSheet(GetDocumentColours(), GetDocumentFonts(), GetStyleSheet());
+    TextParts& text = TextPartsInForce();
+    if (text.styleSheet.CountStyles() == 0)
+        BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
     return Services().createPageWindow ? Services().createPageWindow(main) : nullptr;
 }
 

@@ -28,6 +28,7 @@
 #include "text/style_sheet.h"
 #include "winplat/cp1250.h"
 #include "winplat/dialogs.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -118,15 +119,15 @@ void LoadFileNameTables(VazaziFile& document) {
 
 // The previous document's styles, colours and fonts must not stand in for a missing record.
 void LoadStyleSheet(VazaziFile& document) {
-    if (!GetStyleSheet().Load(document)) GetStyleSheet().Reset();
+    if (!TextPartsInForce().styleSheet.Load(document)) TextPartsInForce().styleSheet.Reset();
 }
 
 void LoadColourTable(VazaziFile& document) {
-    if (!GetDocumentColours().Load(document)) GetDocumentColours().Clear();
+    if (!TextPartsInForce().colours.Load(document)) TextPartsInForce().colours.Clear();
 }
 
 void LoadFontTable(VazaziFile& document) {
-    DocumentFonts& fonts = GetDocumentFonts();
+    DocumentFonts& fonts = TextPartsInForce().documentFonts;
     if (fonts.Load(document, PlatformFaceProbe())) return;
     fonts.main.Clear();
     fonts.markers.Clear();
@@ -169,7 +170,8 @@ void ShowCaption() {
 }
 
 void InstallRecordFileSteps(DocumentOpenSequence& sequence) {
-    sequence.SetStep(OpenStep::RemoveEmbeddedFonts, Always([](OpenContext&) { RemoveEmbeddedFonts(); }));
+    sequence.SetStep(OpenStep::RemoveEmbeddedFonts,
+                     Always([](OpenContext&) { TextPartsInForce().embeddedFonts.Remove(); }));
     sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
     sequence.SetStep(OpenStep::FormatVersion, FormatVersionKnown);
     sequence.SetStep(OpenStep::Display, DisplaySuffices);
@@ -183,11 +185,13 @@ void InstallTableSteps(DocumentOpenSequence& sequence) {
     sequence.SetStep(OpenStep::ColourTable, Always([](OpenContext& context) { LoadColourTable(context.document); }));
     sequence.SetStep(OpenStep::FontTable, Always([](OpenContext& context) { LoadFontTable(context.document); }));
     sequence.SetStep(OpenStep::FontCaches, Always([](OpenContext&) {
-                         GetTextFontCache().Clear();
-                         GetMarkerFontCache().Clear();
+                         TextPartsInForce().textFonts.Clear();
+                         TextPartsInForce().markerFonts.Clear();
                      }));
     sequence.SetStep(OpenStep::FileNameTables, Always([](OpenContext& context) { LoadFileNameTables(context.document); }));
-    sequence.SetStep(OpenStep::EmbeddedFonts, Always([](OpenContext& context) { InstallEmbeddedFonts(context.path.c_str()); }));
+    sequence.SetStep(OpenStep::EmbeddedFonts, Always([](OpenContext& context) {
+                         TextPartsInForce().embeddedFonts.Install(context.path.c_str());
+                     }));
     sequence.SetStep(OpenStep::FileTables, Always([](OpenContext& context) { GetDocumentFileTables().Load(context.document); }));
 }
 

@@ -2,12 +2,11 @@
 
 #include "text/char_format.h"
 #include "text/control_codes.h"
-#include "text/font_faces.h"
 #include "text/format_parts.h"
 
 namespace lect32 {
 
-uint16_t ValidateControlCodes(std::span<uint8_t> text) {
+uint16_t ValidateControlCodes(std::span<uint8_t> text, uint16_t fonts) {
     for (size_t at = 0; at < text.size();) {
         if (!IsControlCode(text[at])) {
             ++at;
@@ -17,7 +16,7 @@ uint16_t ValidateControlCodes(std::span<uint8_t> text) {
         if (length == 0) return kCodeUnclosed;
         if (text[at] == kCodeCharFormat) {
             CharFormat format;
-            if (!ValidateCharFormatPayload(&text[at + 1], GetDocumentFonts().main.GetCount(), format))
+            if (!ValidateCharFormatPayload(&text[at + 1], fonts, format))
                 return kCodeBadPayload;
         } else if (text[at] == kCodeShadow) {
             winplat::ByteReader payload(text.subspan(at + 1, Shadow::kStoredSize));

@@ -31,8 +31,9 @@ inline constexpr uint16_t kCodeUnclosed = 0xFFFF;  // a closing byte missing or 
 inline constexpr uint16_t kCodeBadPayload = 0xFFFE;
 
 // Whether every code is closed by its own byte after its payload and the character formats and
-// shadows hold valid values; a size out of range is mended in place as validation always does.
-uint16_t ValidateControlCodes(std::span<uint8_t> text);
+// shadows hold valid values (a font index below 'fonts', the length of the document's main face
+// list); a size out of range is mended in place as validation always does.
+uint16_t ValidateControlCodes(std::span<uint8_t> text, uint16_t fonts);
 
 // Scales in place the set sizes of character formats and both shadow offsets by the zoom.
 void ScaleControlCodes(std::span<uint8_t> text, int zoom);

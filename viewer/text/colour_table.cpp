@@ -7,7 +7,6 @@
 #include "store/containers/mem_writer.h"
 #include "store/records/typed_record.h"
 #include "store/records/vazazi_file.h"
-#include "text/text_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -126,7 +125,5 @@ uint8_t ColourTable::Nearest(Rgb colour) const {
     }
     return index;
 }
-
-ColourTable& GetDocumentColours() { return TextPartsInForce().colours; }
 
 }  // namespace lect32

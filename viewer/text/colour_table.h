@@ -66,9 +66,6 @@ private:
     uint16_t count_ = 0;
 };
 
-// The open document's colour table, kept with the reader's text parts.
-ColourTable& GetDocumentColours();
-
 }  // namespace lect32
 
 #endif

@@ -10,7 +10,6 @@
 #include "store/records/vazazi_file.h"
 #include "store/strings/text_slots.h"
 #include "text/progress_windows.h"
-#include "text/text_parts.h"
 #include "winplat/files.h"
 #include "winplat/refusal.h"
 #include "winplat/text.h"
@@ -151,11 +150,5 @@ const EmbeddedFontEntry* EmbeddedFonts::Find(const CharFormat& format) const {
     if (installedCount_ == 0) return nullptr;
     return table_.Find(format.font, format.weightClass, format.TestFlag(CharFormat::kItalic));
 }
-
-EmbeddedFonts& GetEmbeddedFonts() { return TextPartsInForce().embeddedFonts; }
-
-int InstallEmbeddedFonts(const char* documentPath) { return GetEmbeddedFonts().Install(documentPath); }
-
-void RemoveEmbeddedFonts() { GetEmbeddedFonts().Remove(); }
 
 }  // namespace lect32

@@ -56,11 +56,6 @@ private:
     uint16_t installedCount_ = 0;
 };
 
-// The open document's fonts, kept with the reader's text parts.
-EmbeddedFonts& GetEmbeddedFonts();
-int InstallEmbeddedFonts(const char* documentPath);
-void RemoveEmbeddedFonts();
-
 }  // namespace lect32
 
 #endif

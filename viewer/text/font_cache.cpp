@@ -5,7 +5,6 @@
 
 #include "text/embedded_fonts.h"
 #include "text/font_faces.h"
-#include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
@@ -99,8 +98,8 @@ FontRef FontCache::GetFont(HDC device, const CharFormat& asked) {
         Clear();  // held fonts live on through their holders' references
         empty = &slots_[0];
     }
-    const FontFaceList& faces = faces_ == Faces::Main ? GetDocumentFonts().main : GetDocumentFonts().markers;
-    const LOGFONTA request = BuildFontRequest(key, resolution, faces, GetEmbeddedFonts().Find(key));
+    const FontFaceList& faces = faces_ == Faces::Main ? fonts_.main : fonts_.markers;
+    const LOGFONTA request = BuildFontRequest(key, resolution, faces, embedded_.Find(key));
     winplat::GdiObject<HFONT> font(CreateFontIndirectA(&request));
     if (!font) return nullptr;
     empty->font = std::make_shared<const CachedFont>(std::move(font), request);
@@ -122,9 +121,5 @@ void FontCache::ReleaseFont(const FontRef& font) {
 void FontCache::Clear() {
     for (Slot& slot : slots_) slot = Slot{};
 }
-
-FontCache& GetTextFontCache() { return TextPartsInForce().textFonts; }
-
-FontCache& GetMarkerFontCache() { return TextPartsInForce().markerFonts; }
 
 }  // namespace lect32

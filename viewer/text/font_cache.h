@@ -15,6 +15,8 @@
 
 namespace lect32 {
 
+class DocumentFonts;
+class EmbeddedFonts;
 class FontFaceList;
 
 // A font and the request it was made from. A stock font is borrowed, never deleted.
@@ -55,7 +57,10 @@ public:
     static constexpr int kSlots = 20;
     enum class Faces : uint8_t { Main, Markers };
 
-    explicit FontCache(Faces faces) : faces_(faces) {}
+    // The faces of 'fonts' and the fonts the document embeds, both owned beside the cache (the
+    // text parts) and outliving it.
+    FontCache(Faces faces, const DocumentFonts& fonts, const EmbeddedFonts& embedded)
+        : faces_(faces), fonts_(fonts), embedded_(embedded) {}
 
     FontRef GetFont(HDC device, const CharFormat& format);
     FontRef GetFont(HDC device, uint8_t font, int16_t size, uint8_t weightClass, uint8_t flags) {
@@ -78,10 +83,9 @@ private:
 
     std::array<Slot, kSlots> slots_;
     Faces faces_;
+    const DocumentFonts& fonts_;
+    const EmbeddedFonts& embedded_;
 };
-
-FontCache& GetTextFontCache();
-FontCache& GetMarkerFontCache();
 
 }  // namespace lect32
 

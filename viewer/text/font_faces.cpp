@@ -6,7 +6,6 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"
-#include "text/text_parts.h"
 #include "winplat/owners.h"
 #include "winplat/refusal.h"
 #include "winplat/text.h"
@@ -217,7 +216,5 @@ int DocumentFonts::Save(VazaziFile& document) const {
     const RecordFlags flags{0, kWrittenVersion};
     return document.WriteRecordByType(kRecordType, 0, record, &flags) == 1 ? 1 : 0;
 }
-
-DocumentFonts& GetDocumentFonts() { return TextPartsInForce().documentFonts; }
 
 }  // namespace lect32

@@ -88,9 +88,6 @@ struct DocumentFonts {
     int Save(VazaziFile& document) const;
 };
 
-// The open document's lists, kept with the reader's text parts.
-DocumentFonts& GetDocumentFonts();
-
 }  // namespace lect32
 
 #endif

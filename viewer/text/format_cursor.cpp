@@ -81,15 +81,17 @@ void FormatCursor::scan(std::span<const uint8_t> bytes, uint16_t length, bool ke
 }
 
 uint32_t FormatCursor::RowBase(uint16_t row, TextFormat& target) const {
-    if (!records_ || row >= records_->GetItemCount()) {
-        GetStyleSheet().GetStyleFormat(StyleSheet::kNoStyle, target);
+    if (!records_ || !styles_ || row >= records_->GetItemCount()) {
+        // An unbound cursor knows no styles: the defaults of an empty sheet.
+        if (styles_) styles_->GetStyleFormat(StyleSheet::kNoStyle, target);
+        else StyleSheet().GetStyleFormat(StyleSheet::kNoStyle, target);
         return 0;
     }
     const std::string item = records_->CopyItem(row);
     winplat::ByteReader in(AsBytes(item));
     const uint32_t height = in.u32();
     const uint8_t style = in.u8();
-    GetStyleSheet().GetStyleFormat(style, target);
+    styles_->GetStyleFormat(style, target);
     target.ReadPacked(in, GetTextZoom());
     target.styleNumber = style;  // bit 0 of a row's format announces its anchor, not a style
     return height;

@@ -13,6 +13,7 @@
 
 namespace lect32 {
 
+class StyleSheet;
 class TextStore;
 
 class FormatCursor {
@@ -30,9 +31,11 @@ public:
     uint8_t linkKind = kNoLink;
     uint16_t linkValue = 0;
 
-    void Bind(TextStore* rowText, TextStore* rowRecords) {
+    // The rows' styles are those of 'styles', which outlives the cursor.
+    void Bind(TextStore* rowText, TextStore* rowRecords, const StyleSheet& styles) {
         text_ = rowText;
         records_ = rowRecords;
+        styles_ = &styles;
     }
 
     // Takes the codes of the row's first 'length' bytes. Without keepUnset a code whose values
@@ -56,6 +59,7 @@ private:
 
     TextStore* text_ = nullptr;
     TextStore* records_ = nullptr;
+    const StyleSheet* styles_ = nullptr;
 };
 
 }  // namespace lect32

@@ -23,6 +23,7 @@
 namespace lect32 {
 
 class ColourTable;
+struct LinkColours;
 
 // What paints a page behind its text: when its page background is shown, lines get no background
 // of their own, and a line's rectangle is filled from the page instead.
@@ -187,6 +188,10 @@ protected:
     size_t selectedFont_ = SIZE_MAX;
     const ColourTable* colourTable_ = nullptr;
     PageBackdrop* pagePainter_ = nullptr;
+    // The formatter's siblings in its text parts, which outlive the lines it hands out: the cache
+    // an underline is probed with and the colours of links.
+    FontCache* fontCache_ = nullptr;
+    const LinkColours* linkColours_ = nullptr;
     bool groundFilled_ = false;
     TextFormat format_;
     std::span<const uint8_t> text_;

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "text/text_formatter.h"
-#include "text/text_parts.h"
 #include "winplat/text.h"
 
 namespace lect32 {
@@ -160,7 +159,7 @@ void TextFormatter::cutTables(const ItemState& at, size_t item) {
     itemLengths_.resize(item + 1);
     const size_t fonts = static_cast<size_t>(std::max(at.font, 0) + 1);
     selectFont(fonts - 1);  // before the fonts after it go
-    for (size_t i = fonts; i < fonts_.size(); ++i) GetTextFontCache().ReleaseFont(fonts_[i].font);
+    for (size_t i = fonts; i < fonts_.size(); ++i) fontCache_->ReleaseFont(fonts_[i].font);
     if (fonts_.size() > fonts) fonts_.resize(fonts);
     colours_.resize(std::min(colours_.size(), static_cast<size_t>(at.colour + 1)));
     shadows_.resize(std::min(shadows_.size(), static_cast<size_t>(at.shadow + 1)));
@@ -363,7 +362,5 @@ LaidOutLine::ItemState LaidOutLine::applyItemQuiet(size_t item, ItemState state)
     state.count += itemLengths_[item];
     return state;
 }
-
-TextFormatter& GetTextFormatter() { return TextPartsInForce().formatter; }
 
 }  // namespace lect32

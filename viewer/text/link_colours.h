@@ -27,8 +27,6 @@ struct LinkColours {
     void SetColour(int which, uint8_t first, uint8_t second, uint8_t third);
 };
 
-LinkColours& GetLinkColours();
-
 }  // namespace lect32
 
 #endif

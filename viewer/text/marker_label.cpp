@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/colour_table.h"
+#include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
@@ -32,15 +33,15 @@ std::string ListNumberText(uint8_t style, uint32_t number) {
     return letters;
 }
 
-void MarkerLabel::Build(HDC device, const TextFormat& format, uint32_t number) {
+void MarkerLabel::Build(HDC device, const TextFormat& format, uint32_t number, TextParts& text) {
     const ListMarker& marker = format.marker;
     colour_ = marker.colour;
     if (marker.kind == kBullet) {
         const int16_t size = static_cast<int16_t>(std::max<int>(MulDiv(format.chars.size, 3, 4), kSmallestBullet));
-        font_ = GetMarkerFontCache().GetFont(device, CharFormat{0, size, 3, 0});
+        font_ = text.markerFonts.GetFont(device, CharFormat{0, size, 3, 0});
         text_.clear();
     } else {
-        font_ = GetTextFontCache().GetFont(device, format.chars);
+        font_ = text.textFonts.GetFont(device, format.chars);
         text_ = ListNumberText(marker.bytes[kNumberingByte], number);
     }
     // The bullet itself, or the character after a number; 0 is none.

@@ -12,6 +12,7 @@
 namespace lect32 {
 
 class ColourTable;
+struct TextParts;
 
 // The number of a list item: decimal for style 0, else letters from "A" (style 1) or "a"
 // (style 2) in plain bijective base 26: A..Z, AA..ZZ, AAA...
@@ -24,7 +25,8 @@ public:
 
     // kind 1: the format's bullet character in marker face 0 at 3/4 of the paragraph's size, at
     // least 8 points (a character of 0 draws nothing); else the number, then that character.
-    void Build(HDC device, const TextFormat& format, uint32_t number);
+    // The fonts come from the caches of 'text'.
+    void Build(HDC device, const TextFormat& format, uint32_t number, TextParts& text);
     void Draw(HDC device, int x, int y, const ColourTable& colours) const;
     void Release() {}
 

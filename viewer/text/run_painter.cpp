@@ -7,7 +7,6 @@
 #include "text/colour_table.h"
 #include "text/link_colours.h"
 #include "text/text_formatter.h"
-#include "text/text_parts.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
@@ -22,6 +21,12 @@ constexpr int kPrintWhiteLimit = 600;
 const ColourTable& TableOr(const ColourTable* table) {
     static const ColourTable empty;
     return table ? *table : empty;
+}
+
+// A line no formatter laid out has no link colours: links keep the text's colour, underlined.
+const LinkColours& LinksOr(const LinkColours* links) {
+    static const LinkColours plain;
+    return links ? *links : plain;
 }
 
 // The remembered last character of an italic segment, written again after the next segment.
@@ -124,7 +129,7 @@ void LaidOutLine::setTextColour(const PaintState& paint, COLORREF colour) {
 COLORREF LaidOutLine::colourOf(uint8_t index) const { return TableOr(colourTable_).GetColour(index); }
 
 COLORREF LaidOutLine::pairTextColour(int pair) const {
-    const LinkColours& links = GetLinkColours();
+    const LinkColours& links = LinksOr(linkColours_);
     if (lineLinkState_ != 0 && links.Colours()) return links.colour[0];
     return colourOf(colours_[static_cast<size_t>(pair)].text);
 }
@@ -181,8 +186,8 @@ void LaidOutLine::PaintLine(int16_t x, int16_t top, int16_t leading, int16_t lin
                 ++link;
                 lineLinkState_ = links_[static_cast<size_t>(link)].kind == 3 ? 2 : 1;
                 paint.link = lineLinkState_;
-                if (GetLinkColours().Colours()) {
-                    paint.textColour = GetLinkColours().colour[0];
+                if (LinksOr(linkColours_).Colours()) {
+                    paint.textColour = LinksOr(linkColours_).colour[0];
                     setTextColour(paint, paint.textColour);
                 }
                 break;
@@ -199,8 +204,8 @@ void LaidOutLine::PaintLine(int16_t x, int16_t top, int16_t leading, int16_t lin
 
 void LaidOutLine::switchColours(int pair, PaintState& paint) {
     const ColourPair& colours = colours_[static_cast<size_t>(pair)];
-    paint.textColour = paint.link != 0 && GetLinkColours().Colours() ? GetLinkColours().colour[0]
-                                                                            : colourOf(colours.text);
+    const LinkColours& links = LinksOr(linkColours_);
+    paint.textColour = paint.link != 0 && links.Colours() ? links.colour[0] : colourOf(colours.text);
     setTextColour(paint, paint.textColour);
     paint.background = colours.background;
     if (paint.backgrounds && colours.background != ColourPair::kNone)
@@ -222,7 +227,7 @@ void LaidOutLine::underline(int fromX, int toX, int y, int thickness, uint8_t st
 void LaidOutLine::paintSegment(size_t index, bool lastOfLine, PaintState& paint) {
     const TextSegment& s = segments_[index];
     const StackedFont& font = fonts_[paint.font];
-    const bool underlined = paint.link != 0 && GetLinkColours().linksUnderlined;
+    const bool underlined = paint.link != 0 && LinksOr(linkColours_).linksUnderlined;
     int thickness = 0, offset = 0;
     if (underlined) {
         const StackedFont& geometry = UnderlineOf(paint.font);
@@ -285,8 +290,6 @@ void LaidOutLine::InvertRange(int16_t x, int16_t top, int16_t leading, uint16_t 
     const int right = x + GetCharX(end).x;
     PatBlt(dc_, left, top, right - left, leading + metrics_.ascent + metrics_.descent, DSTINVERT);
 }
-
-LinkColours& GetLinkColours() { return TextPartsInForce().linkColours; }
 
 void LinkColours::Init() {
     colour[0] = kNone;

@@ -6,7 +6,6 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"
-#include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/refusal.h"
 
@@ -294,7 +293,6 @@ uint16_t StyleSheet::FindByName(std::string_view name) const {
     return kNoStyle;
 }
 
-StyleSheet& GetStyleSheet() { return TextPartsInForce().styleSheet; }
 
 void BuildDefaultStyleSheet(ColourTable& colours, DocumentFonts& fonts, StyleSheet& sheet) {
     std::vector<Rgb> table;

@@ -92,9 +92,6 @@ private:
     StyleRecord globalDefault_;
 };
 
-// The active document's sheet, kept with the reader's text parts.
-StyleSheet& GetStyleSheet();
-
 // Installs the built-in colours, font lists and the nine styles.
 void BuildDefaultStyleSheet(ColourTable& colours, DocumentFonts& fonts, StyleSheet& sheet);
 

@@ -38,7 +38,11 @@ int BaselineShift(const CharFormat& format, int pixelsPerInch) {
     return raised ? -(offset + 1) : offset - 1;
 }
 
-TextFormatter::TextFormatter() { format_.SetParagraphDefaults(); }
+TextFormatter::TextFormatter(FontCache& fonts, const LinkColours& links) {
+    fontCache_ = &fonts;
+    linkColours_ = &links;
+    format_.SetParagraphDefaults();
+}
 
 void TextFormatter::SetDC(HDC device) { dc_ = device; }
 
@@ -57,7 +61,7 @@ void TextFormatter::pushFont(const CharFormat& asked) {
 
     StackedFont entry;
     entry.format = format;
-    entry.font = GetTextFontCache().GetFont(dc_, zoomed);
+    entry.font = fontCache_->GetFont(dc_, zoomed);
     entry.shift = BaselineShift(format, GetTextResolution() ? GetTextResolution() : 96);
     fonts_.push_back(std::move(entry));
     selectFont(fonts_.size() - 1);
@@ -99,7 +103,7 @@ void TextFormatter::ReleaseFonts() {
     if (fontBeforePush_) SelectObject(dc_, GetStockObject(SYSTEM_FONT));
     fontBeforePush_ = nullptr;
     selectedFont_ = SIZE_MAX;
-    for (const StackedFont& font : fonts_) GetTextFontCache().ReleaseFont(font.font);
+    for (const StackedFont& font : fonts_) fontCache_->ReleaseFont(font.font);
     fonts_.clear();
 }
 
@@ -131,7 +135,7 @@ void TextFormatter::keepInForce() {
     }
     if (fonts_.size() > 1) {
         selectFont(fonts_.size() - 1);  // the font in force stays selected while the others go
-        for (size_t i = 0; i + 1 < fonts_.size(); ++i) GetTextFontCache().ReleaseFont(fonts_[i].font);
+        for (size_t i = 0; i + 1 < fonts_.size(); ++i) fontCache_->ReleaseFont(fonts_[i].font);
         fonts_.erase(fonts_.begin(), fonts_.end() - 1);
         selectedFont_ = 0;
     }
@@ -214,7 +218,8 @@ const StackedFont& LaidOutLine::UnderlineOf(size_t index) {
     underlined.flags = static_cast<uint8_t>((underlined.flags & ~CharFormat::kFlagsUnset) | CharFormat::kUnderline);
     const int zoom = GetTextZoom();
     if (zoom != 0 && zoom != 100) underlined.size = static_cast<int16_t>(MulDiv(underlined.size, zoom, 100));
-    const FontRef probeFont = GetTextFontCache().GetFont(dc_, underlined);
+    if (!fontCache_) return font;
+    const FontRef probeFont = fontCache_->GetFont(dc_, underlined);
     constexpr int kProbeWidth = 16, kProbeRows = 50;
     winplat::MemoryDc probe(CreateCompatibleDC(dc_));
     winplat::OwnedBitmap bitmap(CreateBitmap(kProbeWidth, kProbeRows, 1, 1, nullptr));
@@ -239,7 +244,7 @@ const StackedFont& LaidOutLine::UnderlineOf(size_t index) {
         font.underlineOffset = row;
         font.underlineThickness = end == kProbeRows ? 1 : end - row;
     }
-    GetTextFontCache().ReleaseFont(probeFont);
+    fontCache_->ReleaseFont(probeFont);
     return font;
 }
 
@@ -268,7 +273,7 @@ size_t TextFormatter::SplitIntoSegments(std::span<const uint8_t> text, int width
 size_t TextFormatter::SplitIntoSegmentsAgain(std::span<const uint8_t> text, int width) {
     if (!fonts_.empty()) {
         selectFont(0);
-        for (size_t i = 1; i < fonts_.size(); ++i) GetTextFontCache().ReleaseFont(fonts_[i].font);
+        for (size_t i = 1; i < fonts_.size(); ++i) fontCache_->ReleaseFont(fonts_[i].font);
         fonts_.resize(1);
     }
     colours_.resize(std::min<size_t>(colours_.size(), 1));

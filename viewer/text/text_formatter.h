@@ -1,7 +1,7 @@
 // Lays out one paragraph of formatted text at a time: the stacks of fonts, colours, shadows and
 // links its control codes switch, the measured segments, where each line breaks, and where the
-// segments of a line stand with tabs and alignment. One formatter serves the process; it measures
-// on the device the caller sets. Sizes are device pixels.
+// segments of a line stand with tabs and alignment. Each reader's (or view's) text parts own
+// one; it measures on the device the caller sets. Sizes are device pixels.
 //
 // Per paragraph: SetDC, BeginParagraph; per line: SplitIntoSegments, LayoutLine (no alignment),
 // BreakLine, then either the next byte is a space the line takes too or TrimTrailingSpace, then
@@ -30,6 +30,7 @@
 namespace lect32 {
 
 class ColourTable;
+struct LinkColours;
 
 // Spaces and no-break spaces: both take a share of justification.
 int CountSpaces(std::span<const uint8_t> bytes);
@@ -43,7 +44,9 @@ class TextFormatter : public LaidOutLine {
 public:
     enum Alignment : uint8_t { kLeft = 0, kRight = 1, kJustified = 2, kCentred = 3 };
 
-    TextFormatter();
+    // Fonts come from 'fonts' and links take 'links' colours: both the formatter's siblings in
+    // the text parts that own it, and outliving it.
+    TextFormatter(FontCache& fonts, const LinkColours& links);
 
     void SetDC(HDC device);
     HDC GetDC() const { return dc_; }
@@ -128,8 +131,6 @@ LaidOutLine LayOutLine(TextFormatter& paragraph, std::span<const uint8_t> text, 
 // trailing space trimmed when asked, placed from left to right with the alignment.
 LaidOutLine LayOutStoredLine(TextFormatter& paragraph, std::span<const uint8_t> line, bool trimSpace, int left,
                              int right, TextFormatter::Alignment alignment, bool lastLine);
-
-TextFormatter& GetTextFormatter();
 
 }  // namespace lect32
 

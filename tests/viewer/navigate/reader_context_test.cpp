@@ -61,10 +61,7 @@ struct Accessor {
 std::vector<Accessor> Accessors() {
     using lect32::ReaderContext;
     return {
-        {"formatter", [] { return &lect32::GetTextFormatter(); }, [](const ReaderContext& c) { return &c.text.formatter; }},
-        {"text fonts", [] { return &lect32::GetTextFontCache(); }, [](const ReaderContext& c) { return &c.text.textFonts; }},
-        {"colours", [] { return &lect32::GetDocumentColours(); }, [](const ReaderContext& c) { return &c.text.colours; }},
-        {"style sheet", [] { return &lect32::GetStyleSheet(); }, [](const ReaderContext& c) { return &c.text.styleSheet; }},
+        {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
         {"popups", [] { return &lect32::ProgramPopups(); }, [](const ReaderContext& c) { return &c.page.popups; }},
         {"sound player", [] { return &lect32::GetSoundPlayer(); }, [](const ReaderContext& c) { return &c.page.soundPlayer; }},
         {"cursors", [] { return &lect32::Cursors(); }, [](const ReaderContext& c) { return &c.page.cursors; }},

@@ -45,6 +45,7 @@
 #include "winplat/owners.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ protected:
     // The colour table and the style sheet outlive the document they were read from (closing
     // keeps them): both as the program starts with them, empty until the reader builds its own.
     static void ForgetDocumentColours() {
-        lect32::GetDocumentColours() = lect32::ColourTable{};
-        lect32::GetStyleSheet().Reset();
+        lect32::TextPartsInForce().colours = lect32::ColourTable{};
+        lect32::TextPartsInForce().styleSheet.Reset();
     }
 
     bool Start(const std::string& commandLine) {

@@ -21,6 +21,7 @@
 #include "winplat/user.h"
 #include "winplat/window_state.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ protected:
     void TearDown() override {
         if (window_) DestroyWindow(window_);
         lect32::SetBannerClosingQuery(nullptr);
-        lect32::GetTextFormatter().ReleaseFonts();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
     void Define(const StyleParts& parts) { styles_.DefineStyle("Banner", Definition(parts), kStyle, 0); }
     int Measure(const std::string& text, int width, const lect32::PageStyle& style = BannerStyle(1, kStyle)) {

@@ -29,6 +29,7 @@
 #include "winplat/testing.h"
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -489,6 +490,22 @@ TEST_F(MemberPagesTest, ActivatingSwitchesAndTellsTheHook) {
     EXPECT_EQ(content.name, "Beta");
 }
 
+// The document's page windows lay out, paint and print with the text parts they are given, not
+// with those in force: their views, banners and tables take them.
+TEST_F(DocumentPagesTest, PageWindowParamsCarryTheTextPartsGiven) {
+    lect32::TextParts own;
+    lect32::TextParts inForce;
+    ASSERT_EQ(&lect32::TextPartsInForce(), &inForce);
+    const lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, own);
+    EXPECT_EQ(params.view.text, &own);
+    EXPECT_EQ(params.view.styles, &own.styleSheet);
+    EXPECT_EQ(params.view.colours, &own.colours);
+    EXPECT_EQ(params.banner.text, &own);
+    EXPECT_EQ(params.banner.styles, &own.styleSheet);
+    EXPECT_EQ(params.banner.colours, &own.colours);
+    EXPECT_TRUE(params.view.readTable);
+}
+
 // The sample open with its tables loaded, as opening a document loads them, and an LCNPAGE window
 // made with DocumentPageParams.
 class SamplePageWindowTest : public DocumentPagesTest {
@@ -502,26 +519,26 @@ protected:
         ASSERT_TRUE(build(kSample));
         ASSERT_TRUE(open("ukazka"));
         page_test::UseTestText();
-        ASSERT_TRUE(lect32::GetStyleSheet().Load(document_));
-        ASSERT_TRUE(lect32::GetDocumentColours().Load(document_));
-        ASSERT_TRUE(lect32::GetDocumentFonts().Load(document_, lect32::PlatformFaceProbe()));
+        ASSERT_TRUE(lect32::TextPartsInForce().styleSheet.Load(document_));
+        ASSERT_TRUE(lect32::TextPartsInForce().colours.Load(document_));
+        ASSERT_TRUE(lect32::TextPartsInForce().documentFonts.Load(document_, lect32::PlatformFaceProbe()));
         lect32::documentFileNames().LoadFromDocument(1, nullptr, &document_);
         ASSERT_TRUE(lect32::RegisterPageWindowClass());
     }
     void TearDown() override {
         if (window_) DestroyWindow(window_);
-        lect32::GetTextFormatter().ReleaseFonts();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetMarkerFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
-        lect32::GetStyleSheet().Reset();
-        lect32::GetDocumentColours().Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().markerFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
+        lect32::TextPartsInForce().styleSheet.Reset();
+        lect32::TextPartsInForce().colours.Clear();
         lect32::documentFileNames().Clear();
         lect32::documentFileNames().folders().Clear();
         DocumentPagesTest::TearDown();
     }
     lect32::PageWindow& Open() {
-        lect32::PageWindowParams params = lect32::DocumentPageParams(pages_);
+        lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, lect32::TextPartsInForce());
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
                                   nullptr, &params);
         EXPECT_NE(window_, nullptr);

@@ -12,6 +12,7 @@
 #include "table_test_support.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"
+#include "text/text_parts.h"
 
 namespace document_view_test {
 namespace {
@@ -63,9 +64,9 @@ protected:
     }
     void TearDown() override {
         if (printer_) DeleteDC(printer_);
-        lect32::GetTextFormatter().ReleaseFonts();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
     // The described page loaded and laid out for sheets 'height' pixels tall.
     bool Print(const std::string& description, int height, int topMargin) {

@@ -27,6 +27,7 @@
 #include "winplat/testing.h"
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace document_view_test {
 
@@ -71,7 +72,7 @@ protected:
 
     void SetUp() override {
         page_test::UseTestText();
-        auto& markers = lect32::GetDocumentFonts().markers;
+        auto& markers = lect32::TextPartsInForce().documentFonts.markers;
         markers.Clear();
         markers.Append("Wingdings", lect32::kCharsetSymbol);
         colours_.SetAll(std::vector<lect32::Rgb>{{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}, {0, 160, 0}, {200, 200, 200}});
@@ -92,10 +93,10 @@ protected:
     void TearDown() override {
         if (window_) lect32::LendViewToWindow(window_, nullptr);
         DestroyWindow(parent_);
-        lect32::GetTextFormatter().ReleaseFonts();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
-        lect32::GetDocumentFonts().markers.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
+        lect32::TextPartsInForce().documentFonts.markers.Clear();
     }
     // Loads the described page (the test is skipped without the writer) and paints it whole.
     bool Show(const std::string& description) {

@@ -18,6 +18,7 @@
 #include "winplat/owners.h"
 #include "winplat/testing.h"
 #include "winplat/user.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -59,12 +60,12 @@ Bytes PageRecord(const std::vector<Bytes>& rows, int count = -1) {
 class DocumentViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& fonts = GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", kCharsetEastEurope);
         SetTextResolution(96);
         SetTextZoom(0);
-        GetTextFontCache().Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
         SelectObject(dc_.get(), surface_.get());
         colours_.SetAll(std::vector<Rgb>{{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}});
         style_.width = 120;
@@ -75,9 +76,9 @@ protected:
         view_.OnSize(320, 400);
     }
     void TearDown() override {
-        GetTextFormatter().ReleaseFonts();
-        GetTextFontCache().Clear();
-        GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
     bool Load(const Bytes& record) {
         winplat::ByteReader in(record);

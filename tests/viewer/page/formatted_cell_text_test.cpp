@@ -6,6 +6,7 @@
 #include "page/tables/formatted_cell_text.h"
 #include "page/model/page_style.h"
 #include "page/tables/table_object.h"
+#include "page/tables/table_object_row.h"
 #include "picture_test_support.h"
 #include "table_test_support.h"
 #include "text/colour_table.h"
@@ -14,6 +15,7 @@
 #include "text/style_sheet.h"
 #include "text/text_formatter.h"
 #include "winplat/testing.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -31,18 +33,18 @@ std::string row(const std::string& text) {
 class FormattedCellTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& fonts = GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", kCharsetEastEurope);
         SetTextResolution(96);
         SetTextZoom(0);
-        GetTextFontCache().Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
         colours_.SetAll(std::vector<Rgb>{{0, 0, 0}, {255, 255, 255}});
     }
     void TearDown() override {
-        GetTextFormatter().ReleaseFonts();
-        GetTextFontCache().Clear();
-        GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
 
     winplat::testing::ScopedFontSource face_{winplat::testing::FontSource::Test};
@@ -78,6 +80,35 @@ TEST_F(FormattedCellTextTest, CellHeightsAreTheirLinesAndMargins) {
         EXPECT_EQ(table.Layout(canvas.dc()), cases[i].height);
         EXPECT_EQ(table.Cell(0).contentHeight, cases[i].height);
     }
+}
+
+// A table handed text parts lays its cells out with their style sheet, not with the one in force.
+TEST_F(FormattedCellTextTest, CellsTakeTheStylesOfTheTextPartsGiven) {
+    REQUIRE_DOCUMENT_WRITER();
+    lect32::TextParts own;
+    lect32::TextParts inForce;
+    const auto furnish = [](lect32::TextParts& parts, int16_t points) {
+        parts.documentFonts.main.Clear();
+        parts.documentFonts.main.Append("Arial CE", kCharsetEastEurope);
+        lect32::StyleDefinition body{};
+        body = {0, points, 3, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, -100};
+        parts.styleSheet.DefineStyle("Body", body, 2, 0);
+    };
+    furnish(own, 15);
+    furnish(inForce, 30);
+    // "abcd efgh" in the body style, its own format setting nothing: 86 pixels at 15 points.
+    const Bytes stored = writtenTables(
+        {described("1", "1", R"({"margins": [2, 2, 1, 3], "width": 100, "rows": [{"text": "abcd efgh", "style": 2}]})")})[0];
+    picture_test::Canvas canvas(160, 80);
+    TableObject table(&colours_, nullptr, &own);
+    ASSERT_TRUE(readTable(table, stored));
+    EXPECT_EQ(table.Layout(canvas.dc()), 24 + 4) << "one line of 15 points";
+    // So does a table a view reads with the parts given.
+    winplat::ByteReader in(stored);
+    const std::unique_ptr<TableRow> read = TableObjectReader(&colours_, {}, &own)(in, nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(static_cast<TableObjectRow&>(*read).Table().Layout(canvas.dc()), 24 + 4);
+    own.formatter.ReleaseFonts();
 }
 
 TEST_F(FormattedCellTextTest, TheTextIsPaintedInsideTheCell) {

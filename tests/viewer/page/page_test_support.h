@@ -26,6 +26,7 @@
 #include "text/text_format.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/user.h"
+#include "text/text_parts.h"
 
 namespace page_test {
 
@@ -181,12 +182,12 @@ inline void skipToObjects(lect32::MemReader& reader) {
 // Text is laid out with the test face at 96 dots per inch, unzoomed, with no font left over from
 // an earlier test.
 inline void UseTestText() {
-    auto& fonts = lect32::GetDocumentFonts();
+    auto& fonts = lect32::TextPartsInForce().documentFonts;
     fonts.main.Clear();
     fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
     lect32::SetTextResolution(96);
     lect32::SetTextZoom(0);
-    lect32::GetTextFontCache().Clear();
+    lect32::TextPartsInForce().textFonts.Clear();
 }
 
 // A window of a class with no behaviour of its own (registered on first use), to parent or own

@@ -29,6 +29,7 @@
 #include "winplat/testing.h"
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace page_window_test {
 
@@ -205,15 +206,15 @@ protected:
         lect32::SetNavigationWindow(nullptr);
         DestroyWindow(navigation_);
         DestroyWindow(host_.main);
-        lect32::GetTextFormatter().ReleaseFonts();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
     lect32::PageWindow& Open(int width = 300, int height = 200) {
         lect32::PageServices services = page_.services();
         services.makeFrame = frames_;
-        params_ = lect32::PageWindowParams{&host_, services, lect32::ViewServices{&styles_, &colours_, {}},
-                                           lect32::BannerServices{&styles_, &colours_}, &reader_};
+        params_ = lect32::PageWindowParams{&host_, services, lect32::ViewServices{&styles_, &colours_, {}, text_},
+                                           lect32::BannerServices{&styles_, &colours_, text_}, &reader_};
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
         EXPECT_NE(window_, nullptr);
@@ -239,6 +240,7 @@ protected:
     FakeHost host_;
     FakeReader reader_;
     lect32::PageWindowParams params_;
+    lect32::TextParts* text_ = nullptr;  // the window's own text parts; null: those in force
     HWND window_ = nullptr;
     HWND navigation_ = nullptr;
 };

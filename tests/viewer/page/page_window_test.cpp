@@ -19,6 +19,7 @@
 #include "winplat/user.h"
 #include "winplat/window_state.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -106,9 +107,9 @@ protected:
     void TearDown() override {
         if (window_) DestroyWindow(window_);
         DestroyWindow(host_.main);
-        lect32::GetTextFormatter().ReleaseFonts();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().formatter.ReleaseFonts();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
     }
     PageWindow& Open(int width, int height, bool fixed = false) {
         params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},

@@ -141,6 +141,34 @@ protected:
     std::unique_ptr<PrintJob> job_;
 };
 
+// A page window with text parts of its own prints with them: the job lets go of the fonts its
+// parts made for the screen before it measures for the printer, and leaves the parts in force
+// (another view's) alone.
+TEST_F(PrintJobTest, TheJobForgetsTheFontsOfThePrintedWindowsOwnParts) {
+    lect32::TextParts own;
+    lect32::TextParts inForce;
+    for (lect32::TextParts* parts : {&own, &inForce}) {
+        parts->documentFonts.main.Clear();
+        parts->documentFonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
+    }
+    text_ = &own;
+    Pages(1, 3);
+    ASSERT_GT(LineHeight(), 0);
+    ASSERT_TRUE(own.textFonts.SlotFont(0)) << "the screen's layout made its fonts in the window's own cache";
+    const lect32::FontRef kept = inForce.textFonts.GetFont(nullptr, lect32::CharFormat{0, 10, 3, 0});
+    ASSERT_TRUE(kept);
+    Begin();
+    EXPECT_FALSE(own.textFonts.SlotFont(0)) << "the screen's fonts are not measured for the printer";
+    EXPECT_EQ(inForce.textFonts.SlotFont(0), kept);
+    EXPECT_TRUE(job_->PrintPage(0, 0, false));
+    EXPECT_TRUE(own.textFonts.SlotFont(0)) << "the page was laid out with the window's own parts";
+    EXPECT_TRUE(job_->End());
+    job_.reset();
+    DestroyWindow(window_);
+    window_ = nullptr;
+    own.formatter.ReleaseFonts();
+}
+
 TEST_F(PrintJobTest, TheJobTakesThePapersGeometry) {
     Pages(1, 1);
     PrintJob& job = Begin();

@@ -12,6 +12,7 @@
 #include "text/font_faces.h"
 #include "winplat/memory.h"
 #include "winplat/owners.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ TEST_F(ChapterBarTest, AnswersTipRequestsWithTheSegmentsText) {
 // A font of the document's table chosen for the current segment (or the path) makes the bar as
 // high as it needs; index -1 is the default face again.
 TEST_F(ChapterBarTest, TheFontsComeFromTheViewSettings) {
-    lect32::GetDocumentFonts().main.Clear();
-    lect32::GetDocumentFonts().main.Append("Arial", lect32::kCharsetEastEurope);
+    lect32::TextPartsInForce().documentFonts.main.Clear();
+    lect32::TextPartsInForce().documentFonts.main.Append("Arial", lect32::kCharsetEastEurope);
     for (const bool current : {true, false}) {
         lect32::ViewSettings s = Settings();
         (current ? s.chapterFont : s.chapterPathFont) = {0, 24, 400, 0};
@@ -171,7 +172,7 @@ TEST_F(ChapterBarTest, TheFontsComeFromTheViewSettings) {
         lect32::RebuildChapterBarFonts(bar_);
         EXPECT_EQ(lect32::ChapterBarPreferredHeight(bar_), 19);
     }
-    lect32::GetDocumentFonts().main.Clear();
+    lect32::TextPartsInForce().documentFonts.main.Clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "shell/chrome_fonts.h"
 #include "text/font_faces.h"
+#include "text/text_parts.h"
 
 namespace chrome_fonts_test {
 
@@ -26,7 +27,7 @@ protected:
         lect32::FontFace out{"untouched", 0};
         return lect32::GetFaceNameOfList(n, &out) ? out.name : "-" + out.name;
     }
-    lect32::DocumentFonts& fonts = lect32::GetDocumentFonts();
+    lect32::DocumentFonts& fonts = lect32::TextPartsInForce().documentFonts;
 };
 
 TEST_F(FaceOfListTest, EachListAnswersForItsOwnRange) {

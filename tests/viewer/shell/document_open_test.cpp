@@ -23,6 +23,7 @@
 #include "viewer/shell/stand_in_main.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
     lect32::InstallShellOpenSteps(sequence, record, properties);
 
     ASSERT_EQ(sequence.OpenDocumentChecked(rich.c_str(), false), 1);
-    EXPECT_EQ(lect32::GetDocumentColours().GetCount(), 3);
+    EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 3);
     EXPECT_EQ(lect32::documentFileNames().GetCount(), 1);
     lect32::ViewSettings settings;
     lect32::GetViewSettings(settings);
@@ -260,7 +261,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
     EXPECT_STREQ(lect32::GetDocumentPathForPaths(), rich.c_str());
 
     ASSERT_EQ(sequence.OpenDocumentChecked(bare.c_str(), false), 1);
-    EXPECT_EQ(lect32::GetDocumentColours().GetCount(), 0);
+    EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 0);
     EXPECT_EQ(lect32::documentFileNames().GetCount(), 0);
     // A document without its own view settings keeps the chrome as it was, but not what named
     // the document before: its window title and its cursors.

@@ -8,6 +8,7 @@
 #include "chrome_test_support.h"
 #include "shell/chrome_wrappers.h"
 #include "text/font_faces.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -423,8 +424,8 @@ TEST_F(SideDockButtonTest, NarrowStripsWriteTheirTitlesUpwards) {
 // The captions take the fonts the view settings choose: a face of the document's font table at
 // its size in points makes them higher; index -1 is the default face again.
 TEST_F(SideDockTest, CaptionFontsComeFromTheViewSettings) {
-    lect32::GetDocumentFonts().main.Clear();
-    lect32::GetDocumentFonts().main.Append("Arial", lect32::kCharsetEastEurope);
+    lect32::TextPartsInForce().documentFonts.main.Clear();
+    lect32::TextPartsInForce().documentFonts.main.Append("Arial", lect32::kCharsetEastEurope);
     const int narrowBefore = lect32::GetNarrowDockWidth(dock_);
     lect32::ViewSettings s = Settings();
     s.dockFonts[0] = {0, 24, 700, 0};
@@ -441,7 +442,7 @@ TEST_F(SideDockTest, CaptionFontsComeFromTheViewSettings) {
     lect32::RebuildDockFonts(dock_, true);
     EXPECT_EQ(lect32::DockCaptionHeight(dock_), 13);
     EXPECT_EQ(lect32::GetNarrowDockWidth(dock_), narrowBefore);
-    lect32::GetDocumentFonts().main.Clear();
+    lect32::TextPartsInForce().documentFonts.main.Clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "text/font_faces.h"
 #include "text/marker_label.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -16,11 +17,13 @@ Bytes B(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 class CodeEdits : public ::testing::Test {
 protected:
+    // The document's main face list holds one face: font index 0 only.
+    static constexpr uint16_t kFaces = 1;
     void SetUp() override {
-        lect32::GetDocumentFonts().main.Clear();
-        lect32::GetDocumentFonts().main.Append("Arial CE", lect32::kCharsetEastEurope);
+        lect32::TextPartsInForce().documentFonts.main.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
     }
-    void TearDown() override { lect32::GetDocumentFonts().main.Clear(); }
+    void TearDown() override { lect32::TextPartsInForce().documentFonts.main.Clear(); }
 };
 
 TEST_F(CodeEdits, ValidateNamesWhatIsWrong) {
@@ -42,13 +45,13 @@ TEST_F(CodeEdits, ValidateNamesWhatIsWrong) {
     };
     for (const auto& c : cases) {
         Bytes text = B(c.text);
-        EXPECT_EQ(lect32::ValidateControlCodes(text), c.result) << c.name;
+        EXPECT_EQ(lect32::ValidateControlCodes(text, kFaces), c.result) << c.name;
     }
 }
 
 TEST_F(CodeEdits, ValidateMendsAnOddSizeInPlace) {
     Bytes text = B(std::string("\x01\x00\x02\x00\x03\x00\x01", 7));
-    EXPECT_EQ(lect32::ValidateControlCodes(text), lect32::kCodesSound);
+    EXPECT_EQ(lect32::ValidateControlCodes(text, kFaces), lect32::kCodesSound);
     EXPECT_EQ(text[2], 16);
 }
 

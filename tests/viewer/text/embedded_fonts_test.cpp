@@ -142,14 +142,14 @@ protected:
         std::filesystem::create_directories(scratch_.host("tmp"));
         if (const char* old = std::getenv("TMPDIR")) oldTemp_ = old;
         setenv("TMPDIR", scratch_.host("tmp").c_str(), 1);
-        lect32::GetDocumentFonts().main.Clear();
-        lect32::GetDocumentFonts().main.Append(kFamily, 0);
-        lect32::GetTextFontCache().Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Append(kFamily, 0);
+        lect32::TextPartsInForce().textFonts.Clear();
     }
     void TearDown() override {
         fonts_.Remove();
-        lect32::GetTextFontCache().Clear();
-        lect32::GetDocumentFonts().main.Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
         if (oldTemp_) setenv("TMPDIR", oldTemp_->c_str(), 1);
         else unsetenv("TMPDIR");
     }
@@ -177,7 +177,7 @@ protected:
 
     // The face the text cache's font for the format draws with.
     std::string faceOf(const CharFormat& format) {
-        lect32::FontRef font = lect32::GetTextFontCache().GetFont(dc_.get(), format);
+        lect32::FontRef font = lect32::TextPartsInForce().textFonts.GetFont(dc_.get(), format);
         if (!font) return {};
         const winplat::Selection selected(dc_.get(), font->get());
         char face[LF_FACESIZE] = {};
@@ -195,7 +195,7 @@ protected:
     vazazi_test::ScratchFolder scratch_;
     std::string font_;
     // The cache asks the process-wide fonts.
-    EmbeddedFonts& fonts_ = lect32::GetEmbeddedFonts();
+    EmbeddedFonts& fonts_ = lect32::TextPartsInForce().embeddedFonts;
     winplat::MemoryDc dc_{CreateCompatibleDC(nullptr)};
     winplat::testing::ScopedFontSource system_{winplat::testing::FontSource::System};
     std::optional<std::string> oldTemp_;
@@ -207,7 +207,7 @@ TEST_F(EmbeddedFontsTest, KeyedFormatResolvesToTheEmbeddedFileUntilRemoved) {
         writeCompanion({keyed(0, 3, 0, flags)}, {&font_});
         const CharFormat format{0, 12, 3, 0};
         ASSERT_NE(faceOf(format), kFamily) << "no system font may have the made-up family";
-        lect32::GetTextFontCache().Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
 
         ASSERT_EQ(install(), 1);
         EXPECT_EQ(fonts_.installedCount(), 1);
@@ -217,9 +217,9 @@ TEST_F(EmbeddedFontsTest, KeyedFormatResolvesToTheEmbeddedFileUntilRemoved) {
         EXPECT_EQ(readHostFile(fontFile), font_) << "the record's bytes, written whole";
         EXPECT_EQ(fontFile.parent_path().parent_path(), scratch_.host("tmp")) << "a folder of its own in the temporary folder";
         ASSERT_NE(fonts_.Find(format), nullptr);
-        lect32::GetTextFontCache().Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
         EXPECT_EQ(faceOf(format), kFamily);
-        const LOGFONTA request = lect32::GetTextFontCache().GetFont(dc_.get(), format)->request();
+        const LOGFONTA request = lect32::TextPartsInForce().textFonts.GetFont(dc_.get(), format)->request();
         EXPECT_EQ(request.lfWeight, 700) << "the table's weight / 10";
         EXPECT_EQ(request.lfClipPrecision, 128);
         EXPECT_EQ(request.lfQuality, PROOF_QUALITY);
@@ -227,7 +227,7 @@ TEST_F(EmbeddedFontsTest, KeyedFormatResolvesToTheEmbeddedFileUntilRemoved) {
         EXPECT_EQ(request.lfPitchAndFamily, 0x22);
 
         fonts_.Remove();
-        lect32::GetTextFontCache().Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
         EXPECT_EQ(fonts_.Find(format), nullptr);
         EXPECT_NE(faceOf(format), kFamily) << "the face no longer resolves";
         EXPECT_TRUE(tempFiles().empty()) << "files and folder are gone";

@@ -9,6 +9,7 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "winplat/testing.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using lect32::FontRef;
 class FontCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& fonts = lect32::GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
         fonts.main.Append("Times New Roman CE", lect32::kCharsetEastEurope);
@@ -30,8 +31,8 @@ protected:
     void TearDown() override {
         lect32::SetPrintJobDevice(nullptr);
         lect32::SetTextResolution(96);
-        lect32::GetDocumentFonts().main.Clear();
-        lect32::GetDocumentFonts().markers.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
+        lect32::TextPartsInForce().documentFonts.markers.Clear();
     }
 
     winplat::testing::ScopedFontSource face_{winplat::testing::FontSource::Test};
@@ -51,14 +52,16 @@ TEST_F(FontCacheTest, RequestHeightsForNormalRaisedAndLoweredText) {
     };
     for (const auto& c : cases) {
         const LOGFONTA request =
-            lect32::BuildFontRequest(CharFormat{1, c.size, 3, c.flags}, c.dpi, lect32::GetDocumentFonts().main);
+            lect32::BuildFontRequest(CharFormat{1, c.size, 3, c.flags}, c.dpi,
+                                     lect32::TextPartsInForce().documentFonts.main);
         EXPECT_EQ(request.lfHeight, c.height) << c.size << " pt flags " << int{c.flags} << " @" << c.dpi;
     }
 }
 
 TEST_F(FontCacheTest, RequestCarriesFaceWeightAndStyle) {
     const CharFormat format{1, 12, 6, CharFormat::kItalic | CharFormat::kUnderline | CharFormat::kStrikeOut};
-    const LOGFONTA request = lect32::BuildFontRequest(format, 0, lect32::GetDocumentFonts().main);
+    const LOGFONTA request =
+        lect32::BuildFontRequest(format, 0, lect32::TextPartsInForce().documentFonts.main);
     EXPECT_STREQ(request.lfFaceName, "Times New Roman CE");
     EXPECT_EQ(request.lfCharSet, 238);
     EXPECT_EQ(request.lfWeight, 700);
@@ -70,7 +73,8 @@ TEST_F(FontCacheTest, RequestCarriesFaceWeightAndStyle) {
 }
 
 TEST_F(FontCacheTest, HitsShareTheFontAndCountUses) {
-    FontCache cache(FontCache::Faces::Main);
+    FontCache cache(FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
+                    lect32::TextPartsInForce().embeddedFonts);
     const FontRef first = cache.GetFont(nullptr, CharFormat{0, 10, 3, 0});
     ASSERT_TRUE(first);
     EXPECT_EQ(cache.GetFont(nullptr, CharFormat{0, 10, 3, 0}), first);
@@ -86,7 +90,8 @@ TEST_F(FontCacheTest, HitsShareTheFontAndCountUses) {
 }
 
 TEST_F(FontCacheTest, TheTwentyFirstFormatEmptiesTheCacheButHeldFontsStayValid) {
-    FontCache cache(FontCache::Faces::Main);
+    FontCache cache(FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
+                    lect32::TextPartsInForce().embeddedFonts);
     std::vector<FontRef> held;
     for (int16_t size = 10; size < 30; ++size) held.push_back(cache.GetFont(nullptr, CharFormat{0, size, 3, 0}));
     for (int slot = 0; slot < FontCache::kSlots; ++slot) ASSERT_TRUE(cache.SlotFont(slot)) << slot;
@@ -110,7 +115,8 @@ TEST_F(FontCacheTest, DuringAPrintJobOtherDevicesGetTheSystemFont) {
     const winplat::MemoryDc printer(CreateCompatibleDC(nullptr));
     const winplat::MemoryDc screen(CreateCompatibleDC(nullptr));
     lect32::SetPrintJobDevice(printer.get());
-    FontCache cache(FontCache::Faces::Markers);
+    FontCache cache(FontCache::Faces::Markers, lect32::TextPartsInForce().documentFonts,
+                    lect32::TextPartsInForce().embeddedFonts);
     EXPECT_EQ(cache.GetFont(screen.get(), CharFormat{0, 10, 3, 0})->get(), GetStockObject(SYSTEM_FONT));
     const FontRef printed = cache.GetFont(printer.get(), CharFormat{0, 10, 3, 0});
     EXPECT_NE(printed->get(), GetStockObject(SYSTEM_FONT));

@@ -22,7 +22,7 @@ std::string Bytes(std::initializer_list<int> values) {
 class FormatCursorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& sheet = lect32::GetStyleSheet();
+        auto& sheet = sheet_;
         sheet.Reset();
         lect32::StyleDefinition style{};
         style = {1, 11, 3, 0, 0, 255, 255, 0, 0};
@@ -32,15 +32,15 @@ protected:
         records.SetItemString(0, Bytes({17, 0, 0, 0, 2, 0x04, 0x00, 5, 255}));
         text.AddItem();
         text.SetItemString(0, row);
-        cursor.Bind(&text, &records);
+        cursor.Bind(&text, &records, sheet_);
     }
-    void TearDown() override { lect32::GetStyleSheet().Reset(); }
 
     // "ab" 0-1, format 2-8, "cd" 9-10, colours 11-14, "ef" 15-16, format 17-23, "gh" 24-25,
     // shadow 26-30, link frame 31-37, "ij" 38-39, link end 40-41, "kl" 42-43.
     const std::string row = "ab" + Bytes({1, 0, 14, 0, 255, 1, 1}) + "cd" + Bytes({2, 7, 255, 2}) + "ef" +
                             Bytes({1, 255, 0x00, 0x7F, 6, 1, 1}) + "gh" + Bytes({3, 4, 1, 1, 3}) +
                             Bytes({20, 5, 0, 0x34, 0x12, 5, 20}) + "ij" + Bytes({21, 21}) + "kl";
+    lect32::StyleSheet sheet_;  // outlives the cursor bound to it
     lect32::TextStore text, records;
     FormatCursor cursor;
 };
@@ -113,7 +113,7 @@ TEST_F(FormatCursorTest, EmittedCodesScanBackTheSame) {
     copy.AddItem();
     copy.SetItemString(0, std::string(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(size)));
     FormatCursor again;
-    again.Bind(&copy, &records);
+    again.Bind(&copy, &records, sheet_);
     again.ScanRow(0, static_cast<uint16_t>(size), false);
     EXPECT_TRUE(again.SameAs(cursor));
 }

@@ -20,6 +20,7 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "winplat/testing.h"
+#include "text/text_parts.h"
 
 namespace lect32::test {
 
@@ -50,15 +51,15 @@ protected:
     static constexpr int kSurfaceHeight = 100;
 
     void SetUp() override {
-        auto& fonts = GetDocumentFonts();
+        auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", kCharsetEastEurope);
         fonts.markers.Clear();
         fonts.markers.Append("Wingdings", kCharsetSymbol);
         SetTextResolution(96);
         SetTextZoom(0);
-        GetTextFontCache().Clear();
-        GetLinkColours().Init();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().linkColours.Init();
         SelectObject(dc_.get(), surface_.get());
         formatter_.SetDC(dc_.get());
         formatter_.SetColourTable(&colours_);
@@ -70,9 +71,9 @@ protected:
     void TearDown() override {
         formatter_.ReleaseFonts();
         SetPrintJobDevice(nullptr);
-        GetTextFontCache().Clear();
-        GetDocumentFonts().main.Clear();
-        GetDocumentFonts().markers.Clear();
+        lect32::TextPartsInForce().textFonts.Clear();
+        lect32::TextPartsInForce().documentFonts.main.Clear();
+        lect32::TextPartsInForce().documentFonts.markers.Clear();
     }
 
     // Begins the paragraph and splits the text from its start.
@@ -114,7 +115,7 @@ protected:
     winplat::OwnedBitmap surface_{CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 32, nullptr)};
     ColourTable colours_;
     TextFormat paragraph_;
-    TextFormatter formatter_;
+    TextFormatter formatter_{lect32::TextPartsInForce().textFonts, lect32::TextPartsInForce().linkColours};
     std::vector<uint8_t> text_;
 };
 

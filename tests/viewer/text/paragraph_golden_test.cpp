@@ -5,6 +5,7 @@
 #include "formatter_fixture.h"
 #include "text/paragraph_paint.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace lect32::test {
 namespace {
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(ParagraphGolden, JustifiedParagraphWithALink) {
     paragraph_.chars.size = 9;  // a 12-pixel em
-    GetLinkColours().SetColour(0, 0, 0, 255);
+    lect32::TextPartsInForce().linkColours.SetColour(0, 0, 0, 255);
     Clear();
     SetBkMode(dc_.get(), TRANSPARENT);
     const ParagraphResult result =

@@ -5,6 +5,7 @@
 
 #include "formatter_fixture.h"
 #include "text/paragraph_paint.h"
+#include "text/text_parts.h"
 
 namespace lect32::test {
 namespace {
@@ -89,26 +90,26 @@ TEST_F(RunPainter, SolidLinkUnderlineAndNoneWhenLinksAreNotUnderlined) {
     EXPECT_EQ(Pixel(9, 20), kBlack) << "one row at the baseline plus 2";
     EXPECT_EQ(Pixel(19, 20), kBlack);
     EXPECT_EQ(Pixel(29, 20), kWhite) << "not after the link's end";
-    GetLinkColours().linksUnderlined = false;
+    lect32::TextPartsInForce().linkColours.linksUnderlined = false;
     PaintOne(LinkStart(0) + "ab" + LinkEnd(), TRANSPARENT);
     EXPECT_EQ(Pixel(9, 20), kWhite);
 }
 
 TEST_F(RunPainter, LinkColourAndItsEnd) {
     paragraph_.colours = ColourPair{kRedIndex, ColourPair::kNone};
-    GetLinkColours().SetColour(0, 0, 0, 255);
+    lect32::TextPartsInForce().linkColours.SetColour(0, 0, 0, 255);
     PaintOne("a" + LinkStart(0) + "b" + LinkEnd() + "c", TRANSPARENT);
     EXPECT_EQ(Pixel(4, 10), kRed);
     EXPECT_EQ(Pixel(14, 10), kBlue);
     EXPECT_EQ(Pixel(24, 10), kRed) << "the pair's colour again after the link";
-    GetLinkColours().linksTakeColour = false;
+    lect32::TextPartsInForce().linkColours.linksTakeColour = false;
     PaintOne("a" + ColourCode(kGreenIndex, 255) + LinkStart(0) + "b" + LinkEnd() + "c", TRANSPARENT);
     EXPECT_EQ(Pixel(14, 10), kGreen);
     EXPECT_EQ(Pixel(24, 10), kGreen) << "the current pair's colour, not the paragraph's";
 }
 
 TEST_F(RunPainter, LinkOverSeveralLinesKeepsItsColourAndUnderline) {
-    GetLinkColours().SetColour(0, 0, 0, 255);
+    lect32::TextPartsInForce().linkColours.SetColour(0, 0, 0, 255);
     Clear();
     SetBkMode(dc_.get(), TRANSPARENT);
     const std::string text = LinkStart(3) + "aaaa bbbb cccc" + LinkEnd() + " dddd";

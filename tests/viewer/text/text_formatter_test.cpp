@@ -1,4 +1,5 @@
 #include "text/text_formatter.h"
+#include "text/text_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -348,14 +349,14 @@ TEST_F(Formatter, ListMarkers) {
     MarkerLabel marker;
     paragraph_.marker.kind = 2;
     paragraph_.marker.bytes = {1, '.', 0};
-    marker.Build(dc_.get(), paragraph_, 28);
+    marker.Build(dc_.get(), paragraph_, 28, lect32::TextPartsInForce());
     EXPECT_EQ(marker.Text(), "AB.");
     EXPECT_EQ(marker.Width(), 10 + 10 + 5);
     EXPECT_EQ(marker.Ascent(), 18);
     paragraph_.marker.kind = 1;
     paragraph_.marker.bytes = {0, 0x6C, 0};
     paragraph_.chars.size = 10;  // 3/4 is 7 points, raised to 8: an 11-pixel em
-    marker.Build(dc_.get(), paragraph_, 1);
+    marker.Build(dc_.get(), paragraph_, 1, lect32::TextPartsInForce());
     EXPECT_EQ(marker.Text(), "\x6C");
     EXPECT_EQ(marker.Ascent(), MulDiv(900, 11, 1000));
     Clear();
@@ -370,7 +371,7 @@ TEST_F(Formatter, BulletsDrawTheStylesCharacter) {
     const auto build = [&](uint8_t character) {
         paragraph_.marker.bytes = {2, character, 0};  // the numbering style byte does not matter
         MarkerLabel marker;
-        marker.Build(dc_.get(), paragraph_, 3);
+        marker.Build(dc_.get(), paragraph_, 3, lect32::TextPartsInForce());
         return marker;
     };
     const MarkerLabel round = build(0x6C);

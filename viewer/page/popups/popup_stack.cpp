@@ -8,6 +8,7 @@
 
 #include "page/page_parts.h"
 #include "text/colour_table.h"
+#include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -206,7 +207,7 @@ bool PopupStack::Holds(HWND window) const {
 }
 
 const ColourTable& PopupStack::Colours() const {
-    return params_.view.colours ? *params_.view.colours : GetDocumentColours();
+    return params_.view.colours ? *params_.view.colours : TextPartsOr(params_.view.text).colours;
 }
 
 PopupStack& ProgramPopups() { return PagePartsInForce().popups; }

@@ -10,6 +10,7 @@
 #include "text/font_cache.h"
 #include "text/progress_windows.h"
 #include "text/text_formatter.h"
+#include "text/text_parts.h"
 #include "winplat/byte_reader.h"
 #include "winplat/base.h"
 #include "winplat/commdlg.h"
@@ -39,9 +40,11 @@ constexpr char kNoContentsCaption[] = "Tisk";
 
 PrintJob* current = nullptr;
 
-void ForgetFonts() {
-    GetTextFormatter().ReleaseFonts();
-    GetTextFontCache().Clear();
+// The fonts made for the last device go, those of the printing view's text parts (the parts of
+// the page window on screen).
+void ForgetFonts(TextParts& text) {
+    text.formatter.ReleaseFonts();
+    text.textFonts.Clear();
 }
 
 int ScreenResolution() {
@@ -186,7 +189,7 @@ bool PrintJob::Begin(const std::string& title) {
     }
     begun_ = true;
     current = this;
-    ForgetFonts();
+    ForgetFonts(TextPartsOr(windowParams_.view.text));
     SetPrintJobDevice(printer());
     PrintingFlag = 1;
     IgnoreBackgroundsFlag = options_.ignoreBackgrounds ? 1 : 0;
@@ -217,7 +220,7 @@ void PrintJob::restoreScreen() {
     PrintingFlag = 0;
     IgnoreBackgroundsFlag = 0;
     SetTextResolution(static_cast<int16_t>(host_.FixedResolution() ? kScreenResolutionFixed : ScreenResolution()));
-    ForgetFonts();
+    ForgetFonts(TextPartsOr(windowParams_.view.text));
     if (PageWindow* shown = host_.CurrentPageWindow()) {
         shown->View().DoCommand(RichTextObject::kLayoutAgain);
         if (shown->ViewWindow()) InvalidateRect(shown->ViewWindow(), nullptr, FALSE);

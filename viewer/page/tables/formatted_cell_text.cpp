@@ -9,6 +9,7 @@
 #include "text/paragraph_paint.h"
 #include "text/style_sheet.h"
 #include "text/text_formatter.h"
+#include "text/text_parts.h"
 #include "winplat/byte_reader.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"
@@ -19,20 +20,20 @@ namespace lect32 {
 namespace {
 
 // The row's style and packed format, as a row record holds them after its u32 height.
-TextFormat rowFormat(std::span<const uint8_t> attributes, int zoom) {
+TextFormat rowFormat(const StyleSheet& styles, std::span<const uint8_t> attributes, int zoom) {
     TextFormat format;
     winplat::ByteReader in(attributes);
     in.u32();
     const uint8_t style = in.u8();
-    GetStyleSheet().GetStyleFormat(in.ok() ? style : StyleSheet::kNoStyle, format);
+    styles.GetStyleFormat(in.ok() ? style : StyleSheet::kNoStyle, format);
     if (in.ok()) format.ReadPacked(in, zoom);
     return format;
 }
 
 }  // namespace
 
-FormattedCellText::FormattedCellText(const ColourTable* colours, TextFormatter* formatter)
-    : colours_(colours), formatter_(formatter ? formatter : &GetTextFormatter()) {}
+FormattedCellText::FormattedCellText(const ColourTable* colours, TextParts* text)
+    : colours_(colours), text_(TextPartsOr(text)) {}
 
 void FormattedCellText::Load(std::span<const uint8_t> record) {
     record_.assign(record.begin(), record.end());
@@ -62,7 +63,7 @@ void FormattedCellText::parse() {
         in.skip(size_t{in.u16()} * 4);
         const std::span<const uint8_t> text = in.view(in.u16());
         in.skip(size_t{in.u16()} * 4);
-        rows_.push_back({rowFormat(attributes, zoom_), {text.begin(), text.end()}});
+        rows_.push_back({rowFormat(text_.styleSheet, attributes, zoom_), {text.begin(), text.end()}});
     }
 }
 
@@ -78,8 +79,8 @@ void FormattedCellText::SetSize(int width, int height) { box_ = table_math::Resi
 
 // Rows from (left, top) at the text width; with paint, drawn too. Returns the rows' height.
 int FormattedCellText::walkRows(HDC dc, bool paint, int left, int top, int width) const {
-    if (colours_) formatter_->SetColourTable(colours_);
-    formatter_->SetDC(dc);
+    if (colours_) text_.formatter.SetColourTable(colours_);
+    text_.formatter.SetDC(dc);
     int y = top;
     for (const Row& row : rows_) {
         ParagraphBox place;
@@ -87,9 +88,9 @@ int FormattedCellText::walkRows(HDC dc, bool paint, int left, int top, int width
         place.top = y;
         place.width = std::max(width, 1);
         place.paint = paint;
-        y += PaintParagraph(*formatter_, row.format, row.text, place).height;
+        y += PaintParagraph(text_.formatter, row.format, row.text, place).height;
     }
-    formatter_->ReleaseFonts();
+    text_.formatter.ReleaseFonts();
     return y - top;
 }
 

@@ -1,4 +1,4 @@
-// A cell editor that lays out and paints a cell's paragraphs with the reader's formatter: each
+// A cell editor that lays out and paints a cell's paragraphs with its text parts' formatter: each
 // row's style and packed format, its text broken into lines at the cell's width less its side
 // margins, the rows one below the other between the top and bottom margins. It reads the cell's
 // record and writes it back unchanged: the reader does not edit tables.
@@ -17,12 +17,12 @@
 
 namespace lect32 {
 
-class TextFormatter;
+struct TextParts;
 
 class FormattedCellText final : public TableCellEditor {
 public:
-    // 'formatter' null: the reader's (GetTextFormatter).
-    explicit FormattedCellText(const ColourTable* colours, TextFormatter* formatter = nullptr);
+    // Cells are laid out with the formatter and style sheet of 'text' (null: the reader's).
+    explicit FormattedCellText(const ColourTable* colours, TextParts* text = nullptr);
 
     void SetOwnerWindow(HWND window) override { owner_ = window; }
     void Load(std::span<const uint8_t> record) override;
@@ -57,7 +57,7 @@ private:
     int walkRows(HDC dc, bool paint, int left, int top, int width) const;
 
     const ColourTable* colours_;
-    TextFormatter* formatter_;
+    TextParts& text_;
     HWND owner_ = nullptr;
     std::vector<uint8_t> record_;
     std::vector<Row> rows_;

@@ -33,8 +33,9 @@ uint16_t cutSpan(uint16_t span, int first, int count) {
 
 }  // namespace
 
-TableObject::TableObject(const ColourTable* colours, std::unique_ptr<TableCellEditor> editor)
-    : colours_(colours), editor_(editor ? std::move(editor) : std::make_unique<FormattedCellText>(colours)) {}
+TableObject::TableObject(const ColourTable* colours, std::unique_ptr<TableCellEditor> editor, TextParts* text)
+    : colours_(colours),
+      editor_(editor ? std::move(editor) : std::make_unique<FormattedCellText>(colours, text)) {}
 
 void TableObject::SetOwnerWindow(HWND window) {
     owner_ = window;

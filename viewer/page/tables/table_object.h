@@ -34,6 +34,7 @@ class MemReader;
 class MemWriter;
 class PageBackground;
 struct PageStyle;
+struct TextParts;
 
 // What a table asks of a running print job: how tall a sheet's printable area is, how much of the
 // current sheet is used, and a new sheet.
@@ -69,8 +70,10 @@ public:
     static constexpr int kMaxCells = TextStore::kMaxItems;
     static constexpr int kNoCell = -1;
 
-    // The editor shows every cell; none: one that lays cells out with the reader's formatter.
-    explicit TableObject(const ColourTable* colours = nullptr, std::unique_ptr<TableCellEditor> editor = nullptr);
+    // The editor shows every cell; none: one that lays cells out with the formatter of 'text'
+    // (null: the reader's).
+    explicit TableObject(const ColourTable* colours = nullptr,
+                         std::unique_ptr<TableCellEditor> editor = nullptr, TextParts* text = nullptr);
     TableObject(const TableObject&) = delete;
     TableObject& operator=(const TableObject&) = delete;
 

@@ -79,7 +79,7 @@ void DocumentView::fetchBand(TextLine& band, int64_t y) {
 }
 
 void DocumentView::setRowTabStops(uint16_t row, int percent) {
-    TabStopList& tabs = GetTextFormatter().Tabs();
+    TabStopList& tabs = formatter().Tabs();
     const std::vector<TabStop>& own = rows_[row].tabs;
     if (own.size() < 2) {
         tabs.SetStops(StyleTabStops(styles(), rows_[row].record.Style()));
@@ -143,7 +143,7 @@ int DocumentView::markerSpace(uint16_t row, TextFormat& format, HDC device, Mark
     if (format.marker.kind == 2) number = GetListNumber(row);
     else format.marker.extra = 0;
     MarkerLabel marker;
-    marker.Build(device, format, number);
+    marker.Build(device, format, number, text_);
     int m = format.marker.extra != 0 ? format.marker.size + marker.Width() : std::max<int>(format.marker.size, marker.Width());
     m = std::max(m, format.indents.furtherLines - format.indents.firstLine);
     if (format.indents.firstLine < m) format.indents.firstLine = static_cast<int16_t>(m);
@@ -170,7 +170,7 @@ void DocumentView::Layout(HDC device) {
     const bool ownDevice = device == nullptr;
     if (ownDevice) device = GetDC(window_);
     const HGDIOBJ fontBefore = SelectObject(device, GetStockObject(SYSTEM_FONT));
-    TextFormatter& formatter = GetTextFormatter();
+    TextFormatter& formatter = this->formatter();
     formatter.SetDC(device);
     formatter.SetColourTable(&colours());
     const HCURSOR cursorBefore = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
@@ -357,7 +357,7 @@ private:
 };
 
 DocumentView::RowWalk::RowWalk(DocumentView& view, uint16_t row, TextLine& band)
-    : v_(view), row_(row), band_(band), r_(view.rows_[row]), formatter_(GetTextFormatter()) {
+    : v_(view), row_(row), band_(band), r_(view.rows_[row]), formatter_(view.formatter()) {
     v_.GetRowFormat(row_, format_);
     leading_ = format_.GetExtraLeading(GetTextResolution() ? GetTextResolution() : 96);
     in_ = RowInsetsOf(format_);

@@ -11,6 +11,7 @@
 #include "store/records/vazazi_file.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
+#include "text/text_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -163,16 +164,16 @@ void DocumentPages::MakeCurrentPane(HWND view) {
     if (hooks.currentPane) hooks.currentPane(view);
 }
 
-PageWindowParams DocumentPageParams(DocumentPages& pages) {
-    const ColourTable* colours = &GetDocumentColours();
-    const StyleSheet* styles = &GetStyleSheet();
+PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text) {
+    const ColourTable* colours = &text.colours;
+    const StyleSheet* styles = &text.styleSheet;
     PageWindowParams params;
     params.host = &pages;
     params.input = &pages;
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
-    params.view = ViewServices{styles, colours, TableObjectReader(colours)};
+    params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text), &text};
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
-    params.banner = BannerServices{styles, colours};
+    params.banner = BannerServices{styles, colours, &text};
     return params;
 }
 

@@ -28,6 +28,7 @@ namespace lect32 {
 
 class DocumentProperties;
 class VazaziFile;
+struct TextParts;
 
 struct DocumentPageHooks {
     // A page window was made (it is now the current one), or is going.
@@ -127,11 +128,12 @@ private:
 };
 
 // What an LCNPAGE window needs to show pages of the open document: 'pages' as its host and its
-// view's host, the open document's picture table and the reader's picture cache, its style sheet
-// and colours, its tables read for the view and its text objects shown in text frames. The
+// view's host, the open document's picture table and the reader's picture cache, the text parts
+// 'text' (their style sheet, colours and formatter lay the pages, banners, tables and text
+// frames out), its tables read for the view and its text objects shown in text frames. The
 // document's tables (styles, colours, fonts, picture names) must be loaded, as opening a document
 // loads them; 'pages' must outlive the windows made with the result.
-PageWindowParams DocumentPageParams(DocumentPages& pages);
+PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text);
 
 }  // namespace lect32
 

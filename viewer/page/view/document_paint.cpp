@@ -153,7 +153,7 @@ void DocumentView::selectPalette(HDC device) {
 
 void DocumentView::prepareRowPainting(HDC device) {
     listCache_ = ListCache{};
-    TextFormatter& formatter = GetTextFormatter();
+    TextFormatter& formatter = this->formatter();
     formatter.SetDC(device);
     formatter.SetColourTable(&colours());
     formatter.SetPageBackdrop(&background_);
@@ -161,7 +161,7 @@ void DocumentView::prepareRowPainting(HDC device) {
 
 // The formatter lets go of the fonts it made for this device and of the page background.
 void DocumentView::endRowPainting() {
-    TextFormatter& formatter = GetTextFormatter();
+    TextFormatter& formatter = this->formatter();
     formatter.ReleaseFonts();
     formatter.SetPageBackdrop(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "text/colour_table.h"
 #include "text/control_codes.h"
 #include "text/style_sheet.h"
+#include "text/text_parts.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -36,7 +37,7 @@ uint16_t RowRecord::AnchorNumber() const {
 // ---- life -----------------------------------------------------------------------------------
 
 DocumentView::DocumentView(PageServices pageServices, ViewServices services)
-    : services_(std::move(services)), page_(pageServices) {
+    : services_(std::move(services)), text_(TextPartsOr(services_.text)), page_(pageServices) {
     PaintSetup setup = page_.GetPaintSetup();
     setup.background = &background_;
     page_.SetPaintSetup(setup);
@@ -47,7 +48,11 @@ DocumentView::DocumentView(PageServices pageServices, ViewServices services)
 
 DocumentView::~DocumentView() = default;
 
-const StyleSheet& DocumentView::styles() const { return services_.styles ? *services_.styles : GetStyleSheet(); }
+const StyleSheet& DocumentView::styles() const {
+    return services_.styles ? *services_.styles : text_.styleSheet;
+}
+
+TextFormatter& DocumentView::formatter() const { return text_.formatter; }
 
 const ColourTable& DocumentView::colours() const {
     static const ColourTable none;

@@ -38,6 +38,7 @@ class ColourTable;
 class MarkerLabel;
 class PrintSheets;
 class StyleSheet;
+struct TextParts;
 
 // One laid-out line of a row: the bytes of the row text it takes and its height (what a stored
 // text frame keeps of its lines; where a line is, its placement says).
@@ -146,9 +147,13 @@ struct ViewRow {
 
 // What the view needs from its window and the rest of the program.
 struct ViewServices {
-    const StyleSheet* styles = nullptr;   // null: the document's
-    const ColourTable* colours = nullptr;  // null: the document's
+    const StyleSheet* styles = nullptr;    // null: the text parts' style sheet
+    const ColourTable* colours = nullptr;  // null: an empty table
     TableRowReader readTable;              // null: table rows are skipped and stay empty
+    // The formatter, fonts and link colours the view lays out and paints with, and everything it
+    // makes for its content (cells, text objects, frames) with it; null: the reader's in force
+    // when the view is made (text/text_parts.h, TextPartsOr).
+    TextParts* text = nullptr;
 };
 
 class DocumentView {
@@ -321,6 +326,7 @@ protected:
 
     const StyleSheet& styles() const;
     const ColourTable& colours() const;
+    TextFormatter& formatter() const;
     // The page's own colour; white when the colour table holds no such entry (no document, or
     // one whose table is shorter than its page style says), never the table's unset black.
     COLORREF pageColour() const;
@@ -363,6 +369,7 @@ protected:
                     int leading);
 
     ViewServices services_;
+    TextParts& text_;
     Mode mode_ = kNormal;
     bool refresh_ = false;
     HWND window_ = nullptr;

@@ -9,6 +9,7 @@
 #include "text/font_cache.h"
 #include "text/style_sheet.h"
 #include "text/text_formatter.h"
+#include "text/text_parts.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 
@@ -49,9 +50,9 @@ private:
 
 }  // namespace
 
-Banner::Banner(BannerServices services) : services_(services) { Reset(); }
+Banner::Banner(BannerServices services) : services_(services), parts_(TextPartsOr(services.text)) { Reset(); }
 
-const StyleSheet& Banner::styles() const { return services_.styles ? *services_.styles : GetStyleSheet(); }
+const StyleSheet& Banner::styles() const { return services_.styles ? *services_.styles : parts_.styleSheet; }
 
 const ColourTable& Banner::colours() const {
     static const ColourTable none;
@@ -106,7 +107,7 @@ Banner::Box Banner::boxOf(const TextFormat& format) const {
 
 int Banner::forEachLine(const TextFormat& format, const Box& box,
                         const std::function<void(LaidOutLine&, size_t, int)>& each) const {
-    TextFormatter& formatter = GetTextFormatter();
+    TextFormatter& formatter = parts_.formatter;
     formatter.BeginParagraph(format);
     formatter.Tabs().SetStops({});
     const std::span<const uint8_t> text(reinterpret_cast<const uint8_t*>(text_.data()), text_.size());
@@ -134,7 +135,7 @@ int16_t Banner::Measure(HDC device) {
     BannerDevice dc(device, window_);
     if (!dc.get()) return height_ = 0;
     winplat::Selection systemFont(dc.get(), GetStockObject(SYSTEM_FONT));
-    TextFormatter& formatter = GetTextFormatter();
+    TextFormatter& formatter = parts_.formatter;
     formatter.SetDC(dc.get());
     formatter.SetColourTable(&colours());
     const TextFormat f = format();
@@ -186,7 +187,7 @@ void Banner::Paint(HDC device, int x, int y) {
         FillSolid(device, RECT{x, y + area.top, x + width_, y + area.bottom}, colours().GetColour(back));
         const int modeBefore = SetBkMode(device, TRANSPARENT);
         paintFrame(device, f, x, y);
-        TextFormatter& formatter = GetTextFormatter();
+        TextFormatter& formatter = parts_.formatter;
         formatter.SetDC(device);
         formatter.SetColourTable(&colours());
         const Box box = boxOf(f);

@@ -23,10 +23,12 @@ namespace lect32 {
 class ColourTable;
 class StyleSheet;
 struct PageStyle;
+struct TextParts;
 
 struct BannerServices {
-    const StyleSheet* styles = nullptr;    // null: the document's
+    const StyleSheet* styles = nullptr;    // null: the text parts' style sheet
     const ColourTable* colours = nullptr;  // null: an empty table
+    TextParts* text = nullptr;             // what the banner lays out with; null: the reader's
 };
 
 // Finds query word 'word' in 'text' from offset 'from'; nothing when it is not there. The page
@@ -88,6 +90,7 @@ private:
     const ColourTable& colours() const;
 
     BannerServices services_;
+    TextParts& parts_;
     std::string text_;
     uint8_t bannerOn_ = 0;
     uint8_t bannerStyle_ = 0;

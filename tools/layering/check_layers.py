@@ -134,10 +134,10 @@ STATE_SEAM = "winplat/window_state.h"
 
 
 # Objects of class type that live for the whole process in the reader's layers: a function-local
-# static, or an object at namespace scope (comments left out; pointers, handles, built-in types and
+# static or a static member of a class, or an object at namespace scope (comments left out; pointers, handles, built-in types and
 # constexpr values are no objects of class type). Types are CamelCase or the standard library's;
 # objects are named in lower camel case.
-READER_STATIC = re.compile(r"^\s+static\s+(?!constexpr\b)(?:const\s+)?(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+"
+READER_STATIC = re.compile(r"^\s+(?:inline\s+)?static\s+(?:inline\s+)?(?!constexpr\b)(?:const\s+)?(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+"
                            r"(?P<name>[a-z_]\w*)\s*(?:;|\{|\(|=)")
 READER_NAMESPACE_OBJECT = re.compile(r"^(?:(?:static|inline)\s+)*(?!constexpr\b)(?:const\s+)?"
                                      r"(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+(?P<name>[a-z_]\w*)\s*"
@@ -163,10 +163,6 @@ READER_GLOBALS = {
     "viewer/text/font_faces.cpp": {"probe"},
     # One process's log of what was said once, under its own lock.
     "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
-    # Still to move into the context.
-    "viewer/store/containers/block_pool.cpp": {"gBlockPool"},
-    "viewer/store/containers/lock_slots.cpp": {"gLockSlots"},
-    "viewer/store/strings/text_slots.cpp": {"slots"},
 }
 
 

@@ -201,6 +201,30 @@ TEST(ByteBuffer, EditingAParkedBufferKeepsItsParkedPointerGood) {
     EXPECT_EQ(lockCount(buffer.GetHandle()), 0u);
 }
 
+TEST(ByteBuffer, EmptyingAParkedBufferLeavesItsSlotPointingAtNothing) {
+    winplat::testing::DebugCapture debug;
+    ByteBuffer emptied, kept;
+    fill(emptied, counting(8));
+    fill(kept, counting(8, 50));
+    LockSlotTable slots;
+    ASSERT_EQ(emptied.ParkLock(slots), 1);
+    ASSERT_EQ(kept.ParkLock(slots), 2);
+    const size_t live = winplat::testing::liveGlobalBlocks();
+    ASSERT_EQ(emptied.DeleteBytes(0, 8), 1);
+    EXPECT_EQ(winplat::testing::liveGlobalBlocks(), live - 1) << "the block is freed";
+    EXPECT_EQ(slots.Get(1), nullptr) << "the slot still points at the freed block";
+    EXPECT_EQ(emptied.GetLockSlot(), 1) << "the slot stays taken until the store unparks";
+    EXPECT_EQ(emptied.GetPointer(0), nullptr);
+    EXPECT_EQ(*kept.GetParkedPointer(7), 57);
+    EXPECT_EQ(slots.NextSlot(), 3);
+#ifndef NDEBUG
+    EXPECT_TRUE(debug.contains("emptied while parked"));
+#endif
+    emptied.UnparkLock();
+    kept.UnparkLock();
+    EXPECT_EQ(lockCount(kept.GetHandle()), 0u);
+}
+
 // Runs laid back to back in a buffer, edited as an owner of items edits them: each edit names the
 // end of its run. The model is the runs' bytes; the buffer must hold the same bytes in order and
 // every run must lie together behind the pointer to its first byte.

@@ -89,10 +89,8 @@ TEST(StoreParts, AReaderLoadsItsTextsIntoItsOwnSlots) {
     ASSERT_EQ(std::string(kept), kUntitled);
     {
         StoreParts inner;
-        const char* first = lect32::LoadResourceText(30001 - 3600);
-        const char* second = lect32::LoadTooltipText(30010 - 3900);
-        EXPECT_NE(first, kept);
-        EXPECT_NE(second, kept);
+        // One text only: the outer reader's next text must not take its turn from the inner one.
+        EXPECT_NE(lect32::LoadTooltipText(30010 - 3900), kept);
         lect32::ConvertCp1250ToUtf8(std::string(200, 'a').c_str());  // written over both slots
     }
     EXPECT_EQ(std::string(kept), kUntitled) << "the inner reader's texts written over the outer one's";

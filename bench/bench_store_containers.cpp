@@ -1,16 +1,22 @@
 // Record arrays and span arrays filled one record at a time, side by side with std::vector doing
 // the same appends: 100,000 records per run spread over as many full arrays as it takes, and single
 // arrays filled to sizes up to their limits, whose time per record should not grow with the size.
-// Every access locks the block through the platform, which is most of what a record costs.
+// Every access locks the block through the platform, which is most of what a record costs. Beside
+// them, a store walked through the locks it parked in its reader's lock slots, and the reader's
+// scratch pool emptied and filled again.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "store/containers/block_pool.h"
+#include "store/containers/byte_buffer.h"
+#include "store/containers/lock_slots.h"
 #include "store/records/record_array.h"
 #include "store/containers/span_array.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -180,8 +186,50 @@ void BM_VectorSpanInsertTo(benchmark::State& state) {
     perItem(state, n);
 }
 
+// A store of 16 blocks of 4096 bytes and its index parked in the reader's lock slots, walked a
+// byte in eight through the parked pointers, and unparked: what a store's lock-all walk costs.
+void BM_ParkedStoreWalk(benchmark::State& state) {
+    constexpr uint16_t kBlockBytes = 4096;
+    std::array<lect32::ByteBuffer, 16> blocks;
+    lect32::SpanArray index;
+    for (auto& block : blocks) {
+        block.Allocate(kBlockBytes);
+        std::memset(block.GetPointer(0), 1, kBlockBytes);
+        block.Unlock();
+    }
+    index.InsertSpans(0, static_cast<uint16_t>(blocks.size()), true);
+    lect32::LockSlotTable& slots = lect32::StorePartsInForce().lockSlots;
+    for (auto _ : state) {
+        slots.Reset();
+        for (auto& block : blocks) block.ParkLock(slots);
+        index.ParkLock(slots);
+        unsigned sum = 0;
+        for (uint16_t b = 0; b < blocks.size(); ++b) {
+            sum += *index.GetSpanPointer(b);
+            for (uint16_t at = 0; at < kBlockBytes; at += 8) sum += *blocks[b].GetParkedPointer(at);
+        }
+        benchmark::DoNotOptimize(sum);
+        index.UnparkLock();
+        for (auto& block : blocks) block.UnparkLock();
+    }
+    state.SetItemsProcessed(state.iterations() * blocks.size() * (kBlockBytes / 8));
+}
+
+// Every slot of the reader's scratch pool taken and given back.
+void BM_ScratchBlocksTakeAndGive(benchmark::State& state) {
+    std::array<void*, lect32::BlockPool::kSlots> taken{};
+    for (auto _ : state) {
+        for (void*& block : taken) block = lect32::StorePartsInForce().scratchBlocks.Alloc(256, false);
+        for (void* block : taken) lect32::StorePartsInForce().scratchBlocks.Free(block);
+        benchmark::DoNotOptimize(taken.data());
+    }
+    state.SetItemsProcessed(state.iterations() * lect32::BlockPool::kSlots);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ParkedStoreWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScratchBlocksTakeAndGive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordArrayAppend)->Arg(2)->Arg(7)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorAppend)->Arg(2)->Arg(7)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordArrayFillSeven)->Unit(benchmark::kMillisecond);

@@ -29,8 +29,8 @@ not use:
   state only through winplat/window_state.h: no table keyed by window, no pointer in the program's
   own words (GWLP_USERDATA, DWLP_USER); the programs keep no pointer in a window word of their own
   classes nor in a window property either;
-- the reader's layers keep no process-wide object of class type (a function-local static or an
-  object at namespace scope) beside the reader's context, which owns what a reader keeps and ends
+- the reader's layers keep no process-wide object of class type (a function-local static, a static
+  member of a class or an object at namespace scope) beside the reader's context, which owns what a reader keeps and ends
   it in order; the ones that remain are listed in READER_GLOBALS, each with why.
 
 Include-path separation in the build stops most of these; this check also catches a relative
@@ -134,11 +134,11 @@ STATE_SEAM = "winplat/window_state.h"
 
 
 # Objects of class type that live for the whole process in the reader's layers: a function-local
-# static, or an object at namespace scope (comments left out; pointers, handles, built-in types and
-# constexpr values are no objects of class type). Types are CamelCase or the standard library's;
-# objects are named in lower camel case.
-READER_STATIC = re.compile(r"^\s+static\s+(?!constexpr\b)(?:const\s+)?(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+"
-                           r"(?P<name>[a-z_]\w*)\s*(?:;|\{|\(|=)")
+# static or a static member of a class (inline or not), or an object at namespace scope (comments
+# left out; pointers, handles, built-in types and constexpr values are no objects of class type).
+# Types are CamelCase or the standard library's; objects are named in lower camel case.
+READER_STATIC = re.compile(r"^\s+(?:inline\s+)?static\s+(?:inline\s+)?(?!constexpr\b)(?:const\s+)?"
+                           r"(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+(?P<name>[a-z_]\w*)\s*(?:;|\{|\(|=)")
 READER_NAMESPACE_OBJECT = re.compile(r"^(?:(?:static|inline)\s+)*(?!constexpr\b)(?:const\s+)?"
                                      r"(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+(?P<name>[a-z_]\w*)\s*"
                                      r"(?:;|\{.*\};|=.*;)\s*$")
@@ -163,10 +163,6 @@ READER_GLOBALS = {
     "viewer/text/font_faces.cpp": {"probe"},
     # One process's log of what was said once, under its own lock.
     "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
-    # Still to move into the context.
-    "viewer/store/containers/block_pool.cpp": {"gBlockPool"},
-    "viewer/store/containers/lock_slots.cpp": {"gLockSlots"},
-    "viewer/store/strings/text_slots.cpp": {"slots"},
 }
 
 

@@ -187,6 +187,8 @@ READER_GLOBALS = [
     ("viewer/page/player.cpp", "std::function<void()> onClose = nullptr;", "'onClose'"),
     ("viewer/text/store.h", "    static TextFormatter formatter;", "TextFormatter 'formatter'"),
     ("viewer/text/store.h", "inline FontCache cache{FontCache::Faces::Main};", "FontCache 'cache'"),
+    ("viewer/text/store.h", "    static inline LockSlotTable slots;", "LockSlotTable 'slots'"),
+    ("viewer/text/store.h", "    inline static BlockPool pool{};", "BlockPool 'pool'"),
     # The list names a file's objects one by one: another one beside a listed one is refused.
     ("viewer/navigate/search_folding.cpp", "const FoldingTable kUpperCase = MakeUpperCase();", "'kUpperCase'"),
 ]
@@ -201,6 +203,9 @@ MOVED_INTO_CONTEXT = [
     ("viewer/store/records/document_file_tables.cpp", "    static DocumentFileTables tables;"),
     ("viewer/store/strings/language_string_tables.cpp", "    static LanguageStringTables tables;"),
     ("viewer/store/strings/language_text_list.cpp", "    static LanguageTextList texts;"),
+    ("viewer/store/containers/block_pool.cpp", "BlockPool gBlockPool;"),
+    ("viewer/store/containers/lock_slots.cpp", "LockSlotTable gLockSlots;"),
+    ("viewer/store/strings/text_slots.cpp", "std::array<char, 2 * kTextSlotSize> slots{};"),
     ("viewer/page/window/banner_window.cpp", "ViewerClosingQuery closingQuery = nullptr;"),
     ("viewer/page/media/embedded_files.cpp", "    static MediaFileExtractor installed;"),
     ("viewer/page/media/embedded_files.cpp", "    static std::array<std::string, kTempSlots> paths;"),

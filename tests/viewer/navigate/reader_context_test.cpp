@@ -43,12 +43,14 @@
 #include "store/strings/language_text_list.h"
 #include "store/system/document_paths.h"
 #include "store/system/store_parts.h"
+#include "store/strings/text_slots.h"
 #include "shell/reader_services.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"
 #include "text/style_sheet.h"
 #include "text/text_parts.h"
 #include "text/text_formatter.h"
+#include "winplat/testing.h"
 
 namespace {
 
@@ -134,6 +136,10 @@ std::vector<KeptState> StoreLayerStates() {
              char arguments[lect32::DocumentFileTables::kArgumentBuffer] = {};
              return lect32::GetDocumentFileTables().GetProgramRef(0, path, arguments) != 0;
          }},
+        {"scratch blocks", [] { lect32::StorePartsInForce().scratchBlocks.Alloc(32, false); },
+         [] { return lect32::StorePartsInForce().scratchBlocks.InUse() != 0; }},
+        {"lock slots", [] { lect32::StorePartsInForce().lockSlots.Park(nullptr); },
+         [] { return lect32::StorePartsInForce().lockSlots.NextSlot() != 1; }},
         {"open document's path", [] { lect32::SetDocumentPathForPaths("C:\\doc\\book.lcn"); },
          [] { return std::string(lect32::GetDocumentPathForPaths()) == "C:\\doc\\book.lcn"; }},
     };
@@ -233,6 +239,23 @@ TEST(ReaderContext, TheStorePageAndShellLayersStateIsTheContextsOwn) {
             EXPECT_TRUE(state.seen()) << state.name << " of the outer context lost";
         }
     }
+}
+
+// A reader that ends with blocks still out of its pool, a lock parked and texts loaded gives its
+// blocks back as its parts end, while the platform still holds them.
+TEST(ReaderContext, EndingAReaderGivesItsStoreBlocksBack) {
+    const size_t before = winplat::testing::liveGlobalBlocks();
+    {
+        lect32::ReaderContext context;
+        lect32::StoreParts& store = lect32::StorePartsInForce();
+        const size_t made = winplat::testing::liveGlobalBlocks();
+        ASSERT_NE(store.scratchBlocks.Alloc(100, true), nullptr);
+        ASSERT_NE(store.scratchBlocks.Alloc(-1, false), nullptr);  // the largest block, 65535 bytes
+        store.lockSlots.Park(store.scratchBlocks.Alloc(8, false));
+        ASSERT_STRNE(lect32::LoadLocalizedText(8), "");
+        EXPECT_EQ(winplat::testing::liveGlobalBlocks(), made + 3);
+    }
+    EXPECT_EQ(winplat::testing::liveGlobalBlocks(), before) << "blocks of an ended reader still held";
 }
 
 TEST(ReaderContext, TheLayersAnswerWithTheContextsParts) {

@@ -16,7 +16,7 @@
 namespace {
 
 using lect32::ByteBuffer;
-using lect32::gLockSlots;
+using lect32::LockSlotTable;
 using store_test::blockBytes;
 using store_test::lockCount;
 using winplat::testing::GlobalAllocFailure;
@@ -139,14 +139,14 @@ TEST(ByteBuffer, ParkedBufferIsReachedWithoutLocks) {
     ByteBuffer a, b, empty;
     fill(a, counting(10));
     fill(b, counting(20, 100));
-    gLockSlots.Reset();
-    EXPECT_EQ(a.ParkLock(), 1);
-    EXPECT_EQ(b.ParkLock(), 2);
-    EXPECT_EQ(empty.ParkLock(), 3);  // parks a null pointer
+    LockSlotTable slots;
+    EXPECT_EQ(a.ParkLock(slots), 1);
+    EXPECT_EQ(b.ParkLock(slots), 2);
+    EXPECT_EQ(empty.ParkLock(slots), 3);  // parks a null pointer
     EXPECT_EQ(lockCount(a.GetHandle()), 1u);
     EXPECT_EQ(*a.GetPointer(3), 3);
     EXPECT_EQ(*b.GetParkedPointer(19), 119);
-    EXPECT_EQ(a.GetPointer(0), gLockSlots.Get(1));
+    EXPECT_EQ(a.GetPointer(0), slots.Get(1));
     a.Unlock();  // no effect while parked
     EXPECT_EQ(lockCount(a.GetHandle()), 1u);
     Bytes copy(25, 0);
@@ -163,13 +163,13 @@ TEST(ByteBuffer, ParkedBufferIsReachedWithoutLocks) {
 TEST(ByteBuffer, ParkingPastTheTableIsRefused) {
     winplat::testing::DebugCapture debug;
     std::vector<std::unique_ptr<ByteBuffer>> buffers;
-    gLockSlots.Reset();
+    LockSlotTable slots;
     for (int k = 0; k < 64; ++k) {
         buffers.push_back(std::make_unique<ByteBuffer>());
         fill(*buffers.back(), counting(4, static_cast<uint8_t>(k)));
     }
-    for (int k = 0; k < 63; ++k) ASSERT_EQ(buffers[k]->ParkLock(), k + 1);
-    EXPECT_EQ(buffers[63]->ParkLock(), 0);
+    for (int k = 0; k < 63; ++k) ASSERT_EQ(buffers[k]->ParkLock(slots), k + 1);
+    EXPECT_EQ(buffers[63]->ParkLock(slots), 0);
     EXPECT_EQ(buffers[63]->GetLockSlot(), 0);
     EXPECT_EQ(lockCount(buffers[63]->GetHandle()), 0u);
     EXPECT_EQ(*buffers[62]->GetParkedPointer(1), 63);
@@ -177,8 +177,8 @@ TEST(ByteBuffer, ParkingPastTheTableIsRefused) {
     EXPECT_TRUE(debug.contains("more locks parked"));
 #endif
     for (auto& buffer : buffers) buffer->UnparkLock();
-    gLockSlots.Reset();
-    EXPECT_EQ(buffers[63]->ParkLock(), 1);  // a reset frees the slots
+    slots.Reset();
+    EXPECT_EQ(buffers[63]->ParkLock(slots), 1);  // a reset frees the slots
     buffers[63]->UnparkLock();
 }
 
@@ -186,11 +186,11 @@ TEST(ByteBuffer, EditingAParkedBufferKeepsItsParkedPointerGood) {
     winplat::testing::DebugCapture debug;
     ByteBuffer buffer;
     fill(buffer, counting(8));
-    gLockSlots.Reset();
-    ASSERT_EQ(buffer.ParkLock(), 1);
+    LockSlotTable slots;
+    ASSERT_EQ(buffer.ParkLock(slots), 1);
     ASSERT_EQ(buffer.InsertBytes(0, 2), 1);
     ASSERT_EQ(buffer.DeleteBytes(0, 2), 1);
-    EXPECT_EQ(gLockSlots.Get(1), GlobalLock(buffer.GetHandle()));
+    EXPECT_EQ(slots.Get(1), GlobalLock(buffer.GetHandle()));
     GlobalUnlock(buffer.GetHandle());
     EXPECT_EQ(lockCount(buffer.GetHandle()), 1u);
     EXPECT_EQ(Bytes(buffer.GetParkedPointer(0), buffer.GetParkedPointer(8)), counting(8));
@@ -199,6 +199,30 @@ TEST(ByteBuffer, EditingAParkedBufferKeepsItsParkedPointerGood) {
 #endif
     buffer.UnparkLock();
     EXPECT_EQ(lockCount(buffer.GetHandle()), 0u);
+}
+
+TEST(ByteBuffer, EmptyingAParkedBufferLeavesItsSlotPointingAtNothing) {
+    winplat::testing::DebugCapture debug;
+    ByteBuffer emptied, kept;
+    fill(emptied, counting(8));
+    fill(kept, counting(8, 50));
+    LockSlotTable slots;
+    ASSERT_EQ(emptied.ParkLock(slots), 1);
+    ASSERT_EQ(kept.ParkLock(slots), 2);
+    const size_t live = winplat::testing::liveGlobalBlocks();
+    ASSERT_EQ(emptied.DeleteBytes(0, 8), 1);
+    EXPECT_EQ(winplat::testing::liveGlobalBlocks(), live - 1) << "the block is freed";
+    EXPECT_EQ(slots.Get(1), nullptr) << "the slot still points at the freed block";
+    EXPECT_EQ(emptied.GetLockSlot(), 1) << "the slot stays taken until the store unparks";
+    EXPECT_EQ(emptied.GetPointer(0), nullptr);
+    EXPECT_EQ(*kept.GetParkedPointer(7), 57);
+    EXPECT_EQ(slots.NextSlot(), 3);
+#ifndef NDEBUG
+    EXPECT_TRUE(debug.contains("emptied while parked"));
+#endif
+    emptied.UnparkLock();
+    kept.UnparkLock();
+    EXPECT_EQ(lockCount(kept.GetHandle()), 0u);
 }
 
 // Runs laid back to back in a buffer, edited as an owner of items edits them: each edit names the
@@ -350,14 +374,14 @@ TEST(ByteBuffer, AParkedBufferIsReachedPastItsRooms) {
     RunModel model({counting(20, 0), counting(20, 100), counting(20, 200)});
     ASSERT_EQ(model.erase(0, 5, 4), 1);
     ASSERT_EQ(model.erase(1, 5, 4), 1);
-    gLockSlots.Reset();
-    ASSERT_EQ(model.buffer.ParkLock(), 1);
+    LockSlotTable slots;
+    ASSERT_EQ(model.buffer.ParkLock(slots), 1);
     EXPECT_EQ(*model.buffer.GetParkedPointer(model.start(2)), 200);
     EXPECT_EQ(*model.buffer.GetPointer(model.start(1) + 5), 109);
     // An edit within the room keeps the parked pointer where it was.
-    void* parked = gLockSlots.Get(1);
+    void* parked = slots.Get(1);
     ASSERT_EQ(model.insert(1, 0, Bytes{1, 2}), 1);
-    EXPECT_EQ(gLockSlots.Get(1), parked);
+    EXPECT_EQ(slots.Get(1), parked);
     EXPECT_EQ(*model.buffer.GetParkedPointer(model.start(2)), 200);
     model.buffer.UnparkLock();
     model.check();

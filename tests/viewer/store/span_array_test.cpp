@@ -199,10 +199,10 @@ TEST(SpanArray, LimitAndRefusedMemoryLeaveTheSpans) {
 TEST(SpanArray, ParkedSpansUseTheParkedPointer) {
     SpanArray array;
     set(array, {{1, 2}, {3, 4}});
-    lect32::gLockSlots.Reset();
-    lect32::gLockSlots.Park(nullptr);  // a store's block before its index
-    EXPECT_EQ(array.ParkLock(), 2);
-    EXPECT_EQ(array.GetSpanPointer(1), static_cast<uint8_t*>(lect32::gLockSlots.Get(2)) + 4);
+    lect32::LockSlotTable slots;
+    slots.Park(nullptr);  // a store's block before its index
+    EXPECT_EQ(array.ParkLock(slots), 2);
+    EXPECT_EQ(array.GetSpanPointer(1), static_cast<uint8_t*>(slots.Get(2)) + 4);
     array.GrowSpans(0, 2, 1);
     EXPECT_EQ(spans(array), (Spans{{1, 3}, {4, 4}}));
     EXPECT_EQ(GlobalFlags(array.GetHandle()) & GMEM_LOCKCOUNT, 1u);

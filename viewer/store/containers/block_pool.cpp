@@ -9,8 +9,6 @@
 
 namespace lect32 {
 
-BlockPool gBlockPool;
-
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: container");

@@ -98,6 +98,8 @@ bool ShrinkLeasedBlock(winplat::GlobalLease& lease, uint32_t oldSize, uint32_t a
 bool ShrinkBlock(HGLOBAL block, uint32_t oldSize, uint32_t at, uint32_t n);
 
 // Up to 32 blocks that stay locked while they are out; callers give theirs back before they return.
+// A reader's pool is a part of its store parts (store/system/store_parts.h): the blocks still out
+// when the reader ends are freed then, while the platform still holds them.
 class BlockPool {
 public:
     static constexpr int kSlots = 32;
@@ -118,9 +120,6 @@ private:
     winplat::GlobalBlock blocks_[kSlots];
     winplat::GlobalPin pins_[kSlots];
 };
-
-// The reader's one pool.
-extern BlockPool gBlockPool;
 
 }  // namespace lect32
 

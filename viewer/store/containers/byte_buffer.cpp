@@ -42,7 +42,9 @@ int ByteBuffer::Allocate(uint16_t n) {
     return 1;
 }
 
-uint8_t ByteBuffer::ParkLock() { return parked_.park(block_.get(), "ByteBuffer parked twice"); }
+uint8_t ByteBuffer::ParkLock(LockSlotTable& table) {
+    return parked_.park(table, block_.get(), "ByteBuffer parked twice");
+}
 
 void ByteBuffer::UnparkLock() { parked_.unpark(); }
 

@@ -1,5 +1,5 @@
 // One growable run of bytes in one movable block: a block of a segmented store. While its store
-// is parked the block stays locked and its pointer sits in the lock-slot table.
+// is parked the block stays locked and its pointer sits in the store's lock-slot table.
 //
 // A caller that lays items back to back in the buffer names the end of the item it edits (the run
 // end, before the edit). The buffer may then keep spare room right behind that item, so that the
@@ -47,8 +47,9 @@ public:
     void KeepLocked() { held_.keep(block_.get()); }
 
     // Locks the block (a buffer without one parks null) and parks the pointer at the table's next
-    // slot; returns that slot, or 0 when the table is full (nothing is then locked).
-    uint8_t ParkLock();
+    // slot; returns that slot, or 0 when the table is full (nothing is then locked). The table is
+    // the parking store's (its reader's, in the store parts) and outlives the parking.
+    uint8_t ParkLock(LockSlotTable& table);
     void UnparkLock();
 
     // Address of a byte: through the parked pointer when parked, else by locking (pair with

@@ -4,8 +4,6 @@
 
 namespace lect32 {
 
-LockSlotTable gLockSlots;
-
 uint8_t LockSlotTable::Park(void* pointer) {
     if (next_ == 0 || next_ >= kSlots) {
         ReportContractBreach("more locks parked than the lock-slot table holds");
@@ -29,28 +27,31 @@ void* LockSlotTable::Get(uint8_t slot) const {
     return slots_[slot];
 }
 
-uint8_t ParkedLock::park(HGLOBAL block, const char* who) {
+uint8_t ParkedLock::park(LockSlotTable& table, HGLOBAL block, const char* who) {
     if (slot_) {
         ReportContractBreach(who);
         return slot_;
     }
     winplat::GlobalPin pin(block);
-    const uint8_t parked = gLockSlots.Park(pin.data());
+    const uint8_t parked = table.Park(pin.data());
     if (!parked) return 0;  // the pin gives the lock back
     pin_ = std::move(pin);
+    table_ = &table;
     slot_ = parked;
     return parked;
 }
 
 void ParkedLock::unpark() {
     pin_.reset();
+    table_ = nullptr;
     slot_ = 0;
 }
 
 void ParkedLock::resume(HGLOBAL block) {
+    if (!slot_) return;
     pin_ = winplat::GlobalPin(block);
-    gLockSlots.Replace(slot_, pin_.data());
-    if (!pin_) slot_ = 0;
+    table_->Replace(slot_, pin_.data());
+    if (!pin_) unpark();
 }
 
 void ParkedLock::resumeAfterReshape(HGLOBAL block, bool reshaped, const char* who) {
@@ -60,7 +61,7 @@ void ParkedLock::resumeAfterReshape(HGLOBAL block, bool reshaped, const char* wh
 
 void ParkedLock::emptied() {
     pin_.reset();
-    gLockSlots.Replace(slot_, nullptr);
+    if (slot_) table_->Replace(slot_, nullptr);
 }
 
 }  // namespace lect32

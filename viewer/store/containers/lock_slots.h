@@ -1,5 +1,7 @@
 // The table of parked locks: a store that is about to walk all of its blocks locks each once and
-// parks the pointer here, so item addresses become plain pointer arithmetic until it unparks.
+// parks the pointer here, so item addresses become plain pointer arithmetic until it unparks. A
+// reader keeps one table in its store parts (store/system/store_parts.h), and a store parks into
+// the table it is handed, so readers side by side never take each other's slots.
 #ifndef LECT32_STORE_LOCK_SLOTS_H
 #define LECT32_STORE_LOCK_SLOTS_H
 
@@ -28,21 +30,19 @@ private:
     void* slots_[kSlots] = {};
 };
 
-// The one table: only one store is parked at a time, all on the user-interface thread.
-extern LockSlotTable gLockSlots;
-
-// A container's parked lock: the lock on its block and the table slot that holds the pointer.
+// A container's parked lock: the lock on its block, the table it is parked in and the slot there
+// that holds the pointer. The table outlives the parking: a store unparks before its table goes.
 class ParkedLock {
 public:
     explicit operator bool() const { return slot_ != 0; }
     uint8_t slot() const { return slot_; }
     // The parked pointer (null when not parked, or parked without a block).
-    void* data() const { return gLockSlots.Get(slot_); }
+    void* data() const { return slot_ ? table_->Get(slot_) : nullptr; }
 
-    // Locks the block (a missing block parks null) and parks its pointer. A second park is a
-    // caller's mistake, reported with 'who' and answered with the slot it already has; a full
-    // table leaves the block unlocked. Returns the slot, 0 on failure.
-    uint8_t park(HGLOBAL block, const char* who);
+    // Locks the block (a missing block parks null) and parks its pointer in the table. A second
+    // park is a caller's mistake, reported with 'who' and answered with the slot it already has; a
+    // full table leaves the block unlocked. Returns the slot, 0 on failure.
+    uint8_t park(LockSlotTable& table, HGLOBAL block, const char* who);
     // Gives the lock back and forgets the slot.
     void unpark();
 
@@ -59,6 +59,7 @@ public:
 
 private:
     winplat::GlobalPin pin_;
+    LockSlotTable* table_ = nullptr;  // set while parked (slot_ is not 0)
     uint8_t slot_ = 0;
 };
 

@@ -42,7 +42,9 @@ void SpanArray::Release() {
     size_ = 0;
 }
 
-uint8_t SpanArray::ParkLock() { return parked_.park(block_.get(), "SpanArray parked twice"); }
+uint8_t SpanArray::ParkLock(LockSlotTable& table) {
+    return parked_.park(table, block_.get(), "SpanArray parked twice");
+}
 
 void SpanArray::UnparkLock() { parked_.unpark(); }
 

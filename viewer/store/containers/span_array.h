@@ -36,7 +36,7 @@ public:
     // As for ByteBuffer.
     void KeepLocked() { held_.keep(block_.get()); }
     // As for ByteBuffer; the slot used is returned (0 when the table is full).
-    uint8_t ParkLock();
+    uint8_t ParkLock(LockSlotTable& table);
     void UnparkLock();
     void Unlock();
 

@@ -5,20 +5,21 @@
 #include <string>
 
 #include "store/strings/language_text_list.h"
+#include "store/system/store_parts.h"
 #include "winplat/cp1250.h"
 #include "winplat/module.h"
 
 namespace lect32 {
 namespace {
 
-// The two slots back to back: the UTF-8 conversion writes over both.
-std::array<char, 2 * kTextSlotSize> slots{};
-int lastSlot = 1;
+// The slots of the reader in force.
+TextSlots& slotsInForce() { return StorePartsInForce().textSlots; }
 
 // Flips to the slot not filled by the previous call and hands it out empty.
 char* nextSlot() {
-    lastSlot ^= 1;
-    char* slot = slots.data() + static_cast<size_t>(lastSlot) * kTextSlotSize;
+    TextSlots& slots = slotsInForce();
+    slots.last ^= 1;
+    char* slot = slots.bytes.data() + static_cast<size_t>(slots.last) * kTextSlotSize;
     slot[0] = 0;
     return slot;
 }
@@ -62,9 +63,10 @@ const char* ConvertCp1250ToUtf8(const char* text) {
     const std::string cp1250 = text ? std::string(text, strnlen(text, kUtf8TextChars)) : std::string();
     const std::string converted = winplat::cp1250::toUtf8(cp1250);
     const size_t length = wholeCharactersWithin(converted, kUtf8TextBytes - 1);
-    std::memcpy(slots.data(), converted.data(), length);
-    slots[length] = 0;
-    return slots.data();
+    char* both = slotsInForce().bytes.data();
+    std::memcpy(both, converted.data(), length);
+    both[length] = 0;
+    return both;
 }
 
 }  // namespace lect32

@@ -4,11 +4,21 @@
 #ifndef LECT32_STORE_TEXT_SLOTS_H
 #define LECT32_STORE_TEXT_SLOTS_H
 
+#include <array>
 #include <cstddef>
 
 namespace lect32 {
 
 inline constexpr int kTextSlotSize = 150;
+
+// The two slots back to back (the UTF-8 conversion writes over both) and which one the last loader
+// filled. A reader keeps its own in its store parts (store/system/store_parts.h): the loaders fill
+// the slots of the parts in force, so one reader's texts are not overwritten by another's calls.
+struct TextSlots {
+    std::array<char, 2 * kTextSlotSize> bytes{};
+    int last = 1;
+};
+
 inline constexpr int kResourceTextBase = 3600;
 inline constexpr int kLocalizedTextBase = 3300;
 inline constexpr int kTooltipTextBase = 3900;

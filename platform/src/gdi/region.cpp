@@ -145,9 +145,10 @@ Region Region::polygon(std::span<const POINT> points, int fillMode) {
     if (points.size() < 3) return builder.finish();
     PolygonScan scan(points, fillMode);
     std::vector<Span> spans;
-    for (int y = scan.top(); y < scan.bottom(); ++y) {
-        scan.row(y, spans);
-        builder.addBand(y, y + 1, spans);
+    for (int y = scan.top(); y < scan.bottom();) {
+        const int end = scan.band(y, spans);
+        builder.addBand(y, end, spans);
+        y = end;
     }
     return builder.finish();
 }

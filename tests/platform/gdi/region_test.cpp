@@ -285,13 +285,12 @@ const PolygonCase kBandedPolygons[] = {
     {"edges starting and ending on the same rows", {{0, 0}, {50, 100}, {0, 200}, {60, 300}, {100, 0}}},
 };
 
-class BandedPolygons : public ::testing::TestWithParam<PolygonCase> {};
-
-TEST_P(BandedPolygons, AreTheRowByRowScansRectangles) {
-    expectAsRowByRow(GetParam().points);
+TEST(BandedPolygon, EdgeCasesAreTheRowByRowScansRectangles) {
+    for (const PolygonCase& c : kBandedPolygons) {
+        SCOPED_TRACE(c.name);
+        expectAsRowByRow(c.points);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shapes, BandedPolygons, ::testing::ValuesIn(kBandedPolygons));
 
 // Many teeth starting on one row join the scan in an order far from their columns'.
 TEST(BandedPolygon, ACombOfManyTeethIsTheRowByRowScans) {

@@ -360,6 +360,51 @@ TEST(RoundRect, CornersAreQuartersOfTheCornerEllipse) {
     EXPECT_EQ(GetRgnBox(square.get(), &box), SIMPLEREGION) << "no rounding leaves the rectangle";
 }
 
+// An ellipse or rounded rectangle built one row at a time from its row insets: what the runs of
+// equal rows, the upper half mirrored, must come to, rectangle for rectangle.
+template <class Inset>
+Region rowByRowInsets(const DeviceRect& box, Inset inset) {
+    winplat::gdi::RegionBuilder builder;
+    const int64_t width = box.right - box.left, height = box.bottom - box.top;
+    for (int64_t row = 0; row < height && width > 0; ++row) {
+        const int64_t cut = inset(width, height, row);
+        if (2 * cut >= width) continue;
+        const winplat::gdi::Span span{static_cast<int>(box.left + cut), static_cast<int>(box.right - cut)};
+        builder.addBand(static_cast<int>(box.top + row), static_cast<int>(box.top + row + 1), {&span, 1});
+    }
+    return builder.finish();
+}
+
+TEST(RoundedShapes, RunsOfRowsAreTheRowByRowShapes) {
+    constexpr int kFar = (1 << 27) - 1;
+    struct Case {
+        DeviceRect box;
+        int cornerWidth, cornerHeight;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, 1, 1},          {{0, 0, 2, 2}, 2, 2},        {{0, 0, 3, 3}, 3, 3},
+        {{0, 0, 1, 2}, 1, 2},          {{0, 0, 7, 1}, 7, 1},        {{0, 0, 5, 6}, 2, 6},
+        {{0, 0, 40, 41}, 40, 41},      {{0, 0, 41, 40}, 13, 39},    {{0, 0, 3, 20000}, 3, 20001},
+        {{0, 0, 20000, 3}, 0, 3},      {{0, 0, 999, 12345}, 500, 9}, {{0, 0, 12345, 998}, 12345, 998},
+        {{kFar - 9000, -kFar, kFar, -kFar + 7001}, 8999, 40},
+        {{-kFar, 5, kFar, 4100}, 2 * kFar, 4095},
+        {{0, 0, 64, 65535}, 64, 65535}, {{-3, -1, 65533, 65534}, 300, 65535},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.box.left << "," << c.box.top << "," << c.box.right << ","
+                                          << c.box.bottom << " corner " << c.cornerWidth << "x" << c.cornerHeight);
+        const Region ellipse = Region::ellipse(c.box);
+        EXPECT_TRUE(ellipse == rowByRowInsets(c.box, winplat::gdi::ellipseRowInset)) << "ellipse";
+        EXPECT_TRUE(canonical(ellipse));
+        const Region rounded = Region::roundRect(c.box, c.cornerWidth, c.cornerHeight);
+        EXPECT_TRUE(rounded == rowByRowInsets(c.box, [&](int64_t w, int64_t h, int64_t row) {
+                        return winplat::gdi::roundRectRowInset(w, h, c.cornerWidth, c.cornerHeight, row);
+                    }))
+            << "rounded rectangle";
+        EXPECT_TRUE(canonical(rounded));
+    }
+}
+
 // --- Combining ------------------------------------------------------------------------------------
 
 // A region of a few random rectangles in a 40 x 40 window, with its model.

@@ -147,7 +147,10 @@ TEST(Figures, AHugePolygonFillsTheWindowItCrosses) {
     std::vector<POINT> loops;
     for (POINT p : std::vector<POINT>{{0, 0}, {8, 0}, {8, 8}, {2, 8}, {2, 2}, {10, 2}, {10, 10}, {0, 10}})
         loops.push_back({14 + (p.x - 2) * (kFar / 8), 12 + (p.y - 2) * (kHigh / 10)});
-    const std::vector<POINT> shapes[] = {{{-kHigh, -kHigh}, {48003, 48000}, {kFar, -kHigh}}, loops};
+    // A notch far above the window: its two edges end long before the window's rows and must not
+    // count there.
+    const std::vector<POINT> notched = {{-kHigh, -kHigh}, {10, -300000}, {kHigh, -kHigh}, {17, 9}, {-kHigh, 48000}};
+    const std::vector<POINT> shapes[] = {{{-kHigh, -kHigh}, {48003, 48000}, {kFar, -kHigh}}, loops, notched};
     for (const std::vector<POINT>& shape : shapes) {
         for (int mode : {ALTERNATE, WINDING}) {
             Canvas c(28, 24, 24);

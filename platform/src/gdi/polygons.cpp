@@ -83,13 +83,13 @@ void fillAndOutline(DeviceContextObject& context, Surface& surface, std::span<co
         const uint8_t rop = ternaryFromRop2(context.state.rop2);
         PolygonScan scan(device, counts, context.state.polyFillMode);
         std::vector<Span> spans;
-        const int from = std::max(scan.top(), area.box().top);
+        // The rows above the clip are passed over, not scanned.
         const int to = std::min(scan.bottom(), area.box().bottom);
-        for (int y = scan.top(); y < to; ++y) {
-            scan.row(y, spans);
-            if (y < from) continue;
+        for (int y = std::max(scan.top(), area.box().top); y < to;) {
+            const int end = std::min(scan.band(y, spans), to);
             for (const Span& span : spans)
-                fillClipped(surface, area, DeviceRect{span.left, y, span.right, y + 1}, brush, rop);
+                fillClipped(surface, area, DeviceRect{span.left, y, span.right, end}, brush, rop);
+            y = end;
         }
     }
     const PenPaint pen = resolvePen(context, surface);

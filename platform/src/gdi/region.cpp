@@ -85,20 +85,74 @@ class BandCursor {
     std::vector<Span> spans_;
 };
 
-// A shape whose rows are [inset, width - inset) of its box, built band by band.
+// The rows [first, end) of a shape's box that have the same inset.
+struct InsetRun {
+    int64_t first;
+    int64_t end;
+    int64_t inset;
+};
+
+// The runs of rows of the upper half of a box, [0, (height + 1) / 2), whose inset never grows from
+// one row to the next: a run's end is found by steps that double while the inset stays and a
+// search back between the last row that kept it and the first that did not, a few insets worked
+// out a run instead of one a row.
+template <class Inset>
+std::vector<InsetRun> upperHalfRuns(int64_t width, int64_t height, Inset inset) {
+    std::vector<InsetRun> runs;
+    const int64_t half = (height + 1) / 2;
+    int64_t row = 0;
+    int64_t cut = inset(width, height, 0);
+    while (row < half) {
+        int64_t same = row;     // the last row known to have 'cut'
+        int64_t differs = half; // the first row known not to, or the half's end
+        int64_t next = cut;     // the inset of row 'differs'
+        for (int64_t step = 1; same + step < differs; step *= 2) {
+            const int64_t value = inset(width, height, same + step);
+            if (value != cut) {
+                differs = same + step;
+                next = value;
+                break;
+            }
+            same += step;
+        }
+        while (differs - same > 1) {
+            const int64_t middle = same + (differs - same) / 2;
+            const int64_t value = inset(width, height, middle);
+            if (value == cut) {
+                same = middle;
+            } else {
+                differs = middle;
+                next = value;
+            }
+        }
+        runs.push_back(InsetRun{row, differs, cut});
+        row = differs;
+        cut = next;
+    }
+    return runs;
+}
+
+// A shape whose rows are [inset, width - inset) of its box and whose lower half is its upper half
+// upside down (row and height - 1 - row have the same inset), with the inset never growing from the
+// top row to the middle one: the ellipse and the rounded rectangle. Built a run of rows at a time.
 template <class Inset>
 Region fromRowInsets(const DeviceRect& box, Inset inset) {
     RegionBuilder builder;
     const int64_t width = box.right - box.left;
     const int64_t height = box.bottom - box.top;
     if (width <= 0 || height <= 0) return builder.finish();
-    for (int64_t row = 0; row < height; ++row) {
-        const int64_t cut = inset(width, height, row);
-        if (2 * cut >= width) continue;
+    const std::vector<InsetRun> runs = upperHalfRuns(width, height, inset);
+    const auto add = [&](int64_t first, int64_t end, int64_t cut) {
+        if (2 * cut >= width || first >= end) return;
         const Span span{static_cast<int>(box.left + cut), static_cast<int>(box.right - cut)};
-        const int y = static_cast<int>(box.top + row);
-        builder.addBand(y, y + 1, std::span<const Span>(&span, 1));
-    }
+        builder.addBand(static_cast<int>(box.top + first), static_cast<int>(box.top + end),
+                        std::span<const Span>(&span, 1));
+    };
+    for (const InsetRun& run : runs) add(run.first, run.end, run.inset);
+    // Mirrored below the middle; an odd height's middle row is the upper half's last.
+    const int64_t half = (height + 1) / 2;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        add(std::max(height - run->end, half), height - run->first, run->inset);
     return builder.finish();
 }
 
@@ -145,9 +199,10 @@ Region Region::polygon(std::span<const POINT> points, int fillMode) {
     if (points.size() < 3) return builder.finish();
     PolygonScan scan(points, fillMode);
     std::vector<Span> spans;
-    for (int y = scan.top(); y < scan.bottom(); ++y) {
-        scan.row(y, spans);
-        builder.addBand(y, y + 1, spans);
+    for (int y = scan.top(); y < scan.bottom();) {
+        const int end = scan.band(y, spans);
+        builder.addBand(y, end, spans);
+        y = end;
     }
     return builder.finish();
 }

@@ -13,9 +13,11 @@
 // A region of no rectangles is empty (NULLREGION), of one rectangle SIMPLEREGION, else
 // COMPLEXREGION.
 //
-// Costs: building from a shape is linear in its rows; combining sweeps both band lists once
-// (linear in their rectangles, never in pixels); a point test is a binary search; visiting the
-// rectangles inside a clip rectangle finds the first band by binary search.
+// Costs: building from a shape is at most linear in its rows, and a run of rows with the same
+// spans costs a few steps (a polygon's edges that keep their columns, an ellipse's steep sides);
+// combining sweeps both band lists once (linear in their rectangles, never in pixels); a point
+// test is a binary search; visiting the rectangles inside a clip rectangle finds the first band
+// by binary search.
 //
 // Coordinates are device pixels. Callers keep them within +-2^27 (kMaxCoordinate), so offsets and
 // sizes never overflow an int.

@@ -89,39 +89,98 @@ void PolygonScan::finish() {
     bottom_ = static_cast<int>(bottom);
 }
 
-void PolygonScan::row(int y, std::vector<Span>& spans) {
-    spans.clear();
+PolygonScan::Active PolygonScan::enter(const Edge& edge, int64_t y) {
+    const int64_t dx = edge.x1 - edge.x0;
+    const int64_t dy = edge.y1 - edge.y0;
+    // The edge meets the centre line y + 1/2 at x = x0 + (y + 1/2 - y0) dx / dy; the first pixel
+    // on or right of it is ceil(x - 1/2) = ceil(n / 2dy).
+    const int64_t numerator = 2 * edge.x0 * dy + (2 * y + 1 - 2 * edge.y0) * dx - dy;
+    const int64_t column = ceilDiv(numerator, 2 * dy);
+    const int64_t step = 2 * dx / (2 * dy);
+    return Active{column, column * 2 * dy - numerator, step, 2 * dx - step * 2 * dy, 2 * dy, edge.y1,
+                  edge.direction};
+}
+
+// n grows by rows * 2dx, that is rows * step whole columns and rows * carry more, of which the
+// excess takes up what it can.
+void PolygonScan::advance(Active& edge, int64_t rows) {
+    if (rows == 1) {
+        edge.column += edge.step;
+        edge.excess -= edge.carry;
+        if (edge.excess < 0) {
+            edge.excess += edge.twiceHeight;
+            ++edge.column;
+        } else if (edge.excess >= edge.twiceHeight) {
+            edge.excess -= edge.twiceHeight;
+            --edge.column;
+        }
+        return;
+    }
+    const int64_t more = edge.carry * rows - edge.excess;
+    const int64_t columns = ceilDiv(more, edge.twiceHeight);
+    edge.column += edge.step * rows + columns;
+    edge.excess = columns * edge.twiceHeight - more;
+}
+
+// How many rows from the current one the edge keeps its column (INT64_MAX: every row).
+int64_t PolygonScan::rowsKeepingColumn(const Active& edge) {
+    if (edge.step != 0) return 1;
+    // The column moves right once carry * r > excess, left once -carry * r >= 2dy - excess.
+    if (edge.carry > 0) return edge.excess / edge.carry + 1;
+    if (edge.carry < 0) return ceilDiv(edge.twiceHeight - edge.excess, -edge.carry);
+    return INT64_MAX;
+}
+
+// The active edges as they are on row y: those that ended gone, the others moved down, those
+// that reach it joined.
+void PolygonScan::moveTo(int64_t y) {
+    if (row_ != INT64_MIN && y > row_) {
+        if (firstEnd_ <= y) {
+            std::erase_if(active_, [&](const Active& e) { return e.end <= y; });
+            firstEnd_ = INT64_MAX;
+            for (const Active& e : active_) firstEnd_ = std::min(firstEnd_, e.end);
+        }
+        for (Active& e : active_) advance(e, y - row_);
+    }
+    row_ = y;
     // An edge crosses the centre line y + 1/2 when y0 <= y < y1.
     for (; next_ < edges_.size() && edges_[next_].y0 <= y; ++next_) {
-        active_.push_back(next_);
+        if (edges_[next_].y1 <= y) continue;  // passed over wholly between two bands
+        active_.push_back(enter(edges_[next_], y));
         firstEnd_ = std::min(firstEnd_, edges_[next_].y1);
     }
-    // The active edges are sifted only on a row where one of them ends: most rows of a tall polygon
-    // end none.
-    if (firstEnd_ <= y) {
-        std::erase_if(active_, [&](size_t i) { return edges_[i].y1 <= y; });
-        firstEnd_ = INT64_MAX;
-        for (size_t i : active_) firstEnd_ = std::min(firstEnd_, edges_[i].y1);
+}
+
+// From one row to the next the columns keep their order but where edges cross, so an insertion
+// sort moves few; after a jump or many joining edges it may not, and a full sort takes over.
+void PolygonScan::sortByColumn() {
+    const size_t limit = 8 * active_.size() + 16;
+    size_t moved = 0;
+    for (size_t i = 1; i < active_.size(); ++i) {
+        if (active_[i - 1].column <= active_[i].column) continue;
+        const Active item = active_[i];
+        size_t j = i;
+        for (; j > 0 && active_[j - 1].column > item.column; --j) active_[j] = active_[j - 1];
+        active_[j] = item;
+        moved += i - j;
+        if (moved > limit) {
+            std::sort(active_.begin(), active_.end(),
+                      [](const Active& a, const Active& b) { return a.column < b.column; });
+            return;
+        }
     }
-    crossings_.clear();
-    for (size_t i : active_) {
-        const Edge& e = edges_[i];
-        // The edge meets the centre line at x = x0 + (y + 1/2 - y0) dx / dy; the first pixel on
-        // or right of it is ceil(x - 1/2) = ceil((2 x0 dy + (2y + 1 - 2 y0) dx - dy) / (2 dy)).
-        const int64_t dx = e.x1 - e.x0;
-        const int64_t dy = e.y1 - e.y0;
-        const int64_t numerator = 2 * e.x0 * dy + (2 * static_cast<int64_t>(y) + 1 - 2 * e.y0) * dx - dy;
-        crossings_.push_back(Crossing{ceilDiv(numerator, 2 * dy), e.direction});
-    }
-    std::sort(crossings_.begin(), crossings_.end(),
-              [](const Crossing& a, const Crossing& b) { return a.column < b.column; });
+}
+
+int PolygonScan::band(int y, std::vector<Span>& spans) {
+    spans.clear();
+    moveTo(y);
+    sortByColumn();
     int count = 0;  // the winding number, or the crossings so far
     bool inside = false;
     int64_t start = 0;
-    for (size_t i = 0; i < crossings_.size();) {
-        const int64_t column = crossings_[i].column;
-        for (; i < crossings_.size() && crossings_[i].column == column; ++i)
-            count += winding_ ? crossings_[i].direction : 1;
+    for (size_t i = 0; i < active_.size();) {
+        const int64_t column = active_[i].column;
+        for (; i < active_.size() && active_[i].column == column; ++i) count += winding_ ? active_[i].direction : 1;
         const bool now = winding_ ? count != 0 : (count & 1) != 0;
         if (now == inside) continue;
         if (now) {
@@ -131,6 +190,14 @@ void PolygonScan::row(int y, std::vector<Span>& spans) {
         }
         inside = now;
     }
+    // The spans hold until an edge joins, ends or moves.
+    int64_t end = std::min<int64_t>(firstEnd_, bottom_);
+    if (next_ < edges_.size()) end = std::min(end, edges_[next_].y0);
+    for (size_t i = 0; i < active_.size() && end > y + 1; ++i) {
+        const int64_t rows = rowsKeepingColumn(active_[i]);
+        if (rows < end - y) end = y + rows;
+    }
+    return static_cast<int>(std::max<int64_t>(end, y + 1));
 }
 
 }  // namespace winplat::gdi

@@ -50,7 +50,7 @@ int64_t ellipseRowInset(int64_t width, int64_t height, int64_t row);
 int64_t roundRectRowInset(int64_t width, int64_t height, int64_t cornerWidth, int64_t cornerHeight,
                           int64_t row);
 
-// A polygon scanned one row at a time, top to bottom.
+// A polygon scanned top to bottom, a band of rows with the same spans at a time.
 class PolygonScan {
   public:
     // fillMode: ALTERNATE or WINDING.
@@ -63,9 +63,12 @@ class PolygonScan {
     int top() const { return top_; }
     int bottom() const { return bottom_; }
 
-    // The spans of row y, sorted and apart (never touching). Rows are asked for in increasing
-    // order.
-    void row(int y, std::vector<Span>& spans);
+    // The spans of row y, sorted and apart (never touching), and the row below the last one that
+    // has the very same spans: rows [y, end) all have them, and y < end. Rows are asked for in
+    // increasing order; rows between two asked for are passed over at the cost of one step per
+    // edge, not per row. A band never reaches past a row where an edge starts or ends or changes
+    // its column, so it may end where the next band has the same spans.
+    int band(int y, std::vector<Span>& spans);
 
   private:
     void addRing(std::span<const POINT> ring);
@@ -76,15 +79,29 @@ class PolygonScan {
         int64_t x1, y1;  // lower end, y1 > y0
         int direction;   // +1 when the outline runs downwards along it, -1 upwards
     };
-    struct Crossing {
+    // An edge crossing the row being scanned, followed from row to row by whole steps: with
+    // n(y) = 2 x0 dy + (2y + 1 - 2 y0) dx - dy, the edge's column on row y is ceil(n / 2dy), and
+    // n grows by 2dx a row, which is step whole columns and a part 'carry' of 2dy.
+    struct Active {
         int64_t column;  // the first pixel whose centre is on the edge or right of it
+        int64_t excess;  // column * 2dy - n, in [0, 2dy)
+        int64_t step;    // 2dx / 2dy, rounded towards zero
+        int64_t carry;   // 2dx - step * 2dy: |carry| < 2dy, with the sign of dx
+        int64_t twiceHeight;  // 2dy
+        int64_t end;     // the lower end's row, the first the edge no longer crosses
         int direction;
     };
 
+    static Active enter(const Edge& edge, int64_t y);
+    static void advance(Active& edge, int64_t rows);
+    static int64_t rowsKeepingColumn(const Active& edge);
+    void moveTo(int64_t y);
+    void sortByColumn();
+
     std::vector<Edge> edges_;  // by upper end
-    std::vector<size_t> active_;
-    std::vector<Crossing> crossings_;
+    std::vector<Active> active_;  // by column once a band is made
     size_t next_ = 0;  // the first edge not yet active
+    int64_t row_ = INT64_MIN;  // the row the active edges' columns are of
     int64_t firstEnd_ = INT64_MAX;  // the lowest lower end among the active edges
     bool winding_ = false;
     int top_ = 0;

@@ -11,6 +11,7 @@
 
 #include "canvas.h"
 #include "dib_helpers.h"
+#include "region_model.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/region.h"
@@ -98,6 +99,16 @@ TEST(Figures, AClippedFigureShowsWhatTheWholeOneHasInsideTheClip) {
         {"arc", [](HDC dc) { Arc(dc, -20, 8, 50, 40, 50, 0, -20, 0); }},
         {"ellipse", [](HDC dc) { Ellipse(dc, -6, -4, 34, 26); }},
         {"round box", [](HDC dc) { RoundRect(dc, 2, 1, 26, 22, 30, 12); }},
+        {"bow tie", [](HDC dc) {
+             const POINT tie[] = {{-9, -6}, {36, 30}, {36, -6}, {-9, 30}};
+             Polygon(dc, tie, 4);
+         }},
+        {"star winding", [](HDC dc) {
+             const POINT star[] = {{13, -8}, {25, 30}, {-6, 6}, {34, 6}, {1, 30}};
+             SetPolyFillMode(dc, WINDING);
+             Polygon(dc, star, 5);
+             SetPolyFillMode(dc, ALTERNATE);
+         }},
     };
     const RECT clip{7, 5, 19, 17};
     for (const auto& [name, draw] : figures) {
@@ -122,6 +133,48 @@ TEST(Figures, AClippedFigureShowsWhatTheWholeOneHasInsideTheClip) {
         }
         EXPECT_GT(inked, 0) << name << " reaches neither side of the clip";
         for (Canvas* c : {&whole, &clipped}) DeleteObject(SelectObject(c->dc(), GetStockObject(BLACK_PEN)));
+    }
+}
+
+// A polygon far larger than the surface is filled where its pixels' centres are inside, by
+// either fill mode, in a window far below its top and beside its sides: the rows above the window
+// are passed over, not filled one by one out of sight.
+TEST(Figures, AHugePolygonFillsTheWindowItCrosses) {
+    // As wide as coordinates go and nearly as tall as a figure may be (2^20 rows).
+    constexpr int kFar = 100000000, kHigh = 1000000;
+    // Two squares wound the same way round as one outline, the corner of their overlap (wound
+    // twice: a hole when alternating) at the window's middle.
+    std::vector<POINT> loops;
+    for (POINT p : std::vector<POINT>{{0, 0}, {8, 0}, {8, 8}, {2, 8}, {2, 2}, {10, 2}, {10, 10}, {0, 10}})
+        loops.push_back({14 + (p.x - 2) * (kFar / 8), 12 + (p.y - 2) * (kHigh / 10)});
+    // A notch far above the window: its two edges end long before the window's rows and must not
+    // count there.
+    const std::vector<POINT> notched = {{-kHigh, -kHigh}, {10, -300000}, {kHigh, -kHigh}, {17, 9}, {-kHigh, 48000}};
+    const std::vector<POINT> shapes[] = {{{-kHigh, -kHigh}, {48003, 48000}, {kFar, -kHigh}}, loops, notched};
+    for (const std::vector<POINT>& shape : shapes) {
+        for (int mode : {ALTERNATE, WINDING}) {
+            Canvas c(28, 24, 24);
+            ASSERT_TRUE(c.ok());
+            c.fill(0xFFFFFF);
+            SelectObject(c.dc(), GetStockObject(NULL_PEN));
+            SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+            SetPolyFillMode(c.dc(), mode);
+            ASSERT_TRUE(Polygon(c.dc(), shape.data(), static_cast<int>(shape.size())));
+            int filled = 0;
+            for (int y = 0; y < 24; ++y) {
+                for (int x = 0; x < 28; ++x) {
+                    const bool inside = regiontest::inPolygon(shape, mode, x, y);
+                    filled += inside;
+                    EXPECT_EQ(c.raw(x, y), inside ? 0u : 0xFFFFFFu)
+                        << (mode == WINDING ? "WINDING" : "ALTERNATE") << " at " << x << ", " << y;
+                }
+            }
+            EXPECT_GT(filled, 0);
+            // Wound round once or twice, the squares' corner fills the window whole.
+            if (mode == ALTERNATE) {
+                EXPECT_LT(filled, 28 * 24) << "an edge crosses the window";
+            }
+        }
     }
 }
 

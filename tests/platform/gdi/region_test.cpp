@@ -1,5 +1,6 @@
 // Regions: shapes against pictures worked out pixel by pixel from their definitions, every combine
 // mode against a boolean model, the canonical band form, hit tests, and the calls' refusals.
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -215,6 +216,134 @@ TEST(Polygon, RandomShapesMatchTheRayCastInBothModes) {
     }
 }
 
+// The region of a polygon worked out one row at a time, each edge's crossing of the row's centre
+// line found by a division of its own: the plain scan the banded one must agree with, rectangle
+// for rectangle, on shapes too large for a picture.
+Region rowByRowPolygon(const std::vector<POINT>& points, int mode) {
+    winplat::gdi::RegionBuilder builder;
+    int64_t top = INT64_MAX, bottom = INT64_MIN;
+    for (const POINT& p : points) top = std::min<int64_t>(top, p.y), bottom = std::max<int64_t>(bottom, p.y);
+    std::vector<winplat::gdi::Span> spans;
+    for (int64_t y = top; y < bottom; ++y) {
+        std::vector<std::pair<int64_t, int>> crossings;
+        for (size_t i = 0; i < points.size(); ++i) {
+            POINT a = points[i], b = points[(i + 1) % points.size()];
+            int direction = 1;
+            if (a.y > b.y) std::swap(a, b), direction = -1;
+            if (!(a.y <= y && y < b.y)) continue;
+            const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+            const int64_t n = 2 * int64_t{a.x} * dy + (2 * y + 1 - 2 * int64_t{a.y}) * dx - dy;
+            const int64_t d = 2 * dy;
+            const int64_t column = n >= 0 ? (n + d - 1) / d : -((-n) / d);
+            crossings.emplace_back(column, direction);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        spans.clear();
+        int count = 0;
+        bool inside = false;
+        int64_t start = 0;
+        for (size_t i = 0; i < crossings.size();) {
+            const int64_t column = crossings[i].first;
+            for (; i < crossings.size() && crossings[i].first == column; ++i)
+                count += mode == WINDING ? crossings[i].second : 1;
+            const bool now = mode == WINDING ? count != 0 : (count & 1) != 0;
+            if (now && !inside) start = column;
+            if (!now && inside) spans.push_back({static_cast<int>(start), static_cast<int>(column)});
+            inside = now;
+        }
+        builder.addBand(static_cast<int>(y), static_cast<int>(y + 1), spans);
+    }
+    return builder.finish();
+}
+
+void expectAsRowByRow(const std::vector<POINT>& points) {
+    for (int mode : {ALTERNATE, WINDING}) {
+        const Region banded = Region::polygon(points, mode);
+        const Region plain = rowByRowPolygon(points, mode);
+        EXPECT_TRUE(banded == plain) << (mode == WINDING ? "WINDING" : "ALTERNATE") << ": "
+                                     << banded.rects().size() << " rectangles against " << plain.rects().size();
+        EXPECT_TRUE(canonical(banded));
+    }
+}
+
+constexpr int kFar = (1 << 27) - 1;
+
+const PolygonCase kBandedPolygons[] = {
+    {"steep edges leaning right and left", {{0, 0}, {3, 5000}, {9, 5000}, {12, 0}}},
+    {"steep edges leaning the other way", {{12, 0}, {9, 5000}, {3, 5000}, {0, 5000}, {0, 0}}},
+    {"vertical edges and collinear points", {{0, 0}, {0, 300}, {0, 600}, {40, 600}, {40, 0}}},
+    {"almost flat sliver a long way across", {{0, 0}, {1000000, 1}, {0, 2}}},
+    {"edges of one column every few rows", {{0, 0}, {7, 50}, {-3, 400}, {20, 401}, {21, 90}}},
+    {"edges crossing inside a steep band", {{0, 0}, {10, 3000}, {10, 0}, {0, 3000}}},
+    {"bow tie across the coordinate range", {{-kFar, 0}, {kFar, 300}, {kFar, 0}, {-kFar, 300}}},
+    {"shallow edges of the whole range", {{-kFar, -2}, {kFar, 3}, {0, 9}}},
+    {"steep edges far out", {{kFar - 4, -kFar}, {kFar, -kFar + 9000}, {kFar - 9, -kFar + 9000}}},
+    {"zero height", {{0, 5}, {10, 5}, {20, 5}}},
+    {"pentagram winding twice", {{1000, 0}, {1600, 1900}, {0, 700}, {2000, 700}, {400, 1900}}},
+    {"two loops the same way round, scaled",
+     {{0, 0}, {800, 0}, {800, 800}, {200, 800}, {200, 200}, {1000, 200}, {1000, 1000}, {0, 1000}}},
+    {"edges starting and ending on the same rows", {{0, 0}, {50, 100}, {0, 200}, {60, 300}, {100, 0}}},
+};
+
+TEST(BandedPolygon, EdgeCasesAreTheRowByRowScansRectangles) {
+    for (const PolygonCase& c : kBandedPolygons) {
+        SCOPED_TRACE(c.name);
+        expectAsRowByRow(c.points);
+    }
+}
+
+// Many teeth starting on one row join the scan in an order far from their columns'.
+TEST(BandedPolygon, ACombOfManyTeethIsTheRowByRowScans) {
+    std::vector<POINT> comb = {{0, 200}};
+    for (int tooth = 0; tooth < 60; ++tooth) {
+        const int x = (tooth * 37) % 60 * 10;  // a stair of teeth in a scrambled order is still a polygon
+        comb.push_back({tooth * 10 + 2, 0});
+        comb.push_back({tooth * 10 + 5 + x % 7, 150 - x % 90});
+    }
+    comb.push_back({600, 200});
+    expectAsRowByRow(comb);
+}
+
+TEST(BandedPolygon, RandomShapesOfEveryLeanAreTheRowByRowScans) {
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> count(3, 40);
+    for (int shape = 0; shape < 150; ++shape) {
+        // Wide, tall or both, so that edges are steep, shallow and every lean between.
+        const int width = 1 << (shape % 3 * 6 + 2), height = 1 << (shape / 3 % 3 * 3 + 3);
+        std::uniform_int_distribution<int> x(-width, width), y(-height, height);
+        std::vector<POINT> points(static_cast<size_t>(count(random)));
+        for (POINT& p : points) p = POINT{x(random), y(random)};
+        SCOPED_TRACE("shape " + std::to_string(shape));
+        expectAsRowByRow(points);
+    }
+}
+
+// A tall polygon of steep edges is a band wherever none of its edges moves a column, not a band
+// per row; rows asked for out of the middle of the scan are those of the whole scan.
+TEST(BandedPolygon, ASteepTallPolygonIsAFewBands) {
+    const std::vector<POINT> sliver = {{0, 0}, {2, 90000}, {5, 90000}, {4, 0}};
+    winplat::gdi::PolygonScan scan(sliver, ALTERNATE);
+    std::vector<winplat::gdi::Span> spans;
+    int bands = 0;
+    for (int y = scan.top(); y < scan.bottom(); ++bands) {
+        const int end = scan.band(y, spans);
+        ASSERT_GT(end, y);
+        y = end;
+    }
+    // The left edge moves two columns, the right one one: at most four bands.
+    EXPECT_LE(bands, 4);
+    EXPECT_GE(bands, 2);
+    const Region plain = rowByRowPolygon(sliver, ALTERNATE);
+    winplat::gdi::PolygonScan skipping(sliver, ALTERNATE);
+    for (int y : {-5, 0, 1, 22499, 22500, 22501, 44999, 45000, 67499, 67500, 89999}) {
+        skipping.band(y, spans);
+        std::vector<winplat::gdi::Span> expected;
+        for (const DeviceRect& r : plain.rects())
+            if (r.top <= y && y < r.bottom) expected.push_back({r.left, r.right});
+        EXPECT_EQ(spans, expected) << "row " << y;
+    }
+}
+
 // --- Round rectangles -----------------------------------------------------------------------------
 
 TEST(RoundRect, CornersAreQuartersOfTheCornerEllipse) {
@@ -229,6 +358,51 @@ TEST(RoundRect, CornersAreQuartersOfTheCornerEllipse) {
     OwnedRegion square(CreateRoundRectRgn(0, 0, 5, 5, 0, 0));
     RECT box{};
     EXPECT_EQ(GetRgnBox(square.get(), &box), SIMPLEREGION) << "no rounding leaves the rectangle";
+}
+
+// An ellipse or rounded rectangle built one row at a time from its row insets: what the runs of
+// equal rows, the upper half mirrored, must come to, rectangle for rectangle.
+template <class Inset>
+Region rowByRowInsets(const DeviceRect& box, Inset inset) {
+    winplat::gdi::RegionBuilder builder;
+    const int64_t width = box.right - box.left, height = box.bottom - box.top;
+    for (int64_t row = 0; row < height && width > 0; ++row) {
+        const int64_t cut = inset(width, height, row);
+        if (2 * cut >= width) continue;
+        const winplat::gdi::Span span{static_cast<int>(box.left + cut), static_cast<int>(box.right - cut)};
+        builder.addBand(static_cast<int>(box.top + row), static_cast<int>(box.top + row + 1), {&span, 1});
+    }
+    return builder.finish();
+}
+
+TEST(RoundedShapes, RunsOfRowsAreTheRowByRowShapes) {
+    constexpr int kFar = (1 << 27) - 1;
+    struct Case {
+        DeviceRect box;
+        int cornerWidth, cornerHeight;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, 1, 1},          {{0, 0, 2, 2}, 2, 2},        {{0, 0, 3, 3}, 3, 3},
+        {{0, 0, 1, 2}, 1, 2},          {{0, 0, 7, 1}, 7, 1},        {{0, 0, 5, 6}, 2, 6},
+        {{0, 0, 40, 41}, 40, 41},      {{0, 0, 41, 40}, 13, 39},    {{0, 0, 3, 20000}, 3, 20001},
+        {{0, 0, 20000, 3}, 0, 3},      {{0, 0, 999, 12345}, 500, 9}, {{0, 0, 12345, 998}, 12345, 998},
+        {{kFar - 9000, -kFar, kFar, -kFar + 7001}, 8999, 40},
+        {{-kFar, 5, kFar, 4100}, 2 * kFar, 4095},
+        {{0, 0, 64, 65535}, 64, 65535}, {{-3, -1, 65533, 65534}, 300, 65535},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.box.left << "," << c.box.top << "," << c.box.right << ","
+                                          << c.box.bottom << " corner " << c.cornerWidth << "x" << c.cornerHeight);
+        const Region ellipse = Region::ellipse(c.box);
+        EXPECT_TRUE(ellipse == rowByRowInsets(c.box, winplat::gdi::ellipseRowInset)) << "ellipse";
+        EXPECT_TRUE(canonical(ellipse));
+        const Region rounded = Region::roundRect(c.box, c.cornerWidth, c.cornerHeight);
+        EXPECT_TRUE(rounded == rowByRowInsets(c.box, [&](int64_t w, int64_t h, int64_t row) {
+                        return winplat::gdi::roundRectRowInset(w, h, c.cornerWidth, c.cornerHeight, row);
+                    }))
+            << "rounded rectangle";
+        EXPECT_TRUE(canonical(rounded));
+    }
 }
 
 // --- Combining ------------------------------------------------------------------------------------

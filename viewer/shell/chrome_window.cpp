@@ -19,7 +19,7 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
     switch (message) {
         case WM_CREATE:
             OnCreate();
-            return 0;
+            return MakeParts() ? 0 : -1;
         case WM_DESTROY:
             OnDestroy();
             return 0;

@@ -54,6 +54,9 @@ protected:
 
     // WM_CREATE and WM_DESTROY.
     virtual void OnCreate() {}
+    // WM_CREATE after OnCreate: makes what the window cannot work without (its children); false
+    // refuses the window, so CreateWindowExA fails.
+    virtual bool MakeParts() { return true; }
     virtual void OnDestroy() {}
     // The client area's new width and height.
     virtual void OnRelayout(int /*width*/, int /*height*/) {}

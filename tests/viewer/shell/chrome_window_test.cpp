@@ -49,6 +49,8 @@ public:
     bool excludesLeftHalf = false;
     HWND captureInRelease = nullptr;
     bool readyToPaint = true;
+    // Read at WM_CREATE, before a test can reach the object.
+    static inline bool refuseParts = false;
     SIZE resizeBeforePaint{};
     int readyCalls = 0;
     std::vector<POINT> cursorPoints;
@@ -57,6 +59,7 @@ public:
 protected:
     void OnCreate() override { Heard().push_back("create"); }
     void OnDestroy() override { Heard().push_back("destroy"); }
+    bool MakeParts() override { return !refuseParts; }
     void OnRelayout(int width, int height) override {
         Heard().push_back("relayout " + std::to_string(width) + " " + std::to_string(height));
     }
@@ -211,6 +214,18 @@ TEST_F(ChromeWindowTest, CreationAndDestructionReachTheirHooksAndTheObjectGoesWi
     DestroyWindow(made);
     EXPECT_EQ(Take(), (std::vector<std::string>{"destroy", "gone"}));
     EXPECT_EQ(lect32::StateOf<HookedWindow>(made), nullptr);
+}
+
+TEST_F(ChromeWindowTest, AWindowWhosePartsCannotBeMadeIsNotMadeAndItsObjectGoes) {
+    HookedWindow::refuseParts = true;
+    const HWND made = CreateWindowExA(0, HookedWindow::kClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    HookedWindow::refuseParts = false;
+    EXPECT_EQ(made, nullptr);
+    const std::vector<std::string> heard = Take();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "create");
+    EXPECT_EQ(heard.back(), "gone") << "the object goes with the refused window";
 }
 
 TEST_F(ChromeWindowTest, MessagesNoHookAnswersGetTheDefaultAnswer) {

@@ -56,6 +56,15 @@ void ChromeWindow::Paint() {
         ValidateRect(window, nullptr);
         return;
     }
+    if (PaintsInBands()) {
+        PAINTSTRUCT paint{};
+        const HDC screen = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        if (screen) OnPaint(screen, client);
+        EndPaint(window, &paint);
+        return;
+    }
     PaintThroughSurface(
         window, [this](HDC surface, const RECT& client) { OnPaint(surface, client); },
         [this](HDC screen) { ExcludeFromCopy(screen); });

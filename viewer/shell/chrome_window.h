@@ -66,6 +66,10 @@ protected:
     virtual bool ReadyToPaint() { return true; }
     // Draws the whole client area onto the surface; nothing is erased before.
     virtual void OnPaint(HDC /*surface*/, const RECT& /*client*/) {}
+    // True for a window that draws only some bands of its client area, each through a surface of
+    // its own, and leaves the rest to its children: OnPaint then gets the screen's device, clipped
+    // to the update region, and no surface of the whole client area is made or copied.
+    virtual bool PaintsInBands() const { return false; }
     // Clips from the screen what the surface's copy must leave alone (the pixels of children a
     // window does not clip).
     virtual void ExcludeFromCopy(HDC /*screen*/) {}

@@ -189,9 +189,11 @@ protected:
     }
     bool PaintsInBands() const override { return true; }
     void OnPaint(HDC screen, const RECT&) override { PaintCaptionMenuBar(window, screen); }
-    // Only a caption button holds the mouse; a double click takes nothing, not even a title.
+    // Only a caption button holds the mouse. A second press soon after the first is a press of
+    // its own on a caption button, as on the system's caption; elsewhere it takes nothing.
     bool OnPress(POINT point, UINT, bool doubleClick) override {
-        return !doubleClick && CaptionMenuBarPress(window, point) && CaptionButtonHeld();
+        if (doubleClick && !CaptionButtonAt(point, nullptr)) return false;
+        return CaptionMenuBarPress(window, point) && CaptionButtonHeld();
     }
     void OnMove(POINT point, UINT) override { CaptionMenuBarMove(window, point); }
     void OnRelease(POINT point, UINT) override { CaptionMenuBarRelease(window, point); }

@@ -332,4 +332,46 @@ TEST_F(ReaderMenuBarTest, ADoubleClickOnTheCaptionMaximisesAndRestores) {
     EXPECT_TRUE(IsZoomed(Chrome().frame)) << "maximised";
 }
 
+// In menu mode the mouse over a title makes it hot; with a drop-down open, it opens that
+// title's drop-down instead.
+TEST_F(ReaderMenuBarTest, TheMouseOverATitleInMenuModeMakesItHotAndMovesTheOpenDropDown) {
+    Key(VK_F10);
+    ASSERT_EQ(lect32::HotMenuItem(), 0);
+    MoveTo(TitleCentre(2));
+    EXPECT_EQ(lect32::HotMenuItem(), 2) << "hot under the mouse";
+    EXPECT_EQ(DropDown(), nullptr) << "without a drop-down";
+    Key(VK_ESCAPE);
+    ASSERT_FALSE(lect32::InMenuMode());
+    const POINT tools = TitleCentre(1);
+    harness.click(tools.x, tools.y);
+    PumpThroughLoop();
+    const HWND first = DropDown();
+    ASSERT_NE(first, nullptr);
+    MoveTo(TitleCentre(0));
+    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_FALSE(IsWindow(first)) << "the first title's drop-down closed";
+    EXPECT_NE(DropDown(), nullptr) << "the hot title's opened";
+}
+
+// A press on a title leaves the mouse free: held down and dragged into the drop-down, it selects
+// the item under it, and released there it chooses the item ("Historie...", its dialog).
+TEST_F(ReaderMenuBarTest, APressOnATitleHoldsNothingAndItsDragChoosesInTheDropDown) {
+    Press(TitleCentre(1));
+    const HWND dropDown = DropDown();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_NE(harness.capture(), Chrome().main) << "the main window does not hold the mouse";
+    const RECT item = lect32::MenuPopupItemRect(dropDown, 3);
+    POINT over{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(dropDown, &over);
+    MoveTo({over.x, over.y - 1});
+    MoveTo(over);
+    EXPECT_EQ(lect32::MenuPopupSelection(dropDown), 3);
+    harness.answer(winplat::host::ModalKind::Dialog, "FULLHISTDLG",
+                   [](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> { return IDCANCEL; });
+    ReleaseAt(over);
+    EXPECT_EQ(harness.answersQueued(), 0u) << "the release chose the item";
+    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(IsWindow(dropDown));
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 // popup over the frame; it draws, inside its client area, a frame band, a caption with the
 // minimise, maximise or restore and close buttons, and a menu bar that wraps onto more rows when
 // its titles do not fit. One object per process holds the bar's menu and its state; the main
-// window's handlers call the functions below, and the drop-downs ("Lcn4v:MenuPopup") report back
-// through CaptionMenuBarCommand999.
+// window's hooks (main_window_proc.h) call the functions below, and the drop-downs
+// ("Lcn4v:MenuPopup") report back through CaptionMenuBarCommand999.
 //
 // The bar's menu is kept here, not by SetMenu: a popup given a menu would also get the system's
 // own menu bar above its client area.
@@ -62,8 +62,20 @@ void PaintCaptionMenuBar(HWND main, HDC dc);
 void RepaintCaption(HWND main, uint8_t activity = 0);
 
 // --- input
-// The caption buttons and the menu bar's mouse (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP):
-// true when taken. A button pressed and released over itself sends WM_SYSCOMMAND to the frame.
+// The caption buttons and the menu bar's mouse, at a point of the main window's client area:
+// true when taken. A press on a caption button holds the mouse until its release (the button is
+// held); released over itself, the button sends WM_SYSCOMMAND to the frame. A press on a title
+// opens its drop-down and holds nothing.
+bool CaptionMenuBarPress(HWND main, POINT point);
+bool CaptionMenuBarMove(HWND main, POINT point);
+bool CaptionMenuBarRelease(HWND main, POINT point);
+// From a press on a caption button until its release.
+bool CaptionButtonHeld();
+// The held button lost the mouse to another window before its release: it comes up, and its
+// command is not sent.
+void CaptionButtonLost(HWND main);
+// The three above for a procedure that switches on the messages itself (WM_MOUSEMOVE,
+// WM_LBUTTONDOWN, WM_LBUTTONUP).
 bool CaptionMenuBarMouse(HWND main, UINT message, WPARAM wParam, LPARAM lParam);
 // F10, Alt, Esc, Left, Right, Down and Enter, mnemonics (WM_KEYDOWN, WM_KEYUP, WM_CHAR and their
 // system forms): true when taken.

@@ -15,6 +15,11 @@ constexpr int kNone = CaptionBarState::kNone;
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
+// The bar remembers the first main window that hands it the mouse.
+void Remember(HWND main) {
+    if (!CaptionBar().main) CaptionBar().main = main;
+}
+
 int ButtonIndexAt(HWND main, POINT point) {
     const CaptionBarState& bar = CaptionBar();
     LayOutCaptionButtons(main, CurrentViewSettings());
@@ -39,7 +44,7 @@ UINT SystemCommandOf(int kind) {
     }
 }
 
-bool OnMove(HWND main, POINT point) {
+bool Move(HWND main, POINT point) {
     CaptionBarState& bar = CaptionBar();
     if (bar.capturedButton != kNone) {
         const RECT& rect = bar.buttons[static_cast<size_t>(bar.capturedButton)].rect;
@@ -56,7 +61,7 @@ bool OnMove(HWND main, POINT point) {
     return true;
 }
 
-bool OnPress(HWND main, POINT point) {
+bool Press(HWND main, POINT point) {
     CaptionBarState& bar = CaptionBar();
     const int button = ButtonIndexAt(main, point);
     if (button != kNone) {
@@ -79,7 +84,7 @@ bool OnPress(HWND main, POINT point) {
     return taken;
 }
 
-bool OnRelease(HWND main, POINT point) {
+bool Release(HWND main, POINT point) {
     CaptionBarState& bar = CaptionBar();
     if (bar.capturedButton != kNone) {
         const CaptionButton button = bar.buttons[static_cast<size_t>(bar.capturedButton)];
@@ -101,12 +106,36 @@ bool OnRelease(HWND main, POINT point) {
 
 }  // namespace
 
+bool CaptionMenuBarPress(HWND main, POINT point) {
+    Remember(main);
+    return Press(main, point);
+}
+
+bool CaptionMenuBarMove(HWND main, POINT point) {
+    Remember(main);
+    return Move(main, point);
+}
+
+bool CaptionMenuBarRelease(HWND main, POINT point) {
+    Remember(main);
+    return Release(main, point);
+}
+
+bool CaptionButtonHeld() { return CaptionBar().capturedButton != kNone; }
+
+void CaptionButtonLost(HWND main) {
+    CaptionBarState& bar = CaptionBar();
+    if (bar.capturedButton == kNone) return;
+    bar.capturedButton = kNone;
+    bar.pressedButton = kNone;
+    RepaintButtons(main);
+}
+
 bool CaptionMenuBarMouse(HWND main, UINT message, WPARAM, LPARAM lParam) {
-    if (!CaptionBar().main) CaptionBar().main = main;
     switch (message) {
-        case WM_MOUSEMOVE: return OnMove(main, PointOf(lParam));
-        case WM_LBUTTONDOWN: return OnPress(main, PointOf(lParam));
-        case WM_LBUTTONUP: return OnRelease(main, PointOf(lParam));
+        case WM_MOUSEMOVE: return CaptionMenuBarMove(main, PointOf(lParam));
+        case WM_LBUTTONDOWN: return CaptionMenuBarPress(main, PointOf(lParam));
+        case WM_LBUTTONUP: return CaptionMenuBarRelease(main, PointOf(lParam));
         default: return false;
     }
 }

@@ -19,7 +19,7 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
     switch (message) {
         case WM_CREATE:
             OnCreate();
-            return 0;
+            return MakeParts() ? 0 : -1;
         case WM_DESTROY:
             OnDestroy();
             return 0;
@@ -54,6 +54,15 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
 void ChromeWindow::Paint() {
     if (!ReadyToPaint()) {
         ValidateRect(window, nullptr);
+        return;
+    }
+    if (PaintsInBands()) {
+        PAINTSTRUCT paint{};
+        const HDC screen = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        if (screen) OnPaint(screen, client);
+        EndPaint(window, &paint);
         return;
     }
     PaintThroughSurface(

@@ -54,6 +54,9 @@ protected:
 
     // WM_CREATE and WM_DESTROY.
     virtual void OnCreate() {}
+    // WM_CREATE after OnCreate: makes what the window cannot work without (its children); false
+    // refuses the window, so CreateWindowExA fails.
+    virtual bool MakeParts() { return true; }
     virtual void OnDestroy() {}
     // The client area's new width and height.
     virtual void OnRelayout(int /*width*/, int /*height*/) {}
@@ -63,6 +66,10 @@ protected:
     virtual bool ReadyToPaint() { return true; }
     // Draws the whole client area onto the surface; nothing is erased before.
     virtual void OnPaint(HDC /*surface*/, const RECT& /*client*/) {}
+    // True for a window that draws only some bands of its client area, each through a surface of
+    // its own, and leaves the rest to its children: OnPaint then gets the screen's device, clipped
+    // to the update region, and no surface of the whole client area is made or copied.
+    virtual bool PaintsInBands() const { return false; }
     // Clips from the screen what the surface's copy must leave alone (the pixels of children a
     // window does not clip).
     virtual void ExcludeFromCopy(HDC /*screen*/) {}

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "shell/caption_bar.h"
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_window.h"
 #include "shell/main_children.h"
 #include "shell/main_chrome.h"
 #include "shell/main_layout.h"
@@ -12,6 +14,7 @@
 #include "shell/reader_services.h"
 #include "shell/tool_tip.h"
 #include "shell/view_settings.h"
+#include "shell/window_classes.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"
 #include "winplat/module.h"
@@ -42,13 +45,6 @@ LRESULT OnSetText(HWND main, WPARAM wParam, LPARAM lParam) {
     if (CurrentViewSettings().windowFlags & ViewSettings::kCaptionShown) RepaintCaption(main);
     if (HWND frame = Chrome().frame) SetWindowTextA(frame, reinterpret_cast<const char*>(lParam));
     return result;
-}
-
-void OnPaint(HWND main) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(main, &ps);
-    PaintCaptionMenuBar(main, dc);
-    EndPaint(main, &ps);
 }
 
 LRESULT OnActivateApp(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -151,18 +147,6 @@ LRESULT OnWheel(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT OnMouse(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (CaptionMenuBarMouse(main, message, wParam, lParam)) return 0;
-    return DefWindowProcA(main, message, wParam, lParam);
-}
-
-// The main window owns every dialog and message box of the reader: once it is gone nothing may
-// name it as their owner.
-void OnDestroy(HWND main) {
-    ForgetChromeWindow(&MainChrome::main, main);
-    if (GetMainWindow() == main) SetMainWindow(nullptr);
-}
-
 bool IsSystemCommandForFrame(WORD command) {
     switch (command & 0xFFF0) {
         case SC_SIZE:
@@ -175,6 +159,90 @@ bool IsSystemCommandForFrame(WORD command) {
         case SC_RESTORE:
         case SC_TASKLIST: return true;
         default: return false;
+    }
+}
+
+// The main window answers through the chrome's base: its bands (the frame band, the caption and
+// the menu bar) take the paint and the left button, its children are laid out at each new size,
+// and what the base has no hook for (the frame's non-client traffic, keys, commands, the
+// document updates) is answered in OnMessage.
+class MainWindow : public ChromeWindow {
+public:
+    static constexpr const char* kClassName = kMainClass;
+
+    explicit MainWindow(HWND window) : ChromeWindow(window) {}
+
+protected:
+    bool MakeParts() override { return CreateMainChildren(window); }
+    // The main window owns every dialog and message box of the reader: once it is gone nothing
+    // may name it as their owner.
+    void OnDestroy() override {
+        ForgetChromeWindow(&MainChrome::main, window);
+        if (GetMainWindow() == window) SetMainWindow(nullptr);
+    }
+    void OnRelayout(int, int) override {
+        if (!Chrome().applyingSettings) {
+            OnSize(window);
+        } else {
+            MoveFrameToMain(window);
+        }
+    }
+    bool PaintsInBands() const override { return true; }
+    void OnPaint(HDC screen, const RECT&) override { PaintCaptionMenuBar(window, screen); }
+    // Only a caption button holds the mouse. A second press soon after the first is a press of
+    // its own on a caption button, as on the system's caption; elsewhere it takes nothing.
+    bool OnPress(POINT point, UINT, bool doubleClick) override {
+        if (doubleClick && !CaptionButtonAt(point, nullptr)) return false;
+        return CaptionMenuBarPress(window, point) && CaptionButtonHeld();
+    }
+    void OnMove(POINT point, UINT) override { CaptionMenuBarMove(window, point); }
+    void OnRelease(POINT point, UINT) override { CaptionMenuBarRelease(window, point); }
+    void OnCaptureLost() override { CaptionButtonLost(window); }
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= kFirstDocumentUpdate && message <= kLastDocumentUpdate)
+        return Services().documentUpdate ? Services().documentUpdate(message, wParam, lParam) : 0;
+    switch (message) {
+        case WM_MOVE: MoveFrameToMain(window); return 0;
+        case WM_SETTEXT: return OnSetText(window, wParam, lParam);
+        case WM_CLOSE:
+            if (Chrome().frame) PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_ACTIVATEAPP:
+        case WM_NCACTIVATE: return OnActivateApp(window, message, wParam, lParam);
+        case WM_COPYDATA: return OnCopyData(lParam);
+        case WM_NCHITTEST: return OnHitTest(window, lParam);
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK: return OnNcButton(window, message, wParam, lParam);
+        case WM_NCRBUTTONDOWN:
+            if (wParam == HTCAPTION) ShowFrameSystemMenu(lParam);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR: return OnKey(window, message, wParam, lParam);
+        case WM_COMMAND: OnMainWindowCommand(window, wParam, lParam); return 0;
+        case WM_SYSCOMMAND:
+            if (Chrome().frame) PostMessageA(Chrome().frame, WM_SYSCOMMAND, wParam, lParam);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kToolTipTimer) ToolTipTimer(window);
+            return 0;
+        case WM_INITMENUPOPUP:
+            if (Services().enableMenuItems) Services().enableMenuItems(reinterpret_cast<HMENU>(wParam));
+            return 0;
+        case kTipSuspendMessage:
+        case kTipStartMessage: return ToolTipMessage(window, message, wParam, lParam);
+        case kMainQuery6A08: return 0;
+        case WM_SETFOCUS:
+            if (Chrome().pageWindow) SetFocus(Chrome().pageWindow);
+            return 0;
+        case WM_MOUSEWHEEL: return OnWheel(wParam, lParam);
+        default: return std::nullopt;
     }
 }
 
@@ -223,60 +291,10 @@ void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     if (Services().onCommand) Services().onCommand(command);
 }
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= kFirstDocumentUpdate && message <= kLastDocumentUpdate)
-        return Services().documentUpdate ? Services().documentUpdate(message, wParam, lParam) : 0;
-    switch (message) {
-        case WM_CREATE: return CreateMainChildren(window) ? 0 : -1;
-        case WM_MOVE: MoveFrameToMain(window); return 0;
-        case WM_SIZE:
-            if (!Chrome().applyingSettings) OnSize(window);
-            else MoveFrameToMain(window);
-            return 0;
-        case WM_SETTEXT: return OnSetText(window, wParam, lParam);
-        case WM_PAINT: OnPaint(window); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_CLOSE:
-            if (Chrome().frame) PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
-            return 0;
-        case WM_ACTIVATEAPP:
-        case WM_NCACTIVATE: return OnActivateApp(window, message, wParam, lParam);
-        case WM_COPYDATA: return OnCopyData(lParam);
-        case WM_NCHITTEST: return OnHitTest(window, lParam);
-        case WM_NCLBUTTONDOWN:
-        case WM_NCLBUTTONDBLCLK: return OnNcButton(window, message, wParam, lParam);
-        case WM_NCRBUTTONDOWN:
-            if (wParam == HTCAPTION) ShowFrameSystemMenu(lParam);
-            return 0;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-        case WM_SYSCHAR: return OnKey(window, message, wParam, lParam);
-        case WM_COMMAND: OnMainWindowCommand(window, wParam, lParam); return 0;
-        case WM_SYSCOMMAND:
-            if (Chrome().frame) PostMessageA(Chrome().frame, WM_SYSCOMMAND, wParam, lParam);
-            return 0;
-        case WM_TIMER:
-            if (wParam == kToolTipTimer) ToolTipTimer(window);
-            return 0;
-        case WM_INITMENUPOPUP:
-            if (Services().enableMenuItems) Services().enableMenuItems(reinterpret_cast<HMENU>(wParam));
-            return 0;
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: return OnMouse(window, message, wParam, lParam);
-        case kTipSuspendMessage:
-        case kTipStartMessage: return ToolTipMessage(window, message, wParam, lParam);
-        case kMainQuery6A08: return 0;
-        case WM_SETFOCUS:
-            if (Chrome().pageWindow) SetFocus(Chrome().pageWindow);
-            return 0;
-        case WM_MOUSEWHEEL: return OnWheel(wParam, lParam);
-        case WM_DESTROY: OnDestroy(window); return 0;
-        default: return DefWindowProcA(window, message, wParam, lParam);
-    }
+WNDCLASSA MainWindowClass(HINSTANCE instance) {
+    WNDCLASSA wc = ChromeWindowClass<MainWindow>(instance, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0);
+    wc.hbrBackground = NullBrush();
+    return wc;
 }
 
 }  // namespace lect32

@@ -1,5 +1,6 @@
 // The main window "Lcn4v:Main": an owned popup lying exactly over the frame that draws its own
-// caption and menu bar, holds the chrome and the page window, and takes the reader's commands.
+// frame band, caption and menu bar (caption_bar.h) in its client area, holds the chrome and the
+// page window, and takes the reader's commands.
 #ifndef LECT32_SHELL_MAIN_WINDOW_PROC_H
 #define LECT32_SHELL_MAIN_WINDOW_PROC_H
 
@@ -16,7 +17,9 @@ inline constexpr UINT kLastDocumentUpdate = 19994;
 inline constexpr UINT kMenuBarCommand = 999;
 inline constexpr size_t kMaxCopyDataQuery = 255;
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The main window's class, filled but not registered: its windows answer through the chrome's
+// base (chrome_window.h), each with its object on the window-state seam.
+WNDCLASSA MainWindowClass(HINSTANCE instance);
 
 // Where a point of the main window's client area lies for the system: the caption, a caption
 // button (client), one of the eight sizing zones or the client area. 'border' and 'caption' are

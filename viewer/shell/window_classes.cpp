@@ -28,10 +28,14 @@ WNDPROC ProcedureFor(const std::string& name, WNDPROC plain) {
 HBRUSH WhiteBrush() { return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)); }
 
 // The frame and the main window carry the program's icon 1.
-WNDCLASSA TopLevelClass(HINSTANCE instance, const char* name, WNDPROC procedure) {
-    WNDCLASSA wc = ReaderWindowClass(instance, name, procedure, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, NullBrush());
+WNDCLASSA WithProgramIcon(HINSTANCE instance, WNDCLASSA wc) {
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
     return wc;
+}
+
+WNDCLASSA TopLevelClass(HINSTANCE instance, const char* name, WNDPROC procedure) {
+    return WithProgramIcon(instance,
+                           ReaderWindowClass(instance, name, procedure, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, NullBrush()));
 }
 
 WindowClassRow Row(const char* name, bool required, std::function<WNDCLASSA(HINSTANCE)> make) {
@@ -56,7 +60,7 @@ WindowClassRow PageLayerRow(const char* name, bool (*registerClass)()) {
 std::vector<WindowClassRow> WindowClassTable() {
     return {
         Row(kFrameClass, true, [](HINSTANCE i) { return TopLevelClass(i, kFrameClass, FrameWndProc); }),
-        Row(kMainClass, true, [](HINSTANCE i) { return TopLevelClass(i, kMainClass, MainWndProc); }),
+        Row(kMainClass, true, [](HINSTANCE i) { return WithProgramIcon(i, MainWindowClass(i)); }),
         PageLayerRow("LCNDOCUMENT", RegisterDocumentWindowClass),
         PageLayerRow("BANNER", RegisterBannerWindowClass),
         PageLayerRow("LCNPAGE", RegisterPageWindowClass),

@@ -10,6 +10,7 @@
 #include "page/window/page_window.h"
 #include "shell/caption_bar.h"
 #include "shell/chrome_page_window.h"
+#include "shell/frame_window.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
 #include "shell/reader_startup.h"
@@ -39,6 +40,48 @@ protected:
         RECT rect{};
         GetWindowRect(Chrome().main, &rect);
         return rect;
+    }
+    // The middle of the shown caption button of that kind on the screen; {-1, -1} for none.
+    static POINT ButtonCentre(int wanted) {
+        const RECT caption = lect32::CaptionRect(Chrome().main);
+        const int y = (caption.top + caption.bottom) / 2;
+        int left = -1;
+        int right = -1;
+        for (int x = caption.left; x < caption.right; ++x) {
+            int kind = lect32::kNoButton;
+            if (!lect32::CaptionButtonAt({x, y}, &kind) || kind != wanted) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        if (left < 0) return {-1, -1};
+        POINT centre{(left + right) / 2, y};
+        ClientToScreen(Chrome().main, &centre);
+        return centre;
+    }
+    void Restore() {
+        SendMessageA(Chrome().frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+        harness.pump();
+        ASSERT_FALSE(IsZoomed(Chrome().frame));
+        ASSERT_FALSE(IsIconic(Chrome().frame));
+    }
+    void Maximise() {
+        SendMessageA(Chrome().frame, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        harness.pump();
+        ASSERT_TRUE(IsZoomed(Chrome().frame));
+    }
+    void Press(POINT at) {
+        winplat::testing::mouseMove(at.x, at.y);
+        winplat::testing::mouseButton(winplat::host::MouseButton::Left, true);
+        PumpThroughLoop();
+    }
+    void ReleaseAt(POINT at) {
+        winplat::testing::mouseMove(at.x, at.y);
+        winplat::testing::mouseButton(winplat::host::MouseButton::Left, false);
+        PumpThroughLoop();
+    }
+    void MoveTo(POINT at) {
+        winplat::testing::mouseMove(at.x, at.y);
+        PumpThroughLoop();
     }
 };
 
@@ -171,6 +214,164 @@ TEST_F(ReaderMenuBarTest, TheRestoredFrameMovesByItsCaption) {
     RECT frame{};
     GetWindowRect(Chrome().frame, &frame);
     EXPECT_TRUE(EqualRect(&frame, &after)) << "the frame follows";
+}
+
+// Each caption button clicked takes the frame, and the main window over it, to its state.
+TEST_F(ReaderMenuBarTest, EachCaptionButtonClickedTakesTheFrameToItsState) {
+    struct Case {
+        const char* what;
+        bool maximisedBefore;
+        int button;
+        bool zoomed, iconic;
+    };
+    const Case cases[] = {
+        {"maximise", false, lect32::kMaximiseButton, true, false},
+        {"restore", true, lect32::kRestoreButton, false, false},
+        {"minimise", false, lect32::kMinimiseButton, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.maximisedBefore) {
+            Maximise();
+        } else {
+            Restore();
+        }
+        const POINT button = ButtonCentre(c.button);
+        ASSERT_GE(button.x, 0) << c.what << ": the button shows";
+        Press(button);
+        EXPECT_EQ(harness.capture(), Chrome().main) << c.what << ": the pressed button holds the mouse";
+        EXPECT_FALSE(IsZoomed(Chrome().frame) != c.maximisedBefore || IsIconic(Chrome().frame)) << c.what << ": not on the press";
+        ReleaseAt(button);
+        EXPECT_EQ(harness.capture(), nullptr) << c.what;
+        EXPECT_EQ(IsZoomed(Chrome().frame) != FALSE, c.zoomed) << c.what;
+        EXPECT_EQ(IsIconic(Chrome().frame) != FALSE, c.iconic) << c.what;
+        if (!c.iconic) {
+            const RECT over = lect32::MainRectOverFrame(Chrome().frame);
+            const RECT main = MainRect();
+            EXPECT_TRUE(EqualRect(&over, &main)) << c.what << ": the main window lies over the frame";
+        }
+    }
+    Restore();
+}
+
+// A press on a button runs nothing until its release over the same button; dragged off, the
+// release runs nothing, and back on, it does.
+TEST_F(ReaderMenuBarTest, ACaptionButtonRunsOnlyWhenReleasedOverItself) {
+    Restore();
+    const POINT maximise = ButtonCentre(lect32::kMaximiseButton);
+    const POINT minimise = ButtonCentre(lect32::kMinimiseButton);
+    ASSERT_GE(maximise.x, 0);
+    ASSERT_GE(minimise.x, 0);
+    const POINT away{maximise.x - 200, maximise.y + 200};
+    Press(maximise);
+    MoveTo(away);
+    ReleaseAt(away);
+    EXPECT_FALSE(IsZoomed(Chrome().frame)) << "released away";
+    EXPECT_EQ(harness.capture(), nullptr);
+    Press(maximise);
+    ReleaseAt(minimise);
+    EXPECT_FALSE(IsZoomed(Chrome().frame)) << "released over another button";
+    EXPECT_FALSE(IsIconic(Chrome().frame)) << "released over another button";
+    Press(maximise);
+    MoveTo(away);
+    MoveTo(maximise);
+    ReleaseAt(maximise);
+    EXPECT_TRUE(IsZoomed(Chrome().frame)) << "dragged away and back";
+}
+
+// A press on a button soon after another at the same place comes as a double click: it is still
+// a press of its own, as the system's own caption buttons take it (one changed mind, then a click).
+TEST_F(ReaderMenuBarTest, ASecondPressOnACaptionButtonSoonAfterTheFirstIsAPressOfItsOwn) {
+    Restore();
+    const POINT maximise = ButtonCentre(lect32::kMaximiseButton);
+    ASSERT_GE(maximise.x, 0);
+    const POINT away{maximise.x - 200, maximise.y + 200};
+    Press(maximise);
+    ReleaseAt(away);
+    ASSERT_FALSE(IsZoomed(Chrome().frame));
+    Press(maximise);
+    EXPECT_EQ(harness.capture(), Chrome().main) << "the second press holds the mouse too";
+    ReleaseAt(maximise);
+    EXPECT_TRUE(IsZoomed(Chrome().frame));
+}
+
+// A press whose mouse is taken away (a cancelled mode, another window) comes up and runs
+// nothing at a later release over the button.
+TEST_F(ReaderMenuBarTest, ACaptionButtonThatLosesTheMouseRunsNothing) {
+    Restore();
+    const POINT maximise = ButtonCentre(lect32::kMaximiseButton);
+    ASSERT_GE(maximise.x, 0);
+    for (const bool cancel : {true, false}) {
+        Press(maximise);
+        ASSERT_EQ(harness.capture(), Chrome().main) << cancel;
+        if (cancel) {
+            SendMessageA(Chrome().main, WM_CANCELMODE, 0, 0);
+        } else {
+            SetCapture(Chrome().pageWindow);
+            ReleaseCapture();
+        }
+        EXPECT_FALSE(lect32::CaptionButtonHeld()) << cancel;
+        ReleaseAt(maximise);
+        EXPECT_FALSE(IsZoomed(Chrome().frame)) << (cancel ? "mode cancelled" : "captured elsewhere");
+    }
+}
+
+// A double click on the caption maximises the restored frame and restores the maximised one; on
+// a caption button it is one click.
+TEST_F(ReaderMenuBarTest, ADoubleClickOnTheCaptionMaximisesAndRestores) {
+    Maximise();
+    const RECT caption = lect32::CaptionRect(Chrome().main);
+    POINT title{(caption.left + caption.right) / 3, (caption.top + caption.bottom) / 2};
+    ClientToScreen(Chrome().main, &title);
+    harness.doubleClick(title.x, title.y);
+    PumpThroughLoop();
+    EXPECT_FALSE(IsZoomed(Chrome().frame)) << "restored";
+    const RECT main = MainRect();
+    title = {main.left + (caption.left + caption.right) / 3, main.top + (caption.top + caption.bottom) / 2};
+    harness.doubleClick(title.x, title.y);
+    PumpThroughLoop();
+    EXPECT_TRUE(IsZoomed(Chrome().frame)) << "maximised";
+}
+
+// In menu mode the mouse over a title makes it hot; with a drop-down open, it opens that
+// title's drop-down instead.
+TEST_F(ReaderMenuBarTest, TheMouseOverATitleInMenuModeMakesItHotAndMovesTheOpenDropDown) {
+    Key(VK_F10);
+    ASSERT_EQ(lect32::HotMenuItem(), 0);
+    MoveTo(TitleCentre(2));
+    EXPECT_EQ(lect32::HotMenuItem(), 2) << "hot under the mouse";
+    EXPECT_EQ(DropDown(), nullptr) << "without a drop-down";
+    Key(VK_ESCAPE);
+    ASSERT_FALSE(lect32::InMenuMode());
+    const POINT tools = TitleCentre(1);
+    harness.click(tools.x, tools.y);
+    PumpThroughLoop();
+    const HWND first = DropDown();
+    ASSERT_NE(first, nullptr);
+    MoveTo(TitleCentre(0));
+    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_FALSE(IsWindow(first)) << "the first title's drop-down closed";
+    EXPECT_NE(DropDown(), nullptr) << "the hot title's opened";
+}
+
+// A press on a title leaves the mouse free: held down and dragged into the drop-down, it selects
+// the item under it, and released there it chooses the item ("Historie...", its dialog).
+TEST_F(ReaderMenuBarTest, APressOnATitleHoldsNothingAndItsDragChoosesInTheDropDown) {
+    Press(TitleCentre(1));
+    const HWND dropDown = DropDown();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_NE(harness.capture(), Chrome().main) << "the main window does not hold the mouse";
+    const RECT item = lect32::MenuPopupItemRect(dropDown, 3);
+    POINT over{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(dropDown, &over);
+    MoveTo({over.x, over.y - 1});
+    MoveTo(over);
+    EXPECT_EQ(lect32::MenuPopupSelection(dropDown), 3);
+    harness.answer(winplat::host::ModalKind::Dialog, "FULLHISTDLG",
+                   [](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> { return IDCANCEL; });
+    ReleaseAt(over);
+    EXPECT_EQ(harness.answersQueued(), 0u) << "the release chose the item";
+    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(IsWindow(dropDown));
 }
 
 }  // namespace

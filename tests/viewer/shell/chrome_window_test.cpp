@@ -49,6 +49,10 @@ public:
     bool excludesLeftHalf = false;
     HWND captureInRelease = nullptr;
     bool readyToPaint = true;
+    // Read at WM_CREATE, before a test can reach the object.
+    static inline bool refuseParts = false;
+    bool inBands = false;
+    std::vector<RECT> clipBoxes;  // of the device each paint drew on
     SIZE resizeBeforePaint{};
     int readyCalls = 0;
     std::vector<POINT> cursorPoints;
@@ -57,6 +61,7 @@ public:
 protected:
     void OnCreate() override { Heard().push_back("create"); }
     void OnDestroy() override { Heard().push_back("destroy"); }
+    bool MakeParts() override { return !refuseParts; }
     void OnRelayout(int width, int height) override {
         Heard().push_back("relayout " + std::to_string(width) + " " + std::to_string(height));
     }
@@ -69,9 +74,15 @@ protected:
     }
     void OnPaint(HDC dc, const RECT& client) override {
         paintedClients.push_back(client);
+        RECT clip{};
+        GetClipBox(dc, &clip);
+        clipBoxes.push_back(clip);
         const winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(kPainted));
-        FillRect(dc, &client, brush.get());
+        // In bands: the left half only; the right half is the children's.
+        const RECT area = inBands ? RECT{client.left, client.top, client.right / 2, client.bottom} : client;
+        FillRect(dc, &area, brush.get());
     }
+    bool PaintsInBands() const override { return inBands; }
     void ExcludeFromCopy(HDC screen) override {
         RECT client{};
         GetClientRect(window, &client);
@@ -213,6 +224,18 @@ TEST_F(ChromeWindowTest, CreationAndDestructionReachTheirHooksAndTheObjectGoesWi
     EXPECT_EQ(lect32::StateOf<HookedWindow>(made), nullptr);
 }
 
+TEST_F(ChromeWindowTest, AWindowWhosePartsCannotBeMadeIsNotMadeAndItsObjectGoes) {
+    HookedWindow::refuseParts = true;
+    const HWND made = CreateWindowExA(0, HookedWindow::kClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    HookedWindow::refuseParts = false;
+    EXPECT_EQ(made, nullptr);
+    const std::vector<std::string> heard = Take();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "create");
+    EXPECT_EQ(heard.back(), "gone") << "the object goes with the refused window";
+}
+
 TEST_F(ChromeWindowTest, MessagesNoHookAnswersGetTheDefaultAnswer) {
     ASSERT_TRUE(SetWindowTextA(window_, "Obsah"));
     EXPECT_EQ(Take(), std::vector<std::string>{"message settext"});
@@ -242,6 +265,38 @@ TEST_F(ChromeWindowTest, ThePaintHookDrawsTheWholeClientAreaAndTheCopySparesWhat
     const winplat::test::Image half = paintAndLook(true);
     EXPECT_FALSE(red(half.at(99, 50))) << "excluded";
     EXPECT_TRUE(red(half.at(100, 50)));
+}
+
+TEST_F(ChromeWindowTest, AWindowPaintingInBandsDrawsOnTheScreenClippedToTheUpdateAndLeavesTheRest) {
+    const auto red = [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xC81E28 || (pixel & 0xFFFFFF) == 0x281EC8; };
+    HDC screen = GetDC(window_);
+    const winplat::GdiObject<HBRUSH> white(CreateSolidBrush(RGB(255, 255, 255)));
+    const RECT all{0, 0, 200, 100};
+    FillRect(screen, &all, white.get());
+    ReleaseDC(window_, screen);
+    Hooks().inBands = true;
+    Hooks().paintedClients.clear();
+    Hooks().clipBoxes.clear();
+    const RECT update{10, 20, 150, 60};
+    InvalidateRect(window_, &update, FALSE);
+    UpdateWindow(window_);
+    ASSERT_EQ(Hooks().paintedClients.size(), 1u);
+    EXPECT_EQ(Hooks().paintedClients.front(), all) << "the hook still hears the whole client area";
+    EXPECT_EQ(Hooks().clipBoxes.front(), update) << "the screen's device, clipped to the update";
+    const winplat::test::Image image = harness_.windowImage(window_, true);
+    EXPECT_TRUE(red(image.at(10, 20)));
+    EXPECT_TRUE(red(image.at(99, 59)));
+    EXPECT_EQ(image.at(9, 20) & 0xFFFFFF, 0xFFFFFFu) << "outside the update";
+    EXPECT_EQ(image.at(10, 60) & 0xFFFFFF, 0xFFFFFFu) << "outside the update";
+    EXPECT_EQ(image.at(100, 20) & 0xFFFFFF, 0xFFFFFFu) << "what the bands leave is not overdrawn";
+    EXPECT_EQ(image.at(149, 59) & 0xFFFFFF, 0xFFFFFFu) << "what the bands leave is not overdrawn";
+    // Through a surface, the device is the whole surface's.
+    Hooks().inBands = false;
+    Hooks().clipBoxes.clear();
+    InvalidateRect(window_, &update, FALSE);
+    UpdateWindow(window_);
+    ASSERT_EQ(Hooks().clipBoxes.size(), 1u);
+    EXPECT_EQ(Hooks().clipBoxes.front(), all);
 }
 
 TEST_F(ChromeWindowTest, APaintNotReadyLeavesTheScreenAsItWasAndItsAreaValidated) {

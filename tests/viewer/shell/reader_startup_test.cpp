@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/chapter_bar.h"
 #include "shell/exit_splash.h"
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"
@@ -181,6 +182,25 @@ TEST_F(ReaderStartupTest, AClassThatCannotBeRegisteredShowsStartupError2AndEnds)
     // The registration stopped at the class that failed.
     ASSERT_FALSE(tried.empty());
     EXPECT_EQ(tried.back(), "LCNPAGE");
+}
+
+// The main window is refused when a child it cannot work without is not made (here the chapter
+// bar, whose class is missing though its registration answered yes): the start shows startup
+// error 3 and ends, with no main window.
+TEST_F(ReaderStartupTest, AMainWindowWhoseChildrenCannotBeMadeIsRefusedWithStartupError3) {
+    char expected[512] = {};
+    ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), 20000 + lect32::kMainWindowError, expected, sizeof expected), 0);
+    h.answerMessageBox(expected, IDOK);
+    lect32::ReaderStartOptions options;
+    options.registrar = [](const lect32::WindowClassRow& row, HINSTANCE instance) {
+        if (row.name != lect32::kChapterBarClass) return row.registerClass(instance);
+        UnregisterClassA(lect32::kChapterBarClass, instance);
+        return true;
+    };
+    EXPECT_FALSE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_EQ(h.answersQueued(), 0u) << "startup error 3 was shown";
+    EXPECT_EQ(h.findWindow(lect32::kMainClass, nullptr), nullptr);
+    EXPECT_EQ(Chrome().main, nullptr);
 }
 
 TEST_F(ReaderStartupTest, AnOptionalClassThatFailsDoesNotStopTheReader) {

@@ -28,11 +28,6 @@ struct TreeTip {
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-UINT WheelMessage() {
-    static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
-    return message;
-}
-
 // Every other pixel of a line, starting on an even pixel so that neighbouring rows meet.
 void DottedLine(HDC dc, int x1, int y1, int x2, int y2) {
     if (x1 == x2) {
@@ -715,33 +710,37 @@ void TreeWindow::startTracking() {
     hover_.StartTracking(window);
 }
 
-// The messages of the tree's own beyond the chrome's press, move, release, paint and size.
-std::optional<LRESULT> TreeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-    switch (message) {
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            focus_ = message == WM_SETFOCUS;
-            invalidateRow(tree_.GetSelected());
-            if (!focus_) endTracking(true);
-            return 0;
-        case WM_KEYDOWN: onKey(static_cast<UINT>(wParam)); return 0;
-        case WM_COMMAND: return 0;
-        case WM_TIMER: onTimer(wParam); return 0;
-        case WM_VSCROLL: onVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_HSCROLL: onHScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_MOUSEWHEEL: onWheel(static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_RBUTTONDOWN:
-            if (printing()) return 0;
-            SendNavigationRequest(kGoBackMessage, 0, 0);
-            return 0;
-        case kPaneShownMessage: startTracking(); return 0;
-        default: break;
-    }
-    if (message == WheelMessage() && message != 0) {
-        onWheel(static_cast<int>(wParam));
-        return 0;
-    }
-    return std::nullopt;
+bool TreeWindow::OnKey(UINT key) {
+    onKey(key);
+    return true;
+}
+
+void TreeWindow::OnFocus(bool gained) {
+    focus_ = gained;
+    invalidateRow(tree_.GetSelected());
+    if (!focus_) endTracking(true);
+}
+
+void TreeWindow::OnScroll(int bar, int code, int position) {
+    if (bar == SB_VERT) onVScroll(code, position);
+    else onHScroll(code, position);
+}
+
+bool TreeWindow::OnWheel(int delta) {
+    onWheel(delta);
+    return true;
+}
+
+// A right click goes back, as the page's does.
+void TreeWindow::OnRightPress(POINT /*point*/, UINT /*keys*/) {
+    if (!printing()) SendNavigationRequest(kGoBackMessage, 0, 0);
+}
+
+// The dock's own message beyond the chrome's.
+std::optional<LRESULT> TreeWindow::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (message != kPaneShownMessage) return std::nullopt;
+    startTracking();
+    return 0;
 }
 
 LRESULT CALLBACK TreeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

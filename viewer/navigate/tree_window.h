@@ -101,6 +101,12 @@ protected:
     void OnPaint(HDC surface, const RECT& client) override;
     bool OnPress(POINT point, UINT keys, bool doubleClick) override;
     void OnMove(POINT point, UINT keys) override;
+    bool OnKey(UINT key) override;
+    void OnFocus(bool gained) override;
+    void OnTimer(UINT_PTR id) override { onTimer(id); }
+    void OnScroll(int bar, int code, int position) override;
+    bool OnWheel(int delta) override;
+    void OnRightPress(POINT point, UINT keys) override;
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

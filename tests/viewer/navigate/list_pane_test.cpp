@@ -350,6 +350,133 @@ TEST_F(ListPaneTest, APaneShownOutsideTheDockGoesBackWhenThePointerLeaves) {
     EXPECT_FALSE(keywordPane.Tracking());
 }
 
+// The wheel moves the list as the scroll bar's line steps do, as many of them a notch as the
+// pane's word says (none: one), and the turn stays in the pane rather than going on to the
+// window around it. The older registered wheel message does the same; a horizontal bar's request
+// moves nothing, the pane having no such bar.
+TEST_F(ListPaneTest, TheWheelScrollsByTheBarsLineStepsAndTheTurnStaysInThePane) {
+    Attach(keywordPane, 160, 100);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i) texts.push_back("radek " + std::to_string(i));
+    Keywords(texts);
+    const auto top = [&] { SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0); };
+    const auto lineDowns = [&](int n) {
+        top();
+        for (int i = 0; i < n; ++i) SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        return keywordPane.ScrollY();
+    };
+    const int one = lineDowns(1);
+    const int three = lineDowns(3);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(three, one);
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+    const int threeThenUp = keywordPane.ScrollY();
+    ASSERT_LT(threeThenUp, three);
+
+    harness.logMessages(host);
+    const UINT rolled = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    const auto down = static_cast<WORD>(-120);
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        WORD stepWord;
+        int from;
+        int expected;
+    } cases[] = {
+        {"a notch down", WM_MOUSEWHEEL, MAKEWPARAM(0, down), 0, 0, one},
+        {"a notch down, three lines a notch", WM_MOUSEWHEEL, MAKEWPARAM(0, down), 3, 0, three},
+        {"a notch up", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, three, threeThenUp},
+        {"no turn", WM_MOUSEWHEEL, MAKEWPARAM(0, 0), 3, 0, 0},
+        {"the older message, down", rolled, static_cast<WPARAM>(-120), 0, 0, one},
+        {"the older message, three lines", rolled, static_cast<WPARAM>(-1), 3, 0, three},
+        {"the horizontal bar", WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0, 0, 0},
+        {"the horizontal bar's thumb", WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lineDowns(c.from == three ? 3 : 0);
+        ASSERT_EQ(keywordPane.ScrollY(), c.from);
+        SetWindowWord(window, ListPane::kWheelStepWord, c.stepWord);
+        EXPECT_EQ(SendMessageA(window, c.message, c.wParam, 0), 0);
+        EXPECT_EQ(keywordPane.ScrollY(), c.expected);
+    }
+    for (UINT message : harness.messageNumbers(host)) EXPECT_NE(message, static_cast<UINT>(WM_MOUSEWHEEL));
+    harness.stopLogging(host);
+}
+
+// Resized, the pane lays itself out for its new height (the list back at its top, the bar as
+// the rows need it); a size of nothing, as the dock gives a hidden pane, keeps its layout.
+TEST_F(ListPaneTest, AResizeLaysThePaneOutAgainButASizeOfNothingDoesNot) {
+    Attach(keywordPane, 160, 100);
+    Keywords({"a", "b", "c", "d", "e", "f", "g", "h"});
+    const int content = keywordPane.ContentHeight();
+    ASSERT_TRUE(ScrollBarShown());
+    const struct {
+        int width;
+        int height;
+        bool laidOut;
+        bool bar;
+    } cases[] = {{160, 0, false, true}, {0, 60, false, true}, {160, content, true, false}, {160, content - 1, true, true},
+                 {40, 1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        MoveWindow(window, kPaneLeft, kPaneTop, 160, 100, TRUE);
+        keywordPane.UpdateLayout();
+        SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        const int scrolled = keywordPane.ScrollY();
+        ASSERT_GT(scrolled, 0);
+        MoveWindow(window, kPaneLeft, kPaneTop, c.width, c.height, TRUE);
+        EXPECT_EQ(keywordPane.ScrollY(), c.laidOut ? 0 : scrolled);
+        if (c.laidOut) {
+            EXPECT_EQ(ScrollBarShown(), c.bar);
+        }
+    }
+}
+
+// The selected row is filled while the pane has the focus and framed when it has not; the
+// results and group panes shown outside the dock go back when the focus leaves them, the others
+// stay out until the pointer leaves. The pane takes every key a dialog around it would keep.
+TEST_F(ListPaneTest, TheFocusFillsTheSelectedRowAndItsLossSendsAResultsPaneBack) {
+    Attach(keywordPane);
+    Keywords({"alfa", "beta"});
+    EXPECT_EQ(SendMessageA(window, WM_GETDLGCODE, VK_TAB, 0), static_cast<LRESULT>(DLGC_WANTALLKEYS));
+    keywordPane.SelectRow(1, true);
+    const COLORREF fill = appearance.Colour(lect32::TreeAppearance::kSelectionBackground);
+    const uint32_t rgb = (fill & 0xFF) << 16 | (fill & 0xFF00) | (fill >> 16 & 0xFF);
+    const int textLeft = ListPane::kMargin + ListPane::kIconColumn + ListPane::kGap;
+    const auto filled = [&] {
+        UpdateWindow(window);
+        const winplat::test::Image image = harness.windowImage(window, true);
+        return (image.at(textLeft + TextWidth("beta") + 1, RowMiddle(keywordPane, 1)) & 0xFFFFFF) == rgb;
+    };
+    for (const bool focused : {true, false, true}) {
+        SCOPED_TRACE(focused);
+        SetFocus(focused ? window : host);
+        EXPECT_EQ(keywordPane.HasFocus(), focused);
+        EXPECT_EQ(filled(), focused);
+    }
+
+    for (const bool results : {true, false}) {
+        SCOPED_TRACE(results);
+        lect32::SearchViewPane resultsPane(appearance);
+        ListPane& pane = results ? static_cast<ListPane&>(resultsPane) : keywordPane;
+        DestroyWindow(window);
+        Attach(pane);
+        int putBack = 0;
+        pane.hooks().putPaneBack = [&](HWND) { ++putBack; };
+        SetFocus(window);
+        SendMessageA(window, lect32::kPaneTrackMessage, 0, 0);
+        ASSERT_TRUE(pane.Tracking());
+        SetFocus(host);
+        EXPECT_EQ(putBack, results ? 1 : 0);
+        EXPECT_EQ(pane.Tracking(), !results);
+        EXPECT_EQ(harness.focus(), host);
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
 TEST_F(ListPaneTest, ThePageComboStartsWithTheTopOfThePageThenTheKeywords) {
     Attach(keywordPane);
     Keywords({"alfa", "beta"});

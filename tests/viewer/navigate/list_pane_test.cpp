@@ -148,6 +148,19 @@ TEST_F(ListPaneTest, EnterAndAClickScrollThePageToTheRowsMark) {
     EXPECT_EQ(marks, (std::vector<uint16_t>{101, 102}));
 }
 
+// A double click is two clicks: the row's mark is scrolled to on each.
+TEST_F(ListPaneTest, ADoubleClickChoosesTheRowOnEachOfItsClicks) {
+    std::vector<uint16_t> marks;
+    keywordPane.scrollToMark = [&](uint16_t key) { marks.push_back(key); };
+    Attach(keywordPane);
+    Keywords({"alfa", "beta", "gama"});
+    const POINT p = Screen(ListPane::kMargin + ListPane::kIconColumn + 4, RowMiddle(keywordPane, 2));
+    harness.doubleClick(p.x, p.y);
+    EXPECT_EQ(keywordPane.Selected(), 2);
+    EXPECT_EQ(marks, (std::vector<uint16_t>{102, 102}));
+    EXPECT_EQ(harness.capture(), nullptr) << "a click holds nothing";
+}
+
 // The scroll bar shows only for content higher than the client area: rows x row height + the
 // top and bottom margins.
 TEST_F(ListPaneTest, AScrollBarOnlyForContentHigherThanThePane) {

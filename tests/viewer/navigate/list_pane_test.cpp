@@ -148,11 +148,23 @@ TEST_F(ListPaneTest, EnterAndAClickScrollThePageToTheRowsMark) {
     EXPECT_EQ(marks, (std::vector<uint16_t>{101, 102}));
 }
 
-// A double click is two clicks: the row's mark is scrolled to on each.
+// A double click is two clicks: the row's mark is scrolled to on each. The reader's pane classes
+// hear double clicks; so does this one.
 TEST_F(ListPaneTest, ADoubleClickChoosesTheRowOnEachOfItsClicks) {
     std::vector<uint16_t> marks;
     keywordPane.scrollToMark = [&](uint16_t key) { marks.push_back(key); };
-    Attach(keywordPane);
+    WNDCLASSA doubleClicks{};
+    doubleClicks.style = CS_DBLCLKS;
+    doubleClicks.lpfnWndProc = lect32::ListPaneWndProc;
+    doubleClicks.hInstance = GetModuleHandleA(nullptr);
+    doubleClicks.lpszClassName = "ListPaneTestDoubleClicks";
+    doubleClicks.cbWndExtra = 6;
+    RegisterClassA(&doubleClicks);
+    window = CreateWindowExA(0, doubleClicks.lpszClassName, "", WS_CHILD | WS_VISIBLE, kPaneLeft, kPaneTop, 160, 120,
+                             host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    keywordPane.AttachWindow(window);
+    harness.pump();
     Keywords({"alfa", "beta", "gama"});
     const POINT p = Screen(ListPane::kMargin + ListPane::kIconColumn + 4, RowMiddle(keywordPane, 2));
     harness.doubleClick(p.x, p.y);

@@ -25,11 +25,6 @@ constexpr int kBoldWeight = 700;
 constexpr int kNormalWeight = 400;
 constexpr int kBoldFrom = 600;
 
-// What a tip window keeps: the pane that made it.
-struct ListTip {
-    ListPane* owner = nullptr;
-};
-
 }  // namespace
 
 ListPane::~ListPane() {
@@ -384,7 +379,7 @@ void ListPane::ShowTip(int n) {
         tipRow_ = kNoRow;
         return refuse.log("the tip window cannot be made");
     }
-    winplat::user::attachWindowState(tip_, std::make_shared<ListTip>(ListTip{this}));
+    PaneTip::Bind(tip_, [this](HDC surface, const RECT& client) { PaintTip(surface, client); });
     SetWindowPos(tip_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -396,11 +391,7 @@ void ListPane::DestroyTip() {
     DestroyWindow(tip);
 }
 
-void ListPane::PaintTip(HWND tip) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(tip, &ps);
-    RECT client{};
-    GetClientRect(tip, &client);
+void ListPane::PaintTip(HDC dc, const RECT& client) {
     const bool selected = tipRow_ == selected_ && focus_;
     winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(
         appearance_.Colour(selected ? TreeAppearance::kSelectionBackground : TreeAppearance::kBackground)));
@@ -419,7 +410,6 @@ void ListPane::PaintTip(HWND tip) {
         TextOutA(dc, kMargin + kIconColumn + kGap - clientWidth_, 1 + kRowGap / 2, text.c_str(), static_cast<int>(text.size()));
         SelectObject(dc, old);
     }
-    EndPaint(tip, &ps);
 }
 
 void ListPane::OnHoverTimer(HWND timerWindow, UINT_PTR id) {
@@ -470,15 +460,7 @@ LRESULT CALLBACK ListPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK ListTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::shared_ptr<ListTip> tip = winplat::user::windowState<ListTip>(window)) {
-        if (message == WM_PAINT) {
-            tip->owner->PaintTip(window);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        if (message == WM_NCDESTROY) winplat::user::detachWindowState<ListTip>(window);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return PaneTipProc(window, message, wParam, lParam);
 }
 
 }  // namespace lect32

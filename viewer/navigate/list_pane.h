@@ -72,7 +72,8 @@ public:
     virtual void RemoveRow(int n);                             // 6
     virtual void ActivateItem(int /*n*/) {}                    // 7
     virtual void AfterClick() {}                               // 8
-    virtual void PaintTip(HWND tip);                           // 9
+    // Draws the tip of the row cut at the right edge onto the tip's surface.
+    virtual void PaintTip(HDC dc, const RECT& client);         // 9
     virtual void ShowTip(int n);                               // 10
     virtual void DestroyTip();                                 // 11
     virtual void HoverAtCursor();                              // 12

@@ -21,11 +21,6 @@ constexpr COLORREF kLineColour = RGB(0x80, 0x80, 0x80);
 // Scroll bars take positions up to this; a longer content scrolls in units of several pixels.
 constexpr int kScrollLimit = 0x7FFF;
 
-// What a tip window keeps: the tree that made it.
-struct TreeTip {
-    TreeWindow* owner = nullptr;
-};
-
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // Every other pixel of a line, starting on an even pixel so that neighbouring rows meet.
@@ -626,7 +621,7 @@ void TreeWindow::showTip(int index) {
         tipItem_ = -1;
         return refuse.log("the tip window cannot be made");
     }
-    winplat::user::attachWindowState(tip_, std::make_shared<TreeTip>(TreeTip{this}));
+    PaneTip::Bind(tip_, [this](HDC surface, const RECT& client) { PaintTip(surface, client); });
     SetWindowPos(tip_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -638,11 +633,7 @@ void TreeWindow::DestroyTip() {
     DestroyWindow(tip);
 }
 
-void TreeWindow::PaintTip(HWND tip) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(tip, &ps);
-    RECT client{};
-    GetClientRect(tip, &client);
+void TreeWindow::PaintTip(HDC dc, const RECT& client) {
     const int index = tipItem_ < 0 ? -1 : rowOfItem(tipItem_);
     const TreeItemHead head = tree_.GetItem(tipItem_);
     const bool selected = (head.flags & TreeItemHead::kSelected) != 0 && focus_;
@@ -659,7 +650,6 @@ void TreeWindow::PaintTip(HWND tip) {
         TextOutA(dc, row.textLeft - scrollX_ - clientWidth_, 1, text.c_str(), static_cast<int>(text.size()));
         SelectObject(dc, old);
     }
-    EndPaint(tip, &ps);
 }
 
 void TreeWindow::onTimer(UINT_PTR id) {
@@ -755,15 +745,7 @@ LRESULT CALLBACK TreeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CALLBACK TreeTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::shared_ptr<TreeTip> tip = winplat::user::windowState<TreeTip>(window)) {
-        if (message == WM_PAINT) {
-            tip->owner->PaintTip(window);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        if (message == WM_NCDESTROY) winplat::user::detachWindowState<TreeTip>(window);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return PaneTipProc(window, message, wParam, lParam);
 }
 
 bool RegisterTreeWindowClasses(HINSTANCE instance) {

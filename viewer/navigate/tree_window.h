@@ -92,8 +92,8 @@ public:
     // The row under a client point; -1 for none.
     int HitRow(POINT client);
 
-    // The tip window's painting (its procedure routes here).
-    void PaintTip(HWND tip);
+    // The tip window's painting onto its surface.
+    void PaintTip(HDC dc, const RECT& client);
 
 protected:
     void OnRelayout(int width, int height) override;

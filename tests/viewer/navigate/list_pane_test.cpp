@@ -252,6 +252,53 @@ TEST_F(ListPaneTest, OnlyACutRowHasATipAndItClosesWithinATickAfterLeaving) {
     }
 }
 
+// The tip continues the cut row: inside its grey frame it shows what a pane wide enough for the
+// row shows past the narrow pane's edge, pixel for pixel.
+TEST_F(ListPaneTest, TheTipShowsTheRestOfTheCutRowInAGreyFrame) {
+    lect32::PageItemPane pane(appearance);
+    const std::string title = "Dlouhy nazev stranky";
+    pane.pageHooks().pageTitle = [&](int16_t, uint8_t) { return title; };
+    const int rowEnd = ListPane::kMargin + ListPane::kIconColumn + ListPane::kGap + TextWidth(title);
+    const int narrow = rowEnd - 40;
+    Attach(pane, narrow, 120);
+    pane.LoadRelations(std::vector<lect32::PageRelation>{{0, 0, 0}, {1, 0, 0}}, 0);
+    harness.pump();
+    const POINT over = Screen(30, RowMiddle(pane, 1));
+    harness.mouseMove(over.x, over.y);
+    ASSERT_NE(pane.TipWindow(), nullptr);
+    UpdateWindow(pane.TipWindow());
+    const winplat::test::Image tip = harness.windowImage(pane.TipWindow(), true);
+    const int rowTop = ListPane::kMargin + pane.RowHeight();
+    ASSERT_EQ(tip.height, pane.RowHeight() + 2);
+    ASSERT_GT(tip.width, 40);
+
+    DestroyWindow(window);
+    Attach(pane, rowEnd + 60, 120);
+    const winplat::test::Image wide = harness.windowImage(window, true);
+    int differing = 0;
+    int frame = 0;
+    int text = 0;
+    const uint32_t background = wide.at(rowEnd + 30, rowTop + 2) & 0xFFFFFF;
+    for (int y = 0; y < tip.height; ++y) {
+        for (int x = 0; x < tip.width; ++x) {
+            const uint32_t pixel = tip.at(x, y) & 0xFFFFFF;
+            const uint32_t continued = wide.at(narrow + x, rowTop - 1 + y) & 0xFFFFFF;
+            if (y == 0 || x == tip.width - 1 || y == tip.height - 1) {
+                frame += pixel == 0x808080 ? 1 : 0;
+            } else if (x == 0) {
+                // The text starts left of the tip and is written over the frame's left side.
+                differing += pixel != 0x808080 && pixel != continued ? 1 : 0;
+            } else {
+                differing += pixel != continued ? 1 : 0;
+                text += pixel != background ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(frame, 2 * tip.width + tip.height - 2);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(text, 10) << "the end of the title shows";
+}
+
 TEST_F(ListPaneTest, DeleteAsksAndRemovesTheSelectedRowOnlyOnOk) {
     Attach(keywordPane);
     Keywords({"alfa", "beta", "gama"});

@@ -111,7 +111,7 @@ TEST_F(MainLayoutTest, AUserToolBarTakesThePlaceOfTheStandardOne) {
 }
 
 // The user tool bar's host stretches the page it holds over its client area at every size, shows
-// grey where it holds none, and gone, forgets its page's width.
+// grey where it holds none, and gone, forgets its page's width and is forgotten by the chrome.
 TEST_F(MainLayoutTest, TheUserToolBarHostStretchesItsPageAndIsGreyWithoutOne) {
     WNDCLASSA pageClass{};
     pageClass.lpfnWndProc = DefWindowProcA;
@@ -151,6 +151,8 @@ TEST_F(MainLayoutTest, TheUserToolBarHostStretchesItsPageAndIsGreyWithoutOne) {
     const winplat::test::Image grey = harness_.windowImage(c.userToolBar, true);
     ASSERT_FALSE(grey.pixels.empty());
     for (const uint32_t pixel : grey.pixels) ASSERT_EQ(pixel & 0xFFFFFF, 0xC0C0C0u);
+    DestroyWindow(c.userToolBar);
+    EXPECT_EQ(c.userToolBar, nullptr) << "a host destroyed by others is forgotten too";
 }
 
 TEST_F(MainLayoutTest, NothingMovesWhileTheSettingsAreBeingApplied) {

@@ -47,11 +47,7 @@ bool PaneTip::Bind(HWND tip, Painter paint) {
 }
 
 LRESULT CALLBACK PaneTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::shared_ptr<PaneTip> tip = winplat::user::windowState<PaneTip>(window)) {
-        if (message == WM_NCDESTROY) winplat::user::detachWindowState<PaneTip>(window);
-        else if (const std::optional<LRESULT> answer = tip->Handle(message, wParam, lParam)) return *answer;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return BoundChromeWindowProc<PaneTip>(window, message, wParam, lParam);
 }
 
 }  // namespace lect32

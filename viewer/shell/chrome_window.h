@@ -22,6 +22,7 @@
 #ifndef LECT32_SHELL_CHROME_WINDOW_H
 #define LECT32_SHELL_CHROME_WINDOW_H
 
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -112,6 +113,19 @@ private:
     HWND handle_ = nullptr;
     bool holdsPress_ = false;
 };
+
+// The procedure of a class whose windows are bound to their Window after they are made (a tip a
+// pane makes and paints, a part of a window another object owns): the bound object answers until
+// WM_NCDESTROY lets it go; a window with none gets the default answer.
+template <class Window>
+LRESULT CALLBACK BoundChromeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static_assert(std::is_base_of_v<ChromeWindow, Window>, "a chrome window class answers through ChromeWindow");
+    if (const std::shared_ptr<Window> bound = winplat::user::windowState<Window>(window)) {
+        if (message == WM_NCDESTROY) winplat::user::detachWindowState<Window>(window);
+        else if (const std::optional<LRESULT> answer = bound->Handle(message, wParam, lParam)) return *answer;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 // The class of Window's windows, filled but not registered: Window names the class (kClassName)
 // and is made from its window.

@@ -6,6 +6,7 @@
 #define LECT32_NAVIGATE_PANE_HOVER_H
 
 #include <functional>
+#include <utility>
 
 #include "shell/chrome_window.h"
 #include "winplat/user.h"

@@ -25,33 +25,23 @@ constexpr int kBoldWeight = 700;
 constexpr int kNormalWeight = 400;
 constexpr int kBoldFrom = 600;
 
-// What a tip window keeps: the pane that made it.
-struct ListTip {
-    ListPane* owner = nullptr;
-};
-
-UINT WheelMessage() {
-    static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
-    return message;
-}
-
 }  // namespace
 
 ListPane::~ListPane() {
     DestroyTip();
-    if (window_) winplat::user::detachWindowState<ListPane>(window_);
+    if (window) winplat::user::detachWindowState<ListPane>(window);
 }
 
 void ListPane::DrawItemIcon(HDC dc, int x, int y) { appearance_.DrawPaneIcon(dc, iconKind_, x, y); }
 
-void ListPane::AttachWindow(HWND window, HWND scrollOwner) {
+void ListPane::AttachWindow(HWND to, HWND scrollOwner) {
     DestroyTip();
-    if (window_) winplat::user::detachWindowState<ListPane>(window_);
-    window_ = window;
-    scrollOwner_ = scrollOwner ? scrollOwner : window;
+    if (window) winplat::user::detachWindowState<ListPane>(window);
+    Rebind(to);
+    scrollOwner_ = scrollOwner ? scrollOwner : to;
     hover_.Forget();
-    if (!window) return;
-    if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(*this)))
+    if (!to) return;
+    if (!winplat::user::attachWindowState(to, winplat::user::borrowedState(*this)))
         refuse.log("the pane cannot be attached to its window");
     UpdateLayout();
 }
@@ -66,36 +56,36 @@ void ListPane::makeFonts() {
         font.lfWeight = font.lfWeight >= kBoldFrom ? kNormalWeight : kBoldWeight;
         emphasisedFont_.reset(CreateFontIndirectA(&font));
     }
-    HDC dc = GetDC(window_);
+    HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, normalFont_);
     TEXTMETRICA metrics{};
     if (GetTextMetricsA(dc, &metrics)) textHeight_ = metrics.tmAscent + metrics.tmDescent;
     SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    ReleaseDC(window, dc);
 }
 
 int ListPane::textWidth(int n) {
     const std::string text = GetItemText(n);
-    HDC dc = GetDC(window_);
+    HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, n < emphasised_ && emphasisedFont_ ? emphasisedFont_.get() : normalFont_);
     SIZE size{};
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    ReleaseDC(window, dc);
     return static_cast<int>(size.cx);
 }
 
 void ListPane::UpdateLayout() {
-    if (!window_) return;
+    if (!window) return;
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(window, &client);
     clientWidth_ = client.right;
     clientHeight_ = client.bottom;
     makeFonts();
     scrollY_ = 0;
     contentHeight_ = GetItemCount() * RowHeight() + 2 * kMargin;
     updateScrollBar();
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 void ListPane::ResetRows() {
@@ -109,7 +99,7 @@ int ListPane::maxScroll() const { return std::max(contentHeight_ - clientHeight_
 
 void ListPane::updateScrollBar() {
     const bool shown = contentHeight_ > clientHeight_;
-    ShowScrollBar(window_, SB_VERT, shown);
+    ShowScrollBar(window, SB_VERT, shown);
     if (!shown) return;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -117,25 +107,25 @@ void ListPane::updateScrollBar() {
     info.nMax = contentHeight_;
     info.nPage = static_cast<UINT>(clientHeight_);
     info.nPos = scrollY_;
-    SetScrollInfo(window_, SB_VERT, &info, TRUE);
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
 }
 
 // A move of more than a quarter of the pane repaints it whole; a shorter one scrolls the pixels.
 void ListPane::scrollTo(int y) {
     y = std::clamp(y, 0, maxScroll());
     const int dy = y - scrollY_;
-    if (dy == 0 || !window_) return;
+    if (dy == 0 || !window) return;
     scrollY_ = y;
-    if (std::abs(dy) > clientHeight_ / 4) InvalidateRect(window_, nullptr, TRUE);
-    else ScrollWindowEx(window_, 0, -dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    if (std::abs(dy) > clientHeight_ / 4) InvalidateRect(window, nullptr, TRUE);
+    else ScrollWindowEx(window, 0, -dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
     updateScrollBar();
 }
 
 void ListPane::invalidateRow(int n) {
-    if (n < 0 || !window_) return;
+    if (n < 0 || !window) return;
     const int top = kMargin + n * RowHeight() - scrollY_;
     RECT row{0, top, clientWidth_, top + RowHeight()};
-    InvalidateRect(window_, &row, TRUE);
+    InvalidateRect(window, &row, TRUE);
 }
 
 void ListPane::SelectRow(int n, bool repaint) {
@@ -174,6 +164,13 @@ void ListPane::FillPageCombo(HWND combo) {
 
 // ---------------------------------------------------------------------------------------------
 // Painting
+
+// A size of nothing (the dock hiding the pane) keeps the last layout.
+void ListPane::OnRelayout(int width, int height) {
+    if (width != 0 && height != 0) UpdateLayout();
+}
+
+void ListPane::OnPaint(HDC surface, const RECT& client) { paint(surface, client); }
 
 void ListPane::paint(HDC dc, const RECT& area) {
     makeFonts();
@@ -224,9 +221,12 @@ int ListPane::firstFullRow() const {
 
 int ListPane::lastFullRow() const { return (scrollY_ + clientHeight_ - kMargin) / RowHeight() - 1; }
 
-void ListPane::onKey(UINT key) {
+// Every key is the pane's: a dialog around it gives it all of them.
+UINT ListPane::DialogKeys() { return DLGC_WANTALLKEYS; }
+
+bool ListPane::OnKey(UINT key) {
     const int count = GetItemCount();
-    if (count == 0) return;
+    if (count == 0) return true;
     switch (key) {
         case VK_RETURN:
             if (selected_ >= 0) ActivateItem(selected_);
@@ -244,6 +244,7 @@ void ListPane::onKey(UINT key) {
         case VK_DELETE: RemoveRow(-1); break;
         default: break;
     }
+    return true;
 }
 
 // A page up selects the last row whole at the bottom; at the top already, the first row.
@@ -279,7 +280,9 @@ void ListPane::lineDown() {
     scrollTo(scrollY_ + (cut > 0 ? RowHeight() - cut : RowHeight()));
 }
 
-void ListPane::onVScroll(int code, int position) {
+// The pane has no horizontal bar: a row cut at the right edge shows its end in the tip.
+void ListPane::OnScroll(int bar, int code, int position) {
+    if (bar != SB_VERT) return;
     switch (code) {
         case SB_LINEUP: lineUp(); break;
         case SB_LINEDOWN: lineDown(); break;
@@ -291,11 +294,13 @@ void ListPane::onVScroll(int code, int position) {
     }
 }
 
-void ListPane::onWheel(int delta) {
-    if (delta == 0) return;
-    const WORD word = GetWindowWord(window_, kWheelStepWord);
+// The turn is the pane's even when it scrolls nothing: it does not go on to the parent.
+bool ListPane::OnWheel(int delta) {
+    if (delta == 0) return true;
+    const WORD word = GetWindowWord(window, kWheelStepWord);
     const int lines = word == 0 ? 1 : word;
     for (int i = 0; i < lines; ++i) delta > 0 ? lineUp() : lineDown();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,7 +310,7 @@ void ListPane::RemoveRow(int n) {
     if (n == -1) {
         if (selected_ < 0 || selected_ >= GetItemCount()) return;
         const std::string question = FillTextPlaces(LocalizedText(kRemoveRowText - 3300), {GetItemText(selected_)});
-        if (ShowTextBox(window_, question, kWarningCaptionN, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+        if (ShowTextBox(window, question, kWarningCaptionN, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
         n = selected_;
     }
     if (n < 0 || n >= GetItemCount() || !DeleteItem(n)) return;
@@ -320,20 +325,24 @@ void ListPane::RemoveRow(int n) {
 // ---------------------------------------------------------------------------------------------
 // Mouse, hover tip and tracking
 
-void ListPane::onButton(POINT point) {
-    if (window_) SetFocus(window_);
-    if (GetItemCount() == 0) return;
+// A click chooses at once: the pane takes no press to hold (a double click is two clicks).
+bool ListPane::OnPress(POINT point, UINT /*keys*/, bool /*doubleClick*/) {
+    if (window) SetFocus(window);
+    if (GetItemCount() == 0) return false;
     const int row = HitTest(point.x, point.y);
-    if (row < 0) return;
+    if (row < 0) return false;
     SelectRow(row, true);
     // Below the last row the last row is chosen but nothing is done.
     if (point.y + scrollY_ < kMargin + GetItemCount() * RowHeight()) ActivateItem(row);
     AfterClick();
+    return false;
 }
 
+void ListPane::OnMove(POINT point, UINT /*keys*/) { onMouseMove(point); }
+
 void ListPane::onMouseMove(POINT point) {
-    if (!window_) return;
-    if (hover_.StartHover(window_)) hoverRow_ = kNoRow;
+    if (!window) return;
+    if (hover_.StartHover(window)) hoverRow_ = kNoRow;
     const int row = HitTest(point.x, point.y);
     const int under = point.y + scrollY_ < kMargin + GetItemCount() * RowHeight() ? row : kNoRow;
     if (under == hoverRow_) return;
@@ -343,25 +352,25 @@ void ListPane::onMouseMove(POINT point) {
 }
 
 void ListPane::HoverAtCursor() {
-    if (!window_) return;
+    if (!window) return;
     POINT point{};
     GetCursorPos(&point);
-    ScreenToClient(window_, &point);
+    ScreenToClient(window, &point);
     hoverRow_ = kAboveRows;  // looked at afresh
     onMouseMove(point);
 }
 
 // The tip continues the row past the pane's right edge, one pixel above it.
 void ListPane::ShowTip(int n) {
-    if (!window_ || n < 0 || n >= GetItemCount()) return;
-    if (!IsWindowVisible(window_) || (GetWindowLongA(window_, GWL_STYLE) & WS_POPUP)) return;
+    if (!window || n < 0 || n >= GetItemCount()) return;
+    if (!IsWindowVisible(window) || (GetWindowLongA(window, GWL_STYLE) & WS_POPUP)) return;
     const int width = textWidth(n);
     const int rowEnd = kMargin + kIconColumn + kGap + width;
     if (rowEnd < clientWidth_) return;
-    HWND parent = hooks_.mainWindow ? hooks_.mainWindow() : GetParent(window_);
+    HWND parent = hooks_.mainWindow ? hooks_.mainWindow() : GetParent(window);
     if (!parent) return;
     POINT corner{clientWidth_, kMargin + n * RowHeight() - scrollY_ - 1};
-    MapWindowPoints(window_, parent, &corner, 1);
+    MapWindowPoints(window, parent, &corner, 1);
     const int tipWidth = rowEnd + 2 * kGap - clientWidth_ + 1;
     tipRow_ = n;
     tip_ = CreateWindowExA(WS_EX_TOPMOST, kListTipClass, "", WS_CHILD | WS_VISIBLE, corner.x, corner.y, tipWidth,
@@ -370,7 +379,7 @@ void ListPane::ShowTip(int n) {
         tipRow_ = kNoRow;
         return refuse.log("the tip window cannot be made");
     }
-    winplat::user::attachWindowState(tip_, std::make_shared<ListTip>(ListTip{this}));
+    PaneTip::Bind(tip_, [this](HDC surface, const RECT& client) { PaintTip(surface, client); });
     SetWindowPos(tip_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -382,11 +391,7 @@ void ListPane::DestroyTip() {
     DestroyWindow(tip);
 }
 
-void ListPane::PaintTip(HWND tip) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(tip, &ps);
-    RECT client{};
-    GetClientRect(tip, &client);
+void ListPane::PaintTip(HDC dc, const RECT& client) {
     const bool selected = tipRow_ == selected_ && focus_;
     winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(
         appearance_.Colour(selected ? TreeAppearance::kSelectionBackground : TreeAppearance::kBackground)));
@@ -405,11 +410,10 @@ void ListPane::PaintTip(HWND tip) {
         TextOutA(dc, kMargin + kIconColumn + kGap - clientWidth_, 1 + kRowGap / 2, text.c_str(), static_cast<int>(text.size()));
         SelectObject(dc, old);
     }
-    EndPaint(tip, &ps);
 }
 
-void ListPane::OnHoverTimer(HWND window, UINT_PTR id) {
-    if (id == kHoverTimer && hover_.PointerLeft(window, clientWidth_, clientHeight_)) {
+void ListPane::OnHoverTimer(HWND timerWindow, UINT_PTR id) {
+    if (id == kHoverTimer && hover_.PointerLeft(timerWindow, clientWidth_, clientHeight_)) {
         DestroyTip();
         hoverRow_ = kNoRow;
     } else if (id == kTrackTimer && hover_.TrackedPointerLeft()) {
@@ -419,50 +423,29 @@ void ListPane::OnHoverTimer(HWND window, UINT_PTR id) {
 
 // The dock has shown the pane outside itself: it goes back when the pointer leaves it.
 void ListPane::startTracking() {
-    if (window_) hover_.StartTracking(window_);
+    if (window) hover_.StartTracking(window);
 }
 
 void ListPane::endTracking(bool focusLost) {
-    if (!hover_.StopTracking(window_)) return;
-    if (hooks_.putPaneBack) hooks_.putPaneBack(window_);
+    if (!hover_.StopTracking(window)) return;
+    if (hooks_.putPaneBack) hooks_.putPaneBack(window);
     if (!focusLost && hooks_.mainWindow && hooks_.mainWindow()) SetFocus(hooks_.mainWindow());
 }
 
 // ---------------------------------------------------------------------------------------------
-// The procedure
+// Focus, the dock's message and the procedure
 
-LRESULT ListPane::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    switch (message) {
-        case WM_SIZE:
-            if (LOWORD(lParam) != 0 && HIWORD(lParam) != 0) UpdateLayout();
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            focus_ = message == WM_SETFOCUS;
-            invalidateRow(selected_);
-            if (!focus_ && endsTrackingOnFocusLoss_) endTracking(true);
-            return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            PaintThroughSurface(window_, [this](HDC dc, const RECT& client) { paint(dc, client); });
-            return 0;
-        case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
-        case WM_KEYDOWN: onKey(static_cast<UINT>(wParam)); return 0;
-        case WM_TIMER: OnHoverTimer(window_, wParam); return 0;
-        case WM_VSCROLL: onVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_MOUSEWHEEL: onWheel(static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_MOUSEMOVE: onMouseMove(point); return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: onButton(point); return 0;
-        case kPaneTrackMessage: startTracking(); return 0;
-        default: break;
-    }
-    if (message == WheelMessage() && message != 0) {
-        onWheel(static_cast<int>(wParam));
-        return 0;
-    }
-    return DefWindowProcA(window_, message, wParam, lParam);
+void ListPane::OnFocus(bool gained) {
+    focus_ = gained;
+    invalidateRow(selected_);
+    if (!focus_ && endsTrackingOnFocusLoss_) endTracking(true);
+}
+
+// The dock's own message beyond the chrome's.
+std::optional<LRESULT> ListPane::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (message != kPaneTrackMessage) return std::nullopt;
+    startTracking();
+    return 0;
 }
 
 LRESULT CALLBACK ListPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -472,19 +455,12 @@ LRESULT CALLBACK ListPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         pane->AttachWindow(nullptr);
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    return pane->Handle(message, wParam, lParam);
+    if (const std::optional<LRESULT> answer = pane->Handle(message, wParam, lParam)) return *answer;
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ListTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::shared_ptr<ListTip> tip = winplat::user::windowState<ListTip>(window)) {
-        if (message == WM_PAINT) {
-            tip->owner->PaintTip(window);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        if (message == WM_NCDESTROY) winplat::user::detachWindowState<ListTip>(window);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return PaneTipProc(window, message, wParam, lParam);
 }
 
 }  // namespace lect32

@@ -6,16 +6,20 @@
 // ("ADVOWERLAY") while the mouse rests on it.
 //
 // ListPane is the common part; each pane names its rows, their icon and what choosing one does
-// through the operations below, numbered as the panes' table of them numbers them.
+// through the operations below, numbered as the panes' table of them numbers them. Its window
+// answers through the chrome's base; the pane is kept across windows (made again with each dock)
+// and bound to each in turn.
 #ifndef LECT32_NAVIGATE_LIST_PANE_H
 #define LECT32_NAVIGATE_LIST_PANE_H
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "navigate/pane_hover.h"
 #include "navigate/tree_appearance.h"
+#include "shell/chrome_window.h"
 #include "winplat/owners.h"
 #include "winplat/user.h"
 
@@ -27,7 +31,7 @@ inline constexpr int kRemoveRowText = 3360;
 // The side dock has shown the pane outside the dock: track the pointer until it leaves.
 inline constexpr UINT kPaneTrackMessage = 0x6A0D;
 
-class ListPane {
+class ListPane : public ChromeWindow {
 public:
     static constexpr int kMargin = 10;
     static constexpr int kIconColumn = 18;
@@ -51,7 +55,7 @@ public:
     };
 
     ListPane(TreeAppearance& appearance, int iconKind) : appearance_(appearance), iconKind_(iconKind) {}
-    virtual ~ListPane();
+    ~ListPane() override;
     ListPane(const ListPane&) = delete;
     ListPane& operator=(const ListPane&) = delete;
 
@@ -68,17 +72,17 @@ public:
     virtual void RemoveRow(int n);                             // 6
     virtual void ActivateItem(int /*n*/) {}                    // 7
     virtual void AfterClick() {}                               // 8
-    virtual void PaintTip(HWND tip);                           // 9
+    // Draws the tip of the row cut at the right edge onto the tip's surface.
+    virtual void PaintTip(HDC dc, const RECT& client);         // 9
     virtual void ShowTip(int n);                               // 10
     virtual void DestroyTip();                                 // 11
     virtual void HoverAtCursor();                              // 12
-    virtual void OnHoverTimer(HWND window, UINT_PTR id);       // 13
+    virtual void OnHoverTimer(HWND timerWindow, UINT_PTR id);  // 13
 
-    // Takes the window (its procedure routes here; null lets go) and the window whose word 4
-    // holds the scroll unit (null: the pane itself).
-    void AttachWindow(HWND window, HWND scrollOwner = nullptr);
-    HWND Window() const { return window_; }
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Takes the window (its procedure routes here through Handle; null lets go) and the window
+    // whose word 4 holds the scroll unit (null: the pane itself).
+    void AttachWindow(HWND to, HWND scrollOwner = nullptr);
+    HWND Window() const { return window; }
     // After the rows or the size changed: top of the list, content height, scroll bar, repaint.
     void UpdateLayout();
     void SelectRow(int n, bool repaint);
@@ -109,6 +113,19 @@ protected:
     // Losing the focus ends the tracking of a pane shown outside the dock.
     bool endsTrackingOnFocusLoss_ = false;
 
+    // ChromeWindow
+    void OnRelayout(int width, int height) override;
+    void OnPaint(HDC surface, const RECT& client) override;
+    bool OnPress(POINT point, UINT keys, bool doubleClick) override;
+    void OnMove(POINT point, UINT keys) override;
+    bool OnKey(UINT key) override;
+    void OnFocus(bool gained) override;
+    void OnTimer(UINT_PTR id) override { OnHoverTimer(window, id); }
+    void OnScroll(int bar, int code, int position) override;
+    bool OnWheel(int delta) override;
+    UINT DialogKeys() override;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void makeFonts();
     int textWidth(int n);
@@ -118,14 +135,10 @@ private:
     void invalidateRow(int n);
     void paint(HDC dc, const RECT& area);
     void paintRow(HDC dc, int n, int top);
-    void onKey(UINT key);
     void pageUp();
     void pageDown();
     void lineUp();
     void lineDown();
-    void onVScroll(int code, int position);
-    void onWheel(int delta);
-    void onButton(POINT point);
     void onMouseMove(POINT point);
     void startTracking();
     void endTracking(bool focusLost);
@@ -135,7 +148,6 @@ private:
     TreeAppearance& appearance_;
     const int iconKind_;
     Hooks hooks_;
-    HWND window_ = nullptr;
     HWND scrollOwner_ = nullptr;
     int clientWidth_ = 0;
     int clientHeight_ = 0;

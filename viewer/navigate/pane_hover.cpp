@@ -1,6 +1,7 @@
 #include "navigate/pane_hover.h"
 
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 
@@ -39,6 +40,14 @@ bool PaneHover::StopTracking(HWND window) {
     tracking_ = false;
     if (window) KillTimer(window, kTrackTimer);
     return true;
+}
+
+bool PaneTip::Bind(HWND tip, Painter paint) {
+    return winplat::user::attachWindowState(tip, std::make_shared<PaneTip>(tip, std::move(paint)));
+}
+
+LRESULT CALLBACK PaneTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return BoundChromeWindowProc<PaneTip>(window, message, wParam, lParam);
 }
 
 }  // namespace lect32

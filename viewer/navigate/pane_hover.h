@@ -1,10 +1,14 @@
 // The two timers the dock's panes and the contents tree share: the hover timer runs while the
 // pointer is over the window and finds it gone (the tip goes with it), and the tracking timer
 // runs while the dock shows the pane outside itself and finds the pointer gone from the pane
-// (the pane goes back).
+// (the pane goes back). The tip a pane shows meanwhile is a PaneTip.
 #ifndef LECT32_NAVIGATE_PANE_HOVER_H
 #define LECT32_NAVIGATE_PANE_HOVER_H
 
+#include <functional>
+#include <utility>
+
+#include "shell/chrome_window.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -36,6 +40,27 @@ private:
     bool tracking_ = false;
     RECT trackRect_{};
 };
+
+// The tip window of a pane (the rest of a row cut at the pane's right edge) on the chrome's base:
+// the pane that made it paints it. The tip classes' procedure is PaneTipProc.
+class PaneTip : public ChromeWindow {
+public:
+    using Painter = std::function<void(HDC surface, const RECT& client)>;
+
+    PaneTip(HWND tip, Painter paint) : ChromeWindow(tip), paint_(std::move(paint)) {}
+
+    // Binds a tip window just made to its painter; false when it cannot be bound.
+    static bool Bind(HWND tip, Painter paint);
+
+protected:
+    void OnPaint(HDC surface, const RECT& client) override { paint_(surface, client); }
+
+private:
+    Painter paint_;
+};
+
+// Routes to the PaneTip bound to the window; a window with none takes the default procedure.
+LRESULT CALLBACK PaneTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace lect32
 

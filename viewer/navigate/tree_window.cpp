@@ -21,17 +21,7 @@ constexpr COLORREF kLineColour = RGB(0x80, 0x80, 0x80);
 // Scroll bars take positions up to this; a longer content scrolls in units of several pixels.
 constexpr int kScrollLimit = 0x7FFF;
 
-// What a tip window keeps: the tree that made it.
-struct TreeTip {
-    TreeWindow* owner = nullptr;
-};
-
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-UINT WheelMessage() {
-    static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
-    return message;
-}
 
 // Every other pixel of a line, starting on an even pixel so that neighbouring rows meet.
 void DottedLine(HDC dc, int x1, int y1, int x2, int y2) {
@@ -631,7 +621,7 @@ void TreeWindow::showTip(int index) {
         tipItem_ = -1;
         return refuse.log("the tip window cannot be made");
     }
-    winplat::user::attachWindowState(tip_, std::make_shared<TreeTip>(TreeTip{this}));
+    PaneTip::Bind(tip_, [this](HDC surface, const RECT& client) { PaintTip(surface, client); });
     SetWindowPos(tip_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -643,11 +633,7 @@ void TreeWindow::DestroyTip() {
     DestroyWindow(tip);
 }
 
-void TreeWindow::PaintTip(HWND tip) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(tip, &ps);
-    RECT client{};
-    GetClientRect(tip, &client);
+void TreeWindow::PaintTip(HDC dc, const RECT& client) {
     const int index = tipItem_ < 0 ? -1 : rowOfItem(tipItem_);
     const TreeItemHead head = tree_.GetItem(tipItem_);
     const bool selected = (head.flags & TreeItemHead::kSelected) != 0 && focus_;
@@ -664,7 +650,6 @@ void TreeWindow::PaintTip(HWND tip) {
         TextOutA(dc, row.textLeft - scrollX_ - clientWidth_, 1, text.c_str(), static_cast<int>(text.size()));
         SelectObject(dc, old);
     }
-    EndPaint(tip, &ps);
 }
 
 void TreeWindow::onTimer(UINT_PTR id) {
@@ -715,33 +700,37 @@ void TreeWindow::startTracking() {
     hover_.StartTracking(window);
 }
 
-// The messages of the tree's own beyond the chrome's press, move, release, paint and size.
-std::optional<LRESULT> TreeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-    switch (message) {
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            focus_ = message == WM_SETFOCUS;
-            invalidateRow(tree_.GetSelected());
-            if (!focus_) endTracking(true);
-            return 0;
-        case WM_KEYDOWN: onKey(static_cast<UINT>(wParam)); return 0;
-        case WM_COMMAND: return 0;
-        case WM_TIMER: onTimer(wParam); return 0;
-        case WM_VSCROLL: onVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_HSCROLL: onHScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_MOUSEWHEEL: onWheel(static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_RBUTTONDOWN:
-            if (printing()) return 0;
-            SendNavigationRequest(kGoBackMessage, 0, 0);
-            return 0;
-        case kPaneShownMessage: startTracking(); return 0;
-        default: break;
-    }
-    if (message == WheelMessage() && message != 0) {
-        onWheel(static_cast<int>(wParam));
-        return 0;
-    }
-    return std::nullopt;
+bool TreeWindow::OnKey(UINT key) {
+    onKey(key);
+    return true;
+}
+
+void TreeWindow::OnFocus(bool gained) {
+    focus_ = gained;
+    invalidateRow(tree_.GetSelected());
+    if (!focus_) endTracking(true);
+}
+
+void TreeWindow::OnScroll(int bar, int code, int position) {
+    if (bar == SB_VERT) onVScroll(code, position);
+    else onHScroll(code, position);
+}
+
+bool TreeWindow::OnWheel(int delta) {
+    onWheel(delta);
+    return true;
+}
+
+// A right click goes back, as the page's does.
+void TreeWindow::OnRightPress(POINT /*point*/, UINT /*keys*/) {
+    if (!printing()) SendNavigationRequest(kGoBackMessage, 0, 0);
+}
+
+// The dock's own message beyond the chrome's.
+std::optional<LRESULT> TreeWindow::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (message != kPaneShownMessage) return std::nullopt;
+    startTracking();
+    return 0;
 }
 
 LRESULT CALLBACK TreeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -756,15 +745,7 @@ LRESULT CALLBACK TreeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CALLBACK TreeTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::shared_ptr<TreeTip> tip = winplat::user::windowState<TreeTip>(window)) {
-        if (message == WM_PAINT) {
-            tip->owner->PaintTip(window);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        if (message == WM_NCDESTROY) winplat::user::detachWindowState<TreeTip>(window);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return PaneTipProc(window, message, wParam, lParam);
 }
 
 bool RegisterTreeWindowClasses(HINSTANCE instance) {

@@ -92,8 +92,8 @@ public:
     // The row under a client point; -1 for none.
     int HitRow(POINT client);
 
-    // The tip window's painting (its procedure routes here).
-    void PaintTip(HWND tip);
+    // The tip window's painting onto its surface.
+    void PaintTip(HDC dc, const RECT& client);
 
 protected:
     void OnRelayout(int width, int height) override;
@@ -101,6 +101,12 @@ protected:
     void OnPaint(HDC surface, const RECT& client) override;
     bool OnPress(POINT point, UINT keys, bool doubleClick) override;
     void OnMove(POINT point, UINT keys) override;
+    bool OnKey(UINT key) override;
+    void OnFocus(bool gained) override;
+    void OnTimer(UINT_PTR id) override { onTimer(id); }
+    void OnScroll(int bar, int code, int position) override;
+    bool OnWheel(int delta) override;
+    void OnRightPress(POINT point, UINT keys) override;
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

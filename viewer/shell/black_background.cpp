@@ -1,5 +1,8 @@
 #include "shell/black_background.h"
 
+#include <optional>
+
+#include "shell/chrome_window.h"
 #include "shell/frame_lines.h"
 #include "shell/main_chrome.h"
 #include "shell/view_settings.h"
@@ -19,32 +22,22 @@ COLORREF BackgroundColour() {
     return static_cast<COLORREF>(settings.backgroundColour & 0x00FFFFFF);
 }
 
-void Paint(HWND window) {
-    PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(window, &paint);
-    RECT client{};
-    GetClientRect(window, &client);
-    FillWithColour(dc, client, BackgroundColour());
-    EndPaint(window, &paint);
-}
+// The background on the chrome's base: the settings' colour over all of it, and never the active
+// window (the frame takes the activation instead).
+class BlackBackground : public ChromeWindow {
+public:
+    static constexpr const char* kClassName = kBlackBackgroundClassName;
+    explicit BlackBackground(HWND window) : ChromeWindow(window) {}
 
-LRESULT CALLBACK BlackBackgroundProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_PAINT: Paint(window); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && Chrome().frame) {
-                SetActiveWindow(Chrome().frame);
-                return 0;
-            }
-            break;
-        case WM_DESTROY:
-            ForgetChromeWindow(&MainChrome::blackBackground, window);
-            return 0;
-        default: break;
+protected:
+    void OnDestroy() override { ForgetChromeWindow(&MainChrome::blackBackground, window); }
+    void OnPaint(HDC surface, const RECT& client) override { FillWithColour(surface, client, BackgroundColour()); }
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) override {
+        if (message != WM_ACTIVATE || LOWORD(wParam) == WA_INACTIVE || !Chrome().frame) return std::nullopt;
+        SetActiveWindow(Chrome().frame);
+        return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+};
 
 // Below the main window (above the frame, which owns both), at the screen's size.
 void Place(HWND window, UINT flags) {
@@ -55,7 +48,9 @@ void Place(HWND window, UINT flags) {
 }  // namespace
 
 WNDCLASSA BlackBackgroundClass(HINSTANCE instance) {
-    return ReaderWindowClass(instance, kBlackBackgroundClassName, BlackBackgroundProcedure, 0, 0, NullBrush());
+    WNDCLASSA backgroundClass = ChromeWindowClass<BlackBackground>(instance, 0);
+    backgroundClass.hbrBackground = NullBrush();
+    return backgroundClass;
 }
 
 void CreateBlackBackground() {

@@ -13,6 +13,16 @@ POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 
 UINT KeysOf(WPARAM wParam) { return static_cast<UINT>(wParam); }
 
+// The wheel's message of programs older than WM_MOUSEWHEEL; 0 when it cannot be registered.
+UINT RolledWheelMessage() {
+    static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    return message;
+}
+
+// A scroll bar's request: its code, then the thumb's position (signed, as the bar sends it).
+int ScrollCodeOf(WPARAM wParam) { return LOWORD(wParam); }
+int ScrollPositionOf(WPARAM wParam) { return static_cast<short>(HIWORD(wParam)); }
+
 }  // namespace
 
 std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -46,7 +56,30 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_SETCURSOR:
             return SetCursorFor(wParam, lParam);
+        case WM_KEYDOWN:
+            if (OnKey(static_cast<UINT>(wParam))) return 0;
+            return std::nullopt;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            OnFocus(message == WM_SETFOCUS);
+            return 0;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return 0;
+        case WM_VSCROLL:
+        case WM_HSCROLL:
+            OnScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, ScrollCodeOf(wParam), ScrollPositionOf(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (OnWheel(static_cast<short>(HIWORD(wParam)))) return 0;
+            return std::nullopt;
+        case WM_RBUTTONDOWN:
+            OnRightPress(PointOf(lParam), KeysOf(wParam));
+            return 0;
+        case WM_GETDLGCODE:
+            return DialogKeys();
         default:
+            if (message != 0 && message == RolledWheelMessage() && OnWheel(static_cast<int>(wParam))) return 0;
             return OnMessage(message, wParam, lParam);
     }
 }

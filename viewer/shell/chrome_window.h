@@ -5,7 +5,10 @@
 // mouse is held, and the MK_ keys), a layout before the paint and a paint of the whole client area
 // onto an offscreen surface, a relayout at a new client size, the cursor over the client area, and
 // messages of their own. A window that holds the mouse without a press (a drop-down, from the
-// moment the mouse comes over an item) takes and frees it in its move hook.
+// moment the mouse comes over an item) takes and frees it in its move hook. A window that takes
+// the keyboard (a pane of the dock) hears its keys, the focus coming and going, its timers, its
+// scroll bars, the wheel and a right press through hooks too, and says which keys it wants from a
+// dialog around it.
 //
 // A press hook that answers true holds the press: the window captures the mouse until the
 // release, and lets it go before the release hook runs (a release that runs a command may open a
@@ -19,6 +22,7 @@
 #ifndef LECT32_SHELL_CHROME_WINDOW_H
 #define LECT32_SHELL_CHROME_WINDOW_H
 
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -83,6 +87,24 @@ protected:
     // True when the hook set the cursor for the point of the client area under it; otherwise the
     // class cursor shows.
     virtual bool OnCursor(POINT /*point*/) { return false; }
+    // A key pressed while the window has the focus (WM_KEYDOWN's virtual key); false leaves it to
+    // the default answer.
+    virtual bool OnKey(UINT /*key*/) { return false; }
+    // The keyboard focus came (true) or went.
+    virtual void OnFocus(bool /*gained*/) {}
+    // A timer of the window's ran out.
+    virtual void OnTimer(UINT_PTR /*id*/) {}
+    // A request of the window's own scroll bar: SB_VERT or SB_HORZ, the SB_ code and, for the
+    // thumb codes, its position.
+    virtual void OnScroll(int /*bar*/, int /*code*/, int /*position*/) {}
+    // The wheel turned by 'delta' (positive: away from the user), from WM_MOUSEWHEEL or the
+    // older registered wheel message. False leaves the turn to the default answer (WM_MOUSEWHEEL
+    // goes on to the parent).
+    virtual bool OnWheel(int /*delta*/) { return false; }
+    // A press of the right button (WM_RBUTTONDOWN), the point in client coordinates.
+    virtual void OnRightPress(POINT /*point*/, UINT /*keys*/) {}
+    // The DLGC_ answer of WM_GETDLGCODE: the keys the window takes from a dialog around it.
+    virtual UINT DialogKeys() { return 0; }
     // Any other message; none for DefWindowProcA's answer.
     virtual std::optional<LRESULT> OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
         return std::nullopt;
@@ -98,6 +120,19 @@ private:
     HWND handle_ = nullptr;
     bool holdsPress_ = false;
 };
+
+// The procedure of a class whose windows are bound to their Window after they are made (a tip a
+// pane makes and paints, a part of a window another object owns): the bound object answers until
+// WM_NCDESTROY lets it go; a window with none gets the default answer.
+template <class Window>
+LRESULT CALLBACK BoundChromeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static_assert(std::is_base_of_v<ChromeWindow, Window>, "a chrome window class answers through ChromeWindow");
+    if (const std::shared_ptr<Window> bound = winplat::user::windowState<Window>(window)) {
+        if (message == WM_NCDESTROY) winplat::user::detachWindowState<Window>(window);
+        else if (const std::optional<LRESULT> answer = bound->Handle(message, wParam, lParam)) return *answer;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 // The class of Window's windows, filled but not registered: Window names the class (kClassName)
 // and is made from its window.

@@ -1,5 +1,8 @@
 #include "shell/exit_splash.h"
 
+#include <optional>
+
+#include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
@@ -13,11 +16,8 @@ namespace {
 
 int ticks = 0;
 
-void PaintSplash(HWND window) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
-    RECT client{};
-    GetClientRect(window, &client);
+// The bitmap stretched over the client area; white when it cannot be loaded.
+void PaintSplash(HDC dc, const RECT& client) {
     winplat::OwnedBitmap picture(LoadBitmapA(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(kExitSplashBitmap)));
     BITMAP info{};
     if (picture && GetObjectA(picture.get(), sizeof info, &info)) {
@@ -29,14 +29,13 @@ void PaintSplash(HWND window) {
     } else {
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    EndPaint(window, &ps);
 }
 
 // The splash's end closes the reader: the main window passes WM_CLOSE on to the frame, which
 // finds the splash still named and so closes at once.
 void EndSplash(HWND window) { DestroyWindow(window); }
 
-void OnDestroy(HWND window) {
+void CloseAfterSplash(HWND window) {
     KillTimer(window, kExitSplashTimer);
     if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
     else if (HWND frame = Chrome().frame) PostMessageA(frame, WM_CLOSE, 0, 0);
@@ -59,6 +58,34 @@ void CentreOnScreen(HWND window) {
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The splash on the chrome's base: its picture, its ticks, and any key or button ending it.
+class ExitSplash : public ChromeWindow {
+public:
+    static constexpr const char* kClassName = kSplashClass;
+    explicit ExitSplash(HWND window) : ChromeWindow(window) {}
+
+protected:
+    void OnPaint(HDC surface, const RECT& client) override { PaintSplash(surface, client); }
+    void OnTimer(UINT_PTR id) override {
+        if (id == kExitSplashTimer) OnTick(window);
+    }
+    bool OnKey(UINT /*key*/) override {
+        EndSplash(window);
+        return true;
+    }
+    bool OnPress(POINT /*point*/, UINT /*keys*/, bool /*doubleClick*/) override {
+        EndSplash(window);
+        return false;
+    }
+    void OnRightPress(POINT /*point*/, UINT /*keys*/) override { EndSplash(window); }
+    void OnDestroy() override { CloseAfterSplash(window); }
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) override {
+        if (message != WM_SYSKEYDOWN && message != WM_MBUTTONDOWN) return std::nullopt;
+        EndSplash(window);
+        return 0;
+    }
+};
+
 }  // namespace
 
 HWND ShowExitSplash(HWND frame) {
@@ -77,21 +104,10 @@ HWND ShowExitSplash(HWND frame) {
 
 void ResetExitSplashTicks() { ticks = 0; }
 
-LRESULT CALLBACK ExitSplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_PAINT: PaintSplash(window); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_TIMER:
-            if (wParam == kExitSplashTimer) OnTick(window);
-            return 0;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: EndSplash(window); return 0;
-        case WM_DESTROY: OnDestroy(window); return 0;
-        default: return DefWindowProcA(window, message, wParam, lParam);
-    }
+WNDCLASSA ExitSplashClass(HINSTANCE instance) {
+    WNDCLASSA splashClass = ChromeWindowClass<ExitSplash>(instance, 0);
+    splashClass.hbrBackground = NullBrush();
+    return splashClass;
 }
 
 }  // namespace lect32

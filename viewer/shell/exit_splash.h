@@ -23,7 +23,8 @@ HWND ShowExitSplash(HWND frame);
 // Starts the tick count afresh (the count runs once per process; tests start several readers).
 void ResetExitSplashTicks();
 
-LRESULT CALLBACK ExitSplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The splash's window class, filled but not registered.
+WNDCLASSA ExitSplashClass(HINSTANCE instance);
 
 }  // namespace lect32
 

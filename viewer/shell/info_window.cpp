@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "shell/chrome_window.h"
 #include "shell/frame_lines.h"
 #include "shell/message_texts.h"
 #include "winplat/base.h"
@@ -37,8 +40,6 @@ constexpr int kFontHeight = 8;
 constexpr int kMessagesPerStep = 10;
 constexpr int kTextRoom = 256;
 
-InfoBarState* BarOf(HWND bar) { return winplat::user::windowState<InfoBarState>(bar).get(); }
-
 // Fills a part of the bar and draws the percentage over it in the part's own text colour, kept to
 // that part, so that the text changes colour where the done part ends.
 void PaintBarPart(HDC dc, const InfoBarState& state, RECT part, COLORREF fill, COLORREF text) {
@@ -49,31 +50,27 @@ void PaintBarPart(HDC dc, const InfoBarState& state, RECT part, COLORREF fill, C
                 nullptr);
 }
 
-void PaintBar(HWND bar) {
-    PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(bar, &paint);
-    if (InfoBarState* state = BarOf(bar)) {
-        ++state->paints;
-        OutlineRect(dc, {0, 0, state->width, state->height}, RGB(0, 0, 0));
-        const HGDIOBJ oldFont = state->font ? SelectObject(dc, state->font) : nullptr;
+// The bar on the chrome's base, drawing what its window's owner keeps of it.
+class InfoBar : public ChromeWindow {
+public:
+    InfoBar(HWND bar, InfoBarState& state) : ChromeWindow(bar), state_(state) {}
+
+protected:
+    void OnPaint(HDC dc, const RECT& /*client*/) override {
+        ++state_.paints;
+        OutlineRect(dc, {0, 0, state_.width, state_.height}, RGB(0, 0, 0));
+        const HGDIOBJ oldFont = state_.font ? SelectObject(dc, state_.font) : nullptr;
         SetBkMode(dc, TRANSPARENT);
-        const int doneEnd = 1 + state->doneWidth;
-        PaintBarPart(dc, *state, {1, 1, doneEnd, state->height - 1}, state->doneColour, state->restColour);
-        PaintBarPart(dc, *state, {doneEnd, 1, state->width - 1, state->height - 1}, state->restColour,
-                     state->textOnRestColour);
+        const int doneEnd = 1 + state_.doneWidth;
+        PaintBarPart(dc, state_, {1, 1, doneEnd, state_.height - 1}, state_.doneColour, state_.restColour);
+        PaintBarPart(dc, state_, {doneEnd, 1, state_.width - 1, state_.height - 1}, state_.restColour,
+                     state_.textOnRestColour);
         if (oldFont) SelectObject(dc, oldFont);
     }
-    EndPaint(bar, &paint);
-}
 
-LRESULT CALLBACK InfoBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PaintBar(bar);
-        return 0;
-    }
-    if (message == WM_ERASEBKGND) return 1;
-    return DefWindowProcA(bar, message, wParam, lParam);
-}
+private:
+    InfoBarState& state_;
+};
 
 // Where the percentage text starts: centred across the bar, its measure taken in the bar's font.
 void PlaceBarText(HWND bar, InfoBarState& state) {
@@ -106,28 +103,32 @@ void ShowPercent(HWND bar, InfoBarState& state, int32_t percent) {
     UpdateWindow(bar);
 }
 
-LRESULT CALLBACK InfoTextProcedure(HWND text, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(text, &paint);
+// The line of text on the chrome's base, in the borrowed font. Its surface starts blank: the
+// window's face, which the info window's background shows round it, is drawn under the letters.
+class InfoText : public ChromeWindow {
+public:
+    InfoText(HWND text, HFONT font) : ChromeWindow(text), font_(font) {}
+
+protected:
+    void OnPaint(HDC dc, const RECT& client) override {
+        FillWithColour(dc, client, GetSysColor(COLOR_BTNFACE));
         char line[kTextRoom] = {};
-        GetWindowTextA(text, line, kTextRoom);
-        const auto state = winplat::user::windowState<InfoTextFont>(text);
-        const HFONT font = state ? state->font : nullptr;
-        const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+        GetWindowTextA(window, line, kTextRoom);
+        const HGDIOBJ oldFont = font_ ? SelectObject(dc, font_) : nullptr;
         SetBkMode(dc, TRANSPARENT);
         TextOutA(dc, 0, 0, line, static_cast<int>(std::strlen(line)));
         if (oldFont) SelectObject(dc, oldFont);
-        EndPaint(text, &paint);
-        return 0;
     }
-    if (message == WM_SETTEXT) {
-        const LRESULT result = DefWindowProcA(text, message, wParam, lParam);
-        InvalidateRect(GetParent(text), nullptr, TRUE);  // the text is transparent: the face behind it goes first
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_SETTEXT) return std::nullopt;
+        const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+        InvalidateRect(GetParent(window), nullptr, TRUE);  // the window's face round the line is drawn again too
         return result;
     }
-    return DefWindowProcA(text, message, wParam, lParam);
-}
+
+private:
+    HFONT font_;
+};
 
 SIZE MeasureInDefaultFont(HWND window, const char* text) {
     SIZE size{};
@@ -169,8 +170,8 @@ bool InfoWindow::RegisterClasses(HINSTANCE instance) {
         HBRUSH background;
     } classes[] = {
         {kInfoWindowClassName, InfoWindowProcedure, 0, IDC_WAIT, brush_},
-        {kInfoTextClassName, InfoTextProcedure, CS_HREDRAW, IDC_ARROW, nullptr},
-        {kInfoBarClassName, InfoBarProcedure, 0, IDC_ARROW, nullptr},
+        {kInfoTextClassName, BoundChromeWindowProc<InfoText>, CS_HREDRAW, IDC_ARROW, nullptr},
+        {kInfoBarClassName, BoundChromeWindowProc<InfoBar>, 0, IDC_ARROW, nullptr},
     };
     for (size_t i = 0; i < std::size(classes); ++i) {
         WNDCLASSA known{};
@@ -208,8 +209,7 @@ bool InfoWindow::MakeChildren(HINSTANCE instance, const char* text, bool withSto
     text_ = CreateWindowExA(0, kInfoTextClassName, text, WS_CHILD | WS_VISIBLE, kTextLeft, kTextTop,
                             width - 2 * kTextLeft, kTextHeight, window_, nullptr, instance, nullptr);
     if (!text_) return false;
-    textFont_.font = font_;
-    winplat::user::attachWindowState(text_, winplat::user::borrowedState(textFont_));
+    winplat::user::attachWindowState(text_, std::make_shared<InfoText>(text_, font_));
     if (withStop) {
         stop_ = CreateWindowExA(0, "BUTTON", "Stop", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, width / 2 - kStopWidth / 2,
                                 height - kStopAboveBottom, kStopWidth, kStopHeight, window_,
@@ -226,7 +226,7 @@ bool InfoWindow::MakeChildren(HINSTANCE instance, const char* text, bool withSto
                            textSize.cy + kHeightPastText - kBarAboveBottom, state.width, state.height, window_, nullptr,
                            instance, nullptr);
     if (!bar_) return false;
-    winplat::user::attachWindowState(bar_, winplat::user::borrowedState(state));
+    winplat::user::attachWindowState(bar_, std::make_shared<InfoBar>(bar_, state));
     PlaceBarText(bar_, state);
     return true;
 }

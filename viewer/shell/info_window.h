@@ -41,11 +41,6 @@ struct InfoBarState {
     int paints = 0;             // WM_PAINTs the bar has answered
 };
 
-// The line of text's font, as its window borrows it.
-struct InfoTextFont {
-    HFONT font = nullptr;
-};
-
 // The bar's percent for a position: rounded as MulDiv rounds, 100 without a positive maximum, and
 // kept to 0..100 (a position past the maximum would otherwise fill past the bar's end).
 int32_t InfoBarPercent(int32_t position, int32_t maximum);
@@ -88,7 +83,6 @@ private:
     HWND bar_ = nullptr;
     HWND stop_ = nullptr;
     HFONT font_ = nullptr;
-    InfoTextFont textFont_;
     HBRUSH brush_ = nullptr;
     HINSTANCE instance_ = nullptr;
     bool registered_[3] = {};

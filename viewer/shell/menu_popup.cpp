@@ -128,7 +128,7 @@ void ReleaseOver(HWND popup, MenuPopupState& state, POINT point) {
     if (item != MenuPopupState::kNone && item == state.selected) Choose(popup, state, false);
 }
 
-bool OnKey(HWND popup, MenuPopupState& state, WPARAM key) {
+bool KeyOverItems(HWND popup, MenuPopupState& state, WPARAM key) {
     switch (key) {
         case VK_UP: MoveSelection(popup, state, false); return true;
         case VK_DOWN: MoveSelection(popup, state, true); return true;
@@ -178,16 +178,16 @@ protected:
         EnsureLayout(window, state);
         ReleaseOver(window, state, point);
     }
+    bool OnKey(UINT key) override {
+        EnsureLayout(window, state);
+        return KeyOverItems(window, state, key);
+    }
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 std::optional<LRESULT> MenuPopupWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
         case WM_CLOSE: DestroyWindow(window); return 0;
-        case WM_KEYDOWN:
-            EnsureLayout(window, state);
-            if (OnKey(window, state, wParam)) return 0;
-            return std::nullopt;
         case WM_CHAR: EnsureLayout(window, state); ChooseByMnemonic(window, state, static_cast<char>(wParam)); return 0;
         case WM_SYSKEYDOWN:
             if (wParam == VK_F10 || wParam == VK_MENU) {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "shell/chrome_fonts.h"
+#include "shell/chrome_window.h"
 #include "shell/frame_lines.h"
 #include "shell/main_chrome.h"
-#include "shell/offscreen_surface.h"
 #include "shell/tool_tip.h"
 #include "shell/window_classes.h"
 #include "winplat/text.h"
@@ -39,41 +39,33 @@ RECT MeasuredText(HDC dc, POINT screen, const std::string& text) {
     return rect;
 }
 
-void Paint(HWND tip) {
-    PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(tip, &paint);
-    OffscreenSurface surface;
-    if (const HDC memory = surface.CreateForWindow(dc, tip)) {
-        const RECT whole{0, 0, surface.Width(), surface.Height()};
-        FillWithColour(memory, whole, kTipColour);
-        OutlineRect(memory, whole, RGB(0, 0, 0));
-        const OwnedFont font = CreateDefaultChromeFont(memory, FW_NORMAL, kFontPercent);
-        winplat::Selection selected(memory, font.get());
-        SetBkMode(memory, TRANSPARENT);
-        SetTextColor(memory, RGB(0, 0, 0));
-        RECT text{kTextInsetX, kTextInsetY, whole.right - kTextInsetX, whole.bottom - kTextInsetY};
-        DrawTextA(memory, TextOf(tip).c_str(), -1, &text, kTextFormat);
-        surface.CopyTo(0, 0);
-    }
-    EndPaint(tip, &paint);
-}
+// The tip on the chrome's base: it paints itself and is forgotten with its window.
+class ToolTipWindow : public ChromeWindow {
+public:
+    static constexpr const char* kClassName = kToolTipClassName;
+    explicit ToolTipWindow(HWND tip) : ChromeWindow(tip) {}
 
-LRESULT CALLBACK ToolTipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_PAINT: Paint(tip); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_DESTROY:
-            ForgetChromeWindow(&MainChrome::toolTip, tip);
-            return 0;
-        default: return DefWindowProcA(tip, message, wParam, lParam);
+protected:
+    void OnDestroy() override { ForgetChromeWindow(&MainChrome::toolTip, window); }
+    void OnPaint(HDC surface, const RECT& whole) override {
+        FillWithColour(surface, whole, kTipColour);
+        OutlineRect(surface, whole, RGB(0, 0, 0));
+        const OwnedFont font = CreateDefaultChromeFont(surface, FW_NORMAL, kFontPercent);
+        winplat::Selection selected(surface, font.get());
+        SetBkMode(surface, TRANSPARENT);
+        SetTextColor(surface, RGB(0, 0, 0));
+        RECT text{kTextInsetX, kTextInsetY, whole.right - kTextInsetX, whole.bottom - kTextInsetY};
+        DrawTextA(surface, TextOf(window).c_str(), -1, &text, kTextFormat);
     }
-}
+};
 
 }  // namespace
 
 WNDCLASSA ToolTipClass(HINSTANCE instance) {
-    return ReaderWindowClass(instance, kToolTipClassName, ToolTipProcedure,
-                             CS_GLOBALCLASS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_SAVEBITS, 0, NullBrush());
+    WNDCLASSA tipClass = ChromeWindowClass<ToolTipWindow>(
+        instance, CS_GLOBALCLASS | CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_SAVEBITS);
+    tipClass.hbrBackground = NullBrush();
+    return tipClass;
 }
 
 HWND MakeTipWindow(HWND owner) {

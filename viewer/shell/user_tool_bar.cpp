@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "shell/chrome_drawing.h"
+#include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
-#include "shell/offscreen_surface.h"
 #include "shell/window_classes.h"
 #include "shell/shell_parts.h"
 #include "winplat/module.h"
@@ -26,29 +26,25 @@ void StretchPage(HWND host) {
     }
 }
 
-LRESULT CALLBACK UserToolBarProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            PaintThroughSurface(host, [](HDC dc, const RECT& client) { FillWithColour(dc, client, RGB(0xC0, 0xC0, 0xC0)); });
-            return 0;
-        case WM_SIZE:
-            StretchPage(host);
-            return 0;
-        case WM_DESTROY:
-            pageWidth = 0;
-            ForgetChromeWindow(&MainChrome::userToolBar, host);
-            return 0;
-        default:
-            return DefWindowProcA(host, message, wParam, lParam);
+// The host on the chrome's base: grey where no page covers it, the page stretched over it.
+class UserToolBarHost : public ChromeWindow {
+public:
+    static constexpr const char* kClassName = kUserToolBarClass;
+    explicit UserToolBarHost(HWND host) : ChromeWindow(host) {}
+
+protected:
+    void OnDestroy() override {
+        pageWidth = 0;
+        ForgetChromeWindow(&MainChrome::userToolBar, window);
     }
-}
+    void OnRelayout(int /*width*/, int /*height*/) override { StretchPage(window); }
+    void OnPaint(HDC surface, const RECT& client) override { FillWithColour(surface, client, RGB(0xC0, 0xC0, 0xC0)); }
+};
 
 }  // namespace
 
 WNDCLASSA UserToolBarClass(HINSTANCE instance) {
-    return ReaderWindowClass(instance, kUserToolBarClass, UserToolBarProc, CS_DBLCLKS);
+    return ChromeWindowClass<UserToolBarHost>(instance);
 }
 
 HWND CreateUserToolBar(HWND main) {

@@ -80,9 +80,7 @@ std::vector<WindowClassRow> WindowClassTable() {
         Row(kSideDockClass, true, SideDockClass),
         Row(kMenuPopupClassName, true, MenuPopupClass),
         Row(kBlackBackgroundClassName, true, BlackBackgroundClass),
-        Row(kSplashClass, true, [](HINSTANCE i) {
-            return ReaderWindowClass(i, kSplashClass, ExitSplashWndProc, 0, 0, NullBrush());
-        }),
+        Row(kSplashClass, true, ExitSplashClass),
     };
 }
 

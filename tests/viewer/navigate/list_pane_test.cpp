@@ -148,6 +148,31 @@ TEST_F(ListPaneTest, EnterAndAClickScrollThePageToTheRowsMark) {
     EXPECT_EQ(marks, (std::vector<uint16_t>{101, 102}));
 }
 
+// A double click is two clicks: the row's mark is scrolled to on each. The reader's pane classes
+// hear double clicks; so does this one.
+TEST_F(ListPaneTest, ADoubleClickChoosesTheRowOnEachOfItsClicks) {
+    std::vector<uint16_t> marks;
+    keywordPane.scrollToMark = [&](uint16_t key) { marks.push_back(key); };
+    WNDCLASSA doubleClicks{};
+    doubleClicks.style = CS_DBLCLKS;
+    doubleClicks.lpfnWndProc = lect32::ListPaneWndProc;
+    doubleClicks.hInstance = GetModuleHandleA(nullptr);
+    doubleClicks.lpszClassName = "ListPaneTestDoubleClicks";
+    doubleClicks.cbWndExtra = 6;
+    RegisterClassA(&doubleClicks);
+    window = CreateWindowExA(0, doubleClicks.lpszClassName, "", WS_CHILD | WS_VISIBLE, kPaneLeft, kPaneTop, 160, 120,
+                             host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    keywordPane.AttachWindow(window);
+    harness.pump();
+    Keywords({"alfa", "beta", "gama"});
+    const POINT p = Screen(ListPane::kMargin + ListPane::kIconColumn + 4, RowMiddle(keywordPane, 2));
+    harness.doubleClick(p.x, p.y);
+    EXPECT_EQ(keywordPane.Selected(), 2);
+    EXPECT_EQ(marks, (std::vector<uint16_t>{102, 102}));
+    EXPECT_EQ(harness.capture(), nullptr) << "a click holds nothing";
+}
+
 // The scroll bar shows only for content higher than the client area: rows x row height + the
 // top and bottom margins.
 TEST_F(ListPaneTest, AScrollBarOnlyForContentHigherThanThePane) {
@@ -225,6 +250,53 @@ TEST_F(ListPaneTest, OnlyACutRowHasATipAndItClosesWithinATickAfterLeaving) {
         DestroyWindow(window);
         window = nullptr;
     }
+}
+
+// The tip continues the cut row: inside its grey frame it shows what a pane wide enough for the
+// row shows past the narrow pane's edge, pixel for pixel.
+TEST_F(ListPaneTest, TheTipShowsTheRestOfTheCutRowInAGreyFrame) {
+    lect32::PageItemPane pane(appearance);
+    const std::string title = "Dlouhy nazev stranky";
+    pane.pageHooks().pageTitle = [&](int16_t, uint8_t) { return title; };
+    const int rowEnd = ListPane::kMargin + ListPane::kIconColumn + ListPane::kGap + TextWidth(title);
+    const int narrow = rowEnd - 40;
+    Attach(pane, narrow, 120);
+    pane.LoadRelations(std::vector<lect32::PageRelation>{{0, 0, 0}, {1, 0, 0}}, 0);
+    harness.pump();
+    const POINT over = Screen(30, RowMiddle(pane, 1));
+    harness.mouseMove(over.x, over.y);
+    ASSERT_NE(pane.TipWindow(), nullptr);
+    UpdateWindow(pane.TipWindow());
+    const winplat::test::Image tip = harness.windowImage(pane.TipWindow(), true);
+    const int rowTop = ListPane::kMargin + pane.RowHeight();
+    ASSERT_EQ(tip.height, pane.RowHeight() + 2);
+    ASSERT_GT(tip.width, 40);
+
+    DestroyWindow(window);
+    Attach(pane, rowEnd + 60, 120);
+    const winplat::test::Image wide = harness.windowImage(window, true);
+    int differing = 0;
+    int frame = 0;
+    int text = 0;
+    const uint32_t background = wide.at(rowEnd + 30, rowTop + 2) & 0xFFFFFF;
+    for (int y = 0; y < tip.height; ++y) {
+        for (int x = 0; x < tip.width; ++x) {
+            const uint32_t pixel = tip.at(x, y) & 0xFFFFFF;
+            const uint32_t continued = wide.at(narrow + x, rowTop - 1 + y) & 0xFFFFFF;
+            if (y == 0 || x == tip.width - 1 || y == tip.height - 1) {
+                frame += pixel == 0x808080 ? 1 : 0;
+            } else if (x == 0) {
+                // The text starts left of the tip and is written over the frame's left side.
+                differing += pixel != 0x808080 && pixel != continued ? 1 : 0;
+            } else {
+                differing += pixel != continued ? 1 : 0;
+                text += pixel != background ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(frame, 2 * tip.width + tip.height - 2);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(text, 10) << "the end of the title shows";
 }
 
 TEST_F(ListPaneTest, DeleteAsksAndRemovesTheSelectedRowOnlyOnOk) {
@@ -348,6 +420,133 @@ TEST_F(ListPaneTest, APaneShownOutsideTheDockGoesBackWhenThePointerLeaves) {
     harness.advance(ListPane::kTrackMs);
     EXPECT_EQ(putBack, 1);
     EXPECT_FALSE(keywordPane.Tracking());
+}
+
+// The wheel moves the list as the scroll bar's line steps do, as many of them a notch as the
+// pane's word says (none: one), and the turn stays in the pane rather than going on to the
+// window around it. The older registered wheel message does the same; a horizontal bar's request
+// moves nothing, the pane having no such bar.
+TEST_F(ListPaneTest, TheWheelScrollsByTheBarsLineStepsAndTheTurnStaysInThePane) {
+    Attach(keywordPane, 160, 100);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i) texts.push_back("radek " + std::to_string(i));
+    Keywords(texts);
+    const auto top = [&] { SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0); };
+    const auto lineDowns = [&](int n) {
+        top();
+        for (int i = 0; i < n; ++i) SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        return keywordPane.ScrollY();
+    };
+    const int one = lineDowns(1);
+    const int three = lineDowns(3);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(three, one);
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+    const int threeThenUp = keywordPane.ScrollY();
+    ASSERT_LT(threeThenUp, three);
+
+    harness.logMessages(host);
+    const UINT rolled = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    const auto down = static_cast<WORD>(-120);
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        WORD stepWord;
+        int from;
+        int expected;
+    } cases[] = {
+        {"a notch down", WM_MOUSEWHEEL, MAKEWPARAM(0, down), 0, 0, one},
+        {"a notch down, three lines a notch", WM_MOUSEWHEEL, MAKEWPARAM(0, down), 3, 0, three},
+        {"a notch up", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, three, threeThenUp},
+        {"no turn", WM_MOUSEWHEEL, MAKEWPARAM(0, 0), 3, 0, 0},
+        {"the older message, down", rolled, static_cast<WPARAM>(-120), 0, 0, one},
+        {"the older message, three lines", rolled, static_cast<WPARAM>(-1), 3, 0, three},
+        {"the horizontal bar", WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0, 0, 0},
+        {"the horizontal bar's thumb", WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lineDowns(c.from == three ? 3 : 0);
+        ASSERT_EQ(keywordPane.ScrollY(), c.from);
+        SetWindowWord(window, ListPane::kWheelStepWord, c.stepWord);
+        EXPECT_EQ(SendMessageA(window, c.message, c.wParam, 0), 0);
+        EXPECT_EQ(keywordPane.ScrollY(), c.expected);
+    }
+    for (UINT message : harness.messageNumbers(host)) EXPECT_NE(message, static_cast<UINT>(WM_MOUSEWHEEL));
+    harness.stopLogging(host);
+}
+
+// Resized, the pane lays itself out for its new height (the list back at its top, the bar as
+// the rows need it); a size of nothing, as the dock gives a hidden pane, keeps its layout.
+TEST_F(ListPaneTest, AResizeLaysThePaneOutAgainButASizeOfNothingDoesNot) {
+    Attach(keywordPane, 160, 100);
+    Keywords({"a", "b", "c", "d", "e", "f", "g", "h"});
+    const int content = keywordPane.ContentHeight();
+    ASSERT_TRUE(ScrollBarShown());
+    const struct {
+        int width;
+        int height;
+        bool laidOut;
+        bool bar;
+    } cases[] = {{160, 0, false, true}, {0, 60, false, true}, {160, content, true, false}, {160, content - 1, true, true},
+                 {40, 1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        MoveWindow(window, kPaneLeft, kPaneTop, 160, 100, TRUE);
+        keywordPane.UpdateLayout();
+        SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        const int scrolled = keywordPane.ScrollY();
+        ASSERT_GT(scrolled, 0);
+        MoveWindow(window, kPaneLeft, kPaneTop, c.width, c.height, TRUE);
+        EXPECT_EQ(keywordPane.ScrollY(), c.laidOut ? 0 : scrolled);
+        if (c.laidOut) {
+            EXPECT_EQ(ScrollBarShown(), c.bar);
+        }
+    }
+}
+
+// The selected row is filled while the pane has the focus and framed when it has not; the
+// results and group panes shown outside the dock go back when the focus leaves them, the others
+// stay out until the pointer leaves. The pane takes every key a dialog around it would keep.
+TEST_F(ListPaneTest, TheFocusFillsTheSelectedRowAndItsLossSendsAResultsPaneBack) {
+    Attach(keywordPane);
+    Keywords({"alfa", "beta"});
+    EXPECT_EQ(SendMessageA(window, WM_GETDLGCODE, VK_TAB, 0), static_cast<LRESULT>(DLGC_WANTALLKEYS));
+    keywordPane.SelectRow(1, true);
+    const COLORREF fill = appearance.Colour(lect32::TreeAppearance::kSelectionBackground);
+    const uint32_t rgb = (fill & 0xFF) << 16 | (fill & 0xFF00) | (fill >> 16 & 0xFF);
+    const int textLeft = ListPane::kMargin + ListPane::kIconColumn + ListPane::kGap;
+    const auto filled = [&] {
+        UpdateWindow(window);
+        const winplat::test::Image image = harness.windowImage(window, true);
+        return (image.at(textLeft + TextWidth("beta") + 1, RowMiddle(keywordPane, 1)) & 0xFFFFFF) == rgb;
+    };
+    for (const bool focused : {true, false, true}) {
+        SCOPED_TRACE(focused);
+        SetFocus(focused ? window : host);
+        EXPECT_EQ(keywordPane.HasFocus(), focused);
+        EXPECT_EQ(filled(), focused);
+    }
+
+    for (const bool results : {true, false}) {
+        SCOPED_TRACE(results);
+        lect32::SearchViewPane resultsPane(appearance);
+        ListPane& pane = results ? static_cast<ListPane&>(resultsPane) : keywordPane;
+        DestroyWindow(window);
+        Attach(pane);
+        int putBack = 0;
+        pane.hooks().putPaneBack = [&](HWND) { ++putBack; };
+        SetFocus(window);
+        SendMessageA(window, lect32::kPaneTrackMessage, 0, 0);
+        ASSERT_TRUE(pane.Tracking());
+        SetFocus(host);
+        EXPECT_EQ(putBack, results ? 1 : 0);
+        EXPECT_EQ(pane.Tracking(), !results);
+        EXPECT_EQ(harness.focus(), host);
+        DestroyWindow(window);
+        window = nullptr;
+    }
 }
 
 TEST_F(ListPaneTest, ThePageComboStartsWithTheTopOfThePageThenTheKeywords) {

@@ -422,6 +422,42 @@ TEST_F(TreeWindowTest, ATipShowsOnlyForACutRow) {
     EXPECT_EQ(view->TipWindow(), nullptr);
 }
 
+// The tip continues the cut row: it shows what a window wide enough for the row shows past the
+// narrow window's edge.
+TEST_F(TreeWindowTest, TheTipShowsTheRestOfTheCutRow) {
+    tree.SetExpanded(1, true);
+    view->InvalidateLayout();
+    harness.pump();
+    const auto& row = RowOf(3);
+    const POINT over = Screen(TextX(3), row.top - view->ScrollY() + row.height / 2);
+    harness.mouseMove(over.x, over.y);
+    ASSERT_NE(view->TipWindow(), nullptr);
+    UpdateWindow(view->TipWindow());
+    const winplat::test::Image tip = harness.windowImage(view->TipWindow(), true);
+    const int narrow = Client().right;
+    const int top = row.top - view->ScrollY() - 1;
+    view->DestroyTip();
+    MoveWindow(host, 0, 0, 800, 300, TRUE);
+    MoveWindow(window, 10, 10, 780, 280, TRUE);
+    UpdateWindow(window);
+    ASSERT_EQ(view->ScrollX(), 0);
+    ASSERT_EQ(view->ScrollY(), 0);
+    const winplat::test::Image wide = harness.windowImage(window, true);
+    ASSERT_LE(narrow + tip.width, wide.width);
+    const uint32_t background = wide.at(wide.width - 1, top + 1) & 0xFFFFFF;
+    int differing = 0;
+    int text = 0;
+    for (int y = 1; y < tip.height; ++y) {
+        for (int x = 0; x < tip.width; ++x) {
+            const uint32_t pixel = tip.at(x, y) & 0xFFFFFF;
+            differing += pixel != (wide.at(narrow + x, top + y) & 0xFFFFFF) ? 1 : 0;
+            text += pixel != background ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(text, 10) << "the end of the text shows";
+}
+
 TEST_F(TreeWindowTest, WhilePrintingTheTreeNeitherPaintsNorTakesTheMouse) {
     tree.SetExpanded(5, true);
     view->InvalidateLayout();

@@ -61,6 +61,13 @@ TEST_F(BlackBackgroundTest, ASecondCreateKeepsTheWindowAndDestroyEndsIt) {
     EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
 }
 
+TEST_F(BlackBackgroundTest, DestroyedByOthersItIsForgotten) {
+    lect32::CreateBlackBackground();
+    ASSERT_NE(lect32::Chrome().blackBackground, nullptr);
+    DestroyWindow(lect32::Chrome().blackBackground);
+    EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
+}
+
 TEST_F(BlackBackgroundTest, MovingFitsItToTheScreenAgain) {
     lect32::CreateBlackBackground();
     const HWND background = lect32::Chrome().blackBackground;

@@ -47,6 +47,10 @@ public:
     bool destroyInRelease = false;
     bool setsCursor = false;
     bool excludesLeftHalf = false;
+    bool takeKeys = true;
+    bool hearsFocus = false;
+    bool takeWheel = true;
+    UINT dialogKeys = DLGC_WANTARROWS | DLGC_WANTCHARS;
     HWND captureInRelease = nullptr;
     bool readyToPaint = true;
     // Read at WM_CREATE, before a test can reach the object.
@@ -114,6 +118,27 @@ protected:
         if (setsCursor) SetCursor(LoadCursorA(nullptr, IDC_CROSS));
         return setsCursor;
     }
+    bool OnKey(UINT key) override {
+        Heard().push_back("key " + std::to_string(key));
+        return takeKeys;
+    }
+    // Only when asked: the window destroyed with the focus also hears it go.
+    void OnFocus(bool gained) override {
+        if (hearsFocus) Heard().push_back(gained ? "focus came" : "focus went");
+    }
+    void OnTimer(UINT_PTR id) override { Heard().push_back("timer " + std::to_string(id)); }
+    void OnScroll(int bar, int code, int position) override {
+        Heard().push_back(std::string(bar == SB_VERT ? "vscroll " : bar == SB_HORZ ? "hscroll " : "scroll? ") +
+                          std::to_string(code) + " " + std::to_string(position));
+    }
+    bool OnWheel(int delta) override {
+        Heard().push_back("wheel " + std::to_string(delta));
+        return takeWheel;
+    }
+    void OnRightPress(POINT point, UINT keys) override {
+        Heard().push_back("right " + PointText(point) + " keys " + std::to_string(keys));
+    }
+    UINT DialogKeys() override { return dialogKeys; }
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SETTEXT) Heard().push_back("message settext");
         if (message != kOwnMessage) return std::nullopt;
@@ -206,12 +231,62 @@ TEST_F(ChromeWindowTest, EachMessageReachesItsHookWithItsPointAndKeys) {
         {kOwnMessage, 11, 22, 33, {"message 11 22"}},
         {WM_ERASEBKGND, 0, 0, 1, {}},
         {WM_CAPTURECHANGED, 0, 0, 0, {}},
+        {WM_KEYDOWN, VK_DOWN, 1, 0, {"key 40"}},
+        {WM_SETFOCUS, 0, 0, 0, {"focus came"}},
+        {WM_KILLFOCUS, 0, 0, 0, {"focus went"}},
+        {WM_TIMER, 7, 0, 0, {"timer 7"}},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0xFFFE), 0, 0, {"vscroll 5 -2"}},
+        {WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0, 0, {"vscroll 1 0"}},
+        {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 300), 0, 0, {"hscroll 4 300"}},
+        {WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-120)), MAKELPARAM(150, 160), 0, {"wheel -120"}},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 240), 0, 0, {"wheel 240"}},
+        {RegisterWindowMessageA("MSWHEEL_ROLLMSG"), static_cast<WPARAM>(-360), 0, 0, {"wheel -360"}},
+        {WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, MAKELPARAM(-2, 5), 0, {"right -2 5 keys 10"}},
+        {WM_GETDLGCODE, VK_TAB, 0, DLGC_WANTARROWS | DLGC_WANTCHARS, {}},
     };
+    Hooks().hearsFocus = true;
     for (const Case& c : cases) {
         Take();
         EXPECT_EQ(SendMessageA(window_, c.message, c.wParam, c.lParam), c.answer) << c.message;
         EXPECT_EQ(Take(), c.heard) << c.message;
     }
+}
+
+// A wheel turn the window does not take goes on to its parent, as every window's does; one it
+// takes stays. A key it does not take, and the older wheel message, get the default answer.
+TEST_F(ChromeWindowTest, AWheelTurnNotTakenGoesOnToTheParent) {
+    static int parentTurns = 0;
+    const auto parentProcedure = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_MOUSEWHEEL) ++parentTurns;
+        return DefWindowProcA(w, m, wp, lp);
+    };
+    WNDCLASSA parentClass{};
+    parentClass.lpfnWndProc = parentProcedure;
+    parentClass.hInstance = GetModuleHandleA(nullptr);
+    parentClass.lpszClassName = "ChromeWindowTestParent";
+    RegisterClassA(&parentClass);
+    const HWND parent = CreateWindowExA(0, "ChromeWindowTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr,
+                                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(parent, nullptr);
+    const HWND child = CreateWindowExA(0, HookedWindow::kClassName, "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent,
+                                       nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    HookedWindow& hooks = *lect32::StateOf<HookedWindow>(child);
+    const UINT rolled = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        hooks.takeWheel = taken;
+        hooks.takeKeys = taken;
+        parentTurns = 0;
+        Take();
+        SendMessageA(child, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+        EXPECT_EQ(parentTurns, taken ? 0 : 1);
+        SendMessageA(child, rolled, 3, 0);
+        SendMessageA(child, WM_KEYDOWN, VK_NEXT, 0);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"wheel 120", "wheel 3", "key 34"}));
+        EXPECT_EQ(parentTurns, taken ? 0 : 1) << "the older message is not passed on";
+    }
+    DestroyWindow(parent);
 }
 
 TEST_F(ChromeWindowTest, CreationAndDestructionReachTheirHooksAndTheObjectGoesWithTheWindow) {

@@ -2,6 +2,7 @@
 // and the check list that dialogs tick entries in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -183,6 +184,39 @@ TEST_F(InfoWindowTest, TheTextChangesColourWhereTheDonePartEnds) {
     EXPECT_EQ(other, 0) << "two colours only, without anti-aliasing";
     EXPECT_EQ(bar.at(2, 2), kBlue);
     EXPECT_EQ(bar.at(bar.width - 3, 2), kWhite);
+}
+
+// The line of text is written over the window's face, which shows round its letters; a new text
+// replaces the old one whole.
+TEST_F(InfoWindowTest, TheTextIsWrittenOverTheWindowsFaceAndANewOneReplacesIt) {
+    ASSERT_TRUE(info_.Create(nullptr, "Tisk stranky cislo sedm", false));
+    h_.pump();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t faceRgb = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+    const auto look = [&] {
+        const winplat::test::Image text = h_.windowImage(info_.textWindow(), true);
+        int faceCount = 0;
+        int letters = 0;
+        int rightmost = -1;
+        for (int y = 0; y < text.height; ++y) {
+            for (int x = 0; x < text.width; ++x) {
+                const uint32_t pixel = text.at(x, y) & 0xFFFFFF;
+                faceCount += pixel == faceRgb ? 1 : 0;
+                letters += pixel == 0 ? 1 : 0;
+                if (pixel == 0) rightmost = std::max(rightmost, x);
+            }
+        }
+        EXPECT_EQ(faceCount + letters, text.width * text.height) << "the face and black letters only";
+        EXPECT_GT(faceCount, text.width * text.height / 2) << "mostly the face";
+        EXPECT_GT(letters, 10);
+        return rightmost;
+    };
+    const int longEnd = look();
+    info_.SetText("Tisk");
+    h_.pump();
+    const int shortEnd = look();
+    EXPECT_GT(shortEnd, 0);
+    EXPECT_LT(shortEnd + 10, longEnd) << "nothing of the long text is left";
 }
 
 TEST_F(InfoWindowTest, DestroyTakesEverythingDownAndAllowsAnotherWindow) {

@@ -110,6 +110,51 @@ TEST_F(MainLayoutTest, AUserToolBarTakesThePlaceOfTheStandardOne) {
     EXPECT_TRUE(IsWindowVisible(c.toolBar));
 }
 
+// The user tool bar's host stretches the page it holds over its client area at every size, shows
+// grey where it holds none, and gone, forgets its page's width and is forgotten by the chrome.
+TEST_F(MainLayoutTest, TheUserToolBarHostStretchesItsPageAndIsGreyWithoutOne) {
+    WNDCLASSA pageClass{};
+    pageClass.lpfnWndProc = DefWindowProcA;
+    pageClass.hInstance = GetModuleHandleA(nullptr);
+    pageClass.lpszClassName = "MainLayoutTestPage";
+    RegisterClassA(&pageClass);
+    bool makePage = true;
+    HWND page = nullptr;
+    lect32::SetUserToolBarLoader([&](HWND host, uint16_t) {
+        lect32::SetUserToolBarWidth(80);
+        if (makePage)
+            page = CreateWindowExA(0, "MainLayoutTestPage", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    });
+    const lect32::MainChrome& c = lect32::Chrome();
+    for (const uint8_t flags : {0x11, 0x05}) {
+        SCOPED_TRACE(static_cast<int>(flags));
+        Apply(0x03, flags, 7);
+        ASSERT_NE(c.userToolBar, nullptr);
+        ASSERT_NE(page, nullptr);
+        RECT host{};
+        GetClientRect(c.userToolBar, &host);
+        ASSERT_GT(host.right, 10);
+        RECT placed{};
+        GetWindowRect(page, &placed);
+        MapWindowPoints(nullptr, c.userToolBar, reinterpret_cast<POINT*>(&placed), 2);
+        EXPECT_EQ(placed, host);
+    }
+    Apply(0x03, 0x11);
+    EXPECT_EQ(lect32::UserToolBarWidth(), 0);
+
+    makePage = false;
+    Apply(0x03, 0x05, 7);
+    ASSERT_NE(c.userToolBar, nullptr);
+    InvalidateRect(c.userToolBar, nullptr, TRUE);
+    UpdateWindow(c.userToolBar);
+    const winplat::test::Image grey = harness_.windowImage(c.userToolBar, true);
+    ASSERT_FALSE(grey.pixels.empty());
+    for (const uint32_t pixel : grey.pixels) ASSERT_EQ(pixel & 0xFFFFFF, 0xC0C0C0u);
+    DestroyWindow(c.userToolBar);
+    EXPECT_EQ(c.userToolBar, nullptr) << "a host destroyed by others is forgotten too";
+}
+
 TEST_F(MainLayoutTest, NothingMovesWhileTheSettingsAreBeingApplied) {
     const lect32::MainChrome& c = lect32::Chrome();
     const RECT before = InMain(c.splitter);

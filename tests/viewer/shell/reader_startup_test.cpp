@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "page/window/window_class.h"
 #include "shell/chapter_bar.h"
 #include "shell/exit_splash.h"
 #include "shell/main_caption.h"
@@ -242,6 +243,32 @@ TEST_F(ReaderStartupTest, AKeyInTheSplashEndsItAtOnce) {
     EXPECT_FALSE(IsWindow(splash));
     h.pump();
     EXPECT_EQ(h.quitCode(), 0);
+}
+
+// Any key or button ends the splash, the system keys and the middle button too; the mouse moving
+// over it does not. Without a reader around it, its end closes nothing else.
+TEST(ExitSplashTest, AnyKeyOrButtonEndsItAndAMoveDoesNot) {
+    winplat::test::Harness h;
+    ASSERT_TRUE(lect32::RegisterClassOnce(lect32::ExitSplashClass(GetModuleHandleA(nullptr))));
+    lect32::StoreViewSettings(lect32::ViewSettings{});
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool ends;
+    } cases[] = {{WM_KEYDOWN, VK_ESCAPE, true},        {WM_SYSKEYDOWN, VK_MENU, true},
+                 {WM_LBUTTONDOWN, MK_LBUTTON, true},   {WM_RBUTTONDOWN, MK_RBUTTON, true},
+                 {WM_MBUTTONDOWN, MK_MBUTTON, true},   {WM_MOUSEMOVE, 0, false},
+                 {WM_LBUTTONUP, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const HWND splash = lect32::ShowExitSplash(nullptr);
+        ASSERT_NE(splash, nullptr);
+        h.pump();
+        SendMessageA(splash, c.message, c.wParam, MAKELPARAM(5, 5));
+        EXPECT_EQ(IsWindow(splash) == FALSE, c.ends);
+        if (IsWindow(splash)) DestroyWindow(splash);
+        h.pump();
+    }
 }
 
 TEST_F(ReaderStartupTest, ASecondCloseWhileTheSplashIsUpClosesAtOnce) {

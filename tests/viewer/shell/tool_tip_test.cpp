@@ -213,6 +213,31 @@ TEST_F(ToolTipTest, NoTipWhileAnotherWindowIsActive) {
     EXPECT_FALSE(TimerRuns());
 }
 
+// Shown, the tip is yellow inside a black outline with its text in black; destroyed, the chrome
+// forgets it.
+TEST_F(ToolTipTest, TheTipPaintsYellowInABlackOutlineWithItsTextAndIsForgottenWithItsWindow) {
+    H().mouseMove(60, 60);
+    H().advance(350);
+    ASSERT_TRUE(lect32::ToolTipShown());
+    const winplat::test::Image image = H().windowImage(tipWindow_, true);
+    ASSERT_GT(image.width, 12);
+    ASSERT_GT(image.height, 8);
+    const auto rgb = [&](int x, int y) { return image.at(x, y) & 0xFFFFFF; };
+    for (const POINT corner : {POINT{0, 0}, POINT{image.width - 1, 0}, POINT{0, image.height - 1},
+                               POINT{image.width - 1, image.height - 1}})
+        EXPECT_EQ(rgb(corner.x, corner.y), 0u) << corner.x << "," << corner.y;
+    EXPECT_EQ(rgb(1, 1), 0xFFFFC5u);
+    EXPECT_EQ(rgb(image.width - 2, image.height - 2), 0xFFFFC5u);
+    int dark = 0;
+    for (int y = 3; y < image.height - 3; ++y) {
+        for (int x = 5; x < image.width - 5; ++x) dark += rgb(x, y) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 10) << "the text";
+    DestroyWindow(tipWindow_);
+    EXPECT_EQ(lect32::Chrome().toolTip, nullptr);
+    tipWindow_ = nullptr;
+}
+
 TEST_F(ToolTipTest, ALongTipWrapsAndStaysInsideTheScreen) {
     std::string text;
     for (int i = 0; i < 40; ++i) text += "slovoslov ";

@@ -271,7 +271,9 @@ private:
     int rangeAnchor_ = 0;
     int rangeEnd_ = 0;
     PageItemList texts_;
-    PageItemList records_;
+    // The cells' records decoded, in row-major order: painting and layout read them many times a
+    // cell, so they are kept as the fields, not as the 36 stored bytes (Encode gives those back).
+    std::vector<TableCell> records_;
     std::unique_ptr<TableCellEditor> editor_;
     // Cells laid out by earlier paints, so that a repaint only draws. Every change of a cell's
     // text or record forgets that cell; a layout, a zoom, a new owner or colour table, reading or

@@ -226,11 +226,11 @@ ValueFill::ValueFill(int bitsPerPixel, uint32_t value) : bitsPerPixel_(bitsPerPi
     uint8_t one[4];
     for (int b = 0; b < bytes; ++b) one[b] = static_cast<uint8_t>(value >> (8 * b));
     sameBytes_ = std::all_of(one + 1, one + bytes, [&](uint8_t b) { return b == one[0]; });
-    block_[0] = one[0];
+    // The first pixel whole in any case: narrow rows store it pixel by pixel.
+    std::memcpy(block_, one, static_cast<size_t>(bytes));
     if (sameBytes_) return;  // memset needs the one byte
     // Whole pixels doubled until the block is full: a handful of copies, since fills are often
     // only a few pixels.
-    std::memcpy(block_, one, static_cast<size_t>(bytes));
     for (size_t filled = static_cast<size_t>(bytes); filled < sizeof block_;) {
         const size_t more = std::min(filled, sizeof block_ - filled);
         std::memcpy(block_ + filled, block_, more);
@@ -281,6 +281,14 @@ void ValueFill::fillWide(uint8_t* p, int count) const {
 
 void ValueFill::rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const {
     if (count <= 0 || rows <= 0) return;
+    if (bitsPerPixel_ == 32 && count <= kNarrowPixels) {
+        // Borders and margins a few pixels wide: a call per row would cost more than the stores.
+        uint8_t* p = first + 4 * static_cast<size_t>(x);
+        for (int r = 0; r < rows; ++r, p += step) {
+            for (int i = 0; i < count; ++i) std::memcpy(p + 4 * i, block_, 4);
+        }
+        return;
+    }
     if (bitsPerPixel_ < 16 || sameBytes_) {
         for (int r = 0; r < rows; ++r, first += step) (*this)(first, x, count);
         return;

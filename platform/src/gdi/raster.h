@@ -55,6 +55,9 @@ class ValueFill {
     // storage).
     void rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const;
 
+    // Rows of 32-bit pixels up to this wide are stored a pixel at a time.
+    static constexpr int kNarrowPixels = 8;
+
   private:
     void fillWide(uint8_t* p, int count) const;
     void fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const;

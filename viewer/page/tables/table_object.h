@@ -74,9 +74,10 @@ public:
     TableObject(const TableObject&) = delete;
     TableObject& operator=(const TableObject&) = delete;
 
-    // A kept cell holds a laid-out editor (tens of kilobytes), so only the first cells up to this
-    // many are kept between paints; the others are loaded for each paint.
-    static constexpr int kKeptCellLimit = 1024;
+    // A kept cell holds a laid-out editor (about 4 KB for a short text), so only the first cells
+    // up to this many are kept between paints, about 32 MB at most; the others are loaded for
+    // each paint.
+    static constexpr int kKeptCellLimit = 8192;
     void SetKeptCellLimit(int cells) {
         keptCellLimit_ = std::max(cells, 0);
         forgetCells();

@@ -59,8 +59,8 @@ class ValueFill {
     static constexpr int kNarrowPixels = 8;
 
   private:
+    void fillRow(uint8_t* row, int x, int count) const;
     void fillWide(uint8_t* p, int count) const;
-    void fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const;
 
     int bitsPerPixel_;
     uint32_t value_;

@@ -234,9 +234,10 @@ TEST_F(TablePaintingTest, TheSwitchLeavesTablesUnpainted) {
 
 // A paint makes one brush per colour and keeps a few: more colours than it keeps, colours that
 // come back after their brush gave way, a cell's colour changed between paints and a colour
-// table entry changed between paints all paint in the colour asked for. Thirteen cells of 8 x 20
-// at (10, 10); cells 0..11 stand their text (4 tall) at the bottom, so each one's own background
-// fills y 10..25; cell 12 is 20 tall.
+// table entry changed between paints all paint in the colour asked for, and black, the colour a
+// brush slot holds before it is first used, is black. Thirteen cells of 8 x 20 at (10, 10), each
+// with a black left border of 1 (its column x); cells 0..11 stand their text (4 tall) at the
+// bottom, so each one's own background fills y 10..25 right of its border; cell 12 is 20 tall.
 TEST_F(TablePaintingTest, EachCellPaintsItsOwnColourWhateverTheBrushesKept) {
     REQUIRE_DOCUMENT_WRITER();
     std::vector<Rgb> entries = {{0, 0, 0}, {255, 255, 255}};
@@ -247,8 +248,10 @@ TEST_F(TablePaintingTest, EachCellPaintsItsOwnColourWhateverTheBrushesKept) {
     std::vector<int> backgrounds;
     for (int i = 0; i < 12; ++i) backgrounds.push_back(2 + i % 10);
     std::string cells;
-    for (const int b : backgrounds) cells += R"({"width": 8, "contentHeight": 4, "valign": 2, "background": )" + std::to_string(b) + "}, ";
-    cells += R"({"width": 8, "contentHeight": 20})";
+    const std::string leftLine = R"(, "borders": [[1, 0], [0, 0], [0, 0], [0, 0]])";
+    for (const int b : backgrounds)
+        cells += R"({"width": 8, "contentHeight": 4, "valign": 2, "background": )" + std::to_string(b) + leftLine + "}, ";
+    cells += R"({"width": 8, "contentHeight": 20)" + leftLine + "}";
     const Bytes stored = writtenTables({described("1", "13", cells)})[0];
     EditorLog log;
     auto t = table(stored, log);
@@ -260,7 +263,8 @@ TEST_F(TablePaintingTest, EachCellPaintsItsOwnColourWhateverTheBrushesKept) {
         paint(*t);
         for (size_t i = 0; i < backgrounds.size(); ++i) {
             const int x = 10 + 8 * int(i);
-            EXPECT_EQ(canvas_.pixel(x, 10), rgb(backgrounds[i])) << "cell " << i << " at its top left";
+            EXPECT_EQ(canvas_.pixel(x, 15), kBlack) << "cell " << i << "'s border";
+            EXPECT_EQ(canvas_.pixel(x + 1, 10), rgb(backgrounds[i])) << "cell " << i << " at its top left";
             EXPECT_EQ(canvas_.pixel(x + 7, 25), rgb(backgrounds[i])) << "cell " << i << " above its text";
             EXPECT_EQ(canvas_.pixel(x + 7, 26), kText) << "cell " << i;
         }
@@ -302,28 +306,34 @@ TEST_F(TablePaintingTest, ANeighboursBorderChangeRecoloursTheSharedLine) {
     EXPECT_EQ(canvas_.pixel(32, 18), kText);
 }
 
-// Only the cells that meet the clip are painted, and each that does is. Four cells of 20 x 10
-// without borders at (10, 10), text filling each: columns at x 10..29 and 30..49, rows at y
-// 10..19 and 20..29. Each clip edge stands on a cell boundary (the cell beyond it unpainted) or
-// one pixel past it (painted).
+// Only the cells that meet the clip are painted, and each that does is. Four cells of 20 x 12 at
+// (10, 10), each with a black left and top border of 1: columns at x 10..29 and 30..49 (borders at
+// 10 and 30, text from 11 and 31), rows at y 10..21 and 22..33 (borders at 10 and 22, text 11..20
+// and 23..32, background at 21 and 33). Each clip edge stands on a cell's boundary (the cell
+// beyond unpainted, its border too), one pixel past it (its border painted, its text not yet) or
+// two (its text painted).
 TEST_F(TablePaintingTest, ACellIsPaintedExactlyWhenItMeetsTheClip) {
     REQUIRE_DOCUMENT_WRITER();
-    const Bytes stored = writtenTables({described("2", "2", R"({"width": 20, "contentHeight": 10},
-        {"width": 20, "contentHeight": 10}, {"width": 20, "contentHeight": 10}, {"width": 20, "contentHeight": 10})")})[0];
+    const std::string cell = R"({"width": 20, "contentHeight": 10, "borders": [[1, 0], [0, 0], [1, 0], [0, 0]]})";
+    const Bytes stored = writtenTables({described("2", "2", cell + ", " + cell + ", " + cell + ", " + cell)})[0];
+    constexpr POINT kNone{-1, -1};
     struct Case {
         RECT clip;
         std::vector<LONG> lefts, tops;  // of the painted cells' text, in painting order
         POINT in, out;                  // a pixel of a painted cell at the edge and its neighbour past it
+        POINT skipped;                  // a border pixel of a cell the clip does not meet
     };
     const std::vector<Case> cases = {
-        {{0, 0, 120, 20}, {10, 30}, {10, 10}, {15, 19}, {15, 20}},
-        {{0, 0, 120, 21}, {10, 30, 10, 30}, {10, 10, 20, 20}, {15, 20}, {15, 21}},
-        {{0, 20, 120, 80}, {10, 30}, {20, 20}, {15, 20}, {15, 19}},
-        {{0, 19, 120, 80}, {10, 30, 10, 30}, {10, 10, 20, 20}, {15, 19}, {15, 18}},
-        {{0, 0, 30, 80}, {10, 10}, {10, 20}, {29, 15}, {30, 15}},
-        {{0, 0, 31, 80}, {10, 30, 10, 30}, {10, 10, 20, 20}, {30, 15}, {31, 15}},
-        {{30, 0, 120, 80}, {30, 30}, {10, 20}, {30, 15}, {29, 15}},
-        {{29, 0, 120, 80}, {10, 30, 10, 30}, {10, 10, 20, 20}, {29, 15}, {28, 15}},
+        {{0, 0, 120, 22}, {11, 31}, {11, 11}, {15, 21}, {15, 22}, {15, 22}},
+        {{0, 0, 120, 23}, {11, 31}, {11, 11}, {15, 22}, {15, 23}, kNone},
+        {{0, 0, 120, 24}, {11, 31, 11, 31}, {11, 11, 23, 23}, {15, 23}, {15, 24}, kNone},
+        {{0, 22, 120, 80}, {11, 31}, {23, 23}, {15, 22}, {15, 21}, {15, 10}},
+        {{0, 21, 120, 80}, {11, 31, 11, 31}, {11, 11, 23, 23}, {15, 21}, {15, 20}, kNone},
+        {{0, 0, 30, 80}, {11, 11}, {11, 23}, {29, 15}, {30, 15}, {30, 15}},
+        {{0, 0, 31, 80}, {11, 11}, {11, 23}, {30, 15}, {31, 15}, kNone},
+        {{0, 0, 32, 80}, {11, 31, 11, 31}, {11, 11, 23, 23}, {31, 15}, {32, 15}, kNone},
+        {{30, 0, 120, 80}, {31, 31}, {11, 23}, {30, 15}, {29, 15}, {10, 15}},
+        {{29, 0, 120, 80}, {11, 31, 11, 31}, {11, 11, 23, 23}, {29, 15}, {28, 15}, kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("clip " + std::to_string(c.clip.left) + ", " + std::to_string(c.clip.top) + ", " +
@@ -331,6 +341,7 @@ TEST_F(TablePaintingTest, ACellIsPaintedExactlyWhenItMeetsTheClip) {
         EditorLog log;
         auto t = table(stored, log);
         ASSERT_TRUE(t);
+        ASSERT_EQ(t->RowHeight(0), 12);
         canvas_.fill(kSentinel);
         t->Paint(canvas_.dc(), c.clip);
         std::vector<LONG> lefts, tops;
@@ -342,6 +353,9 @@ TEST_F(TablePaintingTest, ACellIsPaintedExactlyWhenItMeetsTheClip) {
         EXPECT_EQ(tops, c.tops);
         EXPECT_NE(canvas_.pixel(c.in.x, c.in.y), kSentinel) << "the clip's edge pixel";
         EXPECT_EQ(canvas_.pixel(c.out.x, c.out.y), kSentinel) << "the pixel past the clip";
+        if (c.skipped.x >= 0) {
+            EXPECT_EQ(canvas_.pixel(c.skipped.x, c.skipped.y), kSentinel) << "a cell the clip does not meet";
+        }
     }
 }
 

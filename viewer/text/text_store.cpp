@@ -32,9 +32,14 @@ private:
 
 // The store reaches its index and blocks at every step, so it keeps them locked for good: an
 // item's address then costs no lock call. They are let go only while they are reshaped.
-TextStore::TextStore() {
-    for (auto& block : blocks_) block = newBlock();
-    index_.KeepLocked();
+TextStore::TextStore() { index_.KeepLocked(); }
+
+// A block is made when first reached: most stores use one or two of their sixteen, and a page or
+// a table cell's text frame holds several stores.
+ByteBuffer& TextStore::block(int b) {
+    std::unique_ptr<ByteBuffer>& slot = blocks_[size_t(b)];
+    if (!slot) slot = newBlock();
+    return *slot;
 }
 
 std::unique_ptr<ByteBuffer> TextStore::newBlock() {
@@ -44,14 +49,16 @@ std::unique_ptr<ByteBuffer> TextStore::newBlock() {
 }
 
 void TextStore::Clear() {
-    for (auto& block : blocks_) block->Release();
+    for (auto& block : blocks_) {
+        if (block) block->Release();
+    }
     index_.Release();
     itemCount_ = 0;
     blockCount_ = 0;
     itemsPerBlock_.fill(0);
 }
 
-uint16_t TextStore::GetBlockSize(int block) const { return blocks_[block]->GetSize(); }
+uint16_t TextStore::GetBlockSize(int block) const { return blocks_[block] ? blocks_[block]->GetSize() : 0; }
 
 uint32_t TextStore::GetTotalSize() const {
     uint32_t total = 0;
@@ -143,11 +150,11 @@ int TextStore::DeleteItemRange(uint16_t first, uint16_t count) {
 
 uint8_t* TextStore::LockItem(uint16_t n) {
     if (!validItem(n, "TextStore::LockItem of no item")) return nullptr;
-    return blocks_[locate(n).block]->GetPointer(span(n).start);
+    return block(locate(n).block).GetPointer(span(n).start);
 }
 
 void TextStore::UnlockItem(uint16_t n) {
-    if (validItem(n, "TextStore::UnlockItem of no item")) blocks_[locate(n).block]->Unlock();
+    if (validItem(n, "TextStore::UnlockItem of no item")) block(locate(n).block).Unlock();
 }
 
 std::string TextStore::CopyItem(uint16_t n) {
@@ -177,7 +184,7 @@ int TextStore::grow(uint16_t n, uint16_t length, bool carry) {
     const Span s = span(n);
     const auto delta = static_cast<uint16_t>(length - s.length);
     const auto end = static_cast<uint16_t>(s.start + s.length);
-    if (blocks_[at.block]->InsertBytes(end, delta, end)) {
+    if (block(at.block).InsertBytes(end, delta, end)) {
         index_.GrowSpans(n, static_cast<uint16_t>(itemsPerBlock_[at.block] - at.local), delta);
         return 1;
     }
@@ -188,7 +195,7 @@ int TextStore::shrink(uint16_t n, uint16_t length) {
     const Place at = locate(n);
     const Span s = span(n);
     const auto delta = static_cast<uint16_t>(s.length - length);
-    if (!blocks_[at.block]->DeleteBytes(static_cast<uint16_t>(s.start + length), delta, s.start + s.length)) {
+    if (!block(at.block).DeleteBytes(static_cast<uint16_t>(s.start + length), delta, s.start + s.length)) {
         return refuse(0, "no memory to shrink the block");
     }
     index_.ShrinkSpans(n, static_cast<uint16_t>(itemsPerBlock_[at.block] - at.local), delta);
@@ -208,7 +215,7 @@ int TextStore::relocate(uint16_t n, uint16_t length, bool carry) {
 // failed allocation then leaves the store as it was.
 std::string TextStore::blockBytes(int block) {
     std::string bytes(GetBlockSize(block), '\0');
-    if (bytes.empty() || !blocks_[block]->CopyTo(bytes.data(), 0)) return {};
+    if (bytes.empty() || !this->block(block).CopyTo(bytes.data(), 0)) return {};
     return bytes;
 }
 
@@ -330,8 +337,8 @@ int TextStore::splitAround(uint16_t n, const Place& at, uint16_t length, bool ca
 
 bool TextStore::copyBlockInto(int fromBlock, int toBlock, uint16_t to) {
     if (GetBlockSize(fromBlock) == 0) return true;
-    const HeldBlock target(*blocks_[toBlock], to);
-    return target.get() && blocks_[fromBlock]->CopyTo(target.get(), 0);
+    const HeldBlock target(block(toBlock), to);
+    return target.get() && block(fromBlock).CopyTo(target.get(), 0);
 }
 
 void TextStore::removeBlock(int block, bool handOnItems) {
@@ -346,7 +353,7 @@ void TextStore::removeBlock(int block, bool handOnItems) {
             itemsPerBlock_[block - 1] = static_cast<uint16_t>(itemsPerBlock_[block - 1] + items);
         }
     }
-    blocks_[block]->Release();
+    if (blocks_[block]) blocks_[block]->Release();
     std::rotate(blocks_.begin() + block, blocks_.begin() + block + 1, blocks_.begin() + blockCount_);
     std::copy(itemsPerBlock_.begin() + block + 1, itemsPerBlock_.begin() + blockCount_, itemsPerBlock_.begin() + block);
     --blockCount_;
@@ -367,7 +374,7 @@ bool TextStore::mergeWithPrevious(int block) {
     const uint16_t size = GetBlockSize(block);
     const uint16_t previous = GetBlockSize(block - 1);
     if (uint32_t{size} + previous >= kMaxBlockBytes) return false;
-    if (!blocks_[block - 1]->InsertBytes(previous, size)) return false;
+    if (!this->block(block - 1).InsertBytes(previous, size)) return false;
     copyBlockInto(block, block - 1, previous);
     rechain(firstItemOf(block), itemsPerBlock_[block], previous);
     itemsPerBlock_[block - 1] = static_cast<uint16_t>(itemsPerBlock_[block - 1] + itemsPerBlock_[block]);
@@ -380,7 +387,7 @@ bool TextStore::mergeWithNext(int block) {
     if (block + 1 >= blockCount_) return false;
     const uint16_t size = GetBlockSize(block);
     if (uint32_t{size} + GetBlockSize(block + 1) >= kMaxBlockBytes) return false;
-    if (!blocks_[block + 1]->InsertBytes(0, size)) return false;
+    if (!this->block(block + 1).InsertBytes(0, size)) return false;
     copyBlockInto(block, block + 1, 0);
     itemsPerBlock_[block + 1] = static_cast<uint16_t>(itemsPerBlock_[block + 1] + itemsPerBlock_[block]);
     rechain(firstItemOf(block), itemsPerBlock_[block + 1], 0);
@@ -399,7 +406,7 @@ int TextStore::InsertBytes(uint16_t n, uint16_t offset, const void* source, uint
     if (count == 0) return 1;
     if (uint32_t{s.length} + count > kMaxBlockBytes) return refuse(0, "an item holds at most 65,535 bytes");
     const Place at = locate(n);
-    if (blocks_[at.block]->InsertBytes(static_cast<uint16_t>(s.start + offset), count, s.start + s.length, source)) {
+    if (block(at.block).InsertBytes(static_cast<uint16_t>(s.start + offset), count, s.start + s.length, source)) {
         index_.GrowSpans(n, static_cast<uint16_t>(itemsPerBlock_[at.block] - at.local), count);
         return 1;
     }
@@ -426,7 +433,7 @@ int TextStore::DeleteBytes(uint16_t n, uint16_t offset, uint16_t count) {
     }
     if (count == 0) return 1;
     const Place at = locate(n);
-    if (!blocks_[at.block]->DeleteBytes(static_cast<uint16_t>(s.start + offset), count, s.start + s.length)) {
+    if (!block(at.block).DeleteBytes(static_cast<uint16_t>(s.start + offset), count, s.start + s.length)) {
         return refuse(0, "no memory to shrink the block");
     }
     index_.ShrinkSpans(n, static_cast<uint16_t>(itemsPerBlock_[at.block] - at.local), count);
@@ -511,7 +518,7 @@ bool TextStore::CheckConsistency() {
     uint32_t counted = 0;
     for (int b = 0; b < kMaxBlocks; ++b) {
         if (b >= blockCount_) {
-            if (itemsPerBlock_[b] != 0 || blocks_[b]->GetSize() != 0) return broken("an unused block slot holds something");
+            if (itemsPerBlock_[b] != 0 || GetBlockSize(b) != 0) return broken("an unused block slot holds something");
             continue;
         }
         uint32_t end = 0;

@@ -126,6 +126,10 @@ private:
     bool mergeWithPrevious(int block);
     bool mergeWithNext(int block);
 
+    // Block b, made on first need.
+    ByteBuffer& block(int b);
+
+    // Null until first reached (an empty block).
     std::array<std::unique_ptr<ByteBuffer>, kMaxBlocks> blocks_;
     SpanArray index_;
     uint16_t itemCount_ = 0;

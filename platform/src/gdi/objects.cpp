@@ -2,7 +2,10 @@
 // GetObjectType.
 #include "gdi/objects.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -23,6 +26,34 @@ std::shared_ptr<BitmapObject> findBitmap(uint32_t handle) {
 
 namespace {
 std::atomic<WindowDcRefresher> windowDcRefresher{nullptr};
+
+// The live DCs, so that a deleted pen or brush is looked for in them alone and not through every
+// handle of the process (a reader holds thousands of memory handles, and text painting deletes a
+// brush a line). A DC joins when made and leaves when deleted, while its handle keeps it alive.
+struct LiveDcs {
+    std::mutex mutex;
+    std::vector<const DeviceContextObject*> dcs;
+};
+
+LiveDcs& liveDcs() {
+    static LiveDcs* live = new LiveDcs;  // never destroyed, as the handle table
+    return *live;
+}
+
+void joinLiveDcs(const DeviceContextObject* dc) {
+    std::lock_guard lock(liveDcs().mutex);
+    liveDcs().dcs.push_back(dc);
+}
+
+void leaveLiveDcs(const DeviceContextObject* dc) {
+    std::lock_guard lock(liveDcs().mutex);
+    auto& dcs = liveDcs().dcs;
+    const auto at = std::find(dcs.begin(), dcs.end(), dc);
+    if (at == dcs.end()) return;
+    *at = dcs.back();
+    dcs.pop_back();
+}
+
 }  // namespace
 
 void setWindowDcRefresher(WindowDcRefresher refresher) { windowDcRefresher = refresher; }
@@ -66,7 +97,11 @@ uint32_t addDc(std::shared_ptr<DeviceContextObject> dc) {
     dc->state.palette = stockObject(DEFAULT_PALETTE);
     dc->state.font = stockObject(SYSTEM_FONT);
     if (!dc->state.pen || !dc->state.brush || !dc->state.palette || !dc->state.font) return 0;
-    return handleTable().add(HandleType::DeviceContext, std::move(dc));
+    const DeviceContextObject* joining = dc.get();
+    joinLiveDcs(joining);
+    const uint32_t handle = handleTable().add(HandleType::DeviceContext, std::move(dc));
+    if (!handle) leaveLiveDcs(joining);
+    return handle;
 }
 
 std::vector<RGBQUAD> monochromeColors() {
@@ -202,19 +237,18 @@ int getFontObject(uint32_t handle, int size, void* buffer) {
 // Whether any DC has the pen, brush, palette or font selected, now or in a level SaveDC kept (a later
 // RestoreDC must find it alive). Caller holds the GDI lock.
 bool selectedAnywhere(uint32_t handle) {
-    bool found = false;
     auto holds = [handle](const DcState& state) {
         return state.pen == handle || state.brush == handle || state.palette == handle ||
                state.font == handle;
     };
-    handleTable().forEach(HandleType::DeviceContext, [&](uint32_t, HandleObject& object) {
-        const auto& dc = static_cast<const DeviceContextObject&>(object);
-        if (holds(dc.state)) found = true;
-        for (const DcState& level : dc.saved) {
-            if (holds(level)) found = true;
+    std::lock_guard lock(liveDcs().mutex);
+    for (const DeviceContextObject* dc : liveDcs().dcs) {
+        if (holds(dc->state)) return true;
+        for (const DcState& level : dc->saved) {
+            if (holds(level)) return true;
         }
-    });
-    return found;
+    }
+    return false;
 }
 
 template <class Object>
@@ -305,6 +339,7 @@ BOOL DeleteDC(HDC dc) {
     auto removed = handleTable().remove(handleValue(dc), HandleType::DeviceContext);
     if (!removed) return FALSE;
     auto& context = static_cast<DeviceContextObject&>(*removed);
+    leaveLiveDcs(&context);
     attachment = std::move(context.attachment);
     if (context.ownsSurface) {
         surface = handleTable().remove(context.bitmap, HandleType::Bitmap);

@@ -226,11 +226,11 @@ ValueFill::ValueFill(int bitsPerPixel, uint32_t value) : bitsPerPixel_(bitsPerPi
     uint8_t one[4];
     for (int b = 0; b < bytes; ++b) one[b] = static_cast<uint8_t>(value >> (8 * b));
     sameBytes_ = std::all_of(one + 1, one + bytes, [&](uint8_t b) { return b == one[0]; });
-    block_[0] = one[0];
+    // The first pixel whole in any case: narrow rows store it pixel by pixel.
+    std::memcpy(block_, one, static_cast<size_t>(bytes));
     if (sameBytes_) return;  // memset needs the one byte
     // Whole pixels doubled until the block is full: a handful of copies, since fills are often
     // only a few pixels.
-    std::memcpy(block_, one, static_cast<size_t>(bytes));
     for (size_t filled = static_cast<size_t>(bytes); filled < sizeof block_;) {
         const size_t more = std::min(filled, sizeof block_ - filled);
         std::memcpy(block_ + filled, block_, more);
@@ -281,34 +281,35 @@ void ValueFill::fillWide(uint8_t* p, int count) const {
 
 void ValueFill::rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const {
     if (count <= 0 || rows <= 0) return;
-    if (bitsPerPixel_ < 16 || sameBytes_) {
-        for (int r = 0; r < rows; ++r, first += step) (*this)(first, x, count);
-        return;
+    if (rows == 1) return fillRow(first, x, count);
+    // A tall fill steps a whole surface row at a time, where the processor's own prefetching
+    // does not follow: the rows a few ahead are asked for while this one is written, so that a
+    // surface larger than the caches (a table's cells, column by column) is not filled one memory
+    // round trip a row.
+    constexpr int kAhead = 4;
+    constexpr uintptr_t kLine = 64;
+    const size_t from = static_cast<size_t>(bitsPerPixel_) * static_cast<size_t>(x) / 8;
+    const size_t bytes = (static_cast<size_t>(bitsPerPixel_) * static_cast<size_t>(count) + 7) / 8;
+    const auto ask = [&](int r) {
+        const auto start = reinterpret_cast<uintptr_t>(first + step * r + static_cast<ptrdiff_t>(from));
+        for (uintptr_t at = start & ~(kLine - 1); at < start + bytes; at += kLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(at), 1, 3);
+    };
+    for (int r = 0; r < std::min(rows, kAhead); ++r) ask(r);
+    for (int r = 0; r < rows; ++r) {
+        if (r + kAhead < rows) ask(r + kAhead);
+        fillRow(first + step * r, x, count);
     }
-    fillWideRows(first + static_cast<size_t>(bitsPerPixel_ / 8) * static_cast<size_t>(x), step, rows, count);
 }
 
-// fillWide over many rows, the block loaded once for all of them.
-void ValueFill::fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const {
-    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(bitsPerPixel_ / 8);
-    uint8_t block[sizeof block_];
-    std::memcpy(block, block_, sizeof block);
-    for (int r = 0; r < rows; ++r, p += step) {
-        uint8_t* at = p;
-        uint8_t* const end = p + bytes;
-        if (bitsPerPixel_ == 24) {
-            for (; end - at >= 48; at += 48) std::memcpy(at, block, 48);
-        } else {
-            for (; end - at >= 64; at += 64) {
-                std::memcpy(at, block, 16);
-                std::memcpy(at + 16, block, 16);
-                std::memcpy(at + 32, block, 16);
-                std::memcpy(at + 48, block, 16);
-            }
-            for (; end - at >= 16; at += 16) std::memcpy(at, block, 16);
-        }
-        std::memcpy(at, block, static_cast<size_t>(end - at));
+void ValueFill::fillRow(uint8_t* row, int x, int count) const {
+    if (bitsPerPixel_ == 32 && count <= kNarrowPixels) {
+        // Borders and margins a few pixels wide: a call per row would cost more than the stores.
+        uint8_t* p = row + 4 * static_cast<size_t>(x);
+        for (int i = 0; i < count; ++i) std::memcpy(p + 4 * i, block_, 4);
+        return;
     }
+    (*this)(row, x, count);
 }
 
 void fillValues(uint8_t* row, int bitsPerPixel, int x, int count, uint32_t value) {

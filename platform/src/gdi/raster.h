@@ -55,9 +55,12 @@ class ValueFill {
     // storage).
     void rows(uint8_t* first, ptrdiff_t step, int rows, int x, int count) const;
 
+    // Rows of 32-bit pixels up to this wide are stored a pixel at a time.
+    static constexpr int kNarrowPixels = 8;
+
   private:
+    void fillRow(uint8_t* row, int x, int count) const;
     void fillWide(uint8_t* p, int count) const;
-    void fillWideRows(uint8_t* p, ptrdiff_t step, int rows, int count) const;
 
     int bitsPerPixel_;
     uint32_t value_;

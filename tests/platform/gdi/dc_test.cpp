@@ -162,6 +162,23 @@ TEST(Objects, StockBrushColours) {
     EXPECT_EQ(canvas.at(5, 0), 0x123456u) << "the null brush paints nothing";
 }
 
+// Whether a pen or brush is selected is asked of the live DCs: a DC deleted before others no
+// longer holds anything, and the DCs made after it still hold theirs.
+TEST(Objects, OnlyLiveDcsHoldTheirSelections) {
+    HBRUSH brush = CreateSolidBrush(RGB(7, 8, 9));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(7, 8, 9));
+    std::vector<HDC> dcs;
+    for (int i = 0; i < 3; ++i) dcs.push_back(CreateCompatibleDC(nullptr));
+    SelectObject(dcs[2], brush);
+    SelectObject(dcs[0], pen);
+    ASSERT_TRUE(DeleteDC(dcs[0]));
+    EXPECT_FALSE(DeleteObject(brush)) << "the last DC made still holds it after the first went";
+    EXPECT_TRUE(DeleteObject(pen)) << "the deleted DC held it";
+    ASSERT_TRUE(DeleteDC(dcs[2]));
+    EXPECT_TRUE(DeleteObject(brush)) << "no live DC holds it";
+    ASSERT_TRUE(DeleteDC(dcs[1]));
+}
+
 TEST(Objects, SelectionAndDeletion) {
     HDC dc = CreateCompatibleDC(nullptr);
     HPEN pen = CreatePen(PS_DASH, 1, RGB(1, 2, 3));

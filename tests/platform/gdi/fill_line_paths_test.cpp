@@ -99,6 +99,31 @@ TEST(FillValues, SameBytesInEveryPixelAndLongRows) {
     }
 }
 
+TEST(FillValues, RowsOfEveryWidthAroundTheNarrowStoresAsOneRowDoes) {
+    // Widths either side of and at the width stored pixel by pixel, rows stepping down and up,
+    // values with alike and unlike bytes; the bytes around each row keep theirs.
+    constexpr int kRows = 3, kStride = 4 * 24;
+    for (int bpp : {16, 24, 32}) {
+        for (uint32_t value : {0u, 0xFFFFFFFFu, 0xA5C3E1F7u, 0x00FFFFFFu}) {
+            for (int count = 0; count <= ValueFill::kNarrowPixels + 3; ++count) {
+                for (bool up : {false, true}) {
+                    std::vector<uint8_t> a(kRows * kStride, 0x5A), b(kRows * kStride, 0x5A);
+                    const ptrdiff_t step = up ? -kStride : kStride;
+                    uint8_t* first = a.data() + (up ? (kRows - 1) * kStride : 0);
+                    ValueFill(bpp, value).rows(first, step, kRows - 1, 2, count);  // the last row untouched
+                    const std::vector<uint32_t> values(static_cast<size_t>(count) + 1, value);
+                    for (int r = 0; r < kRows - 1; ++r) {
+                        const int row = up ? kRows - 1 - r : r;
+                        writeValues(b.data() + row * kStride, bpp, 2, count, values.data());
+                    }
+                    ASSERT_EQ(a, b) << bpp << " bpp, value " << value << ", " << count << " pixels"
+                                    << (up ? ", upwards" : "");
+                }
+            }
+        }
+    }
+}
+
 // Rectangles over a 37 x 9 surface: inside, across each edge, across all of them, empty ones,
 // single pixels at the corners and one far larger than any surface.
 const std::vector<DeviceRect>& fillCases() {

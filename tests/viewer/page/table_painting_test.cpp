@@ -232,6 +232,133 @@ TEST_F(TablePaintingTest, TheSwitchLeavesTablesUnpainted) {
     EXPECT_EQ(canvas_.pixel(11, 18), kRed);
 }
 
+// A paint makes one brush per colour and keeps a few: more colours than it keeps, colours that
+// come back after their brush gave way, a cell's colour changed between paints and a colour
+// table entry changed between paints all paint in the colour asked for, and black, the colour a
+// brush slot holds before it is first used, is black. Thirteen cells of 8 x 20 at (10, 10), each
+// with a black left border of 1 (its column x); cells 0..11 stand their text (4 tall) at the
+// bottom, so each one's own background fills y 10..25 right of its border; cell 12 is 20 tall.
+TEST_F(TablePaintingTest, EachCellPaintsItsOwnColourWhateverTheBrushesKept) {
+    REQUIRE_DOCUMENT_WRITER();
+    std::vector<Rgb> entries = {{0, 0, 0}, {255, 255, 255}};
+    for (int i = 2; i < 14; ++i) entries.push_back(Rgb{static_cast<uint8_t>(18 * i), static_cast<uint8_t>(250 - 17 * i), static_cast<uint8_t>(3 * i)});
+    colours_.SetAll(entries);
+    const auto rgb = [&](int index) { return RGB(entries[size_t(index)].red, entries[size_t(index)].green, entries[size_t(index)].blue); };
+    // Ten colours, then the first two again after eight others have taken the brushes.
+    std::vector<int> backgrounds;
+    for (int i = 0; i < 12; ++i) backgrounds.push_back(2 + i % 10);
+    std::string cells;
+    const std::string leftLine = R"(, "borders": [[1, 0], [0, 0], [0, 0], [0, 0]])";
+    for (const int b : backgrounds)
+        cells += R"({"width": 8, "contentHeight": 4, "valign": 2, "background": )" + std::to_string(b) + leftLine + "}, ";
+    cells += R"({"width": 8, "contentHeight": 20)" + leftLine + "}";
+    const Bytes stored = writtenTables({described("1", "13", cells)})[0];
+    EditorLog log;
+    auto t = table(stored, log);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->RowHeight(0), 20);
+    const auto probe = [&](const char* when) {
+        SCOPED_TRACE(when);
+        canvas_.fill(kSentinel);
+        paint(*t);
+        for (size_t i = 0; i < backgrounds.size(); ++i) {
+            const int x = 10 + 8 * int(i);
+            EXPECT_EQ(canvas_.pixel(x, 15), kBlack) << "cell " << i << "'s border";
+            EXPECT_EQ(canvas_.pixel(x + 1, 10), rgb(backgrounds[i])) << "cell " << i << " at its top left";
+            EXPECT_EQ(canvas_.pixel(x + 7, 25), rgb(backgrounds[i])) << "cell " << i << " above its text";
+            EXPECT_EQ(canvas_.pixel(x + 7, 26), kText) << "cell " << i;
+        }
+    };
+    probe("first paint");
+    for (const int cell : {0, 5, 11}) {
+        TableCell c = t->Cell(cell);
+        c.background = static_cast<uint8_t>(c.background == 13 ? 12 : 13);
+        t->SetCell(cell, c);
+        backgrounds[size_t(cell)] = c.background;
+    }
+    probe("three cells given other colours");
+    entries[3] = Rgb{1, 99, 201};
+    colours_.SetAll(entries);
+    probe("colour 3 changed in the table");
+}
+
+// The line between two cells is resolved from both cells' records as they are when painted: a
+// change of the right cell's border after a paint changes the left cell's half too (pixels 30
+// and 31 as in the test of the shared line).
+TEST_F(TablePaintingTest, ANeighboursBorderChangeRecoloursTheSharedLine) {
+    REQUIRE_DOCUMENT_WRITER();
+    const Bytes stored = writtenTables({described("1", "2", R"({"width": 20, "contentHeight": 10, "borders": )" +
+                                                                    all(2, kRedIndex) + R"(}, {"width": 20, "contentHeight": 10, "borders": )" +
+                                                                    all(2, kBlueIndex) + "}")})[0];
+    EditorLog log;
+    auto t = table(stored, log);
+    ASSERT_TRUE(t);
+    paint(*t);
+    ASSERT_EQ(canvas_.pixel(30, 18), kBlue);
+    ASSERT_EQ(canvas_.pixel(31, 18), kBlue);
+    TableCell right = t->Cell(1);
+    for (CellBorder& b : right.borders) b.colour = kWhiteIndex;  // as wide, lighter than red
+    t->SetCell(1, right);
+    canvas_.fill(kSentinel);
+    paint(*t);
+    EXPECT_EQ(canvas_.pixel(30, 18), kRed) << "the left cell's half";
+    EXPECT_EQ(canvas_.pixel(31, 18), kRed) << "the right cell's half";
+    EXPECT_EQ(canvas_.pixel(32, 18), kText);
+}
+
+// Only the cells that meet the clip are painted, and each that does is. Four cells of 20 x 12 at
+// (10, 10), each with a black left and top border of 1: columns at x 10..29 and 30..49 (borders at
+// 10 and 30, text from 11 and 31), rows at y 10..21 and 22..33 (borders at 10 and 22, text 11..20
+// and 23..32, background at 21 and 33). Each clip edge stands on a cell's boundary (the cell
+// beyond unpainted, its border too), one pixel past it (its border painted, its text not yet) or
+// two (its text painted).
+TEST_F(TablePaintingTest, ACellIsPaintedExactlyWhenItMeetsTheClip) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string cell = R"({"width": 20, "contentHeight": 10, "borders": [[1, 0], [0, 0], [1, 0], [0, 0]]})";
+    const Bytes stored = writtenTables({described("2", "2", cell + ", " + cell + ", " + cell + ", " + cell)})[0];
+    constexpr POINT kNone{-1, -1};
+    struct Case {
+        RECT clip;
+        std::vector<LONG> lefts, tops;  // of the painted cells' text, in painting order
+        POINT in, out;                  // a pixel of a painted cell at the edge and its neighbour past it
+        POINT skipped;                  // a border pixel of a cell the clip does not meet
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 120, 22}, {11, 31}, {11, 11}, {15, 21}, {15, 22}, {15, 22}},
+        {{0, 0, 120, 23}, {11, 31}, {11, 11}, {15, 22}, {15, 23}, kNone},
+        {{0, 0, 120, 24}, {11, 31, 11, 31}, {11, 11, 23, 23}, {15, 23}, {15, 24}, kNone},
+        {{0, 22, 120, 80}, {11, 31}, {23, 23}, {15, 22}, {15, 21}, {15, 10}},
+        {{0, 21, 120, 80}, {11, 31, 11, 31}, {11, 11, 23, 23}, {15, 21}, {15, 20}, kNone},
+        {{0, 0, 30, 80}, {11, 11}, {11, 23}, {29, 15}, {30, 15}, {30, 15}},
+        {{0, 0, 31, 80}, {11, 11}, {11, 23}, {30, 15}, {31, 15}, kNone},
+        {{0, 0, 32, 80}, {11, 31, 11, 31}, {11, 11, 23, 23}, {31, 15}, {32, 15}, kNone},
+        {{30, 0, 120, 80}, {31, 31}, {11, 23}, {30, 15}, {29, 15}, {10, 15}},
+        {{29, 0, 120, 80}, {11, 31, 11, 31}, {11, 11, 23, 23}, {29, 15}, {28, 15}, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("clip " + std::to_string(c.clip.left) + ", " + std::to_string(c.clip.top) + ", " +
+                     std::to_string(c.clip.right) + ", " + std::to_string(c.clip.bottom));
+        EditorLog log;
+        auto t = table(stored, log);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->RowHeight(0), 12);
+        canvas_.fill(kSentinel);
+        t->Paint(canvas_.dc(), c.clip);
+        std::vector<LONG> lefts, tops;
+        for (const RECT& r : log.painted) {
+            lefts.push_back(r.left);
+            tops.push_back(r.top);
+        }
+        EXPECT_EQ(lefts, c.lefts);
+        EXPECT_EQ(tops, c.tops);
+        EXPECT_NE(canvas_.pixel(c.in.x, c.in.y), kSentinel) << "the clip's edge pixel";
+        EXPECT_EQ(canvas_.pixel(c.out.x, c.out.y), kSentinel) << "the pixel past the clip";
+        if (c.skipped.x >= 0) {
+            EXPECT_EQ(canvas_.pixel(c.skipped.x, c.skipped.y), kSentinel) << "a cell the clip does not meet";
+        }
+    }
+}
+
 class SheetPrint final : public TablePrinting {
 public:
     int32_t printable = 0;

@@ -13,6 +13,8 @@ namespace lect32 {
 // number of objects, where comparison sorts of large pages cost more per object.
 std::vector<uint16_t> Page::BuildOrder(bool topFirst) const {
     const auto all = objects_.All();
+    // Most pages (a table's every cell) hold no object or one: nothing to sort.
+    if (all.size() < 2) return std::vector<uint16_t>(all.size(), uint16_t{0});
     std::vector<uint32_t> keys(all.size());
     for (size_t i = 0; i < all.size(); ++i) {
         // Copied objects lie under the others: first when painting, last when hitting.

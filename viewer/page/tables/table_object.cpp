@@ -46,7 +46,7 @@ void TableObject::SetOwnerWindow(HWND window) {
 void TableObject::clear() {
     forgetCells();
     texts_.Clear();
-    records_.Clear();
+    records_.clear();
     rows_ = 0;
     columns_ = 0;
     current_ = kNoCell;
@@ -102,15 +102,11 @@ bool TableObject::readCells(winplat::ByteReader& in, int count) {
 }
 
 bool TableObject::appendCell(std::span<const uint8_t> text, std::span<const uint8_t> record) {
+    if (record.size() != TableCell::kSize) return false;
     const uint16_t t = texts_.AddItem();
-    const uint16_t r = records_.AddItem();
-    if (t == TextStore::kNoItem || r == TextStore::kNoItem) return false;
+    if (t == TextStore::kNoItem || size_t(t) != records_.size()) return false;
     if (!putText(t, text)) return false;
-    if (!records_.SetItemLength(r, static_cast<uint32_t>(record.size()))) return false;
-    uint8_t* into = records_.LockItem(r);
-    if (!into) return false;
-    std::copy(record.begin(), record.end(), into);
-    records_.UnlockItem(r);
+    records_.push_back(TableCell::Decode(record.first<TableCell::kSize>()));
     return true;
 }
 
@@ -201,33 +197,18 @@ uint32_t TableObject::GetSerializedSize() {
 // ---- cells -------------------------------------------------------------------------------------
 
 TableCell TableObject::Cell(int cell) {
-    std::array<uint8_t, TableCell::kSize> bytes{};
-    if (Contains(cell)) {
-        const auto n = static_cast<uint16_t>(cell);
-        const uint8_t* stored = records_.GetItemLength(n) == TableCell::kSize ? records_.LockItem(n) : nullptr;
-        if (stored) {
-            std::copy(stored, stored + TableCell::kSize, bytes.begin());
-            records_.UnlockItem(n);
-            return TableCell::Decode(bytes);
-        }
-    }
-    return TableCell{};
+    return Contains(cell) && size_t(cell) < records_.size() ? records_[size_t(cell)] : TableCell{};
 }
 
 void TableObject::SetCell(int cell, const TableCell& record) {
-    if (!Contains(cell)) return;
-    const auto n = static_cast<uint16_t>(cell);
-    uint8_t* stored = records_.GetItemLength(n) == TableCell::kSize ? records_.LockItem(n) : nullptr;
-    if (!stored) return;
+    if (!Contains(cell) || size_t(cell) >= records_.size()) return;
     forgetCell(cell);
     // The geometry indexes lines by spans: they never reach past the grid.
     TableCell fitted = record;
     const auto [row, column] = place(cell);
     fitted.columnSpan = cutSpan(record.columnSpan, column, columns_);
     fitted.rowSpan = cutSpan(record.rowSpan, row, rows_);
-    const auto bytes = fitted.Encode();
-    std::copy(bytes.begin(), bytes.end(), stored);
-    records_.UnlockItem(n);
+    records_[size_t(cell)] = fitted;
 }
 
 std::vector<uint8_t> TableObject::CellText(int cell) {

@@ -77,9 +77,10 @@ public:
     TableObject(const TableObject&) = delete;
     TableObject& operator=(const TableObject&) = delete;
 
-    // A kept cell holds a laid-out editor (tens of kilobytes), so only the first cells up to this
-    // many are kept between paints; the others are loaded for each paint.
-    static constexpr int kKeptCellLimit = 1024;
+    // A kept cell holds a laid-out editor (about 4 KB for a short text), so only the first cells
+    // up to this many are kept between paints, about 32 MB at most; the others are loaded for
+    // each paint.
+    static constexpr int kKeptCellLimit = 8192;
     void SetKeptCellLimit(int cells) {
         keptCellLimit_ = std::max(cells, 0);
         forgetCells();
@@ -274,7 +275,9 @@ private:
     int rangeAnchor_ = 0;
     int rangeEnd_ = 0;
     PageItemList texts_;
-    PageItemList records_;
+    // The cells' records decoded, in row-major order: painting and layout read them many times a
+    // cell, so they are kept as the fields, not as the 36 stored bytes (Encode gives those back).
+    std::vector<TableCell> records_;
     std::unique_ptr<TableCellEditor> editor_;
     // Cells laid out by earlier paints, so that a repaint only draws. Every change of a cell's
     // text or record forgets that cell; a layout, a zoom, a new owner or colour table, reading or

@@ -2,6 +2,7 @@
 // backgrounds above and below the text by the vertical alignment, the text through the cell
 // editor, the inverted cell range, and new sheets while printing.
 #include <algorithm>
+#include <array>
 
 #include "page/view/clip_scope.h"
 #include "page/model/page_background.h"
@@ -36,30 +37,43 @@ RECT rect(int left, int top, int right, int bottom) { return {left, top, right, 
 void TableObject::SetPaintingSuppressed(bool suppressed) { paintingSuppressed = suppressed; }
 
 // What one paint keeps: the device, the clip, the line widths, the two backgrounds (the table's
-// and the one for cells with a picture of their own), the brush in use and where the table stands.
+// and the one for cells with a picture of their own), the brushes made so far and where the table
+// stands.
 struct TableObject::PaintPass {
+    // A table paints with a few colours (borders, backgrounds) cell after cell; each gets one
+    // brush for the whole paint instead of one each time the colour changes. Past this many
+    // colours the oldest brush gives way.
+    static constexpr size_t kBrushes = 8;
+    struct Brush {
+        COLORREF colour = 0;
+        winplat::GdiObject<HBRUSH> handle;
+    };
+
     HDC dc = nullptr;
     RECT clip{};
     TableLines lines;
     PageBackground table;
     PageBackground cells;
-    winplat::GdiObject<HBRUSH> brush;
-    COLORREF brushColour = 0;
+    std::array<Brush, kBrushes> brushes;
+    size_t brushCount = 0;
+    size_t nextBrush = 0;  // the one to give way when all are taken
     Origin origin;
     int32_t pageOffset = 0;
     int painted = kNoCell;  // the last cell whose text was painted
     bool printing = false;
 
-    // A solid brush of the colour, made again only when the colour changes.
-    HBRUSH Brush(COLORREF colour) {
-        if (!brush || colour != brushColour) {
-            brush.reset(CreateSolidBrush(colour));
-            brushColour = colour;
+    // The paint's solid brush of the colour, made when the colour is first asked for.
+    HBRUSH SolidBrush(COLORREF colour) {
+        for (size_t i = 0; i < brushCount; ++i) {
+            if (brushes[i].colour == colour) return brushes[i].handle.get();
         }
-        return brush.get();
+        Brush& slot = brushes[brushCount < kBrushes ? brushCount++ : nextBrush++ % kBrushes];
+        slot.colour = colour;
+        slot.handle.reset(CreateSolidBrush(colour));
+        return slot.handle.get();
     }
     void FillColour(const RECT& r, COLORREF colour) {
-        if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, Brush(colour));
+        if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, SolidBrush(colour));
     }
 };
 
@@ -146,8 +160,8 @@ void TableObject::paintCellText(PaintPass& pass, int cell, const RECT& gridBox) 
     const int spare = std::max(inner.height - (kept ? kept->loadedHeight : editor.TextHeight()), 0);
     const int above = c.alignment == 0 ? 0 : c.alignment == 1 ? spare / 2 : spare;
     const int below = spare - above;
-    backdrop.Fill(pass.dc, rect(box.left, box.top, box.right, box.top + above), pass.Brush(colourOf(colour)));
-    backdrop.Fill(pass.dc, rect(box.left, box.bottom - below, box.right, box.bottom), pass.Brush(colourOf(colour)));
+    backdrop.Fill(pass.dc, rect(box.left, box.top, box.right, box.top + above), pass.SolidBrush(colourOf(colour)));
+    backdrop.Fill(pass.dc, rect(box.left, box.bottom - below, box.right, box.bottom), pass.SolidBrush(colourOf(colour)));
 
     editor.Place(box.left, box.top + above);
     editor.SetSize(inner.width, inner.height - spare);
@@ -201,7 +215,7 @@ void TableObject::paintCellBorders(PaintPass& pass, int cell, const RECT& box, P
     // Where the line is wider than this cell's own border, the rest of the line's half is the
     // cell's background.
     auto fill = [&](const RECT& r) {
-        if (r.right > r.left && r.bottom > r.top) backdrop.Fill(pass.dc, r, pass.Brush(background));
+        if (r.right > r.left && r.bottom > r.top) backdrop.Fill(pass.dc, r, pass.SolidBrush(background));
     };
     if ((edges & kEdgeLeft) && ownLeft < lineLeft)
         fill(rect(box.left + ownLeft, box.top + ownTop, box.left + lineLeft, box.bottom - ownBottom));
@@ -311,7 +325,7 @@ void TableObject::paintFrameSide(PaintPass& pass, CellSide side) {
         const int64_t borderFrom = outward ? bandTo - part : bandFrom;
         const int64_t borderTo = outward ? bandTo : bandFrom + part;
         const RECT rest = outward ? place(from, to, bandFrom, borderFrom) : place(from, to, borderTo, bandTo);
-        if (rest.right > rest.left && rest.bottom > rest.top) pass.table.Fill(pass.dc, rest, pass.Brush(colourOf(background_)));
+        if (rest.right > rest.left && rest.bottom > rest.top) pass.table.Fill(pass.dc, rest, pass.SolidBrush(colourOf(background_)));
         pass.FillColour(place(from, to, borderFrom, borderTo), colourOf(border.colour));
         if (i > 0) {
             const int line = (horizontal ? pass.lines.vertical : pass.lines.horizontal)[size_t(i)];

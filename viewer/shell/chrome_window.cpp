@@ -58,7 +58,7 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
             return SetCursorFor(wParam, lParam);
         case WM_KEYDOWN:
             if (OnKey(static_cast<UINT>(wParam))) return 0;
-            return std::nullopt;
+            return OnMessage(message, wParam, lParam);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             OnFocus(message == WM_SETFOCUS);
@@ -72,7 +72,7 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_MOUSEWHEEL:
             if (OnWheel(static_cast<short>(HIWORD(wParam)))) return 0;
-            return std::nullopt;
+            return OnMessage(message, wParam, lParam);
         case WM_RBUTTONDOWN:
             OnRightPress(PointOf(lParam), KeysOf(wParam));
             return 0;

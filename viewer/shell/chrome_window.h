@@ -87,8 +87,8 @@ protected:
     // True when the hook set the cursor for the point of the client area under it; otherwise the
     // class cursor shows.
     virtual bool OnCursor(POINT /*point*/) { return false; }
-    // A key pressed while the window has the focus (WM_KEYDOWN's virtual key); false leaves it to
-    // the default answer.
+    // A key pressed while the window has the focus (WM_KEYDOWN's virtual key); false leaves the
+    // message to OnMessage.
     virtual bool OnKey(UINT /*key*/) { return false; }
     // The keyboard focus came (true) or went.
     virtual void OnFocus(bool /*gained*/) {}
@@ -98,8 +98,8 @@ protected:
     // thumb codes, its position.
     virtual void OnScroll(int /*bar*/, int /*code*/, int /*position*/) {}
     // The wheel turned by 'delta' (positive: away from the user), from WM_MOUSEWHEEL or the
-    // older registered wheel message. False leaves the turn to the default answer (WM_MOUSEWHEEL
-    // goes on to the parent).
+    // older registered wheel message. False leaves WM_MOUSEWHEEL to OnMessage, whose default
+    // answer sends it on to the parent.
     virtual bool OnWheel(int /*delta*/) { return false; }
     // A press of the right button (WM_RBUTTONDOWN), the point in client coordinates.
     virtual void OnRightPress(POINT /*point*/, UINT /*keys*/) {}

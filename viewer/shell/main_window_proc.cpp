@@ -129,7 +129,7 @@ void ShowFrameSystemMenu(LPARAM lParam) {
 }
 
 // Keys the menu bar does not take go to the current pane; system keys also reach the page window.
-LRESULT OnKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     if (CaptionMenuBarKey(main, message, wParam, lParam)) return 0;
     const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
     if (message == WM_KEYDOWN) {
@@ -141,7 +141,7 @@ LRESULT OnKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-LRESULT OnWheel(WPARAM wParam, LPARAM lParam) {
+LRESULT MainWheel(WPARAM wParam, LPARAM lParam) {
     if (HWND pane = Services().currentPane ? Services().currentPane() : nullptr) SendMessageA(pane, WM_MOUSEWHEEL, wParam, lParam);
     if (HWND user = Chrome().userToolBar) SendMessageA(user, WM_MOUSEWHEEL, wParam, lParam);
     return 0;
@@ -198,6 +198,13 @@ protected:
     void OnMove(POINT point, UINT) override { CaptionMenuBarMove(window, point); }
     void OnRelease(POINT point, UINT) override { CaptionMenuBarRelease(window, point); }
     void OnCaptureLost() override { CaptionButtonLost(window); }
+    // The main window passes the focus on to the page window, which takes the keys.
+    void OnFocus(bool gained) override {
+        if (gained && Chrome().pageWindow) SetFocus(Chrome().pageWindow);
+    }
+    void OnTimer(UINT_PTR id) override {
+        if (id == kToolTipTimer) ToolTipTimer(window);
+    }
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
@@ -224,13 +231,10 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case WM_CHAR:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
-        case WM_SYSCHAR: return OnKey(window, message, wParam, lParam);
+        case WM_SYSCHAR: return MainKey(window, message, wParam, lParam);
         case WM_COMMAND: OnMainWindowCommand(window, wParam, lParam); return 0;
         case WM_SYSCOMMAND:
             if (Chrome().frame) PostMessageA(Chrome().frame, WM_SYSCOMMAND, wParam, lParam);
-            return 0;
-        case WM_TIMER:
-            if (wParam == kToolTipTimer) ToolTipTimer(window);
             return 0;
         case WM_INITMENUPOPUP:
             if (Services().enableMenuItems) Services().enableMenuItems(reinterpret_cast<HMENU>(wParam));
@@ -238,10 +242,7 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case kTipSuspendMessage:
         case kTipStartMessage: return ToolTipMessage(window, message, wParam, lParam);
         case kMainQuery6A08: return 0;
-        case WM_SETFOCUS:
-            if (Chrome().pageWindow) SetFocus(Chrome().pageWindow);
-            return 0;
-        case WM_MOUSEWHEEL: return OnWheel(wParam, lParam);
+        case WM_MOUSEWHEEL: return MainWheel(wParam, lParam);
         default: return std::nullopt;
     }
 }

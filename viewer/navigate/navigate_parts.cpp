@@ -7,7 +7,9 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() {
+NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce()) {}
+
+NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts) : store(storeParts), page(pageParts) {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree,

@@ -25,7 +25,7 @@ struct ReaderContext {
     TextParts text;
     PageParts page;
     ShellParts shell;
-    NavigateParts navigate;
+    NavigateParts navigate{store, page};
 };
 
 }  // namespace lect32

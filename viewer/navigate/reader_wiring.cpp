@@ -69,9 +69,6 @@ public:
     }
 };
 
-// The pages of the open document, for the one page window of the chrome.
-DocumentPages& Pages() { return NavigatePartsInForce().documentPages; }
-
 // The switch carries members signed, as a view's document slot does; the set takes them as bytes.
 int8_t ActiveMember() {
     return static_cast<int8_t>(Program().linkedDocuments.GetActiveMember());
@@ -108,8 +105,8 @@ void WireLinkedMembers(DocumentPages& pages) {
     pages.hooks.documentActivated = [](uint8_t) { UpdateCommandStates(); };
 }
 
-HWND CreateReaderPageWindow(HWND main) {
-    DocumentPages& pages = Pages();
+HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
+    DocumentPages& pages = parts.documentPages;
     pages.SetMainWindow(main);
     pages.hooks.windowCreated = [](PageWindow& window) {
         ProgramPageWindows().Push(window.Window());
@@ -125,18 +122,20 @@ HWND CreateReaderPageWindow(HWND main) {
     };
     pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     WireLinkedMembers(pages);
-    PageWindowParams params = DocumentPageParams(pages);
+    PageWindowParams params = DocumentPageParams(pages, parts.page.soundPlayer);
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
     ProgramPopups().SetPageParams(params);
-    params.panes = &NavigatePartsInForce().treePanes;
+    params.panes = &parts.treePanes;
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);
 }
 
 }  // namespace
 
-void WireReader() {
+void WireReader() { WireReader(NavigatePartsInForce()); }
+
+void WireReader(NavigateParts& parts) {
     static ReaderOpenParts openParts;
     SetOpenCommandParts(&openParts);
     // Set with every wiring, not only when the open sequence is first made: the caption names
@@ -164,28 +163,28 @@ void WireReader() {
     services.currentPane = [] { return ProgramPaneRing().Current(); };
     WireDocumentActivation();
     WirePageTips();
-    services.createPageWindow = CreateReaderPageWindow;
+    services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
     WireTreePane();
-    WireListPanes();
+    WireListPanes(parts);
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     ProgramNavigation().SetPopups(&ProgramStackedPopups());
     SetTextObjectPrinter([](Page& page, uint16_t) { return PrintPageTextFrame(ProgramNavigation(), page); });
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
-    SetCommandTargets(&NavigatePartsInForce().navigationTargets);
+    SetCommandTargets(&parts.navigationTargets);
     ProgramNavigation().History().onHistoryChanged = UpdateBackHomeStates;
     services.onCommand = OnMainCommand;
     // Another program's search request (WM_COPYDATA): run quietly, the pages found shown.
-    services.searchRequest = [](const std::string& query, DWORD flags) -> LRESULT {
-        return GetReaderSearch().SearchFor(query, flags);
+    services.searchRequest = [&search = parts.search](const std::string& query, DWORD flags) -> LRESULT {
+        return search.SearchFor(query, flags);
     };
     services.updateCommandStates = UpdateCommandStates;
     services.enableMenuItems = EnableMenuItems;
     services.documentOpen = [] { return Program().openDocument.IsOpen(); };
     services.firstMemberPath = FirstMemberPath;
     services.removeEmbeddedFonts = RemoveEmbeddedFonts;
-    services.closeSoundPlayer = [] { GetSoundPlayer().Close(); };
+    services.closeSoundPlayer = [&sounds = parts.page.soundPlayer] { sounds.Close(); };
     services.deleteTempFiles = DeleteTempFiles;
     // Objects without sounds of their own play the active document's.
     SetObjectSoundSource([] {

@@ -54,7 +54,7 @@ struct PageParts {
     FileNameTable tempFiles{tempFolders};
     PrivateTempFiles privateTempFiles;
     EmbeddedFiles embeddedFiles;
-    SoundPlayer soundPlayer;
+    SoundPlayer soundPlayer{soundSwitches};
     SingleMediaPlayer mediaPlayer;
     CursorSet cursors;
     PrintOptions printOptions;

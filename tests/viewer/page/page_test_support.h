@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page.h"
+#include "page/media/sound_player.h"
 #include "store/system/file_name_table.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
@@ -78,6 +79,9 @@ struct TestPage {
     lect32::ImageFileTable cache{cacheFolders};
     RecordingMedia media;
     RecordingPainter painter;
+    // The page's own sound player, as a reader hands its pages the reader's.
+    lect32::SoundSwitches soundSwitches;
+    lect32::SoundPlayer sounds{soundSwitches};
     lect32::Page page{services()};
 
     lect32::PageServices services() {
@@ -86,6 +90,7 @@ struct TestPage {
         s.cache = &cache;
         s.media = &media;
         s.painter = &painter;
+        s.sounds = &sounds;
         return s;
     }
 };

@@ -61,10 +61,9 @@ struct RecordingPanes : PagePanes {
 class PageWindowShowTest : public PageWindowFixture {
 protected:
     void TearDown() override {
-        lect32::GetSoundPlayer().Close();
+        page_.sounds.Close();
         lect32::soundFileNames().Clear();
         lect32::soundFileNames().folders().Clear();
-        lect32::GetSoundSwitches() = {};
         lect32::DeleteTempFiles();
         PageWindowFixture::TearDown();
     }
@@ -130,7 +129,7 @@ TEST_F(PageWindowShowTest, TheBackgroundSoundPlaysAndGoesOnAcrossPagesWithTheSam
     ASSERT_TRUE(window.ShowPage(1, 0));
     EXPECT_EQ(Count(Log(), "open"), 1);
     EXPECT_EQ(Count(Log(), "play"), 1);
-    EXPECT_TRUE(lect32::GetSoundPlayer().device(3).looping()) << "sound mode 1 loops";
+    EXPECT_TRUE(page_.sounds.device(3).looping()) << "sound mode 1 loops";
     harness_.advance(300);
     ASSERT_TRUE(window.ShowPage(2, 0));
     EXPECT_EQ(Count(Log(), "open"), 1) << "the same file is not opened again";
@@ -139,7 +138,7 @@ TEST_F(PageWindowShowTest, TheBackgroundSoundPlaysAndGoesOnAcrossPagesWithTheSam
     EXPECT_EQ(Count(Log(), "open"), 2);
     EXPECT_EQ(Count(Log(), "play"), 2);
     ASSERT_TRUE(window.ShowPage(4, 0));
-    EXPECT_EQ(lect32::GetSoundPlayer().device(3).id(), 0u) << "a page without a sound closes the device";
+    EXPECT_EQ(page_.sounds.device(3).id(), 0u) << "a page without a sound closes the device";
 }
 
 TEST_F(PageWindowShowTest, APageWithoutItsOwnSoundTakesTheDefaultsOne) {
@@ -155,8 +154,8 @@ TEST_F(PageWindowShowTest, WithBackgroundSoundsSwitchedOffNothingPlays) {
     AddPage(1, "Jedna", WithSound(music));
     for (const bool sounds : {false, true}) {
         SCOPED_TRACE(sounds ? "background switch off" : "sounds off");
-        lect32::GetSoundPlayer().Close();
-        lect32::GetSoundSwitches() = {sounds, false};
+        page_.sounds.Close();
+        page_.soundSwitches = {sounds, false};
         PageWindow& window = window_ ? *lect32::PageWindowOf(window_) : Open();
         ASSERT_TRUE(window.ShowPage(1, 0));
         EXPECT_EQ(Count(Log(), "play"), 0);

@@ -163,7 +163,7 @@ void DocumentPages::MakeCurrentPane(HWND view) {
     if (hooks.currentPane) hooks.currentPane(view);
 }
 
-PageWindowParams DocumentPageParams(DocumentPages& pages) {
+PageWindowParams DocumentPageParams(DocumentPages& pages, SoundPlayer& sounds) {
     const ColourTable* colours = &GetDocumentColours();
     const StyleSheet* styles = &GetStyleSheet();
     PageWindowParams params;
@@ -171,6 +171,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages) {
     params.input = &pages;
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
     params.view = ViewServices{styles, colours, TableObjectReader(colours)};
+    params.page.sounds = &sounds;
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
     params.banner = BannerServices{styles, colours};
     return params;

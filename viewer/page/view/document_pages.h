@@ -130,8 +130,9 @@ private:
 // view's host, the open document's picture table and the reader's picture cache, its style sheet
 // and colours, its tables read for the view and its text objects shown in text frames. The
 // document's tables (styles, colours, fonts, picture names) must be loaded, as opening a document
-// loads them; 'pages' must outlive the windows made with the result.
-PageWindowParams DocumentPageParams(DocumentPages& pages);
+// loads them; 'pages' must outlive the windows made with the result. The pages play their sounds
+// on 'sounds', the player of the reader the windows belong to, which outlives them too.
+PageWindowParams DocumentPageParams(DocumentPages& pages, SoundPlayer& sounds);
 
 }  // namespace lect32
 

@@ -16,6 +16,7 @@ namespace lect32 {
 
 class FileNameTable;
 class ImageFileTable;
+class SoundPlayer;
 
 // The media layer, as far as freeing a page needs it.
 class ObjectMedia {
@@ -57,6 +58,9 @@ struct PageServices {
     ObjectMedia* media = nullptr;       // null: the default above
     PagePainter* painter = nullptr;     // null: the default above
     TextFrameMaker makeFrame;           // empty: the stand-in frame of object_text_frame.h
+    // The reader's sound player: the page's background sound, its objects' state sounds, and the
+    // sounds that give way to a media object's play (null: the page is silent, as when printed).
+    SoundPlayer* sounds = nullptr;
     // The viewer's switch that keeps pictures as they are: images stay when an object moves, and
     // cached pictures get no picture-table entry before storing.
     bool keepPictures = false;

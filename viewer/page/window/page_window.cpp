@@ -146,7 +146,7 @@ bool PageWindow::ShowPage(int16_t page, uint8_t document) {
     view_->DoCommand(RichTextObject::kShown);
     updateObjects();
     // The background sound goes on without a break when the next page names the same file.
-    GetSoundPlayer().PlayBackground(currentStyle_.group40Word, currentStyle_.group40Byte != 0);
+    if (params_.page.sounds) params_.page.sounds->PlayBackground(currentStyle_.group40Word, currentStyle_.group40Byte != 0);
     if (params_.input && viewWindow_) params_.input->MakeCurrentPane(viewWindow_);
     if (options & kSecondLayoutOption) view_->DoCommand(RichTextObject::kLayoutAgain, 1);
     panes().PageShown(page_, document_);

@@ -50,12 +50,12 @@ struct NavigateParts {
     // What the wiring hands the commands (null: the defaults that do nothing).
     OpenCommandParts* openCommandParts = nullptr;
     CommandTargets* commandTargets = nullptr;
-    ProgramObjects program;
+    ProgramObjects program{store};
     LinkedSetCaption caption{program.linkedDocuments};
     DocumentOpenSequence documentOpener{program.openDocument};
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
-    NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, pages};
+    NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages};
     // The contents tree of the open document and its linked documents, and what the page window
     // asks of it.
     ContentsTree contentsTree{&program.linkedDocuments};

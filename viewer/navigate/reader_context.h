@@ -23,7 +23,7 @@ struct ReaderContext {
 
     StoreParts store;
     TextParts text;
-    PageParts page;
+    PageParts page{store};
     ShellParts shell;
     NavigateParts navigate{store, page};
 };

@@ -29,15 +29,20 @@
 #include "page/window/page_tips.h"
 #include "store/system/file_name_table.h"
 #include "store/system/parts_in_force.h"
+#include "store/system/store_parts.h"
 #include "store/strings/string_pool.h"
 
 namespace lect32 {
 
 struct PageParts {
+    // Made over the store's parts of the same reader, which outlive these; made without them (a
+    // tool, a test without a context), over the ones in force.
     PageParts();
+    explicit PageParts(StoreParts& storeParts);
     PageParts(const PageParts&) = delete;
     PageParts& operator=(const PageParts&) = delete;
 
+    StoreParts& store;
     PartsInForce<PageParts> inForce{*this};
     // What the layers above hand the page layer when the reader is wired; they outlive the rest.
     DocumentActivation documentActivation;
@@ -53,7 +58,7 @@ struct PageParts {
     StringPool tempFolders;
     FileNameTable tempFiles{tempFolders};
     PrivateTempFiles privateTempFiles;
-    EmbeddedFiles embeddedFiles;
+    EmbeddedFiles embeddedFiles{store.fileTables.associated()};
     SoundPlayer soundPlayer{soundSwitches};
     SingleMediaPlayer mediaPlayer;
     CursorSet cursors;

@@ -76,7 +76,6 @@ std::vector<Accessor> Accessors() {
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
         {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
         {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
-        {"document file tables", [] { return &lect32::GetDocumentFileTables(); }, [](const ReaderContext& c) { return &c.store.fileTables; }},
     };
 }
 
@@ -128,12 +127,12 @@ std::vector<KeptState> StoreLayerStates() {
          [] {
              char path[] = "c:\\programy\\prohlizec.exe";
              char arguments[] = "";
-             lect32::GetDocumentFileTables().AddProgramRef(path, arguments);
+             lect32::StorePartsInForce().fileTables.AddProgramRef(path, arguments);
          },
          [] {
              char path[lect32::FileNameTable::kPathBuffer] = {};
              char arguments[lect32::DocumentFileTables::kArgumentBuffer] = {};
-             return lect32::GetDocumentFileTables().GetProgramRef(0, path, arguments) != 0;
+             return lect32::StorePartsInForce().fileTables.GetProgramRef(0, path, arguments) != 0;
          }},
         {"open document's path", [] { lect32::SetDocumentPathForPaths("C:\\doc\\book.lcn"); },
          [] { return std::string(lect32::GetDocumentPathForPaths()) == "C:\\doc\\book.lcn"; }},

@@ -16,6 +16,7 @@
 #include "shell/view_settings.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
+#include "store/records/document_file_tables.h"
 #include "store/containers/id_list.h"
 #include "store/records/vazazi_file.h"
 #include "text/colour_table.h"
@@ -91,6 +92,7 @@ protected:
     lect32::DocumentProperties properties;
     lect32::IdList ids;
     lect32::PropertiesRecord record{properties, ids, document};
+    lect32::DocumentFileTables fileTables;
     lect32::DocumentOpenSequence sequence{document};
     FileCaption caption{document};
     HWND main = nullptr;
@@ -120,7 +122,7 @@ TEST_F(DocumentOpenTest, ASlotIsSetByNameAndAnEmptySlotDoesNothing) {
 TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string path = built("prvni", R"({"name": "prvni"})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::Display);
     sequence.SetStep(OpenStep::Properties, [this](OpenContext& context) {
         ran.push_back("properties");
@@ -135,7 +137,7 @@ TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
 }
 
 TEST_F(DocumentOpenTest, AFileThatIsNoRecordFileIsRefusedQuietly) {
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::FormatVersion);
     EXPECT_EQ(sequence.OpenDocumentChecked(scratch.windows("chybi.lcn").c_str(), true), 0);
     EXPECT_TRUE(ran.empty());
@@ -146,7 +148,7 @@ TEST_F(DocumentOpenTest, ADocumentOfALaterFormatIsRefusedBeforeAnyPartReadsIt) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string newer = built("novy", R"({"name": "novy", "formatVersion": 5})");
     const std::string current = built("soucasny", R"({"name": "soucasny", "formatVersion": 4})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::Display);
     open_fixture::answerBox(harness, boxes, IDOK);
     EXPECT_EQ(sequence.OpenDocumentChecked(newer.c_str(), true), 0);
@@ -167,7 +169,7 @@ TEST_F(DocumentOpenTest, TheDisplayIsCheckedOnlyWhenAsked) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string loose = built("velky", R"({"name": "velky", "viewSettings": {"display": 0}})");
     const std::string strict = built("prisny", R"({"name": "prisny", "viewSettings": {"display": 64}})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::Integrity);
     EXPECT_EQ(sequence.OpenDocumentChecked(loose.c_str(), false), 1);  // no question: none queued
     open_fixture::answerBox(harness, boxes, IDNO);
@@ -188,7 +190,7 @@ protected:
     void SetUp() override {
         DocumentOpenTest::SetUp();
         REQUIRE_DOCUMENT_WRITER();
-        lect32::InstallShellOpenSteps(sequence, record, properties);
+        lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
         // The password step as the shell has it, asking with the tests' template.
         sequence.SetStep(OpenStep::Password, [this](OpenContext& context) {
             return lect32::PasswordAllowsOpen(properties, context.path, [this](const char* password) {
@@ -248,7 +250,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
         "pictures": [{"path": "obrazek.png"}],
         "viewSettings": {"width": 900, "title": "Okno knihy"}})");
     const std::string bare = built("prosty", R"({"name": "prosty", "title": "Prost\u00fd"})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
 
     ASSERT_EQ(sequence.OpenDocumentChecked(rich.c_str(), false), 1);
     EXPECT_EQ(lect32::GetDocumentColours().GetCount(), 3);

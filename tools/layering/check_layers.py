@@ -169,6 +169,19 @@ READER_GLOBALS = {
     "viewer/store/strings/text_slots.cpp": {"slots"},
 }
 
+# The reader's process-wide accessors that are gone, each with what its callers take instead: the
+# part of their own reader, handed to them, so that two readers (or a view and its print preview)
+# never share one by accident. A call of one anywhere (the reader, its tests, tools) is refused.
+REMOVED_READER_ACCESSORS = {
+    "GetSoundPlayer": "the reader's SoundPlayer handed in (PageServices::sounds, PageParts::soundPlayer)",
+    "GetSoundSwitches": "the SoundSwitches its SoundPlayer or MciDevice was made over",
+    "GetReaderSearch": "the ReaderSearch of its own reader (NavigateParts::search)",
+    "GetSearchQuery": "the SearchQuery of its own reader (NavigateParts::searchQuery)",
+    "GetSearchHitList": "the SearchHitList of its own reader (NavigateParts::searchHits)",
+    "GetDocumentFileTables": "the DocumentFileTables handed in (StoreParts::fileTables)",
+}
+REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
+
 
 def under(path, folder):
     return path.startswith(folder)
@@ -372,6 +385,15 @@ def reader_global(source, line):
             "make it a part of its layer's parts (store/parts_in_force.h)")
 
 
+def removed_accessor(line):
+    """Why a line of code calls one of the reader's removed accessors, or None."""
+    match = REMOVED_ACCESSOR_CALL.search(line.split("//", 1)[0])
+    if not match:
+        return None
+    name = match.group("name")
+    return f"calls {name}(), the reader's process-wide accessor that is gone: take {REMOVED_READER_ACCESSORS[name]}"
+
+
 def unknown_folders(root):
     """The folders of the reader and of platform/src that are none of their layers or areas."""
     problems = []
@@ -397,7 +419,7 @@ def check(root):
             if match:
                 reason = check_include(root, source, match.group(1))
             else:
-                reason = kept_state(source, line) or reader_global(source, line)
+                reason = kept_state(source, line) or reader_global(source, line) or removed_accessor(line)
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
     return problems + unknown_folders(root), count
@@ -414,8 +436,8 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"check_layers: {len(problems)} include(s) across layers, state outside the seam or process-wide "
-              "reader objects", file=sys.stderr)
+        print(f"check_layers: {len(problems)} include(s) across layers, state outside the seam, process-wide "
+              "reader objects or calls of removed reader accessors", file=sys.stderr)
         return 1
     print(f"check_layers: {count} files, every include within its layers")
     return 0

@@ -10,6 +10,7 @@
 #include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
 #include "page/media/sound_player.h"
+#include "page/page_parts.h"
 #include "page_window_support.h"
 #include "platform/mci/wave_bytes.h"
 #include "store/records/document_tables.h"
@@ -139,6 +140,40 @@ TEST_F(PageWindowShowTest, TheBackgroundSoundPlaysAndGoesOnAcrossPagesWithTheSam
     EXPECT_EQ(Count(Log(), "play"), 2);
     ASSERT_TRUE(window.ShowPage(4, 0));
     EXPECT_EQ(page_.sounds.device(3).id(), 0u) << "a page without a sound closes the device";
+}
+
+// Two readers' page windows side by side: each plays its page's background sound on the player it
+// was handed, under that player's switches, and the player of the page parts in force is not
+// touched by either.
+TEST_F(PageWindowShowTest, EachWindowPlaysItsBackgroundSoundOnThePlayerItWasHanded) {
+    const int16_t music = Sound("hudba.wav", 5000);
+    const int16_t other = Sound("jina.wav", 5000);
+    AddPage(1, "Jedna", WithSound(music));
+    AddPage(2, "Dva", WithSound(other));
+    lect32::PageParts inForce;
+    lect32::SoundSwitches secondSwitches{.sounds = true, .background = false};
+    lect32::SoundPlayer secondSounds{secondSwitches};
+    PageWindow& first = Open();
+    lect32::PageWindowParams secondParams = params_;
+    secondParams.page.sounds = &secondSounds;
+    const HWND secondWindow = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                              nullptr, nullptr, &secondParams);
+    ASSERT_NE(secondWindow, nullptr);
+    PageWindow& second = *lect32::PageWindowOf(secondWindow);
+    second.OnSize(300, 200);
+    ASSERT_TRUE(first.ShowPage(1, 0));
+    ASSERT_TRUE(second.ShowPage(2, 0));
+    EXPECT_EQ(page_.sounds.device(3).mediaIndex(), music);
+    EXPECT_TRUE(page_.sounds.device(3).IsPlaying()) << "the first reader's background switch is on";
+    EXPECT_EQ(secondSounds.device(3).mediaIndex(), other);
+    EXPECT_FALSE(secondSounds.device(3).IsPlaying()) << "the second reader's background switch is off";
+    EXPECT_EQ(Count(Log(), "play"), 1);
+    EXPECT_EQ(inForce.soundPlayer.device(3).id(), 0u) << "the parts in force play nothing";
+    ASSERT_TRUE(second.ShowPage(1, 0));
+    EXPECT_EQ(secondSounds.device(3).mediaIndex(), music);
+    EXPECT_EQ(page_.sounds.device(3).mediaIndex(), music) << "the first window's sound goes on as it was";
+    DestroyWindow(secondWindow);
+    secondSounds.Close();
 }
 
 TEST_F(PageWindowShowTest, APageWithoutItsOwnSoundTakesTheDefaultsOne) {

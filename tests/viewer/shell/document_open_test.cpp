@@ -17,6 +17,7 @@
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "store/records/document_file_tables.h"
+#include "store/system/store_parts.h"
 #include "store/containers/id_list.h"
 #include "store/records/vazazi_file.h"
 #include "text/colour_table.h"
@@ -134,6 +135,32 @@ TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
     EXPECT_EQ(ran.size(), 8u);  // display .. properties
     EXPECT_FALSE(document.IsOpen());
     EXPECT_STREQ(lect32::GetDocumentPathForPaths(), "");
+}
+
+// The steps empty and fill the file tables they were handed: those of the reader that opens the
+// document, not those of another reader whose parts are in force meanwhile.
+TEST_F(DocumentOpenTest, TheFileTableStepsEmptyAndFillTheTablesTheyAreHanded) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string linked = built("odkazy", R"({"name": "odkazy", "fileTables": {"urls": ["www.kniha.cz"]}})");
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
+    char program[] = "c:\\programy\\stary.exe";
+    char noArguments[] = "";
+    ASSERT_GE(fileTables.AddProgramRef(program, noArguments), 0);
+    lect32::StoreParts other;
+    char otherProgram[] = "c:\\programy\\jiny.exe";
+    ASSERT_GE(other.fileTables.AddProgramRef(otherProgram, noArguments), 0);
+    char otherUrl[] = "www.jina.cz";
+    other.fileTables.urls().AddNew(otherUrl);
+    ASSERT_EQ(sequence.OpenDocumentChecked(linked.c_str(), false), 1);
+    char url[256] = {};
+    ASSERT_EQ(fileTables.urls().GetCount(), 1);
+    fileTables.urls().GetString(0, url);
+    EXPECT_STREQ(url, "www.kniha.cz");
+    EXPECT_EQ(fileTables.programs().GetCount(), 0) << "the last document's programs are let go";
+    ASSERT_EQ(other.fileTables.urls().GetCount(), 1) << "the other reader's tables are neither filled nor emptied";
+    other.fileTables.urls().GetString(0, url);
+    EXPECT_STREQ(url, "www.jina.cz");
+    EXPECT_EQ(other.fileTables.programs().GetCount(), 1);
 }
 
 TEST_F(DocumentOpenTest, AFileThatIsNoRecordFileIsRefusedQuietly) {

@@ -179,6 +179,7 @@ REMOVED_READER_ACCESSORS = {
     "GetSearchQuery": "the SearchQuery of its own reader (NavigateParts::searchQuery)",
     "GetSearchHitList": "the SearchHitList of its own reader (NavigateParts::searchHits)",
     "GetDocumentFileTables": "the DocumentFileTables handed in (StoreParts::fileTables)",
+    "GetClipboardView": "the clipboard view of the view's page services (PageServices::clipboardView)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -204,6 +204,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/navigate/search.cpp", "auto& hits = GetSearchHitList();", "GetSearchHitList"),
     ("viewer/text/words.cpp", "GetDocumentFileTables().Free();", "GetDocumentFileTables"),
     ("tests/viewer/page/player_test.cpp", "    lect32::GetSoundPlayer().Close();", "GetSoundPlayer"),
+    ("viewer/page/lines.h", "RichTextObject& GetClipboardView();", "GetClipboardView"),
 ]
 
 

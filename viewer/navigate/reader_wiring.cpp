@@ -122,7 +122,7 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
     };
     pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     WireLinkedMembers(pages);
-    PageWindowParams params = DocumentPageParams(pages, parts.page.soundPlayer);
+    PageWindowParams params = DocumentPageParams(pages, parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
     ProgramPopups().SetPageParams(params);

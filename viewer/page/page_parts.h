@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 
-#include "page/view/clipboard_view.h"
 #include "page/view/cursor_set.h"
 #include "page/view/document_view.h"
 #include "page/view/hover_tips.h"
@@ -25,6 +24,7 @@
 #include "page/media/single_media_player.h"
 #include "page/media/sound_player.h"
 #include "page/printing/text_object_printing.h"
+#include "page/rich_text/rich_text_object.h"
 #include "page/window/banner.h"
 #include "page/window/page_tips.h"
 #include "store/system/file_name_table.h"

@@ -14,7 +14,7 @@
 #include "page/view/document_pages.h"
 #include "page/view/document_view.h"
 #include "page/model/page_record.h"
-#include "page/media/sound_player.h"
+#include "page/page_parts.h"
 #include "page/tables/table_object_row.h"
 #include "page_test_support.h"
 #include "store/system/document_paths.h"
@@ -522,7 +522,7 @@ protected:
         DocumentPagesTest::TearDown();
     }
     lect32::PageWindow& Open() {
-        lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, sounds_);
+        lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, parts_);
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
                                   nullptr, &params);
         EXPECT_NE(window_, nullptr);
@@ -534,8 +534,7 @@ protected:
     winplat::test::Harness harness_{
         {.width = kWidth, .height = kHeight, .goldenFolder = PAGE_GOLDEN_DIR, .diffFolder = "", .startMs = 1000}};
     winplat::testing::ScopedFontSource face_{winplat::testing::FontSource::Test};
-    lect32::SoundSwitches soundSwitches_;
-    lect32::SoundPlayer sounds_{soundSwitches_};
+    lect32::PageParts parts_;  // the reader's: its sound player and clipboard view
     HWND window_ = nullptr;
 };
 

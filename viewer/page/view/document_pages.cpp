@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "page/page_parts.h"
 #include "page/view/document_properties.h"
 #include "page/view/document_view.h"
 #include "page/popups/popup_stack.h"
@@ -163,7 +164,7 @@ void DocumentPages::MakeCurrentPane(HWND view) {
     if (hooks.currentPane) hooks.currentPane(view);
 }
 
-PageWindowParams DocumentPageParams(DocumentPages& pages, SoundPlayer& sounds) {
+PageWindowParams DocumentPageParams(DocumentPages& pages, PageParts& parts) {
     const ColourTable* colours = &GetDocumentColours();
     const StyleSheet* styles = &GetStyleSheet();
     PageWindowParams params;
@@ -171,7 +172,8 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, SoundPlayer& sounds) {
     params.input = &pages;
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
     params.view = ViewServices{styles, colours, TableObjectReader(colours)};
-    params.page.sounds = &sounds;
+    params.page.sounds = &parts.soundPlayer;
+    params.page.clipboardView = &parts.clipboardView;
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
     params.banner = BannerServices{styles, colours};
     return params;

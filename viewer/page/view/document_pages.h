@@ -131,8 +131,10 @@ private:
 // and colours, its tables read for the view and its text objects shown in text frames. The
 // document's tables (styles, colours, fonts, picture names) must be loaded, as opening a document
 // loads them; 'pages' must outlive the windows made with the result. The pages play their sounds
-// on 'sounds', the player of the reader the windows belong to, which outlives them too.
-PageWindowParams DocumentPageParams(DocumentPages& pages, SoundPlayer& sounds);
+// on the sound player of 'parts' and copy through its clipboard view: the page parts of the reader
+// the windows belong to, which outlive them too.
+struct PageParts;
+PageWindowParams DocumentPageParams(DocumentPages& pages, PageParts& parts);
 
 }  // namespace lect32
 

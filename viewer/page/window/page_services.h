@@ -16,6 +16,7 @@ namespace lect32 {
 
 class FileNameTable;
 class ImageFileTable;
+class RichTextObject;
 class SoundPlayer;
 
 // The media layer, as far as freeing a page needs it.
@@ -61,6 +62,9 @@ struct PageServices {
     // The reader's sound player: the page's background sound, its objects' state sounds, and the
     // sounds that give way to a media object's play (null: the page is silent, as when printed).
     SoundPlayer* sounds = nullptr;
+    // The reader's clipboard view, the frame a copied selection goes onto the clipboard through
+    // (null: a frame of the copy's own).
+    RichTextObject* clipboardView = nullptr;
     // The viewer's switch that keeps pictures as they are: images stay when an object moves, and
     // cached pictures get no picture-table entry before storing.
     bool keepPictures = false;

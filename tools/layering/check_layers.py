@@ -180,6 +180,8 @@ REMOVED_READER_ACCESSORS = {
     "GetSearchHitList": "the SearchHitList of its own reader (NavigateParts::searchHits)",
     "GetDocumentFileTables": "the DocumentFileTables handed in (StoreParts::fileTables)",
     "GetClipboardView": "the clipboard view of the view's page services (PageServices::clipboardView)",
+    "GetDocumentActivation": "the switch the view's page services name (PageServices::activation)",
+    "SetDocumentActivation": "the switch of the reader's pages (DocumentPages::activation)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -205,6 +205,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/text/words.cpp", "GetDocumentFileTables().Free();", "GetDocumentFileTables"),
     ("tests/viewer/page/player_test.cpp", "    lect32::GetSoundPlayer().Close();", "GetSoundPlayer"),
     ("viewer/page/lines.h", "RichTextObject& GetClipboardView();", "GetClipboardView"),
+    ("viewer/page/lines.h", "    lect32::SetDocumentActivation({});", "SetDocumentActivation"),
 ]
 
 

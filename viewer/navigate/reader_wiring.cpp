@@ -83,8 +83,8 @@ void ActivateMember(int8_t member) {
 // The page layer reads and paints a page of another member of the linked set only with that
 // member the active document, since the styles, colours and fonts its rows name are that
 // member's: this is its one way to the program's set.
-void WireDocumentActivation() {
-    SetDocumentActivation({ActiveMember, ActivateMember});
+void WireDocumentActivation(DocumentPages& pages) {
+    pages.activation = {ActiveMember, ActivateMember};
 }
 
 // Every window that shows a page's content answers the tool tip, like the tool bar and the
@@ -161,7 +161,7 @@ void WireReader(NavigateParts& parts) {
         ProgramPaneRing().SetCurrent(pane);
     };
     services.currentPane = [] { return ProgramPaneRing().Current(); };
-    WireDocumentActivation();
+    WireDocumentActivation(parts.documentPages);
     WirePageTips();
     services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
     WireTreePane();

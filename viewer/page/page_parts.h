@@ -45,7 +45,6 @@ struct PageParts {
     StoreParts& store;
     PartsInForce<PageParts> inForce{*this};
     // What the layers above hand the page layer when the reader is wired; they outlive the rest.
-    DocumentActivation documentActivation;
     TextObjectPrinter textObjectPrinter;
     ObjectSoundSource objectSoundSource;
     SoundSwitches soundSwitches;

@@ -125,7 +125,6 @@ protected:
     void TearDown() override {
         document_.Close();
         lect32::SetDocumentPathForPaths(nullptr);
-        lect32::SetDocumentActivation({});
     }
 
     std::filesystem::path describe(const std::string& name, const std::string& json) const {
@@ -423,12 +422,12 @@ protected:
     }
     // Members 0 and 1 open; any other member fails to open and leaves the active one.
     void activation() {
-        lect32::SetDocumentActivation({[this] { return active_; },
-                                       [this](int8_t member) {
-                                           switches_.push_back(member);
-                                           if (member != 0 && member != 1) return;
-                                           if (document_.Open(path(member ? "beta" : "alfa").c_str(), false) == 1) active_ = member;
-                                       }});
+        pages_.activation = {[this] { return active_; },
+                             [this](int8_t member) {
+                                 switches_.push_back(member);
+                                 if (member != 0 && member != 1) return;
+                                 if (document_.Open(path(member ? "beta" : "alfa").c_str(), false) == 1) active_ = member;
+                             }};
     }
     int8_t active_ = 0;
     std::vector<int8_t> switches_;
@@ -537,6 +536,15 @@ protected:
     lect32::PageParts parts_;  // the reader's: its sound player and clipboard view
     HWND window_ = nullptr;
 };
+
+// The window's pages play on its reader's player, copy through its reader's clipboard view and
+// switch members with its pages' switch: a second reader's window is handed its own.
+TEST_F(SamplePageWindowTest, TheWindowsPagesAreHandedTheirReadersParts) {
+    const lect32::PageServices& services = Open().View().GetPage().Services();
+    EXPECT_EQ(services.sounds, &parts_.soundPlayer);
+    EXPECT_EQ(services.clipboardView, &parts_.clipboardView);
+    EXPECT_EQ(services.activation, &pages_.activation);
+}
 
 TEST_F(SamplePageWindowTest, FirstPageMatchesItsGolden) {
     lect32::PageWindow& page = Open();

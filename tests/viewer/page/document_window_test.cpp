@@ -497,7 +497,6 @@ TEST_F(DocumentWindowTest, PaletteOnAnEightBitDevice) {
 // The program-wide hooks a test sets, taken away again whatever way the test ends.
 struct ScopedPaintHooks {
     ~ScopedPaintHooks() {
-        lect32::SetDocumentActivation({});
         lect32::DocumentView::SetTreeIconPainter(nullptr);
     }
 };
@@ -596,10 +595,10 @@ TEST_F(DocumentWindowTest, PaintActivatesTheViewsDocument) {
     const ScopedPaintHooks hooks;
     // The tree icon of a row of style 250 is drawn in the middle of the paint.
     lect32::DocumentView::SetTreeIconPainter([&](HDC, int, int, const lect32::TextFormat&) { activeWhilePainting.push_back(active); });
-    lect32::SetDocumentActivation({[&] { return active; }, [&](int8_t member) {
-                                       switches.push_back(member);
-                                       active = member;
-                                   }});
+    page_.activation = {[&] { return active; }, [&](int8_t member) {
+                            switches.push_back(member);
+                            active = member;
+                        }};
     struct Case {
         int8_t slot;
         std::vector<int8_t> switches;

@@ -82,6 +82,8 @@ struct TestPage {
     // The page's own sound player, as a reader hands its pages the reader's.
     lect32::SoundSwitches soundSwitches;
     lect32::SoundPlayer sounds{soundSwitches};
+    // The switch between linked documents the page's views paint with (empty: none).
+    lect32::DocumentActivation activation;
     lect32::Page page{services()};
 
     lect32::PageServices services() {
@@ -91,6 +93,7 @@ struct TestPage {
         s.media = &media;
         s.painter = &painter;
         s.sounds = &sounds;
+        s.activation = &activation;
         return s;
     }
 };

@@ -37,7 +37,7 @@ DocumentPages::~DocumentPages() = default;
 
 bool DocumentPages::inMember(uint8_t document, const std::function<bool()>& read) const {
     if (document == kActiveMember) return read();
-    const DocumentActivation& switcher = GetDocumentActivation();
+    const DocumentActivation& switcher = activation;
     if (!switcher.active || !switcher.activate) {
         // Nothing above has set up the linked documents: the open document is the one opened.
         if (document != 0) return refuse(false, "another member of the linked documents cannot be reached");
@@ -121,7 +121,7 @@ uint8_t DocumentPages::ResolveLink(uint8_t source, uint8_t linkNumber) const {
 }
 
 void DocumentPages::ActivateDocument(uint8_t document) {
-    const DocumentActivation& switcher = GetDocumentActivation();
+    const DocumentActivation& switcher = activation;
     const auto member = static_cast<int8_t>(document);
     if (document != kActiveMember && switcher.active && switcher.activate && switcher.active() != member)
         switcher.activate(member);
@@ -174,6 +174,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, PageParts& parts) {
     params.view = ViewServices{styles, colours, TableObjectReader(colours)};
     params.page.sounds = &parts.soundPlayer;
     params.page.clipboardView = &parts.clipboardView;
+    params.page.activation = &pages.activation;
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
     params.banner = BannerServices{styles, colours};
     return params;

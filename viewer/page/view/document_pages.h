@@ -4,7 +4,7 @@
 //
 // The document is the program's open record file, the active member of the linked documents.
 // Members are bytes, 255 meaning the active one. Another member is read through the document
-// activation (SetDocumentActivation): it is made active for the read and the previous one made
+// activation (DocumentPages::activation): it is made active for the read and the previous one made
 // active again after. Without that switch only the open document can be read, as member 0 (the
 // document that was opened) or 255.
 //
@@ -109,6 +109,9 @@ public:
     PageWindow* CurrentWindow() const { return windows_.empty() ? nullptr : windows_.back(); }
 
     DocumentPageHooks hooks;
+    // The switch between the members of the reader's linked documents; the views of the windows
+    // made with DocumentPageParams paint with it too.
+    DocumentActivation activation;
 
 private:
     // Runs 'read' with member 'document' the active one, the previous one active again after;

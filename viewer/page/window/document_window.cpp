@@ -97,26 +97,21 @@ bool RegisterDocumentWindowClass() {
 
 namespace {
 
-DocumentActivation& activation() { return PagePartsInForce().documentActivation; }
-
-// Slot -1: the view belongs to no member in particular.
+// Slot -1: the view belongs to no member in particular. The switch is the one the view's page was
+// handed: that of the reader the view shows a page of.
 void PaintWithItsDocument(DocumentView& view) {
-    const DocumentActivation& a = activation();
+    const DocumentActivation* a = view.GetPage().Services().activation;
     const int8_t slot = view.DocumentSlot();
-    const bool switches = slot != -1 && a.active && a.activate && slot != a.active();
-    const int8_t previous = switches ? a.active() : int8_t{0};
-    if (switches) a.activate(slot);
+    const bool switches = slot != -1 && a && a->active && a->activate && slot != a->active();
+    const int8_t previous = switches ? a->active() : int8_t{0};
+    if (switches) a->activate(slot);
     view.OnPaint(nullptr);
-    if (switches) a.activate(previous);
+    if (switches) a->activate(previous);
 }
 
 }  // namespace
 
 bool LendViewToWindow(HWND window, DocumentView* view) { return LendToWindow(window, view); }
-
-void SetDocumentActivation(DocumentActivation a) { activation() = std::move(a); }
-
-const DocumentActivation& GetDocumentActivation() { return activation(); }
 
 void SetPageTipHooks(PageTipHooks hooks) { PagePartsInForce().pageTips = std::move(hooks); }
 

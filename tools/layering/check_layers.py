@@ -182,6 +182,8 @@ REMOVED_READER_ACCESSORS = {
     "GetClipboardView": "the clipboard view of the view's page services (PageServices::clipboardView)",
     "GetDocumentActivation": "the switch the view's page services name (PageServices::activation)",
     "SetDocumentActivation": "the switch of the reader's pages (DocumentPages::activation)",
+    "GetPageTipHooks": "the tip the view's page services name (PageServices::tips)",
+    "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -206,6 +206,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("tests/viewer/page/player_test.cpp", "    lect32::GetSoundPlayer().Close();", "GetSoundPlayer"),
     ("viewer/page/lines.h", "RichTextObject& GetClipboardView();", "GetClipboardView"),
     ("viewer/page/lines.h", "    lect32::SetDocumentActivation({});", "SetDocumentActivation"),
+    ("tests/viewer/page/player_test.cpp", "    lect32::SetPageTipHooks({});", "SetPageTipHooks"),
 ]
 
 

@@ -89,8 +89,8 @@ void WireDocumentActivation(DocumentPages& pages) {
 
 // Every window that shows a page's content answers the tool tip, like the tool bar and the
 // chapter bar: the tip watches it while it lives and its mouse moves start the tip's timer.
-void WirePageTips() {
-    SetPageTipHooks({ToolTipWatchWindow, ToolTipForgetWindow, [](HWND) { ToolTipStartTimer(); }});
+void WirePageTips(DocumentPages& pages) {
+    pages.tips = {ToolTipWatchWindow, ToolTipForgetWindow, [](HWND) { ToolTipStartTimer(); }};
 }
 
 // What the pages ask of the linked set: a link number means something only in the member whose
@@ -162,7 +162,7 @@ void WireReader(NavigateParts& parts) {
     };
     services.currentPane = [] { return ProgramPaneRing().Current(); };
     WireDocumentActivation(parts.documentPages);
-    WirePageTips();
+    WirePageTips(parts.documentPages);
     services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
     WireTreePane();
     WireListPanes(parts);

@@ -51,7 +51,6 @@ struct PageParts {
     ViewerClosingQuery bannerClosingQuery = nullptr;
     PageBackground::DocumentSwitch backgroundDocumentSwitch;
     HoverTipActionsByHolder hoverTips;
-    PageTipHooks pageTips;
     // The temporary files' folders outlive their table. Paths keep their letter case: they name
     // files the program made, not paths a document stored.
     StringPool tempFolders;

@@ -9,7 +9,6 @@
 
 #include "document_view_support.h"
 #include "page/tables/table_object_row.h"
-#include "page/window/page_tips.h"
 #include "pixmill/pixmill.h"
 #include "text/control_codes.h"
 #include "winplat/owners.h"
@@ -32,38 +31,6 @@ WPARAM Words(int low, int high) { return static_cast<WPARAM>((low & 0xFFFF) | (h
 const std::string kWords = "aaa bb cccc dd eee ffff gg hhh ii jjjj kk lll mmmm nn ooo pp qqqq rr sss tt";
 
 class DocumentWindowTest : public WindowedView {};
-
-// The window that shows a page's content tells the tool tip when it is made, when the mouse moves
-// over it and when it goes; without hooks it tells nobody.
-TEST(DocumentWindowTipsTest, TheWindowTellsTheTipOfItsLifeAndTheMouse) {
-    ASSERT_TRUE(lect32::RegisterDocumentWindowClass());
-    std::vector<std::string> told;
-    HWND seen = nullptr;
-    const auto tell = [&](const char* what) {
-        return [&told, &seen, what](HWND window) {
-            told.push_back(what);
-            seen = window;
-        };
-    };
-    lect32::SetPageTipHooks({tell("watch"), tell("forget"), tell("moved")});
-    const HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    const HWND window = CreateWindowExA(0, "LCNDOCUMENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 80, parent, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(told, std::vector<std::string>{"watch"});
-    EXPECT_EQ(seen, window);
-    SendMessageA(window, WM_MOUSEMOVE, 0, (10 << 16) | 10);
-    SendMessageA(window, WM_MOUSEMOVE, 0, (10 << 16) | 12);
-    DestroyWindow(parent);
-    EXPECT_EQ(told, (std::vector<std::string>{"watch", "moved", "moved", "forget"}));
-    EXPECT_EQ(seen, window);
-
-    lect32::SetPageTipHooks({});
-    told.clear();
-    const HWND bare = CreateWindowExA(0, "LCNDOCUMENT", "", WS_POPUP, 0, 0, 80, 80, nullptr, nullptr, nullptr, nullptr);
-    SendMessageA(bare, WM_MOUSEMOVE, 0, 0);
-    DestroyWindow(bare);
-    EXPECT_TRUE(told.empty());
-}
 
 TEST_F(DocumentWindowTest, BorderAndShadowAcrossTwoBands) {
     // A picture at the right from y 30 to 60 narrows the band the paragraph's second line takes.

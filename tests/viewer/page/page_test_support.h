@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page.h"
+#include "page/window/page_tips.h"
 #include "page/media/sound_player.h"
 #include "store/system/file_name_table.h"
 #include "store/containers/mem_reader.h"
@@ -84,6 +85,8 @@ struct TestPage {
     lect32::SoundPlayer sounds{soundSwitches};
     // The switch between linked documents the page's views paint with (empty: none).
     lect32::DocumentActivation activation;
+    // The tool tip the page's views are watched by (empty: none).
+    lect32::PageTipHooks tips;
     lect32::Page page{services()};
 
     lect32::PageServices services() {
@@ -94,6 +97,7 @@ struct TestPage {
         s.painter = &painter;
         s.sounds = &sounds;
         s.activation = &activation;
+        s.tips = &tips;
         return s;
     }
 };

@@ -176,6 +176,43 @@ TEST_F(PageWindowShowTest, EachWindowPlaysItsBackgroundSoundOnThePlayerItWasHand
     secondSounds.Close();
 }
 
+// The window that shows a page's content is watched by the tool tip of the reader it was handed
+// while it lives, and the mouse over it starts that tip's timer; a window handed no tip tells
+// nobody.
+TEST_F(PageWindowShowTest, TheViewsWindowTellsItsReadersTipOfItsLifeAndTheMouse) {
+    std::vector<std::string> told;
+    std::vector<HWND> seen;
+    const auto tell = [&](const char* what) {
+        return [&told, &seen, what](HWND window) {
+            told.push_back(what);
+            seen.push_back(window);
+        };
+    };
+    page_.tips = {tell("watch"), tell("forget"), tell("moved")};
+    AddPage(1, "Jedna");
+    PageWindow& window = Open();
+    const HWND view = window.ViewWindow();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{"watch"});
+    ASSERT_TRUE(window.ShowPage(1, 0));
+    SendMessageA(view, WM_MOUSEMOVE, 0, (10 << 16) | 10);
+    SendMessageA(view, WM_MOUSEMOVE, 0, (10 << 16) | 12);
+    DestroyWindow(window_);
+    window_ = nullptr;
+    EXPECT_EQ(told, (std::vector<std::string>{"watch", "moved", "moved", "forget"}));
+    EXPECT_EQ(seen, std::vector<HWND>(4, view)) << "all of it about the view's window";
+
+    told.clear();
+    lect32::PageWindowParams bare = params_;
+    bare.page.tips = nullptr;
+    const HWND silent = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                        nullptr, &bare);
+    ASSERT_NE(silent, nullptr);
+    SendMessageA(lect32::PageWindowOf(silent)->ViewWindow(), WM_MOUSEMOVE, 0, 0);
+    DestroyWindow(silent);
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(PageWindowShowTest, APageWithoutItsOwnSoundTakesTheDefaultsOne) {
     const int16_t music = Sound("hudba.wav", 5000);
     host_.defaults.group40Word = music;

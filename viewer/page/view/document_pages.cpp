@@ -175,6 +175,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, PageParts& parts) {
     params.page.sounds = &parts.soundPlayer;
     params.page.clipboardView = &parts.clipboardView;
     params.page.activation = &pages.activation;
+    params.page.tips = &pages.tips;
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
     params.banner = BannerServices{styles, colours};
     return params;

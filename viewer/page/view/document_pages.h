@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "page/model/page_record.h"
+#include "page/window/page_tips.h"
 #include "page/window/page_window.h"
 #include "page/rich_text/rich_text_object.h"
 #include "store/strings/doc_string_table.h"
@@ -112,6 +113,8 @@ public:
     // The switch between the members of the reader's linked documents; the views of the windows
     // made with DocumentPageParams paint with it too.
     DocumentActivation activation;
+    // The reader's tool tip, told of the windows' views.
+    PageTipHooks tips;
 
 private:
     // Runs 'read' with member 'document' the active one, the previous one active again after;

@@ -19,6 +19,7 @@ class FileNameTable;
 class ImageFileTable;
 class RichTextObject;
 class SoundPlayer;
+struct PageTipHooks;
 
 // The media layer, as far as freeing a page needs it.
 class ObjectMedia {
@@ -76,6 +77,8 @@ struct PageServices {
     RichTextObject* clipboardView = nullptr;
     // The switch between the members of the reader's linked documents (null: none).
     const DocumentActivation* activation = nullptr;
+    // The reader's tool tip, told of the page's view window and of the mouse over it (null: none).
+    const PageTipHooks* tips = nullptr;
     // The viewer's switch that keeps pictures as they are: images stay when an object moves, and
     // cached pictures get no picture-table entry before storing.
     bool keepPictures = false;

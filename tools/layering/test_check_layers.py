@@ -207,6 +207,8 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/page/lines.h", "RichTextObject& GetClipboardView();", "GetClipboardView"),
     ("viewer/page/lines.h", "    lect32::SetDocumentActivation({});", "SetDocumentActivation"),
     ("tests/viewer/page/player_test.cpp", "    lect32::SetPageTipHooks({});", "SetPageTipHooks"),
+    ("viewer/page/lines.h", "const PageTipHooks& GetPageTipHooks();", "GetPageTipHooks"),
+    ("viewer/page/lines.h", "const DocumentActivation& a = GetDocumentActivation();", "GetDocumentActivation"),
 ]
 
 

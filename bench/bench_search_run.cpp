@@ -67,19 +67,19 @@ void SearchIn(benchmark::State& state, const char* folder) {
     const Documents& d = TheDocuments();
     if (!d.missing.empty()) return state.SkipWithError(d.missing.c_str());
     lect32::ReaderContext context;
-    lect32::WireReader();
+    lect32::WireReader(context.navigate);
     if (!lect32::StartReader(GetModuleHandleA(nullptr), (d.folder / folder / "hledani.lcn").string(), SW_SHOWNORMAL))
         return state.SkipWithError("StartReader refused");
     PumpAll();
     const std::string word = winplat::cp1250::fromUtf8("vzácný");
     int found = 0;
     for (auto _ : state) {
-        found = lect32::GetReaderSearch().SearchFor(word, 0);
+        found = context.navigate.search.SearchFor(word, 0);
         PumpAll();
     }
     state.counters["pages_found"] = found;
     if (found != kFound) state.SkipWithError("the search did not find the 100 pages");
-    lect32::GetReaderSearch().CloseResults();
+    context.navigate.search.CloseResults();
     if (const HWND frame = lect32::Chrome().frame; frame && IsWindow(frame)) DestroyWindow(frame);
     PumpAll();
     lect32::FinishReader();

@@ -165,6 +165,24 @@ READER_GLOBALS = {
     "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
 }
 
+# The reader's process-wide accessors that are gone, each with what its callers take instead: the
+# part of their own reader, handed to them, so that two readers (or a view and its print preview)
+# never share one by accident. A call of one anywhere (the reader, its tests, tools) is refused.
+REMOVED_READER_ACCESSORS = {
+    "GetSoundPlayer": "the reader's SoundPlayer handed in (PageServices::sounds, PageParts::soundPlayer)",
+    "GetSoundSwitches": "the SoundSwitches its SoundPlayer or MciDevice was made over",
+    "GetReaderSearch": "the ReaderSearch of its own reader (NavigateParts::search)",
+    "GetSearchQuery": "the SearchQuery of its own reader (NavigateParts::searchQuery)",
+    "GetSearchHitList": "the SearchHitList of its own reader (NavigateParts::searchHits)",
+    "GetDocumentFileTables": "the DocumentFileTables handed in (StoreParts::fileTables)",
+    "GetClipboardView": "the clipboard view of the view's page services (PageServices::clipboardView)",
+    "GetDocumentActivation": "the switch the view's page services name (PageServices::activation)",
+    "SetDocumentActivation": "the switch of the reader's pages (DocumentPages::activation)",
+    "GetPageTipHooks": "the tip the view's page services name (PageServices::tips)",
+    "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
+}
+REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
+
 
 # The reader's text parts (text/text_parts.h) are handed to what lays out and paints text: a view
 # through ViewServices::text, a banner through BannerServices::text, tables through
@@ -406,6 +424,16 @@ def text_parts_pick(source, line):
             "(ViewServices::text, BannerServices::text, the parts that own a part), or TextPartsOr for "
             "an object made without any")
 
+
+def removed_accessor(line):
+    """Why a line of code calls one of the reader's removed accessors, or None."""
+    match = REMOVED_ACCESSOR_CALL.search(line.split("//", 1)[0])
+    if not match:
+        return None
+    name = match.group("name")
+    return f"calls {name}(), the reader's process-wide accessor that is gone: take {REMOVED_READER_ACCESSORS[name]}"
+
+
 def unknown_folders(root):
     """The folders of the reader and of platform/src that are none of their layers or areas."""
     problems = []
@@ -431,7 +459,8 @@ def check(root):
             if match:
                 reason = check_include(root, source, match.group(1))
             else:
-                reason = kept_state(source, line) or reader_global(source, line) or text_parts_pick(source, line)
+                reason = (kept_state(source, line) or reader_global(source, line) or text_parts_pick(source, line)
+                          or removed_accessor(line))
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
     return problems + unknown_folders(root), count
@@ -449,7 +478,8 @@ def main(argv):
         print(problem)
     if problems:
         print(f"check_layers: {len(problems)} include(s) across layers, state outside the seam, process-wide "
-              "reader objects or text parts picked outside the reader's wiring", file=sys.stderr)
+              "reader objects, text parts picked outside the reader's wiring or calls of removed reader "
+              "accessors", file=sys.stderr)
         return 1
     print(f"check_layers: {count} files, every include within its layers")
     return 0

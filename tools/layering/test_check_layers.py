@@ -89,7 +89,7 @@ GOOD_TREE = {
     "viewer/page/player.cpp":
         'namespace {\nconstexpr winplat::Refuser refuse("player");\nHWND window = nullptr;\nint ticks = 0;\n'
         "const char* name = nullptr;\n}  // namespace\n"
-        "SoundPlayer& GetSoundPlayer() { return PagePartsInForce().soundPlayer; }\n"
+        "CursorSet& Cursors() { return PagePartsInForce().cursors; }\n"
         "void Tick() {\n    static constexpr Step kSteps[] = {{1}};\n    static const bool once = true;\n"
         "    static int calls = 0;\n    static Parts* current = nullptr;\n"
         "    // static SoundPlayer player; made here before the context held it\n"
@@ -99,6 +99,10 @@ GOOD_TREE = {
         "    static Store empty();\n    static Store copied(const Store& other);\n};\n",
     "viewer/navigate/search_folding.cpp": "const FoldingTable kLowerCase = MakeLowerCase();\n",
     "tests/viewer/page/player_test.cpp": "Harness harness;\nvoid Test() {\n    static SoundPlayer player;\n}\n",
+    # The removed accessors' names may stay in comments and as members of the reader's own types.
+    "viewer/navigate/search.cpp":
+        "// GetReaderSearch() was the reader's one search: each reader has its own now\n"
+        "int Find(Parts& parts) { return parts.GetReaderSearch().Run() + parts.tables->GetDocumentFileTables(); }\n",
 }
 
 # (file, include planted in it, a fragment of the reason given)
@@ -191,6 +195,22 @@ READER_GLOBALS = [
     ("viewer/text/store.h", "    inline static BlockPool pool{};", "BlockPool 'pool'"),
     # The list names a file's objects one by one: another one beside a listed one is refused.
     ("viewer/navigate/search_folding.cpp", "const FoldingTable kUpperCase = MakeUpperCase();", "'kUpperCase'"),
+]
+
+# (file, line planted in it, the accessor named): calls of the reader's removed accessors.
+REMOVED_ACCESSOR_CALLS = [
+    ("viewer/page/player.cpp", "void Bell() { GetSoundPlayer().Play(3); }", "GetSoundPlayer"),
+    ("viewer/page/player.cpp", "bool on() { return lect32::GetSoundSwitches().sounds; }", "GetSoundSwitches"),
+    ("viewer/navigate/search.cpp", "int n = GetReaderSearch ().Results().size();", "GetReaderSearch"),
+    ("viewer/navigate/search.cpp", "SearchQuery& GetSearchQuery();", "GetSearchQuery"),
+    ("viewer/navigate/search.cpp", "auto& hits = GetSearchHitList();", "GetSearchHitList"),
+    ("viewer/text/words.cpp", "GetDocumentFileTables().Free();", "GetDocumentFileTables"),
+    ("tests/viewer/page/player_test.cpp", "    lect32::GetSoundPlayer().Close();", "GetSoundPlayer"),
+    ("viewer/page/lines.h", "RichTextObject& GetClipboardView();", "GetClipboardView"),
+    ("viewer/page/lines.h", "    lect32::SetDocumentActivation({});", "SetDocumentActivation"),
+    ("tests/viewer/page/player_test.cpp", "    lect32::SetPageTipHooks({});", "SetPageTipHooks"),
+    ("viewer/page/lines.h", "const PageTipHooks& GetPageTipHooks();", "GetPageTipHooks"),
+    ("viewer/page/lines.h", "const DocumentActivation& a = GetDocumentActivation();", "GetDocumentActivation"),
 ]
 
 
@@ -301,6 +321,12 @@ class CheckLayers(unittest.TestCase):
         for source, line, named in READER_GLOBALS:
             with self.subTest(source=source, line=line):
                 self.assert_planted_line_fails(source, line, "keeps a process-wide ", named)
+
+    def test_calls_of_removed_reader_accessors_fail_naming_the_accessor_and_what_to_take(self):
+        for source, line, name in REMOVED_ACCESSOR_CALLS:
+            with self.subTest(source=source, line=line):
+                self.assert_planted_line_fails(source, line, f"calls {name}(), the reader's process-wide accessor that is gone",
+                                               "take ")
 
     def test_objects_moved_into_the_context_are_refused_where_they_were(self):
         for source, line in MOVED_INTO_CONTEXT:

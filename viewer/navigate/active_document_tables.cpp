@@ -35,8 +35,8 @@ void ActiveDocumentTables::Reload(VazaziFile& document) {
     documentFileNames().LoadFromDocument(kPictureNames, nullptr, &document);
     reloadList(soundFileNames(), kSoundList, document);
     reloadList(videoFileNames(), kVideoList, document);
-    GetDocumentFileTables().Free();
-    GetDocumentFileTables().Load(document);
+    fileTables_.Free();
+    fileTables_.Load(document);
 }
 
 }  // namespace lect32

@@ -11,16 +11,20 @@
 
 namespace lect32 {
 
+class DocumentFileTables;
 class PropertiesRecord;
 
 class ActiveDocumentTables : public ActiveDocumentState {
 public:
-    // The properties record must be bound to the record file that Reload is given.
-    explicit ActiveDocumentTables(PropertiesRecord& properties) : properties_(properties) {}
+    // The properties record must be bound to the record file that Reload is given; 'fileTables'
+    // are the reader's tables of the active document's files.
+    ActiveDocumentTables(PropertiesRecord& properties, DocumentFileTables& fileTables)
+        : properties_(properties), fileTables_(fileTables) {}
     void Reload(VazaziFile& document) override;
 
 private:
     PropertiesRecord& properties_;
+    DocumentFileTables& fileTables_;
 };
 
 }  // namespace lect32

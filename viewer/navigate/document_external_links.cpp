@@ -42,7 +42,7 @@ void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t va
     if (value == kNoLink) return;
     if (kind == kSoundLinkKind || kind == kVideoLinkKind) {
         const MemberZeroWhile reading(ProgramNavigation().Documents(), fromToolBar);
-        RunMediaLink(GetMainWindow(), kind, static_cast<int16_t>(value));
+        RunMediaLink(GetMainWindow(), kind, static_cast<int16_t>(value), sounds_);
         return;
     }
     if (kind != kProgramLinkKind) return refuse.log("link kind " + std::to_string(kind) + " runs nothing");
@@ -50,7 +50,7 @@ void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t va
     std::array<char, DocumentFileTables::kArgumentBuffer> arguments{};
     {
         const MemberZeroWhile reading(ProgramNavigation().Documents(), fromToolBar);
-        if (!GetDocumentFileTables().GetProgramRef(value, program.data(), arguments.data())) {
+        if (!tables_.GetProgramRef(value, program.data(), arguments.data())) {
             return refuse.log("program link " + std::to_string(value) + " is not in the program table");
         }
     }
@@ -61,7 +61,7 @@ void DocumentExternalLinks::OpenAddress(const char* text) { OpenUrlLink(text); }
 
 void DocumentExternalLinks::RunProgramByIndex(uint16_t index) {
     std::array<char, FileNameTable::kPathBuffer> path{};
-    if (!GetDocumentFileTables().associated().GetPath(index, path.data()) || !path[0]) {
+    if (!tables_.associated().GetPath(index, path.data()) || !path[0]) {
         return refuse.log("associated file " + std::to_string(index) + " is not in the table");
     }
     RunProgramByPath(GetMainWindow(), path.data(), *this);
@@ -69,7 +69,7 @@ void DocumentExternalLinks::RunProgramByIndex(uint16_t index) {
 
 void DocumentExternalLinks::OpenAddressByIndex(uint16_t index) {
     std::array<char, 256> text{};
-    if (!GetDocumentFileTables().urls().GetString(index, text.data()) || !text[0]) {
+    if (!tables_.urls().GetString(index, text.data()) || !text[0]) {
         return refuse.log("address " + std::to_string(index) + " is not in the table");
     }
     OpenUrlLink(text.data());

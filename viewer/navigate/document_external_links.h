@@ -11,8 +11,15 @@
 
 namespace lect32 {
 
+class DocumentFileTables;
+class SoundPlayer;
+
 class DocumentExternalLinks final : public ExternalLinks, public LinkDocument {
 public:
+    // Sound links play on 'sounds' and the other links are looked up in 'tables': both the
+    // reader's own, which outlive the links.
+    DocumentExternalLinks(SoundPlayer& sounds, DocumentFileTables& tables) : sounds_(sounds), tables_(tables) {}
+
     // ExternalLinks: kind 10 program links, 11 sound and 12 video links (the user tool bar's read
     // from member 0's tables), the associated-file table (7011) and addresses (7007, 7012).
     void RunLink(uint16_t kind, bool fromToolBar, uint32_t value) override;
@@ -24,6 +31,10 @@ public:
     std::string FindFile(const std::string& path) override;
     bool ShowFallbackPage() override;
     void OpenDocumentAtPage(const std::string& path, int32_t page, bool fresh) override;
+
+private:
+    SoundPlayer& sounds_;
+    DocumentFileTables& tables_;
 };
 
 // The program's, over ProgramNavigation() as it is when a link runs.

@@ -79,11 +79,10 @@ void UndockGroupPane(HWND window) {
 
 }  // namespace
 
-void WireListPanes() {
+void WireListPanes(NavigateParts& parts) {
     for (const char* name : {kTextIndexClass, kRelationClass, kSearchViewClass, kGroupPaneClass})
         SetWindowClassProcedure(name, ListPaneWndProc);
     SetWindowClassProcedure(kListTipClass, ListTipWndProc);
-    NavigateParts& parts = NavigatePartsInForce();
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
                                                            &parts.listPanes.results, &parts.listPanes.group})
         WireCommonHooks(*pane);
@@ -97,13 +96,13 @@ void WireListPanes() {
     parts.listPanes.group.undock = UndockGroupPane;
     parts.listPanes.group.showEntry = [&parts](uint16_t entry) { parts.documentGroup.ShowEntry(entry); };
     parts.documentGroup.SetPane(&parts.listPanes.group);
-    parts.listPanes.results.showHit = [](int16_t page, uint8_t member) { GetReaderSearch().ShowHit(page, member); };
+    parts.listPanes.results.showHit = [&search = parts.search](int16_t page, uint8_t member) { search.ShowHit(page, member); };
 }
 
-void WireDockCloseHandler() {
+void WireDockCloseHandler(ReaderSearch& search) {
     // The dock's close button on the results pane ends the results.
-    SetDockCloseHandler(Chrome().dock, [](HWND pane) {
-        if (pane && pane == GetReaderSearch().ResultsWindow()) GetReaderSearch().CloseResults();
+    SetDockCloseHandler(Chrome().dock, [&search](HWND pane) {
+        if (pane && pane == search.ResultsWindow()) search.CloseResults();
     });
 }
 

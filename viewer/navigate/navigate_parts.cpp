@@ -7,8 +7,10 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() {
-    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties);
+NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce()) {}
+
+NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts) : store(storeParts), page(pageParts) {
+    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree,
                             [this] { ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow); });

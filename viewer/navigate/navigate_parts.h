@@ -32,24 +32,30 @@
 #include "page/page_parts.h"
 #include "shell/document_open.h"
 #include "store/system/parts_in_force.h"
+#include "store/system/store_parts.h"
 
 namespace lect32 {
 
 struct NavigateParts {
+    // Made over the store's and the page's parts of the same reader, which outlive these; made
+    // without them (a tool, a test without a context), over the ones in force.
     NavigateParts();
+    NavigateParts(StoreParts& storeParts, PageParts& pageParts);
     NavigateParts(const NavigateParts&) = delete;
     NavigateParts& operator=(const NavigateParts&) = delete;
 
+    StoreParts& store;
+    PageParts& page;
     PartsInForce<NavigateParts> inForce{*this};
     // What the wiring hands the commands (null: the defaults that do nothing).
     OpenCommandParts* openCommandParts = nullptr;
     CommandTargets* commandTargets = nullptr;
-    ProgramObjects program;
+    ProgramObjects program{store};
     LinkedSetCaption caption{program.linkedDocuments};
     DocumentOpenSequence documentOpener{program.openDocument};
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
-    NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, pages};
+    NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages};
     // The contents tree of the open document and its linked documents, and what the page window
     // asks of it.
     ContentsTree contentsTree{&program.linkedDocuments};
@@ -59,9 +65,9 @@ struct NavigateParts {
     TreeWindow treeWindow{contentsTree, treeAppearance};
     // The list panes: the page's keywords and related pages, the search results, the group.
     ListPanes listPanes{treeAppearance};
-    NavigationMessages navigationMessages{navigation};
+    NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
-    DocumentExternalLinks externalLinks;
+    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables};
     StackedPopups stackedPopups{ProgramPopups()};
     SearchHitList searchHits;
     SearchQuery searchQuery;
@@ -72,8 +78,8 @@ struct NavigateParts {
     // the navigation, as the wiring makes them.
     DocumentPages documentPages{program.openDocument};
     // The search behind Ctrl+F, F3 and Ctrl+F3, its results and their dialog.
-    ReaderSearch search;
-    NavigationCommandTargets navigationTargets{navigation};
+    ReaderSearch search{*this};
+    NavigationCommandTargets navigationTargets{navigation, search};
     // The documents opened together (packages).
     ProgramGroup documentGroup{navigation};
     // Whether a member of the open document's set has a keyword index (found as it opens).

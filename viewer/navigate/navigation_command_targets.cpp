@@ -44,12 +44,12 @@ size_t NavigationCommandTargets::HistoryCount() const {
 }
 
 void NavigationCommandTargets::ShowSearch() {
-    GetReaderSearch().RunSearchDialog();
+    search_.RunSearchDialog();
     UpdateCommandStates();
 }
-void NavigationCommandTargets::NextSearchHit() { GetReaderSearch().ActivateResult(kNextResult); }
-void NavigationCommandTargets::PreviousSearchHit() { GetReaderSearch().ActivateResult(kPreviousResult); }
-bool NavigationCommandTargets::FindNextAvailable() const { return !GetReaderSearch().Results().empty(); }
+void NavigationCommandTargets::NextSearchHit() { search_.ActivateResult(kNextResult); }
+void NavigationCommandTargets::PreviousSearchHit() { search_.ActivateResult(kPreviousResult); }
+bool NavigationCommandTargets::FindNextAvailable() const { return !search_.Results().empty(); }
 
 bool NavigationCommandTargets::CloseTopPopup() { return kernel_.CloseTopPopup(); }
 

@@ -9,10 +9,12 @@
 namespace lect32 {
 
 class NavigationKernel;
+class ReaderSearch;
 
 class NavigationCommandTargets final : public CommandTargets {
 public:
-    explicit NavigationCommandTargets(NavigationKernel& kernel) : kernel_(kernel) {}
+    // The search commands run 'search', the one of the reader the kernel moves in.
+    NavigationCommandTargets(NavigationKernel& kernel, ReaderSearch& search) : kernel_(kernel), search_(search) {}
     bool Offers(UINT command) const override;
     void GoBack() override;
     void GoHome() override;
@@ -47,6 +49,7 @@ public:
 
 private:
     NavigationKernel& kernel_;
+    ReaderSearch& search_;
 };
 
 }  // namespace lect32

@@ -43,8 +43,9 @@ std::string UpperCase(std::string text) {
 }  // namespace
 
 NavigationKernel::NavigationKernel(CheckedDocumentOpen& opener, LinkedDocumentSet& set,
-                                   const DocumentProperties& properties, NavigationPages& pages)
-    : opener_(opener), set_(set), properties_(properties), pages_(pages) {}
+                                   const DocumentProperties& properties, DocumentFileTables& fileTables,
+                                   NavigationPages& pages)
+    : opener_(opener), set_(set), properties_(properties), fileTables_(fileTables), pages_(pages) {}
 
 bool NavigationKernel::DocumentOpen() const { return set_.openDocument().IsOpen(); }
 
@@ -98,7 +99,7 @@ int NavigationKernel::OpenDocumentAtPage(const char* path, int32_t page, uint16_
 int NavigationKernel::OpenLinkedDocument(uint16_t index, uint16_t page, bool fresh) {
     if (!DocumentOpen()) return refuse(0, "no document is open");
     std::array<char, FileNameTable::kPathBuffer> path{};
-    GetDocumentFileTables().documents().GetPath(index, path.data());
+    fileTables_.documents().GetPath(index, path.data());
     std::array<char, FileNameTable::kPathBuffer> named = path;
     if (!path[0] || !ResolveDocumentFile(path.data())) {
         ExpandDocumentRelativePath(named.data());  // the user is told where it was looked for

@@ -27,6 +27,7 @@
 
 namespace lect32 {
 
+class DocumentFileTables;
 class DocumentProperties;
 class LinkedDocumentSet;
 class VazaziFile;
@@ -43,9 +44,10 @@ public:
     static constexpr int kParentPage = 2;
 
     // 'set' holds the open document (its record file) and its linked members; 'properties' is
-    // what the opener's properties step reads the active member's record 3 into.
+    // what the opener's properties step reads the active member's record 3 into, 'fileTables' the
+    // tables of the active member's files the open loads (its linked documents' paths among them).
     NavigationKernel(CheckedDocumentOpen& opener, LinkedDocumentSet& set, const DocumentProperties& properties,
-                     NavigationPages& pages);
+                     DocumentFileTables& fileTables, NavigationPages& pages);
     NavigationKernel(const NavigationKernel&) = delete;
     NavigationKernel& operator=(const NavigationKernel&) = delete;
 
@@ -157,6 +159,7 @@ private:
     CheckedDocumentOpen& opener_;
     LinkedDocumentSet& set_;
     const DocumentProperties& properties_;
+    DocumentFileTables& fileTables_;
     NavigationPages& pages_;
     NavigationPopups* popups_ = nullptr;
     NavigationTree* tree_ = nullptr;

@@ -58,7 +58,7 @@ void NavigationMessages::OpenPopupPage(int16_t page, uint8_t member, uint16_t ma
     kernel_.OpenPopupPage(page, member, mark);
 }
 
-void NavigationMessages::PageButton(int16_t button) { DoButtonCommand(kernel_, button); }
+void NavigationMessages::PageButton(int16_t button) { DoButtonCommand(kernel_, sounds_, button); }
 
 void NavigationMessages::RunProgramByIndex(uint16_t index) {
     kernel_.CloseAllPopups();

@@ -14,6 +14,7 @@
 namespace lect32 {
 
 class NavigationKernel;
+class SoundPlayer;
 
 // Programs, sounds, videos and addresses that links name.
 class ExternalLinks {
@@ -28,7 +29,9 @@ public:
 
 class NavigationMessages final : public NavigationSink {
 public:
-    explicit NavigationMessages(NavigationKernel& kernel) : kernel_(kernel) {}
+    // The page buttons that switch or stop sounds work 'sounds', the player of the reader the
+    // kernel moves in.
+    NavigationMessages(NavigationKernel& kernel, SoundPlayer& sounds) : kernel_(kernel), sounds_(sounds) {}
 
     // The external links (null: none). The object stays the caller's while set.
     void SetExternalLinks(ExternalLinks* links) { links_ = links; }
@@ -54,6 +57,7 @@ private:
     bool hasLinks(const char* what) const;
 
     NavigationKernel& kernel_;
+    SoundPlayer& sounds_;
     ExternalLinks* links_ = nullptr;
 };
 

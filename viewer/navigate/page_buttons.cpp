@@ -52,8 +52,7 @@ int SystemCommand(WPARAM command) {
     return 1;
 }
 
-int Sound(int16_t button) {
-    SoundPlayer& player = GetSoundPlayer();
+int Sound(SoundPlayer& player, int16_t button) {
     switch (button) {
         case kBothSounds: player.ToggleSound(true, true); return 1;
         case kBackgroundSound: player.ToggleSound(false, true); return 1;
@@ -63,7 +62,7 @@ int Sound(int16_t button) {
 
 }  // namespace
 
-int DoButtonCommand(NavigationKernel& kernel, int16_t button) {
+int DoButtonCommand(NavigationKernel& kernel, SoundPlayer& sounds, int16_t button) {
     if (button >= 1 && button <= kLastClosingButton) kernel.CloseAllPopups();
     if (button >= 1 && button <= kLastCommandButton) return SendCommand(kButtonCommands[static_cast<size_t>(button)]);
     switch (button) {
@@ -74,7 +73,7 @@ int DoButtonCommand(NavigationKernel& kernel, int16_t button) {
         case kParentPage: return kernel.GoToRelatedPage(NavigationKernel::kParentPage);
         case kBothSounds:
         case kBackgroundSound:
-        case kStopSound: return Sound(button);
+        case kStopSound: return Sound(sounds, button);
         case kClosePopup: return kernel.CloseTopPopup() ? 1 : 0;
         default: return refuse(0, "no page button " + std::to_string(button));
     }

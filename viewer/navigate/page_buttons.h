@@ -14,9 +14,10 @@
 namespace lect32 {
 
 class NavigationKernel;
+class SoundPlayer;
 
-// 1 when the button did something.
-int DoButtonCommand(NavigationKernel& kernel, int16_t button);
+// 1 when the button did something. The sound buttons work 'sounds', the reader's player.
+int DoButtonCommand(NavigationKernel& kernel, SoundPlayer& sounds, int16_t button);
 
 }  // namespace lect32
 

@@ -19,6 +19,7 @@
 #include "store/strings/language_string_tables.h"
 #include "store/strings/language_text_list.h"
 #include "store/records/vazazi_file.h"
+#include "store/system/store_parts.h"
 
 namespace lect32 {
 
@@ -33,21 +34,29 @@ static_assert(sizeof(ProgramOptions) == 12);
 
 class ProgramObjects {
 public:
-    ProgramObjects() { linkedDocuments.SetMemberSink(&searchAreaUnion); }
+    // Over the store's parts of the same reader, which outlive the objects (by default the ones in
+    // force).
+    ProgramObjects() : ProgramObjects(StorePartsInForce()) {}
+    explicit ProgramObjects(StoreParts& store)
+        : fileTables(store.fileTables), languageTexts(store.languageTexts), languageTables(store.languageTables) {
+        linkedDocuments.SetMemberSink(&searchAreaUnion);
+    }
     ProgramObjects(const ProgramObjects&) = delete;
     ProgramObjects& operator=(const ProgramObjects&) = delete;
 
+    // The tables of the active member's files.
+    DocumentFileTables& fileTables;
     // The active member's record file.
     VazaziFile openDocument;
     DocumentProperties properties;
     IdList idList;
     PropertiesRecord propertiesRecord{properties, idList, openDocument};
-    ActiveDocumentTables activeTables{propertiesRecord};
+    ActiveDocumentTables activeTables{propertiesRecord, fileTables};
     // Given each member document as the linked set reads it.
     SearchAreaUnion searchAreaUnion;
     LinkedDocumentSet linkedDocuments{openDocument, &activeTables};
-    LanguageTextList& languageTexts = LanguageTexts();
-    LanguageStringTables& languageTables = LanguageTables();
+    LanguageTextList& languageTexts;
+    LanguageStringTables& languageTables;
     ProgramOptions options;
 };
 

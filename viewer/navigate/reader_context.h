@@ -23,9 +23,9 @@ struct ReaderContext {
 
     StoreParts store;
     TextParts text;
-    PageParts page;
+    PageParts page{store};
     ShellParts shell;
-    NavigateParts navigate;
+    NavigateParts navigate{store, page};
 };
 
 }  // namespace lect32

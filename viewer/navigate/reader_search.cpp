@@ -89,7 +89,7 @@ void SetUpSearchDialog(HWND dialog, ReaderSearch& search) {
     CheckDlgButton(dialog, kWordFormsCheck, s.wordForms && s.indexAvailable ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(dialog, kWordFormsCheck), s.indexAvailable != 0);
     EnableCaseByWordForms(dialog);
-    SetUpAreaList(dialog, NavigatePartsInForce().program.searchAreaUnion, search.Settings());
+    SetUpAreaList(dialog, search.Parts().program.searchAreaUnion, search.Settings());
     SetFocus(combo);
 }
 
@@ -149,16 +149,21 @@ void LayOutResultsDialog(HWND dialog) {
                std::max<int>(client.bottom - 17 - height - 6, 0), TRUE);
 }
 
-INT_PTR CALLBACK ResultsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+// The dialog holds the search that made it: closing it closes that search's results.
+INT_PTR CALLBACK ResultsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            NavigatePartsInForce().listPanes.results.AttachWindow(GetDlgItem(dialog, kResultsList));
+        case WM_INITDIALOG: {
+            ReaderSearch& search = *reinterpret_cast<ReaderSearch*>(lParam);
+            winplat::user::attachWindowState(dialog, winplat::user::borrowedState(search));
+            search.Parts().listPanes.results.AttachWindow(GetDlgItem(dialog, kResultsList));
             LayOutResultsDialog(dialog);
             return TRUE;
+        }
         case WM_SIZE: LayOutResultsDialog(dialog); return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDCANCEL) {
-                GetReaderSearch().CloseResults();
+                if (const std::shared_ptr<ReaderSearch> search = winplat::user::windowState<ReaderSearch>(dialog))
+                    search->CloseResults();
                 return TRUE;
             }
             return FALSE;
@@ -191,9 +196,7 @@ MarkTerms TermsToMark(const SearchQuery& query, bool stems) {
 
 }  // namespace
 
-ReaderSearch& GetReaderSearch() { return NavigatePartsInForce().search; }
-
-ReaderSearch::ReaderSearch() : progress_([] { return GetMainWindow(); }) {}
+ReaderSearch::ReaderSearch(NavigateParts& parts) : parts_(parts), progress_([] { return GetMainWindow(); }) {}
 
 ReaderSearch::~ReaderSearch() {
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
@@ -206,7 +209,7 @@ void ReaderSearch::Remember(const std::string& query) {
 }
 
 bool ReaderSearch::RunSearchDialog() {
-    settings_.indexAvailable = AnyMemberIndexed(NavigatePartsInForce().program.linkedDocuments) ? 1 : 0;
+    settings_.indexAvailable = AnyMemberIndexed(parts_.program.linkedDocuments) ? 1 : 0;
     const INT_PTR answer = DialogBoxParamA(ProgramModule(), kSearchDialog, GetMainWindow(), SearchDialogProc,
                                            reinterpret_cast<LPARAM>(this));
     if (answer == -1) return refuse(false, "the search dialog cannot be made");
@@ -215,7 +218,7 @@ bool ReaderSearch::RunSearchDialog() {
 }
 
 int ReaderSearch::RunAndShow(bool quiet) {
-    NavigateParts& parts = NavigatePartsInForce();
+    NavigateParts& parts = parts_;
     SearchRun run(parts.program.linkedDocuments, parts.documentPages, parts.searchQuery, parts.searchHits,
                   parts.lemmatizer, &parts.program.searchAreaUnion);
     BoxMessages messages;
@@ -255,7 +258,7 @@ std::string ReaderSearch::Caption() const {
 }
 
 bool ReaderSearch::ensureResultsWindow() {
-    SearchViewPane& pane = NavigatePartsInForce().listPanes.results;
+    SearchViewPane& pane = parts_.listPanes.results;
     // A pane the dock let go of (a new document's panes) is made again.
     if (resultsWindow_ && IsWindow(resultsWindow_) && (resultsInDialog_ || IsWindowVisible(resultsWindow_))) return true;
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
@@ -263,7 +266,8 @@ bool ReaderSearch::ensureResultsWindow() {
     const HWND dock = Chrome().dock;
     resultsInDialog_ = !dock || !IsWindowVisible(dock);
     if (resultsInDialog_) {
-        resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc, 0);
+        resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc,
+                                           reinterpret_cast<LPARAM>(this));
         if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
         SetCurrentModelessDialog(resultsWindow_);
         ShowWindow(resultsWindow_, SW_SHOWNOACTIVATE);
@@ -286,7 +290,7 @@ bool ReaderSearch::ensureResultsWindow() {
 // The rows into the pane; a list whose 64 KB block would overflow shows the rows that fit and
 // says so.
 void ReaderSearch::fillResultsWindow() {
-    SearchViewPane& pane = NavigatePartsInForce().listPanes.results;
+    SearchViewPane& pane = parts_.listPanes.results;
     if (!resultsWindow_ || !IsWindow(resultsWindow_)) return;
     if (rows_.empty()) {
         CloseResults();
@@ -332,7 +336,7 @@ void ReaderSearch::showRow(int n) {
     const uint32_t hit = rows_[static_cast<size_t>(n)].hit;
     Targets().GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
     if (PageWindow* page = ChromePageWindow()) MarkHitsOnPage(*page);
-    SearchViewPane& pane = NavigatePartsInForce().listPanes.results;
+    SearchViewPane& pane = parts_.listPanes.results;
     if (pane.Window()) {
         pane.SelectRow(n, true);
         pane.ScrollToSelection();
@@ -342,8 +346,8 @@ void ReaderSearch::showRow(int n) {
 void ReaderSearch::CloseResults() {
     rows_.clear();
     selected_ = -1;
-    NavigatePartsInForce().searchHits.Clear();
-    NavigatePartsInForce().listPanes.results.Clear();
+    parts_.searchHits.Clear();
+    parts_.listPanes.results.Clear();
     const HWND window = resultsWindow_;
     resultsWindow_ = nullptr;
     if (!window || !IsWindow(window)) return;
@@ -354,7 +358,7 @@ void ReaderSearch::CloseResults() {
 }
 
 void ReaderSearch::MarkHitsOnPage(PageWindow& page) {
-    NavigateParts& parts = NavigatePartsInForce();
+    NavigateParts& parts = parts_;
     Lemmatizer& lemmatizer = parts.lemmatizer;
     SetFolding(settings_.caseSensitive);
     bool stems = false;

@@ -15,6 +15,7 @@
 
 namespace lect32 {
 
+struct NavigateParts;
 class PageWindow;
 
 // Where a results row leads: -1 the next row, -2 the previous one.
@@ -27,7 +28,9 @@ public:
     static constexpr int kTooManyResultsText = 3356;
     static constexpr int kWarningCaption = 3306;
 
-    ReaderSearch();
+    // Searches the documents of 'parts' and keeps its query, hits and results pane there: the
+    // search of that reader, which owns it.
+    explicit ReaderSearch(NavigateParts& parts);
     ~ReaderSearch();
     ReaderSearch(const ReaderSearch&) = delete;
     ReaderSearch& operator=(const ReaderSearch&) = delete;
@@ -60,12 +63,14 @@ public:
     bool ResultsInDialog() const { return resultsInDialog_; }
     // The progress window of the runs.
     WindowProgress& Progress() { return progress_; }
+    NavigateParts& Parts() { return parts_; }
 
 private:
     void fillResultsWindow();
     void showRow(int n);
     bool ensureResultsWindow();
 
+    NavigateParts& parts_;
     SearchSettings settings_;
     std::vector<std::string> history_;
     std::vector<SearchResultRow> rows_;
@@ -76,9 +81,6 @@ private:
     HWND resultsWindow_ = nullptr;
     bool resultsInDialog_ = false;
 };
-
-// The reader's one search.
-ReaderSearch& GetReaderSearch();
 
 }  // namespace lect32
 

@@ -70,9 +70,6 @@ public:
     }
 };
 
-// The pages of the open document, for the one page window of the chrome.
-DocumentPages& Pages() { return NavigatePartsInForce().documentPages; }
-
 // The switch carries members signed, as a view's document slot does; the set takes them as bytes.
 int8_t ActiveMember() {
     return static_cast<int8_t>(Program().linkedDocuments.GetActiveMember());
@@ -87,14 +84,14 @@ void ActivateMember(int8_t member) {
 // The page layer reads and paints a page of another member of the linked set only with that
 // member the active document, since the styles, colours and fonts its rows name are that
 // member's: this is its one way to the program's set.
-void WireDocumentActivation() {
-    SetDocumentActivation({ActiveMember, ActivateMember});
+void WireDocumentActivation(DocumentPages& pages) {
+    pages.activation = {ActiveMember, ActivateMember};
 }
 
 // Every window that shows a page's content answers the tool tip, like the tool bar and the
 // chapter bar: the tip watches it while it lives and its mouse moves start the tip's timer.
-void WirePageTips() {
-    SetPageTipHooks({ToolTipWatchWindow, ToolTipForgetWindow, [](HWND) { ToolTipStartTimer(); }});
+void WirePageTips(DocumentPages& pages) {
+    pages.tips = {ToolTipWatchWindow, ToolTipForgetWindow, [](HWND) { ToolTipStartTimer(); }};
 }
 
 // What the pages ask of the linked set: a link number means something only in the member whose
@@ -109,8 +106,8 @@ void WireLinkedMembers(DocumentPages& pages) {
     pages.hooks.documentActivated = [](uint8_t) { UpdateCommandStates(); };
 }
 
-HWND CreateReaderPageWindow(HWND main) {
-    DocumentPages& pages = Pages();
+HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
+    DocumentPages& pages = parts.documentPages;
     pages.SetMainWindow(main);
     pages.hooks.windowCreated = [](PageWindow& window) {
         ProgramPageWindows().Push(window.Window());
@@ -126,18 +123,20 @@ HWND CreateReaderPageWindow(HWND main) {
     };
     pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
     WireLinkedMembers(pages);
-    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());
+    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce(), parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
     ProgramPopups().SetPageParams(params);
-    params.panes = &NavigatePartsInForce().treePanes;
+    params.panes = &parts.treePanes;
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);
 }
 
 }  // namespace
 
-void WireReader() {
+void WireReader() { WireReader(NavigatePartsInForce()); }
+
+void WireReader(NavigateParts& parts) {
     static ReaderOpenParts openParts;
     SetOpenCommandParts(&openParts);
     // Set with every wiring, not only when the open sequence is first made: the caption names
@@ -163,30 +162,30 @@ void WireReader() {
         ProgramPaneRing().SetCurrent(pane);
     };
     services.currentPane = [] { return ProgramPaneRing().Current(); };
-    WireDocumentActivation();
-    WirePageTips();
-    services.createPageWindow = CreateReaderPageWindow;
+    WireDocumentActivation(parts.documentPages);
+    WirePageTips(parts.documentPages);
+    services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
     WireTreePane();
-    WireListPanes();
+    WireListPanes(parts);
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     ProgramNavigation().SetPopups(&ProgramStackedPopups());
     SetTextObjectPrinter([](Page& page, uint16_t) { return PrintPageTextFrame(ProgramNavigation(), page); });
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
-    SetCommandTargets(&NavigatePartsInForce().navigationTargets);
+    SetCommandTargets(&parts.navigationTargets);
     ProgramNavigation().History().onHistoryChanged = UpdateBackHomeStates;
     services.onCommand = OnMainCommand;
     // Another program's search request (WM_COPYDATA): run quietly, the pages found shown.
-    services.searchRequest = [](const std::string& query, DWORD flags) -> LRESULT {
-        return GetReaderSearch().SearchFor(query, flags);
+    services.searchRequest = [&search = parts.search](const std::string& query, DWORD flags) -> LRESULT {
+        return search.SearchFor(query, flags);
     };
     services.updateCommandStates = UpdateCommandStates;
     services.enableMenuItems = EnableMenuItems;
     services.documentOpen = [] { return Program().openDocument.IsOpen(); };
     services.firstMemberPath = FirstMemberPath;
     services.removeEmbeddedFonts = [] { TextPartsInForce().embeddedFonts.Remove(); };
-    services.closeSoundPlayer = [] { GetSoundPlayer().Close(); };
+    services.closeSoundPlayer = [&sounds = parts.page.soundPlayer] { sounds.Close(); };
     services.deleteTempFiles = DeleteTempFiles;
     // Objects without sounds of their own play the active document's.
     SetObjectSoundSource([] {

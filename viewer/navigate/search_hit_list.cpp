@@ -1,6 +1,5 @@
 #include "navigate/search_hit_list.h"
 
-#include "navigate/navigate_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -30,7 +29,5 @@ bool SearchHitList::GetAt(uint16_t i, SearchHit& hit) {
            static_cast<uint8_t>(documentWord >> 8)};
     return true;
 }
-
-SearchHitList& GetSearchHitList() { return NavigatePartsInForce().searchHits; }
 
 }  // namespace lect32

@@ -34,9 +34,6 @@ private:
     RecordArray records_{kRecordSize};
 };
 
-// The reader's one hit list.
-SearchHitList& GetSearchHitList();
-
 }  // namespace lect32
 
 #endif

@@ -11,7 +11,6 @@
 #include "navigate/lemmatizer.h"
 #include "navigate/text_buffer_search.h"
 
-#include "navigate/navigate_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -146,7 +145,5 @@ int SearchQuery::BuildStemTerms(Lemmatizer& lemmatizer) {
     }
     return 1;
 }
-
-SearchQuery& GetSearchQuery() { return NavigatePartsInForce().searchQuery; }
 
 }  // namespace lect32

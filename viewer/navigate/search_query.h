@@ -83,9 +83,6 @@ private:
     std::vector<uint8_t> code_;
 };
 
-// The reader's one query.
-SearchQuery& GetSearchQuery();
-
 }  // namespace lect32
 
 #endif

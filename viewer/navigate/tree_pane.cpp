@@ -24,7 +24,7 @@ namespace {
 
 HWND CreatePane(HWND main, const char* className, const char* title) {
     // The dock is made before its panes.
-    if (Chrome().dock) WireDockCloseHandler();
+    if (Chrome().dock) WireDockCloseHandler(NavigatePartsInForce().search);
     const bool tree = std::strcmp(className, kTreeWindowClass) == 0;
     HWND pane = CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE | (tree ? WS_VSCROLL | WS_HSCROLL : 0), 0, 0, 0,
                                 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);

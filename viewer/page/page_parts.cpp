@@ -2,7 +2,9 @@
 
 namespace lect32 {
 
-PageParts::PageParts() {
+PageParts::PageParts() : PageParts(StorePartsInForce()) {}
+
+PageParts::PageParts(StoreParts& storeParts) : store(storeParts) {
     tempFolders.SetKeepCase(1);
     tempFiles.SetKeepCase(1);
 }

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 
-#include "page/view/clipboard_view.h"
 #include "page/view/cursor_set.h"
 #include "page/view/document_view.h"
 #include "page/view/hover_tips.h"
@@ -25,36 +24,40 @@
 #include "page/media/single_media_player.h"
 #include "page/media/sound_player.h"
 #include "page/printing/text_object_printing.h"
+#include "page/rich_text/rich_text_object.h"
 #include "page/window/banner.h"
 #include "page/window/page_tips.h"
 #include "store/system/file_name_table.h"
 #include "store/system/parts_in_force.h"
+#include "store/system/store_parts.h"
 #include "store/strings/string_pool.h"
 
 namespace lect32 {
 
 struct PageParts {
+    // Made over the store's parts of the same reader, which outlive these; made without them (a
+    // tool, a test without a context), over the ones in force.
     PageParts();
+    explicit PageParts(StoreParts& storeParts);
     PageParts(const PageParts&) = delete;
     PageParts& operator=(const PageParts&) = delete;
 
+    StoreParts& store;
     PartsInForce<PageParts> inForce{*this};
     // What the layers above hand the page layer when the reader is wired; they outlive the rest.
-    DocumentActivation documentActivation;
     TextObjectPrinter textObjectPrinter;
     ObjectSoundSource objectSoundSource;
     SoundSwitches soundSwitches;
     ViewerClosingQuery bannerClosingQuery = nullptr;
     PageBackground::DocumentSwitch backgroundDocumentSwitch;
     HoverTipActionsByHolder hoverTips;
-    PageTipHooks pageTips;
     // The temporary files' folders outlive their table. Paths keep their letter case: they name
     // files the program made, not paths a document stored.
     StringPool tempFolders;
     FileNameTable tempFiles{tempFolders};
     PrivateTempFiles privateTempFiles;
-    EmbeddedFiles embeddedFiles;
-    SoundPlayer soundPlayer;
+    EmbeddedFiles embeddedFiles{store.fileTables.associated()};
+    SoundPlayer soundPlayer{soundSwitches};
     SingleMediaPlayer mediaPlayer;
     CursorSet cursors;
     PrintOptions printOptions;

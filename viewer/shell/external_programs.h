@@ -16,6 +16,7 @@
 namespace lect32 {
 
 class InfoWindow;
+class SoundPlayer;
 
 // A program link's parameter text with its option words taken out.
 struct ProgramLinkWords {
@@ -72,11 +73,11 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
 inline constexpr uint16_t kSoundLinkKind = 11;
 inline constexpr uint16_t kVideoLinkKind = 12;
 
-// A sound link plays entry 'index' of the document's sound list as a link's sound; a video link
+// A sound link plays entry 'index' of the document's sound list on 'sounds' as a link's sound; a video link
 // opens entry 'index' of its video list (beside the document, or written out of it) in a window of
 // its own owned by 'owner', playing. A video that is in neither place is named to the user. True
 // when it plays.
-bool RunMediaLink(HWND owner, uint16_t kind, int16_t index);
+bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds);
 
 // Opens a file of the document's program table with the program associated with its extension.
 bool RunProgramByPath(HWND owner, const std::string& path, LinkDocument& document);

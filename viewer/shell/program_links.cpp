@@ -129,8 +129,8 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
     return true;
 }
 
-bool RunMediaLink(HWND owner, uint16_t kind, int16_t index) {
-    if (kind == kSoundLinkKind) return GetSoundPlayer().Play(index) == 1;
+bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds) {
+    if (kind == kSoundLinkKind) return sounds.Play(index) == 1;
     if (kind != kVideoLinkKind) return false;
     std::string path;
     std::string stored;

@@ -98,11 +98,11 @@ void EmptyList(FileNameTable& list) {
     list.folders().Clear();
 }
 
-void EmptyFileTables() {
+void EmptyFileTables(DocumentFileTables& fileTables) {
     EmptyList(documentFileNames());
     EmptyList(soundFileNames());
     EmptyList(videoFileNames());
-    GetDocumentFileTables().Free();
+    fileTables.Free();
 }
 
 // A table the document lacks (or holds damaged) is emptied: the previous document's entries
@@ -179,8 +179,8 @@ void InstallRecordFileSteps(DocumentOpenSequence& sequence) {
     sequence.SetStep(OpenStep::ClosePage, Always([](OpenContext&) { CloseShownPage(); }));
 }
 
-void InstallTableSteps(DocumentOpenSequence& sequence) {
-    sequence.SetStep(OpenStep::EmptyTables, Always([](OpenContext&) { EmptyFileTables(); }));
+void InstallTableSteps(DocumentOpenSequence& sequence, DocumentFileTables& fileTables) {
+    sequence.SetStep(OpenStep::EmptyTables, Always([&fileTables](OpenContext&) { EmptyFileTables(fileTables); }));
     sequence.SetStep(OpenStep::StyleSheet, Always([](OpenContext& context) { LoadStyleSheet(context.document); }));
     sequence.SetStep(OpenStep::ColourTable, Always([](OpenContext& context) { LoadColourTable(context.document); }));
     sequence.SetStep(OpenStep::FontTable, Always([](OpenContext& context) { LoadFontTable(context.document); }));
@@ -192,7 +192,7 @@ void InstallTableSteps(DocumentOpenSequence& sequence) {
     sequence.SetStep(OpenStep::EmbeddedFonts, Always([](OpenContext& context) {
                          TextPartsInForce().embeddedFonts.Install(context.path.c_str());
                      }));
-    sequence.SetStep(OpenStep::FileTables, Always([](OpenContext& context) { GetDocumentFileTables().Load(context.document); }));
+    sequence.SetStep(OpenStep::FileTables, Always([&fileTables](OpenContext& context) { fileTables.Load(context.document); }));
 }
 
 void InstallWindowSteps(DocumentOpenSequence& sequence) {
@@ -206,13 +206,13 @@ void InstallWindowSteps(DocumentOpenSequence& sequence) {
 }  // namespace
 
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
-                           const DocumentProperties& properties) {
+                           const DocumentProperties& properties, DocumentFileTables& fileTables) {
     InstallRecordFileSteps(sequence);
     sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
     sequence.SetStep(OpenStep::Password, [&properties](OpenContext& context) {
         return PasswordAllowsOpen(properties, context.path, AskViewPassword);
     });
-    InstallTableSteps(sequence);
+    InstallTableSteps(sequence, fileTables);
     InstallWindowSteps(sequence);
 }
 

@@ -11,6 +11,7 @@
 
 namespace lect32 {
 
+class DocumentFileTables;
 class DocumentProperties;
 class PropertiesRecord;
 
@@ -26,9 +27,10 @@ class PropertiesRecord;
 //   view settings become the program's, the defaults when the document has none); language;
 //   cursors; panes ("TextIndex" and "Relation" repainted); caption (the view settings' window
 //   title when it has one, else the document's title).
-// 'properties' is the object 'record' reads into.
+// 'properties' is the object 'record' reads into; 'fileTables' are the reader's tables of the
+// document's files, emptied and loaded by the steps.
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
-                           const DocumentProperties& properties);
+                           const DocumentProperties& properties, DocumentFileTables& fileTables);
 
 // The password step's rule: asks (through 'ask') only when the document has a password and its
 // mode asks on opening, unless the document is being reopened. True when the open may go on.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "navigate/navigation_messages.h"
+#include "page/media/sound_player.h"
 #include "shell/navigation_window.h"
 #include "store/system/navigation_requests.h"
 #include "viewer/navigate/navigation_fixture.h"
@@ -97,7 +98,9 @@ protected:
                                       static_cast<LPARAM>(page | (uint32_t{history} << 16)));
     }
 
-    lect32::NavigationMessages messages{kernel};
+    lect32::SoundSwitches soundSwitches;
+    lect32::SoundPlayer sounds{soundSwitches};
+    lect32::NavigationMessages messages{kernel, sounds};
     HWND window = nullptr;
 };
 

@@ -153,7 +153,7 @@ protected:
         main = stand_in_main::Install("NavigationTestMain", captionDocument, RecordingMainProc);
         MainLog() = {};
         lect32::SetExitOnBack(false);
-        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties);
+        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties, objects.fileTables);
         lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments, objects.searchAreaUnion);
         sequence.SetStep(lect32::OpenStep::ClosePage, [this](lect32::OpenContext&) {
             pages.Empty();
@@ -220,7 +220,7 @@ protected:
     SpyOpener opener{sequence};
     RecordingPages pages{objects.openDocument};
     RecordingPopups popups;
-    lect32::NavigationKernel kernel{opener, objects.linkedDocuments, objects.properties, pages};
+    lect32::NavigationKernel kernel{opener, objects.linkedDocuments, objects.properties, objects.fileTables, pages};
     open_fixture::PasswordDialogModule dialogs;
     HWND main = nullptr;
     std::string alfa;

@@ -30,7 +30,6 @@ protected:
     void TearDown() override {
         if (window) DestroyWindow(window);
         lect32::SetNavigationSink(nullptr);
-        lect32::GetSoundSwitches() = {};
         NavigationTest::TearDown();
     }
     void press(int16_t button) {
@@ -42,7 +41,9 @@ protected:
         return n;
     }
 
-    lect32::NavigationMessages messages{kernel};
+    lect32::SoundSwitches soundSwitches;
+    lect32::SoundPlayer sounds{soundSwitches};
+    lect32::NavigationMessages messages{kernel, sounds};
     HWND window = nullptr;
 };
 
@@ -81,7 +82,7 @@ TEST_F(PageButtonsTest, NextPreviousAndParentPageButtons) {
 }
 
 TEST_F(PageButtonsTest, SoundAndPopupButtonsLeaveTheOtherPopupsOpen) {
-    lect32::SoundSwitches& switches = lect32::GetSoundSwitches();
+    const lect32::SoundSwitches& switches = soundSwitches;
     press(19);
     EXPECT_FALSE(switches.sounds);
     EXPECT_FALSE(switches.background);

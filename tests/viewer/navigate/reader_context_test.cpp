@@ -65,7 +65,6 @@ std::vector<Accessor> Accessors() {
     return {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
         {"popups", [] { return &lect32::ProgramPopups(); }, [](const ReaderContext& c) { return &c.page.popups; }},
-        {"sound player", [] { return &lect32::GetSoundPlayer(); }, [](const ReaderContext& c) { return &c.page.soundPlayer; }},
         {"cursors", [] { return &lect32::Cursors(); }, [](const ReaderContext& c) { return &c.page.cursors; }},
         {"temp files", [] { return &lect32::TempFileTable(); }, [](const ReaderContext& c) { return &c.page.tempFiles; }},
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
@@ -73,11 +72,9 @@ std::vector<Accessor> Accessors() {
         {"program", [] { return &lect32::Program(); }, [](const ReaderContext& c) { return &c.navigate.program; }},
         {"navigation", [] { return &lect32::ProgramNavigation(); }, [](const ReaderContext& c) { return &c.navigate.navigation; }},
         {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
-        {"search query", [] { return &lect32::GetSearchQuery(); }, [](const ReaderContext& c) { return &c.navigate.searchQuery; }},
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
         {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
         {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
-        {"document file tables", [] { return &lect32::GetDocumentFileTables(); }, [](const ReaderContext& c) { return &c.store.fileTables; }},
     };
 }
 
@@ -129,12 +126,12 @@ std::vector<KeptState> StoreLayerStates() {
          [] {
              char path[] = "c:\\programy\\prohlizec.exe";
              char arguments[] = "";
-             lect32::GetDocumentFileTables().AddProgramRef(path, arguments);
+             lect32::StorePartsInForce().fileTables.AddProgramRef(path, arguments);
          },
          [] {
              char path[lect32::FileNameTable::kPathBuffer] = {};
              char arguments[lect32::DocumentFileTables::kArgumentBuffer] = {};
-             return lect32::GetDocumentFileTables().GetProgramRef(0, path, arguments) != 0;
+             return lect32::StorePartsInForce().fileTables.GetProgramRef(0, path, arguments) != 0;
          }},
         {"scratch blocks", [] { lect32::StorePartsInForce().scratchBlocks.Alloc(32, false); },
          [] { return lect32::StorePartsInForce().scratchBlocks.InUse() != 0; }},

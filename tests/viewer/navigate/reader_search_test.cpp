@@ -47,7 +47,7 @@ protected:
     }
     static lect32::PageWindow* page() { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
     static int16_t shownPage() { return page() ? page()->CurrentPage() : -2; }
-    static lect32::ReaderSearch& search() { return lect32::GetReaderSearch(); }
+    static lect32::ReaderSearch& search() { return lect32::NavigatePartsInForce().search; }
     static std::vector<std::string> titles() {
         std::vector<std::string> out;
         for (const auto& row : search().Results()) out.push_back(row.title);
@@ -129,7 +129,7 @@ TEST_F(ReaderSearchTest, RepeatingAQueryKeepsOneHistoryEntryAndTheNewestComesFir
             // The combo lists the history newest first.
             const HWND combo = GetDlgItem(dialog, 101);
             const auto count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-            const auto& history = lect32::GetReaderSearch().History();
+            const auto& history = lect32::NavigatePartsInForce().search.History();
             ASSERT_EQ(count, static_cast<LRESULT>(history.size()));
             if (count > 0) {
                 char first[256] = {};

@@ -266,7 +266,7 @@ TEST_F(SearchRunTest, SearchAreasLimitTheRunInEveryMember) {
 // controls (the dialog growing to 15 pixels below it); the rows ticked at OK limit the run; the
 // list hidden again means no areas. The help opens from the dialog with its operators in bold.
 TEST_F(SearchRunTest, TheSearchDialogsAreaListChoosesTheAreasOfTheRun) {
-    lect32::ReaderSearch& search = lect32::GetReaderSearch();
+    lect32::ReaderSearch& search = lect32::NavigatePartsInForce().search;
     const auto bottomOf = [](HWND dialog, int id) {
         RECT box{};
         GetWindowRect(GetDlgItem(dialog, id), &box);
@@ -360,7 +360,7 @@ TEST_F(SearchRunTest, ResultsAreSortedByTitleWithoutTheTipMark) {
 }
 
 TEST_F(SearchRunTest, WordFormsCanBeChosenOnlyWhenAMemberHasAnIndex) {
-    lect32::ReaderSearch& search = lect32::GetReaderSearch();
+    lect32::ReaderSearch& search = lect32::NavigatePartsInForce().search;
     search.Settings().wordForms = 1;
     for (const bool indexed : {true, false}) {
         if (!indexed) std::filesystem::remove(scratch.host("kniha.ful"));
@@ -394,9 +394,9 @@ TEST(SearchResultsLimit, RowsPastTheListsBlockAreLeftOutWithAWarning) {
     harness.answerMessageBox(Cp("Příliš mnoho položek ve výsledku hledání, bude zobrazeno jenom prvních ") +
                                  std::to_string(fit) + Cp(" položek"),
                              IDOK);
-    EXPECT_EQ(lect32::GetReaderSearch().SearchFor("hrad", 1), 260);
-    EXPECT_EQ(lect32::GetReaderSearch().Results().size(), fit);
-    ASSERT_NE(lect32::GetReaderSearch().ResultsWindow(), nullptr);
+    EXPECT_EQ(context.navigate.search.SearchFor("hrad", 1), 260);
+    EXPECT_EQ(context.navigate.search.Results().size(), fit);
+    ASSERT_NE(context.navigate.search.ResultsWindow(), nullptr);
     EXPECT_EQ(lect32::NavigatePartsInForce().listPanes.results.GetItemCount(), static_cast<int>(fit));
     running_reader::End(harness);
 }

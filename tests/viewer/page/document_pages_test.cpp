@@ -14,6 +14,7 @@
 #include "page/view/document_pages.h"
 #include "page/view/document_view.h"
 #include "page/model/page_record.h"
+#include "page/page_parts.h"
 #include "page/tables/table_object_row.h"
 #include "page_test_support.h"
 #include "store/system/document_paths.h"
@@ -125,7 +126,6 @@ protected:
     void TearDown() override {
         document_.Close();
         lect32::SetDocumentPathForPaths(nullptr);
-        lect32::SetDocumentActivation({});
     }
 
     std::filesystem::path describe(const std::string& name, const std::string& json) const {
@@ -423,12 +423,12 @@ protected:
     }
     // Members 0 and 1 open; any other member fails to open and leaves the active one.
     void activation() {
-        lect32::SetDocumentActivation({[this] { return active_; },
-                                       [this](int8_t member) {
-                                           switches_.push_back(member);
-                                           if (member != 0 && member != 1) return;
-                                           if (document_.Open(path(member ? "beta" : "alfa").c_str(), false) == 1) active_ = member;
-                                       }});
+        pages_.activation = {[this] { return active_; },
+                             [this](int8_t member) {
+                                 switches_.push_back(member);
+                                 if (member != 0 && member != 1) return;
+                                 if (document_.Open(path(member ? "beta" : "alfa").c_str(), false) == 1) active_ = member;
+                             }};
     }
     int8_t active_ = 0;
     std::vector<int8_t> switches_;
@@ -496,7 +496,8 @@ TEST_F(DocumentPagesTest, PageWindowParamsCarryTheTextPartsGiven) {
     lect32::TextParts own;
     lect32::TextParts inForce;
     ASSERT_EQ(&lect32::TextPartsInForce(), &inForce);
-    const lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, own);
+    lect32::PageParts pageParts;
+    const lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, own, pageParts);
     EXPECT_EQ(params.view.text, &own);
     EXPECT_EQ(params.view.styles, &own.styleSheet);
     EXPECT_EQ(params.view.colours, &own.colours);
@@ -538,7 +539,7 @@ protected:
         DocumentPagesTest::TearDown();
     }
     lect32::PageWindow& Open() {
-        lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, lect32::TextPartsInForce());
+        lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, lect32::TextPartsInForce(), parts_);
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
                                   nullptr, &params);
         EXPECT_NE(window_, nullptr);
@@ -550,8 +551,18 @@ protected:
     winplat::test::Harness harness_{
         {.width = kWidth, .height = kHeight, .goldenFolder = PAGE_GOLDEN_DIR, .diffFolder = "", .startMs = 1000}};
     winplat::testing::ScopedFontSource face_{winplat::testing::FontSource::Test};
+    lect32::PageParts parts_;  // the reader's: its sound player and clipboard view
     HWND window_ = nullptr;
 };
+
+// The window's pages play on its reader's player, copy through its reader's clipboard view and
+// switch members with its pages' switch: a second reader's window is handed its own.
+TEST_F(SamplePageWindowTest, TheWindowsPagesAreHandedTheirReadersParts) {
+    const lect32::PageServices& services = Open().View().GetPage().Services();
+    EXPECT_EQ(services.sounds, &parts_.soundPlayer);
+    EXPECT_EQ(services.clipboardView, &parts_.clipboardView);
+    EXPECT_EQ(services.activation, &pages_.activation);
+}
 
 TEST_F(SamplePageWindowTest, FirstPageMatchesItsGolden) {
     lect32::PageWindow& page = Open();

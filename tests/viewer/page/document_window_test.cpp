@@ -9,7 +9,6 @@
 
 #include "document_view_support.h"
 #include "page/tables/table_object_row.h"
-#include "page/window/page_tips.h"
 #include "pixmill/pixmill.h"
 #include "text/control_codes.h"
 #include "winplat/owners.h"
@@ -32,38 +31,6 @@ WPARAM Words(int low, int high) { return static_cast<WPARAM>((low & 0xFFFF) | (h
 const std::string kWords = "aaa bb cccc dd eee ffff gg hhh ii jjjj kk lll mmmm nn ooo pp qqqq rr sss tt";
 
 class DocumentWindowTest : public WindowedView {};
-
-// The window that shows a page's content tells the tool tip when it is made, when the mouse moves
-// over it and when it goes; without hooks it tells nobody.
-TEST(DocumentWindowTipsTest, TheWindowTellsTheTipOfItsLifeAndTheMouse) {
-    ASSERT_TRUE(lect32::RegisterDocumentWindowClass());
-    std::vector<std::string> told;
-    HWND seen = nullptr;
-    const auto tell = [&](const char* what) {
-        return [&told, &seen, what](HWND window) {
-            told.push_back(what);
-            seen = window;
-        };
-    };
-    lect32::SetPageTipHooks({tell("watch"), tell("forget"), tell("moved")});
-    const HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    const HWND window = CreateWindowExA(0, "LCNDOCUMENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 80, parent, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(told, std::vector<std::string>{"watch"});
-    EXPECT_EQ(seen, window);
-    SendMessageA(window, WM_MOUSEMOVE, 0, (10 << 16) | 10);
-    SendMessageA(window, WM_MOUSEMOVE, 0, (10 << 16) | 12);
-    DestroyWindow(parent);
-    EXPECT_EQ(told, (std::vector<std::string>{"watch", "moved", "moved", "forget"}));
-    EXPECT_EQ(seen, window);
-
-    lect32::SetPageTipHooks({});
-    told.clear();
-    const HWND bare = CreateWindowExA(0, "LCNDOCUMENT", "", WS_POPUP, 0, 0, 80, 80, nullptr, nullptr, nullptr, nullptr);
-    SendMessageA(bare, WM_MOUSEMOVE, 0, 0);
-    DestroyWindow(bare);
-    EXPECT_TRUE(told.empty());
-}
 
 TEST_F(DocumentWindowTest, BorderAndShadowAcrossTwoBands) {
     // A picture at the right from y 30 to 60 narrows the band the paragraph's second line takes.
@@ -497,7 +464,6 @@ TEST_F(DocumentWindowTest, PaletteOnAnEightBitDevice) {
 // The program-wide hooks a test sets, taken away again whatever way the test ends.
 struct ScopedPaintHooks {
     ~ScopedPaintHooks() {
-        lect32::SetDocumentActivation({});
         lect32::DocumentView::SetTreeIconPainter(nullptr);
     }
 };
@@ -596,10 +562,10 @@ TEST_F(DocumentWindowTest, PaintActivatesTheViewsDocument) {
     const ScopedPaintHooks hooks;
     // The tree icon of a row of style 250 is drawn in the middle of the paint.
     lect32::DocumentView::SetTreeIconPainter([&](HDC, int, int, const lect32::TextFormat&) { activeWhilePainting.push_back(active); });
-    lect32::SetDocumentActivation({[&] { return active; }, [&](int8_t member) {
-                                       switches.push_back(member);
-                                       active = member;
-                                   }});
+    page_.activation = {[&] { return active; }, [&](int8_t member) {
+                            switches.push_back(member);
+                            active = member;
+                        }};
     struct Case {
         int8_t slot;
         std::vector<int8_t> switches;

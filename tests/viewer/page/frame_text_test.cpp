@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "page/view/clipboard_view.h"
 #include "page/objects/object_text_frame.h"
+#include "page/page_parts.h"
 #include "page/rich_text/rich_text_object.h"
 #include "page/tables/table_cell_text.h"
 #include "page/tables/table_object.h"
@@ -77,15 +77,27 @@ TEST(FrameTextTest, TheClipboardGetsTheTextAndItsLocale) {
 
 class SelectedFrame : public RichTextObject {
 public:
+    using RichTextObject::RichTextObject;
     void select(uint16_t startRow, uint16_t startPos, uint16_t endRow, uint16_t endPos) {
         selection_ = Selection{true, true, startRow, startPos, endRow, endPos};
     }
 };
 
+// Through the clipboard view the view's services name (its reader's), which holds nothing of the
+// copy afterwards; another reader's (the view of the parts in force, here one still holding text)
+// is not used.
 TEST(FrameTextTest, ASelectionGoesToTheClipboardThroughTheClipboardView) {
     REQUIRE_DOCUMENT_WRITER();
     winplat::testing::resetClipboard();
-    SelectedFrame frame;
+    RichTextObject clipboardView;
+    ASSERT_TRUE(writtenFrame(clipboardView, R"([{"text": "stare"}, {"text": "zbytky"}])"));
+    PageParts inForce;
+    ASSERT_TRUE(writtenFrame(inForce.clipboardView, R"([{"text": "jine"}, {"text": "radky"}])"));
+    const size_t otherRows = inForce.clipboardView.RowCount();
+    ASSERT_EQ(otherRows, 2u);
+    PageServices services;
+    services.clipboardView = &clipboardView;
+    SelectedFrame frame(services);
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "ab"}, {"text": "cd"}])"));
     EXPECT_FALSE(frame.DoCommand(RichTextObject::kCopy, 1)) << "nothing selected";
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -97,8 +109,19 @@ TEST(FrameTextTest, ASelectionGoesToTheClipboardThroughTheClipboardView) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_EQ(contents(GetClipboardData(CF_TEXT)), std::string("b\r\nc\0", 5));
     EXPECT_TRUE(CloseClipboard());
-    EXPECT_EQ(GetClipboardView().RowCount(), 1) << "the clipboard view is emptied after the copy";
-    EXPECT_TRUE(GetClipboardView().Row(0).text.empty());
+    EXPECT_EQ(clipboardView.RowCount(), 1) << "the clipboard view is emptied after the copy";
+    EXPECT_TRUE(clipboardView.Row(0).text.empty());
+    EXPECT_EQ(inForce.clipboardView.RowCount(), otherRows) << "another reader's clipboard view is not used";
+    winplat::testing::resetClipboard();
+
+    SelectedFrame alone;
+    ASSERT_TRUE(writtenFrame(alone, R"([{"text": "ef"}])"));
+    alone.select(0, 0, 0, 1);
+    ASSERT_TRUE(alone.DoCommand(RichTextObject::kCopy, 1)) << "a view without a clipboard view copies through its own";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(contents(GetClipboardData(CF_TEXT)), std::string("e\0", 2));
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(inForce.clipboardView.RowCount(), otherRows);
     winplat::testing::resetClipboard();
 }
 
@@ -154,13 +177,17 @@ std::string copiedTo(const RichTextObject& view) {
 
 TEST(FrameTextTest, CopySelectionToWritesTheSelectionOrTheWholeText) {
     REQUIRE_DOCUMENT_WRITER();
-    SelectedFrame frame;
+    RichTextObject clipboardView;
+    ASSERT_TRUE(writtenFrame(clipboardView, R"([{"text": "stare"}, {"text": "zbytky"}])"));
+    PageServices services;
+    services.clipboardView = &clipboardView;
+    SelectedFrame frame(services);
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "jedna dva"}, {"text": "tri"}])"));
     EXPECT_EQ(copiedTo(frame), "jedna dva\r\ntri");
     frame.select(0, 6, 1, 2);
     EXPECT_EQ(copiedTo(frame), "dva\r\ntr");
-    EXPECT_EQ(GetClipboardView().RowCount(), 1) << "the clipboard view is not used";
-    EXPECT_TRUE(GetClipboardView().Row(0).text.empty());
+    EXPECT_EQ(clipboardView.RowCount(), 2) << "the clipboard view is not used";
+    EXPECT_EQ(std::string(clipboardView.Row(0).text.begin(), clipboardView.Row(0).text.end()), "stare");
 }
 
 TEST(FrameTextTest, ATableWithoutARangeWritesOnlyASelectionInsideItsCaretsCell) {

@@ -45,7 +45,7 @@ class MediaObjectsTest : public media_test::MediaTest {
         t_.page.SetOwner(owner_, 0);
     }
     void TearDown() override {
-        GetSoundPlayer().Close();
+        t_.sounds.Close();
         DestroyWindow(parent_);
         SetMediaFileExtractor({});
         MediaTest::TearDown();
@@ -206,10 +206,10 @@ TEST_F(MediaObjectsTest, PlayAtOnceMediaStartsAndARepeatedPlayStartsOverAtItsEnd
     const uint16_t quiet = add(gong, 100, 0, {.showControls = 1, .playAtOnce = 0, .repeat = 1});
     ASSERT_EQ(t_.page.PrepareMediaObject(looping, false), 1);
     ASSERT_EQ(t_.page.PrepareMediaObject(quiet, false), 1);
-    ASSERT_EQ(GetSoundPlayer().Play(gong), 1);
+    ASSERT_EQ(t_.sounds.Play(gong), 1);
     media_.clear();
     t_.page.StartMedia();
-    EXPECT_FALSE(GetSoundPlayer().device(2).IsPlaying()) << "the sound player stops first";
+    EXPECT_FALSE(t_.sounds.device(2).IsPlaying()) << "the sound player stops first";
     EXPECT_EQ(count(log(), "play"), 1);
     EXPECT_EQ(log().back(), "play 0 1000") << "only the play-at-once window";
     EXPECT_EQ(told(kMediaStarted), 1);

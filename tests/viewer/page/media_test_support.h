@@ -43,7 +43,6 @@ protected:
     void TearDown() override {
         lect32::soundFileNames().Clear();
         lect32::soundFileNames().folders().Clear();
-        lect32::GetSoundSwitches() = {};
         lect32::DeleteTempFiles();
     }
     int16_t sound(const std::string& name, uint32_t ms) { return media_test::sound(folder_, name, ms); }

@@ -102,7 +102,7 @@ protected:
         harness_.logMessages(pageWindow_);
     }
     void TearDown() override {
-        lect32::GetSoundPlayer().Close();
+        page_.sounds.Close();
         lect32::SetObjectSoundSource({});
         lect32::soundFileNames().Clear();
         lect32::soundFileNames().folders().Clear();

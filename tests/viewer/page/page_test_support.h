@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page.h"
+#include "page/window/page_tips.h"
+#include "page/media/sound_player.h"
 #include "store/system/file_name_table.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
@@ -79,6 +81,13 @@ struct TestPage {
     lect32::ImageFileTable cache{cacheFolders};
     RecordingMedia media;
     RecordingPainter painter;
+    // The page's own sound player, as a reader hands its pages the reader's.
+    lect32::SoundSwitches soundSwitches;
+    lect32::SoundPlayer sounds{soundSwitches};
+    // The switch between linked documents the page's views paint with (empty: none).
+    lect32::DocumentActivation activation;
+    // The tool tip the page's views are watched by (empty: none).
+    lect32::PageTipHooks tips;
     lect32::Page page{services()};
 
     lect32::PageServices services() {
@@ -87,6 +96,9 @@ struct TestPage {
         s.cache = &cache;
         s.media = &media;
         s.painter = &painter;
+        s.sounds = &sounds;
+        s.activation = &activation;
+        s.tips = &tips;
         return s;
     }
 };

@@ -10,6 +10,7 @@
 #include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
 #include "page/media/sound_player.h"
+#include "page/page_parts.h"
 #include "page_window_support.h"
 #include "platform/mci/wave_bytes.h"
 #include "store/records/document_tables.h"
@@ -61,10 +62,9 @@ struct RecordingPanes : PagePanes {
 class PageWindowShowTest : public PageWindowFixture {
 protected:
     void TearDown() override {
-        lect32::GetSoundPlayer().Close();
+        page_.sounds.Close();
         lect32::soundFileNames().Clear();
         lect32::soundFileNames().folders().Clear();
-        lect32::GetSoundSwitches() = {};
         lect32::DeleteTempFiles();
         PageWindowFixture::TearDown();
     }
@@ -130,7 +130,7 @@ TEST_F(PageWindowShowTest, TheBackgroundSoundPlaysAndGoesOnAcrossPagesWithTheSam
     ASSERT_TRUE(window.ShowPage(1, 0));
     EXPECT_EQ(Count(Log(), "open"), 1);
     EXPECT_EQ(Count(Log(), "play"), 1);
-    EXPECT_TRUE(lect32::GetSoundPlayer().device(3).looping()) << "sound mode 1 loops";
+    EXPECT_TRUE(page_.sounds.device(3).looping()) << "sound mode 1 loops";
     harness_.advance(300);
     ASSERT_TRUE(window.ShowPage(2, 0));
     EXPECT_EQ(Count(Log(), "open"), 1) << "the same file is not opened again";
@@ -139,7 +139,78 @@ TEST_F(PageWindowShowTest, TheBackgroundSoundPlaysAndGoesOnAcrossPagesWithTheSam
     EXPECT_EQ(Count(Log(), "open"), 2);
     EXPECT_EQ(Count(Log(), "play"), 2);
     ASSERT_TRUE(window.ShowPage(4, 0));
-    EXPECT_EQ(lect32::GetSoundPlayer().device(3).id(), 0u) << "a page without a sound closes the device";
+    EXPECT_EQ(page_.sounds.device(3).id(), 0u) << "a page without a sound closes the device";
+}
+
+// Two readers' page windows side by side: each plays its page's background sound on the player it
+// was handed, under that player's switches, and the player of the page parts in force is not
+// touched by either.
+TEST_F(PageWindowShowTest, EachWindowPlaysItsBackgroundSoundOnThePlayerItWasHanded) {
+    const int16_t music = Sound("hudba.wav", 5000);
+    const int16_t other = Sound("jina.wav", 5000);
+    AddPage(1, "Jedna", WithSound(music));
+    AddPage(2, "Dva", WithSound(other));
+    lect32::PageParts inForce;
+    lect32::SoundSwitches secondSwitches{.sounds = true, .background = false};
+    lect32::SoundPlayer secondSounds{secondSwitches};
+    PageWindow& first = Open();
+    lect32::PageWindowParams secondParams = params_;
+    secondParams.page.sounds = &secondSounds;
+    const HWND secondWindow = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                              nullptr, nullptr, &secondParams);
+    ASSERT_NE(secondWindow, nullptr);
+    PageWindow& second = *lect32::PageWindowOf(secondWindow);
+    second.OnSize(300, 200);
+    ASSERT_TRUE(first.ShowPage(1, 0));
+    ASSERT_TRUE(second.ShowPage(2, 0));
+    EXPECT_EQ(page_.sounds.device(3).mediaIndex(), music);
+    EXPECT_TRUE(page_.sounds.device(3).IsPlaying()) << "the first reader's background switch is on";
+    EXPECT_EQ(secondSounds.device(3).mediaIndex(), other);
+    EXPECT_FALSE(secondSounds.device(3).IsPlaying()) << "the second reader's background switch is off";
+    EXPECT_EQ(Count(Log(), "play"), 1);
+    EXPECT_EQ(inForce.soundPlayer.device(3).id(), 0u) << "the parts in force play nothing";
+    ASSERT_TRUE(second.ShowPage(1, 0));
+    EXPECT_EQ(secondSounds.device(3).mediaIndex(), music);
+    EXPECT_EQ(page_.sounds.device(3).mediaIndex(), music) << "the first window's sound goes on as it was";
+    DestroyWindow(secondWindow);
+    secondSounds.Close();
+}
+
+// The window that shows a page's content is watched by the tool tip of the reader it was handed
+// while it lives, and the mouse over it starts that tip's timer; a window handed no tip tells
+// nobody.
+TEST_F(PageWindowShowTest, TheViewsWindowTellsItsReadersTipOfItsLifeAndTheMouse) {
+    std::vector<std::string> told;
+    std::vector<HWND> seen;
+    const auto tell = [&](const char* what) {
+        return [&told, &seen, what](HWND window) {
+            told.push_back(what);
+            seen.push_back(window);
+        };
+    };
+    page_.tips = {tell("watch"), tell("forget"), tell("moved")};
+    AddPage(1, "Jedna");
+    PageWindow& window = Open();
+    const HWND view = window.ViewWindow();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{"watch"});
+    ASSERT_TRUE(window.ShowPage(1, 0));
+    SendMessageA(view, WM_MOUSEMOVE, 0, (10 << 16) | 10);
+    SendMessageA(view, WM_MOUSEMOVE, 0, (10 << 16) | 12);
+    DestroyWindow(window_);
+    window_ = nullptr;
+    EXPECT_EQ(told, (std::vector<std::string>{"watch", "moved", "moved", "forget"}));
+    EXPECT_EQ(seen, std::vector<HWND>(4, view)) << "all of it about the view's window";
+
+    told.clear();
+    lect32::PageWindowParams bare = params_;
+    bare.page.tips = nullptr;
+    const HWND silent = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                        nullptr, &bare);
+    ASSERT_NE(silent, nullptr);
+    SendMessageA(lect32::PageWindowOf(silent)->ViewWindow(), WM_MOUSEMOVE, 0, 0);
+    DestroyWindow(silent);
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(PageWindowShowTest, APageWithoutItsOwnSoundTakesTheDefaultsOne) {
@@ -155,8 +226,8 @@ TEST_F(PageWindowShowTest, WithBackgroundSoundsSwitchedOffNothingPlays) {
     AddPage(1, "Jedna", WithSound(music));
     for (const bool sounds : {false, true}) {
         SCOPED_TRACE(sounds ? "background switch off" : "sounds off");
-        lect32::GetSoundPlayer().Close();
-        lect32::GetSoundSwitches() = {sounds, false};
+        page_.sounds.Close();
+        page_.soundSwitches = {sounds, false};
         PageWindow& window = window_ ? *lect32::PageWindowOf(window_) : Open();
         ASSERT_TRUE(window.ShowPage(1, 0));
         EXPECT_EQ(Count(Log(), "play"), 0);

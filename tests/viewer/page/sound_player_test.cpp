@@ -30,12 +30,13 @@ protected:
         player_.Close();
         MediaTest::TearDown();
     }
-    SoundPlayer player_;
+    SoundSwitches switches_;
+    SoundPlayer player_{switches_};
 };
 
 TEST_F(SoundPlayerTest, ADeviceOpensPlaysAndClosesItsFile) {
     const int16_t bell = sound("zvonek.wav", 500);
-    MciDevice device(2);
+    MciDevice device(2, switches_);
     ASSERT_EQ(device.PlayMedia(bell, false, true), 1);
     EXPECT_TRUE(device.IsPlaying());
     EXPECT_EQ(device.mediaIndex(), bell);
@@ -48,7 +49,7 @@ TEST_F(SoundPlayerTest, ADeviceOpensPlaysAndClosesItsFile) {
 
 TEST_F(SoundPlayerTest, TheSameEntryStartsOverWithoutOpeningAgain) {
     const int16_t bell = sound("zvonek.wav", 500);
-    MciDevice device(2);
+    MciDevice device(2, switches_);
     ASSERT_EQ(device.PlayMedia(bell, false, true), 1);
     harness_.advance(300);
     ASSERT_EQ(device.PlayMedia(bell, false, true), 1);
@@ -60,7 +61,7 @@ TEST_F(SoundPlayerTest, AMissingFileLeavesTheDeviceClosedAndSaysWhy) {
     winplat::testing::DebugCapture debug;
     std::string path = folder_.windows("chybi.wav");
     const auto missing = static_cast<int16_t>(soundFileNames().AddPath(path.data()));
-    MciDevice device(2);
+    MciDevice device(2, switches_);
     EXPECT_EQ(device.PlayMedia(missing, false, true), 0);
     EXPECT_EQ(device.id(), 0u);
     EXPECT_TRUE(log().empty());
@@ -124,18 +125,18 @@ TEST_F(SoundPlayerTest, AnExclusiveSoundHoldsTheOthersUntilItEnds) {
 TEST_F(SoundPlayerTest, WithSoundsSwitchedOffDevicesOpenAndReportSuccessWithoutPlaying) {
     const int16_t bell = sound("zvonek.wav", 300);
     const int16_t music = sound("hudba.wav", 1000);
-    GetSoundSwitches().sounds = false;
+    switches_.sounds = false;
     EXPECT_EQ(player_.Play(bell), 1);
     EXPECT_EQ(count(log(), "open"), 1);
     EXPECT_EQ(count(log(), "play"), 0);
-    GetSoundSwitches() = {true, false};
+    switches_ = {true, false};
     player_.PlayBackground(music, true);
     EXPECT_EQ(count(log(), "play"), 0) << "background sounds are off";
     player_.ToggleSound(false, true);
-    EXPECT_TRUE(GetSoundSwitches().background);
+    EXPECT_TRUE(switches_.background);
     EXPECT_EQ(count(log(), "play"), 1) << "switched on: the background sound resumes";
     player_.ToggleSound(true, false);
-    EXPECT_FALSE(GetSoundSwitches().sounds);
+    EXPECT_FALSE(switches_.sounds);
     EXPECT_EQ(player_.timer(), 0u) << "switched off: everything pauses";
     EXPECT_TRUE(player_.device(3).paused());
 }
@@ -160,7 +161,8 @@ TEST_F(SoundPlayerTest, StopKeepsOnlyTheBackgroundSound) {
 TEST_F(SoundPlayerTest, EachPlayerIsPolledOnItsOwnHiddenWindow) {
     const int16_t bell = sound("zvonek.wav", 300);
     const int16_t music = sound("hudba.wav", 1000);
-    SoundPlayer other;
+    SoundSwitches otherSwitches;
+    SoundPlayer other{otherSwitches};
     ASSERT_EQ(player_.Play(bell), 1);
     other.PlayBackground(music, true);
     const HWND clocks[] = {player_.clock(), other.clock()};

@@ -16,6 +16,8 @@
 #include "shell/view_settings.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
+#include "store/records/document_file_tables.h"
+#include "store/system/store_parts.h"
 #include "store/containers/id_list.h"
 #include "store/records/vazazi_file.h"
 #include "text/colour_table.h"
@@ -92,6 +94,7 @@ protected:
     lect32::DocumentProperties properties;
     lect32::IdList ids;
     lect32::PropertiesRecord record{properties, ids, document};
+    lect32::DocumentFileTables fileTables;
     lect32::DocumentOpenSequence sequence{document};
     FileCaption caption{document};
     HWND main = nullptr;
@@ -121,7 +124,7 @@ TEST_F(DocumentOpenTest, ASlotIsSetByNameAndAnEmptySlotDoesNothing) {
 TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string path = built("prvni", R"({"name": "prvni"})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::Display);
     sequence.SetStep(OpenStep::Properties, [this](OpenContext& context) {
         ran.push_back("properties");
@@ -135,8 +138,34 @@ TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
     EXPECT_STREQ(lect32::GetDocumentPathForPaths(), "");
 }
 
+// The steps empty and fill the file tables they were handed: those of the reader that opens the
+// document, not those of another reader whose parts are in force meanwhile.
+TEST_F(DocumentOpenTest, TheFileTableStepsEmptyAndFillTheTablesTheyAreHanded) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string linked = built("odkazy", R"({"name": "odkazy", "fileTables": {"urls": ["www.kniha.cz"]}})");
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
+    char program[] = "c:\\programy\\stary.exe";
+    char noArguments[] = "";
+    ASSERT_GE(fileTables.AddProgramRef(program, noArguments), 0);
+    lect32::StoreParts other;
+    char otherProgram[] = "c:\\programy\\jiny.exe";
+    ASSERT_GE(other.fileTables.AddProgramRef(otherProgram, noArguments), 0);
+    char otherUrl[] = "www.jina.cz";
+    other.fileTables.urls().AddNew(otherUrl);
+    ASSERT_EQ(sequence.OpenDocumentChecked(linked.c_str(), false), 1);
+    char url[256] = {};
+    ASSERT_EQ(fileTables.urls().GetCount(), 1);
+    fileTables.urls().GetString(0, url);
+    EXPECT_STREQ(url, "www.kniha.cz");
+    EXPECT_EQ(fileTables.programs().GetCount(), 0) << "the last document's programs are let go";
+    ASSERT_EQ(other.fileTables.urls().GetCount(), 1) << "the other reader's tables are neither filled nor emptied";
+    other.fileTables.urls().GetString(0, url);
+    EXPECT_STREQ(url, "www.jina.cz");
+    EXPECT_EQ(other.fileTables.programs().GetCount(), 1);
+}
+
 TEST_F(DocumentOpenTest, AFileThatIsNoRecordFileIsRefusedQuietly) {
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::FormatVersion);
     EXPECT_EQ(sequence.OpenDocumentChecked(scratch.windows("chybi.lcn").c_str(), true), 0);
     EXPECT_TRUE(ran.empty());
@@ -147,7 +176,7 @@ TEST_F(DocumentOpenTest, ADocumentOfALaterFormatIsRefusedBeforeAnyPartReadsIt) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string newer = built("novy", R"({"name": "novy", "formatVersion": 5})");
     const std::string current = built("soucasny", R"({"name": "soucasny", "formatVersion": 4})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::Display);
     open_fixture::answerBox(harness, boxes, IDOK);
     EXPECT_EQ(sequence.OpenDocumentChecked(newer.c_str(), true), 0);
@@ -168,7 +197,7 @@ TEST_F(DocumentOpenTest, TheDisplayIsCheckedOnlyWhenAsked) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string loose = built("velky", R"({"name": "velky", "viewSettings": {"display": 0}})");
     const std::string strict = built("prisny", R"({"name": "prisny", "viewSettings": {"display": 64}})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
     recordFrom(OpenStep::Integrity);
     EXPECT_EQ(sequence.OpenDocumentChecked(loose.c_str(), false), 1);  // no question: none queued
     open_fixture::answerBox(harness, boxes, IDNO);
@@ -189,7 +218,7 @@ protected:
     void SetUp() override {
         DocumentOpenTest::SetUp();
         REQUIRE_DOCUMENT_WRITER();
-        lect32::InstallShellOpenSteps(sequence, record, properties);
+        lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
         // The password step as the shell has it, asking with the tests' template.
         sequence.SetStep(OpenStep::Password, [this](OpenContext& context) {
             return lect32::PasswordAllowsOpen(properties, context.path, [this](const char* password) {
@@ -249,7 +278,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
         "pictures": [{"path": "obrazek.png"}],
         "viewSettings": {"width": 900, "title": "Okno knihy"}})");
     const std::string bare = built("prosty", R"({"name": "prosty", "title": "Prost\u00fd"})");
-    lect32::InstallShellOpenSteps(sequence, record, properties);
+    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables);
 
     ASSERT_EQ(sequence.OpenDocumentChecked(rich.c_str(), false), 1);
     EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 3);

@@ -379,7 +379,7 @@ TEST_F(ExternalProgramsTest, TheBrowserFallsBackFromHtmToHtml) {
 class MediaLinkTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        lect32::GetSoundPlayer().Close();
+        sounds.Close();
         lect32::soundFileNames().Clear();
         lect32::videoFileNames().Clear();
     }
@@ -403,20 +403,21 @@ protected:
     open_fixture::ProgramFolder folder;
     winplat::test::Harness h;
     winplat::testing::VirtualMedia media;
+    lect32::SoundSwitches switches;  // both on
+    lect32::SoundPlayer sounds{switches};
     std::vector<open_fixture::SeenBox> boxes;
 };
 
 TEST_F(MediaLinkTest, ASoundLinkPlaysItsEntryOfTheSoundList) {
-    lect32::GetSoundSwitches() = {true, true};
     vazazi_test::putFileBytes(folder.host("zvonek.wav"), wavetest::waveFile({.dataBytes = 8000}));
     add(lect32::soundFileNames(), folder.windows("jiny.wav"));
     const int16_t bell = add(lect32::soundFileNames(), folder.windows("zvonek.wav"));
-    EXPECT_TRUE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, bell));
+    EXPECT_TRUE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, bell, sounds));
     const std::vector<std::string> log = media.log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "open zvonek.wav 1000") << "the entry linked, not the one before it";
     EXPECT_EQ(count("play"), 1);
-    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, 7)) << "no such entry";
+    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, 7, sounds)) << "no such entry";
 }
 
 TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
@@ -425,7 +426,7 @@ TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
                                  tool_runner::quoted(folder.host("klip.avi"))));
     const int16_t clip = add(lect32::videoFileNames(), folder.windows("klip.avi"));
     const HWND main = owner();
-    EXPECT_TRUE(lect32::RunMediaLink(main, lect32::kVideoLinkKind, clip));
+    EXPECT_TRUE(lect32::RunMediaLink(main, lect32::kVideoLinkKind, clip, sounds));
     const HWND video = h.findWindow(MCIWND_WINDOW_CLASS, nullptr);
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(IsWindowVisible(video));
@@ -438,7 +439,7 @@ TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
 TEST_F(MediaLinkTest, AVideoInNeitherPlaceIsNamedInUpperCase) {
     const int16_t gone = add(lect32::videoFileNames(), folder.windows("media\\Chybi.avi"));
     open_fixture::answerBox(h, boxes, IDOK);
-    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kVideoLinkKind, gone));
+    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kVideoLinkKind, gone, sounds));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("MEDIA\\CHYBI.AVI nebyl nalezen"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(boxes[0].caption, "Chyba");

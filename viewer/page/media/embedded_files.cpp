@@ -57,7 +57,7 @@ bool targetFor(int slot, const char* storedName, std::string& path, bool& made) 
 }
 
 FileNameTable* tableOf(int kind) {
-    if (kind == kAssociatedFiles) return &GetDocumentFileTables().associated();
+    if (kind == kAssociatedFiles) return &PagePartsInForce().embeddedFiles.associated;
     if (kind == kPictureFiles || kind == kSoundFiles || kind == kVideoFiles) return mediaList(kind);
     return nullptr;
 }

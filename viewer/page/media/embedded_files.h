@@ -15,6 +15,8 @@
 
 namespace lect32 {
 
+class FileNameTable;
+
 // The tables ExtractMediaFile reads: pictures, sounds, videos, associated files.
 inline constexpr int kPictureFiles = 1;
 inline constexpr int kSoundFiles = 3;
@@ -49,9 +51,11 @@ void DeleteTempFiles();
 using MediaFileExtractor = std::function<int(int kind, uint16_t id, char* path, int slot)>;
 void SetMediaFileExtractor(MediaFileExtractor extractor);
 
-// What one reader keeps of its embedded files: the extractor handed in, and the file each slot
-// holds. The reader's context keeps one (page/page_parts.h).
+// What one reader keeps of its embedded files: the extractor handed in, the file each slot holds,
+// and the reader's table of associated files. The reader's context keeps one (page/page_parts.h).
 struct EmbeddedFiles {
+    explicit EmbeddedFiles(FileNameTable& associatedFiles) : associated(associatedFiles) {}
+    FileNameTable& associated;
     MediaFileExtractor extractor;
     std::array<std::string, kTempSlots> slotPaths;
 };

@@ -20,8 +20,6 @@ MCIERROR send(uint32_t id, UINT command, DWORD flags, void* parameters) {
 
 }  // namespace
 
-SoundSwitches& GetSoundSwitches() { return PagePartsInForce().soundSwitches; }
-
 bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std::string* stored, bool* extracted) {
     FileNameTable* list = mediaList(kind);
     char name[FileNameTable::kPathBuffer];
@@ -62,8 +60,7 @@ int MciDevice::Open(const char* file, bool loop, bool play) {
 }
 
 bool MciDevice::SwitchedOn() const {
-    const SoundSwitches& switches = GetSoundSwitches();
-    return switches.sounds && (kind_ != kBackgroundKind || switches.background);
+    return switches_.sounds && (kind_ != kBackgroundKind || switches_.background);
 }
 
 int MciDevice::Play() {

@@ -9,12 +9,12 @@
 
 namespace lect32 {
 
-// The program-wide switches of the view settings: sounds at all, and background sounds.
+// The reader's switches of the view settings: sounds at all, and background sounds. Each device
+// is made over its reader's switches and asks them each time it plays.
 struct SoundSwitches {
     bool sounds = true;
     bool background = true;
 };
-SoundSwitches& GetSoundSwitches();
 
 class MciDevice {
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr uint8_t kBackgroundKind = 3;
 
     // 'kind' 1-3 is also the temporary-file slot its extracted files go to.
-    explicit MciDevice(uint8_t kind) : kind_(kind) {}
+    MciDevice(uint8_t kind, const SoundSwitches& switches) : switches_(switches), kind_(kind) {}
     ~MciDevice() { Close(); }
     MciDevice(const MciDevice&) = delete;
     MciDevice& operator=(const MciDevice&) = delete;
@@ -62,6 +62,7 @@ private:
     int OpenEntry(int16_t index, bool loop, bool play, uint8_t member);
     uint32_t Mode() const;
 
+    const SoundSwitches& switches_;
     uint32_t id_ = 0;
     bool playing_ = false;
     bool paused_ = false;

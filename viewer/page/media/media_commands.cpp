@@ -61,13 +61,13 @@ uint32_t BackTarget(uint32_t position) {
     return position < kMediaStepMs ? 0 : position - kMediaStepMs;
 }
 
-bool RunMediaCommand(HWND window, int command, HWND parent) {
+bool RunMediaCommand(HWND window, int command, HWND parent, SoundPlayer* sounds) {
     if (!IsMediaCommand(command)) return refuse(false, "not a media command");
     const MCIDEVICEID id = deviceOf(window);
     if (!id) return refuse(false, "the media window has no device");
     switch (command) {
         case kPlay:
-            GetSoundPlayer().Close();
+            if (sounds) sounds->Close();
             if (parent) SendMessageA(parent, kMediaAboutToPlay, 0, 0);
             SendMessageA(window, MCI_PLAY, 0, 0);
             return true;

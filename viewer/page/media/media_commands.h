@@ -10,6 +10,8 @@
 
 namespace lect32 {
 
+class SoundPlayer;
+
 inline constexpr int kFirstMediaCommand = 101;
 inline constexpr int kLastMediaCommand = 107;
 inline constexpr uint32_t kMediaStepMs = 3000;
@@ -27,9 +29,10 @@ struct MediaDeviceState {
 // Whether 'command' is one of the media commands.
 bool IsMediaCommand(int command);
 
-// Carries the command out on the window; 'parent' hears 9012 before a play. False for a command
-// that is not a media command or a window without device.
-bool RunMediaCommand(HWND window, int command, HWND parent);
+// Carries the command out on the window; 'parent' hears 9012 before a play, and the page's sound
+// player ('sounds', null: none) is closed first. False for a command that is not a media command
+// or a window without device.
+bool RunMediaCommand(HWND window, int command, HWND parent, SoundPlayer* sounds);
 
 // 101 while not playing; 102 and 103 while playing; 104 and 106 while playing short of the end;
 // 105 and 107 while playing past the start.

@@ -78,7 +78,7 @@ void Page::StartMedia() {
     bool started = false;
     for (uint16_t i = 0; i < GetCount(); ++i) {
         if (!objects_[i].window || !GetMedia(i).playAtOnce) continue;
-        if (!started) GetSoundPlayer().Close();
+        if (!started && services_.sounds) services_.sounds->Close();
         started = true;
         SendMessageA(objects_[i].Window(), MCI_PLAY, 0, 0);
     }
@@ -111,7 +111,7 @@ bool Page::mediaTick() {
         }
         MediaRecord media = GetMedia(i);
         if (!(media.playAtOnce && media.repeat)) {
-            GetSoundPlayer().Resume();
+            if (services_.sounds) services_.sounds->Resume();
             continue;
         }
         if (SendMessageA(window, MCIWNDM_GETPOSITIONA, 0, 0) == SendMessageA(window, MCIWNDM_GETEND, 0, 0)) {

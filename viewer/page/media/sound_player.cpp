@@ -1,6 +1,5 @@
 #include "page/media/sound_player.h"
 
-#include "page/page_parts.h"
 #include "page/window/window_class.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -130,7 +129,7 @@ void SoundPlayer::Pause() {
 }
 
 void SoundPlayer::ToggleSound(bool sounds, bool background) {
-    SoundSwitches& switches = GetSoundSwitches();
+    SoundSwitches& switches = switches_;
     bool turnedOn = false;
     if (sounds) {
         switches.sounds = !switches.sounds;
@@ -146,7 +145,5 @@ void SoundPlayer::ToggleSound(bool sounds, bool background) {
         Pause();
     }
 }
-
-SoundPlayer& GetSoundPlayer() { return PagePartsInForce().soundPlayer; }
 
 }  // namespace lect32

@@ -1,4 +1,4 @@
-// The one program-wide player of page sounds: device 1 for sounds that take precedence (played
+// A reader's player of page sounds: device 1 for sounds that take precedence (played
 // exclusively), device 2 for sounds of links and objects, device 3 for the page's background
 // sound. A 110 ms timer polls them while any plays, restarting looping ones, so that a paused
 // device resumes once the one in front of it has finished. The timer belongs to a hidden window
@@ -18,7 +18,8 @@ class SoundPlayer {
 public:
     static constexpr UINT kTickMs = 110;
 
-    SoundPlayer() = default;
+    // The player plays under 'switches', which outlive it.
+    explicit SoundPlayer(SoundSwitches& switches) : switches_(switches) {}
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -38,6 +39,7 @@ public:
     void Pause();
     // Each flag set flips its switch; a switch turned on resumes, else everything pauses.
     void ToggleSound(bool sounds, bool background);
+    const SoundSwitches& switches() const { return switches_; }
 
     // n 1-3.
     MciDevice& device(int n);
@@ -50,14 +52,13 @@ private:
     void StopTimer();
     bool MakeClock();
 
+    SoundSwitches& switches_;
     HWND clock_ = nullptr;
     UINT_PTR timer_ = 0;
-    MciDevice first_{1};
-    MciDevice second_{2};
-    MciDevice background_{MciDevice::kBackgroundKind};
+    MciDevice first_{1, switches_};
+    MciDevice second_{2, switches_};
+    MciDevice background_{MciDevice::kBackgroundKind, switches_};
 };
-
-SoundPlayer& GetSoundPlayer();
 
 }  // namespace lect32
 

@@ -90,6 +90,8 @@ public:
     ~Page();
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
+    // What the page was handed.
+    const PageServices& Services() const { return services_; }
 
     // ---- records (page.cpp)
     uint16_t GetCount() const { return objects_.Count(); }

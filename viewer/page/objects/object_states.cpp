@@ -28,7 +28,7 @@ void Page::notifyParent(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Page::playStateSound(const PageObject& o, ObjectState state) {
     const int16_t sound = ObjectStateSound(o, state);
-    if (sound >= 0) GetSoundPlayer().PlayExclusive(sound);
+    if (sound >= 0 && services_.sounds) services_.sounds->PlayExclusive(sound);
 }
 
 // A button shows the picture of its state (within the hot spot), any other object the frame of

@@ -55,7 +55,7 @@ int Page::RunObjectCommand(int16_t i, int command) {
         target = FindNearestObject(referenceRect(i), i, false);
         if (target != kNone && objects_[static_cast<uint16_t>(target)].window) {
             const HWND parent = owner_ ? GetParent(owner_) : nullptr;
-            ran = RunMediaCommand(objects_[static_cast<uint16_t>(target)].Window(), command, parent) ? 1 : 0;
+            ran = RunMediaCommand(objects_[static_cast<uint16_t>(target)].Window(), command, parent, services_.sounds) ? 1 : 0;
         } else {
             refuse.log("no media window near the command's object");
         }

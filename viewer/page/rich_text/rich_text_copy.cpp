@@ -1,7 +1,8 @@
 // Copying a page's text: the selection, or the whole text when nothing is selected, taken into the
-// program's clipboard view and from there onto the clipboard, so that a copy is written as plain
-// text in one place only.
-#include "page/view/clipboard_view.h"
+// reader's clipboard view (the view's own page services name it) and from there onto the clipboard,
+// so that a copy is written as plain text in one place only.
+#include <optional>
+
 #include "page/rich_text/rich_text_object.h"
 
 namespace lect32 {
@@ -21,7 +22,9 @@ bool RichTextObject::CopySelectionTo(MemWriter& out) const {
 
 bool RichTextObject::CopySelection(bool toClipboard) {
     const auto [startRow, startPos, endRow, endPos] = copyRange();
-    RichTextObject& copy = GetClipboardView();
+    std::optional<RichTextObject> own;
+    RichTextObject* const handed = page_.Services().clipboardView;
+    RichTextObject& copy = handed ? *handed : own.emplace();
     copy.ClearFrame();
     bool copied = copy.CopyRangeFrom(*this, startRow, startPos, endRow, endPos);
     if (copied && toClipboard) copied = copy.CopyToClipboard(window_);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "page/page_parts.h"
 #include "page/view/document_properties.h"
 #include "page/view/document_view.h"
 #include "page/popups/popup_stack.h"
@@ -37,7 +38,7 @@ DocumentPages::~DocumentPages() = default;
 
 bool DocumentPages::inMember(uint8_t document, const std::function<bool()>& read) const {
     if (document == kActiveMember) return read();
-    const DocumentActivation& switcher = GetDocumentActivation();
+    const DocumentActivation& switcher = activation;
     if (!switcher.active || !switcher.activate) {
         // Nothing above has set up the linked documents: the open document is the one opened.
         if (document != 0) return refuse(false, "another member of the linked documents cannot be reached");
@@ -121,7 +122,7 @@ uint8_t DocumentPages::ResolveLink(uint8_t source, uint8_t linkNumber) const {
 }
 
 void DocumentPages::ActivateDocument(uint8_t document) {
-    const DocumentActivation& switcher = GetDocumentActivation();
+    const DocumentActivation& switcher = activation;
     const auto member = static_cast<int8_t>(document);
     if (document != kActiveMember && switcher.active && switcher.activate && switcher.active() != member)
         switcher.activate(member);
@@ -164,7 +165,7 @@ void DocumentPages::MakeCurrentPane(HWND view) {
     if (hooks.currentPane) hooks.currentPane(view);
 }
 
-PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text) {
+PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageParts& parts) {
     const ColourTable* colours = &text.colours;
     const StyleSheet* styles = &text.styleSheet;
     PageWindowParams params;
@@ -172,6 +173,10 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text) {
     params.input = &pages;
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
     params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text), &text};
+    params.page.sounds = &parts.soundPlayer;
+    params.page.clipboardView = &parts.clipboardView;
+    params.page.activation = &pages.activation;
+    params.page.tips = &pages.tips;
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
     params.banner = BannerServices{styles, colours, &text};
     return params;

@@ -4,7 +4,7 @@
 //
 // The document is the program's open record file, the active member of the linked documents.
 // Members are bytes, 255 meaning the active one. Another member is read through the document
-// activation (SetDocumentActivation): it is made active for the read and the previous one made
+// activation (DocumentPages::activation): it is made active for the read and the previous one made
 // active again after. Without that switch only the open document can be read, as member 0 (the
 // document that was opened) or 255.
 //
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "page/model/page_record.h"
+#include "page/window/page_tips.h"
 #include "page/window/page_window.h"
 #include "page/rich_text/rich_text_object.h"
 #include "store/strings/doc_string_table.h"
@@ -110,6 +111,11 @@ public:
     PageWindow* CurrentWindow() const { return windows_.empty() ? nullptr : windows_.back(); }
 
     DocumentPageHooks hooks;
+    // The switch between the members of the reader's linked documents; the views of the windows
+    // made with DocumentPageParams paint with it too.
+    DocumentActivation activation;
+    // The reader's tool tip, told of the windows' views.
+    PageTipHooks tips;
 
 private:
     // Runs 'read' with member 'document' the active one, the previous one active again after;
@@ -132,8 +138,11 @@ private:
 // 'text' (their style sheet, colours and formatter lay the pages, banners, tables and text
 // frames out), its tables read for the view and its text objects shown in text frames. The
 // document's tables (styles, colours, fonts, picture names) must be loaded, as opening a document
-// loads them; 'pages' must outlive the windows made with the result.
-PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text);
+// loads them; 'pages' must outlive the windows made with the result. The pages play their sounds
+// on the sound player of 'parts' and copy through its clipboard view: the page parts of the reader
+// the windows belong to, which outlive them too.
+struct PageParts;
+PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageParts& parts);
 
 }  // namespace lect32
 

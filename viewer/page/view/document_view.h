@@ -416,16 +416,6 @@ protected:
     int32_t printStart_ = 0;           // where on its sheet the printed content starts
 };
 
-// The member of the linked documents that is active, and the switch to another. A view showing a
-// page of another member paints with that member active, the previous one active again after.
-// The navigation layer fills it in; without it every view paints as things stand.
-struct DocumentActivation {
-    std::function<int8_t()> active;
-    std::function<void(int8_t member)> activate;
-};
-void SetDocumentActivation(DocumentActivation activation);
-// The switch as set; both functions empty while nothing set it.
-const DocumentActivation& GetDocumentActivation();
 
 // What every reader of stored rows checks before the layout sees a row: each control sequence of
 // the text whole, and the record's packed format read whole within it.

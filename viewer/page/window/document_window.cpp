@@ -2,7 +2,7 @@
 // unpacks messages for the view lent to it; it does not own the view. Messages that arrive
 // before the view is lent do nothing.
 #include "page/view/document_view.h"
-#include "page/page_parts.h"
+#include "page/window/page_tips.h"
 #include "page/window/window_class.h"
 #include "page/rich_text/rich_text_object.h"
 #include "text/font_cache.h"
@@ -97,30 +97,21 @@ bool RegisterDocumentWindowClass() {
 
 namespace {
 
-DocumentActivation& activation() { return PagePartsInForce().documentActivation; }
-
-// Slot -1: the view belongs to no member in particular.
+// Slot -1: the view belongs to no member in particular. The switch is the one the view's page was
+// handed: that of the reader the view shows a page of.
 void PaintWithItsDocument(DocumentView& view) {
-    const DocumentActivation& a = activation();
+    const DocumentActivation* a = view.GetPage().Services().activation;
     const int8_t slot = view.DocumentSlot();
-    const bool switches = slot != -1 && a.active && a.activate && slot != a.active();
-    const int8_t previous = switches ? a.active() : int8_t{0};
-    if (switches) a.activate(slot);
+    const bool switches = slot != -1 && a && a->active && a->activate && slot != a->active();
+    const int8_t previous = switches ? a->active() : int8_t{0};
+    if (switches) a->activate(slot);
     view.OnPaint(nullptr);
-    if (switches) a.activate(previous);
+    if (switches) a->activate(previous);
 }
 
 }  // namespace
 
 bool LendViewToWindow(HWND window, DocumentView* view) { return LendToWindow(window, view); }
-
-void SetDocumentActivation(DocumentActivation a) { activation() = std::move(a); }
-
-const DocumentActivation& GetDocumentActivation() { return activation(); }
-
-void SetPageTipHooks(PageTipHooks hooks) { PagePartsInForce().pageTips = std::move(hooks); }
-
-const PageTipHooks& GetPageTipHooks() { return PagePartsInForce().pageTips; }
 
 namespace {
 
@@ -134,14 +125,13 @@ void TellTip(const std::function<void(HWND)>& action, HWND window) {
 
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= kPrivateFirst && message <= kPrivateLast) return 0;
-    if (message == WM_CREATE) {
-        TellTip(GetPageTipHooks().watch, window);
-        return 0;
-    }
-    if (message == WM_DESTROY) TellTip(GetPageTipHooks().forget, window);
-    if (message == WM_MOUSEMOVE) TellTip(GetPageTipHooks().moved, window);
+    if (message == WM_CREATE) return 0;
     const std::shared_ptr<DocumentView> held = winplat::user::windowState<DocumentView>(window);
     DocumentView* view = held.get();
+    // The tip of the reader whose page the view shows; its page window tells it of the window's
+    // life, as no view is lent to the window while it is made or destroyed.
+    if (message == WM_MOUSEMOVE && view && view->GetPage().Services().tips)
+        TellTip(view->GetPage().Services().tips->moved, window);
     LRESULT result = 0;
     if (RouteInput(dynamic_cast<RichTextObject*>(view), message, wParam, lParam, result)) return result;
     switch (message) {

@@ -7,6 +7,7 @@
 #define LECT32_PAGE_PAGE_SERVICES_H
 
 #include <cstdint>
+#include <functional>
 
 #include "page/objects/object_text_frame.h"
 #include "winplat/draw.h"
@@ -16,6 +17,9 @@ namespace lect32 {
 
 class FileNameTable;
 class ImageFileTable;
+class RichTextObject;
+class SoundPlayer;
+struct PageTipHooks;
 
 // The media layer, as far as freeing a page needs it.
 class ObjectMedia {
@@ -51,12 +55,30 @@ public:
     virtual void FillBackground(const RECT& /*band*/) {}
 };
 
+// The member of the linked documents that is active, and the switch to another. A view showing a
+// page of another member paints with that member active, the previous one active again after.
+// The navigation layer fills it in; with both functions empty every view paints as things stand.
+struct DocumentActivation {
+    std::function<int8_t()> active;
+    std::function<void(int8_t member)> activate;
+};
+
 struct PageServices {
     FileNameTable* pictures = nullptr;  // null: the open document's
     ImageFileTable* cache = nullptr;    // null: the reader's cache
     ObjectMedia* media = nullptr;       // null: the default above
     PagePainter* painter = nullptr;     // null: the default above
     TextFrameMaker makeFrame;           // empty: the stand-in frame of object_text_frame.h
+    // The reader's sound player: the page's background sound, its objects' state sounds, and the
+    // sounds that give way to a media object's play (null: the page is silent, as when printed).
+    SoundPlayer* sounds = nullptr;
+    // The reader's clipboard view, the frame a copied selection goes onto the clipboard through
+    // (null: a frame of the copy's own).
+    RichTextObject* clipboardView = nullptr;
+    // The switch between the members of the reader's linked documents (null: none).
+    const DocumentActivation* activation = nullptr;
+    // The reader's tool tip, told of the page's view window and of the mouse over it (null: none).
+    const PageTipHooks* tips = nullptr;
     // The viewer's switch that keeps pictures as they are: images stay when an object moves, and
     // cached pictures get no picture-table entry before storing.
     bool keepPictures = false;

@@ -1,7 +1,8 @@
 // The page windows' part in the reader's tool tip, which lives in a layer above: the window that
-// shows a page's content answers the tip's requests for the text under the cursor, and tells the
-// tip when it is made, when it goes and when the mouse moves over it (which starts the tip's
-// timer). The layer above hands the three actions in; without them nothing is told.
+// shows a page's content answers the tip's requests for the text under the cursor, and the tip is
+// told when that window is made, when it goes and when the mouse moves over it (which starts the
+// tip's timer). The layer above hands the three actions to its reader's pages (PageServices::tips);
+// without them nothing is told.
 #ifndef LECT32_PAGE_PAGE_TIPS_H
 #define LECT32_PAGE_PAGE_TIPS_H
 
@@ -16,9 +17,6 @@ struct PageTipHooks {
     std::function<void(HWND)> forget;  // it is being destroyed
     std::function<void(HWND)> moved;   // the mouse moved over it
 };
-
-void SetPageTipHooks(PageTipHooks hooks);
-const PageTipHooks& GetPageTipHooks();
 
 }  // namespace lect32
 

@@ -6,6 +6,7 @@
 #include "page/model/page_style_form.h"
 #include "page/media/sound_player.h"
 #include "page/view/wait_cursor.h"
+#include "page/window/page_tips.h"
 #include "winplat/byte_reader.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -58,6 +59,8 @@ bool PageWindow::Create(HWND window) {
     viewWindow_ = CreateWindowExA(0, "LCNDOCUMENT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
                                   window, nullptr, instance, nullptr);
     if (!bannerWindow_ || !viewWindow_) return false;
+    // The view's window answers the reader's tool tip while it lives.
+    if (params_.page.tips && params_.page.tips->watch) params_.page.tips->watch(viewWindow_);
     banner_.SetWindow(bannerWindow_);
     if (!LendBannerToWindow(bannerWindow_, &banner_)) return false;
     if (!takeView(std::move(view_))) return false;
@@ -69,6 +72,7 @@ void PageWindow::Destroy() {
     if (!window_) return;
     ClosePage();
     if (viewWindow_) {
+        if (params_.page.tips && params_.page.tips->forget) params_.page.tips->forget(viewWindow_);
         LendViewToWindow(viewWindow_, nullptr);
         DestroyWindow(viewWindow_);
     }
@@ -146,7 +150,7 @@ bool PageWindow::ShowPage(int16_t page, uint8_t document) {
     view_->DoCommand(RichTextObject::kShown);
     updateObjects();
     // The background sound goes on without a break when the next page names the same file.
-    GetSoundPlayer().PlayBackground(currentStyle_.group40Word, currentStyle_.group40Byte != 0);
+    if (params_.page.sounds) params_.page.sounds->PlayBackground(currentStyle_.group40Word, currentStyle_.group40Byte != 0);
     if (params_.input && viewWindow_) params_.input->MakeCurrentPane(viewWindow_);
     if (options & kSecondLayoutOption) view_->DoCommand(RichTextObject::kLayoutAgain, 1);
     panes().PageShown(page_, document_);

@@ -5,7 +5,6 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"
-#include "store/system/store_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -124,7 +123,5 @@ void DocumentFileTables::AddProgramRefUses(uint32_t ref, int n) {
     if (!hasText) return;
     for (int k = 0; k < -n && arguments_.GetUseCount(text) > 0; ++k) arguments_.Release(text, 0);
 }
-
-DocumentFileTables& GetDocumentFileTables() { return StorePartsInForce().fileTables; }
 
 }  // namespace lect32

@@ -75,9 +75,6 @@ private:
     StringPool urls_;
 };
 
-// The open document's tables, kept with the reader's store parts.
-DocumentFileTables& GetDocumentFileTables();
-
 }  // namespace lect32
 
 #endif

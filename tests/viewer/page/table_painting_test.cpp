@@ -1,7 +1,8 @@
 // Painting a table into a memory surface and probing pixels: the shared line in the darker (or
 // wider) border's colour, a width-3 line split 2 below and 1 above, the corner square where four
 // cells meet, the outer frame, background above and below the text by alignment, the inverted
-// cell range, the painting switch, and new sheets while printing.
+// cell range, the painting switch, a span repainted under a clip that misses its owner cell, and
+// new sheets while printing.
 #include <gtest/gtest.h>
 
 #include "page/model/page_style.h"
@@ -356,6 +357,58 @@ TEST_F(TablePaintingTest, ACellIsPaintedExactlyWhenItMeetsTheClip) {
         if (c.skipped.x >= 0) {
             EXPECT_EQ(canvas_.pixel(c.skipped.x, c.skipped.y), kSentinel) << "a cell the clip does not meet";
         }
+    }
+}
+
+// A spanning cell's text is painted whenever its whole area meets the clip, though its owner
+// row or column lies outside it: a repaint of a part of the table gives inside the clip exactly
+// what painting the whole table gives. Three rows and three columns of 20 wide at (10, 10), each
+// cell with a black left and top border of 1: cell 0 spans the three rows of column 0 with text
+// 36 tall at its bottom, cell 1 spans columns 1 and 2 of row 0. Clips start on the boundary between the owner
+// row (or column) and the next, one pixel before and after it, on the span's last row and on its
+// last pixel row, and just below it.
+TEST_F(TablePaintingTest, ARepaintOfASpansLowerPartPaintsItAsAWholePaintDoes) {
+    REQUIRE_DOCUMENT_WRITER();
+    const std::string lines = R"("borders": [[1, 0], [0, 0], [1, 0], [0, 0]])";
+    const std::string plain = R"({"width": 20, "contentHeight": 10, )" + lines + "}";
+    const Bytes stored = writtenTables({described("3", "3", R"({"width": 20, "contentHeight": 36, "valign": 2, "rowspan": 3, )" + lines +
+                                                                    R"(}, {"width": 20, "contentHeight": 10, "colspan": 2, )" + lines +
+                                                                    R"(}, {"width": 20, "owner": 1}, {"owner": 0}, )" + plain + ", " +
+                                                                    plain + R"(, {"owner": 0}, )" + plain + ", " + plain)})[0];
+    EditorLog log;
+    auto t = table(stored, log);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->Cell(0).rowSpan, 3);
+    ASSERT_EQ(t->Cell(1).columnSpan, 2);
+    paint(*t);
+    const std::vector<COLORREF> whole = canvas_.pixels();
+    const int below0 = 10 + t->RowHeight(0);              // the first row under the owner row
+    const int below1 = below0 + t->RowHeight(1);          // the span's last row
+    const int spanBottom = below1 + t->RowHeight(2);      // past the span
+    const int column2 = 10 + 2 * t->ColumnWidth(0);       // right of the wide cell's owner column
+    ASSERT_EQ(canvas_.pixel(15, spanBottom - 1), kText) << "the tall text reaches the span's last pixel row";
+    ASSERT_EQ(canvas_.pixel(column2 + 5, 15), kText) << "the wide text reaches the last column";
+    const int right = canvas_.width(), bottom = canvas_.height();
+    const std::vector<RECT> clips = {
+        {0, below0 - 1, right, bottom}, {0, below0, right, bottom},     {0, below0 + 1, right, bottom},
+        {0, below1, right, bottom},     {0, spanBottom - 1, right, bottom}, {0, spanBottom, right, bottom},
+        {0, below0, right, below1},     {column2 - 1, 0, right, bottom}, {column2, 0, right, bottom},
+        {column2 + 1, 0, right, bottom}, {column2, 0, right, below0},
+    };
+    for (const RECT& clip : clips) {
+        SCOPED_TRACE("clip " + std::to_string(clip.left) + ", " + std::to_string(clip.top) + ", " +
+                     std::to_string(clip.right) + ", " + std::to_string(clip.bottom));
+        canvas_.fill(kSentinel);
+        t->Paint(canvas_.dc(), clip);
+        int differing = 0;
+        POINT first{-1, -1};
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            for (int x = clip.left; x < clip.right; ++x) {
+                if (canvas_.pixel(x, y) == whole[size_t(y * right + x)]) continue;
+                if (differing++ == 0) first = {x, y};
+            }
+        }
+        EXPECT_EQ(differing, 0) << "first at " << first.x << ", " << first.y;
     }
 }
 

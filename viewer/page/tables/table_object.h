@@ -243,7 +243,8 @@ private:
     void forgetCell(int cell);
     void forgetCells() { kept_.clear(); }
     static CellTextStyle styleOf(const TableCell& cell);
-    void paintCell(PaintPass& pass, int cell, const RECT& box);
+    RECT spanArea(int cell, const RECT& box);
+    void paintCell(PaintPass& pass, int cell, const RECT& box, bool borders);
     void paintCellText(PaintPass& pass, int cell, const RECT& box);
     void paintCellBorders(PaintPass& pass, int cell, const RECT& box, PageBackground& backdrop, COLORREF background);
     void paintFrame(PaintPass& pass);

@@ -111,7 +111,11 @@ void TableObject::Paint(HDC dc, const RECT& clip, TablePrinting* printing, int32
         for (int column = 0; column < columns_; ++column) {
             const int width = ColumnWidth(column);
             const RECT box = rect(Coordinate(x), Coordinate(top), Coordinate(x + width), Coordinate(top + height));
-            if (crosses(box, clip)) paintCell(pass, cellAt(row, column), box);
+            const int cell = cellAt(row, column);
+            // A spanning cell's text fills its whole span, which may meet the clip though the
+            // owner's own row or column lies before it.
+            const bool meets = crosses(box, clip);
+            if (meets || crosses(spanArea(cell, box), clip)) paintCell(pass, cell, box, meets);
             x += width;
         }
         y += height;
@@ -125,13 +129,27 @@ void TableObject::Paint(HDC dc, const RECT& clip, TablePrinting* printing, int32
     if (printing) printing->SetPrintedOffset(static_cast<int32_t>(printing->PrintedOffset() + (y - sheetStart)));
 }
 
-void TableObject::paintCell(PaintPass& pass, int cell, const RECT& box) {
+// The area a cell's text takes: its grid box, or for the owner of a span the span's rows and
+// columns from that box.
+RECT TableObject::spanArea(int cell, const RECT& box) {
+    const TableCell c = Cell(cell);
+    if (c.Covered() || (c.rowSpan <= 1 && c.columnSpan <= 1)) return box;
+    const auto [row, column] = place(cell);
+    const TableSize size = spannedSize(c, row, column);
+    return table_math::ResizedBox(box, size.width, size.height);
+}
+
+// The borders lie in the cell's own grid box and are painted when that meets the clip; an
+// owner's text goes on to its own test against the whole span.
+void TableObject::paintCell(PaintPass& pass, int cell, const RECT& box, bool borders) {
     const int o = GetOwnerCell(cell);
     const TableCell owner = Cell(o);
     const bool ownColour = owner.background != TableCell::kTableBackground;
     if (ownColour) pass.cells.SetPicture(owner_, owner.picture, 1, true);
-    paintCellBorders(pass, cell, box, ownColour ? pass.cells : pass.table,
-                     colourOf(ownColour ? owner.background : background_));
+    if (borders) {
+        paintCellBorders(pass, cell, box, ownColour ? pass.cells : pass.table,
+                         colourOf(ownColour ? owner.background : background_));
+    }
     if (Cell(cell).Covered()) return;
     paintCellText(pass, cell, box);
 }

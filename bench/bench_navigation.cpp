@@ -6,7 +6,7 @@
 // Three routes to a page:
 // - load: PageWindow::ShowPage on the reader's page window: the record read and taken apart, the
 //   view made and loaded, the styles merged, the banner measured, the caption set;
-// - kernel: ProgramNavigation().GoToPage(n, kShownMember, true): the load above and, around it,
+// - kernel: the navigation parts' kernel, GoToPage(n, kShownMember, true): the load above and, around it,
 //   the checks (a document open, a page window, the page in the member), the scroll position kept
 //   in the entry left, the Back history entry with the Back/Home command states that follow it,
 //   and the full-history record;
@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "running_reader_bench.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
@@ -196,7 +197,7 @@ void FillFull(lect32::FullHistory& full, uint32_t records, uint8_t visited) {
 
 // Brings the histories to the size of 'wanted' as they stand before a jump.
 void HoldHistories(Histories wanted) {
-    lect32::NavigationKernel& kernel = lect32::ProgramNavigation();
+    lect32::NavigationKernel& kernel = lect32::NavigatePartsInForce().navigation;
     lect32::NavigationHistory& history = kernel.History();
     lect32::FullHistory& full = kernel.Full();
     const auto visited = static_cast<uint8_t>(kernel.CurrentVisited());
@@ -220,7 +221,7 @@ void HoldHistories(Histories wanted) {
 
 // Why the histories are not at the size of 'wanted', or null.
 const char* NotHeld(Histories wanted) {
-    lect32::NavigationKernel& kernel = lect32::ProgramNavigation();
+    lect32::NavigationKernel& kernel = lect32::NavigatePartsInForce().navigation;
     const int16_t entries = kernel.History().GetCount();
     const uint16_t records = kernel.Full().GetCount();
     switch (wanted) {
@@ -251,7 +252,7 @@ const char* Jump(Route route, int16_t page) {
             if (!window->ShowPage(page, 0)) return "ShowPage refused the page";
             break;
         case Route::Kernel:
-            if (lect32::ProgramNavigation().GoToPage(page, lect32::NavigationKernel::kShownMember, true) != 1)
+            if (lect32::NavigatePartsInForce().navigation.GoToPage(page, lect32::NavigationKernel::kShownMember, true) != 1)
                 return "GoToPage refused the page";
             break;
         case Route::Message:
@@ -288,8 +289,8 @@ TimedJump JumpOnce(Route route, Until until, Histories histories, int16_t page) 
     timed.why = WhyNotIdle(PumpUntilIdle());
     if (!timed.why) timed.why = NotHeld(histories);
     if (timed.why) return timed;
-    timed.history = lect32::ProgramNavigation().History().GetCount();
-    timed.fullHistory = lect32::ProgramNavigation().Full().GetCount();
+    timed.history = lect32::NavigatePartsInForce().navigation.History().GetCount();
+    timed.fullHistory = lect32::NavigatePartsInForce().navigation.Full().GetCount();
     pagePainted = false;
     const Clock::time_point start = Clock::now();
     timed.why = Jump(route, page);

@@ -31,9 +31,9 @@ public:
     }
 };
 
-OpenCommandParts& OpenPartsInForce() {
+OpenCommandParts& OpenPartsOf(NavigateParts& reader) {
     static ProgramParts fallback;
-    OpenCommandParts* given = NavigatePartsInForce().openCommandParts;
+    OpenCommandParts* given = reader.openCommandParts;
     return given ? *given : fallback;
 }
 
@@ -92,13 +92,15 @@ void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandPa
     OpenChosen(recent[n], navigation, parts);
 }
 
-int OpenFirstDocument(const char* commandLine) {
-    return OpenFirstDocument(commandLine, ProgramNavigation(), OpenPartsInForce());
+int OpenFirstDocument(const char* commandLine, NavigateParts& reader) {
+    return OpenFirstDocument(commandLine, reader.navigation, OpenPartsOf(reader));
 }
 
-void OpenDocumentFromDialog() { OpenDocumentFromDialog(ProgramNavigation(), OpenPartsInForce()); }
+void OpenDocumentFromDialog(NavigateParts& reader) { OpenDocumentFromDialog(reader.navigation, OpenPartsOf(reader)); }
 
-void OpenRecentDocument(UINT command) { OpenRecentDocument(command, ProgramNavigation(), OpenPartsInForce()); }
+void OpenRecentDocument(UINT command, NavigateParts& reader) {
+    OpenRecentDocument(command, reader.navigation, OpenPartsOf(reader));
+}
 
 void SetOpenCommandParts(OpenCommandParts* parts) { NavigatePartsInForce().openCommandParts = parts; }
 

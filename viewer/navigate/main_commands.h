@@ -13,20 +13,22 @@
 
 namespace lect32 {
 
+struct NavigateParts;
+
 // One row of the command table: the commands first..last and what carries them out. A row
 // 'throughTargets' is carried out by a part reached through the command targets, and its
 // command is offered only when the targets offer it.
 struct MainCommandEntry {
     UINT first = 0;
     UINT last = 0;
-    void (*run)(UINT command) = nullptr;
+    void (*run)(NavigateParts& reader, UINT command) = nullptr;
     bool throughTargets = false;
 };
 
 std::span<const MainCommandEntry> MainCommandTable();
 
-// Performs the command (its row of the table, else the current page window's).
-void OnMainCommand(UINT command);
+// Performs the command for 'reader' (its row of the table, else the current page window's).
+void OnMainCommand(NavigateParts& reader, UINT command);
 
 // Whether the reader carries out the command: a command of a row through the targets when the
 // targets offer it, every other command always.

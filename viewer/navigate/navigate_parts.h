@@ -67,7 +67,7 @@ struct NavigateParts {
     ListPanes listPanes{treeAppearance};
     NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
-    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables};
+    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties};
     StackedPopups stackedPopups{ProgramPopups()};
     SearchHitList searchHits;
     SearchQuery searchQuery;

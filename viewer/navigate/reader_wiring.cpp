@@ -121,7 +121,7 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
             current && current != &window)
             SetShownPageWindow(current);
     };
-    pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
+    pages.hooks.historyBack = [&navigation = parts.navigation] { navigation.GoBack(); };
     WireLinkedMembers(pages);
     PageWindowParams params = DocumentPageParams(pages, TextPartsInForce(), parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are
@@ -150,7 +150,7 @@ void WireReader(NavigateParts& parts) {
     services.showStartScreen = [](const std::string& line) { ShowAutorunScreen(line, 0); };
     services.endStartScreen = DestroySplashBackground;
     services.showEndScreen = [] { ShowEndScreen(); };
-    services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
+    services.openFirstDocument = [&parts](const std::string& line) { return OpenFirstDocument(line.c_str(), parts) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);
     };
@@ -168,14 +168,16 @@ void WireReader(NavigateParts& parts) {
     WireTreePane();
     WireListPanes(parts);
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
-    ProgramNavigation().SetPopups(&ProgramStackedPopups());
-    SetTextObjectPrinter([](Page& page, uint16_t) { return PrintPageTextFrame(ProgramNavigation(), page); });
+    parts.navigation.SetPopups(&parts.stackedPopups);
+    SetTextObjectPrinter([&navigation = parts.navigation](Page& page, uint16_t) {
+        return PrintPageTextFrame(navigation, page);
+    });
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
     SetCommandTargets(&parts.navigationTargets);
-    ProgramNavigation().History().onHistoryChanged = UpdateBackHomeStates;
-    services.onCommand = OnMainCommand;
+    parts.navigation.History().onHistoryChanged = UpdateBackHomeStates;
+    services.onCommand = [&parts](UINT command) { OnMainCommand(parts, command); };
     // Another program's search request (WM_COPYDATA): run quietly, the pages found shown.
     services.searchRequest = [&search = parts.search](const std::string& query, DWORD flags) -> LRESULT {
         return search.SearchFor(query, flags);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/command_targets.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigation_kernel.h"
@@ -210,7 +211,7 @@ class MainCommandsTest : public ::testing::Test {
         }
     }
 
-    std::string openedPath() const { return lect32::ProgramNavigation().OpenedPath(); }
+    std::string openedPath() const { return lect32::NavigatePartsInForce().navigation.OpenedPath(); }
 
     winplat::test::Harness h;
     vazazi_test::ScratchFolder scratch;
@@ -432,7 +433,7 @@ TEST_F(MainCommandsTest, TheTextSizeCommandStartsFromTheNormalSizeAndSetsTheChos
         .call([&](HWND dialog) { normalChecked = IsDlgButtonChecked(dialog, 102) == BST_CHECKED; })
         .press(103)
         .press(IDOK);
-    lect32::OnMainCommand(1027);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), 1027);
     EXPECT_TRUE(normalChecked);
     EXPECT_EQ(lect32::GetTextZoom(), 120);
     lect32::SetTextZoom(0);

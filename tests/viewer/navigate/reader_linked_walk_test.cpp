@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/full_history_dialog.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -186,7 +187,7 @@ protected:
 };
 
 TEST_F(ReaderLinkedWalkTest, ALinkIntoTheOtherMemberShowsItsPageAndBackReturns) {
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 2);
     EXPECT_EQ(shown(), "0@0");
@@ -244,7 +245,7 @@ TEST_F(ReaderLinkedWalkTest, TheMemberShownStaysTheActiveOne) {
         {"history dialog",
          [&] {
              harness.expectDialog(lect32::kFullHistoryDialog).press(IDCANCEL);
-             EXPECT_EQ(lect32::ProgramNavigation().ShowFullHistory(), 0);
+             EXPECT_EQ(lect32::NavigatePartsInForce().navigation.ShowFullHistory(), 0);
          }},
     };
     followLinkIntoB();
@@ -268,7 +269,7 @@ TEST_F(ReaderLinkedWalkTest, TheLinkedFileOpensAfreshOrWithTheHistoryGoingOn) {
         uint16_t historyWord;
         bool fresh;
     } cases[] = {{0, true}, {1, false}, {0x100, false}};
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const std::string a = firstMember();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.historyWord);
@@ -294,7 +295,7 @@ TEST_F(ReaderLinkedWalkTest, TheLinkedFileOpensAfreshOrWithTheHistoryGoingOn) {
 // history going on). Back opens A again through the visited documents and shows B's page as
 // member 1 with B active, as it was left; Back once more is A's first page.
 TEST_F(ReaderLinkedWalkTest, BackCrossesToAPageOfTheOtherMemberOfTheDocumentLeft) {
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const std::string a = firstMember();
     followLinkIntoB();
     FollowLinkedDocument(0, lect32::kLinkedStartPage, 1);
@@ -322,7 +323,7 @@ TEST_F(ReaderLinkedWalkTest, BackCrossesToAPageOfTheOtherMemberOfTheDocumentLeft
 // linked ones: a page number alone does not say which member's page it is.
 TEST_F(ReaderLinkedWalkTest, PageNamesGiveTipsOnlyInADocumentWithoutLinkedOnes) {
     EXPECT_EQ(tipOfLinkToPageOne(), "");
-    ASSERT_EQ(lect32::ProgramNavigation().OpenDocument(scratch.windows("treti.lcn").c_str(), false,
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.OpenDocument(scratch.windows("treti.lcn").c_str(), false,
                                                        lect32::NavigationKernel::kStartPage),
               1);
     EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 1);
@@ -342,7 +343,7 @@ TEST_F(ReaderLinkedWalkTest, APopupOfTheOtherMemberLeavesThePageBelowShownAndAct
     EXPECT_EQ(lect32::ProgramPopups().GetTopMember(), 0);
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0);
     EXPECT_EQ(activeMember(), 0);
-    lect32::OnMainCommand(lect32::res::kCommandBack);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandBack);
     ASSERT_EQ(lect32::ProgramPopups().GetCount(), 0);
     EXPECT_EQ(shown(), "1@1");
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 1);

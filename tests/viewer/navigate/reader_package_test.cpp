@@ -59,7 +59,7 @@ class ReaderPackageTest : public running_reader::OnTheSample {
     }
     void openFromDialog(const std::string& path) {
         harness.answerOpenFile(path);
-        lect32::OnMainCommand(lect32::res::kCommandOpen);
+        lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandOpen);
         harness.pump();
     }
     ListedRows rows;
@@ -81,7 +81,7 @@ TEST_F(ReaderPackageTest, APackageOpensThroughTheGroupAndCancelKeepsIt) {
     // A document added (command 1032, the document open dialog) marks the group modified.
     std::filesystem::copy_file(scratch.host("ukazka.lcn"), scratch.host("treti.lcn"));
     harness.answerOpenFile(scratch.windows("treti.lcn"));
-    lect32::OnMainCommand(lect32::res::kCommandAddToPackage);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandAddToPackage);
     harness.pump();
     ASSERT_EQ(group().GetCount(), 3);
     EXPECT_TRUE(group().IsModified());
@@ -122,13 +122,13 @@ TEST_F(ReaderPackageTest, TheGroupPaneShowsAndRemovesTheChosenDocument) {
     EXPECT_NE(shownDocument().find("kopie"), std::string::npos) << "the chosen row's document is shown";
 
     pane.SelectRow(lect32::ListPane::kNoRow, false);
-    lect32::OnMainCommand(lect32::res::kCommandRemoveFromPackage);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandRemoveFromPackage);
     harness.pump();
     EXPECT_EQ(group().GetCount(), 2) << "nothing selected: nothing removed";
 
     pane.SelectRow(1, false);
     ASSERT_EQ(pane.SelectedEntry(), std::optional<uint16_t>(1));
-    lect32::OnMainCommand(lect32::res::kCommandRemoveFromPackage);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandRemoveFromPackage);
     harness.pump();
     EXPECT_EQ(group().GetCount(), 0) << "one document left ends the group";
     EXPECT_EQ(pane.GetItemCount(), 0);

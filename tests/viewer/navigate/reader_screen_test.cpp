@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
@@ -211,7 +212,7 @@ TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
     ASSERT_TRUE(Start(CopySample()));
     lect32::PageWindow* page = lect32::ChromePageWindow();
     ASSERT_NE(page, nullptr);
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const HWND bar = lect32::Chrome().chapterBar;
 
     ASSERT_EQ(navigation.GoToTreeItem(1, true), 1);
@@ -429,7 +430,7 @@ size_t InkIn(const winplat::test::Image& image, RECT r) {
 TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
     constexpr int kDpi = 200, kPercent = 200, kSheetMargin = kDpi / 5, kPageMargin = 10 * kPercent / 100;
     ASSERT_TRUE(Start(CopySample()));
-    ASSERT_EQ(lect32::ProgramNavigation().GoToPage(3, 0, true), 1);
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     h.pump();
     lect32::Page& shown = lect32::ChromePageWindow()->View().GetPage();
     ASSERT_EQ(shown.GetCount(), 4) << "two pictures, a button and a sound";

@@ -146,7 +146,7 @@ public:
             return;
         }
         started_ = true;
-        if (!lect32::Program().openDocument.IsOpen()) why_ = "the document did not open";
+        if (!lect32::NavigatePartsInForce().program.openDocument.IsOpen()) why_ = "the document did not open";
         else if (const char* why = WhyNotIdle(PumpUntilIdle())) why_ = why;
         else if (!Window()) why_ = "the reader has no page window";
         else if (Window()->CurrentPage() < 0) why_ = "the start page is not shown";
@@ -161,8 +161,8 @@ public:
             DispatchMessageA(&message);
         }
         lect32::FinishReader();
-        lect32::Program().linkedDocuments.CloseMember();
-        lect32::Program().openDocument.Close();
+        lect32::NavigatePartsInForce().program.linkedDocuments.CloseMember();
+        lect32::NavigatePartsInForce().program.openDocument.Close();
     }
     RunningReader(const RunningReader&) = delete;
     RunningReader& operator=(const RunningReader&) = delete;

@@ -181,6 +181,7 @@ REMOVED_READER_ACCESSORS = {
     "GetPageTipHooks": "the tip the view's page services name (PageServices::tips)",
     "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
     "ProgramNavigation": "the NavigationKernel of its own reader (NavigateParts::navigation, handed in)",
+    "Program": "the ProgramObjects of its own reader (NavigateParts::program, handed in)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

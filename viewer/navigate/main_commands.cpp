@@ -25,10 +25,6 @@ using namespace res;
 constexpr winplat::Refuser refuse("lect32: commands");
 constexpr int kPrintForbiddenText = static_cast<int>(kPrintForbidden) - 3300;
 
-bool DocumentOpen() {
-    return Program().openDocument.IsOpen();
-}
-
 void OpenFromDialog(NavigateParts& reader, UINT) {
     OpenDocumentFromDialog(reader);
 }
@@ -109,14 +105,14 @@ void FindPreviousWord(NavigateParts&, UINT) {
     if (!page || !page->ShowPreviousFoundWord()) Targets().PreviousSearchHit();
 }
 
-void AddToPackage(NavigateParts&, UINT) {
+void AddToPackage(NavigateParts& reader, UINT) {
     Targets().AddToPackage();
-    UpdateCommandStates();
+    UpdateCommandStates(reader);
 }
 
-void RemoveFromPackage(NavigateParts&, UINT) {
+void RemoveFromPackage(NavigateParts& reader, UINT) {
     Targets().RemoveFromPackage();
-    UpdateCommandStates();
+    UpdateCommandStates(reader);
 }
 
 void SavePackage(NavigateParts&, UINT) {
@@ -183,12 +179,12 @@ bool CommandOffered(UINT command) {
     return !entry || !entry->throughTargets || Targets().Offers(command);
 }
 
-CommandFacts CurrentCommandFacts() {
+CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
     const CommandTargets& targets = Targets();
     CommandFacts facts;
-    facts.documentOpen = DocumentOpen();
-    facts.printAllowed = Program().properties.AllowPrint != 0;
-    facts.copyAllowed = Program().properties.AllowCopy != 0;
+    facts.documentOpen = reader.program.openDocument.IsOpen();
+    facts.printAllowed = reader.program.properties.AllowPrint != 0;
+    facts.copyAllowed = reader.program.properties.AllowCopy != 0;
     facts.keywordIndex = targets.HasKeywordIndex();
     facts.packageHasDocuments = targets.PackageHasDocuments();
     facts.findNextAvailable = targets.FindNextAvailable();
@@ -199,16 +195,16 @@ CommandFacts CurrentCommandFacts() {
     return facts;
 }
 
-void UpdateCommandStates() {
-    ApplyCommandStates(CurrentCommandFacts());
+void UpdateCommandStates(const NavigateParts& reader) {
+    ApplyCommandStates(CurrentCommandFacts(reader));
 }
 
-void UpdateBackHomeStates() {
-    ApplyBackHomeStates(CurrentCommandFacts());
+void UpdateBackHomeStates(const NavigateParts& reader) {
+    ApplyBackHomeStates(CurrentCommandFacts(reader));
 }
 
-void EnableMenuItems(HMENU menu) {
-    ApplyMenuItemStates(menu, CurrentCommandFacts());
+void EnableMenuItems(const NavigateParts& reader, HMENU menu) {
+    ApplyMenuItemStates(menu, CurrentCommandFacts(reader));
 }
 
 }  // namespace lect32

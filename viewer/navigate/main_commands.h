@@ -34,15 +34,15 @@ void OnMainCommand(NavigateParts& reader, UINT command);
 // targets offer it, every other command always.
 bool CommandOffered(UINT command);
 
-// The facts the command states follow, as they are now.
-CommandFacts CurrentCommandFacts();
+// The facts 'reader's command states follow, as they are now.
+CommandFacts CurrentCommandFacts(const NavigateParts& reader);
 
 // Sets the tool bar and the page buttons (after start-up, an open, a package change, a search).
-void UpdateCommandStates();
+void UpdateCommandStates(const NavigateParts& reader);
 // Back and Home alone (whenever the history changes).
-void UpdateBackHomeStates();
+void UpdateBackHomeStates(const NavigateParts& reader);
 // A drop-down of the menu bar about to open.
-void EnableMenuItems(HMENU menu);
+void EnableMenuItems(const NavigateParts& reader, HMENU menu);
 
 }  // namespace lect32
 

@@ -143,7 +143,7 @@ class MainCommandsTest : public ::testing::Test {
         lect32::FinishReader();
         lect32::Services() = {};
         lect32::SetCommandTargets(nullptr);
-        lect32::Program().openDocument.Close();
+        lect32::NavigatePartsInForce().program.openDocument.Close();
         lect32::SetExitOnBack(false);
         lect32::ResetViewSettings();
         winplat::testing::clearModulePaths();
@@ -226,7 +226,7 @@ const std::set<UINT> kAllTools = {1003, 1017, 1019, 1021, 1018, 1004, 1006, 1020
 
 TEST_F(MainCommandsTest, WithNoDocumentOnlyOpenAndExitAreEnabled) {
     Start("");
-    ASSERT_FALSE(lect32::Program().openDocument.IsOpen());
+    ASSERT_FALSE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005}));
     EXPECT_TRUE(menuEnabled(1).empty()) << "every Tools item is grey";
     EXPECT_EQ(menuEnabled(0), (std::set<UINT>{1002, 1005}));
@@ -237,7 +237,7 @@ TEST_F(MainCommandsTest, WithNoDocumentOnlyOpenAndExitAreEnabled) {
 
 TEST_F(MainCommandsTest, ADocumentForbiddingPrintAndCopyGreysBothInMenuAndBar) {
     Start(document("zamceny"));
-    ASSERT_TRUE(lect32::Program().openDocument.IsOpen());
+    ASSERT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     const std::set<UINT> bar = barEnabled();
     EXPECT_EQ(bar.count(1013), 0u);
     EXPECT_EQ(bar.count(1006), 0u);
@@ -328,7 +328,7 @@ TEST_F(MainCommandsTest, AChangedHistorySetsBackAndHome) {
     Start(document("volny"));
     ASSERT_EQ(barEnabled().count(1003), 0u);
     spy.history = 2;
-    lect32::UpdateBackHomeStates();
+    lect32::UpdateBackHomeStates(lect32::NavigatePartsInForce());
     EXPECT_EQ(barEnabled().count(1003), 1u);
     EXPECT_EQ(barEnabled().count(1017), 1u);
     EXPECT_EQ(pageStates()[1], 1);

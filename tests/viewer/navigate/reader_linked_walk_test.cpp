@@ -130,12 +130,12 @@ protected:
         return std::to_string(page()->CurrentPage()) + "@" + std::to_string(page()->Document());
     }
     std::string banner() const { return page() ? page()->GetBanner().Text() : std::string(); }
-    uint8_t activeMember() const { return lect32::Program().linkedDocuments.GetActiveMember(); }
+    uint8_t activeMember() const { return lect32::NavigatePartsInForce().program.linkedDocuments.GetActiveMember(); }
     // The path of the document opened (member 0), lower case: the visited documents keep their
     // paths so, and a document opened again through them is named by that path.
     std::string firstMember() const {
         char path[MAX_PATH] = {};
-        lect32::Program().linkedDocuments.GetMemberPath(0, path);
+        lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberPath(0, path);
         std::string lowered = path;
         for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return lowered;
@@ -189,7 +189,7 @@ protected:
 TEST_F(ReaderLinkedWalkTest, ALinkIntoTheOtherMemberShowsItsPageAndBackReturns) {
     lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 2);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberCount(), 2);
     EXPECT_EQ(shown(), "0@0");
     EXPECT_EQ(banner(), kFirstOfA);
     EXPECT_EQ(background(), 'A');
@@ -232,13 +232,13 @@ TEST_F(ReaderLinkedWalkTest, TheMemberShownStaysTheActiveOne) {
     } cases[] = {
         {"focus",
          [&] {
-             lect32::Program().linkedDocuments.Activate(0);
+             lect32::NavigatePartsInForce().program.linkedDocuments.Activate(0);
              SetFocus(Chrome().main);
              SetFocus(Chrome().pageWindow);
          }},
         {"message 9018",
          [&] {
-             lect32::Program().linkedDocuments.Activate(0);
+             lect32::NavigatePartsInForce().program.linkedDocuments.Activate(0);
              SendMessageA(Chrome().pageWindow, lect32::PageWindow::kActivateDocument, 0, 0);
          }},
         {"missing page", [&] { lect32::SendGoToPagePosition(9, 1, 0, false); }},
@@ -326,7 +326,7 @@ TEST_F(ReaderLinkedWalkTest, PageNamesGiveTipsOnlyInADocumentWithoutLinkedOnes) 
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.OpenDocument(scratch.windows("treti.lcn").c_str(), false,
                                                        lect32::NavigationKernel::kStartPage),
               1);
-    EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 1);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberCount(), 1);
     EXPECT_EQ(tipOfLinkToPageOne(), "Tip C");
 }
 

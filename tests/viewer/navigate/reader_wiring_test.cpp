@@ -3,9 +3,11 @@
 // are each wired over their own parts, whichever of them was made last.
 #include <gtest/gtest.h>
 
+#include "navigate/main_commands.h"
 #include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
 #include "page/media/embedded_files.h"
+#include "page/objects/object_sounds.h"
 #include "shell/reader_services.h"
 
 namespace {
@@ -26,10 +28,22 @@ TEST(ReaderWiring, ShutdownDeletesTheExtractedFiles) {
 TEST(ReaderWiring, EachReaderIsWiredOverItsOwnParts) {
     {
         lect32::ReaderContext first;
+        first.navigate.program.properties.ObjectSound1 = 4;
+        first.navigate.program.properties.ObjectSound2 = 6;
+        first.navigate.program.properties.AllowPrint = 0;
         lect32::ReaderContext second;
         lect32::WireReader(first.navigate);
         EXPECT_TRUE(first.navigate.navigation.History().onHistoryChanged) << "the first's Back and Home follow its history";
         EXPECT_FALSE(second.navigate.navigation.History().onHistoryChanged) << "the second was not wired";
+        EXPECT_EQ(first.navigate.openCommandParts, first.navigate.readerOpenParts.get());
+        EXPECT_EQ(second.navigate.openCommandParts, nullptr);
+        // Objects without sounds of their own play the wired reader's defaults.
+        const lect32::ObjectSounds sounds = lect32::DefaultObjectSounds();
+        EXPECT_EQ(sounds.hover, 4);
+        EXPECT_EQ(sounds.press, 6);
+        // Each reader's commands follow its own document's permissions.
+        EXPECT_FALSE(lect32::CurrentCommandFacts(first.navigate).printAllowed);
+        EXPECT_TRUE(lect32::CurrentCommandFacts(second.navigate).printAllowed);
     }
     // The process-wide hooks the wiring set pointed into the contexts, which are gone.
     lect32::WireReader();

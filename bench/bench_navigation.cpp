@@ -56,6 +56,7 @@
 #include "navigate/reader_wiring.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/reader_services.h"
 #include "shell/reader_startup.h"
 #include "shell/window_classes.h"
 #include "store/containers/block_pool.h"
@@ -141,7 +142,7 @@ public:
         lect32::WireReader();
         lect32::ReaderStartOptions options;
         options.registrar = RegisterWithSpy;
-        if (!lect32::StartReader(GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
+        if (!lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
             why_ = "StartReader refused";
             return;
         }

@@ -58,7 +58,7 @@ std::string FirstMemberPath(ProgramObjects& program) {
 // the command states.
 class ReaderOpenParts final : public OpenCommandParts {
 public:
-    explicit ReaderOpenParts(NavigateParts& reader) : reader_(reader) {}
+    ReaderOpenParts(NavigateParts& reader, ReaderServices& services) : reader_(reader), services_(services) {}
     bool OfferGroupSave() override { return reader_.documentGroup.OfferSave(); }
     bool OpenPackage(const std::string& path) override { return reader_.documentGroup.OpenPackage(path); }
     void EmptyGroup() override { reader_.documentGroup.group().Clear(); }
@@ -66,11 +66,12 @@ public:
     std::string DocumentPath() const override { return FirstMemberPath(reader_.program); }
     void RememberRecent(const std::string& path) override { AddRecentDocument(path.c_str()); }
     void UpdateCommandStates() override {
-        if (Services().updateCommandStates) Services().updateCommandStates();
+        if (services_.updateCommandStates) services_.updateCommandStates();
     }
 
 private:
     NavigateParts& reader_;
+    ReaderServices& services_;
 };
 
 // The page layer reads and paints a page of another member of the linked set only with that
@@ -129,15 +130,14 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
 
 }  // namespace
 
-void WireReader() { WireReader(NavigatePartsInForce()); }
+void WireReader() { WireReader(NavigatePartsInForce(), Services()); }
 
-void WireReader(NavigateParts& parts) {
-    parts.readerOpenParts = std::make_unique<ReaderOpenParts>(parts);
+void WireReader(NavigateParts& parts, ReaderServices& services) {
+    parts.readerOpenParts = std::make_unique<ReaderOpenParts>(parts, services);
     parts.openCommandParts = parts.readerOpenParts.get();
     // Set with every wiring, not only when the open sequence is first made: the caption names
     // the program's linked set whatever was set before the reader started.
     SetCaptionDocument(&ProgramCaption());
-    ReaderServices& services = Services();
     services.processCommandLine = [](const std::string& line) {
         return ProcessCommandLine(line.c_str()) != 0;
     };
@@ -160,7 +160,7 @@ void WireReader(NavigateParts& parts) {
     WireDocumentActivation(parts.documentPages, parts.program.linkedDocuments);
     WirePageTips(parts.documentPages);
     services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
-    WireTreePane();
+    WireTreePane(parts, services);
     WireListPanes(parts);
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     parts.navigation.SetPopups(&parts.stackedPopups);

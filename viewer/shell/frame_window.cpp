@@ -5,6 +5,7 @@
 #include "shell/chrome_drawing.h"
 #include "shell/exit_splash.h"
 #include "shell/main_chrome.h"
+#include "shell/reader_services.h"
 #include "shell/reader_shutdown.h"
 #include "shell/view_settings.h"
 #include "winplat/draw.h"
@@ -48,7 +49,7 @@ LRESULT OnClose(HWND frame) {
 }
 
 void OnDestroy() {
-    ShutdownCleanup();
+    ShutdownCleanup(Services());
     DestroyBlackBackground();
     PostQuitMessage(0);
 }

@@ -56,7 +56,9 @@ struct ReaderServices {
     std::function<HWND()> currentPane;
 };
 
-// The program's set; the program fills it before it starts the reader.
+// The set of the shell's parts in force. Start-up, shutdown and the wiring take a reader's own set
+// by reference; only the frame's and the main window's procedures (and the main window's
+// children they make) still ask here, since those windows are not yet handed their reader.
 ReaderServices& Services();
 
 }  // namespace lect32

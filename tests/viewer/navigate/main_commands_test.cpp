@@ -153,7 +153,7 @@ class MainCommandsTest : public ::testing::Test {
     // Starts the wired reader on the command line; the spy's targets unless 'realTargets'.
     void Start(const std::string& commandLine, bool realTargets = false) {
         if (!realTargets) lect32::SetCommandTargets(&spy);
-        ASSERT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
+        ASSERT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
         h.pump();
     }
 

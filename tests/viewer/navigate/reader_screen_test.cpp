@@ -121,7 +121,7 @@ protected:
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);
         lect32::WireReader();
-        const bool started = lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        const bool started = lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
         h.pump();
         return started;
     }

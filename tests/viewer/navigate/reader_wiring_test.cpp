@@ -9,6 +9,7 @@
 #include "page/media/embedded_files.h"
 #include "page/objects/object_sounds.h"
 #include "shell/reader_services.h"
+#include "shell/reader_shutdown.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ TEST(ReaderWiring, EachReaderIsWiredOverItsOwnParts) {
         first.navigate.program.properties.ObjectSound2 = 6;
         first.navigate.program.properties.AllowPrint = 0;
         lect32::ReaderContext second;
-        lect32::WireReader(first.navigate);
+        lect32::WireReader(first.navigate, first.shell.services);
+        EXPECT_TRUE(first.shell.services.onCommand) << "the first's commands reach its own dispatch";
+        EXPECT_FALSE(second.shell.services.onCommand) << "the second's hooks stay empty";
+        EXPECT_TRUE(first.shell.services.createPane) << "the first's dock makes its tree pane";
+        EXPECT_FALSE(second.shell.services.createPane);
         EXPECT_TRUE(first.navigate.navigation.History().onHistoryChanged) << "the first's Back and Home follow its history";
         EXPECT_FALSE(second.navigate.navigation.History().onHistoryChanged) << "the second was not wired";
         EXPECT_EQ(first.navigate.openCommandParts, first.navigate.readerOpenParts.get());
@@ -48,6 +53,19 @@ TEST(ReaderWiring, EachReaderIsWiredOverItsOwnParts) {
     // The process-wide hooks the wiring set pointed into the contexts, which are gone.
     lect32::WireReader();
     lect32::Services() = {};
+}
+
+// The reader that ends calls its own shutdown hooks, not those of the reader in force.
+TEST(ReaderWiring, ShutdownCallsTheEndingReadersHooks) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;
+    int firstClosed = 0;
+    int secondClosed = 0;
+    first.shell.services.closeSoundPlayer = [&] { ++firstClosed; };
+    second.shell.services.closeSoundPlayer = [&] { ++secondClosed; };
+    lect32::ShutdownCleanup(first.shell.services);
+    EXPECT_EQ(firstClosed, 1);
+    EXPECT_EQ(secondClosed, 0);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
     bool documentOpen_ = false;
 
     bool Start(const std::string& commandLine = "") {
-        return lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        return lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
     }
 
     // The block a document's own settings would bring, stored before the windows exist.
@@ -88,6 +88,35 @@ protected:
 
     winplat::test::Harness h{Screen1024()};
 };
+
+// Every phase calls the hooks of the services the reader was started with, not those in force
+// (another reader's).
+TEST_F(ReaderStartupTest, PhasesCallTheHooksOfTheServicesHandedIn) {
+    std::vector<std::string> own;
+    std::vector<std::string> inForce;
+    const auto hook = [](lect32::ReaderServices& services, std::vector<std::string>& log) {
+        services.installCodecs = [&log](const std::string&) { log.push_back("codecs"); };
+        services.processCommandLine = [&log](const std::string&) {
+            log.push_back("command line");
+            return true;
+        };
+        services.createNavigationWindow = [&log](HINSTANCE, HWND) -> HWND {
+            log.push_back("navigation");
+            return nullptr;
+        };
+        services.openFirstDocument = [&log](const std::string&) {
+            log.push_back("first document");
+            return false;
+        };
+        services.updateCommandStates = [&log] { log.push_back("states"); };
+    };
+    lect32::ReaderServices services;
+    hook(services, own);
+    hook(Services(), inForce);
+    ASSERT_TRUE(lect32::StartReader(services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
+    EXPECT_EQ(own, (std::vector<std::string>{"codecs", "command line", "navigation", "first document", "states"}));
+    EXPECT_TRUE(inForce.empty()) << inForce.size() << " hooks of the services in force were called";
+}
 
 TEST_F(ReaderStartupTest, StartsMaximisedOverACentredRestoreRectangle) {
     ASSERT_TRUE(Start());
@@ -177,7 +206,7 @@ TEST_F(ReaderStartupTest, AClassThatCannotBeRegisteredShowsStartupError2AndEnds)
         tried.push_back(row.name);
         return row.name != "LCNPAGE" && row.registerClass(instance);
     };
-    EXPECT_FALSE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u);
     EXPECT_EQ(h.findWindow(lect32::kFrameClass, nullptr), nullptr);
     // The registration stopped at the class that failed.
@@ -198,7 +227,7 @@ TEST_F(ReaderStartupTest, AMainWindowWhoseChildrenCannotBeMadeIsRefusedWithStart
         UnregisterClassA(lect32::kChapterBarClass, instance);
         return true;
     };
-    EXPECT_FALSE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u) << "startup error 3 was shown";
     EXPECT_EQ(h.findWindow(lect32::kMainClass, nullptr), nullptr);
     EXPECT_EQ(Chrome().main, nullptr);
@@ -209,7 +238,7 @@ TEST_F(ReaderStartupTest, AnOptionalClassThatFailsDoesNotStopTheReader) {
     options.registrar = [](const lect32::WindowClassRow& row, HINSTANCE instance) {
         return row.name != "POPUPWNDCLASS" && row.registerClass(instance);
     };
-    EXPECT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_NE(Chrome().frame, nullptr);
 }
 

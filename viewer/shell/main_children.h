@@ -7,14 +7,17 @@
 
 namespace lect32 {
 
+struct ReaderServices;
+
 inline constexpr char kNoDocumentChapter[] = "Nen\xED otev\xF8" "en \x9E\xE1" "dn\xFD soubor";
 // Sizes the panes get in the dock: the keyword pane, the relations and the contents tree.
 inline constexpr int kTextIndexPaneSize = 100;
 inline constexpr int kRelationPaneSize = 50;
 inline constexpr int kTreePaneSize = 50;
 
-// False when a child the reader cannot do without is missing (the main window then fails).
-bool CreateMainChildren(HWND main);
+// False when a child the reader cannot do without is missing (the main window then fails). The
+// panes and the page window are made through the reader's 'services'.
+bool CreateMainChildren(HWND main, const ReaderServices& services);
 
 }  // namespace lect32
 

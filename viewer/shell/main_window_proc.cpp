@@ -18,9 +18,12 @@
 #include "winplat/controls.h"
 #include "winplat/draw.h"
 #include "winplat/module.h"
+#include "winplat/refusal.h"
 
 namespace lect32 {
 namespace {
+
+constexpr winplat::Refuser refuse("lect32: main window");
 
 // The frame follows the main window's moves, unless the frame is maximised (the main window then
 // follows the frame) or the frame is the one moving.
@@ -53,8 +56,7 @@ LRESULT OnActivateApp(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-LRESULT OnCopyData(LPARAM lParam) {
-    const ReaderServices& services = Services();
+LRESULT OnCopyData(const ReaderServices& services, LPARAM lParam) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (!data || !data->lpData || data->cbData == 0)
         return services.documentOpen && services.documentOpen() ? 1 : 0;
@@ -129,11 +131,11 @@ void ShowFrameSystemMenu(LPARAM lParam) {
 }
 
 // Keys the menu bar does not take go to the current pane; system keys also reach the page window.
-LRESULT MainKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainKey(const ReaderServices& services, HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     if (CaptionMenuBarKey(main, message, wParam, lParam)) return 0;
     const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
     if (message == WM_KEYDOWN) {
-        if (HWND pane = Services().currentPane ? Services().currentPane() : nullptr) SendMessageA(pane, message, wParam, lParam);
+        if (HWND pane = services.currentPane ? services.currentPane() : nullptr) SendMessageA(pane, message, wParam, lParam);
         if (HWND user = Chrome().userToolBar) SendMessageA(user, message, wParam, lParam);
         return 0;
     }
@@ -141,8 +143,8 @@ LRESULT MainKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-LRESULT MainWheel(WPARAM wParam, LPARAM lParam) {
-    if (HWND pane = Services().currentPane ? Services().currentPane() : nullptr) SendMessageA(pane, WM_MOUSEWHEEL, wParam, lParam);
+LRESULT MainWheel(const ReaderServices& services, WPARAM wParam, LPARAM lParam) {
+    if (HWND pane = services.currentPane ? services.currentPane() : nullptr) SendMessageA(pane, WM_MOUSEWHEEL, wParam, lParam);
     if (HWND user = Chrome().userToolBar) SendMessageA(user, WM_MOUSEWHEEL, wParam, lParam);
     return 0;
 }
@@ -170,10 +172,15 @@ class MainWindow : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kMainClass;
 
-    explicit MainWindow(HWND window) : ChromeWindow(window) {}
+    // Made by CreateMainWindows, which hands the reader's services as the creation data.
+    MainWindow(HWND window, const CREATESTRUCTA& create)
+        : ChromeWindow(window), services_(static_cast<const ReaderServices*>(create.lpCreateParams)) {}
 
 protected:
-    bool MakeParts() override { return CreateMainChildren(window); }
+    bool MakeParts() override {
+        if (!services_) return refuse(false, "the main window was made without its reader's services");
+        return CreateMainChildren(window, *services_);
+    }
     // The main window owns every dialog and message box of the reader: once it is gone nothing
     // may name it as their owner.
     void OnDestroy() override {
@@ -206,11 +213,14 @@ protected:
         if (id == kToolTipTimer) ToolTipTimer(window);
     }
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    const ReaderServices* services_;
 };
 
 std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= kFirstDocumentUpdate && message <= kLastDocumentUpdate)
-        return Services().documentUpdate ? Services().documentUpdate(message, wParam, lParam) : 0;
+        return services_->documentUpdate ? services_->documentUpdate(message, wParam, lParam) : 0;
     switch (message) {
         case WM_MOVE: MoveFrameToMain(window); return 0;
         case WM_SETTEXT: return OnSetText(window, wParam, lParam);
@@ -219,7 +229,7 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_ACTIVATEAPP:
         case WM_NCACTIVATE: return OnActivateApp(window, message, wParam, lParam);
-        case WM_COPYDATA: return OnCopyData(lParam);
+        case WM_COPYDATA: return OnCopyData(*services_, lParam);
         case WM_NCHITTEST: return OnHitTest(window, lParam);
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK: return OnNcButton(window, message, wParam, lParam);
@@ -231,18 +241,18 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case WM_CHAR:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
-        case WM_SYSCHAR: return MainKey(window, message, wParam, lParam);
-        case WM_COMMAND: OnMainWindowCommand(window, wParam, lParam); return 0;
+        case WM_SYSCHAR: return MainKey(*services_, window, message, wParam, lParam);
+        case WM_COMMAND: OnMainWindowCommand(*services_, window, wParam, lParam); return 0;
         case WM_SYSCOMMAND:
             if (Chrome().frame) PostMessageA(Chrome().frame, WM_SYSCOMMAND, wParam, lParam);
             return 0;
         case WM_INITMENUPOPUP:
-            if (Services().enableMenuItems) Services().enableMenuItems(reinterpret_cast<HMENU>(wParam));
+            if (services_->enableMenuItems) services_->enableMenuItems(reinterpret_cast<HMENU>(wParam));
             return 0;
         case kTipSuspendMessage:
         case kTipStartMessage: return ToolTipMessage(window, message, wParam, lParam);
         case kMainQuery6A08: return 0;
-        case WM_MOUSEWHEEL: return MainWheel(wParam, lParam);
+        case WM_MOUSEWHEEL: return MainWheel(*services_, wParam, lParam);
         default: return std::nullopt;
     }
 }
@@ -277,7 +287,7 @@ LRESULT MainHitTest(POINT p, const MainHitGeometry& g) {
     return HTCLIENT;
 }
 
-void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+void OnMainWindowCommand(const ReaderServices& services, HWND window, WPARAM wParam, LPARAM lParam) {
     const WORD command = LOWORD(wParam);
     if (command == kMenuBarCommand) {
         CaptionMenuBarCommand999(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -289,7 +299,7 @@ void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         if (HWND frame = Chrome().frame) PostMessageA(frame, WM_SYSCOMMAND, command, MAKELPARAM(cursor.x, cursor.y));
         return;
     }
-    if (Services().onCommand) Services().onCommand(command);
+    if (services.onCommand) services.onCommand(command);
 }
 
 WNDCLASSA MainWindowClass(HINSTANCE instance) {

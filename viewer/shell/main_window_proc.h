@@ -11,6 +11,8 @@
 
 namespace lect32 {
 
+struct ReaderServices;
+
 inline constexpr UINT kMainQuery6A08 = 0x6A08;
 inline constexpr UINT kFirstDocumentUpdate = 19990;
 inline constexpr UINT kLastDocumentUpdate = 19994;
@@ -36,8 +38,8 @@ struct MainHitGeometry {
 LRESULT MainHitTest(POINT client, const MainHitGeometry& geometry);
 
 // The main window's commands: the menu bar's notifications (999), the system commands passed
-// on to the frame, everything else to the reader's command dispatch.
-void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam);
+// on to the frame, everything else to the command dispatch of the reader's 'services'.
+void OnMainWindowCommand(const ReaderServices& services, HWND window, WPARAM wParam, LPARAM lParam);
 
 // The text another program's search request carries: at most its byte count, up to its first
 // zero, cut at 255 characters.

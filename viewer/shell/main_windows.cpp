@@ -30,14 +30,14 @@ HWND CreateFrame(HINSTANCE instance, const char* title) {
 
 }  // namespace
 
-bool CreateMainWindows(HINSTANCE instance, int show) {
+bool CreateMainWindows(HINSTANCE instance, int show, ReaderServices& services) {
     char title[256] = {};
     LoadStringA(instance, 1, title, sizeof title);
     MainChrome& chrome = Chrome();
     chrome.frame = CreateFrame(instance, title);
     if (!chrome.frame) return refuse(false, "the frame cannot be made");
     HWND main = CreateWindowExA(0, kMainClass, title, WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, chrome.frame, nullptr,
-                                instance, nullptr);
+                                instance, &services);
     if (!main) return refuse(false, "the main window cannot be made");
     chrome.main = main;
     BuildRecentDocumentsMenu();

@@ -56,9 +56,9 @@ struct ReaderServices {
     std::function<HWND()> currentPane;
 };
 
-// The set of the shell's parts in force. Start-up, shutdown and the wiring take a reader's own set
-// by reference; only the frame's and the main window's procedures (and the main window's
-// children they make) still ask here, since those windows are not yet handed their reader.
+// The set of the shell's parts in force. Start-up, shutdown, the main window and the wiring take
+// a reader's own set by reference; only the frame's end still asks here, since the frame is not
+// yet handed its reader, and so does the wiring of a test's reader without a context.
 ReaderServices& Services();
 
 }  // namespace lect32

@@ -96,7 +96,7 @@ bool StartReader(ReaderServices& services, HINSTANCE instance, const std::string
         ShowStartupError(nullptr, kClassRegistrationError);
         return false;
     }
-    if (!CreateMainWindows(instance, show)) {
+    if (!CreateMainWindows(instance, show, services)) {
         ShowStartupError(nullptr, kMainWindowError);
         return false;
     }

@@ -89,9 +89,9 @@ protected:
     winplat::test::Harness h{Screen1024()};
 };
 
-// Every phase calls the hooks of the services the reader was started with, not those in force
-// (another reader's).
-TEST_F(ReaderStartupTest, PhasesCallTheHooksOfTheServicesHandedIn) {
+// Every phase, the main window's children and its commands, keys and wheel call the hooks of the
+// services the reader was started with, not those in force (another reader's).
+TEST_F(ReaderStartupTest, TheReaderCallsTheHooksOfTheServicesHandedIn) {
     std::vector<std::string> own;
     std::vector<std::string> inForce;
     const auto hook = [](lect32::ReaderServices& services, std::vector<std::string>& log) {
@@ -109,12 +109,27 @@ TEST_F(ReaderStartupTest, PhasesCallTheHooksOfTheServicesHandedIn) {
             return false;
         };
         services.updateCommandStates = [&log] { log.push_back("states"); };
+        services.createPageWindow = [&log](HWND) -> HWND {
+            log.push_back("page window");
+            return nullptr;
+        };
+        services.onCommand = [&log](UINT command) { log.push_back("command " + std::to_string(command)); };
+        services.currentPane = [&log]() -> HWND {
+            log.push_back("pane");
+            return nullptr;
+        };
     };
     lect32::ReaderServices services;
     hook(services, own);
     hook(Services(), inForce);
     ASSERT_TRUE(lect32::StartReader(services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
-    EXPECT_EQ(own, (std::vector<std::string>{"codecs", "command line", "navigation", "first document", "states"}));
+    EXPECT_EQ(own, (std::vector<std::string>{"codecs", "command line", "page window", "navigation", "first document",
+                                             "states"}));
+    own.clear();
+    SendMessageA(Chrome().main, WM_COMMAND, 1002, 0);
+    SendMessageA(Chrome().main, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(Chrome().main, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(own, (std::vector<std::string>{"command 1002", "pane", "pane"}));
     EXPECT_TRUE(inForce.empty()) << inForce.size() << " hooks of the services in force were called";
 }
 

@@ -183,6 +183,12 @@ REMOVED_READER_ACCESSORS = {
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 
+# Plain values (built-in types, which may otherwise stay process-wide) that moved into their
+# layer's parts so that two readers keep their own; put back beside the context, they are refused.
+READER_VALUES_MOVED = {
+    "viewer/shell/user_tool_bar.cpp": {"pageWidth"},
+}
+
 
 # The reader's text parts (text/text_parts.h) are handed to what lays out and paints text: a view
 # through ViewServices::text, a banner through BannerServices::text, tables through
@@ -400,7 +406,10 @@ def reader_global(source, line):
         return None
     code = line.split("//", 1)[0]
     match = READER_STATIC.match(code) or READER_NAMESPACE_OBJECT.match(code)
-    if not match or not class_type(match.group("type")):
+    if not match:
+        return None
+    moved = match.group("name") in READER_VALUES_MOVED.get(source, ())
+    if not moved and not class_type(match.group("type")):
         return None
     # In a class, "static T name(...)" declares a function; in a function, "static T name();" does.
     rest = code[match.end():]

@@ -243,6 +243,9 @@ MOVED_INTO_CONTEXT = [
     ("viewer/shell/standard_tool_bar.cpp", "ToolBarBitmapSource bitmapSource;"),
     ("viewer/shell/tool_tip.cpp", "ToolTipState tip;"),
     ("viewer/shell/user_tool_bar.cpp", "UserToolBarLoader loader;"),
+    # A plain value moved into its layer's parts is refused too, though built-in values elsewhere pass.
+    ("viewer/shell/user_tool_bar.cpp", "int pageWidth = 0;"),
+    ("viewer/shell/user_tool_bar.cpp", "    static int pageWidth = 0;"),
 ]
 
 # (file, line planted in it, the name reported): the reader's text parts picked outside its wiring.

@@ -37,6 +37,8 @@ struct ShellParts {
     BlackBackgroundHooks blackBackground;
     ToolBarBitmapSource toolBarBitmapSource;
     UserToolBarLoader userToolBarLoader;
+    // The width the page loaded into the user tool bar asks for; 0 while the bar holds none.
+    int userToolBarWidth = 0;
     ViewSettings viewSettings;
     ReaderServices services;
     MainChrome chrome;

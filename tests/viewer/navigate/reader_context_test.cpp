@@ -215,6 +215,8 @@ std::vector<KeptState> ShellLayerStates() {
              lect32::LoadUserToolBarPage(nullptr, 1);
              return loaded != before;
          }},
+        {"user tool bar's width", [] { lect32::SetUserToolBarWidth(80); },
+         [] { return lect32::UserToolBarWidth() == 80; }},
     };
 }
 

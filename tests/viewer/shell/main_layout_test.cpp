@@ -190,3 +190,40 @@ TEST_F(MainLayoutTest, AWindowThatIsGoneLeavesTheSetAndItsPlaceToTheSplitter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each reader keeps its own user tool bar's width: a second reader's page sets and clears its own,
+// and a host gone forgets the width of the reader it was made for, not of the one in force then.
+TEST(UserToolBarWidthTest, EachReaderKeepsItsOwnWidth) {
+    winplat::test::Harness h;
+    lect32::ShellParts first;
+    const WNDCLASSA hostClass = lect32::UserToolBarClass(GetModuleHandleA(nullptr));
+    RegisterClassA(&hostClass);  // or made already for the chrome's tests
+    WNDCLASSA mainClass{};
+    mainClass.lpfnWndProc = DefWindowProcA;
+    mainClass.lpszClassName = "UserToolBarWidthMain";
+    RegisterClassA(&mainClass);
+    const HWND main = CreateWindowExA(0, "UserToolBarWidthMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                      nullptr, nullptr, nullptr);
+    const HWND host = lect32::CreateUserToolBar(main);
+    ASSERT_NE(host, nullptr);
+    lect32::SetUserToolBarWidth(80);
+    {
+        lect32::ShellParts second;
+        EXPECT_EQ(lect32::UserToolBarWidth(), 0) << "the second reader has no page in its bar";
+        lect32::SetUserToolBarWidth(30);
+        DestroyWindow(host);
+        EXPECT_EQ(lect32::UserToolBarWidth(), 30) << "the first reader's host is gone, not the second's";
+    }
+    EXPECT_EQ(lect32::UserToolBarWidth(), 0) << "the first reader's host forgot its width";
+    lect32::SetUserToolBarWidth(80);
+    {
+        lect32::ShellParts second;
+        lect32::SetUserToolBarWidth(30);
+    }
+    EXPECT_EQ(lect32::UserToolBarWidth(), 80) << "the second reader's width went with it";
+    DestroyWindow(main);
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "page/media/video_window.h"
 #include "page_test_support.h"
 #include "support/tool_runner.h"
+#include "store/system/printing_state.h"
 #include "winplat/mciwnd.h"
 #include "winplat/testing.h"
 
@@ -151,6 +152,51 @@ TEST_F(MediaObjectsTest, PaintingAPagePreparesItsMediaAndStartsWhatPlaysAtOnce) 
     t_.page.PaintObjects(all, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), PaintPass::All);
     EXPECT_EQ(count(log(), "open"), 1) << "prepared once";
     DeleteDC(dc);
+}
+
+// A page printed makes its media windows, whose pictures go on the paper, but plays nothing:
+// the play-at-once media stays still and the reader's sounds go on. The printing window prepares
+// its objects when it shows a page (printing under way, the band not yet set) and again when the
+// page is painted in bands for the paper.
+TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
+    const int16_t bell = sound("zvonek.wav", 1000);
+    const int16_t gong = sound("gong.wav", 5000);
+    struct Case {
+        const char* what;
+        bool band;
+        uint8_t printing;
+    };
+    for (const Case c : {Case{"shown for printing", false, 1}, Case{"painted for the paper", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        page_test::TestPage t;
+        t.page.SetOwner(owner_, 0);
+        PageObject o = page_test::object(0, 0, 50, 30, ObjectKind::Sound);
+        o.picture = bell;
+        const int i = t.page.InsertObject(o, page_test::join({page_test::slot(5, {})}));
+        ASSERT_GE(i, 0);
+        t.page.SetMedia(static_cast<uint16_t>(i), {.showControls = 1, .playAtOnce = 1, .repeat = 1});
+        PaintSetup setup = t.page.GetPaintSetup();
+        setup.print = PrintBand{c.band, 0, 0, 100};
+        t.page.SetPaintSetup(setup);
+        ASSERT_EQ(t.sounds.Play(gong), 1);
+        media_.clear();
+        const int startedBefore = told(kMediaStarted);
+        PrintingFlag = c.printing;
+        if (c.band) {
+            HDC dc = winplat::testing::createDisplayDc(320, 240, 32);
+            t.page.PaintObjects(RECT{0, 0, 320, 240}, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), PaintPass::All);
+            DeleteDC(dc);
+        } else {
+            t.page.UpdateScrollers();
+        }
+        PrintingFlag = 0;
+        EXPECT_NE(t.page.Object(static_cast<uint16_t>(i)).Window(), nullptr) << "the window is made for its picture";
+        EXPECT_EQ(count(log(), "play"), 0);
+        EXPECT_FALSE(t.page.MediaStarted());
+        EXPECT_EQ(told(kMediaStarted), startedBefore);
+        EXPECT_TRUE(t.sounds.device(2).IsPlaying()) << "the reader's sound is not closed for the media";
+        t.sounds.Close();
+    }
 }
 
 TEST_F(MediaObjectsTest, MediaThatCannotBeHadLeavesTheObjectInertAndSaysWhy) {

@@ -110,7 +110,8 @@ TEST(SpanArray, GrowShrinkAndChainKeepARunConsistent) {
                           Case{'g', 1, 3, 4, {{0, 5}, {5, 11}, {16, 3}, {19, 1}}},
                           Case{'s', 0, 4, 2, {{0, 3}, {3, 7}, {10, 3}, {13, 1}}},
                           Case{'g', 0, 0, 9, start}, Case{'g', 0, 4, 0, start},
-                          Case{'s', 3, 1, 2, {{0, 5}, {5, 7}, {12, 3}, {15, 0xFFFF}}}}) {
+                          Case{'s', 3, 1, 2, {{0, 5}, {5, 7}, {12, 3}, {15, 0xFFFF}}},
+                          Case{'s', 0, 2, 6, {{0, 0xFFFF}, {0xFFFF, 7}, {12, 3}, {15, 1}}}}) {
         SpanArray array;
         set(array, start);
         if (c.op == 'g') array.GrowSpans(c.i, c.n, c.d);

@@ -110,7 +110,7 @@ uint32_t ByteBuffer::headroomAt(uint32_t runEnd, uint16_t n) const {
     return physicalSize() + n + extra <= kMaxPhysical ? extra : 0;
 }
 
-bool ByteBuffer::moveBytes(uint32_t to, uint32_t from, uint32_t count, Fill fill) {
+bool ByteBuffer::moveBytes(uint32_t to, uint32_t from, uint32_t count, const Fill& fill) {
     if ((count == 0 || to == from) && !fill.source) return true;
     const BlockBytes bytes(block_.get(), keptData());
     if (!bytes) return false;

@@ -100,7 +100,9 @@ private:
     };
     // Moves physical bytes inside the block and then copies the fill in (locked for the step, or
     // through the parked pointer).
-    bool moveBytes(uint32_t to, uint32_t from, uint32_t count, Fill fill = Fill{0, nullptr, 0});
+    // The fill goes by reference: built just before the call, a copy by value was read back whole
+    // before its parts had been stored, a stall on every edit.
+    bool moveBytes(uint32_t to, uint32_t from, uint32_t count, const Fill& fill = Fill{0, nullptr, 0});
     // Reshapes the block through GrowBlock or ShrinkBlock, keeping a parked buffer parked.
     bool growAt(uint32_t at, uint32_t n);
     bool shrinkAt(uint32_t at, uint32_t n);

@@ -55,11 +55,7 @@ void SpanArray::Unlock() {
     }
 }
 
-bool SpanArray::runFits(uint16_t i, uint16_t n, const char* what) const {
-    if (uint32_t{i} + n <= GetCount()) return true;
-    ReportContractBreach(what);
-    return false;
-}
+void SpanArray::reportRunPastTheEnd(const char* what) { ReportContractBreach(what); }
 
 uint8_t* SpanArray::GetSpanPointer(uint16_t i) {
     if (!block_) return nullptr;
@@ -69,7 +65,7 @@ uint8_t* SpanArray::GetSpanPointer(uint16_t i) {
     return data ? data + 4 * uint32_t{i} : nullptr;
 }
 
-Span SpanArray::GetSpan(uint16_t i) {
+Span SpanArray::getSpanByCall(uint16_t i) {
     if (!block_ || !runFits(i, 1, "SpanArray::GetSpan past the last span")) return Span{0, 0};
     const BlockBytes data(block_.get(), keptData());
     return data ? readSpan(data.get() + 4 * uint32_t{i}) : Span{0, 0};
@@ -131,15 +127,17 @@ void SpanArray::shift(uint16_t i, uint16_t n, uint16_t d, bool grow) {
     const BlockBytes bytes(block_.get(), keptData());
     if (!bytes) return;
     uint8_t* data = bytes.get();
-    // 16-bit arithmetic wraps as the stored words do.
-    const auto apply = [&](uint16_t value) { return static_cast<uint16_t>(grow ? value + d : value - d); };
+    // 16-bit arithmetic wraps as the stored words do, so taking d away is adding its complement;
+    // one addition for both keeps the loop over the later starts free of branches.
+    const auto delta = static_cast<uint16_t>(grow ? d : 0x10000u - d);
     Span first = readSpan(data + 4 * uint32_t{i});
-    first.length = apply(first.length);
+    first.length = static_cast<uint16_t>(first.length + delta);
     writeSpan(data + 4 * uint32_t{i}, first);
     for (uint32_t k = uint32_t{i} + 1; k < uint32_t{i} + n; ++k) {
-        Span span = readSpan(data + 4 * k);
-        span.start = apply(span.start);
-        writeSpan(data + 4 * k, span);
+        uint16_t start;
+        std::memcpy(&start, data + 4 * k, 2);
+        start = static_cast<uint16_t>(start + delta);
+        std::memcpy(data + 4 * k, &start, 2);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/containers/span_array.h"
 
+#include <bit>
 #include <cstring>
 
 #include "store/containers/block_pool.h"
@@ -28,6 +29,28 @@ void writeChained(uint8_t* data, uint16_t i, uint16_t n) {
         start = static_cast<uint16_t>(before.start + before.length);
     }
     for (uint32_t k = i; k < uint32_t{i} + n; ++k) writeSpan(data + 4 * k, Span{start, 0});
+}
+
+// Adds delta (wrapping at 16 bits) to the starts of spans first .. end-1. A span is its start and
+// its length in the machine's order, so on a little-endian machine each span is one 32-bit word
+// with the start in its low half: the loop then works on whole words, which the compiler does a
+// few spans per instruction; elsewhere start by start.
+void shiftStarts(uint8_t* data, uint32_t first, uint32_t end, uint16_t delta) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (uint32_t k = first; k < end; ++k) {
+            uint32_t word;
+            std::memcpy(&word, data + 4 * k, 4);
+            word = (word & 0xFFFF0000u) | ((word + delta) & 0xFFFFu);
+            std::memcpy(data + 4 * k, &word, 4);
+        }
+    } else {
+        for (uint32_t k = first; k < end; ++k) {
+            uint16_t start;
+            std::memcpy(&start, data + 4 * k, 2);
+            start = static_cast<uint16_t>(start + delta);
+            std::memcpy(data + 4 * k, &start, 2);
+        }
+    }
 }
 
 }  // namespace
@@ -133,12 +156,7 @@ void SpanArray::shift(uint16_t i, uint16_t n, uint16_t d, bool grow) {
     Span first = readSpan(data + 4 * uint32_t{i});
     first.length = static_cast<uint16_t>(first.length + delta);
     writeSpan(data + 4 * uint32_t{i}, first);
-    for (uint32_t k = uint32_t{i} + 1; k < uint32_t{i} + n; ++k) {
-        uint16_t start;
-        std::memcpy(&start, data + 4 * k, 2);
-        start = static_cast<uint16_t>(start + delta);
-        std::memcpy(data + 4 * k, &start, 2);
-    }
+    shiftStarts(data, uint32_t{i} + 1, uint32_t{i} + n, delta);
 }
 
 void SpanArray::GrowSpans(uint16_t i, uint16_t n, uint16_t d) { shift(i, n, d, true); }

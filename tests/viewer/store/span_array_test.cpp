@@ -118,6 +118,18 @@ TEST(SpanArray, GrowShrinkAndChainKeepARunConsistent) {
         if (c.op == 's') array.ShrinkSpans(c.i, c.n, c.d);
         EXPECT_EQ(spans(array), c.expected) << c.op << c.i << c.n << c.d;
     }
+    // Starts that carry past 16 bits as they shift, next to lengths whose lowest bit is clear: the
+    // carry is dropped and no length changes.
+    {
+        SpanArray array;
+        set(array, {{0, 4}, {4, 2}, {6, 8}});
+        array.ShrinkSpans(0, 3, 1);
+        EXPECT_EQ(spans(array), (Spans{{0, 3}, {3, 2}, {5, 8}}));
+        SpanArray wrapping;
+        set(wrapping, {{0, 0xFFF0}, {0xFFF0, 2}});
+        wrapping.GrowSpans(0, 2, 0x20);
+        EXPECT_EQ(spans(wrapping), (Spans{{0, 0x10}, {0x10, 2}}));
+    }
     SpanArray array;
     set(array, {{3, 2}, {0, 4}, {0, 1}, {99, 9}});
     array.ChainStarts(0, 3);

@@ -59,10 +59,13 @@ uint32_t TextStore::GetTotalSize() const {
 
 // The ends are rebuilt only when the item counts they were built from changed: edits of bytes,
 // the common step, keep them, and comparing the counts is two wide compares.
-void TextStore::BlockEnds::refresh(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount) {
+bool TextStore::BlockEnds::current(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount) const {
     uint16_t changed = 0;  // a pass without an early exit: two wide compares, no call
     for (int b = 0; b < kMaxBlocks; ++b) changed = static_cast<uint16_t>(changed | (counts[b] ^ itemsPerBlock[b]));
-    if (blocks == blockCount && changed == 0) return;
+    return blocks == blockCount && changed == 0;
+}
+
+void TextStore::BlockEnds::rebuild(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount) {
     counts = itemsPerBlock;
     blocks = blockCount;
     uint16_t end = 0;
@@ -76,7 +79,7 @@ void TextStore::BlockEnds::refresh(const std::array<uint16_t, kMaxBlocks>& items
 // Item n lies in the first block whose items end past it. The ends only grow, so the blocks before
 // it are those whose end is at or below n, counted over all slots without an early exit.
 TextStore::Place TextStore::locate(uint16_t n) const {
-    ends_.refresh(itemsPerBlock_, blockCount_);
+    if (!ends_.current(itemsPerBlock_, blockCount_)) ends_.rebuild(itemsPerBlock_, blockCount_);
     int before = 0;
     for (int b = 0; b < kMaxBlocks; ++b) before += ends_.ends[b] <= n ? 1 : 0;
     const uint16_t first = before ? ends_.ends[before - 1] : 0;

@@ -138,7 +138,8 @@ private:
         std::array<uint16_t, kMaxBlocks> counts{};
         std::array<uint16_t, kMaxBlocks> ends{};
         int blocks = -1;
-        void refresh(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount);
+        bool current(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount) const;
+        [[gnu::noinline]] void rebuild(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount);
     };
     mutable BlockEnds ends_;
 };

@@ -6,10 +6,12 @@ namespace lect32 {
 
 MainChrome& Chrome() { return ShellPartsInForce().chrome; }
 
-void ForgetChromeWindow(HWND MainChrome::*entry, HWND window) {
-    HWND& held = Chrome().*entry;
+void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window) {
+    HWND& held = chrome.*entry;
     if (held == window) held = nullptr;
 }
+
+void ForgetChromeWindow(HWND MainChrome::*entry, HWND window) { ForgetChromeWindow(Chrome(), entry, window); }
 
 void ResetChrome() { Chrome() = MainChrome{}; }
 

@@ -32,11 +32,15 @@ struct MainChrome {
     bool applyingSettings = false;
 };
 
-// The process's one set.
+// The set of the shell's parts in force. Only the reader's wiring picks it (to make the main
+// windows with it) and tests; a window of the chrome reaches the set of its own main window
+// (MainWindowChrome) or is handed the set by whoever made it.
 MainChrome& Chrome();
 
 // Clears the entry while it still names the window: a destroyed window is forgotten, a newer
 // window of the same part that took the entry since is kept.
+void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window);
+// The same in the set of the parts in force.
 void ForgetChromeWindow(HWND MainChrome::*entry, HWND window);
 
 // Forgets every handle (the windows are gone, or a test starts afresh).

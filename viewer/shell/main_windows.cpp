@@ -36,8 +36,9 @@ bool CreateMainWindows(HINSTANCE instance, int show) {
     MainChrome& chrome = Chrome();
     chrome.frame = CreateFrame(instance, title);
     if (!chrome.frame) return refuse(false, "the frame cannot be made");
+    // The main window is made for this set: its children go into it, and it answers through it.
     HWND main = CreateWindowExA(0, kMainClass, title, WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, chrome.frame, nullptr,
-                                instance, nullptr);
+                                instance, &chrome);
     if (!main) return refuse(false, "the main window cannot be made");
     chrome.main = main;
     BuildRecentDocumentsMenu();

@@ -45,7 +45,7 @@ inline int& CaptionHeight() {
 
 inline LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE) {
-        lect32::LayoutMainWindow(window, CaptionHeight());
+        lect32::LayoutMainWindow(lect32::Chrome(), window, CaptionHeight());
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -40,8 +40,17 @@ MainChrome& Chrome();
 // Clears the entry while it still names the window: a destroyed window is forgotten, a newer
 // window of the same part that took the entry since is kept.
 void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window);
-// The same in the set of the parts in force.
+// The same in the set of the main window the window belongs to (ChromeOfWindow); a window of no
+// bound main window is in no set, and nothing is forgotten.
 void ForgetChromeWindow(HWND MainChrome::*entry, HWND window);
+
+// Binds a main window to the chrome set its children are kept in, for as long as the window
+// lives (the binding is its state on the window-state seam). The reader's main window binds
+// itself to the set it was made for; a stand-in main window of a test is bound by the test.
+void BindMainChrome(HWND main, MainChrome& chrome);
+// The set of the main window a window belongs to: the first bound window among the window itself,
+// its parents and their owners; null for none.
+MainChrome* ChromeOfWindow(HWND window);
 
 // Forgets every handle (the windows are gone, or a test starts afresh).
 void ResetChrome();

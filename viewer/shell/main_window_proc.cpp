@@ -181,6 +181,7 @@ public:
 protected:
     bool MakeParts() override {
         if (!chrome_) return refuse(false, "a main window is made only for a chrome set");
+        BindMainChrome(window, *chrome_);
         return CreateMainChildren(*chrome_, window);
     }
     // The main window owns every dialog and message box of the reader: once it is gone nothing

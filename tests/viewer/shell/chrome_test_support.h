@@ -134,6 +134,7 @@ protected:
         main_ = CreateWindowExA(0, kMainClass, "Main", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         lect32::Chrome().main = main_;
+        lect32::BindMainChrome(main_, lect32::Chrome());
         return main_;
     }
 

@@ -244,7 +244,18 @@ TEST_F(MainLayoutTest, EachMainWindowLaysOutOnlyItsOwnChrome) {
     lect32::LayoutMainWindow(first, main_, kCaption);
     EXPECT_EQ(InMain(first.toolBar), firstBar);
     EXPECT_EQ(InMain(first.splitter), firstSplitter);
+
+    // A window that is gone leaves its own reader's set, never the other one's.
+    lect32::BindMainChrome(other.main, other);
+    const HWND otherBar = other.toolBar;
+    DestroyWindow(first.toolBar);
+    EXPECT_EQ(first.toolBar, nullptr) << "the first reader's tool bar is forgotten by its own set";
+    EXPECT_EQ(other.toolBar, otherBar);
+    DestroyWindow(other.splitter);
+    EXPECT_EQ(other.splitter, nullptr) << "the second reader's splitter is forgotten by its own set";
+    EXPECT_NE(first.splitter, nullptr);
     DestroyWindow(other.main);
+    EXPECT_EQ(other.toolBar, nullptr) << "the children go with their main window";
 }
 
 }  // namespace

@@ -238,10 +238,7 @@ CHROME_PICKERS = {
     "viewer/navigate/main_commands.cpp",
     "viewer/navigate/program_printing.cpp",
     "viewer/navigate/document_open_steps.cpp",
-    # The caption bar and the tool tip, whose own state is still the shell's parts in force.
-    "viewer/shell/caption_bar.cpp",
-    "viewer/shell/caption_geometry.cpp",
-    "viewer/shell/caption_mouse.cpp",
+    # The tool tip, whose own state is still the shell's parts in force.
     "viewer/shell/tool_tip.cpp",
 }
 

@@ -43,6 +43,11 @@ MainChrome* ChromeOfWindow(HWND window) {
     return nullptr;
 }
 
+HWND FrameOfWindow(HWND window) {
+    const MainChrome* chrome = ChromeOfWindow(window);
+    return chrome ? chrome->frame : nullptr;
+}
+
 void ResetChrome() { Chrome() = MainChrome{}; }
 
 }  // namespace lect32

@@ -51,6 +51,8 @@ void BindMainChrome(HWND main, MainChrome& chrome);
 // The set of the main window a window belongs to: the first bound window among the window itself,
 // its parents and their owners; null for none.
 MainChrome* ChromeOfWindow(HWND window);
+// The frame of the main window a window belongs to; null for none.
+HWND FrameOfWindow(HWND window);
 
 // Forgets every handle (the windows are gone, or a test starts afresh).
 void ResetChrome();

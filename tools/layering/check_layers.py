@@ -238,8 +238,6 @@ CHROME_PICKERS = {
     "viewer/navigate/main_commands.cpp",
     "viewer/navigate/program_printing.cpp",
     "viewer/navigate/document_open_steps.cpp",
-    # The tool tip, whose own state is still the shell's parts in force.
-    "viewer/shell/tool_tip.cpp",
 }
 
 

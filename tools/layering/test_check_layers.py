@@ -355,6 +355,33 @@ class CheckLayers(unittest.TestCase):
         self.assertEqual(result.returncode, 1, result.stdout)
         self.assertIn("viewer/page/frame.cpp:1: picks the reader's text parts through TextPartsInForce()", result.stdout)
 
+    def test_the_chrome_set_in_force_picked_outside_the_wiring_fails_naming_file_and_line(self):
+        picks = [
+            ("viewer/shell/main_layout.cpp", "    const MainChrome& chrome = Chrome();"),
+            ("viewer/shell/frame_window.cpp", "    if (HWND main = Chrome ().main) SetActiveWindow(main);"),
+            ("viewer/shell/tool_bar.cpp", "void ToolBarState::OnDestroy() { lect32::Chrome().toolBar = nullptr; }"),
+            ("viewer/navigate/reader_screen.cpp", "    HWND page = Chrome().pageWindow;"),
+        ]
+        for source, line in picks:
+            with self.subTest(source=source, line=line):
+                write_tree(self.root, {source: "int before;\n" + line + "\n"})
+                result = run_check(self.root)
+                (self.root / source).unlink()
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"{source}:2: picks the chrome set in force through Chrome()", result.stdout)
+
+    def test_the_chrome_set_picked_by_the_wiring_or_reached_through_the_window_passes(self):
+        write_tree(self.root, {
+            "viewer/shell/main_windows.cpp": "    MainChrome& chrome = Chrome();\n",
+            "viewer/shell/main_window_proc.cpp": "    return state ? state->OwnChrome() : nullptr;\n"
+                                                 "MainChrome* MainWindowChrome(HWND main);\n"
+                                                 "// never Chrome() here: the set it was made for\n",
+            "viewer/shell/tool_bar.cpp": "    if (MainChrome* chrome = ChromeOfWindow(window)) chrome->toolBar = nullptr;\n",
+            "tests/viewer/shell/main_layout_test.cpp": "    lect32::MainChrome& first = lect32::Chrome();\n",
+        })
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 0, result.stdout)
+
     def test_a_process_wide_object_outside_the_reader_layers_passes(self):
         write_tree(self.root, {"viewer/lect32_main.cpp": "ReaderContext spare;\n",
                                "drafting/ui/form.cpp": "MainForm form;\n"})

@@ -55,8 +55,7 @@ HWND MakePageWindow(HWND main) {
 
 }  // namespace
 
-bool CreateMainChildren(HWND main) {
-    MainChrome& chrome = Chrome();
+bool CreateMainChildren(MainChrome& chrome, HWND main) {
     chrome.main = main;
     SetMainWindow(main);
     SetUpCaptionMenuBar(main, kMainMenuId);

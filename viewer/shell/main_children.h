@@ -13,8 +13,11 @@ inline constexpr int kTextIndexPaneSize = 100;
 inline constexpr int kRelationPaneSize = 50;
 inline constexpr int kTreePaneSize = 50;
 
-// False when a child the reader cannot do without is missing (the main window then fails).
-bool CreateMainChildren(HWND main);
+struct MainChrome;
+
+// Makes the children into the main window's own chrome set. False when a child the reader
+// cannot do without is missing (the main window then fails).
+bool CreateMainChildren(MainChrome& chrome, HWND main);
 
 }  // namespace lect32
 

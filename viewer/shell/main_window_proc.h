@@ -17,9 +17,17 @@ inline constexpr UINT kLastDocumentUpdate = 19994;
 inline constexpr UINT kMenuBarCommand = 999;
 inline constexpr size_t kMaxCopyDataQuery = 255;
 
+struct MainChrome;
+
 // The main window's class, filled but not registered: its windows answer through the chrome's
-// base (chrome_window.h), each with its object on the window-state seam.
+// base (chrome_window.h), each with its object on the window-state seam. A main window is made
+// for one chrome set, whose address is its creation parameter (CreateWindowExA's last argument);
+// one made without a set is refused. Its children are made into that set, and its layout, its
+// frame and its keys go through it alone.
 WNDCLASSA MainWindowClass(HINSTANCE instance);
+
+// The chrome set the main window was made for; null for a window that is not a main window.
+MainChrome* MainWindowChrome(HWND main);
 
 // Where a point of the main window's client area lies for the system: the caption, a caption
 // button (client), one of the eight sizing zones or the client area. 'border' and 'caption' are
@@ -37,7 +45,7 @@ LRESULT MainHitTest(POINT client, const MainHitGeometry& geometry);
 
 // The main window's commands: the menu bar's notifications (999), the system commands passed
 // on to the frame, everything else to the reader's command dispatch.
-void OnMainWindowCommand(HWND window, WPARAM wParam, LPARAM lParam);
+void OnMainWindowCommand(const MainChrome& chrome, HWND window, WPARAM wParam, LPARAM lParam);
 
 // The text another program's search request carries: at most its byte count, up to its first
 // zero, cut at 255 characters.

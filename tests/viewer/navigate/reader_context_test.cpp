@@ -191,8 +191,8 @@ std::vector<KeptState> ShellLayerStates() {
     static int loaded = 0;
     static const ShownThird third;
     return {
-        {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([] {}, [] {}); },
-         [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)()); }},
+        {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([](lect32::MainChrome&) {}, [](lect32::MainChrome&) {}); },
+         [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)(lect32::MainChrome&)); }},
         {"caption bar", [] { lect32::CaptionBar().main = reinterpret_cast<HWND>(0x55); },
          [] { return lect32::CaptionBar().main == reinterpret_cast<HWND>(0x55); }},
         {"tool tip", [] { lect32::ToolTipSuspend(false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},

@@ -180,6 +180,7 @@ REMOVED_READER_ACCESSORS = {
     "SetDocumentActivation": "the switch of the reader's pages (DocumentPages::activation)",
     "GetPageTipHooks": "the tip the view's page services name (PageServices::tips)",
     "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
+    "Cursors": "the CursorSet handed in (PageServices::cursors, PageParts::cursors; the shell: ShellParts::cursors)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

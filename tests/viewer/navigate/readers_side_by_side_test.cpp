@@ -19,6 +19,7 @@ TEST(ReadersSideBySide, EachReadersNavigationIsMadeOverItsOwnParts) {
         EXPECT_EQ(&reader->page.store, &reader->store);
         EXPECT_EQ(&reader->navigate.program.fileTables, &reader->store.fileTables);
         EXPECT_EQ(&reader->navigate.program.languageTexts, &reader->store.languageTexts);
+        EXPECT_EQ(reader->shell.cursors, &reader->page.cursors) << "the shell loads its own reader's cursors";
     }
 }
 

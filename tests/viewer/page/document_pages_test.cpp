@@ -555,12 +555,14 @@ protected:
     HWND window_ = nullptr;
 };
 
-// The window's pages play on its reader's player, copy through its reader's clipboard view and
-// switch members with its pages' switch: a second reader's window is handed its own.
+// The window's pages play on its reader's player, copy through its reader's clipboard view, show
+// its reader's cursors and switch members with its pages' switch: a second reader's window is
+// handed its own.
 TEST_F(SamplePageWindowTest, TheWindowsPagesAreHandedTheirReadersParts) {
     const lect32::PageServices& services = Open().View().GetPage().Services();
     EXPECT_EQ(services.sounds, &parts_.soundPlayer);
     EXPECT_EQ(services.clipboardView, &parts_.clipboardView);
+    EXPECT_EQ(services.cursors, &parts_.cursors);
     EXPECT_EQ(services.activation, &pages_.activation);
 }
 

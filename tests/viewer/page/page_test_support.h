@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page.h"
+#include "page/view/cursor_set.h"
 #include "page/window/page_tips.h"
 #include "page/media/sound_player.h"
 #include "store/system/file_name_table.h"
@@ -88,6 +89,8 @@ struct TestPage {
     lect32::DocumentActivation activation;
     // The tool tip the page's views are watched by (empty: none).
     lect32::PageTipHooks tips;
+    // The page's own mouse cursors, as a reader hands its pages the reader's.
+    lect32::CursorSet cursors;
     lect32::Page page{services()};
 
     lect32::PageServices services() {
@@ -99,6 +102,7 @@ struct TestPage {
         s.sounds = &sounds;
         s.activation = &activation;
         s.tips = &tips;
+        s.cursors = &cursors;
         return s;
     }
 };

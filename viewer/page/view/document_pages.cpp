@@ -174,6 +174,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageP
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
     params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text), &text};
     params.page.sounds = &parts.soundPlayer;
+    params.page.cursors = &parts.cursors;
     params.page.clipboardView = &parts.clipboardView;
     params.page.activation = &pages.activation;
     params.page.tips = &pages.tips;

@@ -15,6 +15,8 @@
 
 namespace lect32 {
 
+class CursorSet;
+
 class FileNameTable;
 class ImageFileTable;
 class RichTextObject;
@@ -72,6 +74,9 @@ struct PageServices {
     // The reader's sound player: the page's background sound, its objects' state sounds, and the
     // sounds that give way to a media object's play (null: the page is silent, as when printed).
     SoundPlayer* sounds = nullptr;
+    // The reader's mouse cursors the page shows over its links, pictures that enlarge and other
+    // objects (null: the page leaves the cursor as it is).
+    CursorSet* cursors = nullptr;
     // The reader's clipboard view, the frame a copied selection goes onto the clipboard through
     // (null: a frame of the copy's own).
     RichTextObject* clipboardView = nullptr;

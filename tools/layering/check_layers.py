@@ -181,6 +181,7 @@ REMOVED_READER_ACCESSORS = {
     "GetPageTipHooks": "the tip the view's page services name (PageServices::tips)",
     "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
     "Cursors": "the CursorSet handed in (PageServices::cursors, PageParts::cursors; the shell: ShellParts::cursors)",
+    "TempFileTable": "the temporary-file table handed in (PageServices::tempFiles, PageParts::tempFiles)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -213,6 +213,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/page/lines.h", "const DocumentActivation& a = GetDocumentActivation();", "GetDocumentActivation"),
     ("viewer/page/player.cpp", "    Cursors().Init(instance, main);", "Cursors"),
     ("tests/viewer/page/player_test.cpp", "    const HCURSOR link = lect32::Cursors().Get(0);", "Cursors"),
+    ("viewer/page/player.cpp", "    TempFileTable().GetPath(index, path);", "TempFileTable"),
 ]
 
 

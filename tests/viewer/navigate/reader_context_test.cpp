@@ -65,7 +65,6 @@ std::vector<Accessor> Accessors() {
     return {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
         {"popups", [] { return &lect32::ProgramPopups(); }, [](const ReaderContext& c) { return &c.page.popups; }},
-        {"temp files", [] { return &lect32::TempFileTable(); }, [](const ReaderContext& c) { return &c.page.tempFiles; }},
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
         {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::Program(); }, [](const ReaderContext& c) { return &c.navigate.program; }},

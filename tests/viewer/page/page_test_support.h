@@ -52,7 +52,11 @@ public:
     void DeleteImage(uint16_t id, bool vector) override {
         calls.push_back(std::string(vector ? "delete vector " : "delete image ") + std::to_string(id));
     }
-    void DeleteTempFile(int16_t index) override { calls.push_back("delete file " + std::to_string(index)); }
+    void DeleteTempFile(lect32::FileNameTable& table, int16_t index) override {
+        calls.push_back("delete file " + std::to_string(index));
+        tables.push_back(&table);
+    }
+    std::vector<const lect32::FileNameTable*> tables;  // the temporary-file table of each deletion
 };
 
 class RecordingPainter final : public lect32::PagePainter {
@@ -89,10 +93,19 @@ struct TestPage {
     lect32::DocumentActivation activation;
     // The tool tip the page's views are watched by (empty: none).
     lect32::PageTipHooks tips;
-    // The page's own mouse cursors, as a reader hands its pages the reader's.
+    // The page's own mouse cursors and temporary files, as a reader hands its pages the reader's.
     lect32::CursorSet cursors;
+    lect32::StringPool tempFolders;
+    lect32::FileNameTable tempFiles{tempFolders};
     lect32::Page page{services()};
 
+    // Temporary files keep their letter case, as in a reader's table.
+    TestPage() {
+        tempFolders.SetKeepCase(1);
+        tempFiles.SetKeepCase(1);
+    }
+    TestPage(const TestPage&) = delete;
+    TestPage& operator=(const TestPage&) = delete;
     lect32::PageServices services() {
         lect32::PageServices s;
         s.pictures = &pictures;
@@ -103,6 +116,7 @@ struct TestPage {
         s.activation = &activation;
         s.tips = &tips;
         s.cursors = &cursors;
+        s.tempFiles = &tempFiles;
         return s;
     }
 };

@@ -175,6 +175,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageP
     params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text), &text};
     params.page.sounds = &parts.soundPlayer;
     params.page.cursors = &parts.cursors;
+    params.page.tempFiles = &parts.tempFiles;
     params.page.clipboardView = &parts.clipboardView;
     params.page.activation = &pages.activation;
     params.page.tips = &pages.tips;

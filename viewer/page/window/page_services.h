@@ -33,9 +33,9 @@ public:
     // An image id an object held: a raster picture of the image library, or a vector picture of
     // the vector-picture library.
     virtual void DeleteImage(uint16_t id, bool vector);
-    // A temporary file an object wrote, by its index in the temporary-file table: deleted, and
-    // the entry given up.
-    virtual void DeleteTempFile(int16_t index);
+    // A temporary file an object wrote, by its index in its reader's temporary-file table:
+    // deleted, and the entry given up.
+    virtual void DeleteTempFile(FileNameTable& table, int16_t index);
 };
 
 // What the page asks of its painter and view. The defaults do nothing and report a command as
@@ -77,6 +77,9 @@ struct PageServices {
     // The reader's mouse cursors the page shows over its links, pictures that enlarge and other
     // objects (null: the page leaves the cursor as it is).
     CursorSet* cursors = nullptr;
+    // The reader's table of temporary files, where a media object's extracted file is listed to be
+    // deleted with the object (null: not listed; it goes with the reader's private folder).
+    FileNameTable* tempFiles = nullptr;
     // The reader's clipboard view, the frame a copied selection goes onto the clipboard through
     // (null: a frame of the copy's own).
     RichTextObject* clipboardView = nullptr;

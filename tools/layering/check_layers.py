@@ -182,6 +182,8 @@ REMOVED_READER_ACCESSORS = {
     "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
     "Cursors": "the CursorSet handed in (PageServices::cursors, PageParts::cursors; the shell: ShellParts::cursors)",
     "TempFileTable": "the temporary-file table handed in (PageServices::tempFiles, PageParts::tempFiles)",
+    "ProgramPopups": "the popup stack handed in (PageServices::popups, DocumentPages::popups, PageParts::popups; "
+                     "a popup window: the stack it was made by; the shell: ShellParts::popups)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -214,6 +214,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/page/player.cpp", "    Cursors().Init(instance, main);", "Cursors"),
     ("tests/viewer/page/player_test.cpp", "    const HCURSOR link = lect32::Cursors().Get(0);", "Cursors"),
     ("viewer/page/player.cpp", "    TempFileTable().GetPath(index, path);", "TempFileTable"),
+    ("viewer/navigate/search.cpp", "    if (ProgramPopups().GetCount() > 0) return;", "ProgramPopups"),
 ]
 
 

@@ -89,7 +89,7 @@ bool DisplaySuffices(OpenContext& context) {
 
 void CloseShownPage() {
     // Popups show pages of the document going too.
-    ProgramPopups().CloseAll(nullptr);
+    if (PopupStack* popups = ShellPartsInForce().popups) popups->CloseAll(nullptr);
     if (PageWindow* page = ChromePageWindow()) page->ClosePage();
 }
 

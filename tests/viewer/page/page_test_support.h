@@ -97,6 +97,8 @@ struct TestPage {
     lect32::CursorSet cursors;
     lect32::StringPool tempFolders;
     lect32::FileNameTable tempFiles{tempFolders};
+    // The popup stack the page's views answer to (null: none).
+    lect32::PopupStack* popups = nullptr;
     lect32::Page page{services()};
 
     // Temporary files keep their letter case, as in a reader's table.
@@ -117,6 +119,7 @@ struct TestPage {
         s.tips = &tips;
         s.cursors = &cursors;
         s.tempFiles = &tempFiles;
+        s.popups = popups;
         return s;
     }
 };

@@ -19,6 +19,7 @@ class CursorSet;
 
 class FileNameTable;
 class ImageFileTable;
+class PopupStack;
 class RichTextObject;
 class SoundPlayer;
 struct PageTipHooks;
@@ -80,6 +81,9 @@ struct PageServices {
     // The reader's table of temporary files, where a media object's extracted file is listed to be
     // deleted with the object (null: not listed; it goes with the reader's private folder).
     FileNameTable* tempFiles = nullptr;
+    // The reader's popup stack: a link that opens a popup places it by the link, and while popups
+    // are open only the top one's views follow the mouse (null: the page knows of no popups).
+    PopupStack* popups = nullptr;
     // The reader's clipboard view, the frame a copied selection goes onto the clipboard through
     // (null: a frame of the copy's own).
     RichTextObject* clipboardView = nullptr;

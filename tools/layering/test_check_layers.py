@@ -215,6 +215,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("tests/viewer/page/player_test.cpp", "    const HCURSOR link = lect32::Cursors().Get(0);", "Cursors"),
     ("viewer/page/player.cpp", "    TempFileTable().GetPath(index, path);", "TempFileTable"),
     ("viewer/navigate/search.cpp", "    if (ProgramPopups().GetCount() > 0) return;", "ProgramPopups"),
+    ("viewer/page/player.cpp", "    if (id == 101) GetSingleMediaPlayer().Poll();", "GetSingleMediaPlayer"),
 ]
 
 

@@ -180,6 +180,11 @@ REMOVED_READER_ACCESSORS = {
     "SetDocumentActivation": "the switch of the reader's pages (DocumentPages::activation)",
     "GetPageTipHooks": "the tip the view's page services name (PageServices::tips)",
     "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
+    "Cursors": "the CursorSet handed in (PageServices::cursors, PageParts::cursors; the shell: ShellParts::cursors)",
+    "TempFileTable": "the temporary-file table handed in (PageServices::tempFiles, PageParts::tempFiles)",
+    "ProgramPopups": "the popup stack handed in (PageServices::popups, DocumentPages::popups, PageParts::popups; "
+                     "a popup window: the stack it was made by; the shell: ShellParts::popups)",
+    "GetSingleMediaPlayer": "the reader's own player (PageParts::mediaPlayer; its timer: the window's state)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -89,7 +89,7 @@ GOOD_TREE = {
     "viewer/page/player.cpp":
         'namespace {\nconstexpr winplat::Refuser refuse("player");\nHWND window = nullptr;\nint ticks = 0;\n'
         "const char* name = nullptr;\n}  // namespace\n"
-        "CursorSet& Cursors() { return PagePartsInForce().cursors; }\n"
+        "PrintOptions& ProgramPrintOptions() { return PagePartsInForce().printOptions; }\n"
         "void Tick() {\n    static constexpr Step kSteps[] = {{1}};\n    static const bool once = true;\n"
         "    static int calls = 0;\n    static Parts* current = nullptr;\n"
         "    // static SoundPlayer player; made here before the context held it\n"
@@ -211,6 +211,11 @@ REMOVED_ACCESSOR_CALLS = [
     ("tests/viewer/page/player_test.cpp", "    lect32::SetPageTipHooks({});", "SetPageTipHooks"),
     ("viewer/page/lines.h", "const PageTipHooks& GetPageTipHooks();", "GetPageTipHooks"),
     ("viewer/page/lines.h", "const DocumentActivation& a = GetDocumentActivation();", "GetDocumentActivation"),
+    ("viewer/page/player.cpp", "    Cursors().Init(instance, main);", "Cursors"),
+    ("tests/viewer/page/player_test.cpp", "    const HCURSOR link = lect32::Cursors().Get(0);", "Cursors"),
+    ("viewer/page/player.cpp", "    TempFileTable().GetPath(index, path);", "TempFileTable"),
+    ("viewer/navigate/search.cpp", "    if (ProgramPopups().GetCount() > 0) return;", "ProgramPopups"),
+    ("viewer/page/player.cpp", "    if (id == 101) GetSingleMediaPlayer().Poll();", "GetSingleMediaPlayer"),
 ]
 
 

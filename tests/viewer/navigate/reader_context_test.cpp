@@ -64,9 +64,6 @@ std::vector<Accessor> Accessors() {
     using lect32::ReaderContext;
     return {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
-        {"popups", [] { return &lect32::ProgramPopups(); }, [](const ReaderContext& c) { return &c.page.popups; }},
-        {"cursors", [] { return &lect32::Cursors(); }, [](const ReaderContext& c) { return &c.page.cursors; }},
-        {"temp files", [] { return &lect32::TempFileTable(); }, [](const ReaderContext& c) { return &c.page.tempFiles; }},
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
         {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::Program(); }, [](const ReaderContext& c) { return &c.navigate.program; }},

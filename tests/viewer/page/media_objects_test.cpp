@@ -17,6 +17,7 @@
 #include "page/media/media_commands.h"
 #include "page/media/media_window.h"
 #include "page/model/page.h"
+#include "page/page_parts.h"
 #include "page/media/sound_player.h"
 #include "page/media/temp_files.h"
 #include "page/media/video_window.h"
@@ -242,7 +243,50 @@ TEST_F(MediaObjectsTest, AStoredSoundIsWrittenOutAndTheFileIsTheObjects) {
     ASSERT_GE(temp, 0);
     t_.page.FreeObjects(true);
     EXPECT_EQ(t_.media.calls.back(), "delete file " + std::to_string(temp)) << "freed with the object";
-    DeleteTempFile(temp);
+    EXPECT_EQ(t_.media.tables.back(), &t_.tempFiles) << "the page's own table";
+    DeleteTempFile(t_.tempFiles, temp);
+}
+
+// Two readers' pages side by side: each lists the file extracted for its media object in its own
+// temporary-file table and has it deleted from there, whichever reader's parts are in force.
+TEST_F(MediaObjectsTest, TwoReadersPagesListTheirExtractedFilesEachInItsOwnTable) {
+    lect32::PageParts inForce;  // a third reader's parts, in force from here on
+    std::string name = "ulozeny.wav";
+    const auto entry = static_cast<int16_t>(soundFileNames().AddPath(name.data()));
+    const std::string file = folder_.windows("vypsany.wav");
+    vazazi_test::putFileBytes(folder_.host("vypsany.wav"), wavetest::waveFile({.dataBytes = 4000}));
+    SetMediaFileExtractor([&](int, uint16_t, char* path, int) {
+        std::strcpy(path, file.c_str());
+        return 1;
+    });
+    page_test::TestPage other;
+    other.page.SetOwner(owner_, 0);
+    PageObject o = page_test::object(0, 0, 50, 30, ObjectKind::Sound);
+    o.picture = entry;
+    const int j = other.page.InsertObject(o, page_test::join({page_test::slot(5, {})}));
+    ASSERT_GE(j, 0);
+    other.page.SetMedia(static_cast<uint16_t>(j), {});
+    const uint16_t i = add(entry, 0, 0);
+    ASSERT_EQ(t_.page.CreateMediaWindow(i, false), 1);
+    const int16_t own = t_.page.Object(i).tempFile;
+    ASSERT_GE(own, 0);
+    char path[FileNameTable::kPathBuffer] = "";
+    ASSERT_TRUE(t_.tempFiles.GetPath(own, path));
+    EXPECT_EQ(std::string(path), file);
+    EXPECT_FALSE(other.tempFiles.GetPath(own, path)) << "not in the other reader's table";
+    EXPECT_FALSE(inForce.tempFiles.GetPath(own, path)) << "nor in the table of the parts in force";
+    ASSERT_EQ(other.page.CreateMediaWindow(static_cast<uint16_t>(j), false), 1);
+    const int16_t others = other.page.Object(static_cast<uint16_t>(j)).tempFile;
+    ASSERT_TRUE(other.tempFiles.GetPath(others, path));
+    EXPECT_EQ(std::string(path), file);
+    t_.page.FreeObjects(true);
+    other.page.FreeObjects(true);
+    ASSERT_FALSE(t_.media.tables.empty());
+    ASSERT_FALSE(other.media.tables.empty());
+    EXPECT_EQ(t_.media.tables.back(), &t_.tempFiles);
+    EXPECT_EQ(other.media.tables.back(), &other.tempFiles);
+    DeleteTempFile(t_.tempFiles, own);
+    DeleteTempFile(other.tempFiles, others);
 }
 
 TEST_F(MediaObjectsTest, PlayAtOnceMediaStartsAndARepeatedPlayStartsOverAtItsEnd) {

@@ -47,9 +47,9 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
     if (!ResolveMediaFile(list, objects_[i].picture, 0, file, nullptr, &extracted)) {
         return refuse(0, "the media object stays without window: its file cannot be had");
     }
-    if (extracted) {
-        if (objects_[i].tempFile >= 0) DeleteTempFile(objects_[i].tempFile);
-        objects_[i].tempFile = AddTempFile(file.c_str());
+    if (extracted && services_.tempFiles) {
+        if (objects_[i].tempFile >= 0) DeleteTempFile(*services_.tempFiles, objects_[i].tempFile);
+        objects_[i].tempFile = AddTempFile(*services_.tempFiles, file.c_str());
     }
     const MediaRecord media = GetMedia(i);
     HWND window =

@@ -95,8 +95,15 @@ configure_and_build() {
 # the build is a tenth quicker without the full debug information nobody reads from them.
 test_build_flags=(-DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_TESTS=ON -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 
+# intercept_tls_get_addr=0: the sanitizer runtimes of this Debian (GCC 12, clang 14) take a block of
+# a loaded library's thread-local storage that happens to start 16 bytes into a page for the header
+# old C libraries put there, and read the two words before it as a range. The leak checker's tracer
+# then faults at exit ("LeakSanitizer has encountered a fatal error") after every test has passed,
+# in whichever test process the heap's layout puts such a block: which one moves as tests are added.
+# Our own thread-local objects live in the programs and libraries loaded at start, which the checker
+# scans without the interception.
 sanitizer_options() {
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:intercept_tls_get_addr=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 }
 
@@ -212,7 +219,7 @@ fuzz)
     else
         cmake --build build/fuzz -j "$jobs" --target fuzz_targets
     fi
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:intercept_tls_get_addr=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     # Files of independent tools as further seeds; a missing tool (77) only leaves its formats out.
     python3 -B tools/make_fuzz_seeds.py build/fuzz/seed_files || [ $? = 77 ]

@@ -15,7 +15,7 @@ class QuietMedia final : public lect32::ObjectMedia {
 public:
     void CloseObjectWindow(HWND) override {}
     void DeleteImage(uint16_t, bool) override {}
-    void DeleteTempFile(int16_t) override {}
+    void DeleteTempFile(lect32::FileNameTable&, int16_t) override {}
 };
 
 struct QuietTables {

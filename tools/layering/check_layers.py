@@ -182,8 +182,19 @@ REMOVED_READER_ACCESSORS = {
     "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
     "ProgramNavigation": "the NavigationKernel of its own reader (NavigateParts::navigation, handed in)",
     "Program": "the ProgramObjects of its own reader (NavigateParts::program, handed in)",
+    "Cursors": "the CursorSet handed in (PageServices::cursors, PageParts::cursors; the shell: ShellParts::cursors)",
+    "TempFileTable": "the temporary-file table handed in (PageServices::tempFiles, PageParts::tempFiles)",
+    "ProgramPopups": "the popup stack handed in (PageServices::popups, DocumentPages::popups, PageParts::popups; "
+                     "a popup window: the stack it was made by; the shell: ShellParts::popups)",
+    "GetSingleMediaPlayer": "the reader's own player (PageParts::mediaPlayer; its timer: the window's state)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
+
+# Plain values (built-in types, which may otherwise stay process-wide) that moved into their
+# layer's parts so that two readers keep their own; put back beside the context, they are refused.
+READER_VALUES_MOVED = {
+    "viewer/shell/user_tool_bar.cpp": {"pageWidth"},
+}
 
 
 # The reader's text parts (text/text_parts.h) are handed to what lays out and paints text: a view
@@ -211,6 +222,37 @@ TEXT_PARTS_PICKERS = {
     "viewer/navigate/tree_appearance.cpp",
     "viewer/navigate/tree_pane.cpp",
 }
+
+# A chrome window of the reader (the frame, the main window, its bars, dock, splitter, tip, the
+# background and the exit splash) reaches the chrome set of its own main window: the set it was
+# made for, or the one bound to its main window (shell/main_chrome.h). Chrome() answers with the
+# set of the shell's parts in force, which is another reader's while two live, so only the wiring
+# and the reader's commands that do not know their set yet may call it.
+CHROME_PICK = re.compile(r"(?<![\w.])(?<!->)\bChrome\s*\(")
+CHROME_PICKERS = {
+    # Where the set in force is made known.
+    "viewer/shell/main_chrome.h",
+    "viewer/shell/main_chrome.cpp",
+    # The reader's wiring: the frame and the main window are made for the set in force, and the
+    # panes of the dock are handed its windows.
+    "viewer/shell/main_windows.cpp",
+    "viewer/shell/reader_startup.cpp",
+    "viewer/navigate/list_pane_wiring.cpp",
+    # The reader's commands, which act on the reader in force and take no set yet.
+    "viewer/shell/apply_view_settings.cpp",
+    "viewer/shell/chrome_wrappers.cpp",
+    "viewer/shell/command_states.cpp",
+    "viewer/shell/chrome_page_window.cpp",
+    "viewer/shell/main_caption.cpp",
+    "viewer/shell/splitter.cpp",
+    "viewer/shell/shell_open_steps.cpp",
+    "viewer/navigate/reader_search.cpp",
+    "viewer/navigate/tree_pane.cpp",
+    "viewer/navigate/main_commands.cpp",
+    "viewer/navigate/program_printing.cpp",
+    "viewer/navigate/document_open_steps.cpp",
+}
+
 
 def under(path, folder):
     return path.startswith(folder)
@@ -402,7 +444,10 @@ def reader_global(source, line):
         return None
     code = line.split("//", 1)[0]
     match = READER_STATIC.match(code) or READER_NAMESPACE_OBJECT.match(code)
-    if not match or not class_type(match.group("type")):
+    if not match:
+        return None
+    moved = match.group("name") in READER_VALUES_MOVED.get(source, ())
+    if not moved and not class_type(match.group("type")):
         return None
     # In a class, "static T name(...)" declares a function; in a function, "static T name();" does.
     rest = code[match.end():]
@@ -425,6 +470,16 @@ def text_parts_pick(source, line):
     return (f"picks the reader's text parts through {match.group('name')}(): take the TextParts handed in "
             "(ViewServices::text, BannerServices::text, the parts that own a part), or TextPartsOr for "
             "an object made without any")
+
+
+def chrome_pick(source, line):
+    """Why a line of the reader picks the chrome set in force instead of its own, or None."""
+    if not under(source, "viewer/") or source in CHROME_PICKERS:
+        return None
+    if not CHROME_PICK.search(line.split("//", 1)[0]):
+        return None
+    return ("picks the chrome set in force through Chrome(): take the set the window was made for, the one "
+            "bound to its main window (ChromeOfWindow) or a MainChrome& handed in")
 
 
 def removed_accessor(line):
@@ -462,7 +517,7 @@ def check(root):
                 reason = check_include(root, source, match.group(1))
             else:
                 reason = (kept_state(source, line) or reader_global(source, line) or text_parts_pick(source, line)
-                          or removed_accessor(line))
+                          or chrome_pick(source, line) or removed_accessor(line))
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
     return problems + unknown_folders(root), count

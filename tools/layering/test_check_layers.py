@@ -89,7 +89,7 @@ GOOD_TREE = {
     "viewer/page/player.cpp":
         'namespace {\nconstexpr winplat::Refuser refuse("player");\nHWND window = nullptr;\nint ticks = 0;\n'
         "const char* name = nullptr;\n}  // namespace\n"
-        "CursorSet& Cursors() { return PagePartsInForce().cursors; }\n"
+        "PrintOptions& ProgramPrintOptions() { return PagePartsInForce().printOptions; }\n"
         "void Tick() {\n    static constexpr Step kSteps[] = {{1}};\n    static const bool once = true;\n"
         "    static int calls = 0;\n    static Parts* current = nullptr;\n"
         "    // static SoundPlayer player; made here before the context held it\n"
@@ -211,6 +211,11 @@ REMOVED_ACCESSOR_CALLS = [
     ("tests/viewer/page/player_test.cpp", "    lect32::SetPageTipHooks({});", "SetPageTipHooks"),
     ("viewer/page/lines.h", "const PageTipHooks& GetPageTipHooks();", "GetPageTipHooks"),
     ("viewer/page/lines.h", "const DocumentActivation& a = GetDocumentActivation();", "GetDocumentActivation"),
+    ("viewer/page/player.cpp", "    Cursors().Init(instance, main);", "Cursors"),
+    ("tests/viewer/page/player_test.cpp", "    const HCURSOR link = lect32::Cursors().Get(0);", "Cursors"),
+    ("viewer/page/player.cpp", "    TempFileTable().GetPath(index, path);", "TempFileTable"),
+    ("viewer/navigate/search.cpp", "    if (ProgramPopups().GetCount() > 0) return;", "ProgramPopups"),
+    ("viewer/page/player.cpp", "    if (id == 101) GetSingleMediaPlayer().Poll();", "GetSingleMediaPlayer"),
 ]
 
 
@@ -243,6 +248,9 @@ MOVED_INTO_CONTEXT = [
     ("viewer/shell/standard_tool_bar.cpp", "ToolBarBitmapSource bitmapSource;"),
     ("viewer/shell/tool_tip.cpp", "ToolTipState tip;"),
     ("viewer/shell/user_tool_bar.cpp", "UserToolBarLoader loader;"),
+    # A plain value moved into its layer's parts is refused too, though built-in values elsewhere pass.
+    ("viewer/shell/user_tool_bar.cpp", "int pageWidth = 0;"),
+    ("viewer/shell/user_tool_bar.cpp", "    static int pageWidth = 0;"),
 ]
 
 # (file, line planted in it, the name reported): the reader's text parts picked outside its wiring.
@@ -351,6 +359,33 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.root)
         self.assertEqual(result.returncode, 1, result.stdout)
         self.assertIn("viewer/page/frame.cpp:1: picks the reader's text parts through TextPartsInForce()", result.stdout)
+
+    def test_the_chrome_set_in_force_picked_outside_the_wiring_fails_naming_file_and_line(self):
+        picks = [
+            ("viewer/shell/main_layout.cpp", "    const MainChrome& chrome = Chrome();"),
+            ("viewer/shell/frame_window.cpp", "    if (HWND main = Chrome ().main) SetActiveWindow(main);"),
+            ("viewer/shell/tool_bar.cpp", "void ToolBarState::OnDestroy() { lect32::Chrome().toolBar = nullptr; }"),
+            ("viewer/navigate/reader_screen.cpp", "    HWND page = Chrome().pageWindow;"),
+        ]
+        for source, line in picks:
+            with self.subTest(source=source, line=line):
+                write_tree(self.root, {source: "int before;\n" + line + "\n"})
+                result = run_check(self.root)
+                (self.root / source).unlink()
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"{source}:2: picks the chrome set in force through Chrome()", result.stdout)
+
+    def test_the_chrome_set_picked_by_the_wiring_or_reached_through_the_window_passes(self):
+        write_tree(self.root, {
+            "viewer/shell/main_windows.cpp": "    MainChrome& chrome = Chrome();\n",
+            "viewer/shell/main_window_proc.cpp": "    return state ? state->OwnChrome() : nullptr;\n"
+                                                 "MainChrome* MainWindowChrome(HWND main);\n"
+                                                 "// never Chrome() here: the set it was made for\n",
+            "viewer/shell/tool_bar.cpp": "    if (MainChrome* chrome = ChromeOfWindow(window)) chrome->toolBar = nullptr;\n",
+            "tests/viewer/shell/main_layout_test.cpp": "    lect32::MainChrome& first = lect32::Chrome();\n",
+        })
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_a_process_wide_object_outside_the_reader_layers_passes(self):
         write_tree(self.root, {"viewer/lect32_main.cpp": "ReaderContext spare;\n",

@@ -19,6 +19,7 @@ NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts) : sto
         return true;
     });
     navigation.SetContentsTree(&contentsTree);
+    documentPages.popups = &page.popups;
     SetCaptionDocument(&caption);
 }
 

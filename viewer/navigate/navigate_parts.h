@@ -72,7 +72,7 @@ struct NavigateParts {
     NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
     DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties};
-    StackedPopups stackedPopups{ProgramPopups()};
+    StackedPopups stackedPopups{page.popups};
     SearchHitList searchHits;
     SearchQuery searchQuery;
     // The open document's full-text index and the word-forms library, while a search uses them.

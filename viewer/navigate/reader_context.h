@@ -15,9 +15,18 @@ namespace lect32 {
 
 struct ReaderContext {
     // The layers below the shell show their progress in the shell's windows, and stop asking for
-    // them before the shell's parts end.
-    ReaderContext() { text.progress = &shell.progress; }
-    ~ReaderContext() { text.progress = nullptr; }
+    // them before the shell's parts end; the shell loads and ends the cursors of this reader's
+    // pages and closes its popups.
+    ReaderContext() {
+        text.progress = &shell.progress;
+        shell.cursors = &page.cursors;
+        shell.popups = &page.popups;
+    }
+    ~ReaderContext() {
+        shell.popups = nullptr;
+        shell.cursors = nullptr;
+        text.progress = nullptr;
+    }
     ReaderContext(const ReaderContext&) = delete;
     ReaderContext& operator=(const ReaderContext&) = delete;
 

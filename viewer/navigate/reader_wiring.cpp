@@ -122,7 +122,7 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
     PageWindowParams params = DocumentPageParams(pages, TextPartsInForce(), parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
-    ProgramPopups().SetPageParams(params);
+    parts.page.popups.SetPageParams(params);
     params.panes = &parts.treePanes;
     return CreateWindowExA(0, "LCNPAGE", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), &params);

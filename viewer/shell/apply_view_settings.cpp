@@ -59,8 +59,8 @@ void SizeWindow(HWND window, int width, int height) {
 
 // A maximised start sizes the frame to the stored size first, so that restoring it later comes
 // back to that size; an ordinary start never outgrows the screen.
-void ApplyWindow(const ViewSettings& s, bool noRecentre) {
-    if (const HWND frame = Chrome().frame) {
+void ApplyWindow(MainChrome& chrome, const ViewSettings& s, bool noRecentre) {
+    if (const HWND frame = chrome.frame) {
         if (s.windowFlags & kStartMaximised) {
             if (!IsZoomed(frame)) {
                 if (IsIconic(frame)) ShowWindow(frame, SW_RESTORE);
@@ -79,16 +79,16 @@ void ApplyWindow(const ViewSettings& s, bool noRecentre) {
     }
     const BlackBackgroundHooks& hooks = ShellPartsInForce().blackBackground;
     const auto& hook = (s.windowFlags & kBlackBackground) ? hooks.create : hooks.destroy;
-    if (hook) hook();
+    if (hook) hook(chrome);
 }
 
-void ApplyTitle(const ViewSettings& s) {
+void ApplyTitle(const MainChrome& chrome, const ViewSettings& s) {
     const std::string title(s.title, strnlen(s.title, ViewSettings::kTitleSize));
-    if (!title.empty() && Chrome().main) SetWindowTextA(Chrome().main, title.c_str());
+    if (!title.empty() && chrome.main) SetWindowTextA(chrome.main, title.c_str());
 }
 
-void ApplyChapterBar(const ViewSettings& s) {
-    const HWND bar = Chrome().chapterBar;
+void ApplyChapterBar(const MainChrome& chrome, const ViewSettings& s) {
+    const HWND bar = chrome.chapterBar;
     if (!bar) return;
     const bool wanted = (s.chapterFlags & kChapterBarShown) != 0;
     if (wanted != HasStyle(bar, WS_VISIBLE)) ShowWindow(bar, wanted ? SW_SHOWNA : SW_HIDE);
@@ -97,9 +97,8 @@ void ApplyChapterBar(const ViewSettings& s) {
 
 // A user tool bar is made afresh for every application, so that it shows the page now chosen;
 // the standard bar then stays hidden.
-void ApplyToolBar(ViewSettings& s) {
+void ApplyToolBar(MainChrome& chrome, ViewSettings& s) {
     if (!(s.toolbarFlags & kToolBarPositions)) s.toolbarFlags |= kToolBarAtLeft;
-    MainChrome& chrome = Chrome();
     const bool userChosen = s.userToolbarPage != ViewSettings::kNoId;
     if (chrome.userToolBar) {
         DestroyWindow(chrome.userToolBar);
@@ -121,10 +120,10 @@ void ApplyToolBar(ViewSettings& s) {
     ShowWindow(bar, SW_SHOWNA);
 }
 
-void ApplySplitter(ViewSettings& s) {
+void ApplySplitter(const MainChrome& chrome, ViewSettings& s) {
     s.splitterFlags = SplitterFlagsForDock(s.splitterFlags, s.dockFlags);
     const int scale = (s.splitterFlags & kSplitterInTenths) ? 10 : 1;
-    if (Chrome().splitter) SetSplitterOptions(Chrome().splitter, SplitterModeWord(s.splitterFlags), s.splitterPosition * scale, false);
+    if (chrome.splitter) SetSplitterOptions(chrome.splitter, SplitterModeWord(s.splitterFlags), s.splitterPosition * scale, false);
 }
 
 // The three panes in their order in the dock, with the flag that shows each.
@@ -140,8 +139,7 @@ bool InDock(HWND dock, HWND pane) {
 
 // Panes the flags hide leave first, those they show are in the dock before any is sized, so that
 // every size is measured against the extent of the panes that stay.
-void ApplyDockPanes(const ViewSettings& s) {
-    const MainChrome& chrome = Chrome();
+void ApplyDockPanes(const MainChrome& chrome, const ViewSettings& s) {
     if (!chrome.dock) return;
     // The captions' fonts size the extent the panes share.
     RebuildDockFonts(chrome.dock, false);
@@ -155,15 +153,15 @@ void ApplyDockPanes(const ViewSettings& s) {
             if (!InDock(chrome.dock, slot.pane)) InsertDockPane(chrome.dock, slot.pane, 0, shown, false);
             ++shown;
         } else {
-            RemoveDockPane(slot.pane);
+            RemoveDockPane(chrome, slot.pane);
         }
     }
-    const DockPaneSizes sizes = DockPaneSizesFor(s.dockFlags, GetDockPaneExtent(shown));
+    const DockPaneSizes sizes = DockPaneSizesFor(s.dockFlags, GetDockPaneExtent(chrome, shown));
     const std::array<std::pair<HWND, int>, 3> sized{{{chrome.relationPane, sizes.relation},
                                                      {chrome.textIndexPane, sizes.textIndex},
                                                      {chrome.treePane, sizes.tree}}};
     for (const auto& [pane, size] : sized) {
-        if (pane && size >= 0) SetDockPaneSize(pane, size, 0, 0);
+        if (pane && size >= 0) SetDockPaneSize(chrome, pane, size, 0, 0);
     }
     SetDockFrames(chrome.dock, (s.dockFlags & kDockFrames) != 0, true);
 }
@@ -178,7 +176,7 @@ void SendSize(HWND window) {
 
 }  // namespace
 
-void SetBlackBackgroundHooks(std::function<void()> create, std::function<void()> destroy) {
+void SetBlackBackgroundHooks(std::function<void(MainChrome&)> create, std::function<void(MainChrome&)> destroy) {
     BlackBackgroundHooks& hooks = ShellPartsInForce().blackBackground;
     hooks.create = create ? std::move(create) : CreateBlackBackground;
     hooks.destroy = destroy ? std::move(destroy) : DestroyBlackBackground;
@@ -208,16 +206,17 @@ DockPaneSizes DockPaneSizesFor(uint8_t dockFlags, int extent) {
     return {part(kRelationPane, 25), part(kTextIndexPane, 25), part(kTreePane, 50)};
 }
 
-void ApplyViewSettings(uint16_t mask, bool noRecentre) {
-    MainChrome& chrome = Chrome();
+void ApplyViewSettings(uint16_t mask, bool noRecentre) { ApplyViewSettings(Chrome(), mask, noRecentre); }
+
+void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre) {
     ViewSettings s = CurrentViewSettings();
     chrome.applyingSettings = true;
-    if (mask & kApplyWindow) ApplyWindow(s, noRecentre);
-    if (mask & kApplyTitle) ApplyTitle(s);
-    if (mask & kApplyChapterBar) ApplyChapterBar(s);
-    if (mask & kApplyToolBar) ApplyToolBar(s);
-    if (mask & kApplySplitter) ApplySplitter(s);
-    if (mask & kApplyDockPanes) ApplyDockPanes(s);
+    if (mask & kApplyWindow) ApplyWindow(chrome, s, noRecentre);
+    if (mask & kApplyTitle) ApplyTitle(chrome, s);
+    if (mask & kApplyChapterBar) ApplyChapterBar(chrome, s);
+    if (mask & kApplyToolBar) ApplyToolBar(chrome, s);
+    if (mask & kApplySplitter) ApplySplitter(chrome, s);
+    if (mask & kApplyDockPanes) ApplyDockPanes(chrome, s);
     // The tool bar's default edge and the splitter's forced flags belong to the settings now.
     StoreViewSettings(s);
     chrome.applyingSettings = false;

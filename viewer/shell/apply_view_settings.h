@@ -23,18 +23,20 @@ inline constexpr uint16_t kApplyDockPanes = 0x40;
 inline constexpr uint16_t kApplyAll = 0xFFFF;
 
 // What makes and removes the black full-screen background behind the frame (tests put recorders in
-// its place; null puts the real window back).
-void SetBlackBackgroundHooks(std::function<void()> create, std::function<void()> destroy);
+// its place; null puts the real window back). Each is handed the chrome set being applied.
+void SetBlackBackgroundHooks(std::function<void(MainChrome&)> create, std::function<void(MainChrome&)> destroy);
 
 // The hooks in force; the reader's context holds them (shell/shell_parts.h).
 struct BlackBackgroundHooks {
-    std::function<void()> create = CreateBlackBackground;
-    std::function<void()> destroy = DestroyBlackBackground;
+    std::function<void(MainChrome&)> create = CreateBlackBackground;
+    std::function<void(MainChrome&)> destroy = DestroyBlackBackground;
 };
 
 // Applies the parts of the global block that the mask names, in a fixed order; the main window
 // does not lay itself out meanwhile, and is laid out once at the end. With noRecentre the frame
-// keeps its place (and a maximised start is not made).
+// keeps its place (and a maximised start is not made). The windows changed are those of the
+// chrome set given; without one, those of the shell's parts in force (the reader's commands).
+void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre);
 void ApplyViewSettings(uint16_t mask, bool noRecentre);
 
 // Copies the block in as the global one and applies all of it.

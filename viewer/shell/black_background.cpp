@@ -23,25 +23,31 @@ COLORREF BackgroundColour() {
 }
 
 // The background on the chrome's base: the settings' colour over all of it, and never the active
-// window (the frame takes the activation instead).
+// window (the frame of its chrome set, its creation parameter, takes the activation instead).
 class BlackBackground : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kBlackBackgroundClassName;
-    explicit BlackBackground(HWND window) : ChromeWindow(window) {}
+    BlackBackground(HWND window, const CREATESTRUCTA& create)
+        : ChromeWindow(window), chrome_(static_cast<MainChrome*>(create.lpCreateParams)) {}
 
 protected:
-    void OnDestroy() override { ForgetChromeWindow(&MainChrome::blackBackground, window); }
+    void OnDestroy() override {
+        if (chrome_) ForgetChromeWindow(*chrome_, &MainChrome::blackBackground, window);
+    }
     void OnPaint(HDC surface, const RECT& client) override { FillWithColour(surface, client, BackgroundColour()); }
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) override {
-        if (message != WM_ACTIVATE || LOWORD(wParam) == WA_INACTIVE || !Chrome().frame) return std::nullopt;
-        SetActiveWindow(Chrome().frame);
+        if (message != WM_ACTIVATE || LOWORD(wParam) == WA_INACTIVE || !chrome_ || !chrome_->frame) return std::nullopt;
+        SetActiveWindow(chrome_->frame);
         return 0;
     }
+
+private:
+    MainChrome* const chrome_;
 };
 
 // Below the main window (above the frame, which owns both), at the screen's size.
-void Place(HWND window, UINT flags) {
-    const HWND below = Chrome().main ? Chrome().main : HWND_TOP;
+void Place(const MainChrome& chrome, HWND window, UINT flags) {
+    const HWND below = chrome.main ? chrome.main : HWND_TOP;
     SetWindowPos(window, below, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), SWP_NOACTIVATE | flags);
 }
 
@@ -53,23 +59,22 @@ WNDCLASSA BlackBackgroundClass(HINSTANCE instance) {
     return backgroundClass;
 }
 
-void CreateBlackBackground() {
-    MainChrome& chrome = Chrome();
+void CreateBlackBackground(MainChrome& chrome) {
     if (!chrome.blackBackground) {
         chrome.blackBackground = CreateWindowExA(0, kBlackBackgroundClassName, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                                 GetSystemMetrics(SM_CYSCREEN), chrome.frame, nullptr, InstanceOf(chrome.frame), nullptr);
+                                                 GetSystemMetrics(SM_CYSCREEN), chrome.frame, nullptr, InstanceOf(chrome.frame), &chrome);
         if (!chrome.blackBackground) return refuse.log("the background window cannot be made");
     }
-    Place(chrome.blackBackground, SWP_SHOWWINDOW);
+    Place(chrome, chrome.blackBackground, SWP_SHOWWINDOW);
 }
 
-void DestroyBlackBackground() {
-    if (Chrome().blackBackground) DestroyWindow(Chrome().blackBackground);
-    Chrome().blackBackground = nullptr;
+void DestroyBlackBackground(MainChrome& chrome) {
+    if (chrome.blackBackground) DestroyWindow(chrome.blackBackground);
+    chrome.blackBackground = nullptr;
 }
 
-void MoveBlackBackground() {
-    if (Chrome().blackBackground) Place(Chrome().blackBackground, SWP_NOZORDER);
+void MoveBlackBackground(const MainChrome& chrome) {
+    if (chrome.blackBackground) Place(chrome, chrome.blackBackground, SWP_NOZORDER);
 }
 
 }  // namespace lect32

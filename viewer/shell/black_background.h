@@ -9,19 +9,21 @@
 
 namespace lect32 {
 
+struct MainChrome;
+
 inline constexpr char kBlackBackgroundClassName[] = "Lcn4v:BlackBkgnd";
 
 // The class as the start-up registers it: arrow cursor, no background brush.
 WNDCLASSA BlackBackgroundClass(HINSTANCE instance);
 
-// Creates the background once (kept in Chrome().blackBackground), places it below the main
-// window and shows it over the whole screen without taking the activation; a second call only
-// fits it again.
-void CreateBlackBackground();
-// Destroys it, when there is one.
-void DestroyBlackBackground();
+// Creates the background of a chrome set once (kept in its blackBackground, owned by its frame),
+// places it below the set's main window and shows it over the whole screen without taking the
+// activation; a second call only fits it again. The background answers through that set alone.
+void CreateBlackBackground(MainChrome& chrome);
+// Destroys the set's background, when there is one.
+void DestroyBlackBackground(MainChrome& chrome);
 // Sizes it to the whole screen again (after a change of the screen).
-void MoveBlackBackground();
+void MoveBlackBackground(const MainChrome& chrome);
 
 }  // namespace lect32
 

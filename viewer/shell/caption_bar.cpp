@@ -183,7 +183,8 @@ void OpenDropDown(int item, bool open, int mode) {
 
 bool IsMainActive() {
     const HWND active = GetActiveWindow();
-    return active && (active == CaptionBar().main || active == Chrome().frame);
+    const HWND main = CaptionBar().main;
+    return active && main && (active == main || active == FrameOfWindow(main));
 }
 
 void CaptionMenuBarCommand999(HWND main, WORD code, HWND popup) {

@@ -98,9 +98,10 @@ RECT LayOutTitles(const RECT& client, int top, const ViewSettings& settings) {
 
 CaptionButton ButtonOfKind(int kind) { return {{}, kind}; }
 
-// The kinds from the frame's state: none when the buttons are off or the frame is minimised.
-std::array<int, CaptionBarState::kButtons> ButtonKinds(const ViewSettings& settings) {
-    const HWND frame = Chrome().frame;
+// The kinds from the state of the main window's own frame: none when the buttons are off or the
+// frame is minimised.
+std::array<int, CaptionBarState::kButtons> ButtonKinds(HWND main, const ViewSettings& settings) {
+    const HWND frame = FrameOfWindow(main);
     const bool minimised = frame && IsIconic(frame);
     const bool maximised = frame && IsZoomed(frame);
     if ((settings.windowFlags & ViewSettings::kNoCaptionButtons) || minimised) return {kNoButton, kNoButton, kNoButton};
@@ -155,7 +156,7 @@ int CaptionMenuBarHeight(HWND main) { return CaptionClientArea(main).top; }
 void LayOutCaptionButtons(HWND main, const ViewSettings& settings) {
     CaptionBarState& bar = CaptionBar();
     const RECT caption = CaptionRectOf(ClientOf(main), settings);
-    const std::array<int, CaptionBarState::kButtons> kinds = ButtonKinds(settings);
+    const std::array<int, CaptionBarState::kButtons> kinds = ButtonKinds(main, settings);
     const int size = caption.bottom - caption.top - 4;
     int right = caption.right - kButtonInset;
     for (size_t i = 0; i < CaptionBarState::kButtons; ++i) {

@@ -92,7 +92,8 @@ bool Release(HWND main, POINT point) {
         bar.pressedButton = kNone;
         if (GetCapture() == main) ReleaseCapture();
         RepaintButtons(main);
-        if (PtInRect(&button.rect, point) && Chrome().frame) SendMessageA(Chrome().frame, WM_SYSCOMMAND, SystemCommandOf(button.kind), 0);
+        const HWND frame = FrameOfWindow(main);
+        if (PtInRect(&button.rect, point) && frame) SendMessageA(frame, WM_SYSCOMMAND, SystemCommandOf(button.kind), 0);
         return true;
     }
     if (!InMenuMode()) return false;

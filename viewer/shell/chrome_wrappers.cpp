@@ -26,13 +26,17 @@ int ExtentOf(HWND dock, int n) {
 
 }  // namespace
 
-int GetDockPaneExtent(int n) {
-    const HWND dock = Chrome().dock;
+int GetDockPaneExtent(const MainChrome& chrome, int n) {
+    const HWND dock = chrome.dock;
     return dock ? ExtentOf(dock, n) : 0;
 }
 
-int SetDockPaneSize(HWND pane, int size, int a, int b) {
-    const HWND dock = Chrome().dock;
+int GetDockPaneExtent(int n) { return GetDockPaneExtent(Chrome(), n); }
+
+int SetDockPaneSize(HWND pane, int size, int a, int b) { return SetDockPaneSize(Chrome(), pane, size, a, b); }
+
+int SetDockPaneSize(const MainChrome& chrome, HWND pane, int size, int a, int b) {
+    const HWND dock = chrome.dock;
     if (!dock) return 0;
     const bool present = InDock(dock, pane);
     const int count = static_cast<int>(DockPanes(dock).size()) + (present ? 0 : 1);
@@ -54,10 +58,12 @@ int AddDockPane(HWND pane) {
     return InsertDockPane(dock, pane, kRestoredShare, static_cast<int>(DockPanes(dock).size()), true);
 }
 
-int RemoveDockPane(HWND pane) {
-    const HWND dock = Chrome().dock;
+int RemoveDockPane(const MainChrome& chrome, HWND pane) {
+    const HWND dock = chrome.dock;
     return dock ? DetachDockPane(dock, pane, false, nullptr, true) : 0;
 }
+
+int RemoveDockPane(HWND pane) { return RemoveDockPane(Chrome(), pane); }
 
 int SetToolbarNoteMark(bool on) {
     const HWND bar = Chrome().toolBar;

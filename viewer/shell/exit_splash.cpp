@@ -35,10 +35,10 @@ void PaintSplash(HDC dc, const RECT& client) {
 // finds the splash still named and so closes at once.
 void EndSplash(HWND window) { DestroyWindow(window); }
 
-void CloseAfterSplash(HWND window) {
+void CloseAfterSplash(const MainChrome& chrome, HWND window) {
     KillTimer(window, kExitSplashTimer);
-    if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
-    else if (HWND frame = Chrome().frame) PostMessageA(frame, WM_CLOSE, 0, 0);
+    if (HWND main = chrome.main) PostMessageA(main, WM_CLOSE, 0, 0);
+    else if (HWND frame = chrome.frame) PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
 void OnTick(HWND window) {
@@ -58,11 +58,13 @@ void CentreOnScreen(HWND window) {
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The splash on the chrome's base: its picture, its ticks, and any key or button ending it.
+// The splash on the chrome's base: its picture, its ticks, and any key or button ending it. It
+// closes the reader of the chrome set it was made for (its creation parameter).
 class ExitSplash : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kSplashClass;
-    explicit ExitSplash(HWND window) : ChromeWindow(window) {}
+    ExitSplash(HWND window, const CREATESTRUCTA& create)
+        : ChromeWindow(window), chrome_(static_cast<const MainChrome*>(create.lpCreateParams)) {}
 
 protected:
     void OnPaint(HDC surface, const RECT& client) override { PaintSplash(surface, client); }
@@ -78,22 +80,27 @@ protected:
         return false;
     }
     void OnRightPress(POINT /*point*/, UINT /*keys*/) override { EndSplash(window); }
-    void OnDestroy() override { CloseAfterSplash(window); }
+    void OnDestroy() override {
+        if (chrome_) CloseAfterSplash(*chrome_, window);
+    }
     std::optional<LRESULT> OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) override {
         if (message != WM_SYSKEYDOWN && message != WM_MBUTTONDOWN) return std::nullopt;
         EndSplash(window);
         return 0;
     }
+
+private:
+    const MainChrome* const chrome_;
 };
 
 }  // namespace
 
-HWND ShowExitSplash(HWND frame) {
+HWND ShowExitSplash(MainChrome& chrome, HWND frame) {
     ViewSettings settings;
     GetViewSettings(settings);
     if (settings.switches & ViewSettings::kNoExitSplash) return nullptr;
     HWND splash = CreateWindowExA(WS_EX_TOPMOST, kSplashClass, "", WS_POPUP | WS_BORDER, 0, 0, kExitSplashWidth,
-                                  kExitSplashHeight, frame, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                  kExitSplashHeight, frame, nullptr, GetModuleHandleA(nullptr), &chrome);
     if (!splash) return nullptr;
     CentreOnScreen(splash);
     ShowWindow(splash, SW_SHOW);

@@ -16,9 +16,11 @@ inline constexpr WORD kExitSplashBitmap = 17040;
 // The ticks count from 0 to 10 over the first ten: the eleventh ends the splash.
 inline constexpr int kExitSplashTicks = 10;
 
-// Shows the splash over the frame unless the view settings switch it off; the splash window, or
-// null when none came up.
-HWND ShowExitSplash(HWND frame);
+struct MainChrome;
+
+// Shows the splash over the frame of a chrome set unless the view settings switch it off; the
+// splash window, or null when none came up. Its end closes that set's main window (or frame).
+HWND ShowExitSplash(MainChrome& chrome, HWND frame);
 
 // Starts the tick count afresh (the count runs once per process; tests start several readers).
 void ResetExitSplashTicks();

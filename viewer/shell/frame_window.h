@@ -8,11 +8,15 @@
 
 namespace lect32 {
 
+struct MainChrome;
+
+// A frame is made for one chrome set, whose address is its creation parameter; one made without
+// a set is refused. It moves, activates and closes the main window of that set alone.
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The rectangle the main window takes over the frame: the frame's own, less the sizing borders
 // when it is maximised, or the whole screen when maximised over the black background.
-RECT MainRectOverFrame(HWND frame);
+RECT MainRectOverFrame(const MainChrome& chrome, HWND frame);
 
 }  // namespace lect32
 

@@ -55,8 +55,7 @@ HWND MakePageWindow(const ReaderServices& services, HWND main) {
 
 }  // namespace
 
-bool CreateMainChildren(HWND main, const ReaderServices& services) {
-    MainChrome& chrome = Chrome();
+bool CreateMainChildren(MainChrome& chrome, HWND main, const ReaderServices& services) {
     chrome.main = main;
     SetMainWindow(main);
     SetUpCaptionMenuBar(main, kMainMenuId);

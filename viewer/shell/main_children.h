@@ -15,9 +15,12 @@ inline constexpr int kTextIndexPaneSize = 100;
 inline constexpr int kRelationPaneSize = 50;
 inline constexpr int kTreePaneSize = 50;
 
-// False when a child the reader cannot do without is missing (the main window then fails). The
-// panes and the page window are made through the reader's 'services'.
-bool CreateMainChildren(HWND main, const ReaderServices& services);
+struct MainChrome;
+
+// Makes the children into the main window's own chrome set. False when a child the reader
+// cannot do without is missing (the main window then fails). The panes and the page window are
+// made through the reader's 'services'.
+bool CreateMainChildren(MainChrome& chrome, HWND main, const ReaderServices& services);
 
 }  // namespace lect32
 

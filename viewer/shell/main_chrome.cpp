@@ -1,14 +1,51 @@
 #include "shell/main_chrome.h"
 
+#include <memory>
+
 #include "shell/shell_parts.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
+namespace {
+
+// A main window's binding to its chrome set.
+struct MainChromeBinding {
+    MainChrome* chrome = nullptr;
+};
+
+// How far up a window's parents and owners the search for a bound main window goes: the
+// deepest chrome window (a tip of a pane of the dock) is a few levels below it.
+constexpr int kMaxChromeDepth = 8;
+
+}  // namespace
 
 MainChrome& Chrome() { return ShellPartsInForce().chrome; }
 
-void ForgetChromeWindow(HWND MainChrome::*entry, HWND window) {
-    HWND& held = Chrome().*entry;
+void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window) {
+    HWND& held = chrome.*entry;
     if (held == window) held = nullptr;
+}
+
+void ForgetChromeWindow(HWND MainChrome::*entry, HWND window) {
+    if (MainChrome* chrome = ChromeOfWindow(window)) ForgetChromeWindow(*chrome, entry, window);
+}
+
+void BindMainChrome(HWND main, MainChrome& chrome) {
+    winplat::user::attachWindowState(main, std::make_shared<MainChromeBinding>(MainChromeBinding{&chrome}));
+}
+
+MainChrome* ChromeOfWindow(HWND window) {
+    for (int depth = 0; window && depth < kMaxChromeDepth; ++depth) {
+        if (const auto binding = winplat::user::windowState<MainChromeBinding>(window)) return binding->chrome;
+        const HWND parent = GetParent(window);
+        window = parent ? parent : GetWindow(window, GW_OWNER);
+    }
+    return nullptr;
+}
+
+HWND FrameOfWindow(HWND window) {
+    const MainChrome* chrome = ChromeOfWindow(window);
+    return chrome ? chrome->frame : nullptr;
 }
 
 void ResetChrome() { Chrome() = MainChrome{}; }

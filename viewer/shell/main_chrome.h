@@ -32,12 +32,27 @@ struct MainChrome {
     bool applyingSettings = false;
 };
 
-// The process's one set.
+// The set of the shell's parts in force. Only the reader's wiring picks it (to make the main
+// windows with it) and tests; a window of the chrome reaches the set of its own main window
+// (MainWindowChrome) or is handed the set by whoever made it.
 MainChrome& Chrome();
 
 // Clears the entry while it still names the window: a destroyed window is forgotten, a newer
 // window of the same part that took the entry since is kept.
+void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window);
+// The same in the set of the main window the window belongs to (ChromeOfWindow); a window of no
+// bound main window is in no set, and nothing is forgotten.
 void ForgetChromeWindow(HWND MainChrome::*entry, HWND window);
+
+// Binds a main window to the chrome set its children are kept in, for as long as the window
+// lives (the binding is its state on the window-state seam). The reader's main window binds
+// itself to the set it was made for; a stand-in main window of a test is bound by the test.
+void BindMainChrome(HWND main, MainChrome& chrome);
+// The set of the main window a window belongs to: the first bound window among the window itself,
+// its parents and their owners; null for none.
+MainChrome* ChromeOfWindow(HWND window);
+// The frame of the main window a window belongs to; null for none.
+HWND FrameOfWindow(HWND window);
 
 // Forgets every handle (the windows are gone, or a test starts afresh).
 void ResetChrome();

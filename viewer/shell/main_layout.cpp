@@ -83,15 +83,14 @@ int OrientationOf(ToolBarEdge edge) {
     return kToolBarLeft;
 }
 
-void LayoutMainWindow(HWND main, int top) {
+void LayoutMainWindow(const MainChrome& chrome, HWND main, int top) {
     RECT area{};
     if (main) GetClientRect(main, &area);
     area.top = std::clamp(top, area.top, area.bottom);
-    LayoutMainWindowIn(main, area);
+    LayoutMainWindowIn(chrome, main, area);
 }
 
-void LayoutMainWindowIn(HWND main, RECT area) {
-    const MainChrome& chrome = Chrome();
+void LayoutMainWindowIn(const MainChrome& chrome, HWND main, RECT area) {
     if (chrome.applyingSettings || !main) return;
     const ViewSettings settings = CurrentViewSettings();
     if ((settings.chapterFlags & kChapterBarShown) && chrome.chapterBar) {

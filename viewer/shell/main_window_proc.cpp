@@ -27,8 +27,7 @@ constexpr winplat::Refuser refuse("lect32: main window");
 
 // The frame follows the main window's moves, unless the frame is maximised (the main window then
 // follows the frame) or the frame is the one moving.
-void MoveFrameToMain(HWND main) {
-    MainChrome& chrome = Chrome();
+void MoveFrameToMain(MainChrome& chrome, HWND main) {
     if (chrome.moveGuard || !chrome.frame || IsZoomed(chrome.frame)) return;
     chrome.moveGuard = true;
     RECT r{};
@@ -38,15 +37,15 @@ void MoveFrameToMain(HWND main) {
     chrome.moveGuard = false;
 }
 
-void OnSize(HWND main) {
-    MoveFrameToMain(main);
-    LayoutMainWindowIn(main, CaptionClientArea(main));
+void OnSize(MainChrome& chrome, HWND main) {
+    MoveFrameToMain(chrome, main);
+    LayoutMainWindowIn(chrome, main, CaptionClientArea(main));
 }
 
-LRESULT OnSetText(HWND main, WPARAM wParam, LPARAM lParam) {
+LRESULT OnSetText(const MainChrome& chrome, HWND main, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = DefWindowProcA(main, WM_SETTEXT, wParam, lParam);
     if (CurrentViewSettings().windowFlags & ViewSettings::kCaptionShown) RepaintCaption(main);
-    if (HWND frame = Chrome().frame) SetWindowTextA(frame, reinterpret_cast<const char*>(lParam));
+    if (HWND frame = chrome.frame) SetWindowTextA(frame, reinterpret_cast<const char*>(lParam));
     return result;
 }
 
@@ -64,7 +63,7 @@ LRESULT OnCopyData(const ReaderServices& services, LPARAM lParam) {
     return services.searchRequest(CopyDataQuery(*data), static_cast<DWORD>(data->dwData));
 }
 
-LRESULT OnHitTest(HWND main, LPARAM lParam) {
+LRESULT OnHitTest(const MainChrome& chrome, HWND main, LPARAM lParam) {
     POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ScreenToClient(main, &point);
     RECT client{};
@@ -79,7 +78,7 @@ LRESULT OnHitTest(HWND main, LPARAM lParam) {
     geometry.inCaption = InCaption(point);
     int kind = 0;
     geometry.onCaptionButton = CaptionButtonAt(point, &kind);
-    geometry.fixed = (settings.windowFlags & ViewSettings::kFixedWindow) || (Chrome().frame && IsZoomed(Chrome().frame));
+    geometry.fixed = (settings.windowFlags & ViewSettings::kFixedWindow) || (chrome.frame && IsZoomed(chrome.frame));
     return MainHitTest(point, geometry);
 }
 
@@ -98,16 +97,16 @@ WPARAM SizingSideOf(WPARAM hit) {
     }
 }
 
-LRESULT OnNcButton(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT OnNcButton(const MainChrome& chrome, HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     // The main window draws its own borders and has no sizing frame of the system's: a press on
     // a border sizes the frame, which carries the window's size limits, and the main window
     // follows it. The hit test gives no border zones to a fixed or maximised window.
     if (const WPARAM side = SizingSideOf(wParam); side && message == WM_NCLBUTTONDOWN) {
-        if (HWND frame = Chrome().frame) SendMessageA(frame, WM_SYSCOMMAND, SC_SIZE + side, lParam);
+        if (HWND frame = chrome.frame) SendMessageA(frame, WM_SYSCOMMAND, SC_SIZE + side, lParam);
         return 0;
     }
     if (wParam != HTCAPTION) return DefWindowProcA(main, message, wParam, lParam);
-    HWND frame = Chrome().frame;
+    HWND frame = chrome.frame;
     const ViewSettings settings = CurrentViewSettings();
     if (message == WM_NCLBUTTONDBLCLK) {
         if (!frame || (settings.windowFlags & ViewSettings::kFixedWindow) || IsIconic(frame)) return 0;
@@ -121,8 +120,8 @@ LRESULT OnNcButton(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-void ShowFrameSystemMenu(LPARAM lParam) {
-    HWND frame = Chrome().frame;
+void ShowFrameSystemMenu(const MainChrome& chrome, LPARAM lParam) {
+    HWND frame = chrome.frame;
     if (!frame) return;
     HMENU system = GetSystemMenu(frame, FALSE);
     if (!system) return;
@@ -131,21 +130,22 @@ void ShowFrameSystemMenu(LPARAM lParam) {
 }
 
 // Keys the menu bar does not take go to the current pane; system keys also reach the page window.
-LRESULT MainKey(const ReaderServices& services, HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainKey(const MainChrome& chrome, const ReaderServices& services, HWND main, UINT message, WPARAM wParam,
+                LPARAM lParam) {
     if (CaptionMenuBarKey(main, message, wParam, lParam)) return 0;
     const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
     if (message == WM_KEYDOWN) {
         if (HWND pane = services.currentPane ? services.currentPane() : nullptr) SendMessageA(pane, message, wParam, lParam);
-        if (HWND user = Chrome().userToolBar) SendMessageA(user, message, wParam, lParam);
+        if (HWND user = chrome.userToolBar) SendMessageA(user, message, wParam, lParam);
         return 0;
     }
-    if (system && Chrome().pageWindow) SendMessageA(Chrome().pageWindow, message, wParam, lParam);
+    if (system && chrome.pageWindow) SendMessageA(chrome.pageWindow, message, wParam, lParam);
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-LRESULT MainWheel(const ReaderServices& services, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWheel(const MainChrome& chrome, const ReaderServices& services, WPARAM wParam, LPARAM lParam) {
     if (HWND pane = services.currentPane ? services.currentPane() : nullptr) SendMessageA(pane, WM_MOUSEWHEEL, wParam, lParam);
-    if (HWND user = Chrome().userToolBar) SendMessageA(user, WM_MOUSEWHEEL, wParam, lParam);
+    if (HWND user = chrome.userToolBar) SendMessageA(user, WM_MOUSEWHEEL, wParam, lParam);
     return 0;
 }
 
@@ -167,31 +167,37 @@ bool IsSystemCommandForFrame(WORD command) {
 // The main window answers through the chrome's base: its bands (the frame band, the caption and
 // the menu bar) take the paint and the left button, its children are laid out at each new size,
 // and what the base has no hook for (the frame's non-client traffic, keys, commands, the
-// document updates) is answered in OnMessage.
+// document updates) is answered in OnMessage. Everything it reaches of the chrome is its own
+// set, the one it was made for.
 class MainWindow : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kMainClass;
 
-    // Made by CreateMainWindows, which hands the reader's services as the creation data.
+    // Made by CreateMainWindows, which hands a MainWindowCreation as the creation data.
     MainWindow(HWND window, const CREATESTRUCTA& create)
-        : ChromeWindow(window), services_(static_cast<const ReaderServices*>(create.lpCreateParams)) {}
+        : MainWindow(window, static_cast<const MainWindowCreation*>(create.lpCreateParams)) {}
+
+    MainChrome* OwnChrome() const { return chrome_; }
 
 protected:
     bool MakeParts() override {
+        if (!chrome_) return refuse(false, "a main window is made only for a chrome set");
         if (!services_) return refuse(false, "the main window was made without its reader's services");
-        return CreateMainChildren(window, *services_);
+        BindMainChrome(window, *chrome_);
+        return CreateMainChildren(*chrome_, window, *services_);
     }
     // The main window owns every dialog and message box of the reader: once it is gone nothing
     // may name it as their owner.
     void OnDestroy() override {
-        ForgetChromeWindow(&MainChrome::main, window);
+        if (chrome_) ForgetChromeWindow(*chrome_, &MainChrome::main, window);
         if (GetMainWindow() == window) SetMainWindow(nullptr);
     }
     void OnRelayout(int, int) override {
-        if (!Chrome().applyingSettings) {
-            OnSize(window);
+        if (!chrome_) return;
+        if (!chrome_->applyingSettings) {
+            OnSize(*chrome_, window);
         } else {
-            MoveFrameToMain(window);
+            MoveFrameToMain(*chrome_, window);
         }
     }
     bool PaintsInBands() const override { return true; }
@@ -207,7 +213,7 @@ protected:
     void OnCaptureLost() override { CaptionButtonLost(window); }
     // The main window passes the focus on to the page window, which takes the keys.
     void OnFocus(bool gained) override {
-        if (gained && Chrome().pageWindow) SetFocus(Chrome().pageWindow);
+        if (gained && chrome_ && chrome_->pageWindow) SetFocus(chrome_->pageWindow);
     }
     void OnTimer(UINT_PTR id) override {
         if (id == kToolTipTimer) ToolTipTimer(window);
@@ -215,36 +221,45 @@ protected:
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    const ReaderServices* services_;
+    MainWindow(HWND window, const MainWindowCreation* creation)
+        : ChromeWindow(window),
+          chrome_(creation ? creation->chrome : nullptr),
+          services_(creation ? creation->services : nullptr) {}
+
+    // Null only for a window made without a set or without services, which MakeParts refuses.
+    MainChrome* const chrome_;
+    const ReaderServices* const services_;
 };
 
 std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!chrome_ || !services_) return std::nullopt;
+    MainChrome& chrome = *chrome_;
     if (message >= kFirstDocumentUpdate && message <= kLastDocumentUpdate)
         return services_->documentUpdate ? services_->documentUpdate(message, wParam, lParam) : 0;
     switch (message) {
-        case WM_MOVE: MoveFrameToMain(window); return 0;
-        case WM_SETTEXT: return OnSetText(window, wParam, lParam);
+        case WM_MOVE: MoveFrameToMain(chrome, window); return 0;
+        case WM_SETTEXT: return OnSetText(chrome, window, wParam, lParam);
         case WM_CLOSE:
-            if (Chrome().frame) PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
+            if (chrome.frame) PostMessageA(chrome.frame, WM_CLOSE, 0, 0);
             return 0;
         case WM_ACTIVATEAPP:
         case WM_NCACTIVATE: return OnActivateApp(window, message, wParam, lParam);
         case WM_COPYDATA: return OnCopyData(*services_, lParam);
-        case WM_NCHITTEST: return OnHitTest(window, lParam);
+        case WM_NCHITTEST: return OnHitTest(chrome, window, lParam);
         case WM_NCLBUTTONDOWN:
-        case WM_NCLBUTTONDBLCLK: return OnNcButton(window, message, wParam, lParam);
+        case WM_NCLBUTTONDBLCLK: return OnNcButton(chrome, window, message, wParam, lParam);
         case WM_NCRBUTTONDOWN:
-            if (wParam == HTCAPTION) ShowFrameSystemMenu(lParam);
+            if (wParam == HTCAPTION) ShowFrameSystemMenu(chrome, lParam);
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:
         case WM_CHAR:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
-        case WM_SYSCHAR: return MainKey(*services_, window, message, wParam, lParam);
-        case WM_COMMAND: OnMainWindowCommand(*services_, window, wParam, lParam); return 0;
+        case WM_SYSCHAR: return MainKey(chrome, *services_, window, message, wParam, lParam);
+        case WM_COMMAND: OnMainWindowCommand(chrome, *services_, window, wParam, lParam); return 0;
         case WM_SYSCOMMAND:
-            if (Chrome().frame) PostMessageA(Chrome().frame, WM_SYSCOMMAND, wParam, lParam);
+            if (chrome.frame) PostMessageA(chrome.frame, WM_SYSCOMMAND, wParam, lParam);
             return 0;
         case WM_INITMENUPOPUP:
             if (services_->enableMenuItems) services_->enableMenuItems(reinterpret_cast<HMENU>(wParam));
@@ -252,7 +267,7 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case kTipSuspendMessage:
         case kTipStartMessage: return ToolTipMessage(window, message, wParam, lParam);
         case kMainQuery6A08: return 0;
-        case WM_MOUSEWHEEL: return MainWheel(*services_, wParam, lParam);
+        case WM_MOUSEWHEEL: return MainWheel(chrome, *services_, wParam, lParam);
         default: return std::nullopt;
     }
 }
@@ -287,7 +302,13 @@ LRESULT MainHitTest(POINT p, const MainHitGeometry& g) {
     return HTCLIENT;
 }
 
-void OnMainWindowCommand(const ReaderServices& services, HWND window, WPARAM wParam, LPARAM lParam) {
+MainChrome* MainWindowChrome(HWND main) {
+    const std::shared_ptr<MainWindow> state = StateOf<MainWindow>(main);
+    return state ? state->OwnChrome() : nullptr;
+}
+
+void OnMainWindowCommand(const MainChrome& chrome, const ReaderServices& services, HWND window, WPARAM wParam,
+                         LPARAM lParam) {
     const WORD command = LOWORD(wParam);
     if (command == kMenuBarCommand) {
         CaptionMenuBarCommand999(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -296,7 +317,7 @@ void OnMainWindowCommand(const ReaderServices& services, HWND window, WPARAM wPa
     if (IsSystemCommandForFrame(command)) {
         POINT cursor{};
         GetCursorPos(&cursor);
-        if (HWND frame = Chrome().frame) PostMessageA(frame, WM_SYSCOMMAND, command, MAKELPARAM(cursor.x, cursor.y));
+        if (HWND frame = chrome.frame) PostMessageA(frame, WM_SYSCOMMAND, command, MAKELPARAM(cursor.x, cursor.y));
         return;
     }
     if (services.onCommand) services.onCommand(command);

@@ -19,9 +19,25 @@ inline constexpr UINT kLastDocumentUpdate = 19994;
 inline constexpr UINT kMenuBarCommand = 999;
 inline constexpr size_t kMaxCopyDataQuery = 255;
 
+struct MainChrome;
+
+// What a main window is made for: the chrome set its children go into and the services of its
+// reader. Both belong to one reader and outlive the window.
+struct MainWindowCreation {
+    MainChrome* chrome = nullptr;
+    const ReaderServices* services = nullptr;
+};
+
 // The main window's class, filled but not registered: its windows answer through the chrome's
-// base (chrome_window.h), each with its object on the window-state seam.
+// base (chrome_window.h), each with its object on the window-state seam. A main window is made
+// for one chrome set and one reader's services, handed as a MainWindowCreation whose address is
+// its creation parameter (CreateWindowExA's last argument); one made without either is refused.
+// Its children are made into that set, its layout, its frame and its keys go through it alone,
+// and its panes, page window, commands, keys and menus through those services.
 WNDCLASSA MainWindowClass(HINSTANCE instance);
+
+// The chrome set the main window was made for; null for a window that is not a main window.
+MainChrome* MainWindowChrome(HWND main);
 
 // Where a point of the main window's client area lies for the system: the caption, a caption
 // button (client), one of the eight sizing zones or the client area. 'border' and 'caption' are
@@ -39,7 +55,8 @@ LRESULT MainHitTest(POINT client, const MainHitGeometry& geometry);
 
 // The main window's commands: the menu bar's notifications (999), the system commands passed
 // on to the frame, everything else to the command dispatch of the reader's 'services'.
-void OnMainWindowCommand(const ReaderServices& services, HWND window, WPARAM wParam, LPARAM lParam);
+void OnMainWindowCommand(const MainChrome& chrome, const ReaderServices& services, HWND window, WPARAM wParam,
+                         LPARAM lParam);
 
 // The text another program's search request carries: at most its byte count, up to its first
 // zero, cut at 255 characters.

@@ -2,6 +2,7 @@
 
 #include "shell/apply_view_settings.h"
 #include "shell/main_chrome.h"
+#include "shell/main_window_proc.h"
 #include "shell/recent_documents.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: main windows");
 constexpr DWORD kFrameExStyle = WS_EX_TRANSPARENT;
 
-HWND CreateFrame(HINSTANCE instance, const char* title) {
+HWND CreateFrame(HINSTANCE instance, const char* title, MainChrome& chrome) {
     ViewSettings settings;
     GetViewSettings(settings);
     DWORD style = WS_OVERLAPPEDWINDOW;
@@ -22,7 +23,7 @@ HWND CreateFrame(HINSTANCE instance, const char* title) {
     const int x = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
     HWND frame = CreateWindowExA(kFrameExStyle, kFrameClass, title, style, x, y, settings.width, settings.height,
-                                 nullptr, nullptr, instance, nullptr);
+                                 nullptr, nullptr, instance, &chrome);
     // The maximised style served only the creation: from now on the view settings decide.
     if (frame) SetWindowLongA(frame, GWL_STYLE, WS_OVERLAPPEDWINDOW);
     return frame;
@@ -34,14 +35,17 @@ bool CreateMainWindows(HINSTANCE instance, int show, ReaderServices& services) {
     char title[256] = {};
     LoadStringA(instance, 1, title, sizeof title);
     MainChrome& chrome = Chrome();
-    chrome.frame = CreateFrame(instance, title);
+    chrome.frame = CreateFrame(instance, title, chrome);
     if (!chrome.frame) return refuse(false, "the frame cannot be made");
+    // The main window is made for this set and these services: its children go into the set, and
+    // it answers through both.
+    MainWindowCreation creation{&chrome, &services};
     HWND main = CreateWindowExA(0, kMainClass, title, WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, chrome.frame, nullptr,
-                                instance, &services);
+                                instance, &creation);
     if (!main) return refuse(false, "the main window cannot be made");
     chrome.main = main;
     BuildRecentDocumentsMenu();
-    ApplyViewSettings(0xFFFF, false);
+    ApplyViewSettings(chrome, 0xFFFF, false);
     // The settings may have maximised the frame already; showing it must not restore it.
     ShowWindow(chrome.frame, IsZoomed(chrome.frame) ? SW_SHOW : show);
     UpdateWindow(chrome.frame);

@@ -4,6 +4,7 @@
 
 #include "page/view/cursor_set.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/recent_documents.h"
 
 namespace lect32 {
@@ -28,7 +29,7 @@ void ShutdownCleanup(const ReaderServices& services) {
         // Removing twice is harmless: the second finds nothing installed.
         RemoveFonts(services);
     }
-    Cursors().DestroyAll();
+    if (CursorSet* cursors = ShellPartsInForce().cursors) cursors->DestroyAll();
     if (services.showEndScreen) services.showEndScreen();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/main_chrome.h"
 #include "shell/main_windows.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "text/font_faces.h"
 #include "winplat/dialogs.h"
@@ -45,7 +46,7 @@ void CreateNavigation(const ReaderServices& services, HINSTANCE instance) {
     HWND main = Chrome().main;
     if (services.createNavigationWindow && !services.createNavigationWindow(instance, main))
         refuse.log("the navigation window cannot be made: links will go nowhere");
-    Cursors().Init(instance, main);
+    if (CursorSet* cursors = ShellPartsInForce().cursors) cursors->Init(instance, main);
 }
 
 bool IsKeyMessage(UINT message) {

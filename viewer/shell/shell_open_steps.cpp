@@ -89,7 +89,7 @@ bool DisplaySuffices(OpenContext& context) {
 
 void CloseShownPage() {
     // Popups show pages of the document going too.
-    ProgramPopups().CloseAll(nullptr);
+    if (PopupStack* popups = ShellPartsInForce().popups) popups->CloseAll(nullptr);
     if (PageWindow* page = ChromePageWindow()) page->ClosePage();
 }
 
@@ -148,8 +148,10 @@ void ReadViewSettingsRecord(VazaziFile& document) {
 void LoadCursors() {
     ViewSettings settings;
     GetViewSettings(settings);
-    Cursors().LoadDocumentCursors(static_cast<int16_t>(settings.cursorIds[0]), static_cast<int16_t>(settings.cursorIds[1]),
-                                  static_cast<int16_t>(settings.cursorIds[2]));
+    if (CursorSet* cursors = ShellPartsInForce().cursors)
+        cursors->LoadDocumentCursors(static_cast<int16_t>(settings.cursorIds[0]),
+                                     static_cast<int16_t>(settings.cursorIds[1]),
+                                     static_cast<int16_t>(settings.cursorIds[2]));
 }
 
 void RepaintPanes() {

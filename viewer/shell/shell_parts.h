@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "page/popups/popup_stack.h"
+#include "page/view/cursor_set.h"
 #include "page/window/page_window.h"
 #include "shell/apply_view_settings.h"
 #include "shell/caption_bar_state.h"
@@ -37,6 +39,8 @@ struct ShellParts {
     BlackBackgroundHooks blackBackground;
     ToolBarBitmapSource toolBarBitmapSource;
     UserToolBarLoader userToolBarLoader;
+    // The width the page loaded into the user tool bar asks for; 0 while the bar holds none.
+    int userToolBarWidth = 0;
     ViewSettings viewSettings;
     ReaderServices services;
     MainChrome chrome;
@@ -47,6 +51,12 @@ struct ShellParts {
     SplashScreen splash;
     // The progress windows of the layers below, handed to them by the reader's context.
     ShellProgressWindows progress;
+    // The page layer's cursors of the same reader, which the shell loads when the main window is
+    // made and a document opens and destroys at the end (null: a shell without pages loads none).
+    CursorSet* cursors = nullptr;
+    // The popup stack of the same reader's pages, closed with the page shown when a document goes
+    // (null: none).
+    PopupStack* popups = nullptr;
     // The document reopened without asking its password again while it is reopened.
     std::string documentReopened;
     // Ends before the chrome: it only points at a page window the chrome's windows hold. The

@@ -8,6 +8,7 @@
 #include "pixmill/pixmill_draw.h"
 #include "pixmill/pixmill_frames.h"
 #include "page/media/embedded_files.h"
+#include "shell/chrome_window.h"
 #include "shell/shell_parts.h"
 #include "store/records/companion_files.h"
 #include "store/system/document_paths.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: splash screen");
 constexpr uint32_t kDelayUnitMs = 1000;
+// The splash windows' colour: their class's, and what their paint fills them with first.
+constexpr int kSplashColour = COLOR_WINDOW;
 constexpr DWORD kVideoStyle = WS_POPUP | MCIWNDF_NOPLAYBAR | MCIWNDF_NOMENU | MCIWNDF_NOERRORDLG;
 
 void EndSplash(SplashScreen& splash) {
@@ -49,49 +52,61 @@ void OnTick(SplashScreen& splash) {
     UpdateWindow(splash.pictureWindow);
 }
 
-void PaintPicture(HWND window, const SplashScreen& splash) {
-    PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(window, &paint);
-    RECT client{};
-    GetClientRect(window, &client);
+// Draws frame 'index' at its place on the animation's screen.
+void DrawFrame(HDC dc, const RECT& client, const SplashScreen& splash, int16_t index) {
+    PXLBitBltFrame(dc, 0, 0, 0, 0, splash.image, index, 0, 0, client.right, client.bottom, PXL_DRAW_WHOLE, SRCCOPY, 0);
+}
+
+// An animation's frame is drawn over those before it, which show where it does not reach: the
+// frames since the first paint are drawn again in their order, once each, the oldest first (after
+// the last frame has been shown, the frames after the current one come from the round before).
+void DrawFramesSoFar(HDC dc, const RECT& client, const SplashScreen& splash) {
+    if (splash.framesShown >= splash.frameCount) {
+        for (int16_t index = static_cast<int16_t>(splash.currentFrame + 1); index < splash.frameCount; ++index) {
+            DrawFrame(dc, client, splash, index);
+        }
+    }
+    for (int16_t index = 0; index <= splash.currentFrame; ++index) DrawFrame(dc, client, splash, index);
+}
+
+// The class's colour, which nothing erases before the paint, then the picture over it.
+void PaintPicture(HDC dc, const RECT& client, const SplashScreen& splash) {
+    FillRect(dc, &client, GetSysColorBrush(kSplashColour));
     if (splash.frameCount > 1) {
-        PXLBitBltFrame(dc, 0, 0, 0, 0, splash.image, splash.currentFrame, 0, 0, client.right, client.bottom,
-                       PXL_DRAW_WHOLE, SRCCOPY, 0);
+        DrawFramesSoFar(dc, client, splash);
     } else if (splash.image) {
         PXLBitBlt(dc, 0, 0, client.right, client.bottom, splash.image, 0, 0, client.right, client.bottom, PXL_DRAW_WHOLE,
                   SRCCOPY, 0);
     }
-    EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK SplashProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SplashScreen& splash = ProgramSplash();
-    switch (message) {
-        case WM_TIMER:
-            if (wParam == kSplashTimer && window == splash.timerWindow) OnTick(splash);
-            return 0;
-        case WM_PAINT:
-            if (window == splash.pictureWindow) {
-                PaintPicture(window, splash);
-                return 0;
-            }
-            break;
-        case WM_KEYDOWN: return 0;
-        default: break;
+// One class serves the hidden window whose timer counts the screen's ticks and the picture's
+// window: the splash's handles tell each window's part. The timer window, should it ever show,
+// is blank in the class's colour. Keys are the message loop's, which ends the screen with any.
+class SplashWindow : public ChromeWindow {
+public:
+    static constexpr const char* kClassName = kSplashClassName;
+    explicit SplashWindow(HWND window) : ChromeWindow(window) {}
+
+protected:
+    void OnPaint(HDC surface, const RECT& client) override {
+        const SplashScreen& splash = ProgramSplash();
+        if (window == splash.pictureWindow) return PaintPicture(surface, client, splash);
+        FillRect(surface, &client, GetSysColorBrush(kSplashColour));
     }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+    void OnTimer(UINT_PTR id) override {
+        SplashScreen& splash = ProgramSplash();
+        if (id == kSplashTimer && window == splash.timerWindow) OnTick(splash);
+    }
+    bool OnKey(UINT /*key*/) override { return true; }
+};
 
 bool RegisterSplashClasses(HINSTANCE instance, COLORREF colour) {
     SplashScreen& splash = ProgramSplash();
     WNDCLASSA known{};
     if (!GetClassInfoA(instance, kSplashClassName, &known)) {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = SplashProcedure;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-        windowClass.lpszClassName = kSplashClassName;
+        WNDCLASSA windowClass = ChromeWindowClass<SplashWindow>(instance, 0);
+        windowClass.hbrBackground = GetSysColorBrush(kSplashColour);
         if (!RegisterClassA(&windowClass)) return false;
     }
     if (splash.background) return true;  // the background of the screen before stays as it is

@@ -24,11 +24,23 @@ ToolTipState& Tip() { return ShellPartsInForce().toolTip; }
 
 bool Watched(HWND window) { return window && std::find(Tip().watched.begin(), Tip().watched.end(), window) != Tip().watched.end(); }
 
-bool TipVisible() { return Chrome().toolTip && IsWindowVisible(Chrome().toolTip); }
+// The chrome set of the main window the tips run for (the timer's owner): the tip window is kept
+// there, beside that main window's bars.
+MainChrome* TipChrome() { return ChromeOfWindow(Tip().timerOwner); }
+
+HWND TipWindowShown() {
+    const MainChrome* chrome = TipChrome();
+    return chrome ? chrome->toolTip : nullptr;
+}
+
+bool TipVisible() {
+    const HWND tip = TipWindowShown();
+    return tip && IsWindowVisible(tip);
+}
 
 // Takes the tip away: the window stays for the next tip, hidden.
 void RemoveTip() {
-    if (Chrome().toolTip) ShowWindow(Chrome().toolTip, SW_HIDE);
+    if (const HWND tip = TipWindowShown()) ShowWindow(tip, SW_HIDE);
     Tip().current = nullptr;
     Tip().currentKey = 0;
 }
@@ -60,8 +72,10 @@ TipBlock ReadBlock(HGLOBAL block) {
 }
 
 HWND TipWindow(HWND owner) {
-    if (!Chrome().toolTip) Chrome().toolTip = MakeTipWindow(owner);
-    return Chrome().toolTip;
+    MainChrome* chrome = TipChrome();
+    if (!chrome) return nullptr;
+    if (!chrome->toolTip) chrome->toolTip = MakeTipWindow(owner);
+    return chrome->toolTip;
 }
 
 void TakeAnswer(HWND window, LRESULT answer, POINT cursor) {
@@ -115,8 +129,10 @@ HWND CreateToolTip(HWND main) {
 
 void ReleaseToolTip() {
     ToolTipHide();
-    if (Chrome().toolTip) DestroyWindow(Chrome().toolTip);
-    Chrome().toolTip = nullptr;
+    if (MainChrome* chrome = TipChrome()) {
+        if (chrome->toolTip) DestroyWindow(chrome->toolTip);
+        chrome->toolTip = nullptr;
+    }
     Tip() = ToolTipState{};
 }
 
@@ -174,7 +190,7 @@ void ToolTipTimer(HWND) {
         Tip().currentKey = 0;
     }
     const HWND window = WindowUnder(cursor);
-    if (window && window == Chrome().toolTip) return RemoveTip();
+    if (window && window == TipWindowShown()) return RemoveTip();
     if (Watched(window) && GetActiveWindow() == Tip().timerOwner) return Ask(window, cursor);
     ToolTipHide();
 }

@@ -42,8 +42,9 @@ inline constexpr LRESULT kTipStillRight = -1;
 WNDCLASSA ToolTipClass(HINSTANCE instance);
 
 // Sets the tool tip up for the main window (the timer's owner) with an empty watch list, and
-// makes its (hidden) tip window, kept in Chrome().toolTip. The tip window, or null when it cannot
-// be made (it is tried again when a tip is to show).
+// makes its (hidden) tip window, kept in the chrome set bound to the main window. The tip window,
+// or null when it cannot be made (it is tried again when a tip is to show) or the main window is
+// bound to no set.
 HWND CreateToolTip(HWND main);
 // Hides the tip, stops the timer, destroys the tip window and forgets the watched windows.
 void ReleaseToolTip();

@@ -15,8 +15,6 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: user tool bar");
 
-int pageWidth = 0;
-
 // The page window the host holds covers the host's client area.
 void StretchPage(HWND host) {
     RECT client{};
@@ -26,19 +24,23 @@ void StretchPage(HWND host) {
     }
 }
 
-// The host on the chrome's base: grey where no page covers it, the page stretched over it.
+// The host on the chrome's base: grey where no page covers it, the page stretched over it. Gone,
+// it forgets its page's width in the reader it was made for, whichever is in force then.
 class UserToolBarHost : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kUserToolBarClass;
-    explicit UserToolBarHost(HWND host) : ChromeWindow(host) {}
+    explicit UserToolBarHost(HWND host) : ChromeWindow(host), parts_(ShellPartsInForce()) {}
 
 protected:
     void OnDestroy() override {
-        pageWidth = 0;
+        parts_.userToolBarWidth = 0;
         ForgetChromeWindow(&MainChrome::userToolBar, window);
     }
     void OnRelayout(int /*width*/, int /*height*/) override { StretchPage(window); }
     void OnPaint(HDC surface, const RECT& client) override { FillWithColour(surface, client, RGB(0xC0, 0xC0, 0xC0)); }
+
+private:
+    ShellParts& parts_;
 };
 
 }  // namespace
@@ -60,8 +62,8 @@ void LoadUserToolBarPage(HWND host, uint16_t page) {
     if (const UserToolBarLoader& loader = ShellPartsInForce().userToolBarLoader) loader(host, page);
 }
 
-int UserToolBarWidth() { return pageWidth; }
+int UserToolBarWidth() { return ShellPartsInForce().userToolBarWidth; }
 
-void SetUserToolBarWidth(int width) { pageWidth = width; }
+void SetUserToolBarWidth(int width) { ShellPartsInForce().userToolBarWidth = width; }
 
 }  // namespace lect32

@@ -58,22 +58,39 @@ void TextStore::Clear() {
     itemsPerBlock_.fill(0);
 }
 
-uint16_t TextStore::GetBlockSize(int block) const { return blocks_[block] ? blocks_[block]->GetSize() : 0; }
-
 uint32_t TextStore::GetTotalSize() const {
     uint32_t total = 0;
     for (int b = 0; b < blockCount_; ++b) total += GetBlockSize(b);
     return total;
 }
 
-TextStore::Place TextStore::locate(uint16_t n) const {
-    Place at{0, n, 0};
-    while (at.block < blockCount_ - 1 && at.local >= itemsPerBlock_[at.block]) {
-        at.local = static_cast<uint16_t>(at.local - itemsPerBlock_[at.block]);
-        at.first = static_cast<uint16_t>(at.first + itemsPerBlock_[at.block]);
-        ++at.block;
+// The ends are rebuilt only when the item counts they were built from changed: edits of bytes,
+// the common step, keep them, and comparing the counts is two wide compares.
+bool TextStore::BlockEnds::current(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount) const {
+    uint16_t changed = 0;  // a pass without an early exit: two wide compares, no call
+    for (int b = 0; b < kMaxBlocks; ++b) changed = static_cast<uint16_t>(changed | (counts[b] ^ itemsPerBlock[b]));
+    return blocks == blockCount && changed == 0;
+}
+
+void TextStore::BlockEnds::rebuild(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount) {
+    counts = itemsPerBlock;
+    blocks = blockCount;
+    uint16_t end = 0;
+    for (int b = 0; b < kMaxBlocks; ++b) {
+        end = static_cast<uint16_t>(end + itemsPerBlock[b]);
+        // The last block takes every item past the others: no end of its own, nor later slots.
+        ends[b] = b + 1 < blockCount ? end : kNoEnd;
     }
-    return at;
+}
+
+// Item n lies in the first block whose items end past it. The ends only grow, so the blocks before
+// it are those whose end is at or below n, counted over all slots without an early exit.
+TextStore::Place TextStore::locate(uint16_t n) const {
+    if (!ends_.current(itemsPerBlock_, blockCount_)) ends_.rebuild(itemsPerBlock_, blockCount_);
+    int before = 0;
+    for (int b = 0; b < kMaxBlocks; ++b) before += ends_.ends[b] <= n ? 1 : 0;
+    const uint16_t first = before ? ends_.ends[before - 1] : 0;
+    return Place{before, static_cast<uint16_t>(n - first), first};
 }
 
 uint16_t TextStore::firstItemOf(int block) const {

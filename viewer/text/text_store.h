@@ -39,7 +39,7 @@ public:
     uint16_t GetItemCount() const { return itemCount_; }
     int GetBlockCount() const { return blockCount_; }
     uint16_t GetBlockItemCount(int block) const { return itemsPerBlock_[block]; }
-    uint16_t GetBlockSize(int block) const;
+    uint16_t GetBlockSize(int block) const { return blocks_[block] ? blocks_[block]->GetSize() : 0; }
     uint32_t GetTotalSize() const;
 
     int AppendItem() { return AddItem() != kNoItem; }
@@ -135,6 +135,17 @@ private:
     uint16_t itemCount_ = 0;
     uint8_t blockCount_ = 0;
     std::array<uint16_t, kMaxBlocks> itemsPerBlock_{};
+    // The item each block's items end before (its first item plus its count), for finding an
+    // item's block, kept with the counts and block count they were worked out from.
+    struct BlockEnds {
+        static constexpr uint16_t kNoEnd = 0xFFFF;  // above any item number
+        std::array<uint16_t, kMaxBlocks> counts{};
+        std::array<uint16_t, kMaxBlocks> ends{};
+        int blocks = -1;
+        bool current(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount) const;
+        [[gnu::noinline]] void rebuild(const std::array<uint16_t, kMaxBlocks>& itemsPerBlock, uint8_t blockCount);
+    };
+    mutable BlockEnds ends_;
 };
 
 // Whether a byte belongs to a word: every byte but the 17 punctuation marks !()/\-.:;,"'[]{}%

@@ -32,6 +32,16 @@ WINPLAT_API void* GlobalReAllocLocked(HGLOBAL block, SIZE_T bytes);
 // plain calls do. While the lease lasts the block's size and place change only through it, and the
 // lessee's calls come from one thread at a time (the container's own rule). Ending the lease
 // leaves the locks it handed out on the block, to be given back by GlobalUnlock.
+// The sizes a lessee may give its block alone, without the memory lock: those a reallocation would
+// make in place (within the block's storage, and for a shrink not so small that the storage would
+// be given back).
+// Kept on the block by the calls under the memory lock whenever its storage changes; 'most' is 0
+// while the lessee must call instead (no lease, the block freed or discarded).
+struct LesseeRoom {
+    std::atomic<SIZE_T> least{1};
+    std::atomic<SIZE_T> most{0};
+};
+
 class WINPLAT_API GlobalLease {
 public:
     GlobalLease() = default;
@@ -45,6 +55,13 @@ public:
     GlobalLease(const GlobalLease&) = delete;
     GlobalLease& operator=(const GlobalLease&) = delete;
 
+    // A new moveable block of 'bytes' with storage for at least 'room' bytes, leased here (a lease
+    // held before ends first), in one step: for a container making its first block, which would
+    // otherwise take the lease in a second step and move as soon as it grows. The caller owns the
+    // handle (GlobalFree; end the lease first). Null with the lease empty for 0 bytes
+    // (ERROR_INVALID_PARAMETER) or without memory (ERROR_NOT_ENOUGH_MEMORY).
+    HGLOBAL newBlock(SIZE_T bytes, SIZE_T room);
+
     void reset();
     explicit operator bool() const { return block_ != nullptr; }
     HGLOBAL handle() const { return handle_; }
@@ -54,7 +71,14 @@ public:
     // The block's new size, moving when it must, contents kept and new bytes unwritten: true. false,
     // with the block as it was, for 0 bytes (ERROR_INVALID_PARAMETER: it would discard the block),
     // without memory (ERROR_NOT_ENOUGH_MEMORY) or after the block was freed (ERROR_INVALID_HANDLE).
-    bool resize(SIZE_T bytes);
+    // Inline for the sizes the block's storage already takes, which a container growing or
+    // shrinking a record at a time asks for nearly always: a few loads and one store.
+    bool resize(SIZE_T bytes) {
+        if (!mayResizeAlone(bytes)) return resizeByCall(bytes);
+        if (groom_) groomInPlace(bytes);
+        size_->store(bytes, std::memory_order_relaxed);
+        return true;
+    }
     // GlobalLock and GlobalUnlock of the block. Inline: a record's lock and unlock are a load and a
     // store each.
     void* lock() {
@@ -76,6 +100,20 @@ public:
     }
 
 private:
+    // Whether the new size lies within the room the block's storage gives (and the platform lets the
+    // lessee act alone: no moves forced, no refusals planned, which need the memory lock).
+    bool mayResizeAlone(SIZE_T bytes) const {
+        if (!room_ || !alone_->load(std::memory_order_relaxed)) return false;
+        if (bytes == 0 || bytes > room_->most.load(std::memory_order_relaxed)) return false;
+        // Growing within the storage always stays; shrinking stays above the least.
+        return bytes >= room_->least.load(std::memory_order_relaxed) || bytes >= size_->load(std::memory_order_relaxed);
+    }
+    // Takes the lease on a block record (the memory lock held).
+    void take(std::shared_ptr<void> record, HGLOBAL handle);
+    bool resizeByCall(SIZE_T bytes);
+    // What a build that poisons or fills the unused part of a block's storage does to it for the new
+    // size (release builds need nothing, and groom_ is false there).
+    void groomInPlace(SIZE_T bytes);
     void* lockByCall();
     BOOL unlockByCall();
     void forget();
@@ -87,6 +125,12 @@ private:
     // lessee) and those the plain calls took (read only).
     std::atomic<unsigned>* leaseLocks_ = nullptr;
     const std::atomic<unsigned>* otherLocks_ = nullptr;
+    // The block's size (written by the lessee alone within the room), the room, and whether the
+    // platform lets a lessee act alone now.
+    std::atomic<SIZE_T>* size_ = nullptr;
+    const LesseeRoom* room_ = nullptr;
+    const std::atomic<bool>* alone_ = nullptr;
+    bool groom_ = false;
 };
 
 }  // namespace winplat

@@ -123,6 +123,7 @@ struct GlobalBlock final : HandleObject {
     UINT flags = 0;
     std::atomic<unsigned> lockCount{0};   // locks taken by the calls under the memory lock
     std::atomic<unsigned> leaseLocks{0};  // locks the lessee handed out and has not had back
+    LesseeRoom lesseeRoom;                // the sizes the lessee may give the block alone
     bool discarded = false;
     bool leased = false;
 
@@ -157,10 +158,15 @@ struct FailurePlan {
 std::mutex memoryMutex;
 std::unordered_map<const void*, uint32_t> blockByData;
 FailurePlan failurePlan;
-// failurePlan.active, for a lessee to read without the lock: a planned refusal needs the lock.
-std::atomic<bool> planActive{false};
 // Whether a reallocation that may move a block always does; tests may switch it for a while.
 std::atomic<bool> alwaysMove{kSanitized};
+// Whether a lessee may resize within its block's room alone: no failure plan and no forced moves.
+// Written under the lock with them.
+std::atomic<bool> lesseeAlone{!kSanitized};
+
+void noteLesseeAlone() {
+    lesseeAlone.store(!failurePlan.active && !alwaysMove.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
 
 // Every live block by the slot of its handle, beside the handle table: the calls on a block find it
 // under the one lock they take anyway, without the table's lock and reference counting. The table
@@ -222,14 +228,27 @@ constexpr SIZE_T kLeastRoom = 64;
 
 // Storage for a block outgrowing 'capacity': half as much again to spare, and no less than
 // kLeastRoom (within the largest block), so a block grown step by step is copied a bounded number
-// of times per byte.
-SIZE_T roomFor(SIZE_T bytes, SIZE_T capacity) {
-    return std::clamp(std::max(capacity + capacity / 2, kLeastRoom), bytes, kMaxBlockSize);
+// of times per byte. A leased block doubles instead: its lessee is a container growing it a record
+// at a time, for which each move is the one step that costs a trip under the lock, and its block
+// stays within 64 KB, so the room it may waste is bounded.
+SIZE_T roomFor(SIZE_T bytes, SIZE_T capacity, bool leased) {
+    const SIZE_T grown = leased ? capacity * 2 : capacity + capacity / 2;
+    return std::clamp(std::max(grown, kLeastRoom), bytes, kMaxBlockSize);
 }
 
 // A block shrunk to under a quarter of its storage gives the rest back; storage of the least room
-// is kept, so that a small block that grows and shrinks does not move each time.
+// is kept, so that a small block that grows and shrinks does not move each time. (A block that
+// grows keeps its storage however little of it the block used before.)
 bool wastesRoom(SIZE_T bytes, SIZE_T capacity) { return capacity > kLeastRoom && bytes < capacity / 4; }
+
+// The sizes a leased block's lessee may give it alone, after its storage changed: the ones that
+// fit the storage, and of the shrinks those that do not waste it (see wastesRoom); none without a
+// lease or storage. Caller holds the lock.
+void keepLesseeRoom(GlobalBlock& block) {
+    const SIZE_T capacity = block.leased && block.data() ? block.storage.capacity() : 0;
+    block.lesseeRoom.least.store(capacity > kLeastRoom ? capacity / 4 : 1, std::memory_order_relaxed);
+    block.lesseeRoom.most.store(capacity, std::memory_order_relaxed);
+}
 
 uint32_t slotOf(uint32_t handle) { return handle & (HandleTable::kMaxSlots - 1); }
 
@@ -258,17 +277,25 @@ void leave(uint32_t handle) {
 // Gives the block new storage for 'bytes', keeping the contents that fit. Caller holds the lock.
 bool moveTo(GlobalBlock& block, uint32_t handle, SIZE_T bytes, bool zeroGrowth) {
     const SIZE_T had = block.storage.capacity();
-    const SIZE_T capacity = bytes > had ? roomFor(bytes, had) : wastesRoom(bytes, had) ? bytes : had;
+    const SIZE_T capacity = bytes > had ? roomFor(bytes, had, block.leased) : wastesRoom(bytes, had) ? bytes : had;
     Storage fresh = allocate(bytes, capacity);
     if (!fresh.data() && capacity > bytes) fresh = allocate(bytes, bytes);
     if (!fresh.data()) return false;
     const SIZE_T kept = std::min(block.bytes(), bytes);
     if (kept) std::memcpy(fresh.data(), block.data(), kept);
     if (zeroGrowth && bytes > kept) std::memset(fresh.data() + kept, 0, bytes - kept);
-    if (block.data()) blockByData.erase(block.data());
+    // The index entry moves with the data: a block grown a record at a time moves often, and a new
+    // entry would cost an allocation each time.
+    auto entry = block.data() ? blockByData.extract(block.data()) : decltype(blockByData)::node_type();
     release(block.storage);
     block.storage = std::move(fresh);
-    blockByData[block.data()] = handle;
+    if (entry) {
+        entry.key() = block.data();
+        blockByData.insert(std::move(entry));
+    } else {
+        blockByData[block.data()] = handle;
+    }
+    keepLesseeRoom(block);
     return true;
 }
 
@@ -296,7 +323,8 @@ bool resizeInPlace(GlobalBlock& block, SIZE_T bytes, bool zeroGrowth) {
 bool reallocate(GlobalBlock& block, uint32_t handle, SIZE_T bytes, bool zeroGrowth) {
     if (bytes > kMaxBlockSize || planRefuses()) return false;
     const SIZE_T capacity = block.storage.capacity();
-    const bool fits = block.data() && bytes <= capacity && !wastesRoom(bytes, capacity);
+    // Only a shrink gives storage back: a block growing within its storage never moves.
+    const bool fits = block.data() && bytes <= capacity && (bytes >= block.bytes() || !wastesRoom(bytes, capacity));
     if (fits && !alwaysMove.load(std::memory_order_relaxed)) return resizeInPlace(block, bytes, zeroGrowth);
     return moveTo(block, handle, bytes, zeroGrowth);
 }
@@ -327,6 +355,7 @@ void discard(GlobalBlock& block) {
     release(block.storage);
     block.setBytes(0);
     block.discarded = true;
+    keepLesseeRoom(block);
 }
 
 struct LeakReport {
@@ -350,6 +379,27 @@ struct LeakReport {
 
 using namespace winplat;
 
+namespace winplat {
+namespace {
+
+// A new block given its handle and entered in the indexes; null (ERROR_NOT_ENOUGH_MEMORY) when the
+// handle table is full. Caller holds the lock.
+HGLOBAL enterBlock(std::shared_ptr<GlobalBlock> block) {
+    GlobalBlock* entered = block.get();
+    std::byte* data = block->data();
+    const uint32_t handle = handleTable().add(HandleType::GlobalMemory, std::move(block));
+    if (!handle) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    enter(handle, entered);
+    if (data) blockByData[data] = handle;
+    return makeHandle<HGLOBAL>(handle);
+}
+
+}  // namespace
+}  // namespace winplat
+
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     if (flags & ~kKnownFlags) {
         constexpr CallRefuser refuse("winplat: GlobalAlloc");
@@ -369,16 +419,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
         block->setBytes(bytes);
         if (flags & GMEM_ZEROINIT) std::memset(block->data(), 0, block->storage.capacity());
     }
-    std::byte* data = block->data();
-    GlobalBlock* entered = block.get();
-    const uint32_t handle = handleTable().add(HandleType::GlobalMemory, std::move(block));
-    if (!handle) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    enter(handle, entered);
-    if (data) blockByData[data] = handle;
-    return makeHandle<HGLOBAL>(handle);
+    return enterBlock(std::move(block));
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
@@ -420,13 +461,9 @@ namespace {
 
 GlobalBlock* leasedBlock(const std::shared_ptr<void>& record) { return static_cast<GlobalBlock*>(record.get()); }
 
-// Whether a resize of a leased block can be done in its storage by the lessee alone: the cases
-// reallocate() would resize in place, and no refusal planned (which needs the lock to count).
-bool lesseeMayResize(const GlobalBlock& block, SIZE_T bytes) {
-    const SIZE_T capacity = block.storage.capacity();
-    return bytes && block.data() && bytes <= capacity && !wastesRoom(bytes, capacity) &&
-           !alwaysMove.load(std::memory_order_relaxed) && !planActive.load(std::memory_order_relaxed);
-}
+// Builds that poison the room behind a block or fill bytes it gains or drops do that for a lessee's
+// resizes too, out of line.
+constexpr bool kGroomsRoom = kDebugFill || kSanitized;
 
 }  // namespace
 
@@ -440,12 +477,47 @@ GlobalLease::GlobalLease(HGLOBAL handle) {
     }
     block_ = handleTable().get(handleValue(handle), HandleType::GlobalMemory);
     if (!block_) return;
-    block_ = std::shared_ptr<void>(block_, block);  // the record as a block, kept alive by the lease
+    take(std::shared_ptr<void>(block_, block), handle);  // the record as a block, kept alive by the lease
+}
+
+void GlobalLease::take(std::shared_ptr<void> record, HGLOBAL handle) {
+    block_ = std::move(record);
+    GlobalBlock* block = leasedBlock(block_);
     block->leased = true;
+    keepLesseeRoom(*block);
     handle_ = handle;
     data_ = block->data();
     leaseLocks_ = &block->leaseLocks;
     otherLocks_ = &block->lockCount;
+    size_ = &block->size;
+    room_ = &block->lesseeRoom;
+    alone_ = &lesseeAlone;
+    groom_ = kGroomsRoom;
+}
+
+HGLOBAL GlobalLease::newBlock(SIZE_T bytes, SIZE_T room) {
+    reset();
+    if (bytes == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto block = std::make_shared<GlobalBlock>();
+    block->flags = GMEM_MOVEABLE;
+    std::lock_guard lock(memoryMutex);
+    if (bytes > kMaxBlockSize || planRefuses()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    block->storage = allocate(bytes, std::min(room, kMaxBlockSize));
+    if (!block->data()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    block->setBytes(bytes);
+    std::shared_ptr<void> record(block, block.get());
+    HGLOBAL handle = enterBlock(std::move(block));
+    if (handle) take(std::move(record), handle);
+    return handle;
 }
 
 GlobalLease::GlobalLease(GlobalLease&& other) noexcept
@@ -453,7 +525,11 @@ GlobalLease::GlobalLease(GlobalLease&& other) noexcept
       handle_(other.handle_),
       data_(other.data_),
       leaseLocks_(other.leaseLocks_),
-      otherLocks_(other.otherLocks_) {
+      otherLocks_(other.otherLocks_),
+      size_(other.size_),
+      room_(other.room_),
+      alone_(other.alone_),
+      groom_(other.groom_) {
     other.forget();
 }
 
@@ -465,6 +541,10 @@ GlobalLease& GlobalLease::operator=(GlobalLease&& other) noexcept {
         data_ = other.data_;
         leaseLocks_ = other.leaseLocks_;
         otherLocks_ = other.otherLocks_;
+        size_ = other.size_;
+        room_ = other.room_;
+        alone_ = other.alone_;
+        groom_ = other.groom_;
         other.forget();
     }
     return *this;
@@ -476,6 +556,10 @@ void GlobalLease::forget() {
     data_ = nullptr;
     leaseLocks_ = nullptr;
     otherLocks_ = nullptr;
+    size_ = nullptr;
+    room_ = nullptr;
+    alone_ = nullptr;
+    groom_ = false;
 }
 
 void GlobalLease::reset() {
@@ -484,6 +568,7 @@ void GlobalLease::reset() {
         std::lock_guard lock(memoryMutex);
         GlobalBlock& block = *leasedBlock(block_);
         block.leased = false;
+        keepLesseeRoom(block);
         // The locks handed out stay on the block as ordinary ones.
         bump(block.lockCount, static_cast<int>(block.leaseLocks.load(std::memory_order_relaxed)));
         block.leaseLocks.store(0, std::memory_order_relaxed);
@@ -491,17 +576,13 @@ void GlobalLease::reset() {
     forget();
 }
 
-bool GlobalLease::resize(SIZE_T bytes) {
+// Every resize the lessee cannot do alone: under the memory lock, as GlobalReAlloc does it.
+bool GlobalLease::resizeByCall(SIZE_T bytes) {
     if (!block_) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
     GlobalBlock& block = *leasedBlock(block_);
-    if (lesseeMayResize(block, bytes)) {
-        resizeInPlace(block, bytes, false);
-        block.setBytes(bytes);
-        return true;
-    }
     std::lock_guard lock(memoryMutex);
     if (lookup(handle_) != &block) return false;  // freed under the lease
     if (bytes == 0) {
@@ -512,6 +593,9 @@ bool GlobalLease::resize(SIZE_T bytes) {
     data_ = block.data();
     return done;
 }
+
+// Called before the new size is stored, while the block still has the old one.
+void GlobalLease::groomInPlace(SIZE_T bytes) { resizeInPlace(*leasedBlock(block_), bytes, false); }
 
 // Without a lease, or for a lock the lease did not hand out: the plain calls, with their refusals.
 void* GlobalLease::lockByCall() { return GlobalLock(handle_); }
@@ -557,6 +641,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
     if (kDebugFill && block.locks()) host::log("winplat: GlobalFree of a block that is still locked\n");
     if (block.data()) blockByData.erase(block.data());
     release(block.storage);
+    keepLesseeRoom(block);  // a lease that outlives the block must call, and hears it is gone
     return nullptr;
 }
 
@@ -590,13 +675,13 @@ namespace winplat::testing {
 GlobalAllocFailure::GlobalAllocFailure(int first, int count) {
     std::lock_guard lock(memoryMutex);
     failurePlan = FailurePlan{true, first, count, 0, 0};
-    planActive = true;
+    noteLesseeAlone();
 }
 
 GlobalAllocFailure::~GlobalAllocFailure() {
     std::lock_guard lock(memoryMutex);
     failurePlan = FailurePlan{};
-    planActive = false;
+    noteLesseeAlone();
 }
 
 int GlobalAllocFailure::failures() const {
@@ -610,11 +695,13 @@ GlobalReallocMoves::GlobalReallocMoves(bool always) {
     std::lock_guard lock(memoryMutex);
     previous_ = alwaysMove;
     alwaysMove = always;
+    noteLesseeAlone();
 }
 
 GlobalReallocMoves::~GlobalReallocMoves() {
     std::lock_guard lock(memoryMutex);
     alwaysMove = previous_;
+    noteLesseeAlone();
 }
 
 bool GlobalReallocMoves::sanitizerDefault() { return kSanitized; }

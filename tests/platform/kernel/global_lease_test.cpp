@@ -246,6 +246,120 @@ TEST(GlobalLease, OnlyLiveMoveableBlocksAndOneLeaseAtATime) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+// A block made leased comes with its room: resizes up to the room stay where the block is, the
+// next byte moves it; everyone else sees an ordinary moveable block of the size asked for.
+TEST(GlobalLease, NewBlockComesLeasedWithTheRoomAskedFor) {
+    struct Case {
+        SIZE_T bytes;
+        SIZE_T room;
+        SIZE_T to;
+        bool moved;
+    };
+    GlobalReallocMoves policy(false);
+    for (const Case c : {Case{10, 100, 99, false}, Case{10, 100, 100, false}, Case{10, 100, 101, true},
+                         Case{10, 0, 10, false}, Case{10, 0, 11, true}, Case{64, 64, 65, true}}) {
+        SCOPED_TRACE(testing::Message() << c.bytes << " room " << c.room << " to " << c.to);
+        GlobalLease lease;
+        HGLOBAL h = lease.newBlock(c.bytes, c.room);
+        ASSERT_NE(h, nullptr);
+        ASSERT_TRUE(lease);
+        EXPECT_EQ(lease.handle(), h);
+        EXPECT_EQ(GlobalSize(h), c.bytes);
+        EXPECT_EQ(GlobalHandle(lease.data()), h);
+        EXPECT_EQ(GlobalFlags(h), 0u);
+        EXPECT_FALSE(GlobalLease(h)) << "already leased";
+        std::memset(lease.data(), 'x', c.bytes);
+        void* before = lease.data();
+        ASSERT_TRUE(lease.resize(c.to));
+        EXPECT_EQ(lease.data() != before, c.moved);
+        EXPECT_EQ(GlobalSize(h), c.to);
+        EXPECT_EQ(GlobalLock(h), lease.data());
+        GlobalUnlock(h);
+        const Bytes now = bytesOf(h);
+        EXPECT_EQ(Bytes(now.begin(), now.begin() + static_cast<long>(c.bytes)), Bytes(c.bytes, 'x'));
+        lease.reset();
+        GlobalFree(h);
+    }
+}
+
+// Refusals make no block and leave the lease empty; a lease held before ends, so its block may be
+// leased again.
+TEST(GlobalLease, NewBlockRefusedMakesNothing) {
+    HGLOBAL old = blockOf("abcd", 4);
+    GlobalLease lease(old);
+    ASSERT_TRUE(lease);
+    const size_t live = winplat::testing::liveGlobalBlocks();
+    SetLastError(0);
+    EXPECT_EQ(lease.newBlock(0, 64), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(lease);
+    EXPECT_TRUE(GlobalLease(old)) << "the lease held before ended";
+    {
+        GlobalAllocFailure fail(1);
+        EXPECT_EQ(lease.newBlock(8, 64), nullptr);
+        EXPECT_EQ(fail.failures(), 1);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    }
+    EXPECT_FALSE(lease);
+    EXPECT_EQ(winplat::testing::liveGlobalBlocks(), live);
+    GlobalFree(old);
+}
+
+// A leased block that outgrows its storage gets twice as much (a plain one half as much again):
+// from storage of R bytes, growing to 2R stays in the new place and 2R + 1 moves again.
+TEST(GlobalLease, LeasedBlocksDoubleTheirStorageWhenTheyMove) {
+    GlobalReallocMoves policy(false);
+    for (const SIZE_T room : {SIZE_T{64}, SIZE_T{100}, SIZE_T{1000}}) {
+        SCOPED_TRACE(room);
+        for (const bool past : {false, true}) {
+            GlobalLease lease;
+            HGLOBAL h = lease.newBlock(room, room);
+            ASSERT_TRUE(lease.resize(room + 1));  // moves to storage of 2 x room
+            void* grown = lease.data();
+            ASSERT_TRUE(lease.resize(2 * room + (past ? 1 : 0)));
+            EXPECT_EQ(lease.data() != grown, past);
+            lease.reset();
+            GlobalFree(h);
+        }
+    }
+}
+
+// Growing within its storage never moves a block, however little of the storage it used (only a
+// shrink to under a quarter gives storage back), through the lease and through GlobalReAlloc.
+TEST(GlobalLease, GrowingWithinTheStorageNeverMoves) {
+    GlobalReallocMoves policy(false);
+    struct Case {
+        SIZE_T to;
+        bool moved;
+    };
+    for (const bool leased : {true, false}) {
+        for (const Case c : {Case{20, false}, Case{400, false}, Case{401, true}}) {
+            SCOPED_TRACE(testing::Message() << "leased " << leased << " to " << c.to);
+            // Storage of 400 holding 10 bytes: shrunk while locked, which keeps the storage.
+            GlobalLease lease;
+            HGLOBAL h = lease.newBlock(400, 400);
+            lease.reset();
+            GlobalLock(h);
+            ASSERT_EQ(GlobalReAlloc(h, 10, 0), h);
+            void* before = GlobalLock(h);
+            GlobalUnlock(h);
+            GlobalUnlock(h);
+            if (leased) {
+                GlobalLease again(h);
+                ASSERT_TRUE(again.resize(c.to));
+                EXPECT_EQ(again.data() != before, c.moved);
+            } else {
+                ASSERT_EQ(GlobalReAlloc(h, c.to, GMEM_MOVEABLE), h);
+                void* after = GlobalLock(h);
+                GlobalUnlock(h);
+                EXPECT_EQ(after != before, c.moved);
+            }
+            EXPECT_EQ(GlobalSize(h), c.to);
+            GlobalFree(h);
+        }
+    }
+}
+
 // The room past the size stays poisoned after a resize in place through the lease, as after
 // GlobalReAlloc, so a read past the size is caught.
 TEST(GlobalLease, TheRoomPastTheSizeStaysPoisonedUnderAddressSanitizer) {

@@ -65,9 +65,6 @@ std::vector<Accessor> Accessors() {
     using lect32::ReaderContext;
     return {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
-        {"popups", [] { return &lect32::ProgramPopups(); }, [](const ReaderContext& c) { return &c.page.popups; }},
-        {"cursors", [] { return &lect32::Cursors(); }, [](const ReaderContext& c) { return &c.page.cursors; }},
-        {"temp files", [] { return &lect32::TempFileTable(); }, [](const ReaderContext& c) { return &c.page.tempFiles; }},
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
         {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
@@ -191,8 +188,8 @@ std::vector<KeptState> ShellLayerStates() {
     static int loaded = 0;
     static const ShownThird third;
     return {
-        {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([] {}, [] {}); },
-         [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)()); }},
+        {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([](lect32::MainChrome&) {}, [](lect32::MainChrome&) {}); },
+         [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)(lect32::MainChrome&)); }},
         {"caption bar", [] { lect32::CaptionBar().main = reinterpret_cast<HWND>(0x55); },
          [] { return lect32::CaptionBar().main == reinterpret_cast<HWND>(0x55); }},
         {"tool tip", [] { lect32::ToolTipSuspend(false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
@@ -215,6 +212,8 @@ std::vector<KeptState> ShellLayerStates() {
              lect32::LoadUserToolBarPage(nullptr, 1);
              return loaded != before;
          }},
+        {"user tool bar's width", [] { lect32::SetUserToolBarWidth(80); },
+         [] { return lect32::UserToolBarWidth() == 80; }},
     };
 }
 

@@ -339,12 +339,12 @@ namespace {
 TEST_F(ReaderLinkedWalkTest, APopupOfTheOtherMemberLeavesThePageBelowShownAndActive) {
     followLinkIntoB();
     lect32::SendGoToPagePosition(1, 0, 0, true);
-    ASSERT_EQ(lect32::ProgramPopups().GetCount(), 1);
-    EXPECT_EQ(lect32::ProgramPopups().GetTopMember(), 0);
+    ASSERT_EQ(context.page.popups.GetCount(), 1);
+    EXPECT_EQ(context.page.popups.GetTopMember(), 0);
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0);
     EXPECT_EQ(activeMember(), 0);
     lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandBack);
-    ASSERT_EQ(lect32::ProgramPopups().GetCount(), 0);
+    ASSERT_EQ(context.page.popups.GetCount(), 0);
     EXPECT_EQ(shown(), "1@1");
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 1);
     EXPECT_EQ(activeMember(), 1);

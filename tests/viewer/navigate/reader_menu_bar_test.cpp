@@ -245,7 +245,7 @@ TEST_F(ReaderMenuBarTest, EachCaptionButtonClickedTakesTheFrameToItsState) {
         EXPECT_EQ(IsZoomed(Chrome().frame) != FALSE, c.zoomed) << c.what;
         EXPECT_EQ(IsIconic(Chrome().frame) != FALSE, c.iconic) << c.what;
         if (!c.iconic) {
-            const RECT over = lect32::MainRectOverFrame(Chrome().frame);
+            const RECT over = lect32::MainRectOverFrame(Chrome(), Chrome().frame);
             const RECT main = MainRect();
             EXPECT_TRUE(EqualRect(&over, &main)) << c.what << ": the main window lies over the frame";
         }

@@ -40,7 +40,7 @@ class ReaderPopupsTest : public running_reader::OnTheSample {
 protected:
     ReaderPopupsTest() : OnTheSample({.width = 800, .height = 600, .goldenFolder = "", .diffFolder = ""}) {}
 
-    static lect32::PopupStack& popups() { return lect32::ProgramPopups(); }
+    lect32::PopupStack& popups() { return context.page.popups; }
     lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
     static RECT ScreenRect(HWND window) {
         RECT rect{};

@@ -19,6 +19,9 @@ TEST(ReadersSideBySide, EachReadersNavigationIsMadeOverItsOwnParts) {
         EXPECT_EQ(&reader->page.store, &reader->store);
         EXPECT_EQ(&reader->navigate.program.fileTables, &reader->store.fileTables);
         EXPECT_EQ(&reader->navigate.program.languageTexts, &reader->store.languageTexts);
+        EXPECT_EQ(reader->shell.cursors, &reader->page.cursors) << "the shell loads its own reader's cursors";
+        EXPECT_EQ(reader->shell.popups, &reader->page.popups) << "the shell closes its own reader's popups";
+        EXPECT_EQ(reader->navigate.documentPages.popups, &reader->page.popups);
     }
 }
 

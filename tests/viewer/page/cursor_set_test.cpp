@@ -10,6 +10,7 @@
 #include "cursor_file_bytes.h"
 #include "page/view/cursor_set.h"
 #include "page/media/embedded_files.h"
+#include "page/page_parts.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "vazazi_test_support.h"
@@ -79,15 +80,18 @@ TEST_F(CursorSetTest, InitLoadsTheBuiltInCursorsOnce) {
     EXPECT_EQ(set.Get(CursorSet::kLinkCursor), hand());
 }
 
-// The process's own set keeps what it holds until exit, when its owners destroy the cursors.
-TEST_F(CursorSetTest, TheReadersSetIsOneForTheProcessAndLivesToItsEnd) {
+// Each reader's pages keep their own set: a document's cursors loaded into one reader's set leave
+// another reader's built-in ones as they were.
+TEST_F(CursorSetTest, EachReadersPagesKeepTheirOwnSet) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
-    EXPECT_EQ(&lect32::Cursors(), &lect32::Cursors());
-    lect32::Cursors().Init(reader(), nullptr);
-    lect32::Cursors().LoadDocumentCursors(normal, CursorSet::kNoCursorFile, CursorSet::kNoCursorFile);
-    EXPECT_NE(lect32::Cursors().Get(CursorSet::kNormalCursor), arrow());
-    EXPECT_EQ(lect32::Cursors().Get(CursorSet::kLinkCursor), hand());
+    lect32::PageParts first;
+    lect32::PageParts second;  // in force from here on
+    for (lect32::PageParts* parts : {&first, &second}) parts->cursors.Init(reader(), nullptr);
+    first.cursors.LoadDocumentCursors(normal, CursorSet::kNoCursorFile, CursorSet::kNoCursorFile);
+    EXPECT_NE(first.cursors.Get(CursorSet::kNormalCursor), arrow());
+    EXPECT_EQ(first.cursors.Get(CursorSet::kLinkCursor), hand());
+    EXPECT_EQ(second.cursors.Get(CursorSet::kNormalCursor), arrow()) << "the other reader's set stays";
 }
 
 TEST_F(CursorSetTest, ADocumentsCursorFilesBesideItReplaceTheBuiltInOnes) {

@@ -555,12 +555,16 @@ protected:
     HWND window_ = nullptr;
 };
 
-// The window's pages play on its reader's player, copy through its reader's clipboard view and
-// switch members with its pages' switch: a second reader's window is handed its own.
+// The window's pages play on its reader's player, copy through its reader's clipboard view, show
+// its reader's cursors, list temporary files in its reader's table, answer to its reader's popups
+// and switch members with its pages' switch: a second reader's window is handed its own.
 TEST_F(SamplePageWindowTest, TheWindowsPagesAreHandedTheirReadersParts) {
     const lect32::PageServices& services = Open().View().GetPage().Services();
     EXPECT_EQ(services.sounds, &parts_.soundPlayer);
     EXPECT_EQ(services.clipboardView, &parts_.clipboardView);
+    EXPECT_EQ(services.cursors, &parts_.cursors);
+    EXPECT_EQ(services.tempFiles, &parts_.tempFiles);
+    EXPECT_EQ(services.popups, &parts_.popups);
     EXPECT_EQ(services.activation, &pages_.activation);
 }
 

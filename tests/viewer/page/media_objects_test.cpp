@@ -17,11 +17,13 @@
 #include "page/media/media_commands.h"
 #include "page/media/media_window.h"
 #include "page/model/page.h"
+#include "page/page_parts.h"
 #include "page/media/sound_player.h"
 #include "page/media/temp_files.h"
 #include "page/media/video_window.h"
 #include "page_test_support.h"
 #include "support/tool_runner.h"
+#include "store/system/printing_state.h"
 #include "winplat/mciwnd.h"
 #include "winplat/testing.h"
 
@@ -153,6 +155,51 @@ TEST_F(MediaObjectsTest, PaintingAPagePreparesItsMediaAndStartsWhatPlaysAtOnce) 
     DeleteDC(dc);
 }
 
+// A page printed makes its media windows, whose pictures go on the paper, but plays nothing:
+// the play-at-once media stays still and the reader's sounds go on. The printing window prepares
+// its objects when it shows a page (printing under way, the band not yet set) and again when the
+// page is painted in bands for the paper.
+TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
+    const int16_t bell = sound("zvonek.wav", 1000);
+    const int16_t gong = sound("gong.wav", 5000);
+    struct Case {
+        const char* what;
+        bool band;
+        uint8_t printing;
+    };
+    for (const Case c : {Case{"shown for printing", false, 1}, Case{"painted for the paper", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        page_test::TestPage t;
+        t.page.SetOwner(owner_, 0);
+        PageObject o = page_test::object(0, 0, 50, 30, ObjectKind::Sound);
+        o.picture = bell;
+        const int i = t.page.InsertObject(o, page_test::join({page_test::slot(5, {})}));
+        ASSERT_GE(i, 0);
+        t.page.SetMedia(static_cast<uint16_t>(i), {.showControls = 1, .playAtOnce = 1, .repeat = 1});
+        PaintSetup setup = t.page.GetPaintSetup();
+        setup.print = PrintBand{c.band, 0, 0, 100};
+        t.page.SetPaintSetup(setup);
+        ASSERT_EQ(t.sounds.Play(gong), 1);
+        media_.clear();
+        const int startedBefore = told(kMediaStarted);
+        PrintingFlag = c.printing;
+        if (c.band) {
+            HDC dc = winplat::testing::createDisplayDc(320, 240, 32);
+            t.page.PaintObjects(RECT{0, 0, 320, 240}, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), PaintPass::All);
+            DeleteDC(dc);
+        } else {
+            t.page.UpdateScrollers();
+        }
+        PrintingFlag = 0;
+        EXPECT_NE(t.page.Object(static_cast<uint16_t>(i)).Window(), nullptr) << "the window is made for its picture";
+        EXPECT_EQ(count(log(), "play"), 0);
+        EXPECT_FALSE(t.page.MediaStarted());
+        EXPECT_EQ(told(kMediaStarted), startedBefore);
+        EXPECT_TRUE(t.sounds.device(2).IsPlaying()) << "the reader's sound is not closed for the media";
+        t.sounds.Close();
+    }
+}
+
 TEST_F(MediaObjectsTest, MediaThatCannotBeHadLeavesTheObjectInertAndSaysWhy) {
     std::string missingPath = folder_.windows("chybi.wav");
     const auto missing = static_cast<int16_t>(soundFileNames().AddPath(missingPath.data()));
@@ -196,7 +243,50 @@ TEST_F(MediaObjectsTest, AStoredSoundIsWrittenOutAndTheFileIsTheObjects) {
     ASSERT_GE(temp, 0);
     t_.page.FreeObjects(true);
     EXPECT_EQ(t_.media.calls.back(), "delete file " + std::to_string(temp)) << "freed with the object";
-    DeleteTempFile(temp);
+    EXPECT_EQ(t_.media.tables.back(), &t_.tempFiles) << "the page's own table";
+    DeleteTempFile(t_.tempFiles, temp);
+}
+
+// Two readers' pages side by side: each lists the file extracted for its media object in its own
+// temporary-file table and has it deleted from there, whichever reader's parts are in force.
+TEST_F(MediaObjectsTest, TwoReadersPagesListTheirExtractedFilesEachInItsOwnTable) {
+    lect32::PageParts inForce;  // a third reader's parts, in force from here on
+    std::string name = "ulozeny.wav";
+    const auto entry = static_cast<int16_t>(soundFileNames().AddPath(name.data()));
+    const std::string file = folder_.windows("vypsany.wav");
+    vazazi_test::putFileBytes(folder_.host("vypsany.wav"), wavetest::waveFile({.dataBytes = 4000}));
+    SetMediaFileExtractor([&](int, uint16_t, char* path, int) {
+        std::strcpy(path, file.c_str());
+        return 1;
+    });
+    page_test::TestPage other;
+    other.page.SetOwner(owner_, 0);
+    PageObject o = page_test::object(0, 0, 50, 30, ObjectKind::Sound);
+    o.picture = entry;
+    const int j = other.page.InsertObject(o, page_test::join({page_test::slot(5, {})}));
+    ASSERT_GE(j, 0);
+    other.page.SetMedia(static_cast<uint16_t>(j), {});
+    const uint16_t i = add(entry, 0, 0);
+    ASSERT_EQ(t_.page.CreateMediaWindow(i, false), 1);
+    const int16_t own = t_.page.Object(i).tempFile;
+    ASSERT_GE(own, 0);
+    char path[FileNameTable::kPathBuffer] = "";
+    ASSERT_TRUE(t_.tempFiles.GetPath(own, path));
+    EXPECT_EQ(std::string(path), file);
+    EXPECT_FALSE(other.tempFiles.GetPath(own, path)) << "not in the other reader's table";
+    EXPECT_FALSE(inForce.tempFiles.GetPath(own, path)) << "nor in the table of the parts in force";
+    ASSERT_EQ(other.page.CreateMediaWindow(static_cast<uint16_t>(j), false), 1);
+    const int16_t others = other.page.Object(static_cast<uint16_t>(j)).tempFile;
+    ASSERT_TRUE(other.tempFiles.GetPath(others, path));
+    EXPECT_EQ(std::string(path), file);
+    t_.page.FreeObjects(true);
+    other.page.FreeObjects(true);
+    ASSERT_FALSE(t_.media.tables.empty());
+    ASSERT_FALSE(other.media.tables.empty());
+    EXPECT_EQ(t_.media.tables.back(), &t_.tempFiles);
+    EXPECT_EQ(other.media.tables.back(), &other.tempFiles);
+    DeleteTempFile(t_.tempFiles, own);
+    DeleteTempFile(other.tempFiles, others);
 }
 
 TEST_F(MediaObjectsTest, PlayAtOnceMediaStartsAndARepeatedPlayStartsOverAtItsEnd) {

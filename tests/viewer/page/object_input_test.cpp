@@ -13,6 +13,7 @@
 #include "page/view/cursor_set.h"
 #include "page/objects/object_sounds.h"
 #include "page/model/page.h"
+#include "page/page_parts.h"
 #include "page/objects/scroller_geometry.h"
 #include "page/media/sound_player.h"
 #include "page/printing/text_object_printing.h"
@@ -351,10 +352,10 @@ TEST_F(ObjectInputTest, TheCursorFollowsLinksEnlargementsAndDisabledButtons) {
     const uint16_t plain = add(page_test::object(250, 100, 40, 20));
     const uint16_t enlargeable = add(page_test::object(300, 100, 40, 20),
                                      slot(2, page_test::Fields().u8(0).u16(1000).u8(0).u8(2).u16(4).bytes));
-    lect32::Cursors().Init(GetModuleHandleA("lect32.exe"), nullptr);
-    const HCURSOR link = lect32::Cursors().Get(lect32::CursorSet::kLinkCursor);
-    const HCURSOR normal = lect32::Cursors().Get(lect32::CursorSet::kNormalCursor);
-    const HCURSOR zoom = lect32::Cursors().Get(lect32::CursorSet::kZoomCursor);
+    page_.cursors.Init(GetModuleHandleA("lect32.exe"), nullptr);
+    const HCURSOR link = page_.cursors.Get(lect32::CursorSet::kLinkCursor);
+    const HCURSOR normal = page_.cursors.Get(lect32::CursorSet::kNormalCursor);
+    const HCURSOR zoom = page_.cursors.Get(lect32::CursorSet::kZoomCursor);
     ASSERT_NE(link, normal);
     ASSERT_NE(zoom, normal);
     const struct {
@@ -369,6 +370,41 @@ TEST_F(ObjectInputTest, TheCursorFollowsLinksEnlargementsAndDisabledButtons) {
     EXPECT_FALSE(page().SetCursorAt(2, 2)) << "no object: the view chooses";
     EXPECT_EQ(page().GetEnlargeTarget(enlargeable), 4);
     EXPECT_EQ(page().GetEnlargeTarget(plain), -1);
+}
+
+// Two readers' page windows side by side, each over its own cursor set: a link shows the link
+// cursor of the set its window was handed, whichever reader's parts are in force.
+TEST_F(ObjectInputTest, TwoPageWindowsEachShowTheCursorsOfTheirOwnSet) {
+    const HINSTANCE reader = GetModuleHandleA("lect32.exe");
+    lect32::PageParts inForce;  // a third reader's parts, in force from here on
+    page_.cursors.Init(reader, nullptr);
+    page_.cursors.Set(lect32::CursorSet::kLinkCursor, LoadCursorA(reader, "MAGNIFY_1"));
+    lect32::CursorSet otherSet;
+    otherSet.Init(reader, nullptr);
+    lect32::PageWindowParams otherParams = params_;
+    otherParams.page.cursors = &otherSet;
+    const HWND other = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                       nullptr, &otherParams);
+    ASSERT_NE(other, nullptr);
+    lect32::PageWindow& otherWindow = *lect32::PageWindowOf(other);
+    otherWindow.OnSize(300, 200);
+    ASSERT_TRUE(otherWindow.ShowPage(1, 0));
+    otherWindow.View().Layout(nullptr);
+    const uint16_t linked = button(150, 109);
+    lect32::Page& otherPage = otherWindow.View().GetPage();
+    ASSERT_GE(otherPage.InsertObject(page().Object(linked), join({Link(Target(4, 109)), NoPictures()})), 0);
+    const HCURSOR own = page_.cursors.Get(lect32::CursorSet::kLinkCursor);
+    const HCURSOR others = otherSet.Get(lect32::CursorSet::kLinkCursor);
+    ASSERT_NE(own, others);
+    ASSERT_NE(inForce.cursors.Get(lect32::CursorSet::kLinkCursor), own) << "the set in force shows neither";
+    const POINT at = inside(linked);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(page().SetCursorAt(at.x, at.y));
+        EXPECT_EQ(GetCursor(), own) << "round " << round;
+        EXPECT_TRUE(otherPage.SetCursorAt(at.x, at.y));
+        EXPECT_EQ(GetCursor(), others) << "round " << round;
+    }
+    DestroyWindow(other);
 }
 
 // A scroller: a picture object 100 high whose thumb picture is 20 high, following the frame.

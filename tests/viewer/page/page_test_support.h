@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page.h"
+#include "page/view/cursor_set.h"
 #include "page/window/page_tips.h"
 #include "page/media/sound_player.h"
 #include "store/system/file_name_table.h"
@@ -51,7 +52,11 @@ public:
     void DeleteImage(uint16_t id, bool vector) override {
         calls.push_back(std::string(vector ? "delete vector " : "delete image ") + std::to_string(id));
     }
-    void DeleteTempFile(int16_t index) override { calls.push_back("delete file " + std::to_string(index)); }
+    void DeleteTempFile(lect32::FileNameTable& table, int16_t index) override {
+        calls.push_back("delete file " + std::to_string(index));
+        tables.push_back(&table);
+    }
+    std::vector<const lect32::FileNameTable*> tables;  // the temporary-file table of each deletion
 };
 
 class RecordingPainter final : public lect32::PagePainter {
@@ -88,8 +93,21 @@ struct TestPage {
     lect32::DocumentActivation activation;
     // The tool tip the page's views are watched by (empty: none).
     lect32::PageTipHooks tips;
+    // The page's own mouse cursors and temporary files, as a reader hands its pages the reader's.
+    lect32::CursorSet cursors;
+    lect32::StringPool tempFolders;
+    lect32::FileNameTable tempFiles{tempFolders};
+    // The popup stack the page's views answer to (null: none).
+    lect32::PopupStack* popups = nullptr;
     lect32::Page page{services()};
 
+    // Temporary files keep their letter case, as in a reader's table.
+    TestPage() {
+        tempFolders.SetKeepCase(1);
+        tempFiles.SetKeepCase(1);
+    }
+    TestPage(const TestPage&) = delete;
+    TestPage& operator=(const TestPage&) = delete;
     lect32::PageServices services() {
         lect32::PageServices s;
         s.pictures = &pictures;
@@ -99,6 +117,9 @@ struct TestPage {
         s.sounds = &sounds;
         s.activation = &activation;
         s.tips = &tips;
+        s.cursors = &cursors;
+        s.tempFiles = &tempFiles;
+        s.popups = popups;
         return s;
     }
 };

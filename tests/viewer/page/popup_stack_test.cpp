@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "page/page_parts.h"
+
 #include "page/popups/popup_window.h"
 #include "page/window/window_class.h"
 #include "page_window_support.h"
@@ -71,6 +73,7 @@ protected:
         ASSERT_TRUE(lect32::RegisterClassOnce(wc));
         MoveWindow(host_.main, kMain.left, kMain.top, kMain.right - kMain.left, kMain.bottom - kMain.top, FALSE);
         ShowWindow(host_.main, SW_SHOW);
+        page_.popups = &stack_;
         params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},
                                            lect32::BannerServices{&styles_, &colours_}, &reader_};
         popups().SetPageParams(params_);
@@ -82,7 +85,7 @@ protected:
         if (foreign_) DestroyWindow(foreign_);
         PageWindowFixture::TearDown();
     }
-    static PopupStack& popups() { return lect32::ProgramPopups(); }
+    PopupStack& popups() { return stack_; }
 
     void AddPage(int16_t page, const PageStyle& style, const std::vector<Row>& rows = {{Text("Popup")}}) {
         host_.pages[page] = PageContent{"Strana " + std::to_string(page), style, page_window_test::Content(rows), {}};
@@ -102,13 +105,14 @@ protected:
         GetWindowRect(window, &rect);
         return rect;
     }
-    static std::vector<int16_t> StackPages() {
+    std::vector<int16_t> StackPages() {
         std::vector<int16_t> pages;
         for (uint16_t i = 0; i < popups().GetCount(); ++i) pages.push_back(popups().GetLevel(i).pageNumber);
         return pages;
     }
 
     HWND foreign_ = nullptr;
+    PopupStack stack_;  // the reader's, its pages' services name it
 };
 
 TEST_F(PopupStackTest, AnEmptyStackAnswersItsQueriesWithTheirEmptyValues) {
@@ -415,6 +419,46 @@ TEST_F(PopupStackTest, OnlyTheTopPopupsPageOwnsTheMouse) {
     for (const auto& logged : harness_.messages(host_.main))
         if (logged.message == lect32::RichTextObject::kPointerMovedMessage) reported.push_back(logged.wParam);
     EXPECT_EQ(reported, (std::vector<WPARAM>{reinterpret_cast<WPARAM>(popups().GetTopPageWindow()->ViewWindow())}));
+}
+
+// Two readers' stacks side by side: a popup opened in one is not in the other, the other reader's
+// page keeps following the mouse, and a system key in the other's popup closes only its own stack,
+// whichever reader's parts are in force.
+TEST_F(PopupStackTest, TwoReadersStacksEachKeepTheirOwnPopups) {
+    lect32::PageParts inForce;  // a third reader's parts, in force from here on
+    AddPages(2);
+    lect32::PageWindow& main = Open();
+    PopupStack other;
+    lect32::PageWindowParams otherParams = params_;
+    otherParams.page.popups = &other;
+    other.SetPageParams(otherParams);
+    const HWND otherMain = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                           nullptr, &otherParams);
+    ASSERT_NE(otherMain, nullptr);
+    lect32::PageWindow& otherPage = *lect32::PageWindowOf(otherMain);
+    otherPage.OnSize(300, 200);
+    ASSERT_EQ(popups().Open(1, 0, 0), 1);
+    EXPECT_EQ(other.GetCount(), 0);
+    EXPECT_EQ(inForce.popups.GetCount(), 0);
+
+    harness_.logMessages(host_.main);
+    main.View().OnMouseMove(5, 5, 0);
+    otherPage.View().OnMouseMove(5, 5, 0);
+    harness_.pump();
+    std::vector<WPARAM> reported;
+    for (const auto& logged : harness_.messages(host_.main))
+        if (logged.message == lect32::RichTextObject::kPointerMovedMessage) reported.push_back(logged.wParam);
+    EXPECT_EQ(reported, (std::vector<WPARAM>{reinterpret_cast<WPARAM>(otherPage.ViewWindow())}))
+        << "only the page under its own reader's popup stops following the mouse";
+
+    popups().SetCloseLock(true);
+    ASSERT_EQ(other.Open(2, 0, 0), 1);
+    EXPECT_EQ(StackPages(), (std::vector<int16_t>{1}));
+    SendMessageA(other.GetTopPopup(), WM_SYSKEYDOWN, VK_MENU, 0);
+    EXPECT_EQ(other.GetCount(), 0) << "the key closes the stack of the popup it reached";
+    EXPECT_EQ(popups().GetCount(), 1);
+    other.SetPageParams({});
+    DestroyWindow(otherMain);
 }
 
 TEST_F(PopupStackTest, KeysScrollingAndTheRightButtonGoToThePageOnTop) {

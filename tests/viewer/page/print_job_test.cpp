@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "media_test_support.h"
+#include "page/media/sound_player.h"
 #include "page/printing/print_document.h"
 #include "page/printing/print_job.h"
 #include "page/printing/print_options.h"
 #include "page_window_support.h"
+#include "store/records/document_tables.h"
 #include "store/system/printing_state.h"
 #include "support/printer_mode.h"
 #include "text/font_cache.h"
@@ -557,6 +560,77 @@ TEST_F(PrintJobTest, TheDialogShowsAndReadsBackTheOptions) {
     // Where the reader's other dialogs open, not at the template's place at the owner's corner.
     EXPECT_EQ(frame.left, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2);
     EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
+}
+
+// The reader's sound player with a page's background sound, and pages to print with sounds of
+// their own (or none): the shown page's music must go on through a print run.
+class PrintJobSoundTest : public PrintJobTest {
+protected:
+    void TearDown() override {
+        page_.sounds.Close();
+        lect32::soundFileNames().Clear();
+        lect32::soundFileNames().folders().Clear();
+        lect32::DeleteTempFiles();
+        PrintJobTest::TearDown();
+    }
+    int16_t Sound(const std::string& name) { return media_test::sound(folder_, name, 5000); }
+    // Page 'page' of three rows whose background sound is 'sound' (-1: none).
+    void AddPage(int16_t page, int16_t sound) {
+        lect32::PageStyle style;
+        if (sound >= 0) {
+            style.flags = lect32::PageStyle::kGroup40;
+            style.group40Word = sound;
+            style.group40Byte = 1;
+        }
+        host_.pages[page] = lect32::PageContent{"Strana", style, Content(std::vector<Row>(3, Row{Text("abc")})), {}};
+    }
+
+    winplat::testing::VirtualMedia media_;
+    vazazi_test::ScratchFolder folder_;
+};
+
+// Printing shows each printed page in a window of its own; that window plays nothing: the
+// reader's background sound is neither replaced, restarted nor stopped, and no device is told
+// anything while the pages print.
+TEST_F(PrintJobSoundTest, PrintingLeavesTheReadersBackgroundSoundAlone) {
+    const int16_t music = Sound("hudba.wav");
+    const int16_t other = Sound("jina.wav");
+    struct Case {
+        const char* what;
+        int16_t shown;
+        std::vector<int16_t> printed;
+    };
+    const std::vector<Case> cases{
+        {"another sound printed", music, {other}},
+        {"a silent page printed", music, {-1}},
+        {"the same sound printed", music, {music}},
+        {"sounds printed while the shown page is silent", -1, {other, music}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddPage(0, c.shown);
+        for (size_t i = 0; i < c.printed.size(); ++i) AddPage(static_cast<int16_t>(i + 1), c.printed[i]);
+        lect32::PageWindow& window = Open();
+        ASSERT_TRUE(window.ShowPage(0, 0));
+        printHost_.shown = &window;
+        printHost_.pages = static_cast<int>(c.printed.size()) + 1;
+        lect32::MciDevice& background = page_.sounds.device(3);
+        ASSERT_EQ(background.mediaIndex(), c.shown);
+        ASSERT_EQ(background.IsPlaying(), c.shown >= 0);
+        const std::vector<std::string> before = media_.log();
+        PrintJob& job = Begin();
+        for (size_t i = 0; i < c.printed.size(); ++i) EXPECT_TRUE(job.PrintPage(static_cast<int16_t>(i + 1), 0, false));
+        EXPECT_TRUE(job.End());
+        job_.reset();
+        EXPECT_EQ(media_.log(), before) << "no sound device was told anything";
+        EXPECT_EQ(background.mediaIndex(), c.shown);
+        EXPECT_EQ(background.IsPlaying(), c.shown >= 0);
+        EXPECT_EQ(window.Params().page.sounds, &page_.sounds) << "the shown window keeps the reader's player";
+        DestroyWindow(window_);
+        window_ = nullptr;
+        page_.sounds.Close();
+        media_.clear();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "media_test_support.h"
+#include "page/page_parts.h"
 #include "page_test_support.h"
 #include "winplat/user.h"
 
@@ -29,8 +30,8 @@ protected:
     bool timerSet() { return KillTimer(main_, SingleMediaPlayer::kTimerId) != FALSE; }
 
     HWND main_ = nullptr;
-    // The program's own: timer 101 polls that one.
-    SingleMediaPlayer& player_ = GetSingleMediaPlayer();
+    // A reader's own: timer 101 of the window it was given polls it.
+    SingleMediaPlayer player_;
 };
 
 TEST_F(SingleMediaPlayerTest, ClearingTheSelectionOfAClosedPlayerSendsNothing) {
@@ -70,6 +71,49 @@ TEST_F(SingleMediaPlayerTest, APlayWithoutLoopClosesClearsItsSelectionAndItsTime
     EXPECT_FALSE(timerSet()) << "timer 101 is killed";
     EXPECT_EQ(count(log(), "open"), 1);
     EXPECT_EQ(count(log(), "close"), 1);
+}
+
+// Two readers' players side by side, each on its own main window: each window's timer polls its
+// own player, whichever reader's parts are in force, so each play ends in its own player.
+TEST_F(SingleMediaPlayerTest, TwoReadersPlayersAreEachPolledByTheirOwnWindowsTimer) {
+    PageParts inForce;  // a third reader's parts, in force from here on
+    const HWND otherMain = page_test::PlainWindow("PlayerMain", WS_POPUP, 10, 10);
+    SingleMediaPlayer other;
+    other.SetWindow(otherMain);
+    const int16_t shortTune = sound("kratka.wav", 200);
+    const int16_t longTune = sound("dlouha.wav", 600);
+    player_.Select(shortTune, false);
+    player_.Start();
+    other.Select(longTune, false);
+    other.Start();
+    harness_.advance(200 + SingleMediaPlayer::kTickMs);
+    EXPECT_EQ(player_.mode(), 0) << "the short play ended in its own player";
+    EXPECT_EQ(player_.selected(), -1);
+    EXPECT_EQ(other.mode(), SingleMediaPlayer::kStartedMode) << "the long one still plays";
+    EXPECT_EQ(other.selected(), longTune);
+    harness_.advance(400 + SingleMediaPlayer::kTickMs);
+    EXPECT_EQ(other.mode(), 0);
+    EXPECT_EQ(other.selected(), -1);
+    EXPECT_FALSE(other.timerRunning());
+    EXPECT_EQ(inForce.mediaPlayer.selected(), -1);
+    EXPECT_EQ(count(log(), "close"), 2);
+    other.SetWindow(nullptr);
+    DestroyWindow(otherMain);
+}
+
+// A player that gives up a window another player has taken since leaves that one polled.
+TEST_F(SingleMediaPlayerTest, APlayerGoingLeavesTheWindowToThePlayerThatTookItSince) {
+    {
+        SingleMediaPlayer stale;
+        stale.SetWindow(main_);
+        player_.SetWindow(main_);
+    }
+    const int16_t tune = sound("melodie.wav", 200);
+    player_.Select(tune, false);
+    player_.Start();
+    harness_.advance(200 + SingleMediaPlayer::kTickMs);
+    EXPECT_EQ(player_.mode(), 0) << "the window's timer still polls the player that took it";
+    EXPECT_EQ(player_.selected(), -1);
 }
 
 TEST_F(SingleMediaPlayerTest, SelectingAnotherEntryClosesTheStartedPlay) {

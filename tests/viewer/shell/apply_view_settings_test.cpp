@@ -196,7 +196,7 @@ TEST_F(ApplyViewSettingsTest, AnOrdinaryFrameIsRestoredSizedAtMostTheScreenAndCe
 
 TEST_F(ApplyViewSettingsTest, TheBlackBackgroundComesAndGoesWithItsFlag) {
     std::vector<std::string> calls;
-    lect32::SetBlackBackgroundHooks([&] { calls.push_back("create"); }, [&] { calls.push_back("destroy"); });
+    lect32::SetBlackBackgroundHooks([&](lect32::MainChrome&) { calls.push_back("create"); }, [&](lect32::MainChrome&) { calls.push_back("destroy"); });
     lect32::ViewSettings s = Settings();
     s.windowFlags = lect32::ViewSettings::kBlackBackground;
     Apply(lect32::kApplyWindow, s);

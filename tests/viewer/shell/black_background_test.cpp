@@ -5,6 +5,7 @@
 #include "chrome_windows.h"
 #include "shell/black_background.h"
 #include "shell/main_chrome.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 
 namespace {
@@ -21,14 +22,14 @@ protected:
         lect32::StoreViewSettings(settings);
         windows_.Create(100, 100, 300, 200, nullptr);
     }
-    void TearDown() override { lect32::DestroyBlackBackground(); }
+    void TearDown() override { lect32::DestroyBlackBackground(lect32::Chrome()); }
 
     winplat::test::Harness& H() { return windows_.harness(); }
     ChromeWindows windows_;
 };
 
 TEST_F(BlackBackgroundTest, CoversTheScreenBelowTheMainWindow) {
-    lect32::CreateBlackBackground();
+    lect32::CreateBlackBackground(lect32::Chrome());
     const HWND background = lect32::Chrome().blackBackground;
     ASSERT_NE(background, nullptr);
     H().pump();
@@ -49,30 +50,30 @@ TEST_F(BlackBackgroundTest, CoversTheScreenBelowTheMainWindow) {
 }
 
 TEST_F(BlackBackgroundTest, ASecondCreateKeepsTheWindowAndDestroyEndsIt) {
-    lect32::CreateBlackBackground();
+    lect32::CreateBlackBackground(lect32::Chrome());
     const HWND background = lect32::Chrome().blackBackground;
-    lect32::CreateBlackBackground();
+    lect32::CreateBlackBackground(lect32::Chrome());
     EXPECT_EQ(lect32::Chrome().blackBackground, background);
-    lect32::DestroyBlackBackground();
+    lect32::DestroyBlackBackground(lect32::Chrome());
     EXPECT_FALSE(IsWindow(background));
     EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
-    lect32::DestroyBlackBackground();  // nothing left: nothing happens
-    lect32::MoveBlackBackground();
+    lect32::DestroyBlackBackground(lect32::Chrome());  // nothing left: nothing happens
+    lect32::MoveBlackBackground(lect32::Chrome());
     EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
 }
 
 TEST_F(BlackBackgroundTest, DestroyedByOthersItIsForgotten) {
-    lect32::CreateBlackBackground();
+    lect32::CreateBlackBackground(lect32::Chrome());
     ASSERT_NE(lect32::Chrome().blackBackground, nullptr);
     DestroyWindow(lect32::Chrome().blackBackground);
     EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
 }
 
 TEST_F(BlackBackgroundTest, MovingFitsItToTheScreenAgain) {
-    lect32::CreateBlackBackground();
+    lect32::CreateBlackBackground(lect32::Chrome());
     const HWND background = lect32::Chrome().blackBackground;
     MoveWindow(background, 50, 60, 200, 100, TRUE);
-    lect32::MoveBlackBackground();
+    lect32::MoveBlackBackground(lect32::Chrome());
     const RECT rect = H().windowInfo(background).rect;
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 0);
@@ -81,7 +82,7 @@ TEST_F(BlackBackgroundTest, MovingFitsItToTheScreenAgain) {
 }
 
 TEST_F(BlackBackgroundTest, ActivatingItActivatesTheFrame) {
-    lect32::CreateBlackBackground();
+    lect32::CreateBlackBackground(lect32::Chrome());
     SetActiveWindow(lect32::Chrome().blackBackground);
     H().pump();
     EXPECT_EQ(H().activeWindow(), windows_.frame());
@@ -91,9 +92,39 @@ TEST_F(BlackBackgroundTest, TheSystemColourMeansBlack) {
     lect32::ViewSettings settings;
     settings.backgroundColour = lect32::ViewSettings::kSystemColour;
     lect32::StoreViewSettings(settings);
-    lect32::CreateBlackBackground();
+    lect32::CreateBlackBackground(lect32::Chrome());
     H().pump();
     EXPECT_EQ(H().screenshot().at(10, 10), 0u);
+}
+
+// A background made for one reader's chrome lies below that reader's main window, gives the
+// activation to that reader's frame and is forgotten from that reader's set, even while another
+// reader's parts are the ones in force.
+TEST_F(BlackBackgroundTest, ItAnswersToTheChromeSetItWasMadeFor) {
+    lect32::MainChrome& first = lect32::Chrome();
+    lect32::ShellParts second;
+    ASSERT_NE(&lect32::Chrome(), &first) << "the second reader's parts are in force";
+    WNDCLASSA otherClass{};
+    otherClass.lpfnWndProc = DefWindowProcA;
+    otherClass.hInstance = GetModuleHandleA(nullptr);
+    otherClass.lpszClassName = "BlackBackgroundTestOtherFrame";
+    RegisterClassA(&otherClass);
+    second.chrome.frame = CreateWindowExA(0, otherClass.lpszClassName, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 500,
+                                          200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(second.chrome.frame, nullptr);
+
+    lect32::CreateBlackBackground(first);
+    const HWND background = first.blackBackground;
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(second.chrome.blackBackground, nullptr);
+    H().pump();
+    EXPECT_EQ(GetWindow(windows_.main(), GW_HWNDNEXT), background) << "below its own reader's main window";
+    SetActiveWindow(background);
+    H().pump();
+    EXPECT_EQ(H().activeWindow(), windows_.frame()) << "its own reader's frame takes the activation";
+    DestroyWindow(background);
+    EXPECT_EQ(first.blackBackground, nullptr) << "forgotten from its own reader's set";
+    DestroyWindow(second.chrome.frame);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ inline int& CaptionHeight() {
 
 inline LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE) {
-        lect32::LayoutMainWindow(window, CaptionHeight());
+        lect32::LayoutMainWindow(lect32::Chrome(), window, CaptionHeight());
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -134,6 +134,7 @@ protected:
         main_ = CreateWindowExA(0, kMainClass, "Main", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         lect32::Chrome().main = main_;
+        lect32::BindMainChrome(main_, lect32::Chrome());
         return main_;
     }
 

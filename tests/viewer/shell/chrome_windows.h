@@ -154,6 +154,7 @@ public:
                                 nullptr);
         ASSERT_NE(main_, nullptr);
         lect32::Chrome().main = main_;
+        lect32::BindMainChrome(main_, lect32::Chrome());
         lect32::SetUpCaptionMenuBar(main_, 1);
         lect32::SetMainMenuBarMenu(menu);
         ShowWindow(main_, SW_SHOW);

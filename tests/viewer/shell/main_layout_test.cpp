@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chrome_test_support.h"
+#include "shell/shell_parts.h"
 
 namespace {
 
@@ -159,16 +160,16 @@ TEST_F(MainLayoutTest, NothingMovesWhileTheSettingsAreBeingApplied) {
     const lect32::MainChrome& c = lect32::Chrome();
     const RECT before = InMain(c.splitter);
     lect32::Chrome().applyingSettings = true;
-    lect32::LayoutMainWindow(main_, 100);
+    lect32::LayoutMainWindow(lect32::Chrome(), main_, 100);
     EXPECT_EQ(InMain(c.splitter), before);
     lect32::Chrome().applyingSettings = false;
-    lect32::LayoutMainWindow(main_, 100);
+    lect32::LayoutMainWindow(lect32::Chrome(), main_, 100);
     EXPECT_EQ(InMain(c.splitter).top, 100 + kChapter);
 }
 
 TEST_F(MainLayoutTest, ACaptionTallerThanTheWindowLeavesTheBarsNoRoom) {
     const lect32::MainChrome& c = lect32::Chrome();
-    lect32::LayoutMainWindow(main_, 1000);
+    lect32::LayoutMainWindow(lect32::Chrome(), main_, 1000);
     EXPECT_EQ(InMain(c.chapterBar), (RECT{0, 400, 600, 400}));
     EXPECT_EQ(InMain(c.splitter), (RECT{kColumn, 400, 600, 400}));
 }
@@ -187,6 +188,111 @@ TEST_F(MainLayoutTest, AWindowThatIsGoneLeavesTheSetAndItsPlaceToTheSplitter) {
     DestroyWindow(c.dock);
     EXPECT_EQ(c.splitter, nullptr);
     EXPECT_EQ(c.dock, nullptr);
+}
+
+// Two readers, each with its main window and its own chrome set: the fixture's (made first) and a
+// second one made after it, whose parts are the ones in force. Laying out either main window
+// places its own bars and leaves the other reader's where they are, whichever parts are in force.
+TEST_F(MainLayoutTest, EachMainWindowLaysOutOnlyItsOwnChrome) {
+    lect32::MainChrome& first = lect32::Chrome();
+    const RECT firstBar = InMain(first.toolBar);
+    const RECT firstSplitter = InMain(first.splitter);
+    lect32::ShellParts second;
+    ASSERT_NE(&lect32::Chrome(), &first) << "the second reader's parts are in force";
+    lect32::MainChrome& other = second.chrome;
+    other.main = CreateWindowExA(0, chrome_test::kMainClass, "Second", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(other.main, nullptr);
+    const auto pane = [&] {
+        return CreateWindowExA(0, chrome_test::kPaneClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, other.main, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    other.dock = pane();
+    other.pageWindow = pane();
+    other.splitter = lect32::CreateSplitter(other.main, other.dock, other.pageWindow);
+    other.toolBar = lect32::CreateToolBar(other.main);
+    lect32::AddStandardToolbarButtons(other.toolBar);
+    ASSERT_NE(other.splitter, nullptr);
+    ASSERT_NE(other.toolBar, nullptr);
+    const auto rectIn = [](HWND window, HWND main) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+
+    // Each set's bars start out of place; a layout of one main window must put back exactly its own.
+    struct Case {
+        lect32::MainChrome& laidOut;
+        lect32::MainChrome& left;
+        const char* what;
+    };
+    const Case cases[] = {{first, other, "the first reader, whose parts are not in force"},
+                          {other, first, "the second reader, whose parts are in force"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (lect32::MainChrome* set : {&first, &other}) {
+            MoveWindow(set->toolBar, 1, 1, 2, 2, FALSE);
+            MoveWindow(set->splitter, 3, 3, 4, 4, FALSE);
+        }
+        lect32::LayoutMainWindow(c.laidOut, c.laidOut.main, kCaption);
+        EXPECT_EQ(rectIn(c.left.toolBar, c.left.main), (RECT{1, 1, 3, 3})) << "the other reader's tool bar moved";
+        EXPECT_EQ(rectIn(c.left.splitter, c.left.main), (RECT{3, 3, 7, 7})) << "the other reader's splitter moved";
+        EXPECT_NE(rectIn(c.laidOut.toolBar, c.laidOut.main), (RECT{1, 1, 3, 3})) << "its own tool bar stayed";
+        EXPECT_NE(rectIn(c.laidOut.splitter, c.laidOut.main), (RECT{3, 3, 7, 7})) << "its own splitter stayed";
+    }
+    lect32::LayoutMainWindow(first, main_, kCaption);
+    EXPECT_EQ(InMain(first.toolBar), firstBar);
+    EXPECT_EQ(InMain(first.splitter), firstSplitter);
+
+    // A window that is gone leaves its own reader's set, never the other one's.
+    lect32::BindMainChrome(other.main, other);
+    const HWND otherBar = other.toolBar;
+    DestroyWindow(first.toolBar);
+    EXPECT_EQ(first.toolBar, nullptr) << "the first reader's tool bar is forgotten by its own set";
+    EXPECT_EQ(other.toolBar, otherBar);
+    DestroyWindow(other.splitter);
+    EXPECT_EQ(other.splitter, nullptr) << "the second reader's splitter is forgotten by its own set";
+    EXPECT_NE(first.splitter, nullptr);
+    DestroyWindow(other.main);
+    EXPECT_EQ(other.toolBar, nullptr) << "the children go with their main window";
+}
+
+}  // namespace
+
+namespace {
+
+// Each reader keeps its own user tool bar's width: a second reader's page sets and clears its own,
+// and a host gone forgets the width of the reader it was made for, not of the one in force then.
+TEST(UserToolBarWidthTest, EachReaderKeepsItsOwnWidth) {
+    winplat::test::Harness h;
+    lect32::ShellParts first;
+    const WNDCLASSA hostClass = lect32::UserToolBarClass(GetModuleHandleA(nullptr));
+    RegisterClassA(&hostClass);  // or made already for the chrome's tests
+    WNDCLASSA mainClass{};
+    mainClass.lpfnWndProc = DefWindowProcA;
+    mainClass.lpszClassName = "UserToolBarWidthMain";
+    RegisterClassA(&mainClass);
+    const HWND main = CreateWindowExA(0, "UserToolBarWidthMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                      nullptr, nullptr, nullptr);
+    const HWND host = lect32::CreateUserToolBar(main);
+    ASSERT_NE(host, nullptr);
+    lect32::SetUserToolBarWidth(80);
+    {
+        lect32::ShellParts second;
+        EXPECT_EQ(lect32::UserToolBarWidth(), 0) << "the second reader has no page in its bar";
+        lect32::SetUserToolBarWidth(30);
+        DestroyWindow(host);
+        EXPECT_EQ(lect32::UserToolBarWidth(), 30) << "the first reader's host is gone, not the second's";
+    }
+    EXPECT_EQ(lect32::UserToolBarWidth(), 0) << "the first reader's host forgot its width";
+    lect32::SetUserToolBarWidth(80);
+    {
+        lect32::ShellParts second;
+        lect32::SetUserToolBarWidth(30);
+    }
+    EXPECT_EQ(lect32::UserToolBarWidth(), 80) << "the second reader's width went with it";
+    DestroyWindow(main);
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST(ExitSplashTest, AnyKeyOrButtonEndsItAndAMoveDoesNot) {
                  {WM_LBUTTONUP, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const HWND splash = lect32::ShowExitSplash(nullptr);
+        const HWND splash = lect32::ShowExitSplash(lect32::Chrome(), nullptr);
         ASSERT_NE(splash, nullptr);
         h.pump();
         SendMessageA(splash, c.message, c.wParam, MAKELPARAM(5, 5));

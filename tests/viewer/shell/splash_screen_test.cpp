@@ -263,6 +263,142 @@ TEST_F(SplashTest, AnAnimationsFramesOfTenChangeEveryOtherTick) {
     DestroyWindow(window);
 }
 
+// A GIF of a 40 x 30 screen whose frames each cover only a part of it, so what lies outside a
+// frame shows: the window's own background under the first, earlier frames under later ones.
+// The LZW data is kept uncompressed: a clear code before every second pixel holds the codes at
+// three bits and the table empty.
+struct GifFrame {
+    int left, top, width, height;
+    uint8_t colour;  // index into red, green, blue, black
+};
+
+void PutWord(std::string& out, int value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+}
+
+std::string GifPixels(int count, uint8_t colour) {
+    std::vector<uint8_t> data;
+    uint32_t bits = 0;
+    int held = 0;
+    auto put = [&](uint32_t code) {
+        bits |= code << held;
+        held += 3;
+        for (; held >= 8; held -= 8, bits >>= 8) data.push_back(static_cast<uint8_t>(bits));
+    };
+    for (int i = 0; i < count; ++i) {
+        if (i % 2 == 0) put(4);  // clear
+        put(colour);
+    }
+    put(5);  // end
+    if (held > 0) data.push_back(static_cast<uint8_t>(bits));
+    std::string blocks(1, '\x02');  // the minimum code size
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, data.size() - at);
+        blocks += static_cast<char>(n);
+        blocks.append(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+    }
+    return blocks + '\0';
+}
+
+void WriteGif(const fs::path& path, const std::vector<GifFrame>& frames) {
+    std::string gif = "GIF89a";
+    PutWord(gif, 40);
+    PutWord(gif, 30);
+    gif += "\x81";  // a global table of four colours
+    gif += std::string("\0\0", 2);
+    gif += std::string("\xFF\0\0\0\xFF\0\0\0\xFF\0\0\0", 12);
+    for (const GifFrame& frame : frames) {
+        gif += std::string("\x21\xF9\x04\x04", 4);  // disposal 1: the frame stays; a delay of 10
+        PutWord(gif, 10);
+        gif += std::string("\0\0", 2);
+        gif += '\x2C';
+        PutWord(gif, frame.left);
+        PutWord(gif, frame.top);
+        PutWord(gif, frame.width);
+        PutWord(gif, frame.height);
+        gif += '\0';
+        gif += GifPixels(frame.width * frame.height, frame.colour);
+    }
+    gif += '\x3B';
+    std::ofstream(path, std::ios::binary) << gif;
+}
+
+// Each frame is drawn over what the window showed: the window's background colour where no
+// frame has been yet, the frames before where the new one does not reach.
+TEST_F(SplashTest, AnAnimationsFrameIsDrawnOverTheBackgroundAndTheFramesBefore) {
+    WriteGif(folder.host("Parts.gif"), {{10, 10, 20, 10, 0}, {0, 0, 15, 15, 1}, {25, 20, 15, 10, 2}});
+    autorun("[splash]\r\nfile=Parts.gif\r\ndelay=1\r\n");
+    WNDCLASSA shooter{};
+    shooter.lpfnWndProc = ShooterProc;
+    shooter.lpszClassName = "SplashPartsShooter";
+    RegisterClassA(&shooter);
+    const HWND window = CreateWindowExA(0, "SplashPartsShooter", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                        nullptr);
+    SetTimer(window, 1, 75, nullptr);   // tick 1: the first frame
+    SetTimer(window, 2, 175, nullptr);  // tick 3: the second
+    SetTimer(window, 3, 275, nullptr);  // tick 5: the third
+    SetTimer(window, 4, 375, nullptr);  // tick 7: the first again, over the other two
+    g_harness = &h;
+    g_shots.clear();
+    EXPECT_EQ(show(0), 18);
+    DestroyWindow(window);
+    ASSERT_EQ(g_shots.size(), 4u);
+    constexpr uint32_t white = 0x00FFFFFF, red = 0x00FF0000, green = 0x0000FF00, blue = 0x000000FF;
+    // Points of the picture (at 140, 105 on the screen): in no frame, in the first alone, in the
+    // second and the first, in the second alone, in the third alone.
+    const POINT points[] = {{2, 28}, {25, 12}, {12, 12}, {2, 2}, {35, 25}};
+    const uint32_t expected[4][5] = {
+        {white, red, red, white, white},
+        {white, red, green, green, white},
+        {white, red, green, green, blue},
+        {white, red, red, green, blue},
+    };
+    for (size_t shot = 0; shot < 4; ++shot) {
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(g_shots[shot].at(140 + points[i].x, 105 + points[i].y), expected[shot][i])
+                << "shot " << shot << " at " << points[i].x << "," << points[i].y;
+        }
+    }
+    EXPECT_EQ(g_shots[3].at(139, 105), g_shots[0].at(139, 105)) << "nothing drawn left of the picture";
+}
+
+// Shows the splash's hidden timer window while the splash runs and takes its client area.
+winplat::test::Image g_timerWindowSeen;
+
+LRESULT CALLBACK TimerWindowShowerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        KillTimer(window, wParam);
+        const HWND timer = lect32::ProgramSplash().timerWindow;
+        ShowWindow(timer, SW_SHOWNA);
+        UpdateWindow(timer);
+        g_timerWindowSeen = g_harness->windowImage(timer, true);
+        ShowWindow(timer, SW_HIDE);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The timer window only counts: shown, it is blank in the class's colour, never a copy of the
+// picture, and the screen still counts its ticks to the end.
+TEST_F(SplashTest, TheTimerWindowCountsTicksAndPaintsNoPicture) {
+    autorun("[splash]\r\nfile=Uvod.png\r\ndelay=1\r\n");
+    WNDCLASSA shower{};
+    shower.lpfnWndProc = TimerWindowShowerProc;
+    shower.lpszClassName = "SplashTimerShower";
+    RegisterClassA(&shower);
+    const HWND window = CreateWindowExA(0, "SplashTimerShower", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                        nullptr);
+    SetTimer(window, 1, 275, nullptr);
+    g_harness = &h;
+    EXPECT_EQ(show(0), 18);
+    DestroyWindow(window);
+    ASSERT_GT(g_timerWindowSeen.width, 20);
+    ASSERT_GT(g_timerWindowSeen.height, 20);
+    EXPECT_EQ(g_timerWindowSeen.at(5, 5), 0x00FFFFFFu) << "the class's window colour";
+    EXPECT_EQ(g_timerWindowSeen.at(20, 20), 0x00FFFFFFu) << "not the picture's red";
+}
+
 class SplashVideoTest : public SplashTest {
 protected:
     void SetUp() override {

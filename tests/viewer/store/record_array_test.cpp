@@ -113,6 +113,63 @@ TEST(RecordArray, RecordLocksAreTheBlocksLocksAcrossMoves) {
     }
 }
 
+// Appends (the inline path) give what inserts at the end (the general path) give, record by
+// record across the first block's room and the moves after it, under either move policy: the same
+// indices, sizes, locks and bytes.
+TEST(RecordArray, AppendsGiveWhatInsertsAtTheEndGive) {
+    for (const bool moves : {false, true}) {
+        winplat::testing::GlobalReallocMoves policy(moves);
+        for (const uint16_t size : {uint16_t{1}, uint16_t{7}, uint16_t{64}, uint16_t{300}}) {
+            SCOPED_TRACE(testing::Message() << "moves " << moves << " size " << size);
+            RecordArray appended(size);
+            RecordArray inserted(size);
+            for (uint16_t i = 0; i < 140; ++i) {
+                ASSERT_EQ(appended.Append(), i);
+                ASSERT_EQ(inserted.Insert(inserted.GetCount()), 1);
+                ASSERT_EQ(appended.GetCount(), inserted.GetCount());
+                EXPECT_EQ(GlobalSize(appended.GetHandle()), GlobalSize(inserted.GetHandle()));
+                fillRecord(appended, i, static_cast<uint8_t>(i));
+                fillRecord(inserted, i, static_cast<uint8_t>(i));
+                EXPECT_EQ(lockCount(appended.GetHandle()), 0u);
+            }
+            EXPECT_EQ(contents(appended), contents(inserted));
+        }
+    }
+}
+
+// A first block has room for four records of its size and at least 64 bytes: appends up to the
+// room leave the records where they are, the next one moves them (the block doubles then).
+TEST(RecordArray, FirstBlockHoldsItsRoomWithoutMoving) {
+    winplat::testing::GlobalReallocMoves policy(false);
+    struct Case {
+        uint16_t size;
+        uint16_t staying;  // records that fit the first block's room
+    };
+    for (const Case c : {Case{64, 4}, Case{16, 4}, Case{7, 9}, Case{1, 64}}) {
+        SCOPED_TRACE(c.size);
+        RecordArray array(c.size);
+        ASSERT_EQ(array.Append(), 0);
+        void* first = array.LockRecord(0);
+        array.Unlock();
+        for (uint16_t i = 1; i < c.staying; ++i) ASSERT_EQ(array.Append(), i);
+        EXPECT_EQ(array.LockRecord(0), first) << "within the room";
+        array.Unlock();
+        ASSERT_EQ(array.Append(), c.staying);
+        EXPECT_NE(array.LockRecord(0), first) << "past the room";
+        array.Unlock();
+        void* grown = array.LockRecord(0);
+        array.Unlock();
+        // Doubled: as many again fit before the next move.
+        const uint32_t doubled = c.size * c.staying >= 64 ? 2u * c.staying : 128u / c.size;
+        while (array.GetCount() < doubled) ASSERT_NE(array.Append(), lect32::kAddLimit);
+        EXPECT_EQ(array.LockRecord(0), grown);
+        array.Unlock();
+        ASSERT_NE(array.Append(), lect32::kAddLimit);
+        EXPECT_NE(array.LockRecord(0), grown);
+        array.Unlock();
+    }
+}
+
 TEST(RecordArray, DeletingTheOnlyRecordFreesTheBlock) {
     const size_t live = winplat::testing::liveGlobalBlocks();
     RecordArray array(3);

@@ -110,12 +110,25 @@ TEST(SpanArray, GrowShrinkAndChainKeepARunConsistent) {
                           Case{'g', 1, 3, 4, {{0, 5}, {5, 11}, {16, 3}, {19, 1}}},
                           Case{'s', 0, 4, 2, {{0, 3}, {3, 7}, {10, 3}, {13, 1}}},
                           Case{'g', 0, 0, 9, start}, Case{'g', 0, 4, 0, start},
-                          Case{'s', 3, 1, 2, {{0, 5}, {5, 7}, {12, 3}, {15, 0xFFFF}}}}) {
+                          Case{'s', 3, 1, 2, {{0, 5}, {5, 7}, {12, 3}, {15, 0xFFFF}}},
+                          Case{'s', 0, 2, 6, {{0, 0xFFFF}, {0xFFFF, 7}, {12, 3}, {15, 1}}}}) {
         SpanArray array;
         set(array, start);
         if (c.op == 'g') array.GrowSpans(c.i, c.n, c.d);
         if (c.op == 's') array.ShrinkSpans(c.i, c.n, c.d);
         EXPECT_EQ(spans(array), c.expected) << c.op << c.i << c.n << c.d;
+    }
+    // Starts that carry past 16 bits as they shift, next to lengths whose lowest bit is clear: the
+    // carry is dropped and no length changes.
+    {
+        SpanArray array;
+        set(array, {{0, 4}, {4, 2}, {6, 8}});
+        array.ShrinkSpans(0, 3, 1);
+        EXPECT_EQ(spans(array), (Spans{{0, 3}, {3, 2}, {5, 8}}));
+        SpanArray wrapping;
+        set(wrapping, {{0, 0xFFF0}, {0xFFF0, 2}});
+        wrapping.GrowSpans(0, 2, 0x20);
+        EXPECT_EQ(spans(wrapping), (Spans{{0, 0x10}, {0x10, 2}}));
     }
     SpanArray array;
     set(array, {{3, 2}, {0, 4}, {0, 1}, {99, 9}});

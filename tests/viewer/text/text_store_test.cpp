@@ -285,3 +285,85 @@ TEST(TextStore, AnItemRegrowsIntoTheRoomItsEditsLeftWithoutMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every item of the store against the model, and the store's own invariants.
+void ExpectModel(TextStore& store, const std::vector<std::string>& model) {
+    ASSERT_TRUE(store.CheckConsistency());
+    ASSERT_EQ(store.GetItemCount(), model.size());
+    for (uint16_t n = 0; n < model.size(); ++n) ASSERT_EQ(store.CopyItem(n), model[n]) << "item " << n;
+}
+
+// Inserts 'bytes' at an offset of item n of both, then takes them out again.
+void EditBothWays(TextStore& store, std::vector<std::string>& model, uint16_t n, uint16_t offset,
+                  const std::string& bytes) {
+    SCOPED_TRACE(testing::Message() << "item " << n << " offset " << offset << " bytes " << bytes.size());
+    ASSERT_EQ(store.InsertBytes(n, offset, bytes.data(), static_cast<uint16_t>(bytes.size())), 1);
+    model[n].insert(offset, bytes);
+    ExpectModel(store, model);
+    ASSERT_EQ(store.DeleteBytes(n, offset, static_cast<uint16_t>(bytes.size())), 1);
+    model[n].erase(offset, bytes.size());
+    ExpectModel(store, model);
+}
+
+}  // namespace
+
+// Byte edits find their item's block while items come and go between them (the blocks' item
+// counts change, and with them where each item lies): at the start, middle and end of the first
+// and last item of every block, of an empty item, and over a whole item.
+TEST(TextStore, EditsFindTheirItemsBlockAsItemCountsChange) {
+    TextStore store;
+    std::vector<std::string> model;
+    for (uint16_t n = 0; n < 12; ++n) {
+        const std::string text = Pattern(n, 20000);
+        ASSERT_NE(store.AddItem(), TextStore::kNoItem);
+        ASSERT_TRUE(store.SetItemString(n, text));
+        model.push_back(text);
+    }
+    ASSERT_GE(store.GetBlockCount(), 4);
+    const std::string bytes = "0123456789abcdef";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        // An item count change in a different block each round: an empty item inserted or one removed.
+        const auto at = static_cast<uint16_t>(3 * round + 1);
+        if (round % 2 == 0) {
+            ASSERT_EQ(store.InsertItem(at), 1);
+            model.insert(model.begin() + at, std::string());
+            EditBothWays(store, model, at, 0, bytes);  // into the empty item
+        } else {
+            ASSERT_EQ(store.DeleteItem(at), 1);
+            model.erase(model.begin() + at);
+        }
+        ExpectModel(store, model);
+        uint16_t first = 0;
+        for (int b = 0; b < store.GetBlockCount(); ++b) {
+            const uint16_t count = store.GetBlockItemCount(b);
+            if (count == 0) continue;
+            for (const uint16_t n : {first, static_cast<uint16_t>(first + count - 1)}) {
+                const auto length = static_cast<uint16_t>(model[n].size());
+                for (const uint16_t offset : {uint16_t{0}, static_cast<uint16_t>(length / 2), length}) {
+                    EditBothWays(store, model, n, offset, bytes);
+                }
+            }
+            first = static_cast<uint16_t>(first + count);
+        }
+    }
+    // A whole item taken out and put back, and the only item of a store emptied and refilled.
+    const uint16_t last = static_cast<uint16_t>(model.size() - 1);
+    const std::string whole = model[last];
+    ASSERT_EQ(store.DeleteBytes(last, 0, static_cast<uint16_t>(whole.size())), 1);
+    model[last].clear();
+    ExpectModel(store, model);
+    ASSERT_EQ(store.InsertBytes(last, 0, whole.data(), static_cast<uint16_t>(whole.size())), 1);
+    model[last] = whole;
+    ExpectModel(store, model);
+
+    TextStore single;
+    std::vector<std::string> one{std::string()};
+    ASSERT_EQ(single.AddItem(), 0);
+    EditBothWays(single, one, 0, 0, bytes);
+    EXPECT_EQ(single.InsertBytes(1, 0, bytes.data(), 16), 0) << "no item 1 in a store of one";
+    TextStore empty;
+    EXPECT_EQ(empty.InsertBytes(0, 0, bytes.data(), 16), 0) << "an empty store has no item to edit";
+}

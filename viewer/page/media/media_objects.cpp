@@ -10,6 +10,7 @@
 #include "page/model/page.h"
 #include "page/media/sound_player.h"
 #include "page/media/temp_files.h"
+#include "store/system/printing_state.h"
 #include "winplat/mciwnd.h"
 #include "winplat/refusal.h"
 
@@ -46,9 +47,9 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
     if (!ResolveMediaFile(list, objects_[i].picture, 0, file, nullptr, &extracted)) {
         return refuse(0, "the media object stays without window: its file cannot be had");
     }
-    if (extracted) {
-        if (objects_[i].tempFile >= 0) DeleteTempFile(objects_[i].tempFile);
-        objects_[i].tempFile = AddTempFile(file.c_str());
+    if (extracted && services_.tempFiles) {
+        if (objects_[i].tempFile >= 0) DeleteTempFile(*services_.tempFiles, objects_[i].tempFile);
+        objects_[i].tempFile = AddTempFile(*services_.tempFiles, file.c_str());
     }
     const MediaRecord media = GetMedia(i);
     HWND window =
@@ -73,6 +74,10 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
     RefreshBelowWindow(i);
     return 1;
 }
+
+// Paper takes a media window's picture, not its play: a page shown or painted while a document
+// prints starts nothing, and the reader's sounds are not closed for it.
+bool Page::printingMedia() const { return paint_.print.printing || PrintingFlag; }
 
 void Page::StartMedia() {
     bool started = false;

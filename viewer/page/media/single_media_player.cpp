@@ -1,13 +1,14 @@
 #include "page/media/single_media_player.h"
 
 #include <cstring>
+#include <memory>
 
-#include "page/page_parts.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "winplat/mci.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -15,6 +16,16 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: media player");
 
 }  // namespace
+
+SingleMediaPlayer::~SingleMediaPlayer() { SetWindow(nullptr); }
+
+void SingleMediaPlayer::SetWindow(HWND mainWindow) {
+    if (window_ && winplat::user::windowState<SingleMediaPlayer>(window_).get() == this)
+        winplat::user::detachWindowState<SingleMediaPlayer>(window_);
+    window_ = mainWindow;
+    if (window_ && !winplat::user::attachWindowState(window_, winplat::user::borrowedState(*this)))
+        refuse.log("the main window cannot keep the player: its timer will find none");
+}
 
 int SingleMediaPlayer::Select(int16_t index, bool loop) {
     if (index == -1) {
@@ -71,8 +82,10 @@ void SingleMediaPlayer::Close(bool stop) {
     mode_ = 0;
 }
 
-void CALLBACK SingleMediaPlayer::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    if (id == kTimerId) GetSingleMediaPlayer().Poll();
+void CALLBACK SingleMediaPlayer::OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    if (id != kTimerId) return;
+    if (const std::shared_ptr<SingleMediaPlayer> player = winplat::user::windowState<SingleMediaPlayer>(window))
+        player->Poll();
 }
 
 void SingleMediaPlayer::Poll() {
@@ -97,7 +110,5 @@ void SingleMediaPlayer::Reset() {
     if (timerRunning_ || mode_) Close(true);
     selected_ = -1;
 }
-
-SingleMediaPlayer& GetSingleMediaPlayer() { return PagePartsInForce().mediaPlayer; }
 
 }  // namespace lect32

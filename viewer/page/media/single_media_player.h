@@ -1,6 +1,8 @@
 // A second player, independent of the sound player, of one file of the sound list at a time,
 // polled by timer 101 of the main window every 110 ms: it closes a play that has ended and, when
-// looping, starts the selected file again.
+// looping, starts the selected file again. Each reader has its own (PageParts::mediaPlayer); the
+// main window it is given keeps it as window state, which is how the timer finds the player it
+// polls.
 #ifndef LECT32_PAGE_SINGLE_MEDIA_PLAYER_H
 #define LECT32_PAGE_SINGLE_MEDIA_PLAYER_H
 
@@ -17,8 +19,13 @@ public:
     // The mode of plays that Start opens.
     static constexpr uint8_t kStartedMode = 2;
 
-    // The window whose timer 101 polls the player.
-    void SetWindow(HWND mainWindow) { window_ = mainWindow; }
+    SingleMediaPlayer() = default;
+    ~SingleMediaPlayer();
+    SingleMediaPlayer(const SingleMediaPlayer&) = delete;
+    SingleMediaPlayer& operator=(const SingleMediaPlayer&) = delete;
+
+    // The window whose timer 101 polls the player (null: none); the one before forgets it.
+    void SetWindow(HWND mainWindow);
 
     // Selects entry 'index' (-1 clears the selection, closing an open play: 0). A play of
     // another entry that Start opened is closed. Nothing starts. 1 for a selection.
@@ -50,9 +57,6 @@ private:
     int16_t selected_ = -1;
     bool loop_ = false;
 };
-
-// The program's one player, set up at start and reset at exit.
-SingleMediaPlayer& GetSingleMediaPlayer();
 
 }  // namespace lect32
 

@@ -424,6 +424,8 @@ public:
 private:
     // Step 2 of the animation tick: true while a media window plays or was started over.
     bool mediaTick();
+    // A document is printing, or the page is painted for the paper: its media plays nothing.
+    bool printingMedia() const;
     // The slot's place inside item t, its item's bytes copied.
     std::optional<SlotPlace> findSlot(int16_t t, Slot k);
     template <class Record>

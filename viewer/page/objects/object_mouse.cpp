@@ -22,10 +22,11 @@ bool isScrollCommand(const LinkTarget& link) {
     return link.kind == kCommandLink && link.a >= kLineUp && link.a <= kToBottom;
 }
 
-HCURSOR cursor(size_t slot) {
-    CursorSet& set = Cursors();
-    if (!set.Get(CursorSet::kNormalCursor)) set.Init(GetModuleHandleA("lect32.exe"), nullptr);
-    return set.Get(slot);
+// None without a set: the page then leaves the cursor as it is.
+HCURSOR cursor(CursorSet* set, size_t slot) {
+    if (!set) return nullptr;
+    if (!set->Get(CursorSet::kNormalCursor)) set->Init(GetModuleHandleA("lect32.exe"), nullptr);
+    return set->Get(slot);
 }
 
 void show(HCURSOR shown) {
@@ -143,6 +144,7 @@ int Page::OnMouseMove(int x, int y, WPARAM keys) {
 }
 
 bool Page::SetCursorAt(int x, int y) {
+    CursorSet* set = services_.cursors;
     const POINT p = PagePoint(x, y);
     int part = 0;
     const int16_t hit = HitTestObject(p.x, p.y, part);
@@ -152,11 +154,11 @@ bool Page::SetCursorAt(int x, int y) {
     LinkTarget link;
     if (GetObjectLink(i, p.x, p.y, link, false)) {
         const bool disabledButton = o.Is(ObjectKind::Button) && o.disabled;
-        show(cursor(disabledButton ? CursorSet::kNormalCursor : CursorSet::kLinkCursor));
+        show(cursor(set, disabledButton ? CursorSet::kNormalCursor : CursorSet::kLinkCursor));
         return true;
     }
     if (o.IsPicture() && GetEnlargeTarget(i) != kNone) {
-        show(cursor(CursorSet::kZoomCursor));
+        show(cursor(set, CursorSet::kZoomCursor));
         return true;
     }
     if (o.Is(ObjectKind::TextFrame)) {
@@ -164,7 +166,7 @@ bool Page::SetCursorAt(int x, int y) {
         const RECT box = ContentBox(i);
         if (frame_ && activeText_ == hit && frame_->SetCursorAt(POINT{x - box.left, y - box.top})) return true;
     }
-    show(cursor(CursorSet::kNormalCursor));
+    show(cursor(set, CursorSet::kNormalCursor));
     return true;
 }
 

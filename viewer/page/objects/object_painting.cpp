@@ -83,7 +83,7 @@ void Page::PaintObjects(const RECT& update, HDC dc, HBRUSH brush, PaintPass pass
         }
         PaintObject(i, r.left, r.top, objects_[i], dc, brush, update, 0);
     }
-    if (mediaPrepared && !mediaStarted_) {
+    if (mediaPrepared && !mediaStarted_ && !printingMedia()) {
         preparation().StartMedia(*this);
         mediaStarted_ = true;
     }

@@ -78,7 +78,7 @@ void Page::PrepareAllObjects() {
             PrepareObject(i, false);
         }
     }
-    if (!media || mediaStarted_) return;
+    if (!media || mediaStarted_ || printingMedia()) return;
     preparation().StartMedia(*this);
     mediaStarted_ = true;
 }

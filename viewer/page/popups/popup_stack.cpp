@@ -108,7 +108,7 @@ int PopupStack::Open(int16_t page, uint8_t document, uint16_t mark) {
     const int t = frame.width;
     const int s = frame.ShadowBand();
     OwnedWindow popup(CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, at.x, at.y, content.cx + 2 * t + s,
-                                      content.cy + 2 * t + s, main, nullptr, instance, nullptr));
+                                      content.cy + 2 * t + s, main, nullptr, instance, this));
     if (!popup) return refuse(0, "no popup window can be made");
     SetWindowLongA(popup.get(), 0, static_cast<LONG>(frame.Pack()));
     SetParent(pageWindow.get(), popup.get());
@@ -209,7 +209,5 @@ bool PopupStack::Holds(HWND window) const {
 const ColourTable& PopupStack::Colours() const {
     return params_.view.colours ? *params_.view.colours : TextPartsOr(params_.view.text).colours;
 }
-
-PopupStack& ProgramPopups() { return PagePartsInForce().popups; }
 
 }  // namespace lect32

@@ -6,8 +6,10 @@
 // The stack closes as a whole when its popup loses the focus to a window outside the stack, on a
 // system key, or when navigation moves on; Esc and page button 21 close the top level only.
 //
-// One stack serves the program (ProgramPopups); what its page windows are made with is handed to
-// it once (SetPageParams): their host, which also knows the main window, and their services.
+// Each reader has one stack (PageParts::popups), handed to its pages through PageServices::popups;
+// each popup window is made with its stack and answers to it alone. What its page windows are made
+// with is handed to it once (SetPageParams): their host, which also knows the main window, and
+// their services.
 #ifndef LECT32_PAGE_POPUP_STACK_H
 #define LECT32_PAGE_POPUP_STACK_H
 
@@ -98,9 +100,6 @@ private:
     std::optional<RECT> anchor_;
     PageWindowParams params_;
 };
-
-// The program's stack.
-PopupStack& ProgramPopups();
 
 }  // namespace lect32
 

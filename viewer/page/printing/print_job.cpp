@@ -167,6 +167,9 @@ bool PrintJob::makePrintingWindow() {
     windowParams_.host = windowHost_.get();
     // The view answers as in a reader of one document: it must not become the pane with the keys.
     windowParams_.input = nullptr;
+    // Printing plays nothing: the reader's background sound goes on as it was, whatever the
+    // printed pages name, and no media object started for the paper closes the reader's player.
+    windowParams_.page.sounds = nullptr;
     // Without an owner: the page's name must not become another window's caption.
     window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, printableWidth_, printableHeight_, nullptr, nullptr,
                               GetModuleHandleA(nullptr), &windowParams_);

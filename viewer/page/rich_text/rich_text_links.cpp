@@ -77,7 +77,8 @@ void RichTextObject::FollowLink(const LinkRecord& link, const RECT* from) {
         return;
     }
     if (const auto request = RequestForLink(link, linkContext())) {
-        if (from && request->message == kOpenPopupPageMessage) ProgramPopups().SetAnchor(*from);
+        PopupStack* popups = page_.Services().popups;
+        if (from && popups && request->message == kOpenPopupPageMessage) popups->SetAnchor(*from);
         SendNavigationRequest(request->message, request->wParam, request->lParam);
     }
 }
@@ -207,7 +208,7 @@ void RichTextObject::OnRButtonDown() {
 
 void RichTextObject::OnMouseMove(int x, int y, WPARAM keys) {
     // Under an open popup only the top popup's page follows the mouse.
-    if (!ProgramPopups().IsTopOwner(window_)) return;
+    if (!followsMouse()) return;
     if (main_ && window_) PostMessageA(main_, kPointerMovedMessage, reinterpret_cast<WPARAM>(window_), 0);
     if (page_.OnMouseMove(x, y, keys)) return;
     if (!(keys & MK_LBUTTON) || !capture_) return;
@@ -248,8 +249,13 @@ bool RichTextObject::OnSetCursor(UINT hitCode) {
     return true;
 }
 
+bool RichTextObject::followsMouse() const {
+    const PopupStack* popups = page_.Services().popups;
+    return !popups || popups->IsTopOwner(window_);
+}
+
 void RichTextObject::UpdateCursor(int x, int y) {
-    if (!ProgramPopups().IsTopOwner(window_)) return;
+    if (!followsMouse()) return;
     if (page_.SetCursorAt(x, y)) {
         shownCursor_ = GetCursor();
         return;

@@ -235,6 +235,8 @@ public:
 
 private:
     LinkContext linkContext() const;
+    // False while popups are open and the view lies outside the top one.
+    bool followsMouse() const;
     bool linkAt(uint16_t row, uint16_t position, LinkRecord& link, size_t* start);
     // The topmost page object at a point of the window, or -1.
     int objectAt(int x, int y) const;

@@ -68,8 +68,6 @@ void CursorSet::fillBuiltIns() {
     }
 }
 
-CursorSet& Cursors() { return PagePartsInForce().cursors; }
-
 HCURSOR LoadDocumentCursor(int16_t fileId) {
     if (fileId == CursorSet::kNoCursorFile) return nullptr;
     std::array<char, kDocumentPathBuffer> path{};

@@ -53,9 +53,6 @@ private:
     std::array<winplat::OwnedCursor, kSlotCount> slots_;
 };
 
-// The reader's one set.
-CursorSet& Cursors();
-
 // The cursor in the file of entry 'fileId' of the document's file-name table: the file found
 // beside the document, else the copy the document carries (extracted to a temporary file, removed
 // again once loaded). None for kNoCursorFile, an empty entry, or a file that cannot be had or

@@ -139,9 +139,9 @@ void DocumentPages::PageWindowDestroyed(PageWindow& window) {
     if (hooks.windowDestroyed) hooks.windowDestroyed(window);
 }
 
-bool DocumentPages::PopupOpen() const { return ProgramPopups().GetCount() > 0; }
+bool DocumentPages::PopupOpen() const { return popups && popups->GetCount() > 0; }
 
-uint8_t DocumentPages::TopPopupMember() const { return ProgramPopups().GetTopMember(); }
+uint8_t DocumentPages::TopPopupMember() const { return popups ? popups->GetTopMember() : PopupStack::kNoDocument; }
 
 uint8_t DocumentPages::CurrentDocument() const {
     const PageWindow* current = CurrentWindow();
@@ -174,6 +174,9 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageP
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
     params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text), &text};
     params.page.sounds = &parts.soundPlayer;
+    params.page.cursors = &parts.cursors;
+    params.page.tempFiles = &parts.tempFiles;
+    params.page.popups = &parts.popups;
     params.page.clipboardView = &parts.clipboardView;
     params.page.activation = &pages.activation;
     params.page.tips = &pages.tips;

@@ -27,6 +27,8 @@
 
 namespace lect32 {
 
+class PopupStack;
+
 class DocumentProperties;
 class VazaziFile;
 struct TextParts;
@@ -116,6 +118,8 @@ public:
     DocumentActivation activation;
     // The reader's tool tip, told of the windows' views.
     PageTipHooks tips;
+    // The reader's popup stack, whose top popup's member counts as the one shown (null: none).
+    const PopupStack* popups = nullptr;
 
 private:
     // Runs 'read' with member 'document' the active one, the previous one active again after;

@@ -53,7 +53,7 @@ void Page::freeObject(PageObject& o, uint16_t i) {
         pictureCache.ReleasePath(index, 0);
     }
     releaseImages(o);
-    if (o.tempFile >= 0) media().DeleteTempFile(o.tempFile);
+    if (o.tempFile >= 0 && services_.tempFiles) media().DeleteTempFile(*services_.tempFiles, o.tempFile);
     o.ClearRunTimeState();
 }
 

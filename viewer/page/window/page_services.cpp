@@ -30,6 +30,6 @@ void ObjectMedia::DeleteImage(uint16_t id, bool vector) {
     else PXLDeleteImage(static_cast<PxlImageId>(id));
 }
 
-void ObjectMedia::DeleteTempFile(int16_t index) { lect32::DeleteTempFile(index); }
+void ObjectMedia::DeleteTempFile(FileNameTable& table, int16_t index) { lect32::DeleteTempFile(table, index); }
 
 }  // namespace lect32

@@ -15,8 +15,11 @@
 
 namespace lect32 {
 
+class CursorSet;
+
 class FileNameTable;
 class ImageFileTable;
+class PopupStack;
 class RichTextObject;
 class SoundPlayer;
 struct PageTipHooks;
@@ -31,9 +34,9 @@ public:
     // An image id an object held: a raster picture of the image library, or a vector picture of
     // the vector-picture library.
     virtual void DeleteImage(uint16_t id, bool vector);
-    // A temporary file an object wrote, by its index in the temporary-file table: deleted, and
-    // the entry given up.
-    virtual void DeleteTempFile(int16_t index);
+    // A temporary file an object wrote, by its index in its reader's temporary-file table:
+    // deleted, and the entry given up.
+    virtual void DeleteTempFile(FileNameTable& table, int16_t index);
 };
 
 // What the page asks of its painter and view. The defaults do nothing and report a command as
@@ -72,6 +75,15 @@ struct PageServices {
     // The reader's sound player: the page's background sound, its objects' state sounds, and the
     // sounds that give way to a media object's play (null: the page is silent, as when printed).
     SoundPlayer* sounds = nullptr;
+    // The reader's mouse cursors the page shows over its links, pictures that enlarge and other
+    // objects (null: the page leaves the cursor as it is).
+    CursorSet* cursors = nullptr;
+    // The reader's table of temporary files, where a media object's extracted file is listed to be
+    // deleted with the object (null: not listed; it goes with the reader's private folder).
+    FileNameTable* tempFiles = nullptr;
+    // The reader's popup stack: a link that opens a popup places it by the link, and while popups
+    // are open only the top one's views follow the mouse (null: the page knows of no popups).
+    PopupStack* popups = nullptr;
     // The reader's clipboard view, the frame a copied selection goes onto the clipboard through
     // (null: a frame of the copy's own).
     RichTextObject* clipboardView = nullptr;

@@ -13,6 +13,12 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: container");
 
+// The storage a container's first leased block gets: room for this many steps like its first
+// (records, spans), and no less than kFirstRoom bytes, so that a small container fills it without
+// moving.
+constexpr uint64_t kFirstRoomSteps = 4;
+constexpr uint64_t kFirstRoom = 64;
+
 // The block resized and locked in one platform call, the lock held by the pin: an empty pin, the
 // block as it was, on failure.
 winplat::GlobalPin resizedPin(HGLOBAL block, uint32_t bytes) {
@@ -94,11 +100,12 @@ uint8_t* GrowLeasedBlock(winplat::GlobalBlock& block, winplat::GlobalLease& leas
     const uint64_t newSize = uint64_t{oldSize} + n;
     if (at > oldSize || newSize > limit) return nullptr;
     if (!block) {
-        winplat::GlobalBlock fresh(GlobalAlloc(GMEM_MOVEABLE, newSize));
-        winplat::GlobalLease taken(fresh.get());
-        if (!taken) return nullptr;  // the fresh block goes again
-        block = std::move(fresh);
+        // The first block comes leased, with room for the next few steps of the same size.
+        winplat::GlobalLease taken;
+        winplat::GlobalBlock fresh(taken.newBlock(newSize, std::max<uint64_t>(kFirstRoomSteps * n, kFirstRoom)));
+        if (!fresh) return nullptr;
         lease = std::move(taken);
+        block = std::move(fresh);
         return static_cast<uint8_t*>(lease.data());
     }
     if (!lease || !lease.resize(newSize)) return nullptr;

@@ -153,10 +153,10 @@ int ByteBuffer::InsertBytes(uint16_t position, uint16_t n, uint32_t runEnd, cons
     uint32_t extra = ownRoom ? 0 : headroomAt(named, n);
     const uint32_t at = position + place.roomBytes;
     const bool fromRoom = hasRoom && rooms_[k].length >= n + extra;
-    const Fill fill{at, source, n};
+    const Fill fill{source, at, n};
     if (fromRoom) {
         const uint32_t roomStart = rooms_[k].at + place.roomBytes;
-        if (!moveBytes(at + n + extra, at, roomStart - at, extra ? Fill{at, nullptr, 0} : fill)) return 0;
+        if (!moveBytes(at + n + extra, at, roomStart - at, extra ? Fill{nullptr, at, 0} : fill)) return 0;
     } else if (!growAt(at, n + extra)) {
         if (extra == 0 || !growAt(at, n)) return 0;
         extra = 0;

@@ -94,14 +94,16 @@ private:
     uint32_t namedRunEnd(uint32_t from, uint32_t runEnd) const;
     uint32_t headroomAt(uint32_t runEnd, uint16_t n) const;
     // Bytes copied in after a move, at a physical offset.
+    // Sixteen bytes, the pointer first, so that it travels in two registers: a fill passed through
+    // memory was read back whole before its parts had been stored, a stall on every edit.
     struct Fill {
-        uint32_t at;
         const void* source;  // none: nothing is copied
+        uint32_t at;
         uint32_t count;
     };
     // Moves physical bytes inside the block and then copies the fill in (locked for the step, or
     // through the parked pointer).
-    bool moveBytes(uint32_t to, uint32_t from, uint32_t count, Fill fill = Fill{0, nullptr, 0});
+    bool moveBytes(uint32_t to, uint32_t from, uint32_t count, Fill fill = Fill{nullptr, 0, 0});
     // Reshapes the block through GrowBlock or ShrinkBlock, keeping a parked buffer parked.
     bool growAt(uint32_t at, uint32_t n);
     bool shrinkAt(uint32_t at, uint32_t n);

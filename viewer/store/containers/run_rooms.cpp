@@ -9,15 +9,6 @@ void RunRooms::clear() {
     total_ = 0;
 }
 
-// Rooms in front of the place are those before position, and the one at position unless
-// 'atToo'.
-RunRooms::Place RunRooms::place(uint32_t position, bool atToo) const {
-    const uint32_t bound = atToo ? position : position + 1;
-    Place found{0, 0};
-    for (; found.index < count_ && at_[found.index] < bound; ++found.index) found.roomBytes += length_[found.index];
-    return found;
-}
-
 int RunRooms::find(uint32_t at) const {
     const int i = firstFrom(at, true);
     return i < count_ && at_[i] == at ? i : count_;
@@ -26,10 +17,6 @@ int RunRooms::find(uint32_t at) const {
 bool RunRooms::mayAdd(uint32_t length, bool newRoom) const {
     if (newRoom && (count_ == kMaxRooms || length > kMaxRoom)) return false;
     return total_ + length <= kMaxTotal;
-}
-
-void RunRooms::shiftFrom(int i, int delta) {
-    for (; i < count_; ++i) at_[i] = static_cast<uint16_t>(at_[i] + delta);
 }
 
 void RunRooms::grow(int i, uint32_t bytes) {

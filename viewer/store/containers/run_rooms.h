@@ -8,6 +8,7 @@
 #ifndef LECT32_STORE_RUN_ROOMS_H
 #define LECT32_STORE_RUN_ROOMS_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -36,7 +37,27 @@ public:
         int index;
         uint32_t roomBytes;
     };
-    Place place(uint32_t position, bool atToo) const;
+    //
+    // Inline, as is shiftFrom: every edit of a buffer asks for a place and shifts the rooms behind
+    // it. Rooms in front of the place are those before position, and the one at position unless
+    // 'atToo'. The rooms are sorted, so those are the rooms below a bound: counted in one pass over
+    // all of them without an early exit, which the compiler turns into a few wide compares and sums
+    // (a text store's block keeps dozens of rooms). The sums fit 16 bits (at most kMaxRooms rooms,
+    // kMaxTotal bytes), so the pass works on 16-bit lanes throughout.
+    Place place(uint32_t position, bool atToo) const {
+        static_assert(kMaxRooms <= 0xFFFF && kMaxTotal <= 0xFFFF);
+        if (atToo && position == 0) return Place{0, 0};
+        // In front: at <= last. Every room lies at 0xFFFF or below.
+        const auto last = static_cast<uint16_t>(std::min<uint32_t>(atToo ? position - 1 : position, 0xFFFF));
+        uint16_t index = 0;
+        uint16_t roomBytes = 0;
+        for (int i = 0; i < count_; ++i) {
+            const auto front = static_cast<uint16_t>(at_[i] <= last ? 0xFFFF : 0);
+            index = static_cast<uint16_t>(index - front);  // adds 1 where in front
+            roomBytes = static_cast<uint16_t>(roomBytes + (front & length_[i]));
+        }
+        return Place{index, roomBytes};
+    }
     int firstFrom(uint32_t position, bool atToo) const { return place(position, atToo).index; }
 
     // Physical offset of logical byte 'at': behind a room kept at 'at' (after) or in front of it
@@ -51,7 +72,9 @@ public:
 
     // The rooms from index i on move by 'delta' logical bytes (bytes inserted or removed in front
     // of them).
-    void shiftFrom(int i, int delta);
+    void shiftFrom(int i, int delta) {
+        for (; i < count_; ++i) at_[i] = static_cast<uint16_t>(at_[i] + delta);
+    }
     // Room i grows (shrinks) by 'bytes'; a room shrunk to nothing goes.
     void grow(int i, uint32_t bytes);
     void shrink(int i, uint32_t bytes);

@@ -1,5 +1,6 @@
 #include "store/containers/span_array.h"
 
+#include <bit>
 #include <cstring>
 
 #include "store/containers/block_pool.h"
@@ -30,6 +31,28 @@ void writeChained(uint8_t* data, uint16_t i, uint16_t n) {
     for (uint32_t k = i; k < uint32_t{i} + n; ++k) writeSpan(data + 4 * k, Span{start, 0});
 }
 
+// Adds delta (wrapping at 16 bits) to the starts of spans first .. end-1. A span is its start and
+// its length in the machine's order, so on a little-endian machine each span is one 32-bit word
+// with the start in its low half: the loop then works on whole words, which the compiler does a
+// few spans per instruction; elsewhere start by start.
+void shiftStarts(uint8_t* data, uint32_t first, uint32_t end, uint16_t delta) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (uint32_t k = first; k < end; ++k) {
+            uint32_t word;
+            std::memcpy(&word, data + 4 * k, 4);
+            word = (word & 0xFFFF0000u) | ((word + delta) & 0xFFFFu);
+            std::memcpy(data + 4 * k, &word, 4);
+        }
+    } else {
+        for (uint32_t k = first; k < end; ++k) {
+            uint16_t start;
+            std::memcpy(&start, data + 4 * k, 2);
+            start = static_cast<uint16_t>(start + delta);
+            std::memcpy(data + 4 * k, &start, 2);
+        }
+    }
+}
+
 }  // namespace
 
 void SpanArray::Init() { Release(); }
@@ -57,11 +80,7 @@ void SpanArray::Unlock() {
     }
 }
 
-bool SpanArray::runFits(uint16_t i, uint16_t n, const char* what) const {
-    if (uint32_t{i} + n <= GetCount()) return true;
-    ReportContractBreach(what);
-    return false;
-}
+void SpanArray::reportRunPastTheEnd(const char* what) { ReportContractBreach(what); }
 
 uint8_t* SpanArray::GetSpanPointer(uint16_t i) {
     if (!block_) return nullptr;
@@ -71,7 +90,7 @@ uint8_t* SpanArray::GetSpanPointer(uint16_t i) {
     return data ? data + 4 * uint32_t{i} : nullptr;
 }
 
-Span SpanArray::GetSpan(uint16_t i) {
+Span SpanArray::getSpanByCall(uint16_t i) {
     if (!block_ || !runFits(i, 1, "SpanArray::GetSpan past the last span")) return Span{0, 0};
     const BlockBytes data(block_.get(), keptData());
     return data ? readSpan(data.get() + 4 * uint32_t{i}) : Span{0, 0};
@@ -133,16 +152,13 @@ void SpanArray::shift(uint16_t i, uint16_t n, uint16_t d, bool grow) {
     const BlockBytes bytes(block_.get(), keptData());
     if (!bytes) return;
     uint8_t* data = bytes.get();
-    // 16-bit arithmetic wraps as the stored words do.
-    const auto apply = [&](uint16_t value) { return static_cast<uint16_t>(grow ? value + d : value - d); };
+    // 16-bit arithmetic wraps as the stored words do, so taking d away is adding its complement;
+    // one addition for both keeps the loop over the later starts free of branches.
+    const auto delta = static_cast<uint16_t>(grow ? d : 0x10000u - d);
     Span first = readSpan(data + 4 * uint32_t{i});
-    first.length = apply(first.length);
+    first.length = static_cast<uint16_t>(first.length + delta);
     writeSpan(data + 4 * uint32_t{i}, first);
-    for (uint32_t k = uint32_t{i} + 1; k < uint32_t{i} + n; ++k) {
-        Span span = readSpan(data + 4 * k);
-        span.start = apply(span.start);
-        writeSpan(data + 4 * k, span);
-    }
+    shiftStarts(data, uint32_t{i} + 1, uint32_t{i} + n, delta);
 }
 
 void SpanArray::GrowSpans(uint16_t i, uint16_t n, uint16_t d) { shift(i, n, d, true); }

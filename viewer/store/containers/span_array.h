@@ -4,6 +4,7 @@
 #define LECT32_STORE_SPAN_ARRAY_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "store/containers/lock_slots.h"
 #include "winplat/global_growth.h"
@@ -43,8 +44,16 @@ public:
     // Address of span i through the parked pointer or a fresh lock (pair with Unlock); null
     // without a block or past the end. Spans may sit at any address: copy them, do not cast.
     uint8_t* GetSpanPointer(uint16_t i);
-    // Span i, or (0, 0) without a block.
-    Span GetSpan(uint16_t i);
+    // Span i, or (0, 0) without a block. Inline for an array whose bytes are kept at hand (held,
+    // parked or leased): an index read on every step of its owner.
+    Span GetSpan(uint16_t i) {
+        const void* kept = keptData();
+        if (!kept || i >= GetCount()) return getSpanByCall(i);
+        Span span;
+        std::memcpy(&span.start, static_cast<const uint8_t*>(kept) + 4 * uint32_t{i}, 2);
+        std::memcpy(&span.length, static_cast<const uint8_t*>(kept) + 4 * uint32_t{i} + 2, 2);
+        return span;
+    }
     // 1, or 0 without a block.
     int SetSpan(uint16_t i, Span span);
 
@@ -64,13 +73,19 @@ public:
     int FindEmptySpan(uint16_t n);
 
 private:
+    Span getSpanByCall(uint16_t i);
     void shift(uint16_t i, uint16_t n, uint16_t d, bool grow);
     // The bytes through a lock kept across calls, else through the lease (no lock counted).
     void* keptData() const { return parked_ ? parked_.data() : held_ ? held_.data() : lease_.data(); }
     bool lockKept() const { return parked_ || held_; }
     template <class Reshape>
     bool reshape(Reshape change);
-    bool runFits(uint16_t i, uint16_t n, const char* what) const;
+    bool runFits(uint16_t i, uint16_t n, const char* what) const {
+        if (uint32_t{i} + n <= GetCount()) return true;
+        reportRunPastTheEnd(what);
+        return false;
+    }
+    static void reportRunPastTheEnd(const char* what);
 
     winplat::GlobalBlock block_;
     // The block in the array's hands between calls: its resizes within the room it keeps, and the

@@ -26,22 +26,17 @@ void RecordArray::Clear() {
     count_ = 0;
 }
 
-void* RecordArray::LockRecord(uint16_t i) {
+void* RecordArray::lockRecordByCall(uint16_t i) {
     if (i == kNoIndex || i >= count_ || !block_) return nullptr;
     auto* data = static_cast<uint8_t*>(lease_ ? lease_.lock() : LockForCaller(block_.get()));
     return data ? data + uint32_t{i} * size_ : nullptr;
 }
 
-void RecordArray::Unlock() {
-    if (!block_) return;
-    if (lease_) {
-        lease_.unlock();
-    } else {
-        UnlockForCaller(block_.get());
-    }
+void RecordArray::unlockByCall() {
+    if (block_) UnlockForCaller(block_.get());
 }
 
-uint16_t RecordArray::Append() {
+uint16_t RecordArray::appendByInsert() {
     const uint16_t index = count_;
     return Insert(count_) ? index : kAddLimit;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "store/containers/block_pool.h"
 #include "winplat/global_growth.h"
 #include "winplat/owners.h"
 
@@ -28,11 +29,29 @@ public:
 
     // Locks the block (locks nest) and points at record i; null, without locking, for -1, an
     // index past the end or an empty array. Pair every non-null result with Unlock.
-    void* LockRecord(uint16_t i);
-    void Unlock();
+    // Inline while the array holds its lease, which is nearly always: a record's lock is a pointer
+    // and a count.
+    void* LockRecord(uint16_t i) {
+        if (i < count_ && lease_.data()) return static_cast<uint8_t*>(lease_.lock()) + uint32_t{i} * size_;
+        return lockRecordByCall(i);
+    }
+    void Unlock() {
+        if (lease_) {
+            lease_.unlock();
+        } else {
+            unlockByCall();
+        }
+    }
 
     // Index of the new (unwritten) last record, or 0xFFFF at the size limit or without memory.
-    uint16_t Append();
+    // Inline for an array that has its block and lease: the lease resizes within the block's room
+    // without a call.
+    uint16_t Append() {
+        const uint32_t bytes = uint32_t{count_} * size_;
+        if (!lease_ || size_ == 0 || bytes > kMaxBlockBytes - size_) return appendByInsert();
+        if (!lease_.resize(bytes + size_)) return kAddLimit;
+        return count_++;
+    }
     // Opens an unwritten record before i (i >= count appends): 1, or 0 with the array unchanged.
     int Insert(uint16_t i);
     // Removes record i (which must exist); the last one frees the block. 1, or 0 when memory for
@@ -51,6 +70,10 @@ public:
 protected:
     // Whether a word at the offset lies inside a record; reports a caller that asks outside.
     bool wordFits(uint16_t offset) const;
+    // The general paths behind the inline ones: an array without its block or lease, the bounds.
+    void* lockRecordByCall(uint16_t i);
+    void unlockByCall();
+    uint16_t appendByInsert();
 
     winplat::GlobalBlock block_;
     // The block in the array's hands between calls: appends within the room it keeps, and the

@@ -38,13 +38,16 @@ inline int16_t sound(vazazi_test::ScratchFolder& folder, const std::string& name
     return static_cast<int16_t>(index);
 }
 
+// The sound list and its folders emptied and the extracted files deleted, as a test found them.
+inline void forgetSounds() {
+    lect32::soundFileNames().Clear();
+    lect32::soundFileNames().folders().Clear();
+    lect32::DeleteTempFiles();
+}
+
 class MediaTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        lect32::soundFileNames().Clear();
-        lect32::soundFileNames().folders().Clear();
-        lect32::DeleteTempFiles();
-    }
+    void TearDown() override { forgetSounds(); }
     int16_t sound(const std::string& name, uint32_t ms) { return media_test::sound(folder_, name, ms); }
     std::vector<std::string> log() const { return media_.log(); }
 

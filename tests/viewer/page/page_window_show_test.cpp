@@ -10,6 +10,7 @@
 #include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
 #include "page/media/sound_player.h"
+#include "media_test_support.h"
 #include "page/page_parts.h"
 #include "page_window_support.h"
 #include "platform/mci/wave_bytes.h"
@@ -63,9 +64,7 @@ class PageWindowShowTest : public PageWindowFixture {
 protected:
     void TearDown() override {
         page_.sounds.Close();
-        lect32::soundFileNames().Clear();
-        lect32::soundFileNames().folders().Clear();
-        lect32::DeleteTempFiles();
+        media_test::forgetSounds();
         PageWindowFixture::TearDown();
     }
     PageWindow& OpenWithPanes() {

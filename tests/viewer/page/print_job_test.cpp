@@ -568,9 +568,7 @@ class PrintJobSoundTest : public PrintJobTest {
 protected:
     void TearDown() override {
         page_.sounds.Close();
-        lect32::soundFileNames().Clear();
-        lect32::soundFileNames().folders().Clear();
-        lect32::DeleteTempFiles();
+        media_test::forgetSounds();
         PrintJobTest::TearDown();
     }
     int16_t Sound(const std::string& name) { return media_test::sound(folder_, name, 5000); }

@@ -58,6 +58,13 @@ protected:
         const std::string b = border(width, colour);
         return "[" + b + ", " + b + ", " + b + ", " + b + "]";
     }
+    // Two cells of 20 by 10 side by side, the left one framed in red, the right one in blue, all
+    // lines 2 wide.
+    static Bytes redBesideBlue() {
+        return writtenTables({described("1", "2", R"({"width": 20, "contentHeight": 10, "borders": )" + all(2, kRedIndex) +
+                                                      R"(}, {"width": 20, "contentHeight": 10, "borders": )" +
+                                                      all(2, kBlueIndex) + "}")})[0];
+    }
 
     ColourTable colours_;
     Canvas canvas_{120, 80};
@@ -100,9 +107,7 @@ TEST_F(TablePaintingTest, TheSharedLineTakesTheWinnersColour) {
 // The outer line halves: the frame paints the part outside the grid, the cell the part inside.
 TEST_F(TablePaintingTest, TheOuterFrameCarriesTheOutsideHalfOfTheEdgeBorders) {
     REQUIRE_DOCUMENT_WRITER();
-    const Bytes stored = writtenTables({described("1", "2", R"({"width": 20, "contentHeight": 10, "borders": )" +
-                                                                    all(2, kRedIndex) + R"(}, {"width": 20, "contentHeight": 10, "borders": )" +
-                                                                    all(2, kBlueIndex) + "}")})[0];
+    const Bytes stored = redBesideBlue();
     EditorLog log;
     auto t = table(stored, log);
     ASSERT_TRUE(t);
@@ -288,9 +293,7 @@ TEST_F(TablePaintingTest, EachCellPaintsItsOwnColourWhateverTheBrushesKept) {
 // and 31 as in the test of the shared line).
 TEST_F(TablePaintingTest, ANeighboursBorderChangeRecoloursTheSharedLine) {
     REQUIRE_DOCUMENT_WRITER();
-    const Bytes stored = writtenTables({described("1", "2", R"({"width": 20, "contentHeight": 10, "borders": )" +
-                                                                    all(2, kRedIndex) + R"(}, {"width": 20, "contentHeight": 10, "borders": )" +
-                                                                    all(2, kBlueIndex) + "}")})[0];
+    const Bytes stored = redBesideBlue();
     EditorLog log;
     auto t = table(stored, log);
     ASSERT_TRUE(t);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kTitle[] = "Tarvo Lectern 4 - [Uk\xE1zkov\xFD dokument]";
 
-HINSTANCE Program() { return GetModuleHandleA("lect32.exe"); }
+HINSTANCE ReaderModule() { return GetModuleHandleA("lect32.exe"); }
 
 // The main window's part of the reader's procedure that the frame's painting needs.
 LRESULT CALLBACK SelfDrawnMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -121,7 +121,7 @@ BENCHMARK(BM_SelfDrawnFrameRepaint)->Args({1024, 768})->Args({1920, 1080})->Unit
 
 void BM_ClassicFrameRepaint(benchmark::State& state) {
     RegisterOnce();
-    const HMENU menu = LoadMenuA(Program(), MAKEINTRESOURCEA(1));
+    const HMENU menu = LoadMenuA(ReaderModule(), MAKEINTRESOURCEA(1));
     if (!menu) return state.SkipWithError("the reader's menu 1 is not in the resources");
     const HWND window = CreateWindowExA(0, "BenchClassic", kTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                         static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nullptr, menu,

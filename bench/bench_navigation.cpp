@@ -6,7 +6,7 @@
 // Three routes to a page:
 // - load: PageWindow::ShowPage on the reader's page window: the record read and taken apart, the
 //   view made and loaded, the styles merged, the banner measured, the caption set;
-// - kernel: ProgramNavigation().GoToPage(n, kShownMember, true): the load above and, around it,
+// - kernel: the navigation parts' kernel, GoToPage(n, kShownMember, true): the load above and, around it,
 //   the checks (a document open, a page window, the page in the member), the scroll position kept
 //   in the entry left, the Back history entry with the Back/Home command states that follow it,
 //   and the full-history record;
@@ -49,12 +49,14 @@
 #include <vector>
 
 #include "running_reader_bench.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/reader_services.h"
 #include "shell/reader_startup.h"
 #include "shell/window_classes.h"
 #include "store/containers/block_pool.h"
@@ -140,12 +142,12 @@ public:
         lect32::WireReader();
         lect32::ReaderStartOptions options;
         options.registrar = RegisterWithSpy;
-        if (!lect32::StartReader(GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
+        if (!lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
             why_ = "StartReader refused";
             return;
         }
         started_ = true;
-        if (!lect32::Program().openDocument.IsOpen()) why_ = "the document did not open";
+        if (!lect32::NavigatePartsInForce().program.openDocument.IsOpen()) why_ = "the document did not open";
         else if (const char* why = WhyNotIdle(PumpUntilIdle())) why_ = why;
         else if (!Window()) why_ = "the reader has no page window";
         else if (Window()->CurrentPage() < 0) why_ = "the start page is not shown";
@@ -160,8 +162,8 @@ public:
             DispatchMessageA(&message);
         }
         lect32::FinishReader();
-        lect32::Program().linkedDocuments.CloseMember();
-        lect32::Program().openDocument.Close();
+        lect32::NavigatePartsInForce().program.linkedDocuments.CloseMember();
+        lect32::NavigatePartsInForce().program.openDocument.Close();
     }
     RunningReader(const RunningReader&) = delete;
     RunningReader& operator=(const RunningReader&) = delete;
@@ -196,7 +198,7 @@ void FillFull(lect32::FullHistory& full, uint32_t records, uint8_t visited) {
 
 // Brings the histories to the size of 'wanted' as they stand before a jump.
 void HoldHistories(Histories wanted) {
-    lect32::NavigationKernel& kernel = lect32::ProgramNavigation();
+    lect32::NavigationKernel& kernel = lect32::NavigatePartsInForce().navigation;
     lect32::NavigationHistory& history = kernel.History();
     lect32::FullHistory& full = kernel.Full();
     const auto visited = static_cast<uint8_t>(kernel.CurrentVisited());
@@ -220,7 +222,7 @@ void HoldHistories(Histories wanted) {
 
 // Why the histories are not at the size of 'wanted', or null.
 const char* NotHeld(Histories wanted) {
-    lect32::NavigationKernel& kernel = lect32::ProgramNavigation();
+    lect32::NavigationKernel& kernel = lect32::NavigatePartsInForce().navigation;
     const int16_t entries = kernel.History().GetCount();
     const uint16_t records = kernel.Full().GetCount();
     switch (wanted) {
@@ -251,7 +253,7 @@ const char* Jump(Route route, int16_t page) {
             if (!window->ShowPage(page, 0)) return "ShowPage refused the page";
             break;
         case Route::Kernel:
-            if (lect32::ProgramNavigation().GoToPage(page, lect32::NavigationKernel::kShownMember, true) != 1)
+            if (lect32::NavigatePartsInForce().navigation.GoToPage(page, lect32::NavigationKernel::kShownMember, true) != 1)
                 return "GoToPage refused the page";
             break;
         case Route::Message:
@@ -288,8 +290,8 @@ TimedJump JumpOnce(Route route, Until until, Histories histories, int16_t page) 
     timed.why = WhyNotIdle(PumpUntilIdle());
     if (!timed.why) timed.why = NotHeld(histories);
     if (timed.why) return timed;
-    timed.history = lect32::ProgramNavigation().History().GetCount();
-    timed.fullHistory = lect32::ProgramNavigation().Full().GetCount();
+    timed.history = lect32::NavigatePartsInForce().navigation.History().GetCount();
+    timed.fullHistory = lect32::NavigatePartsInForce().navigation.Full().GetCount();
     pagePainted = false;
     const Clock::time_point start = Clock::now();
     timed.why = Jump(route, page);

@@ -34,10 +34,12 @@
 #include <vector>
 
 #include "running_reader_bench.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/reader_services.h"
 #include "shell/reader_startup.h"
 #include "shell/window_classes.h"
 #include "winplat/host.h"
@@ -115,7 +117,7 @@ bool Start(const std::string& commandLine) {
     pagePainted = false;
     lect32::ReaderStartOptions options;
     options.registrar = RegisterWithSpy;
-    return lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
+    return lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
 }
 
 // The reader ended as a run of the program ends it, and its document closed, so the next start
@@ -129,8 +131,8 @@ void End() {
         DispatchMessageA(&message);
     }
     lect32::FinishReader();
-    lect32::Program().linkedDocuments.CloseMember();
-    lect32::Program().openDocument.Close();
+    lect32::NavigatePartsInForce().program.linkedDocuments.CloseMember();
+    lect32::NavigatePartsInForce().program.openDocument.Close();
 }
 
 enum class Until { StartCall, FirstPagePainted, IdleLoop };
@@ -139,7 +141,7 @@ enum class Until { StartCall, FirstPagePainted, IdleLoop };
 std::string Measured(Until until, Doc doc) {
     if (!Start(TheDocuments().PathOf(doc))) return "StartReader refused";
     if (until == Until::StartCall) return {};
-    if (doc != Doc::None && !lect32::Program().openDocument.IsOpen()) return "the document did not open";
+    if (doc != Doc::None && !lect32::NavigatePartsInForce().program.openDocument.IsOpen()) return "the document did not open";
     const Pumped pumped = Pump([until] { return until == Until::FirstPagePainted && pagePainted; });
     if (pumped == Pumped::Quit) return "the reader quit before it was idle";
     if (pumped == Pumped::Busy) return "the queue never emptied";

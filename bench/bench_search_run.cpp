@@ -67,8 +67,9 @@ void SearchIn(benchmark::State& state, const char* folder) {
     const Documents& d = TheDocuments();
     if (!d.missing.empty()) return state.SkipWithError(d.missing.c_str());
     lect32::ReaderContext context;
-    lect32::WireReader(context.navigate);
-    if (!lect32::StartReader(GetModuleHandleA(nullptr), (d.folder / folder / "hledani.lcn").string(), SW_SHOWNORMAL))
+    lect32::WireReader(context.navigate, context.shell.services);
+    const std::string document = (d.folder / folder / "hledani.lcn").string();
+    if (!lect32::StartReader(context.shell.services, GetModuleHandleA(nullptr), document, SW_SHOWNORMAL))
         return state.SkipWithError("StartReader refused");
     PumpAll();
     const std::string word = winplat::cp1250::fromUtf8("vzácný");

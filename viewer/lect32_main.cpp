@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     // Made after the host and so ended before it: the reader's parts close their devices and
     // windows while the platform still holds them.
     lect32::ReaderContext context;
-    lect32::WireReader(context.navigate);
-    return lect32::ReaderMain(GetModuleHandleA(nullptr), CommandLineOf(argc, argv), SW_SHOWNORMAL);
+    lect32::WireReader(context.navigate, context.shell.services);
+    return lect32::ReaderMain(context.shell.services, GetModuleHandleA(nullptr), CommandLineOf(argc, argv),
+                              SW_SHOWNORMAL);
 }

@@ -180,6 +180,8 @@ REMOVED_READER_ACCESSORS = {
     "SetDocumentActivation": "the switch of the reader's pages (DocumentPages::activation)",
     "GetPageTipHooks": "the tip the view's page services name (PageServices::tips)",
     "SetPageTipHooks": "the tip of the reader's pages (DocumentPages::tips)",
+    "ProgramNavigation": "the NavigationKernel of its own reader (NavigateParts::navigation, handed in)",
+    "Program": "the ProgramObjects of its own reader (NavigateParts::program, handed in)",
     "Cursors": "the CursorSet handed in (PageServices::cursors, PageParts::cursors; the shell: ShellParts::cursors)",
     "TempFileTable": "the temporary-file table handed in (PageServices::tempFiles, PageParts::tempFiles)",
     "ProgramPopups": "the popup stack handed in (PageServices::popups, DocumentPages::popups, PageParts::popups; "

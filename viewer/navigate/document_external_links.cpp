@@ -4,6 +4,7 @@
 
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
+#include "page/view/document_properties.h"
 #include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "store/records/document_file_tables.h"
@@ -41,7 +42,7 @@ private:
 void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t value) {
     if (value == kNoLink) return;
     if (kind == kSoundLinkKind || kind == kVideoLinkKind) {
-        const MemberZeroWhile reading(ProgramNavigation().Documents(), fromToolBar);
+        const MemberZeroWhile reading(navigation_.Documents(), fromToolBar);
         RunMediaLink(GetMainWindow(), kind, static_cast<int16_t>(value), sounds_);
         return;
     }
@@ -49,7 +50,7 @@ void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t va
     std::array<char, FileNameTable::kPathBuffer> program{};
     std::array<char, DocumentFileTables::kArgumentBuffer> arguments{};
     {
-        const MemberZeroWhile reading(ProgramNavigation().Documents(), fromToolBar);
+        const MemberZeroWhile reading(navigation_.Documents(), fromToolBar);
         if (!tables_.GetProgramRef(value, program.data(), arguments.data())) {
             return refuse.log("program link " + std::to_string(value) + " is not in the program table");
         }
@@ -83,8 +84,8 @@ std::string DocumentExternalLinks::FindFile(const std::string& path) {
 }
 
 bool DocumentExternalLinks::ShowFallbackPage() {
-    if (Program().properties.MissingProgramPage < 0) return false;
-    return ProgramNavigation().ShowFallbackPage(0, true) != 0;
+    if (properties_.MissingProgramPage < 0) return false;
+    return navigation_.ShowFallbackPage(0, true) != 0;
 }
 
 void DocumentExternalLinks::OpenDocumentAtPage(const std::string& path, int32_t page, bool fresh) {
@@ -98,7 +99,7 @@ void DocumentExternalLinks::OpenDocumentAtPage(const std::string& path, int32_t 
                     MB_OK | MB_ICONERROR);
         return refuse.log("the document is not there: " + path);
     }
-    ProgramNavigation().OpenDocumentAtPage(found.data(), page, 0, fresh);
+    navigation_.OpenDocumentAtPage(found.data(), page, 0, fresh);
 }
 
 DocumentExternalLinks& ProgramExternalLinks() { return NavigatePartsInForce().externalLinks; }

@@ -12,13 +12,18 @@
 namespace lect32 {
 
 class DocumentFileTables;
+class DocumentProperties;
+class NavigationKernel;
 class SoundPlayer;
 
 class DocumentExternalLinks final : public ExternalLinks, public LinkDocument {
 public:
-    // Sound links play on 'sounds' and the other links are looked up in 'tables': both the
-    // reader's own, which outlive the links.
-    DocumentExternalLinks(SoundPlayer& sounds, DocumentFileTables& tables) : sounds_(sounds), tables_(tables) {}
+    // Sound links play on 'sounds' and the other links are looked up in 'tables'; documents and
+    // the page that stands in for a missing program are shown through 'navigation', as the open
+    // document's 'properties' say: all the reader's own, which outlive the links.
+    DocumentExternalLinks(SoundPlayer& sounds, DocumentFileTables& tables, NavigationKernel& navigation,
+                          const DocumentProperties& properties)
+        : sounds_(sounds), tables_(tables), navigation_(navigation), properties_(properties) {}
 
     // ExternalLinks: kind 10 program links, 11 sound and 12 video links (the user tool bar's read
     // from member 0's tables), the associated-file table (7011) and addresses (7007, 7012).
@@ -35,9 +40,11 @@ public:
 private:
     SoundPlayer& sounds_;
     DocumentFileTables& tables_;
+    NavigationKernel& navigation_;
+    const DocumentProperties& properties_;
 };
 
-// The program's, over ProgramNavigation() as it is when a link runs.
+// The program's: the links of the navigation parts in force.
 DocumentExternalLinks& ProgramExternalLinks();
 
 }  // namespace lect32

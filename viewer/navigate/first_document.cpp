@@ -19,22 +19,28 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: opening documents");
 
-// The program's parts until the document group and the recent list take part: only the open
+// A reader's parts until its wiring sets the document group and the recent list: only its open
 // document is known.
 class ProgramParts final : public OpenCommandParts {
 public:
+    explicit ProgramParts(ProgramObjects& program) : program_(program) {}
     std::string DocumentPath() const override {
-        if (!Program().openDocument.IsOpen()) return {};
+        if (!program_.openDocument.IsOpen()) return {};
         std::array<char, MAX_PATH> path{};
-        GetMainDocumentPath(Program().linkedDocuments, path.data());
+        GetMainDocumentPath(program_.linkedDocuments, path.data());
         return path.data();
     }
+
+private:
+    ProgramObjects& program_;
 };
 
-OpenCommandParts& OpenPartsInForce() {
-    static ProgramParts fallback;
-    OpenCommandParts* given = NavigatePartsInForce().openCommandParts;
-    return given ? *given : fallback;
+// Runs 'open' with the open parts the reader's wiring set, else those that know its document only.
+template <typename Open>
+auto WithOpenParts(NavigateParts& reader, Open open) {
+    if (reader.openCommandParts) return open(*reader.openCommandParts);
+    ProgramParts known(reader.program);
+    return open(known);
 }
 
 // The group first: a package opens through it; any other path starts a new navigation.
@@ -92,13 +98,19 @@ void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandPa
     OpenChosen(recent[n], navigation, parts);
 }
 
-int OpenFirstDocument(const char* commandLine) {
-    return OpenFirstDocument(commandLine, ProgramNavigation(), OpenPartsInForce());
+int OpenFirstDocument(const char* commandLine, NavigateParts& reader) {
+    return WithOpenParts(reader, [&](OpenCommandParts& parts) {
+        return OpenFirstDocument(commandLine, reader.navigation, parts);
+    });
 }
 
-void OpenDocumentFromDialog() { OpenDocumentFromDialog(ProgramNavigation(), OpenPartsInForce()); }
+void OpenDocumentFromDialog(NavigateParts& reader) {
+    WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenDocumentFromDialog(reader.navigation, parts); });
+}
 
-void OpenRecentDocument(UINT command) { OpenRecentDocument(command, ProgramNavigation(), OpenPartsInForce()); }
+void OpenRecentDocument(UINT command, NavigateParts& reader) {
+    WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenRecentDocument(command, reader.navigation, parts); });
+}
 
 void SetOpenCommandParts(OpenCommandParts* parts) { NavigatePartsInForce().openCommandParts = parts; }
 

@@ -12,6 +12,8 @@
 
 namespace lect32 {
 
+struct NavigateParts;
+
 inline constexpr UINT kOpenDocumentCommand = 1002;
 
 // What opening asks of the parts of the reader around it. Each does nothing (and opens no
@@ -47,10 +49,10 @@ void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts
 // Commands 1100-1105: recent document n, when it is listed and opens as a record file.
 void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts);
 
-// The same for the program's navigation and parts (SetOpenCommandParts).
-int OpenFirstDocument(const char* commandLine);
-void OpenDocumentFromDialog();
-void OpenRecentDocument(UINT command);
+// The same for a reader's navigation, with the parts its wiring set (SetOpenCommandParts).
+int OpenFirstDocument(const char* commandLine, NavigateParts& reader);
+void OpenDocumentFromDialog(NavigateParts& reader);
+void OpenRecentDocument(UINT command, NavigateParts& reader);
 
 // The parts the program-wide calls use; null: the ones that do nothing but name the open
 // document. The object stays the caller's while set.

@@ -5,6 +5,7 @@
 
 #include "navigate/command_targets.h"
 #include "navigate/first_document.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "page/window/page_window.h"
 #include "resources/lect32_ids.h"
@@ -24,104 +25,100 @@ using namespace res;
 constexpr winplat::Refuser refuse("lect32: commands");
 constexpr int kPrintForbiddenText = static_cast<int>(kPrintForbidden) - 3300;
 
-bool DocumentOpen() {
-    return Program().openDocument.IsOpen();
+void OpenFromDialog(NavigateParts& reader, UINT) {
+    OpenDocumentFromDialog(reader);
+}
+void OpenRecent(NavigateParts& reader, UINT command) {
+    OpenRecentDocument(command, reader);
 }
 
-void OpenFromDialog(UINT) {
-    OpenDocumentFromDialog();
-}
-void OpenRecent(UINT command) {
-    OpenRecentDocument(command);
-}
-
-void Exit(UINT) {
+void Exit(NavigateParts&, UINT) {
     if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
 }
 
 // Esc closes the top popup only; without one it goes back.
-void Back(UINT) {
+void Back(NavigateParts&, UINT) {
     if (!Targets().CloseTopPopup()) Targets().GoBack();
 }
 
-void Home(UINT) {
+void Home(NavigateParts&, UINT) {
     Targets().GoHome();
 }
-void History(UINT) {
+void History(NavigateParts&, UINT) {
     Targets().ShowFullHistory();
 }
-void RelatedPage(UINT command) {
+void RelatedPage(NavigateParts&, UINT command) {
     Targets().GoToRelatedPage(static_cast<int>(command - kCommandNextPage));
 }
 
 // The key reaches the print code even while the menu item and the button are disabled: a
 // document that forbids printing is refused here, with a message.
-void Print(UINT) {
-    if (!DocumentOpen()) return refuse.log("printing needs an open document");
-    if (!Program().properties.AllowPrint) {
+void Print(NavigateParts& reader, UINT) {
+    if (!reader.program.openDocument.IsOpen()) return refuse.log("printing needs an open document");
+    if (!reader.program.properties.AllowPrint) {
         ShowTextBox(Chrome().main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
         return;
     }
     Targets().PrintDocument();
 }
 
-void Note(UINT) {
+void Note(NavigateParts&, UINT) {
     Targets().ShowPageNote();
 }
-void Bookmarks(UINT) {
+void Bookmarks(NavigateParts&, UINT) {
     Targets().ShowBookmarks();
 }
-void Search(UINT) {
+void Search(NavigateParts&, UINT) {
     Targets().ShowSearch();
 }
 
-void KeywordIndex(UINT) {
+void KeywordIndex(NavigateParts&, UINT) {
     uint8_t member = 0;
     const int32_t page = Targets().ChooseFromKeywordIndex(member);
     if (page != CommandTargets::kNoPage) Targets().GoToPage(static_cast<int16_t>(page), member, true);
 }
 
-void NextPane(UINT) {
+void NextPane(NavigateParts&, UINT) {
     Targets().NextPane();
 }
-void PreviousPane(UINT) {
+void PreviousPane(NavigateParts&, UINT) {
     Targets().PreviousPane();
 }
-void About(UINT) {
+void About(NavigateParts&, UINT) {
     Targets().ShowAbout();
 }
-void DocumentInfo(UINT) {
+void DocumentInfo(NavigateParts&, UINT) {
     Targets().ShowDocumentInfo();
 }
-void TextZoom(UINT) {
+void TextZoom(NavigateParts&, UINT) {
     Targets().ShowTextZoom();
 }
 
 // The page shows its next marked found word; past the last one the result pane moves on.
-void FindNextWord(UINT) {
+void FindNextWord(NavigateParts&, UINT) {
     PageWindow* page = ChromePageWindow();
     if (!page || !page->ShowNextFoundWord()) Targets().NextSearchHit();
 }
 
-void FindPreviousWord(UINT) {
+void FindPreviousWord(NavigateParts&, UINT) {
     PageWindow* page = ChromePageWindow();
     if (!page || !page->ShowPreviousFoundWord()) Targets().PreviousSearchHit();
 }
 
-void AddToPackage(UINT) {
+void AddToPackage(NavigateParts& reader, UINT) {
     Targets().AddToPackage();
-    UpdateCommandStates();
+    UpdateCommandStates(reader);
 }
 
-void RemoveFromPackage(UINT) {
+void RemoveFromPackage(NavigateParts& reader, UINT) {
     Targets().RemoveFromPackage();
-    UpdateCommandStates();
+    UpdateCommandStates(reader);
 }
 
-void SavePackage(UINT) {
+void SavePackage(NavigateParts&, UINT) {
     Targets().SavePackage();
 }
-void CollapseTree(UINT) {
+void CollapseTree(NavigateParts&, UINT) {
     Targets().CollapseContentsTree();
 }
 
@@ -172,8 +169,8 @@ std::span<const MainCommandEntry> MainCommandTable() {
     return kTable;
 }
 
-void OnMainCommand(UINT command) {
-    if (const MainCommandEntry* entry = EntryOf(command)) return entry->run(command);
+void OnMainCommand(NavigateParts& reader, UINT command) {
+    if (const MainCommandEntry* entry = EntryOf(command)) return entry->run(reader, command);
     if (PageWindow* page = ChromePageWindow()) page->OnCommand(command);
 }
 
@@ -182,12 +179,12 @@ bool CommandOffered(UINT command) {
     return !entry || !entry->throughTargets || Targets().Offers(command);
 }
 
-CommandFacts CurrentCommandFacts() {
+CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
     const CommandTargets& targets = Targets();
     CommandFacts facts;
-    facts.documentOpen = DocumentOpen();
-    facts.printAllowed = Program().properties.AllowPrint != 0;
-    facts.copyAllowed = Program().properties.AllowCopy != 0;
+    facts.documentOpen = reader.program.openDocument.IsOpen();
+    facts.printAllowed = reader.program.properties.AllowPrint != 0;
+    facts.copyAllowed = reader.program.properties.AllowCopy != 0;
     facts.keywordIndex = targets.HasKeywordIndex();
     facts.packageHasDocuments = targets.PackageHasDocuments();
     facts.findNextAvailable = targets.FindNextAvailable();
@@ -198,16 +195,16 @@ CommandFacts CurrentCommandFacts() {
     return facts;
 }
 
-void UpdateCommandStates() {
-    ApplyCommandStates(CurrentCommandFacts());
+void UpdateCommandStates(const NavigateParts& reader) {
+    ApplyCommandStates(CurrentCommandFacts(reader));
 }
 
-void UpdateBackHomeStates() {
-    ApplyBackHomeStates(CurrentCommandFacts());
+void UpdateBackHomeStates(const NavigateParts& reader) {
+    ApplyBackHomeStates(CurrentCommandFacts(reader));
 }
 
-void EnableMenuItems(HMENU menu) {
-    ApplyMenuItemStates(menu, CurrentCommandFacts());
+void EnableMenuItems(const NavigateParts& reader, HMENU menu) {
+    ApplyMenuItemStates(menu, CurrentCommandFacts(reader));
 }
 
 }  // namespace lect32

@@ -13,34 +13,36 @@
 
 namespace lect32 {
 
+struct NavigateParts;
+
 // One row of the command table: the commands first..last and what carries them out. A row
 // 'throughTargets' is carried out by a part reached through the command targets, and its
 // command is offered only when the targets offer it.
 struct MainCommandEntry {
     UINT first = 0;
     UINT last = 0;
-    void (*run)(UINT command) = nullptr;
+    void (*run)(NavigateParts& reader, UINT command) = nullptr;
     bool throughTargets = false;
 };
 
 std::span<const MainCommandEntry> MainCommandTable();
 
-// Performs the command (its row of the table, else the current page window's).
-void OnMainCommand(UINT command);
+// Performs the command for 'reader' (its row of the table, else the current page window's).
+void OnMainCommand(NavigateParts& reader, UINT command);
 
 // Whether the reader carries out the command: a command of a row through the targets when the
 // targets offer it, every other command always.
 bool CommandOffered(UINT command);
 
-// The facts the command states follow, as they are now.
-CommandFacts CurrentCommandFacts();
+// The facts 'reader's command states follow, as they are now.
+CommandFacts CurrentCommandFacts(const NavigateParts& reader);
 
 // Sets the tool bar and the page buttons (after start-up, an open, a package change, a search).
-void UpdateCommandStates();
+void UpdateCommandStates(const NavigateParts& reader);
 // Back and Home alone (whenever the history changes).
-void UpdateBackHomeStates();
+void UpdateBackHomeStates(const NavigateParts& reader);
 // A drop-down of the menu bar about to open.
-void EnableMenuItems(HMENU menu);
+void EnableMenuItems(const NavigateParts& reader, HMENU menu);
 
 }  // namespace lect32
 

@@ -6,6 +6,8 @@
 #ifndef LECT32_NAVIGATE_NAVIGATE_PARTS_H
 #define LECT32_NAVIGATE_NAVIGATE_PARTS_H
 
+#include <memory>
+
 #include "navigate/command_targets.h"
 #include "navigate/contents_tree.h"
 #include "navigate/contents_tree_panes.h"
@@ -49,6 +51,8 @@ struct NavigateParts {
     PartsInForce<NavigateParts> inForce{*this};
     // What the wiring hands the commands (null: the defaults that do nothing).
     OpenCommandParts* openCommandParts = nullptr;
+    // The open commands' parts the wiring made over this reader (openCommandParts points at them).
+    std::unique_ptr<OpenCommandParts> readerOpenParts;
     CommandTargets* commandTargets = nullptr;
     ProgramObjects program{store};
     LinkedSetCaption caption{program.linkedDocuments};
@@ -67,7 +71,7 @@ struct NavigateParts {
     ListPanes listPanes{treeAppearance};
     NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
-    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables};
+    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties};
     StackedPopups stackedPopups{page.popups};
     SearchHitList searchHits;
     SearchQuery searchQuery;
@@ -79,7 +83,7 @@ struct NavigateParts {
     DocumentPages documentPages{program.openDocument};
     // The search behind Ctrl+F, F3 and Ctrl+F3, its results and their dialog.
     ReaderSearch search{*this};
-    NavigationCommandTargets navigationTargets{navigation, search};
+    NavigationCommandTargets navigationTargets{*this};
     // The documents opened together (packages).
     ProgramGroup documentGroup{navigation};
     // Whether a member of the open document's set has a keyword index (found as it opens).

@@ -2,6 +2,7 @@
 
 #include "navigate/navigation_kernel.h"
 #include "navigate/main_commands.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/program_printing.h"
 #include "navigate/reader_search.h"
 #include "shell/command_states.h"
@@ -18,6 +19,9 @@ constexpr UINT kNextPage = 1036;
 constexpr UINT kParentPage = 1038;
 
 }  // namespace
+
+NavigationCommandTargets::NavigationCommandTargets(NavigateParts& reader)
+    : reader_(reader), kernel_(reader.navigation), search_(reader.search) {}
 
 bool NavigationCommandTargets::Offers(UINT command) const {
     return command == kBack || command == kHome || command == kFullHistory || command == res::kCommandPrint ||
@@ -45,7 +49,7 @@ size_t NavigationCommandTargets::HistoryCount() const {
 
 void NavigationCommandTargets::ShowSearch() {
     search_.RunSearchDialog();
-    UpdateCommandStates();
+    UpdateCommandStates(reader_);
 }
 void NavigationCommandTargets::NextSearchHit() { search_.ActivateResult(kNextResult); }
 void NavigationCommandTargets::PreviousSearchHit() { search_.ActivateResult(kPreviousResult); }
@@ -53,6 +57,6 @@ bool NavigationCommandTargets::FindNextAvailable() const { return !search_.Resul
 
 bool NavigationCommandTargets::CloseTopPopup() { return kernel_.CloseTopPopup(); }
 
-void NavigationCommandTargets::PrintDocument() { PrintOpenDocument(kernel_); }
+void NavigationCommandTargets::PrintDocument() { PrintOpenDocument(kernel_, reader_.program); }
 
 }  // namespace lect32

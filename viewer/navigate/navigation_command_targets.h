@@ -10,11 +10,13 @@ namespace lect32 {
 
 class NavigationKernel;
 class ReaderSearch;
+struct NavigateParts;
 
 class NavigationCommandTargets final : public CommandTargets {
 public:
-    // The search commands run 'search', the one of the reader the kernel moves in.
-    NavigationCommandTargets(NavigationKernel& kernel, ReaderSearch& search) : kernel_(kernel), search_(search) {}
+    // The commands of 'reader': its kernel moves, its search runs, its document, group and
+    // command states are the ones shown and changed. The reader outlives its targets.
+    explicit NavigationCommandTargets(NavigateParts& reader);
     bool Offers(UINT command) const override;
     void GoBack() override;
     void GoHome() override;
@@ -48,6 +50,7 @@ public:
     bool PackageHasDocuments() const override;
 
 private:
+    NavigateParts& reader_;
     NavigationKernel& kernel_;
     ReaderSearch& search_;
 };

@@ -193,6 +193,4 @@ void NavigationKernel::ReturnTo(const std::string& previous, const ShownPosition
     SetMainCaption(0, nullptr);
 }
 
-NavigationKernel& ProgramNavigation() { return NavigatePartsInForce().navigation; }
-
 }  // namespace lect32

@@ -174,10 +174,6 @@ private:
     std::vector<std::vector<std::string>> memberPaths_;
 };
 
-// The program's kernel: over the program's checked open, linked set and properties, showing
-// pages in the current window of the program's page window list.
-NavigationKernel& ProgramNavigation();
-
 }  // namespace lect32
 
 #endif

@@ -61,7 +61,7 @@ private:
     ExternalLinks* links_ = nullptr;
 };
 
-// The program's, over ProgramNavigation().
+// The program's: the messages of the navigation parts in force.
 NavigationMessages& ProgramNavigationMessages();
 
 }  // namespace lect32

@@ -60,8 +60,6 @@ public:
     ProgramOptions options;
 };
 
-ProgramObjects& Program();
-
 }  // namespace lect32
 
 #endif

@@ -20,14 +20,14 @@ constexpr winplat::Refuser refuse("lect32: printing");
 
 }  // namespace
 
-bool ProgramPrintHost::PrintAllowed() { return Program().properties.AllowPrint != 0; }
+bool ProgramPrintHost::PrintAllowed() { return program_.properties.AllowPrint != 0; }
 
 HWND ProgramPrintHost::MainWindow() { return Chrome().main; }
 
 PageWindow* ProgramPrintHost::CurrentPageWindow() { return ChromePageWindow(); }
 
 std::string ProgramPrintHost::JobTitle() {
-    LinkedDocumentSet& set = Program().linkedDocuments;
+    LinkedDocumentSet& set = program_.linkedDocuments;
     char title[kTitleSize] = {};
     if (VazaziFile* first = set.OpenMember(0)) first->GetTitle(title);
     set.CloseMember();
@@ -35,7 +35,7 @@ std::string ProgramPrintHost::JobTitle() {
 }
 
 int ProgramPrintHost::PageCount(uint8_t document) {
-    LinkedDocumentSet& set = Program().linkedDocuments;
+    LinkedDocumentSet& set = program_.linkedDocuments;
     const VazaziFile* member = set.OpenMember(document);
     const int count = member ? member->GetNumberedRecordCount() : 0;
     set.CloseMember();
@@ -43,7 +43,7 @@ int ProgramPrintHost::PageCount(uint8_t document) {
 }
 
 uint8_t ProgramPrintHost::MemberCount() {
-    return static_cast<uint8_t>(std::min<uint16_t>(Program().linkedDocuments.GetMemberCount(), UINT8_MAX));
+    return static_cast<uint8_t>(std::min<uint16_t>(program_.linkedDocuments.GetMemberCount(), UINT8_MAX));
 }
 
 void ProgramPrintHost::ClosePopups() { navigation_.CloseAllPopups(); }
@@ -54,16 +54,16 @@ bool ProgramPrintHost::FixedResolution() {
     return (settings.switches & ViewSettings::kFixedResolution) != 0;
 }
 
-int PrintOpenDocument(NavigationKernel& navigation) {
-    ProgramPrintHost host(navigation);
+int PrintOpenDocument(NavigationKernel& navigation, ProgramObjects& program) {
+    ProgramPrintHost host(navigation, program);
     return PrintDocument(host);
 }
 
-bool PrintPageTextFrame(NavigationKernel& navigation, Page& page) {
+bool PrintPageTextFrame(NavigationKernel& navigation, ProgramObjects& program, Page& page) {
     ObjectTextFrame* frame = page.GetTextFrame();
     RichTextObject* view = frame ? frame->PrintableView() : nullptr;
     if (!view) return refuse(false, "the page has no text frame to print");
-    ProgramPrintHost host(navigation);
+    ProgramPrintHost host(navigation, program);
     return PrintDocument(host, view) == 1;
 }
 

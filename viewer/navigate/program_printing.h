@@ -10,10 +10,12 @@ namespace lect32 {
 
 class NavigationKernel;
 class Page;
+class ProgramObjects;
 
 class ProgramPrintHost final : public PrintHost {
 public:
-    explicit ProgramPrintHost(NavigationKernel& navigation) : navigation_(navigation) {}
+    // Prints the document of 'program' as 'navigation' shows it: both the same reader's.
+    ProgramPrintHost(NavigationKernel& navigation, ProgramObjects& program) : navigation_(navigation), program_(program) {}
     bool PrintAllowed() override;
     HWND MainWindow() override;
     PageWindow* CurrentPageWindow() override;
@@ -30,13 +32,14 @@ public:
 
 private:
     NavigationKernel& navigation_;
+    ProgramObjects& program_;
 };
 
 // Prints the open document in the running reader (the print command and Ctrl+P).
-int PrintOpenDocument(NavigationKernel& navigation);
+int PrintOpenDocument(NavigationKernel& navigation, ProgramObjects& program);
 // Prints the page's active text frame alone (a button's object command 116); false when the
 // page has no frame with text to print or the print was refused or cancelled.
-bool PrintPageTextFrame(NavigationKernel& navigation, Page& page);
+bool PrintPageTextFrame(NavigationKernel& navigation, ProgramObjects& program, Page& page);
 
 }  // namespace lect32
 

@@ -3,6 +3,7 @@
 #include "navigate/tree_pane.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "navigate/command_targets.h"
@@ -46,46 +47,41 @@
 namespace lect32 {
 namespace {
 
-ProgramGroup& Group() { return NavigatePartsInForce().documentGroup; }
-
-std::string FirstMemberPath() {
+std::string FirstMemberPath(ProgramObjects& program) {
     char path[MAX_PATH] = {};
-    if (!Program().openDocument.IsOpen()) return {};
-    Program().linkedDocuments.GetMemberPath(0, path);
+    if (!program.openDocument.IsOpen()) return {};
+    program.linkedDocuments.GetMemberPath(0, path);
     return path;
 }
 
-// What the open commands ask of the rest of the reader: the document group, the recent list and
+// What the open commands ask of the rest of the reader: its document group, the recent list and
 // the command states.
 class ReaderOpenParts final : public OpenCommandParts {
 public:
-    bool OfferGroupSave() override { return Group().OfferSave(); }
-    bool OpenPackage(const std::string& path) override { return Group().OpenPackage(path); }
-    void EmptyGroup() override { Group().group().Clear(); }
-    std::string PackagePath() const override { return Group().group().GetPackageName(); }
-    std::string DocumentPath() const override { return FirstMemberPath(); }
+    ReaderOpenParts(NavigateParts& reader, ReaderServices& services) : reader_(reader), services_(services) {}
+    bool OfferGroupSave() override { return reader_.documentGroup.OfferSave(); }
+    bool OpenPackage(const std::string& path) override { return reader_.documentGroup.OpenPackage(path); }
+    void EmptyGroup() override { reader_.documentGroup.group().Clear(); }
+    std::string PackagePath() const override { return reader_.documentGroup.group().GetPackageName(); }
+    std::string DocumentPath() const override { return FirstMemberPath(reader_.program); }
     void RememberRecent(const std::string& path) override { AddRecentDocument(path.c_str()); }
     void UpdateCommandStates() override {
-        if (Services().updateCommandStates) Services().updateCommandStates();
+        if (services_.updateCommandStates) services_.updateCommandStates();
     }
+
+private:
+    NavigateParts& reader_;
+    ReaderServices& services_;
 };
-
-// The switch carries members signed, as a view's document slot does; the set takes them as bytes.
-int8_t ActiveMember() {
-    return static_cast<int8_t>(Program().linkedDocuments.GetActiveMember());
-}
-
-void ActivateMember(int8_t member) {
-    // A member that does not open leaves the previous one active; the page layer sees that in
-    // ActiveMember and refuses the read.
-    Program().linkedDocuments.Activate(static_cast<uint8_t>(member));
-}
 
 // The page layer reads and paints a page of another member of the linked set only with that
 // member the active document, since the styles, colours and fonts its rows name are that
-// member's: this is its one way to the program's set.
-void WireDocumentActivation(DocumentPages& pages) {
-    pages.activation = {ActiveMember, ActivateMember};
+// member's: this is its one way to the reader's set. The switch carries members signed, as a
+// view's document slot does; the set takes them as bytes. A member that does not open leaves the
+// previous one active; the page layer sees that in the active member and refuses the read.
+void WireDocumentActivation(DocumentPages& pages, LinkedDocumentSet& set) {
+    pages.activation = {[&set] { return static_cast<int8_t>(set.GetActiveMember()); },
+                        [&set](int8_t member) { set.Activate(static_cast<uint8_t>(member)); }};
 }
 
 // Every window that shows a page's content answers the tool tip, like the tool bar and the
@@ -97,13 +93,13 @@ void WirePageTips(DocumentPages& pages) {
 // What the pages ask of the linked set: a link number means something only in the member whose
 // page holds it, and with more than one member a page number alone no longer names a page (the
 // page-name tips stay off then).
-void WireLinkedMembers(DocumentPages& pages) {
-    pages.hooks.resolveMember = [](uint8_t document, uint8_t link) {
-        return Program().linkedDocuments.ResolveLink(document, link);
-    };
-    pages.hooks.memberCount = [] { return size_t{Program().linkedDocuments.GetMemberCount()}; };
+void WireLinkedMembers(NavigateParts& parts) {
+    DocumentPages& pages = parts.documentPages;
+    LinkedDocumentSet& set = parts.program.linkedDocuments;
+    pages.hooks.resolveMember = [&set](uint8_t document, uint8_t link) { return set.ResolveLink(document, link); };
+    pages.hooks.memberCount = [&set] { return size_t{set.GetMemberCount()}; };
     // The copy and print permissions the commands offer are the active member's.
-    pages.hooks.documentActivated = [](uint8_t) { UpdateCommandStates(); };
+    pages.hooks.documentActivated = [&parts](uint8_t) { UpdateCommandStates(parts); };
 }
 
 HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
@@ -121,8 +117,8 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
             current && current != &window)
             SetShownPageWindow(current);
     };
-    pages.hooks.historyBack = [] { ProgramNavigation().GoBack(); };
-    WireLinkedMembers(pages);
+    pages.hooks.historyBack = [&navigation = parts.navigation] { navigation.GoBack(); };
+    WireLinkedMembers(parts);
     PageWindowParams params = DocumentPageParams(pages, TextPartsInForce(), parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
@@ -134,15 +130,14 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
 
 }  // namespace
 
-void WireReader() { WireReader(NavigatePartsInForce()); }
+void WireReader() { WireReader(NavigatePartsInForce(), Services()); }
 
-void WireReader(NavigateParts& parts) {
-    static ReaderOpenParts openParts;
-    SetOpenCommandParts(&openParts);
+void WireReader(NavigateParts& parts, ReaderServices& services) {
+    parts.readerOpenParts = std::make_unique<ReaderOpenParts>(parts, services);
+    parts.openCommandParts = parts.readerOpenParts.get();
     // Set with every wiring, not only when the open sequence is first made: the caption names
     // the program's linked set whatever was set before the reader started.
     SetCaptionDocument(&ProgramCaption());
-    ReaderServices& services = Services();
     services.processCommandLine = [](const std::string& line) {
         return ProcessCommandLine(line.c_str()) != 0;
     };
@@ -150,7 +145,7 @@ void WireReader(NavigateParts& parts) {
     services.showStartScreen = [](const std::string& line) { ShowAutorunScreen(line, 0); };
     services.endStartScreen = DestroySplashBackground;
     services.showEndScreen = [] { ShowEndScreen(); };
-    services.openFirstDocument = [](const std::string& line) { return OpenFirstDocument(line.c_str()) != 0; };
+    services.openFirstDocument = [&parts](const std::string& line) { return OpenFirstDocument(line.c_str(), parts) != 0; };
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);
     };
@@ -162,34 +157,36 @@ void WireReader(NavigateParts& parts) {
         ProgramPaneRing().SetCurrent(pane);
     };
     services.currentPane = [] { return ProgramPaneRing().Current(); };
-    WireDocumentActivation(parts.documentPages);
+    WireDocumentActivation(parts.documentPages, parts.program.linkedDocuments);
     WirePageTips(parts.documentPages);
     services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
-    WireTreePane();
+    WireTreePane(parts, services);
     WireListPanes(parts);
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
-    ProgramNavigation().SetPopups(&ProgramStackedPopups());
-    SetTextObjectPrinter([](Page& page, uint16_t) { return PrintPageTextFrame(ProgramNavigation(), page); });
+    parts.navigation.SetPopups(&parts.stackedPopups);
+    SetTextObjectPrinter([&navigation = parts.navigation, &program = parts.program](Page& page, uint16_t) {
+        return PrintPageTextFrame(navigation, program, page);
+    });
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
     SetCommandTargets(&parts.navigationTargets);
-    ProgramNavigation().History().onHistoryChanged = UpdateBackHomeStates;
-    services.onCommand = OnMainCommand;
+    parts.navigation.History().onHistoryChanged = [&parts] { UpdateBackHomeStates(parts); };
+    services.onCommand = [&parts](UINT command) { OnMainCommand(parts, command); };
     // Another program's search request (WM_COPYDATA): run quietly, the pages found shown.
     services.searchRequest = [&search = parts.search](const std::string& query, DWORD flags) -> LRESULT {
         return search.SearchFor(query, flags);
     };
-    services.updateCommandStates = UpdateCommandStates;
-    services.enableMenuItems = EnableMenuItems;
-    services.documentOpen = [] { return Program().openDocument.IsOpen(); };
-    services.firstMemberPath = FirstMemberPath;
+    services.updateCommandStates = [&parts] { UpdateCommandStates(parts); };
+    services.enableMenuItems = [&parts](HMENU menu) { EnableMenuItems(parts, menu); };
+    services.documentOpen = [&program = parts.program] { return program.openDocument.IsOpen(); };
+    services.firstMemberPath = [&program = parts.program] { return FirstMemberPath(program); };
     services.removeEmbeddedFonts = [] { TextPartsInForce().embeddedFonts.Remove(); };
     services.closeSoundPlayer = [&sounds = parts.page.soundPlayer] { sounds.Close(); };
     services.deleteTempFiles = DeleteTempFiles;
     // Objects without sounds of their own play the active document's.
-    SetObjectSoundSource([] {
-        return ObjectSounds{Program().properties.ObjectSound1, Program().properties.ObjectSound2};
+    SetObjectSoundSource([&properties = parts.program.properties] {
+        return ObjectSounds{properties.ObjectSound1, properties.ObjectSound2};
     });
 }
 

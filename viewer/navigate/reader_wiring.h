@@ -9,12 +9,13 @@
 namespace lect32 {
 
 struct NavigateParts;
+struct ReaderServices;
 
-// Fills the shell's services for the program: the page windows, the search and the sound player
-// they are handed are those of 'parts' (and of the store's and page's parts it was made over),
-// which must be the reader's parts in force and outlive the reader's run.
-void WireReader(NavigateParts& parts);
-// The same over the navigation parts in force (a test's reader without a context of its own).
+// Fills the reader's shell 'services': the page windows, the search and the sound player they are
+// handed are those of 'parts' (and of the store's and page's parts it was made over), which must
+// be the reader's parts in force and, with the services, outlive the reader's run.
+void WireReader(NavigateParts& parts, ReaderServices& services);
+// The same over the parts in force (a test's reader without a context of its own).
 void WireReader();
 
 }  // namespace lect32

@@ -58,7 +58,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     }
     // The contents tree and the list panes write in the appearance's fonts: made again at the new
     // size, the rows measured anew.
-    NavigateParts& parts = NavigatePartsInForce();
+    NavigateParts& parts = reader_;
     HDC screen = GetDC(nullptr);
     parts.treeAppearance.BuildFonts(screen, zoom, TextPartsInForce().documentFonts.main.GetCount());
     ReleaseDC(nullptr, screen);
@@ -69,7 +69,7 @@ void NavigationCommandTargets::ShowTextZoom() {
 }
 
 void NavigationCommandTargets::ShowDocumentInfo() {
-    LinkedDocumentSet& set = Program().linkedDocuments;
+    LinkedDocumentSet& set = reader_.program.linkedDocuments;
     DocumentInfo info;
     std::array<char, 256> title{};
     if (VazaziFile* first = set.OpenMember(0)) first->GetTitle(title.data());

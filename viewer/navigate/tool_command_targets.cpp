@@ -16,56 +16,54 @@
 namespace lect32 {
 namespace {
 
-NotesPlace ShownPlace() {
+NotesPlace ShownPlace(const ProgramObjects& program) {
     const PageWindow* page = ChromePageWindow();
-    if (!page || !Program().openDocument.IsOpen()) return {};
+    if (!page || !program.openDocument.IsOpen()) return {};
     return {page->CurrentPage(), page->Document()};
 }
 
-std::string PageTitle(uint8_t member, int16_t page) {
-    return ShownPageTitle(NavigatePartsInForce().documentPages.PageName(member, page));
+// What the notes and bookmarks read of 'reader': its linked set, the place it shows, its pages'
+// titles, and a move of its kernel to a page they name.
+NotesReader NotesOf(NavigateParts& reader) {
+    return {reader.program.linkedDocuments, [&program = reader.program] { return ShownPlace(program); },
+            [&pages = reader.documentPages](uint8_t member, int16_t page) {
+                return ShownPageTitle(pages.PageName(member, page));
+            },
+            [&kernel = reader.navigation](int16_t page, uint8_t member) { kernel.GoToPage(page, member, true); }};
 }
 
 }  // namespace
 
 int32_t NavigationCommandTargets::ChooseFromKeywordIndex(uint8_t& member) {
-    return ShowKeywordIndex(Program().linkedDocuments, member);
+    return ShowKeywordIndex(reader_.program.linkedDocuments, member);
 }
 
 bool NavigationCommandTargets::HasKeywordIndex() const {
-    return Program().openDocument.IsOpen() && NavigatePartsInForce().keywordIndex;
+    return reader_.program.openDocument.IsOpen() && reader_.keywordIndex;
 }
 
-void NavigationCommandTargets::ShowPageNote() {
-    NavigationKernel& kernel = kernel_;
-    EditPageNote({Program().linkedDocuments, ShownPlace, PageTitle,
-                  [&kernel](int16_t page, uint8_t member) { kernel.GoToPage(page, member, true); }});
-}
+void NavigationCommandTargets::ShowPageNote() { EditPageNote(NotesOf(reader_)); }
 
-void NavigationCommandTargets::ShowBookmarks() {
-    NavigationKernel& kernel = kernel_;
-    lect32::ShowBookmarks({Program().linkedDocuments, ShownPlace, PageTitle,
-                           [&kernel](int16_t page, uint8_t member) { kernel.GoToPage(page, member, true); }});
-}
+void NavigationCommandTargets::ShowBookmarks() { lect32::ShowBookmarks(NotesOf(reader_)); }
 
 void NavigationCommandTargets::AddToPackage() {
-    if (!Program().openDocument.IsOpen()) return;
+    if (!reader_.program.openDocument.IsOpen()) return;
     std::array<char, MAX_PATH> current{};
-    GetMainDocumentPath(Program().linkedDocuments, current.data());
-    NavigatePartsInForce().documentGroup.AddDocumentFromFile(current.data());
+    GetMainDocumentPath(reader_.program.linkedDocuments, current.data());
+    reader_.documentGroup.AddDocumentFromFile(current.data());
 }
 
 void NavigationCommandTargets::RemoveFromPackage() {
-    NavigateParts& parts = NavigatePartsInForce();
+    NavigateParts& parts = reader_;
     parts.documentGroup.RemoveSelected(parts.listPanes.group.SelectedEntry());
 }
 
 void NavigationCommandTargets::SavePackage() {
-    NavigatePartsInForce().documentGroup.group().SavePackage();
+    reader_.documentGroup.group().SavePackage();
 }
 
 bool NavigationCommandTargets::PackageHasDocuments() const {
-    return NavigatePartsInForce().documentGroup.group().GetCount() > 0;
+    return reader_.documentGroup.group().GetCount() > 0;
 }
 
 }  // namespace lect32

@@ -54,11 +54,10 @@ void WireWindowHooks(TreeWindow& window, ProgramObjects& program) {
 
 }  // namespace
 
-void WireTreePane() {
+void WireTreePane(NavigateParts& parts, ReaderServices& services) {
     SetWindowClassProcedure(kTreeWindowClass, TreeWndProc);
     SetWindowClassProcedure(kTreeTipClass, TreeTipWndProc);
-    Services().createPane = CreatePane;
-    NavigateParts& parts = NavigatePartsInForce();
+    services.createPane = CreatePane;
     WireWindowHooks(parts.treeWindow, parts.program);
 }
 

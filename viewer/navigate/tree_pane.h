@@ -11,10 +11,12 @@ class ContentsTree;
 class LinkedDocumentSet;
 class TreeAppearance;
 class TreeWindow;
+struct NavigateParts;
+struct ReaderServices;
 
-// The window procedures of the tree and its tip, the pane made as the tree window, and the
-// window's questions answered by the program.
-void WireTreePane();
+// The window procedures of the tree and its tip, the pane 'services' make as the tree window, and
+// the window's questions answered by the reader's 'parts'.
+void WireTreePane(NavigateParts& parts, ReaderServices& services);
 
 // After a document's tree was loaded: its appearance (record type 12, else the block of its tree
 // record, else the defaults), the fonts for the screen and the text zoom, and the view reset.

@@ -8,6 +8,7 @@
 #include "shell/chrome_drawing.h"
 #include "shell/exit_splash.h"
 #include "shell/main_chrome.h"
+#include "shell/reader_services.h"
 #include "shell/reader_shutdown.h"
 #include "shell/view_settings.h"
 #include "winplat/draw.h"
@@ -50,7 +51,7 @@ LRESULT OnClose(MainChrome& chrome, HWND frame) {
 }
 
 void OnDestroy(MainChrome& chrome) {
-    ShutdownCleanup();
+    ShutdownCleanup(Services());
     DestroyBlackBackground(chrome);
     PostQuitMessage(0);
 }

@@ -37,25 +37,25 @@ void GiveFirstChapter(HWND bar, const char* text) {
     SendMessageA(bar, kChapterPathMessage, 1, reinterpret_cast<LPARAM>(block));
 }
 
-HWND MakePane(HWND main, const char* className, int titleText) {
+HWND MakePane(const ReaderServices& services, HWND main, const char* className, int titleText) {
     const char* title = LoadLocalizedText(titleText - 3300);
-    if (Services().createPane) return Services().createPane(main, className, title);
+    if (services.createPane) return services.createPane(main, className, title);
     return CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }
 
 // Before any document brings its own, pages are drawn with the built-in styles, colours and
 // faces: an empty page is then white, not whatever an empty colour table gives.
-HWND MakePageWindow(HWND main) {
+HWND MakePageWindow(const ReaderServices& services, HWND main) {
     TextParts& text = TextPartsInForce();
     if (text.styleSheet.CountStyles() == 0)
         BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
-    return Services().createPageWindow ? Services().createPageWindow(main) : nullptr;
+    return services.createPageWindow ? services.createPageWindow(main) : nullptr;
 }
 
 }  // namespace
 
-bool CreateMainChildren(MainChrome& chrome, HWND main) {
+bool CreateMainChildren(MainChrome& chrome, HWND main, const ReaderServices& services) {
     chrome.main = main;
     SetMainWindow(main);
     SetUpCaptionMenuBar(main, kMainMenuId);
@@ -67,11 +67,11 @@ bool CreateMainChildren(MainChrome& chrome, HWND main) {
 
     chrome.dock = CreateSideDock(main);
     if (!chrome.dock) return refuse(false, "the side dock cannot be made");
-    chrome.textIndexPane = MakePane(main, kTextIndexClass, 3341);
-    chrome.relationPane = MakePane(main, kRelationClass, 3342);
-    chrome.treePane = MakePane(main, kTreeClass, 3340);
+    chrome.textIndexPane = MakePane(services, main, kTextIndexClass, 3341);
+    chrome.relationPane = MakePane(services, main, kRelationClass, 3342);
+    chrome.treePane = MakePane(services, main, kTreeClass, 3340);
 
-    chrome.pageWindow = MakePageWindow(main);
+    chrome.pageWindow = MakePageWindow(services, main);
     if (!chrome.pageWindow) refuse.log("no page window: pages cannot be shown");
 
     if (chrome.textIndexPane) DockAddPane(chrome.dock, chrome.textIndexPane, kTextIndexPaneSize);

@@ -7,6 +7,8 @@
 
 namespace lect32 {
 
+struct ReaderServices;
+
 inline constexpr char kNoDocumentChapter[] = "Nen\xED otev\xF8" "en \x9E\xE1" "dn\xFD soubor";
 // Sizes the panes get in the dock: the keyword pane, the relations and the contents tree.
 inline constexpr int kTextIndexPaneSize = 100;
@@ -16,8 +18,9 @@ inline constexpr int kTreePaneSize = 50;
 struct MainChrome;
 
 // Makes the children into the main window's own chrome set. False when a child the reader
-// cannot do without is missing (the main window then fails).
-bool CreateMainChildren(MainChrome& chrome, HWND main);
+// cannot do without is missing (the main window then fails). The panes and the page window are
+// made through the reader's 'services'.
+bool CreateMainChildren(MainChrome& chrome, HWND main, const ReaderServices& services);
 
 }  // namespace lect32
 

@@ -55,8 +55,7 @@ LRESULT OnActivateApp(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-LRESULT OnCopyData(LPARAM lParam) {
-    const ReaderServices& services = Services();
+LRESULT OnCopyData(const ReaderServices& services, LPARAM lParam) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (!data || !data->lpData || data->cbData == 0)
         return services.documentOpen && services.documentOpen() ? 1 : 0;
@@ -131,11 +130,12 @@ void ShowFrameSystemMenu(const MainChrome& chrome, LPARAM lParam) {
 }
 
 // Keys the menu bar does not take go to the current pane; system keys also reach the page window.
-LRESULT MainKey(const MainChrome& chrome, HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainKey(const MainChrome& chrome, const ReaderServices& services, HWND main, UINT message, WPARAM wParam,
+                LPARAM lParam) {
     if (CaptionMenuBarKey(main, message, wParam, lParam)) return 0;
     const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
     if (message == WM_KEYDOWN) {
-        if (HWND pane = Services().currentPane ? Services().currentPane() : nullptr) SendMessageA(pane, message, wParam, lParam);
+        if (HWND pane = services.currentPane ? services.currentPane() : nullptr) SendMessageA(pane, message, wParam, lParam);
         if (HWND user = chrome.userToolBar) SendMessageA(user, message, wParam, lParam);
         return 0;
     }
@@ -143,8 +143,8 @@ LRESULT MainKey(const MainChrome& chrome, HWND main, UINT message, WPARAM wParam
     return DefWindowProcA(main, message, wParam, lParam);
 }
 
-LRESULT MainWheel(const MainChrome& chrome, WPARAM wParam, LPARAM lParam) {
-    if (HWND pane = Services().currentPane ? Services().currentPane() : nullptr) SendMessageA(pane, WM_MOUSEWHEEL, wParam, lParam);
+LRESULT MainWheel(const MainChrome& chrome, const ReaderServices& services, WPARAM wParam, LPARAM lParam) {
+    if (HWND pane = services.currentPane ? services.currentPane() : nullptr) SendMessageA(pane, WM_MOUSEWHEEL, wParam, lParam);
     if (HWND user = chrome.userToolBar) SendMessageA(user, WM_MOUSEWHEEL, wParam, lParam);
     return 0;
 }
@@ -173,16 +173,18 @@ class MainWindow : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kMainClass;
 
+    // Made by CreateMainWindows, which hands a MainWindowCreation as the creation data.
     MainWindow(HWND window, const CREATESTRUCTA& create)
-        : ChromeWindow(window), chrome_(static_cast<MainChrome*>(create.lpCreateParams)) {}
+        : MainWindow(window, static_cast<const MainWindowCreation*>(create.lpCreateParams)) {}
 
     MainChrome* OwnChrome() const { return chrome_; }
 
 protected:
     bool MakeParts() override {
         if (!chrome_) return refuse(false, "a main window is made only for a chrome set");
+        if (!services_) return refuse(false, "the main window was made without its reader's services");
         BindMainChrome(window, *chrome_);
-        return CreateMainChildren(*chrome_, window);
+        return CreateMainChildren(*chrome_, window, *services_);
     }
     // The main window owns every dialog and message box of the reader: once it is gone nothing
     // may name it as their owner.
@@ -219,15 +221,21 @@ protected:
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Null only for a window made without a set, which MakeParts refuses.
+    MainWindow(HWND window, const MainWindowCreation* creation)
+        : ChromeWindow(window),
+          chrome_(creation ? creation->chrome : nullptr),
+          services_(creation ? creation->services : nullptr) {}
+
+    // Null only for a window made without a set or without services, which MakeParts refuses.
     MainChrome* const chrome_;
+    const ReaderServices* const services_;
 };
 
 std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!chrome_) return std::nullopt;
+    if (!chrome_ || !services_) return std::nullopt;
     MainChrome& chrome = *chrome_;
     if (message >= kFirstDocumentUpdate && message <= kLastDocumentUpdate)
-        return Services().documentUpdate ? Services().documentUpdate(message, wParam, lParam) : 0;
+        return services_->documentUpdate ? services_->documentUpdate(message, wParam, lParam) : 0;
     switch (message) {
         case WM_MOVE: MoveFrameToMain(chrome, window); return 0;
         case WM_SETTEXT: return OnSetText(chrome, window, wParam, lParam);
@@ -236,7 +244,7 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_ACTIVATEAPP:
         case WM_NCACTIVATE: return OnActivateApp(window, message, wParam, lParam);
-        case WM_COPYDATA: return OnCopyData(lParam);
+        case WM_COPYDATA: return OnCopyData(*services_, lParam);
         case WM_NCHITTEST: return OnHitTest(chrome, window, lParam);
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK: return OnNcButton(chrome, window, message, wParam, lParam);
@@ -248,18 +256,18 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         case WM_CHAR:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
-        case WM_SYSCHAR: return MainKey(chrome, window, message, wParam, lParam);
-        case WM_COMMAND: OnMainWindowCommand(chrome, window, wParam, lParam); return 0;
+        case WM_SYSCHAR: return MainKey(chrome, *services_, window, message, wParam, lParam);
+        case WM_COMMAND: OnMainWindowCommand(chrome, *services_, window, wParam, lParam); return 0;
         case WM_SYSCOMMAND:
             if (chrome.frame) PostMessageA(chrome.frame, WM_SYSCOMMAND, wParam, lParam);
             return 0;
         case WM_INITMENUPOPUP:
-            if (Services().enableMenuItems) Services().enableMenuItems(reinterpret_cast<HMENU>(wParam));
+            if (services_->enableMenuItems) services_->enableMenuItems(reinterpret_cast<HMENU>(wParam));
             return 0;
         case kTipSuspendMessage:
         case kTipStartMessage: return ToolTipMessage(window, message, wParam, lParam);
         case kMainQuery6A08: return 0;
-        case WM_MOUSEWHEEL: return MainWheel(chrome, wParam, lParam);
+        case WM_MOUSEWHEEL: return MainWheel(chrome, *services_, wParam, lParam);
         default: return std::nullopt;
     }
 }
@@ -299,7 +307,8 @@ MainChrome* MainWindowChrome(HWND main) {
     return state ? state->OwnChrome() : nullptr;
 }
 
-void OnMainWindowCommand(const MainChrome& chrome, HWND window, WPARAM wParam, LPARAM lParam) {
+void OnMainWindowCommand(const MainChrome& chrome, const ReaderServices& services, HWND window, WPARAM wParam,
+                         LPARAM lParam) {
     const WORD command = LOWORD(wParam);
     if (command == kMenuBarCommand) {
         CaptionMenuBarCommand999(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -311,7 +320,7 @@ void OnMainWindowCommand(const MainChrome& chrome, HWND window, WPARAM wParam, L
         if (HWND frame = chrome.frame) PostMessageA(frame, WM_SYSCOMMAND, command, MAKELPARAM(cursor.x, cursor.y));
         return;
     }
-    if (Services().onCommand) Services().onCommand(command);
+    if (services.onCommand) services.onCommand(command);
 }
 
 WNDCLASSA MainWindowClass(HINSTANCE instance) {

@@ -11,6 +11,8 @@
 
 namespace lect32 {
 
+struct ReaderServices;
+
 inline constexpr UINT kMainQuery6A08 = 0x6A08;
 inline constexpr UINT kFirstDocumentUpdate = 19990;
 inline constexpr UINT kLastDocumentUpdate = 19994;
@@ -19,11 +21,19 @@ inline constexpr size_t kMaxCopyDataQuery = 255;
 
 struct MainChrome;
 
+// What a main window is made for: the chrome set its children go into and the services of its
+// reader. Both belong to one reader and outlive the window.
+struct MainWindowCreation {
+    MainChrome* chrome = nullptr;
+    const ReaderServices* services = nullptr;
+};
+
 // The main window's class, filled but not registered: its windows answer through the chrome's
 // base (chrome_window.h), each with its object on the window-state seam. A main window is made
-// for one chrome set, whose address is its creation parameter (CreateWindowExA's last argument);
-// one made without a set is refused. Its children are made into that set, and its layout, its
-// frame and its keys go through it alone.
+// for one chrome set and one reader's services, handed as a MainWindowCreation whose address is
+// its creation parameter (CreateWindowExA's last argument); one made without either is refused.
+// Its children are made into that set, its layout, its frame and its keys go through it alone,
+// and its panes, page window, commands, keys and menus through those services.
 WNDCLASSA MainWindowClass(HINSTANCE instance);
 
 // The chrome set the main window was made for; null for a window that is not a main window.
@@ -44,8 +54,9 @@ struct MainHitGeometry {
 LRESULT MainHitTest(POINT client, const MainHitGeometry& geometry);
 
 // The main window's commands: the menu bar's notifications (999), the system commands passed
-// on to the frame, everything else to the reader's command dispatch.
-void OnMainWindowCommand(const MainChrome& chrome, HWND window, WPARAM wParam, LPARAM lParam);
+// on to the frame, everything else to the command dispatch of the reader's 'services'.
+void OnMainWindowCommand(const MainChrome& chrome, const ReaderServices& services, HWND window, WPARAM wParam,
+                         LPARAM lParam);
 
 // The text another program's search request carries: at most its byte count, up to its first
 // zero, cut at 255 characters.

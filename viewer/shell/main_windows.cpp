@@ -2,6 +2,7 @@
 
 #include "shell/apply_view_settings.h"
 #include "shell/main_chrome.h"
+#include "shell/main_window_proc.h"
 #include "shell/recent_documents.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
@@ -30,15 +31,17 @@ HWND CreateFrame(HINSTANCE instance, const char* title, MainChrome& chrome) {
 
 }  // namespace
 
-bool CreateMainWindows(HINSTANCE instance, int show) {
+bool CreateMainWindows(HINSTANCE instance, int show, ReaderServices& services) {
     char title[256] = {};
     LoadStringA(instance, 1, title, sizeof title);
     MainChrome& chrome = Chrome();
     chrome.frame = CreateFrame(instance, title, chrome);
     if (!chrome.frame) return refuse(false, "the frame cannot be made");
-    // The main window is made for this set: its children go into it, and it answers through it.
+    // The main window is made for this set and these services: its children go into the set, and
+    // it answers through both.
+    MainWindowCreation creation{&chrome, &services};
     HWND main = CreateWindowExA(0, kMainClass, title, WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, chrome.frame, nullptr,
-                                instance, &chrome);
+                                instance, &creation);
     if (!main) return refuse(false, "the main window cannot be made");
     chrome.main = main;
     BuildRecentDocumentsMenu();

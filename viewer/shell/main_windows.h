@@ -7,9 +7,11 @@
 
 namespace lect32 {
 
+struct ReaderServices;
 
-// True when both windows exist; the frame is shown with 'show'.
-bool CreateMainWindows(HINSTANCE instance, int show);
+// True when both windows exist; the frame is shown with 'show'. The main window asks the reader's
+// 'services', which outlive it, for its children and its commands.
+bool CreateMainWindows(HINSTANCE instance, int show, ReaderServices& services);
 
 }  // namespace lect32
 

@@ -10,27 +10,27 @@
 namespace lect32 {
 namespace {
 
-bool DocumentOpen() { return Services().documentOpen && Services().documentOpen(); }
+bool DocumentOpen(const ReaderServices& services) { return services.documentOpen && services.documentOpen(); }
 
-void RemoveFonts() {
-    if (Services().removeEmbeddedFonts) Services().removeEmbeddedFonts();
+void RemoveFonts(const ReaderServices& services) {
+    if (services.removeEmbeddedFonts) services.removeEmbeddedFonts();
 }
 
 }  // namespace
 
-void ShutdownCleanup() {
-    const bool open = DocumentOpen();
-    if (open) RemoveFonts();
-    if (Services().closeSoundPlayer) Services().closeSoundPlayer();
-    if (Services().deleteTempFiles) Services().deleteTempFiles();
+void ShutdownCleanup(const ReaderServices& services) {
+    const bool open = DocumentOpen(services);
+    if (open) RemoveFonts(services);
+    if (services.closeSoundPlayer) services.closeSoundPlayer();
+    if (services.deleteTempFiles) services.deleteTempFiles();
     if (open) {
-        const std::string first = Services().firstMemberPath ? Services().firstMemberPath() : std::string{};
+        const std::string first = services.firstMemberPath ? services.firstMemberPath() : std::string{};
         if (!first.empty()) AddRecentDocument(first.c_str());
         // Removing twice is harmless: the second finds nothing installed.
-        RemoveFonts();
+        RemoveFonts(services);
     }
     if (CursorSet* cursors = ShellPartsInForce().cursors) cursors->DestroyAll();
-    if (Services().showEndScreen) Services().showEndScreen();
+    if (services.showEndScreen) services.showEndScreen();
 }
 
 }  // namespace lect32

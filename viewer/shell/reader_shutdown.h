@@ -5,7 +5,10 @@
 
 namespace lect32 {
 
-void ShutdownCleanup();
+struct ReaderServices;
+
+// Calls the shutdown hooks of 'services', the reader's own.
+void ShutdownCleanup(const ReaderServices& services);
 
 }  // namespace lect32
 

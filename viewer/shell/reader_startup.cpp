@@ -29,24 +29,22 @@ HWND modelessDialog = nullptr;
 bool arialExists = false;
 
 // Phase 0: what runs before anything else of the reader.
-void RunPhase0(const std::string& commandLine) {
+void RunPhase0(const ReaderServices& services, const std::string& commandLine) {
     arialExists = PlatformFaceProbe().ExistsInCharset("Arial", kCharsetEastEurope);
-    const ReaderServices& services = Services();
     if (services.installCodecs) services.installCodecs(commandLine);
     if (services.showStartScreen) services.showStartScreen(commandLine);
 }
 
 // Phase 1: the first document, the end of the start screen, the commands' states.
-void RunPhase1(const std::string& commandLine) {
-    const ReaderServices& services = Services();
+void RunPhase1(const ReaderServices& services, const std::string& commandLine) {
     if (services.openFirstDocument) services.openFirstDocument(commandLine);
     if (services.endStartScreen) services.endStartScreen();
     if (services.updateCommandStates) services.updateCommandStates();
 }
 
-void CreateNavigation(HINSTANCE instance) {
+void CreateNavigation(const ReaderServices& services, HINSTANCE instance) {
     HWND main = Chrome().main;
-    if (Services().createNavigationWindow && !Services().createNavigationWindow(instance, main))
+    if (services.createNavigationWindow && !services.createNavigationWindow(instance, main))
         refuse.log("the navigation window cannot be made: links will go nowhere");
     if (CursorSet* cursors = ShellPartsInForce().cursors) cursors->Init(instance, main);
 }
@@ -84,13 +82,14 @@ bool OfferKeyToMenuBar(MSG& message) {
 
 }  // namespace
 
-bool StartReader(HINSTANCE instance, const std::string& commandLine, int show, const ReaderStartOptions& options) {
+bool StartReader(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show,
+                 const ReaderStartOptions& options) {
     readerInstance = instance;
     ResetExitSplashTicks();
-    RunPhase0(commandLine);
+    RunPhase0(services, commandLine);
     accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
     ResetViewSettings();
-    if (Services().processCommandLine && !Services().processCommandLine(commandLine)) {
+    if (services.processCommandLine && !services.processCommandLine(commandLine)) {
         PostQuitMessage(0);
         return false;
     }
@@ -98,14 +97,14 @@ bool StartReader(HINSTANCE instance, const std::string& commandLine, int show, c
         ShowStartupError(nullptr, kClassRegistrationError);
         return false;
     }
-    if (!CreateMainWindows(instance, show)) {
+    if (!CreateMainWindows(instance, show, services)) {
         ShowStartupError(nullptr, kMainWindowError);
         return false;
     }
     sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
-    CreateNavigation(instance);
+    CreateNavigation(services, instance);
     SetMainCaption(0, nullptr);
-    RunPhase1(commandLine);
+    RunPhase1(services, commandLine);
     return true;
 }
 
@@ -137,8 +136,8 @@ void FinishReader() {
     ResetChrome();
 }
 
-int ReaderMain(HINSTANCE instance, const std::string& commandLine, int show) {
-    if (!StartReader(instance, commandLine, show)) {
+int ReaderMain(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show) {
+    if (!StartReader(services, instance, commandLine, show)) {
         FinishReader();
         return 0;
     }

@@ -10,6 +10,8 @@
 
 namespace lect32 {
 
+struct ReaderServices;
+
 inline constexpr WORD kAcceleratorTable = 1;
 inline constexpr WORD kSharedBitmap = 32767;
 inline constexpr int kClassRegistrationError = 2;
@@ -22,7 +24,9 @@ struct ReaderStartOptions {
 
 // Start-up up to the message loop. False when the reader must end at once (a refused document,
 // a class or window that cannot be made): the exit code is then 0.
-bool StartReader(HINSTANCE instance, const std::string& commandLine, int show, const ReaderStartOptions& options = {});
+// The phases call the hooks of 'services', the reader's own, which outlive its run.
+bool StartReader(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show,
+                 const ReaderStartOptions& options = {});
 
 // Offers a message to the accelerators of the main window and then to the current modeless
 // dialog; true when one of them took it (it is then not dispatched).
@@ -35,7 +39,7 @@ int RunReaderLoop();
 void FinishReader();
 
 // All of it: the program's exit code.
-int ReaderMain(HINSTANCE instance, const std::string& commandLine, int show);
+int ReaderMain(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show);
 
 // The window whose dialog messages the loop serves (null: none).
 void SetCurrentModelessDialog(HWND dialog);

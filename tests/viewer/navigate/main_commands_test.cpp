@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/command_targets.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigation_kernel.h"
@@ -142,7 +143,7 @@ class MainCommandsTest : public ::testing::Test {
         lect32::FinishReader();
         lect32::Services() = {};
         lect32::SetCommandTargets(nullptr);
-        lect32::Program().openDocument.Close();
+        lect32::NavigatePartsInForce().program.openDocument.Close();
         lect32::SetExitOnBack(false);
         lect32::ResetViewSettings();
         winplat::testing::clearModulePaths();
@@ -152,7 +153,7 @@ class MainCommandsTest : public ::testing::Test {
     // Starts the wired reader on the command line; the spy's targets unless 'realTargets'.
     void Start(const std::string& commandLine, bool realTargets = false) {
         if (!realTargets) lect32::SetCommandTargets(&spy);
-        ASSERT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
+        ASSERT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
         h.pump();
     }
 
@@ -210,7 +211,7 @@ class MainCommandsTest : public ::testing::Test {
         }
     }
 
-    std::string openedPath() const { return lect32::ProgramNavigation().OpenedPath(); }
+    std::string openedPath() const { return lect32::NavigatePartsInForce().navigation.OpenedPath(); }
 
     winplat::test::Harness h;
     vazazi_test::ScratchFolder scratch;
@@ -225,7 +226,7 @@ const std::set<UINT> kAllTools = {1003, 1017, 1019, 1021, 1018, 1004, 1006, 1020
 
 TEST_F(MainCommandsTest, WithNoDocumentOnlyOpenAndExitAreEnabled) {
     Start("");
-    ASSERT_FALSE(lect32::Program().openDocument.IsOpen());
+    ASSERT_FALSE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     EXPECT_EQ(barEnabled(), (std::set<UINT>{1002, 1005}));
     EXPECT_TRUE(menuEnabled(1).empty()) << "every Tools item is grey";
     EXPECT_EQ(menuEnabled(0), (std::set<UINT>{1002, 1005}));
@@ -236,7 +237,7 @@ TEST_F(MainCommandsTest, WithNoDocumentOnlyOpenAndExitAreEnabled) {
 
 TEST_F(MainCommandsTest, ADocumentForbiddingPrintAndCopyGreysBothInMenuAndBar) {
     Start(document("zamceny"));
-    ASSERT_TRUE(lect32::Program().openDocument.IsOpen());
+    ASSERT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     const std::set<UINT> bar = barEnabled();
     EXPECT_EQ(bar.count(1013), 0u);
     EXPECT_EQ(bar.count(1006), 0u);
@@ -327,7 +328,7 @@ TEST_F(MainCommandsTest, AChangedHistorySetsBackAndHome) {
     Start(document("volny"));
     ASSERT_EQ(barEnabled().count(1003), 0u);
     spy.history = 2;
-    lect32::UpdateBackHomeStates();
+    lect32::UpdateBackHomeStates(lect32::NavigatePartsInForce());
     EXPECT_EQ(barEnabled().count(1003), 1u);
     EXPECT_EQ(barEnabled().count(1017), 1u);
     EXPECT_EQ(pageStates()[1], 1);
@@ -432,7 +433,7 @@ TEST_F(MainCommandsTest, TheTextSizeCommandStartsFromTheNormalSizeAndSetsTheChos
         .call([&](HWND dialog) { normalChecked = IsDlgButtonChecked(dialog, 102) == BST_CHECKED; })
         .press(103)
         .press(IDOK);
-    lect32::OnMainCommand(1027);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), 1027);
     EXPECT_TRUE(normalChecked);
     EXPECT_EQ(lect32::GetTextZoom(), 120);
     lect32::SetTextZoom(0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
 #include "page/window/page_window.h"
@@ -52,7 +53,7 @@ protected:
 };
 
 TEST_F(PageRepaintTest, ThePicturesPageRepaintsAllButItsObjects) {
-    ASSERT_EQ(lect32::ProgramNavigation().GoToPage(3, 0, true), 1);
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     harness.pump();
     const HWND view = lect32::ChromePageWindow()->ViewWindow();
     ASSERT_EQ(lect32::ChromePageWindow()->View().GetPage().GetCount(), 4) << "two pictures, a button and a sound";

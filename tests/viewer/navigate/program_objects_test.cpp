@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST(ProgramObjects, OptionsRecordHoldsItsTwelveDefaultBytes) {
 }
 
 TEST(ProgramObjects, SetAndIdListWorkOnTheOpenDocument) {
-    lect32::ProgramObjects& program = lect32::Program();
+    lect32::ProgramObjects& program = lect32::NavigatePartsInForce().program;
     EXPECT_EQ(&program.linkedDocuments.openDocument(), &program.openDocument);
     EXPECT_EQ(&program.propertiesRecord.Document(), &program.openDocument);
     EXPECT_EQ(&program.languageTexts, &lect32::LanguageTexts());

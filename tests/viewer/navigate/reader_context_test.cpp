@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
@@ -66,8 +67,7 @@ std::vector<Accessor> Accessors() {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
         {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
-        {"program", [] { return &lect32::Program(); }, [](const ReaderContext& c) { return &c.navigate.program; }},
-        {"navigation", [] { return &lect32::ProgramNavigation(); }, [](const ReaderContext& c) { return &c.navigate.navigation; }},
+        {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
         {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
         {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
@@ -264,20 +264,20 @@ TEST(ReaderContext, TheLayersAnswerWithTheContextsParts) {
 TEST(ReaderContext, AnInnerContextStartsAfreshAndTheOuterComesBack) {
     lect32::ReaderContext outer;
     lect32::Chrome().main = reinterpret_cast<HWND>(0x1234);
-    lect32::Program().options.timerWord = 77;
+    lect32::NavigatePartsInForce().program.options.timerWord = 77;
     {
         lect32::ReaderContext inner;
         for (const Accessor& accessor : Accessors()) {
             EXPECT_EQ(accessor.answer(), accessor.part(inner)) << accessor.name;
         }
         EXPECT_EQ(lect32::Chrome().main, nullptr);
-        EXPECT_EQ(lect32::Program().options.timerWord, 5);
+        EXPECT_EQ(lect32::NavigatePartsInForce().program.options.timerWord, 5);
     }
     for (const Accessor& accessor : Accessors()) {
         EXPECT_EQ(accessor.answer(), accessor.part(outer)) << accessor.name;
     }
     EXPECT_EQ(lect32::Chrome().main, reinterpret_cast<HWND>(0x1234));
-    EXPECT_EQ(lect32::Program().options.timerWord, 77);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.options.timerWord, 77);
     lect32::Chrome().main = nullptr;
 }
 

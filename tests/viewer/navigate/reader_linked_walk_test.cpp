@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/full_history_dialog.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -129,12 +130,12 @@ protected:
         return std::to_string(page()->CurrentPage()) + "@" + std::to_string(page()->Document());
     }
     std::string banner() const { return page() ? page()->GetBanner().Text() : std::string(); }
-    uint8_t activeMember() const { return lect32::Program().linkedDocuments.GetActiveMember(); }
+    uint8_t activeMember() const { return lect32::NavigatePartsInForce().program.linkedDocuments.GetActiveMember(); }
     // The path of the document opened (member 0), lower case: the visited documents keep their
     // paths so, and a document opened again through them is named by that path.
     std::string firstMember() const {
         char path[MAX_PATH] = {};
-        lect32::Program().linkedDocuments.GetMemberPath(0, path);
+        lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberPath(0, path);
         std::string lowered = path;
         for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return lowered;
@@ -186,9 +187,9 @@ protected:
 };
 
 TEST_F(ReaderLinkedWalkTest, ALinkIntoTheOtherMemberShowsItsPageAndBackReturns) {
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 2);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberCount(), 2);
     EXPECT_EQ(shown(), "0@0");
     EXPECT_EQ(banner(), kFirstOfA);
     EXPECT_EQ(background(), 'A');
@@ -231,20 +232,20 @@ TEST_F(ReaderLinkedWalkTest, TheMemberShownStaysTheActiveOne) {
     } cases[] = {
         {"focus",
          [&] {
-             lect32::Program().linkedDocuments.Activate(0);
+             lect32::NavigatePartsInForce().program.linkedDocuments.Activate(0);
              SetFocus(Chrome().main);
              SetFocus(Chrome().pageWindow);
          }},
         {"message 9018",
          [&] {
-             lect32::Program().linkedDocuments.Activate(0);
+             lect32::NavigatePartsInForce().program.linkedDocuments.Activate(0);
              SendMessageA(Chrome().pageWindow, lect32::PageWindow::kActivateDocument, 0, 0);
          }},
         {"missing page", [&] { lect32::SendGoToPagePosition(9, 1, 0, false); }},
         {"history dialog",
          [&] {
              harness.expectDialog(lect32::kFullHistoryDialog).press(IDCANCEL);
-             EXPECT_EQ(lect32::ProgramNavigation().ShowFullHistory(), 0);
+             EXPECT_EQ(lect32::NavigatePartsInForce().navigation.ShowFullHistory(), 0);
          }},
     };
     followLinkIntoB();
@@ -268,7 +269,7 @@ TEST_F(ReaderLinkedWalkTest, TheLinkedFileOpensAfreshOrWithTheHistoryGoingOn) {
         uint16_t historyWord;
         bool fresh;
     } cases[] = {{0, true}, {1, false}, {0x100, false}};
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const std::string a = firstMember();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.historyWord);
@@ -294,7 +295,7 @@ TEST_F(ReaderLinkedWalkTest, TheLinkedFileOpensAfreshOrWithTheHistoryGoingOn) {
 // history going on). Back opens A again through the visited documents and shows B's page as
 // member 1 with B active, as it was left; Back once more is A's first page.
 TEST_F(ReaderLinkedWalkTest, BackCrossesToAPageOfTheOtherMemberOfTheDocumentLeft) {
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const std::string a = firstMember();
     followLinkIntoB();
     FollowLinkedDocument(0, lect32::kLinkedStartPage, 1);
@@ -322,10 +323,10 @@ TEST_F(ReaderLinkedWalkTest, BackCrossesToAPageOfTheOtherMemberOfTheDocumentLeft
 // linked ones: a page number alone does not say which member's page it is.
 TEST_F(ReaderLinkedWalkTest, PageNamesGiveTipsOnlyInADocumentWithoutLinkedOnes) {
     EXPECT_EQ(tipOfLinkToPageOne(), "");
-    ASSERT_EQ(lect32::ProgramNavigation().OpenDocument(scratch.windows("treti.lcn").c_str(), false,
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.OpenDocument(scratch.windows("treti.lcn").c_str(), false,
                                                        lect32::NavigationKernel::kStartPage),
               1);
-    EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 1);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberCount(), 1);
     EXPECT_EQ(tipOfLinkToPageOne(), "Tip C");
 }
 
@@ -342,7 +343,7 @@ TEST_F(ReaderLinkedWalkTest, APopupOfTheOtherMemberLeavesThePageBelowShownAndAct
     EXPECT_EQ(context.page.popups.GetTopMember(), 0);
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0);
     EXPECT_EQ(activeMember(), 0);
-    lect32::OnMainCommand(lect32::res::kCommandBack);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandBack);
     ASSERT_EQ(context.page.popups.GetCount(), 0);
     EXPECT_EQ(shown(), "1@1");
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 1);

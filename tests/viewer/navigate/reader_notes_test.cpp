@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/keyword_index_dialog.h"
 #include "navigate/main_commands.h"
 #include "navigate/notes_dialogs.h"
@@ -89,7 +90,7 @@ class ReaderNotesTest : public running_reader::OnTheSample {
 };
 
 TEST_F(ReaderNotesTest, TheToolsAreOfferedOnTheSample) {
-    const lect32::CommandFacts facts = lect32::CurrentCommandFacts();
+    const lect32::CommandFacts facts = lect32::CurrentCommandFacts(lect32::NavigatePartsInForce());
     EXPECT_TRUE(facts.keywordIndex) << "the sample has a keyword index beside it";
     for (const UINT command :
          {lect32::res::kCommandIndex, lect32::res::kCommandNotes, lect32::res::kCommandBookmarks}) {
@@ -201,7 +202,7 @@ TEST_F(ReaderNotesTest, F6EmptyingOrDeletingANoteRemovesItAndItsTitle) {
         EXPECT_EQ(note(2), "") << c.how;
         EXPECT_FALSE(markShown()) << c.how;
         const std::vector<lect32::AnnotatedPage> pages =
-            lect32::CollectAnnotatedPages(lect32::Program().linkedDocuments);
+            lect32::CollectAnnotatedPages(lect32::NavigatePartsInForce().program.linkedDocuments);
         EXPECT_TRUE(pages.empty()) << c.how << ": the title went with the note";
     }
 }
@@ -310,7 +311,7 @@ TEST_F(ReaderNotesTest, F5DeletingAsksAndWithoutASelectionSaysSo) {
         .press(202)
         .press(IDCANCEL);
     running_reader::KeyThroughLoop(VK_F5);
-    std::vector<lect32::MemberBookmark> marks = lect32::CollectBookmarks(lect32::Program().linkedDocuments);
+    std::vector<lect32::MemberBookmark> marks = lect32::CollectBookmarks(lect32::NavigatePartsInForce().program.linkedDocuments);
     EXPECT_EQ(marks, (std::vector<lect32::MemberBookmark>{{"b", 3, 0}}));
 }
 

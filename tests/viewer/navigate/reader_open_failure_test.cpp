@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
@@ -99,7 +100,7 @@ protected:
     lect32::PageWindow* page() const { return lect32::PageWindowList::PageWindowOf(Chrome().pageWindow); }
     std::string openPath() const {
         char path[MAX_PATH] = {};
-        lect32::Program().openDocument.GetPath(path);
+        lect32::NavigatePartsInForce().program.openDocument.GetPath(path);
         return path;
     }
 
@@ -122,7 +123,7 @@ TEST_F(ReaderOpenFailureTest, ACommandLineDocumentThatDoesNotOpenIsNamedWithItsR
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, ExpectedText(scratch.windows(c.name), c.reason));
         EXPECT_EQ(boxes[0].caption, kErrorCaption);
-        EXPECT_FALSE(lect32::Program().openDocument.IsOpen());
+        EXPECT_FALSE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
         EXPECT_TRUE(IsWindowVisible(Chrome().frame)) << "the reader goes on without a document";
         running_reader::End(harness);
     }
@@ -145,7 +146,7 @@ TEST_F(ReaderOpenFailureTest, CtrlOOnADocumentThatDoesNotOpenTellsAndKeepsTheOpe
         EXPECT_EQ(boxes[0].text, ExpectedText(scratch.windows(c.name), c.reason));
         EXPECT_EQ(boxes[0].caption, kErrorCaption);
         // The document open before is open still, on its page, and takes the next step.
-        EXPECT_TRUE(lect32::Program().openDocument.IsOpen());
+        EXPECT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
         EXPECT_EQ(openPath(), sample);
         ASSERT_NE(page(), nullptr);
         EXPECT_EQ(page()->CurrentPage(), 0);
@@ -175,7 +176,7 @@ TEST_F(ReaderOpenFailureTest, APageWhoseRecordDoesNotReadSaysSo) {
         WriteBytes(scratch.host("ukazka.lcn"), bytes);
     }
     ASSERT_TRUE(running_reader::Start(scratch, harness, "ukazka.lcn"));
-    ASSERT_TRUE(lect32::Program().openDocument.IsOpen());
+    ASSERT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->CurrentPage(), 0);
     open_fixture::answerBox(harness, boxes, IDOK);

@@ -54,12 +54,12 @@ class ReaderPackageTest : public running_reader::OnTheSample {
     static lect32::DocumentGroup& group() { return lect32::NavigatePartsInForce().documentGroup.group(); }
     static std::string shownDocument() {
         char path[MAX_PATH] = {};
-        lect32::Program().linkedDocuments.GetMemberPath(0, path);
+        lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberPath(0, path);
         return path;
     }
     void openFromDialog(const std::string& path) {
         harness.answerOpenFile(path);
-        lect32::OnMainCommand(lect32::res::kCommandOpen);
+        lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandOpen);
         harness.pump();
     }
     ListedRows rows;
@@ -71,7 +71,7 @@ TEST_F(ReaderPackageTest, APackageOpensThroughTheGroupAndCancelKeepsIt) {
     EXPECT_EQ(group().GetPackageName(), scratch.windows("SADA.LNP"));
     EXPECT_EQ(rows.rows.size(), 2u) << "a row per document, on the pane that registered";
     EXPECT_FALSE(group().IsModified());
-    EXPECT_TRUE(lect32::CurrentCommandFacts().packageHasDocuments);
+    EXPECT_TRUE(lect32::CurrentCommandFacts(lect32::NavigatePartsInForce()).packageHasDocuments);
     EXPECT_NE(shownDocument().find("ukazka"), std::string::npos) << "the first document is shown";
 
     // An unmodified group asks nothing: opening the same package again needs no answer.
@@ -81,11 +81,11 @@ TEST_F(ReaderPackageTest, APackageOpensThroughTheGroupAndCancelKeepsIt) {
     // A document added (command 1032, the document open dialog) marks the group modified.
     std::filesystem::copy_file(scratch.host("ukazka.lcn"), scratch.host("treti.lcn"));
     harness.answerOpenFile(scratch.windows("treti.lcn"));
-    lect32::OnMainCommand(lect32::res::kCommandAddToPackage);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandAddToPackage);
     harness.pump();
     ASSERT_EQ(group().GetCount(), 3);
     EXPECT_TRUE(group().IsModified());
-    EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 1);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberCount(), 1);
     EXPECT_NE(shownDocument().find("treti"), std::string::npos) << "the added document is shown";
 
     const std::string question = Cp("Balíček dokumentů se změnil. Chcete jej uložit?");
@@ -104,7 +104,7 @@ TEST_F(ReaderPackageTest, APackageOpensThroughTheGroupAndCancelKeepsIt) {
     // The saved package lists the three documents.
     openFromDialog(scratch.windows("SADA.LNP"));
     EXPECT_EQ(group().GetCount(), 3);
-    EXPECT_EQ(lect32::Program().linkedDocuments.GetMemberCount(), 1);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberCount(), 1);
 }
 
 // The reader's own "Otevřené dokumenty" pane: it lists the package's documents, choosing a row
@@ -122,13 +122,13 @@ TEST_F(ReaderPackageTest, TheGroupPaneShowsAndRemovesTheChosenDocument) {
     EXPECT_NE(shownDocument().find("kopie"), std::string::npos) << "the chosen row's document is shown";
 
     pane.SelectRow(lect32::ListPane::kNoRow, false);
-    lect32::OnMainCommand(lect32::res::kCommandRemoveFromPackage);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandRemoveFromPackage);
     harness.pump();
     EXPECT_EQ(group().GetCount(), 2) << "nothing selected: nothing removed";
 
     pane.SelectRow(1, false);
     ASSERT_EQ(pane.SelectedEntry(), std::optional<uint16_t>(1));
-    lect32::OnMainCommand(lect32::res::kCommandRemoveFromPackage);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandRemoveFromPackage);
     harness.pump();
     EXPECT_EQ(group().GetCount(), 0) << "one document left ends the group";
     EXPECT_EQ(pane.GetItemCount(), 0);

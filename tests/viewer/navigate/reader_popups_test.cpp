@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -91,15 +92,15 @@ TEST_F(ReaderPopupsTest, APopupRequestOpensOneAndEscClosesOnlyTheTopOne) {
     lect32::SendGoToPagePosition(1, 0, 0, true);
     ASSERT_EQ(popups().GetCount(), 2);
     EXPECT_EQ(popups().GetTopPage(), 1);
-    const size_t history = lect32::ProgramNavigation().History().GetCount();
+    const size_t history = lect32::NavigatePartsInForce().navigation.History().GetCount();
 
-    lect32::OnMainCommand(lect32::res::kCommandBack);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandBack);
     EXPECT_EQ(popups().GetCount(), 1);
     EXPECT_EQ(popups().GetTopPage(), kExplanationPage);
-    lect32::OnMainCommand(lect32::res::kCommandBack);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandBack);
     EXPECT_EQ(popups().GetCount(), 0);
     EXPECT_EQ(page()->CurrentPage(), 0);
-    EXPECT_EQ(lect32::ProgramNavigation().History().GetCount(), history);
+    EXPECT_EQ(lect32::NavigatePartsInForce().navigation.History().GetCount(), history);
     // The main page window is the current one again.
     EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
 }
@@ -131,7 +132,7 @@ TEST_F(ReaderPopupsTest, OpeningADocumentClosesThePopupsOfTheOneLeft) {
     lect32::SendGoToPagePosition(kExplanationPage, 0, 0, true);
     ASSERT_EQ(popups().GetCount(), 1);
     const HWND popup = popups().GetTopPopup();
-    ASSERT_EQ(lect32::ProgramNavigation().OpenDocument(scratch.windows("ukazka.lcn").c_str(), false, -1), 1);
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.OpenDocument(scratch.windows("ukazka.lcn").c_str(), false, -1), 1);
     EXPECT_EQ(popups().GetCount(), 0);
     EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);

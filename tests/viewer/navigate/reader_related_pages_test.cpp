@@ -127,7 +127,7 @@ TEST_F(ReaderRelatedPagesTest, TheTextSizeReachesTheTreeAndTheListPanes) {
     const int paneRow = parts.listPanes.relations.RowHeight();
     const int treeRow = parts.treeWindow.Rows().front().height;
     harness.expectDialog("TEXTZOOM").press(104).type(106, "200").press(IDOK);
-    lect32::OnMainCommand(1027);
+    lect32::OnMainCommand(lect32::NavigatePartsInForce(), 1027);
     EXPECT_EQ(lect32::GetTextZoom(), 200);
     EXPECT_GT(parts.listPanes.relations.RowHeight(), paneRow);
     EXPECT_GT(parts.listPanes.keywords.RowHeight(), paneRow);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
@@ -229,7 +230,7 @@ TEST_F(ReaderSampleFeaturesTest, TheProtectedDocumentOpensByItsLinkAndRefusesCop
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(shownPage(), 0);
     EXPECT_EQ(page()->PageName(), kProtectedPage);
-    EXPECT_EQ(lect32::Program().properties.AllowCopy, 0);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.properties.AllowCopy, 0);
     EXPECT_TRUE(looksLike("sample_protected"));
 
     PutOnClipboard("p\xF8" "edt\xEDm");
@@ -249,7 +250,7 @@ TEST_F(ReaderSampleFeaturesTest, TheProtectedDocumentOpensByItsLinkAndRefusesCop
     harness.pump();
     EXPECT_EQ(shownPage(), kCopyPage);
     EXPECT_NE(page()->PageName(), kProtectedPage);
-    EXPECT_EQ(lect32::Program().properties.AllowCopy, 1);
+    EXPECT_EQ(lect32::NavigatePartsInForce().program.properties.AllowCopy, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
@@ -95,16 +96,16 @@ protected:
         lect32::ResetViewSettings();
         ForgetDocumentColours();
         // A test before this one may have left a document open in the program's objects.
-        lect32::Program().linkedDocuments.Clear();
-        lect32::Program().openDocument.Close();
+        lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
+        lect32::NavigatePartsInForce().program.openDocument.Close();
     }
 
     void TearDown() override {
         if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
         h.pump();
         lect32::FinishReader();
-        lect32::Program().linkedDocuments.Clear();
-        lect32::Program().openDocument.Close();
+        lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
+        lect32::NavigatePartsInForce().program.openDocument.Close();
         ForgetDocumentColours();
         lect32::Services() = {};
         lect32::ResetViewSettings();
@@ -120,7 +121,7 @@ protected:
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);
         lect32::WireReader();
-        const bool started = lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        const bool started = lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
         h.pump();
         return started;
     }
@@ -173,7 +174,7 @@ protected:
 
 TEST_F(ReaderScreenTest, TheSampleOpensOnItsFirstPage) {
     ASSERT_TRUE(Start(CopySample()));
-    ASSERT_TRUE(lect32::Program().openDocument.IsOpen());
+    ASSERT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     lect32::PageWindow* page = lect32::ChromePageWindow();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->CurrentPage(), 0);
@@ -211,7 +212,7 @@ TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
     ASSERT_TRUE(Start(CopySample()));
     lect32::PageWindow* page = lect32::ChromePageWindow();
     ASSERT_NE(page, nullptr);
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const HWND bar = lect32::Chrome().chapterBar;
 
     ASSERT_EQ(navigation.GoToTreeItem(1, true), 1);
@@ -242,7 +243,7 @@ TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
 
 TEST_F(ReaderScreenTest, WithoutADocumentTheReaderShowsItsEmptyWindow) {
     ASSERT_TRUE(Start(""));
-    EXPECT_FALSE(lect32::Program().openDocument.IsOpen());
+    EXPECT_FALSE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     EXPECT_EQ(TextOf(lect32::Chrome().main), lect32::kProgramCaption);
     EXPECT_EQ(TextOf(lect32::Chrome().frame), lect32::kProgramCaption);
     EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar),
@@ -259,7 +260,7 @@ TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
     ASSERT_TRUE(Start(program.windows("chybi.lcn")));
     EXPECT_EQ(h.answersQueued(), 0u) << "the file that does not open is named";
     EXPECT_EQ(h.unexpectedModalLoops(), 0);
-    EXPECT_FALSE(lect32::Program().openDocument.IsOpen());
+    EXPECT_FALSE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
     ASSERT_NE(lect32::Chrome().frame, nullptr);
     EXPECT_TRUE(IsWindowVisible(lect32::Chrome().frame));
     EXPECT_FALSE(h.quitCode().has_value());
@@ -283,7 +284,7 @@ void KeepPrinter(const char* device, short dotsPerInch) {
 TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
     REQUIRE_TOOLS("poppler-utils", "pdfinfo", "pdftoppm");
     ASSERT_TRUE(Start(CopySample()));
-    const int pages = lect32::Program().openDocument.GetNumberedRecordCount();
+    const int pages = lect32::NavigatePartsInForce().program.openDocument.GetNumberedRecordCount();
     EXPECT_EQ(pages, 9) << "the sample's description holds nine pages";
     KeepPrinter("PDF", 100);
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
@@ -324,7 +325,7 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
     REQUIRE_TOOLS("qpdf and poppler-utils", "qpdf", "pdftotext", "pdffonts", "pdfimages");
     winplat::testing::ScopedFontSource fonts(winplat::testing::FontSource::System);
     ASSERT_TRUE(Start(CopySample()));
-    const int pages = lect32::Program().openDocument.GetNumberedRecordCount();
+    const int pages = lect32::NavigatePartsInForce().program.openDocument.GetNumberedRecordCount();
     KeepPrinter("PDF", 300);
     const winplat::testing::NoPrintedPages asOutsideTheTests;
     lect32::ProgramPrintOptions() = lect32::PrintOptions{};
@@ -382,12 +383,12 @@ TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) 
         return count;
     };
 
-    lect32::Program().properties.AllowPrint = 0;
+    lect32::NavigatePartsInForce().program.properties.AllowPrint = 0;
     h.answerMessageBox(lect32::LocalizedText(lect32::kPrintForbiddenTextId), IDOK);
     EXPECT_FALSE(lect32::PrintTextObject(page, 0));
     EXPECT_EQ(h.answersQueued(), 0u) << "the refusal is said";
     EXPECT_EQ(sheets(), 0u);
-    lect32::Program().properties.AllowPrint = 1;
+    lect32::NavigatePartsInForce().program.properties.AllowPrint = 1;
     h.expectCommonDialog("PrintDlg").press(IDOK);
     EXPECT_TRUE(lect32::PrintTextObject(page, 0));
     EXPECT_EQ(h.answersQueued(), 0u) << "the print dialog is offered";
@@ -429,7 +430,7 @@ size_t InkIn(const winplat::test::Image& image, RECT r) {
 TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
     constexpr int kDpi = 200, kPercent = 200, kSheetMargin = kDpi / 5, kPageMargin = 10 * kPercent / 100;
     ASSERT_TRUE(Start(CopySample()));
-    ASSERT_EQ(lect32::ProgramNavigation().GoToPage(3, 0, true), 1);
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     h.pump();
     lect32::Page& shown = lect32::ChromePageWindow()->View().GetPage();
     ASSERT_EQ(shown.GetCount(), 4) << "two pictures, a button and a sound";

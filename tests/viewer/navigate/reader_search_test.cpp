@@ -75,7 +75,7 @@ protected:
 TEST_F(ReaderSearchTest, CtrlFWithAnInflectedWordListsThePagesAndMarksTheFirst) {
     if (!wordForms()) GTEST_SKIP() << "word forms need libmlib.so (libhunspell-dev) and hunspell-cs";
     EXPECT_TRUE(lect32::CommandOffered(1020)) << "Ctrl+F is no longer grey";
-    EXPECT_FALSE(lect32::CurrentCommandFacts().findNextAvailable) << "F3 waits for results";
+    EXPECT_FALSE(lect32::CurrentCommandFacts(lect32::NavigatePartsInForce()).findNextAvailable) << "F3 waits for results";
     harness.expectDialog("SEARCHTEXTDLG").type(101, "dokumentem").key(VK_RETURN);
     running_reader::PressThroughLoop(VK_CONTROL, 'F');
     harness.pump();
@@ -88,7 +88,7 @@ TEST_F(ReaderSearchTest, CtrlFWithAnInflectedWordListsThePagesAndMarksTheFirst) 
     ASSERT_NE(page(), nullptr);
     EXPECT_TRUE(page()->View().FoundWordFlag()) << "'dokumentu' marked as a form of 'dokumentem'";
     EXPECT_EQ(search().History(), (std::vector<std::string>{"dokumentem"}));
-    EXPECT_TRUE(lect32::CurrentCommandFacts().findNextAvailable);
+    EXPECT_TRUE(lect32::CurrentCommandFacts(lect32::NavigatePartsInForce()).findNextAvailable);
     harness.expectImage(harness.screenshot(), "reader_search_results");
 
     // F3 past the page's last marked word goes to the next page found; Ctrl+F3 comes back.

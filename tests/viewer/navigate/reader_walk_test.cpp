@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
@@ -45,7 +46,7 @@ protected:
 };
 
 TEST_F(ReaderWalkTest, ALinkBackAnotherPageHomeAndBackAgain) {
-    lect32::NavigationKernel& navigation = lect32::ProgramNavigation();
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
     EXPECT_EQ(shownPage(), 0);

@@ -1,10 +1,15 @@
 // What the wired reader does at its end: the embedded files it wrote out for media and programs
-// are deleted, so nothing of the document stays in the temporary folder.
+// are deleted, so nothing of the document stays in the temporary folder. Two readers side by side
+// are each wired over their own parts, whichever of them was made last.
 #include <gtest/gtest.h>
 
+#include "navigate/main_commands.h"
+#include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
 #include "page/media/embedded_files.h"
+#include "page/objects/object_sounds.h"
 #include "shell/reader_services.h"
+#include "shell/reader_shutdown.h"
 
 namespace {
 
@@ -17,6 +22,50 @@ TEST(ReaderWiring, ShutdownDeletesTheExtractedFiles) {
     ASSERT_NE(step, nullptr) << "the reader deletes its temporary files at its end";
     EXPECT_EQ(*step, &lect32::DeleteTempFiles);
     lect32::Services() = {};
+}
+
+// The first reader is wired while the second, made after it, is the one in force: the hooks the
+// wiring sets are the first's and nothing of the second's changes.
+TEST(ReaderWiring, EachReaderIsWiredOverItsOwnParts) {
+    {
+        lect32::ReaderContext first;
+        first.navigate.program.properties.ObjectSound1 = 4;
+        first.navigate.program.properties.ObjectSound2 = 6;
+        first.navigate.program.properties.AllowPrint = 0;
+        lect32::ReaderContext second;
+        lect32::WireReader(first.navigate, first.shell.services);
+        EXPECT_TRUE(first.shell.services.onCommand) << "the first's commands reach its own dispatch";
+        EXPECT_FALSE(second.shell.services.onCommand) << "the second's hooks stay empty";
+        EXPECT_TRUE(first.shell.services.createPane) << "the first's dock makes its tree pane";
+        EXPECT_FALSE(second.shell.services.createPane);
+        EXPECT_TRUE(first.navigate.navigation.History().onHistoryChanged) << "the first's Back and Home follow its history";
+        EXPECT_FALSE(second.navigate.navigation.History().onHistoryChanged) << "the second was not wired";
+        EXPECT_EQ(first.navigate.openCommandParts, first.navigate.readerOpenParts.get());
+        EXPECT_EQ(second.navigate.openCommandParts, nullptr);
+        // Objects without sounds of their own play the wired reader's defaults.
+        const lect32::ObjectSounds sounds = lect32::DefaultObjectSounds();
+        EXPECT_EQ(sounds.hover, 4);
+        EXPECT_EQ(sounds.press, 6);
+        // Each reader's commands follow its own document's permissions.
+        EXPECT_FALSE(lect32::CurrentCommandFacts(first.navigate).printAllowed);
+        EXPECT_TRUE(lect32::CurrentCommandFacts(second.navigate).printAllowed);
+    }
+    // The process-wide hooks the wiring set pointed into the contexts, which are gone.
+    lect32::WireReader();
+    lect32::Services() = {};
+}
+
+// The reader that ends calls its own shutdown hooks, not those of the reader in force.
+TEST(ReaderWiring, ShutdownCallsTheEndingReadersHooks) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;
+    int firstClosed = 0;
+    int secondClosed = 0;
+    first.shell.services.closeSoundPlayer = [&] { ++firstClosed; };
+    second.shell.services.closeSoundPlayer = [&] { ++secondClosed; };
+    lect32::ShutdownCleanup(first.shell.services);
+    EXPECT_EQ(firstClosed, 1);
+    EXPECT_EQ(secondClosed, 0);
 }
 
 }  // namespace

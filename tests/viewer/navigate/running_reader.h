@@ -81,7 +81,7 @@ inline bool BuildSampleWith(vazazi_test::ScratchFolder& scratch, const std::stri
 // when the start fails.
 inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {
     lect32::WireReader();
-    if (!lect32::StartReader(GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
+    if (!lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
     harness.pump();
     return true;
 }

@@ -224,7 +224,7 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
     void SetUp() override {
         lect32::Services() = {};
         lect32::ResetViewSettings();
-        ASSERT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
+        ASSERT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
         ASSERT_NE(lect32::Chrome().toolBar, nullptr);
     }
     void TearDown() override {

@@ -23,7 +23,7 @@ using menu_items::Item;
 using menu_items::ItemsOf;
 using menu_items::kSeparator;
 
-HINSTANCE Program() {
+HINSTANCE ReaderModule() {
     return GetModuleHandleA("lect32.exe");
 }
 
@@ -66,7 +66,7 @@ const std::vector<Item> kInformationItems = {
 };
 
 TEST(ReaderResourcesTest, Menu1HasTheThreeDropDownsWithTheirCommandsInOrder) {
-    const winplat::OwnedMenu menu(LoadMenuA(Program(), MAKEINTRESOURCEA(1)));
+    const winplat::OwnedMenu menu(LoadMenuA(ReaderModule(), MAKEINTRESOURCEA(1)));
     ASSERT_TRUE(menu);
     EXPECT_EQ(ItemsOf(menu.get()),
               (std::vector<Item>{
@@ -122,7 +122,7 @@ TEST(ReaderResourcesTest, AcceleratorTable1HoldsThe23Keys) {
         {V | FALT, VK_RIGHT, 1036},
         {V | FALT, VK_UP, 1038},
     };
-    const HACCEL table = LoadAcceleratorsA(Program(), MAKEINTRESOURCEA(1));
+    const HACCEL table = LoadAcceleratorsA(ReaderModule(), MAKEINTRESOURCEA(1));
     ASSERT_NE(table, nullptr);
     const int count = CopyAcceleratorTableA(table, nullptr, 0);
     ASSERT_EQ(count, 23);
@@ -196,7 +196,7 @@ TEST(ReaderResourcesTest, TheShellsTextsAreInTheStringTable) {
     };
     for (const Text& t : texts) {
         char loaded[300] = {};
-        EXPECT_GT(LoadStringA(Program(), t.id, loaded, sizeof loaded), 0) << t.id;
+        EXPECT_GT(LoadStringA(ReaderModule(), t.id, loaded, sizeof loaded), 0) << t.id;
         EXPECT_STREQ(loaded, t.text) << t.id;
     }
 }
@@ -252,7 +252,7 @@ TEST(ReaderResourcesTest, TheChromesBitmapsHaveTheirSizes) {
     winplat::test::Harness harness;
     for (const Picture& picture : ChromePictures()) {
         SCOPED_TRACE(picture.id);
-        const winplat::OwnedBitmap bitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(picture.id)));
+        const winplat::OwnedBitmap bitmap(LoadBitmapA(ReaderModule(), MAKEINTRESOURCEA(picture.id)));
         ASSERT_TRUE(bitmap);
         BITMAP info{};
         ASSERT_EQ(GetObjectA(bitmap.get(), sizeof info, &info), static_cast<int>(sizeof info));
@@ -276,7 +276,7 @@ TEST(ReaderResourcesTest, TheCaptionGlyphsAreTheCaptionsOwnShapesHeldAsMasks) {
         for (int kind = 0; kind < 4; ++kind) {
             SCOPED_TRACE(5010 + 5 * set + kind);
             const int size = kGlyphSizes[set];
-            const winplat::OwnedBitmap loaded(LoadBitmapA(Program(), MAKEINTRESOURCEA(5010 + 5 * set + kind)));
+            const winplat::OwnedBitmap loaded(LoadBitmapA(ReaderModule(), MAKEINTRESOURCEA(5010 + 5 * set + kind)));
             ASSERT_TRUE(loaded);
             lect32::CaptionGlyphs glyphs;
             glyphs.UseForButton(lect32::CaptionGlyphs::kSetLimits[static_cast<size_t>(set)] + 4);  // a button of this set
@@ -302,7 +302,7 @@ TEST(ReaderResourcesTest, TheCaptionGlyphsAreTheCaptionsOwnShapesHeldAsMasks) {
 // The shared halftone alternates black and white in both directions.
 TEST(ReaderResourcesTest, TheSharedBitmapIsAHalftone) {
     winplat::test::Harness harness;
-    const winplat::OwnedBitmap bitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(32767)));
+    const winplat::OwnedBitmap bitmap(LoadBitmapA(ReaderModule(), MAKEINTRESOURCEA(32767)));
     ASSERT_TRUE(bitmap);
     const winplat::BorrowedDc screen(nullptr);
     const winplat::MemoryDc dc(CreateCompatibleDC(screen.get()));
@@ -318,7 +318,7 @@ TEST(ReaderResourcesTest, TheSharedBitmapIsAHalftone) {
 // Exit is never disabled, and no button is numbered 2.
 TEST(ReaderResourcesTest, NoBitmapWhereNoButtonNeedsOne) {
     for (const int id : {13000, 11002, 12002, 13002, 11015, 13015}) {
-        const winplat::OwnedBitmap bitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(id)));
+        const winplat::OwnedBitmap bitmap(LoadBitmapA(ReaderModule(), MAKEINTRESOURCEA(id)));
         EXPECT_FALSE(bitmap) << id;
     }
 }
@@ -351,8 +351,8 @@ private:
 // A bitmap drawn through its mask as the tool bar draws it: the mask ANDed (black on white), then
 // the face ORed; the background shows where the face's background is.
 void DrawMasked(const MagentaCanvas& canvas, int face, int mask, int width, int height) {
-    const winplat::OwnedBitmap faceBitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(face)));
-    const winplat::OwnedBitmap maskBitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(mask)));
+    const winplat::OwnedBitmap faceBitmap(LoadBitmapA(ReaderModule(), MAKEINTRESOURCEA(face)));
+    const winplat::OwnedBitmap maskBitmap(LoadBitmapA(ReaderModule(), MAKEINTRESOURCEA(mask)));
     const winplat::MemoryDc source(CreateCompatibleDC(canvas.get()));
     SetBkColor(canvas.get(), RGB(255, 255, 255));
     SetTextColor(canvas.get(), RGB(0, 0, 0));
@@ -385,7 +385,7 @@ TEST(ReaderResourcesTest, EachFaceIsDrawnThroughItsMask) {
 
 TEST(ReaderResourcesTest, TheIconIsA32By32PictureWithItsBackgroundTransparent) {
     winplat::test::Harness harness;
-    const HICON icon = LoadIconA(Program(), MAKEINTRESOURCEA(1));
+    const HICON icon = LoadIconA(ReaderModule(), MAKEINTRESOURCEA(1));
     ASSERT_NE(icon, nullptr);
     const MagentaCanvas canvas(40, 40);
     ASSERT_TRUE(DrawIconEx(canvas.get(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
@@ -406,7 +406,7 @@ constexpr int kZoom = 2;
 
 // A loaded bitmap's pixels (0x00RRGGBB).
 Image PixelsOf(int id) {
-    const winplat::OwnedBitmap bitmap(LoadBitmapA(Program(), MAKEINTRESOURCEA(id)));
+    const winplat::OwnedBitmap bitmap(LoadBitmapA(ReaderModule(), MAKEINTRESOURCEA(id)));
     BITMAP info{};
     if (!bitmap || !GetObjectA(bitmap.get(), sizeof info, &info)) return {};
     const winplat::BorrowedDc screen(nullptr);
@@ -525,7 +525,7 @@ TEST(ReaderResourcesTest, ThePasswordDialogTakesATypedPasswordAndCanBeCancelled)
         })
         .type(1001, "Tajn\xE9 heslo")
         .press(IDOK);
-    EXPECT_EQ(DialogBoxParamA(Program(), "GETVIEWPASSWORD", nullptr, PasswordProcedure,
+    EXPECT_EQ(DialogBoxParamA(ReaderModule(), "GETVIEWPASSWORD", nullptr, PasswordProcedure,
                               reinterpret_cast<LPARAM>(&run)),
               1);
     EXPECT_EQ(run.typed, "Tajn\xE9 heslo");
@@ -536,7 +536,7 @@ TEST(ReaderResourcesTest, ThePasswordDialogTakesATypedPasswordAndCanBeCancelled)
 
     run.typed = "unchanged";
     harness.expectDialog("GETVIEWPASSWORD").type(1001, "x").press(IDCANCEL);
-    EXPECT_EQ(DialogBoxParamA(Program(), "getviewpassword", nullptr, PasswordProcedure,
+    EXPECT_EQ(DialogBoxParamA(ReaderModule(), "getviewpassword", nullptr, PasswordProcedure,
                               reinterpret_cast<LPARAM>(&run)),
               2)
         << "named without regard to case";

@@ -16,7 +16,7 @@ TEST(ReaderShutdown, TheSoundPlayerClosesBeforeTheTemporaryFilesGo) {
     lect32::Services().documentOpen = [] { return false; };
     lect32::Services().closeSoundPlayer = [&] { steps.push_back("sound player closed"); };
     lect32::Services().deleteTempFiles = [&] { steps.push_back("temporary files deleted"); };
-    lect32::ShutdownCleanup();
+    lect32::ShutdownCleanup(lect32::Services());
     lect32::Services() = {};
     EXPECT_EQ(steps, (std::vector<std::string>{"sound player closed", "temporary files deleted"}));
 }

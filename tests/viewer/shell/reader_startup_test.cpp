@@ -71,7 +71,7 @@ protected:
     bool documentOpen_ = false;
 
     bool Start(const std::string& commandLine = "") {
-        return lect32::StartReader(GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        return lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
     }
 
     // The block a document's own settings would bring, stored before the windows exist.
@@ -88,6 +88,50 @@ protected:
 
     winplat::test::Harness h{Screen1024()};
 };
+
+// Every phase, the main window's children and its commands, keys and wheel call the hooks of the
+// services the reader was started with, not those in force (another reader's).
+TEST_F(ReaderStartupTest, TheReaderCallsTheHooksOfTheServicesHandedIn) {
+    std::vector<std::string> own;
+    std::vector<std::string> inForce;
+    const auto hook = [](lect32::ReaderServices& services, std::vector<std::string>& log) {
+        services.installCodecs = [&log](const std::string&) { log.push_back("codecs"); };
+        services.processCommandLine = [&log](const std::string&) {
+            log.push_back("command line");
+            return true;
+        };
+        services.createNavigationWindow = [&log](HINSTANCE, HWND) -> HWND {
+            log.push_back("navigation");
+            return nullptr;
+        };
+        services.openFirstDocument = [&log](const std::string&) {
+            log.push_back("first document");
+            return false;
+        };
+        services.updateCommandStates = [&log] { log.push_back("states"); };
+        services.createPageWindow = [&log](HWND) -> HWND {
+            log.push_back("page window");
+            return nullptr;
+        };
+        services.onCommand = [&log](UINT command) { log.push_back("command " + std::to_string(command)); };
+        services.currentPane = [&log]() -> HWND {
+            log.push_back("pane");
+            return nullptr;
+        };
+    };
+    lect32::ReaderServices services;
+    hook(services, own);
+    hook(Services(), inForce);
+    ASSERT_TRUE(lect32::StartReader(services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
+    EXPECT_EQ(own, (std::vector<std::string>{"codecs", "command line", "page window", "navigation", "first document",
+                                             "states"}));
+    own.clear();
+    SendMessageA(Chrome().main, WM_COMMAND, 1002, 0);
+    SendMessageA(Chrome().main, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(Chrome().main, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(own, (std::vector<std::string>{"command 1002", "pane", "pane"}));
+    EXPECT_TRUE(inForce.empty()) << inForce.size() << " hooks of the services in force were called";
+}
 
 TEST_F(ReaderStartupTest, StartsMaximisedOverACentredRestoreRectangle) {
     ASSERT_TRUE(Start());
@@ -177,7 +221,7 @@ TEST_F(ReaderStartupTest, AClassThatCannotBeRegisteredShowsStartupError2AndEnds)
         tried.push_back(row.name);
         return row.name != "LCNPAGE" && row.registerClass(instance);
     };
-    EXPECT_FALSE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u);
     EXPECT_EQ(h.findWindow(lect32::kFrameClass, nullptr), nullptr);
     // The registration stopped at the class that failed.
@@ -198,7 +242,7 @@ TEST_F(ReaderStartupTest, AMainWindowWhoseChildrenCannotBeMadeIsRefusedWithStart
         UnregisterClassA(lect32::kChapterBarClass, instance);
         return true;
     };
-    EXPECT_FALSE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u) << "startup error 3 was shown";
     EXPECT_EQ(h.findWindow(lect32::kMainClass, nullptr), nullptr);
     EXPECT_EQ(Chrome().main, nullptr);
@@ -209,7 +253,7 @@ TEST_F(ReaderStartupTest, AnOptionalClassThatFailsDoesNotStopTheReader) {
     options.registrar = [](const lect32::WindowClassRow& row, HINSTANCE instance) {
         return row.name != "POPUPWNDCLASS" && row.registerClass(instance);
     };
-    EXPECT_TRUE(lect32::StartReader(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_NE(Chrome().frame, nullptr);
 }
 

@@ -27,7 +27,7 @@ constexpr int kSteps = 100;
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE) {
-        lect32::LayoutMainWindow(window, 0);
+        lect32::LayoutMainWindow(lect32::Chrome(), window, 0);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

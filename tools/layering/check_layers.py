@@ -248,8 +248,6 @@ CHROME_PICKERS = {
     "viewer/shell/shell_open_steps.cpp",
     "viewer/navigate/reader_search.cpp",
     "viewer/navigate/tree_pane.cpp",
-    "viewer/navigate/main_commands.cpp",
-    "viewer/navigate/program_printing.cpp",
     "viewer/navigate/document_open_steps.cpp",
 }
 

@@ -32,8 +32,8 @@ void OpenRecent(NavigateParts& reader, UINT command) {
     OpenRecentDocument(command, reader);
 }
 
-void Exit(NavigateParts&, UINT) {
-    if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
+void Exit(NavigateParts& reader, UINT) {
+    if (HWND main = reader.chrome.main) PostMessageA(main, WM_CLOSE, 0, 0);
 }
 
 // Esc closes the top popup only; without one it goes back.
@@ -56,7 +56,7 @@ void RelatedPage(NavigateParts&, UINT command) {
 void Print(NavigateParts& reader, UINT) {
     if (!reader.program.openDocument.IsOpen()) return refuse.log("printing needs an open document");
     if (!reader.program.properties.AllowPrint) {
-        ShowTextBox(Chrome().main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
+        ShowTextBox(reader.chrome.main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
         return;
     }
     Targets().PrintDocument();

@@ -4,12 +4,14 @@
 #include "navigate/tree_pane.h"
 #include "shell/main_caption.h"
 #include "shell/shell_open_steps.h"
+#include "shell/shell_parts.h"
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce()) {}
+NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce().chrome) {}
 
-NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts) : store(storeParts), page(pageParts) {
+NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, MainChrome& shellChrome)
+    : store(storeParts), page(pageParts), chrome(shellChrome) {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree,

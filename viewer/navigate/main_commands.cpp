@@ -95,13 +95,13 @@ void TextZoom(NavigateParts&, UINT) {
 }
 
 // The page shows its next marked found word; past the last one the result pane moves on.
-void FindNextWord(NavigateParts&, UINT) {
-    PageWindow* page = ChromePageWindow();
+void FindNextWord(NavigateParts& reader, UINT) {
+    PageWindow* page = ChromePageWindow(reader.chrome);
     if (!page || !page->ShowNextFoundWord()) Targets().NextSearchHit();
 }
 
-void FindPreviousWord(NavigateParts&, UINT) {
-    PageWindow* page = ChromePageWindow();
+void FindPreviousWord(NavigateParts& reader, UINT) {
+    PageWindow* page = ChromePageWindow(reader.chrome);
     if (!page || !page->ShowPreviousFoundWord()) Targets().PreviousSearchHit();
 }
 
@@ -171,7 +171,7 @@ std::span<const MainCommandEntry> MainCommandTable() {
 
 void OnMainCommand(NavigateParts& reader, UINT command) {
     if (const MainCommandEntry* entry = EntryOf(command)) return entry->run(reader, command);
-    if (PageWindow* page = ChromePageWindow()) page->OnCommand(command);
+    if (PageWindow* page = ChromePageWindow(reader.chrome)) page->OnCommand(command);
 }
 
 bool CommandOffered(UINT command) {

@@ -245,10 +245,8 @@ CHROME_PICKERS = {
     "viewer/shell/chrome_page_window.cpp",
     "viewer/shell/main_caption.cpp",
     "viewer/shell/splitter.cpp",
-    "viewer/shell/shell_open_steps.cpp",
     "viewer/navigate/reader_search.cpp",
     "viewer/navigate/tree_pane.cpp",
-    "viewer/navigate/document_open_steps.cpp",
 }
 
 

@@ -12,9 +12,10 @@ NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInF
 
 NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, MainChrome& shellChrome)
     : store(storeParts), page(pageParts), chrome(shellChrome) {
-    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables);
+    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables,
+                          chrome);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
-    InstallContentsTreeStep(documentOpener, contentsTree,
+    InstallContentsTreeStep(documentOpener, contentsTree, chrome,
                             [this] { ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow); });
     documentOpener.SetStep(OpenStep::KeywordIndex, [this](OpenContext&) {
         keywordIndex = DetectKeywordIndex(program.linkedDocuments);

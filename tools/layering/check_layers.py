@@ -241,7 +241,6 @@ CHROME_PICKERS = {
     # The reader's commands, which act on the reader in force and take no set yet.
     "viewer/shell/apply_view_settings.cpp",
     "viewer/shell/chrome_wrappers.cpp",
-    "viewer/shell/command_states.cpp",
     "viewer/shell/chrome_page_window.cpp",
     "viewer/shell/main_caption.cpp",
     "viewer/shell/splitter.cpp",

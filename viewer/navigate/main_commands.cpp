@@ -196,11 +196,11 @@ CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
 }
 
 void UpdateCommandStates(const NavigateParts& reader) {
-    ApplyCommandStates(CurrentCommandFacts(reader));
+    ApplyCommandStates(reader.chrome, CurrentCommandFacts(reader));
 }
 
 void UpdateBackHomeStates(const NavigateParts& reader) {
-    ApplyBackHomeStates(CurrentCommandFacts(reader));
+    ApplyBackHomeStates(reader.chrome, CurrentCommandFacts(reader));
 }
 
 void EnableMenuItems(const NavigateParts& reader, HMENU menu) {

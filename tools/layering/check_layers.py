@@ -243,7 +243,6 @@ CHROME_PICKERS = {
     "viewer/shell/chrome_wrappers.cpp",
     "viewer/shell/chrome_page_window.cpp",
     "viewer/shell/main_caption.cpp",
-    "viewer/shell/splitter.cpp",
     "viewer/navigate/tree_pane.cpp",
 }
 

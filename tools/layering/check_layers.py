@@ -241,16 +241,9 @@ CHROME_PICKERS = {
     # The reader's commands, which act on the reader in force and take no set yet.
     "viewer/shell/apply_view_settings.cpp",
     "viewer/shell/chrome_wrappers.cpp",
-    "viewer/shell/command_states.cpp",
     "viewer/shell/chrome_page_window.cpp",
     "viewer/shell/main_caption.cpp",
-    "viewer/shell/splitter.cpp",
-    "viewer/shell/shell_open_steps.cpp",
-    "viewer/navigate/reader_search.cpp",
     "viewer/navigate/tree_pane.cpp",
-    "viewer/navigate/main_commands.cpp",
-    "viewer/navigate/program_printing.cpp",
-    "viewer/navigate/document_open_steps.cpp",
 }
 
 

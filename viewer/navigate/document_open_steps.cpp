@@ -32,12 +32,13 @@ void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet&
     });
 }
 
-void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, std::function<void()> loaded) {
-    tree.SetPathSink([](const std::vector<std::string>& texts) {
-        const HWND bar = Chrome().chapterBar;
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, MainChrome& chrome,
+                             std::function<void()> loaded) {
+    tree.SetPathSink([&chrome](const std::vector<std::string>& texts) {
+        const HWND bar = chrome.chapterBar;
         if (!bar) return;
         // No item: the bar names the document again.
-        if (texts.empty()) return ShowDocumentInChapterBar();
+        if (texts.empty()) return ShowDocumentInChapterBar(chrome);
         SetChapterPath(bar, texts);
     });
     sequence.SetStep(OpenStep::ContentsTree, [&tree, loaded = std::move(loaded)](OpenContext&) {

@@ -14,6 +14,7 @@
 
 namespace lect32 {
 
+struct MainChrome;
 class ContentsTree;
 class LinkedDocumentSet;
 class SearchAreaUnion;
@@ -23,9 +24,10 @@ class SearchAreaUnion;
 void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set, SearchAreaUnion& areas);
 
 // The contents tree: emptied, then loaded from the opened document (member 0) with the trees of
-// the linked documents it grafts; its paths go to the chapter bar.
+// the linked documents it grafts; its paths go to the chapter bar of 'chrome', the reader's own.
 // 'loaded', when given, runs after the tree is loaded (the tree window shows it).
-void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, std::function<void()> loaded = {});
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, MainChrome& chrome,
+                             std::function<void()> loaded = {});
 
 // The caption's document: the set's record file and its first member.
 class LinkedSetCaption final : public CaptionDocument {

@@ -32,8 +32,8 @@ void OpenRecent(NavigateParts& reader, UINT command) {
     OpenRecentDocument(command, reader);
 }
 
-void Exit(NavigateParts&, UINT) {
-    if (HWND main = Chrome().main) PostMessageA(main, WM_CLOSE, 0, 0);
+void Exit(NavigateParts& reader, UINT) {
+    if (HWND main = reader.chrome.main) PostMessageA(main, WM_CLOSE, 0, 0);
 }
 
 // Esc closes the top popup only; without one it goes back.
@@ -56,7 +56,7 @@ void RelatedPage(NavigateParts&, UINT command) {
 void Print(NavigateParts& reader, UINT) {
     if (!reader.program.openDocument.IsOpen()) return refuse.log("printing needs an open document");
     if (!reader.program.properties.AllowPrint) {
-        ShowTextBox(Chrome().main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
+        ShowTextBox(reader.chrome.main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
         return;
     }
     Targets().PrintDocument();
@@ -95,13 +95,13 @@ void TextZoom(NavigateParts&, UINT) {
 }
 
 // The page shows its next marked found word; past the last one the result pane moves on.
-void FindNextWord(NavigateParts&, UINT) {
-    PageWindow* page = ChromePageWindow();
+void FindNextWord(NavigateParts& reader, UINT) {
+    PageWindow* page = ChromePageWindow(reader.chrome);
     if (!page || !page->ShowNextFoundWord()) Targets().NextSearchHit();
 }
 
-void FindPreviousWord(NavigateParts&, UINT) {
-    PageWindow* page = ChromePageWindow();
+void FindPreviousWord(NavigateParts& reader, UINT) {
+    PageWindow* page = ChromePageWindow(reader.chrome);
     if (!page || !page->ShowPreviousFoundWord()) Targets().PreviousSearchHit();
 }
 
@@ -171,7 +171,7 @@ std::span<const MainCommandEntry> MainCommandTable() {
 
 void OnMainCommand(NavigateParts& reader, UINT command) {
     if (const MainCommandEntry* entry = EntryOf(command)) return entry->run(reader, command);
-    if (PageWindow* page = ChromePageWindow()) page->OnCommand(command);
+    if (PageWindow* page = ChromePageWindow(reader.chrome)) page->OnCommand(command);
 }
 
 bool CommandOffered(UINT command) {
@@ -196,11 +196,11 @@ CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
 }
 
 void UpdateCommandStates(const NavigateParts& reader) {
-    ApplyCommandStates(CurrentCommandFacts(reader));
+    ApplyCommandStates(reader.chrome, CurrentCommandFacts(reader));
 }
 
 void UpdateBackHomeStates(const NavigateParts& reader) {
-    ApplyBackHomeStates(CurrentCommandFacts(reader));
+    ApplyBackHomeStates(reader.chrome, CurrentCommandFacts(reader));
 }
 
 void EnableMenuItems(const NavigateParts& reader, HMENU menu) {

@@ -4,15 +4,18 @@
 #include "navigate/tree_pane.h"
 #include "shell/main_caption.h"
 #include "shell/shell_open_steps.h"
+#include "shell/shell_parts.h"
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce()) {}
+NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce().chrome) {}
 
-NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts) : store(storeParts), page(pageParts) {
-    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables);
+NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, MainChrome& shellChrome)
+    : store(storeParts), page(pageParts), chrome(shellChrome) {
+    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables,
+                          chrome);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
-    InstallContentsTreeStep(documentOpener, contentsTree,
+    InstallContentsTreeStep(documentOpener, contentsTree, chrome,
                             [this] { ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow); });
     documentOpener.SetStep(OpenStep::KeywordIndex, [this](OpenContext&) {
         keywordIndex = DetectKeywordIndex(program.linkedDocuments);

@@ -32,6 +32,7 @@
 #include "navigate/tree_window.h"
 #include "page/view/document_pages.h"
 #include "page/page_parts.h"
+#include "shell/main_chrome.h"
 #include "shell/document_open.h"
 #include "store/system/parts_in_force.h"
 #include "store/system/store_parts.h"
@@ -39,15 +40,17 @@
 namespace lect32 {
 
 struct NavigateParts {
-    // Made over the store's and the page's parts of the same reader, which outlive these; made
-    // without them (a tool, a test without a context), over the ones in force.
+    // Made over the store's and the page's parts and the shell's chrome of the same reader, which
+    // outlive these; made without them (a tool, a test without a context), over the ones in force.
     NavigateParts();
-    NavigateParts(StoreParts& storeParts, PageParts& pageParts);
+    NavigateParts(StoreParts& storeParts, PageParts& pageParts, MainChrome& shellChrome);
     NavigateParts(const NavigateParts&) = delete;
     NavigateParts& operator=(const NavigateParts&) = delete;
 
     StoreParts& store;
     PageParts& page;
+    // The windows of this reader's main window, which its commands act on.
+    MainChrome& chrome;
     PartsInForce<NavigateParts> inForce{*this};
     // What the wiring hands the commands (null: the defaults that do nothing).
     OpenCommandParts* openCommandParts = nullptr;

@@ -22,9 +22,9 @@ constexpr winplat::Refuser refuse("lect32: printing");
 
 bool ProgramPrintHost::PrintAllowed() { return program_.properties.AllowPrint != 0; }
 
-HWND ProgramPrintHost::MainWindow() { return Chrome().main; }
+HWND ProgramPrintHost::MainWindow() { return chrome_.main; }
 
-PageWindow* ProgramPrintHost::CurrentPageWindow() { return ChromePageWindow(); }
+PageWindow* ProgramPrintHost::CurrentPageWindow() { return ChromePageWindow(chrome_); }
 
 std::string ProgramPrintHost::JobTitle() {
     LinkedDocumentSet& set = program_.linkedDocuments;
@@ -54,16 +54,16 @@ bool ProgramPrintHost::FixedResolution() {
     return (settings.switches & ViewSettings::kFixedResolution) != 0;
 }
 
-int PrintOpenDocument(NavigationKernel& navigation, ProgramObjects& program) {
-    ProgramPrintHost host(navigation, program);
+int PrintOpenDocument(NavigationKernel& navigation, ProgramObjects& program, MainChrome& chrome) {
+    ProgramPrintHost host(navigation, program, chrome);
     return PrintDocument(host);
 }
 
-bool PrintPageTextFrame(NavigationKernel& navigation, ProgramObjects& program, Page& page) {
+bool PrintPageTextFrame(NavigationKernel& navigation, ProgramObjects& program, MainChrome& chrome, Page& page) {
     ObjectTextFrame* frame = page.GetTextFrame();
     RichTextObject* view = frame ? frame->PrintableView() : nullptr;
     if (!view) return refuse(false, "the page has no text frame to print");
-    ProgramPrintHost host(navigation, program);
+    ProgramPrintHost host(navigation, program, chrome);
     return PrintDocument(host, view) == 1;
 }
 

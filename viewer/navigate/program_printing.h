@@ -8,14 +8,17 @@
 
 namespace lect32 {
 
+struct MainChrome;
 class NavigationKernel;
 class Page;
 class ProgramObjects;
 
 class ProgramPrintHost final : public PrintHost {
 public:
-    // Prints the document of 'program' as 'navigation' shows it: both the same reader's.
-    ProgramPrintHost(NavigationKernel& navigation, ProgramObjects& program) : navigation_(navigation), program_(program) {}
+    // Prints the document of 'program' as 'navigation' shows it in the windows of 'chrome': all
+    // the same reader's.
+    ProgramPrintHost(NavigationKernel& navigation, ProgramObjects& program, MainChrome& chrome)
+        : navigation_(navigation), program_(program), chrome_(chrome) {}
     bool PrintAllowed() override;
     HWND MainWindow() override;
     PageWindow* CurrentPageWindow() override;
@@ -33,13 +36,14 @@ public:
 private:
     NavigationKernel& navigation_;
     ProgramObjects& program_;
+    MainChrome& chrome_;
 };
 
 // Prints the open document in the running reader (the print command and Ctrl+P).
-int PrintOpenDocument(NavigationKernel& navigation, ProgramObjects& program);
+int PrintOpenDocument(NavigationKernel& navigation, ProgramObjects& program, MainChrome& chrome);
 // Prints the page's active text frame alone (a button's object command 116); false when the
 // page has no frame with text to print or the print was refused or cancelled.
-bool PrintPageTextFrame(NavigationKernel& navigation, ProgramObjects& program, Page& page);
+bool PrintPageTextFrame(NavigationKernel& navigation, ProgramObjects& program, MainChrome& chrome, Page& page);
 
 }  // namespace lect32
 

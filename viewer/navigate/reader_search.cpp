@@ -223,7 +223,8 @@ int ReaderSearch::RunAndShow(bool quiet) {
                   parts.lemmatizer, &parts.program.searchAreaUnion);
     BoxMessages messages;
     ShownPage shown;
-    if (const PageWindow* page = ChromePageWindow()) shown = {page->CurrentPage(), page->Document()};
+    if (const PageWindow* page = ChromePageWindow(parts_.chrome))
+        shown = {page->CurrentPage(), page->Document()};
     const int result = run.Run(settings_, progress_, &messages, quiet, shown);
     forcedSequential_ = run.ForcedSequential();
     if (result != kRunDone) {
@@ -263,7 +264,7 @@ bool ReaderSearch::ensureResultsWindow() {
     if (resultsWindow_ && IsWindow(resultsWindow_) && (resultsInDialog_ || IsWindowVisible(resultsWindow_))) return true;
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
     resultsWindow_ = nullptr;
-    const HWND dock = Chrome().dock;
+    const HWND dock = parts_.chrome.dock;
     resultsInDialog_ = !dock || !IsWindowVisible(dock);
     if (resultsInDialog_) {
         resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc,
@@ -274,7 +275,7 @@ bool ReaderSearch::ensureResultsWindow() {
         return true;
     }
     resultsWindow_ = CreateWindowExA(0, kSearchViewClass, LocalizedText(kResultsTitleN).c_str(), WS_CHILD, 0, 0, 0, 0,
-                                     Chrome().main, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                     parts_.chrome.main, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!resultsWindow_) return refuse(false, "the results pane cannot be made");
     pane.AttachWindow(resultsWindow_);
     if (!InsertDockPane(dock, resultsWindow_, kResultsPaneShare, kResultsPanePosition, true, true, false)) {
@@ -312,7 +313,7 @@ void ReaderSearch::fillResultsWindow() {
     }
     pane.UpdateLayout();
     SetWindowTextA(resultsWindow_, Caption().c_str());
-    if (!resultsInDialog_ && Chrome().dock) InvalidateRect(Chrome().dock, nullptr, TRUE);
+    if (!resultsInDialog_ && parts_.chrome.dock) InvalidateRect(parts_.chrome.dock, nullptr, TRUE);
 }
 
 bool ReaderSearch::ActivateResult(int n) {
@@ -335,7 +336,7 @@ void ReaderSearch::showRow(int n) {
     selected_ = n;
     const uint32_t hit = rows_[static_cast<size_t>(n)].hit;
     Targets().GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
-    if (PageWindow* page = ChromePageWindow()) MarkHitsOnPage(*page);
+    if (PageWindow* page = ChromePageWindow(parts_.chrome)) MarkHitsOnPage(*page);
     SearchViewPane& pane = parts_.listPanes.results;
     if (pane.Window()) {
         pane.SelectRow(n, true);
@@ -352,7 +353,8 @@ void ReaderSearch::CloseResults() {
     resultsWindow_ = nullptr;
     if (!window || !IsWindow(window)) return;
     if (CurrentModelessDialog() == window) SetCurrentModelessDialog(nullptr);
-    if (!resultsInDialog_ && Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
+    const HWND dock = parts_.chrome.dock;
+    if (!resultsInDialog_ && dock) DetachDockPane(dock, window, false, nullptr, true);
     ProgramPaneRing().Remove(window);
     DestroyWindow(window);
 }

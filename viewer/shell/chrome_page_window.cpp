@@ -5,9 +5,11 @@
 
 namespace lect32 {
 
-PageWindow* ChromePageWindow() {
-    const HWND window = Chrome().pageWindow;
+PageWindow* ChromePageWindow(const MainChrome& chrome) {
+    const HWND window = chrome.pageWindow;
     return window ? PageWindowOf(window) : nullptr;
 }
+
+PageWindow* ChromePageWindow() { return ChromePageWindow(Chrome()); }
 
 }  // namespace lect32

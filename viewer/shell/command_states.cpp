@@ -93,13 +93,13 @@ bool ToolsItemEnabled(UINT command, const CommandFacts& facts) {
     }
 }
 
-void SetToolBar(const std::vector<CommandState>& states) {
-    const HWND bar = Chrome().toolBar;
+void SetToolBar(const MainChrome& chrome, const std::vector<CommandState>& states) {
+    const HWND bar = chrome.toolBar;
     for (const CommandState& s : states) EnableToolbarButton(bar, s.command, s.enabled);
 }
 
-void HandKeptStatesToPageWindow() {
-    if (PageWindow* page = ChromePageWindow()) page->SetButtonStates(keptStates());
+void HandKeptStatesToPageWindow(const MainChrome& chrome) {
+    if (PageWindow* page = ChromePageWindow(chrome)) page->SetButtonStates(keptStates());
 }
 
 // A separator (0) or an item that opens a drop-down (-1) carries no command.
@@ -183,16 +183,16 @@ bool MenuItemEnabled(MenuDropDown dropDown, UINT command, const CommandFacts& fa
     }
 }
 
-void ApplyCommandStates(const CommandFacts& facts) {
-    SetToolBar(ToolBarCommandStates(facts));
+void ApplyCommandStates(const MainChrome& chrome, const CommandFacts& facts) {
+    SetToolBar(chrome, ToolBarCommandStates(facts));
     keptStates() = PageButtonStatesFor(facts);
-    HandKeptStatesToPageWindow();
+    HandKeptStatesToPageWindow(chrome);
 }
 
-void ApplyBackHomeStates(const CommandFacts& facts) {
-    SetToolBar(BackHomeCommandStates(facts));
+void ApplyBackHomeStates(const MainChrome& chrome, const CommandFacts& facts) {
+    SetToolBar(chrome, BackHomeCommandStates(facts));
     keptStates()[kBackPageButton] = keptStates()[kHomePageButton] = BackHomeEnabled(facts);
-    HandKeptStatesToPageWindow();
+    HandKeptStatesToPageWindow(chrome);
 }
 
 void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts) {

@@ -41,6 +41,8 @@ inline constexpr size_t kPrintPageButton = 11;
 // With no document, page buttons 0 to this one are disabled.
 inline constexpr size_t kLastDocumentPageButton = 10;
 
+struct MainChrome;
+
 struct CommandFacts {
     bool documentOpen = false;
     bool printAllowed = true;
@@ -85,12 +87,12 @@ uint16_t RenamingTableOf(MenuDropDown dropDown);
 // Whether the item stays enabled when the drop-down opens.
 bool MenuItemEnabled(MenuDropDown dropDown, UINT command, const CommandFacts& facts);
 
-// The whole update: the chrome's tool bar, and the page-button states, kept and handed to the
-// chrome's page window when there is one.
-void ApplyCommandStates(const CommandFacts& facts);
+// The whole update: the tool bar of 'chrome', and the page-button states, kept and handed to its
+// page window when there is one.
+void ApplyCommandStates(const MainChrome& chrome, const CommandFacts& facts);
 // Back and Home on the tool bar and as page buttons 1 and 2; the kept states go to the page
 // window again.
-void ApplyBackHomeStates(const CommandFacts& facts);
+void ApplyBackHomeStates(const MainChrome& chrome, const CommandFacts& facts);
 // A drop-down about to open: every item enabled, the items renamed from the language file's
 // table, then the items the rules grey greyed. A menu that is none of the three is left alone.
 void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts);

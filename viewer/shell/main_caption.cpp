@@ -24,15 +24,15 @@ std::string MainCaptionText(int kind, const char* name) {
 }
 
 void SetMainCaption(int kind, const char* name) {
-    ShowDocumentInChapterBar();
+    ShowDocumentInChapterBar(Chrome());
     const HWND main = GetMainWindow();
     if (!main) return;
     const std::string caption = MainCaptionText(kind, name);
     SendMessageA(main, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
 }
 
-void ShowDocumentInChapterBar() {
-    const HWND bar = Chrome().chapterBar;
+void ShowDocumentInChapterBar(const MainChrome& chrome) {
+    const HWND bar = chrome.chapterBar;
     if (!bar) return;
     const bool open = captionDocument() && captionDocument()->IsOpen();
     SetChapterPath(bar, {open ? captionDocument()->Title() : std::string(kNoDocumentChapter)});

@@ -36,9 +36,11 @@ std::string MainCaptionText(int kind, const char* name);
 // a main window.
 void SetMainCaption(int kind, const char* name);
 
-// The chapter bar names the open document (its title) or says that none is open, until the
-// contents tree gives it the path of the page shown.
-void ShowDocumentInChapterBar();
+struct MainChrome;
+
+// The chapter bar of 'chrome' names the open document (its title) or says that none is open,
+// until the contents tree gives it the path of the page shown.
+void ShowDocumentInChapterBar(const MainChrome& chrome);
 
 }  // namespace lect32
 

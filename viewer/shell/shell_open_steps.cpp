@@ -87,10 +87,10 @@ bool DisplaySuffices(OpenContext& context) {
     return CheckDisplayRequirements(GetMainWindow(), settings) == 1;
 }
 
-void CloseShownPage() {
+void CloseShownPage(const MainChrome& chrome) {
     // Popups show pages of the document going too.
     if (PopupStack* popups = ShellPartsInForce().popups) popups->CloseAll(nullptr);
-    if (PageWindow* page = ChromePageWindow()) page->ClosePage();
+    if (PageWindow* page = ChromePageWindow(chrome)) page->ClosePage();
 }
 
 void EmptyList(FileNameTable& list) {
@@ -154,31 +154,31 @@ void LoadCursors() {
                                      static_cast<int16_t>(settings.cursorIds[2]));
 }
 
-void RepaintPanes() {
-    for (const HWND pane : {Chrome().textIndexPane, Chrome().relationPane}) {
+void RepaintPanes(const MainChrome& chrome) {
+    for (const HWND pane : {chrome.textIndexPane, chrome.relationPane}) {
         if (pane) InvalidateRect(pane, nullptr, TRUE);
     }
 }
 
-void ShowCaption() {
+void ShowCaption(const MainChrome& chrome) {
     ViewSettings settings;
     GetViewSettings(settings);
     if (settings.title[0] && GetMainWindow()) {
         SendMessageA(GetMainWindow(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(settings.title));
-        ShowDocumentInChapterBar();
+        ShowDocumentInChapterBar(chrome);
     } else {
         SetMainCaption(0, nullptr);
     }
 }
 
-void InstallRecordFileSteps(DocumentOpenSequence& sequence) {
+void InstallRecordFileSteps(DocumentOpenSequence& sequence, const MainChrome& chrome) {
     sequence.SetStep(OpenStep::RemoveEmbeddedFonts,
                      Always([](OpenContext&) { TextPartsInForce().embeddedFonts.Remove(); }));
     sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
     sequence.SetStep(OpenStep::FormatVersion, FormatVersionKnown);
     sequence.SetStep(OpenStep::Display, DisplaySuffices);
     sequence.SetStep(OpenStep::Integrity, IntegrityKept);
-    sequence.SetStep(OpenStep::ClosePage, Always([](OpenContext&) { CloseShownPage(); }));
+    sequence.SetStep(OpenStep::ClosePage, Always([&chrome](OpenContext&) { CloseShownPage(chrome); }));
 }
 
 void InstallTableSteps(DocumentOpenSequence& sequence, DocumentFileTables& fileTables) {
@@ -197,25 +197,26 @@ void InstallTableSteps(DocumentOpenSequence& sequence, DocumentFileTables& fileT
     sequence.SetStep(OpenStep::FileTables, Always([&fileTables](OpenContext& context) { fileTables.Load(context.document); }));
 }
 
-void InstallWindowSteps(DocumentOpenSequence& sequence) {
+void InstallWindowSteps(DocumentOpenSequence& sequence, const MainChrome& chrome) {
     sequence.SetStep(OpenStep::Record12, Always([](OpenContext& context) { ReadViewSettingsRecord(context.document); }));
     sequence.SetStep(OpenStep::Language, Always([](OpenContext&) { LoadInterfaceLanguage(kLanguageRecord); }));
     sequence.SetStep(OpenStep::Cursors, Always([](OpenContext&) { LoadCursors(); }));
-    sequence.SetStep(OpenStep::Panes, Always([](OpenContext&) { RepaintPanes(); }));
-    sequence.SetStep(OpenStep::Caption, Always([](OpenContext&) { ShowCaption(); }));
+    sequence.SetStep(OpenStep::Panes, Always([&chrome](OpenContext&) { RepaintPanes(chrome); }));
+    sequence.SetStep(OpenStep::Caption, Always([&chrome](OpenContext&) { ShowCaption(chrome); }));
 }
 
 }  // namespace
 
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
-                           const DocumentProperties& properties, DocumentFileTables& fileTables) {
-    InstallRecordFileSteps(sequence);
+                           const DocumentProperties& properties, DocumentFileTables& fileTables,
+                           MainChrome& chrome) {
+    InstallRecordFileSteps(sequence, chrome);
     sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
     sequence.SetStep(OpenStep::Password, [&properties](OpenContext& context) {
         return PasswordAllowsOpen(properties, context.path, AskViewPassword);
     });
     InstallTableSteps(sequence, fileTables);
-    InstallWindowSteps(sequence);
+    InstallWindowSteps(sequence, chrome);
 }
 
 bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const PasswordQuestion& ask) {

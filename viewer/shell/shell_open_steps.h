@@ -11,6 +11,7 @@
 
 namespace lect32 {
 
+struct MainChrome;
 class DocumentFileTables;
 class DocumentProperties;
 class PropertiesRecord;
@@ -28,9 +29,11 @@ class PropertiesRecord;
 //   cursors; panes ("TextIndex" and "Relation" repainted); caption (the view settings' window
 //   title when it has one, else the document's title).
 // 'properties' is the object 'record' reads into; 'fileTables' are the reader's tables of the
-// document's files, emptied and loaded by the steps.
+// document's files, emptied and loaded by the steps; the page closed, the panes repainted and the
+// chapter bar named are those of 'chrome', the reader's own.
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
-                           const DocumentProperties& properties, DocumentFileTables& fileTables);
+                           const DocumentProperties& properties, DocumentFileTables& fileTables,
+                           MainChrome& chrome);
 
 // The password step's rule: asks (through 'ask') only when the document has a password and its
 // mode asks on opening, unless the document is being reopened. True when the open may go on.

@@ -337,9 +337,9 @@ std::optional<SplitterLayout> CurrentSplitterLayout(HWND splitter) {
     return state->Layout();
 }
 
-bool IsDockActive() {
+bool IsDockActive(const MainChrome& chrome) {
     if (!(CurrentViewSettings().dockFlags & kDockShown)) return true;
-    const auto options = GetSplitterOptions(Chrome().splitter);
+    const auto options = GetSplitterOptions(chrome.splitter);
     return options && options->side != SplitterSide::Normal;
 }
 

@@ -64,8 +64,11 @@ SplitterLayout LayOutSplitter(const SplitterOptions& options, const RECT& client
 // The splitter's layout now; none for a window that is no splitter.
 std::optional<SplitterLayout> CurrentSplitterLayout(HWND splitter);
 
-// True when the dock's side is narrow or hidden, or the view settings do not show the dock.
-bool IsDockActive();
+struct MainChrome;
+
+// True when the dock's side of the splitter of 'chrome' is narrow or hidden, or the view settings
+// do not show the dock.
+bool IsDockActive(const MainChrome& chrome);
 
 }  // namespace lect32
 

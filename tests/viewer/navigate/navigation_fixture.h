@@ -18,6 +18,7 @@
 #include "navigate/program_objects.h"
 #include "shell/command_line.h"
 #include "shell/main_caption.h"
+#include "shell/main_chrome.h"
 #include "shell/main_window.h"
 #include "shell/shell_open_steps.h"
 #include "shell/view_settings.h"
@@ -153,7 +154,8 @@ protected:
         main = stand_in_main::Install("NavigationTestMain", captionDocument, RecordingMainProc);
         MainLog() = {};
         lect32::SetExitOnBack(false);
-        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties, objects.fileTables);
+        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties, objects.fileTables,
+                                      lect32::Chrome());
         lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments, objects.searchAreaUnion);
         sequence.SetStep(lect32::OpenStep::ClosePage, [this](lect32::OpenContext&) {
             pages.Empty();

@@ -241,22 +241,22 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
 };
 
 TEST_F(CommandStatesOnTheToolBar, WithNoDocumentOnlyOpenAndExitStayEnabled) {
-    lect32::ApplyCommandStates(OpenDocument());
-    lect32::ApplyCommandStates(CommandFacts{});
+    lect32::ApplyCommandStates(lect32::Chrome(), OpenDocument());
+    lect32::ApplyCommandStates(lect32::Chrome(), CommandFacts{});
     EXPECT_EQ(Enabled(), (std::set<UINT>{1002, 1005}));
     EXPECT_EQ(lect32::KeptPageButtonStates(), lect32::PageButtonStatesFor(CommandFacts{}));
 }
 
 TEST_F(CommandStatesOnTheToolBar, ADocumentEnablesWhatItAllows) {
     CommandFacts facts = OpenDocument();
-    lect32::ApplyCommandStates(facts);
+    lect32::ApplyCommandStates(lect32::Chrome(), facts);
     EXPECT_EQ(Enabled(), (std::set<UINT>{1019, 1018, 1004, 1020, 1002, 1032, 1013, 1006, 1027, 1005}));
     facts.printAllowed = false;
     facts.copyAllowed = false;
     facts.keywordIndex = true;
     facts.packageHasDocuments = true;
     facts.fixedTextSize = true;
-    lect32::ApplyCommandStates(facts);
+    lect32::ApplyCommandStates(lect32::Chrome(), facts);
     EXPECT_EQ(Enabled(), (std::set<UINT>{1019, 1021, 1018, 1004, 1020, 1002, 1032, 1033, 1005}));
     // Find next and its companion follow the search.
     facts.findNextAvailable = true;
@@ -273,11 +273,11 @@ TEST_F(CommandStatesOnTheToolBar, ADocumentEnablesWhatItAllows) {
 TEST_F(CommandStatesOnTheToolBar, TheHistorySetsBackAndHomeAlone) {
     CommandFacts facts = OpenDocument();
     facts.printAllowed = false;
-    lect32::ApplyCommandStates(facts);
+    lect32::ApplyCommandStates(lect32::Chrome(), facts);
     ASSERT_EQ(Enabled().count(1003), 0u);
     facts.historyEntries = 2;
     facts.printAllowed = true;  // not looked at: only Back and Home change
-    lect32::ApplyBackHomeStates(facts);
+    lect32::ApplyBackHomeStates(lect32::Chrome(), facts);
     const std::set<UINT> enabled = Enabled();
     EXPECT_EQ(enabled.count(1003), 1u);
     EXPECT_EQ(enabled.count(1017), 1u);

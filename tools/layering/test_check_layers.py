@@ -216,6 +216,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/page/player.cpp", "    TempFileTable().GetPath(index, path);", "TempFileTable"),
     ("viewer/navigate/search.cpp", "    if (ProgramPopups().GetCount() > 0) return;", "ProgramPopups"),
     ("viewer/page/player.cpp", "    if (id == 101) GetSingleMediaPlayer().Poll();", "GetSingleMediaPlayer"),
+    ("viewer/navigate/search.cpp", "    ProgramStackedPopups().CloseAll();", "ProgramStackedPopups"),
 ]
 
 

@@ -188,6 +188,7 @@ REMOVED_READER_ACCESSORS = {
                      "a popup window: the stack it was made by; the shell: ShellParts::popups)",
     "GetSingleMediaPlayer": "the reader's own player (PageParts::mediaPlayer; its timer: the window's state)",
     "ProgramStackedPopups": "the StackedPopups of its own reader (NavigateParts::stackedPopups)",
+    "ProgramExternalLinks": "the DocumentExternalLinks of its own reader (NavigateParts::externalLinks)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

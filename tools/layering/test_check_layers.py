@@ -217,6 +217,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/navigate/search.cpp", "    if (ProgramPopups().GetCount() > 0) return;", "ProgramPopups"),
     ("viewer/page/player.cpp", "    if (id == 101) GetSingleMediaPlayer().Poll();", "GetSingleMediaPlayer"),
     ("viewer/navigate/search.cpp", "    ProgramStackedPopups().CloseAll();", "ProgramStackedPopups"),
+    ("viewer/navigate/search.cpp", "    auto& links = lect32::ProgramExternalLinks();", "ProgramExternalLinks"),
 ]
 
 

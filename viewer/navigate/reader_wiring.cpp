@@ -150,7 +150,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
         return CreateNavigationWindow(instance);
     };
     SetNavigationSink(&ProgramNavigationMessages());
-    ProgramNavigationMessages().SetExternalLinks(&ProgramExternalLinks());
+    ProgramNavigationMessages().SetExternalLinks(&parts.externalLinks);
     // A pane asking to be the current one joins the focus ring then, if it is not in it yet.
     ProgramNavigationMessages().makePaneCurrent = [](HWND pane) {
         ProgramPaneRing().Insert(pane);

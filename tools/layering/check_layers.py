@@ -189,6 +189,7 @@ REMOVED_READER_ACCESSORS = {
     "GetSingleMediaPlayer": "the reader's own player (PageParts::mediaPlayer; its timer: the window's state)",
     "ProgramStackedPopups": "the StackedPopups of its own reader (NavigateParts::stackedPopups)",
     "ProgramExternalLinks": "the DocumentExternalLinks of its own reader (NavigateParts::externalLinks)",
+    "ProgramNavigationMessages": "the NavigationMessages of its own reader (NavigateParts::navigationMessages)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -218,6 +218,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/page/player.cpp", "    if (id == 101) GetSingleMediaPlayer().Poll();", "GetSingleMediaPlayer"),
     ("viewer/navigate/search.cpp", "    ProgramStackedPopups().CloseAll();", "ProgramStackedPopups"),
     ("viewer/navigate/search.cpp", "    auto& links = lect32::ProgramExternalLinks();", "ProgramExternalLinks"),
+    ("viewer/navigate/search.cpp", "    SetNavigationSink(&ProgramNavigationMessages());", "ProgramNavigationMessages"),
 ]
 
 

@@ -149,10 +149,10 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);
     };
-    SetNavigationSink(&ProgramNavigationMessages());
-    ProgramNavigationMessages().SetExternalLinks(&parts.externalLinks);
+    SetNavigationSink(&parts.navigationMessages);
+    parts.navigationMessages.SetExternalLinks(&parts.externalLinks);
     // A pane asking to be the current one joins the focus ring then, if it is not in it yet.
-    ProgramNavigationMessages().makePaneCurrent = [](HWND pane) {
+    parts.navigationMessages.makePaneCurrent = [](HWND pane) {
         ProgramPaneRing().Insert(pane);
         ProgramPaneRing().SetCurrent(pane);
     };

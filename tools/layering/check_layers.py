@@ -190,6 +190,8 @@ REMOVED_READER_ACCESSORS = {
     "ProgramStackedPopups": "the StackedPopups of its own reader (NavigateParts::stackedPopups)",
     "ProgramExternalLinks": "the DocumentExternalLinks of its own reader (NavigateParts::externalLinks)",
     "ProgramNavigationMessages": "the NavigationMessages of its own reader (NavigateParts::navigationMessages)",
+    "Targets": "the command targets of its own reader (TargetsOf(NavigateParts&); NavigateParts::commandTargets)",
+    "SetCommandTargets": "the command targets of its own reader, set in NavigateParts::commandTargets",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -219,6 +219,8 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/navigate/search.cpp", "    ProgramStackedPopups().CloseAll();", "ProgramStackedPopups"),
     ("viewer/navigate/search.cpp", "    auto& links = lect32::ProgramExternalLinks();", "ProgramExternalLinks"),
     ("viewer/navigate/search.cpp", "    SetNavigationSink(&ProgramNavigationMessages());", "ProgramNavigationMessages"),
+    ("viewer/navigate/search.cpp", "    if (!Targets().CloseTopPopup()) Targets().GoBack();", "Targets"),
+    ("tests/viewer/page/player_test.cpp", "    lect32::SetCommandTargets(&spy);", "SetCommandTargets"),
 ]
 
 

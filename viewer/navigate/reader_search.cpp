@@ -334,7 +334,7 @@ void ReaderSearch::ShowHit(int16_t page, uint8_t member) {
 void ReaderSearch::showRow(int n) {
     selected_ = n;
     const uint32_t hit = rows_[static_cast<size_t>(n)].hit;
-    Targets().GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
+    TargetsOf(parts_).GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
     if (PageWindow* page = ChromePageWindow()) MarkHitsOnPage(*page);
     SearchViewPane& pane = parts_.listPanes.results;
     if (pane.Window()) {

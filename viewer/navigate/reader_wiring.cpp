@@ -170,7 +170,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
-    SetCommandTargets(&parts.navigationTargets);
+    parts.commandTargets = &parts.navigationTargets;
     parts.navigation.History().onHistoryChanged = [&parts] { UpdateBackHomeStates(parts); };
     services.onCommand = [&parts](UINT command) { OnMainCommand(parts, command); };
     // Another program's search request (WM_COPYDATA): run quietly, the pages found shown.

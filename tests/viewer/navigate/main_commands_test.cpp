@@ -142,7 +142,7 @@ class MainCommandsTest : public ::testing::Test {
         h.pump();
         lect32::FinishReader();
         lect32::Services() = {};
-        lect32::SetCommandTargets(nullptr);
+        lect32::NavigatePartsInForce().commandTargets = nullptr;
         lect32::NavigatePartsInForce().program.openDocument.Close();
         lect32::SetExitOnBack(false);
         lect32::ResetViewSettings();
@@ -152,7 +152,7 @@ class MainCommandsTest : public ::testing::Test {
 
     // Starts the wired reader on the command line; the spy's targets unless 'realTargets'.
     void Start(const std::string& commandLine, bool realTargets = false) {
-        if (!realTargets) lect32::SetCommandTargets(&spy);
+        if (!realTargets) lect32::NavigatePartsInForce().commandTargets = &spy;
         ASSERT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
         h.pump();
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "navigate/command_targets.h"
+#include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -27,6 +29,7 @@
 #include "page/view/cursor_set.h"
 #include "page/view/hover_tips.h"
 #include "page/window/banner.h"
+#include "resources/lect32_ids.h"
 #include "shell/apply_view_settings.h"
 #include "shell/caption_bar_state.h"
 #include "shell/command_states.h"
@@ -295,6 +298,56 @@ TEST(ReaderContextProgressTest, TheTextLayerShowsProgressInTheShellsWindowsOfIts
         EXPECT_EQ(lect32::TextPartsInForce().progress, &inner.shell.progress);
     }
     EXPECT_EQ(lect32::TextPartsInForce().progress, &outer.shell.progress);
+}
+
+}  // namespace
+
+namespace {
+
+// Targets that count what their reader's commands asked of them.
+struct CountingTargets final : lect32::CommandTargets {
+    bool Offers(UINT command) const override { return command == lect32::res::kCommandHome; }
+    void GoHome() override { ++homes; }
+    size_t HistoryCount() const override { return history; }
+    int homes = 0;
+    size_t history = 0;
+};
+
+// Two readers live side by side, with a third in force: each reader's commands reach its own
+// targets, and neither asks the ones of the reader in force.
+TEST(ReaderContextTargetsTest, EachReadersCommandsReachItsOwnTargets) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;
+    CountingTargets firstTargets;
+    CountingTargets secondTargets;
+    firstTargets.history = 3;
+    secondTargets.history = 5;
+    first.navigate.commandTargets = &firstTargets;
+    second.navigate.commandTargets = &secondTargets;
+    lect32::ReaderContext inForce;
+    CountingTargets inForceTargets;
+    inForce.navigate.commandTargets = &inForceTargets;
+
+    lect32::OnMainCommand(first.navigate, lect32::res::kCommandHome);
+    lect32::OnMainCommand(second.navigate, lect32::res::kCommandHome);
+    lect32::OnMainCommand(second.navigate, lect32::res::kCommandHome);
+    EXPECT_EQ(firstTargets.homes, 1);
+    EXPECT_EQ(secondTargets.homes, 2);
+    EXPECT_EQ(inForceTargets.homes, 0);
+
+    EXPECT_EQ(&lect32::TargetsOf(first.navigate), &firstTargets);
+    EXPECT_EQ(&lect32::TargetsOf(second.navigate), &secondTargets);
+    EXPECT_EQ(lect32::CurrentCommandFacts(first.navigate).historyEntries, 3u);
+    EXPECT_EQ(lect32::CurrentCommandFacts(second.navigate).historyEntries, 5u);
+
+    // A reader without targets of its own offers none of their commands, whatever the reader in
+    // force offers.
+    second.navigate.commandTargets = nullptr;
+    EXPECT_TRUE(lect32::CommandOffered(first.navigate, lect32::res::kCommandHome));
+    EXPECT_FALSE(lect32::CommandOffered(second.navigate, lect32::res::kCommandHome));
+    EXPECT_FALSE(lect32::CurrentCommandFacts(second.navigate).offered(lect32::res::kCommandHome));
+    EXPECT_EQ(lect32::CurrentCommandFacts(second.navigate).historyEntries, 0u);
+    inForce.navigate.commandTargets = nullptr;
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ public:
     // Empty when the reader is idle on the document's start page.
     const std::string& Why() const { return why_; }
     static lect32::PageWindow* Window() {
-        return lect32::PageWindowList::PageWindowOf(lect32::ProgramPageWindows().GetCurrent());
+        return lect32::PageWindowList::PageWindowOf(lect32::NavigatePartsInForce().pageWindows.GetCurrent());
     }
 
 private:

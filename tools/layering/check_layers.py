@@ -192,6 +192,7 @@ REMOVED_READER_ACCESSORS = {
     "ProgramNavigationMessages": "the NavigationMessages of its own reader (NavigateParts::navigationMessages)",
     "Targets": "the command targets of its own reader (TargetsOf(NavigateParts&); NavigateParts::commandTargets)",
     "SetCommandTargets": "the command targets of its own reader, set in NavigateParts::commandTargets",
+    "ProgramPageWindows": "the PageWindowList of its own reader (NavigateParts::pageWindows)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -221,6 +221,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/navigate/search.cpp", "    SetNavigationSink(&ProgramNavigationMessages());", "ProgramNavigationMessages"),
     ("viewer/navigate/search.cpp", "    if (!Targets().CloseTopPopup()) Targets().GoBack();", "Targets"),
     ("tests/viewer/page/player_test.cpp", "    lect32::SetCommandTargets(&spy);", "SetCommandTargets"),
+    ("viewer/navigate/search.cpp", "    ProgramPageWindows().Push(window);", "ProgramPageWindows"),
 ]
 
 

@@ -105,15 +105,15 @@ void WireLinkedMembers(NavigateParts& parts) {
 HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
     DocumentPages& pages = parts.documentPages;
     pages.SetMainWindow(main);
-    pages.hooks.windowCreated = [](PageWindow& window) {
-        ProgramPageWindows().Push(window.Window());
+    pages.hooks.windowCreated = [&list = parts.pageWindows](PageWindow& window) {
+        list.Push(window.Window());
         SetShownPageWindow(&window);
     };
-    pages.hooks.windowDestroyed = [](PageWindow& window) {
-        ProgramPageWindows().Remove(window.Window());
+    pages.hooks.windowDestroyed = [&list = parts.pageWindows](PageWindow& window) {
+        list.Remove(window.Window());
         ForgetShownPageWindow(window);
         // A popup's page going leaves the page below it shown.
-        if (PageWindow* current = PageWindowList::PageWindowOf(ProgramPageWindows().GetCurrent());
+        if (PageWindow* current = PageWindowList::PageWindowOf(list.GetCurrent());
             current && current != &window)
             SetShownPageWindow(current);
     };

@@ -71,7 +71,7 @@ std::vector<Accessor> Accessors() {
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
         {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
-        {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
+        {"page windows", [] { return &lect32::NavigatePartsInForce().pageWindows; }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
         {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
         {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},

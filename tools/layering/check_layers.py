@@ -193,6 +193,7 @@ REMOVED_READER_ACCESSORS = {
     "Targets": "the command targets of its own reader (TargetsOf(NavigateParts&); NavigateParts::commandTargets)",
     "SetCommandTargets": "the command targets of its own reader, set in NavigateParts::commandTargets",
     "ProgramPageWindows": "the PageWindowList of its own reader (NavigateParts::pageWindows)",
+    "ProgramPaneRing": "the PaneFocusRing of its own reader (ShellParts::paneRing; the navigate layer: NavigateParts::shell)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -222,6 +222,7 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/navigate/search.cpp", "    if (!Targets().CloseTopPopup()) Targets().GoBack();", "Targets"),
     ("tests/viewer/page/player_test.cpp", "    lect32::SetCommandTargets(&spy);", "SetCommandTargets"),
     ("viewer/navigate/search.cpp", "    ProgramPageWindows().Push(window);", "ProgramPageWindows"),
+    ("viewer/navigate/search.cpp", "    ProgramPaneRing().Insert(pane);", "ProgramPaneRing"),
 ]
 
 

@@ -88,7 +88,7 @@ void WireListPanes(NavigateParts& parts) {
         WireCommonHooks(*pane);
     WirePageListHooks(parts);
     // A pane of the dock made current by Ctrl+Tab is the dock's selected pane too.
-    ProgramPaneRing().SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
+    parts.shell.paneRing.SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
                                     if (Chrome().dock && GetParent(pane) == Chrome().dock)
                                         SetSelectedDockPane(Chrome().dock, pane, true);
                                 }});

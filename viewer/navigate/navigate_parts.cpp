@@ -7,9 +7,10 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce()) {}
+NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce()) {}
 
-NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts) : store(storeParts), page(pageParts) {
+NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts)
+    : store(storeParts), page(pageParts), shell(shellParts) {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree,

@@ -283,7 +283,7 @@ bool ReaderSearch::ensureResultsWindow() {
         return refuse(false, "the results pane cannot join the dock");
     }
     SetSelectedDockPane(dock, resultsWindow_, true);
-    ProgramPaneRing().Insert(resultsWindow_);
+    parts_.shell.paneRing.Insert(resultsWindow_);
     return true;
 }
 
@@ -353,7 +353,7 @@ void ReaderSearch::CloseResults() {
     if (!window || !IsWindow(window)) return;
     if (CurrentModelessDialog() == window) SetCurrentModelessDialog(nullptr);
     if (!resultsInDialog_ && Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
-    ProgramPaneRing().Remove(window);
+    parts_.shell.paneRing.Remove(window);
     DestroyWindow(window);
 }
 

@@ -152,11 +152,11 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     SetNavigationSink(&parts.navigationMessages);
     parts.navigationMessages.SetExternalLinks(&parts.externalLinks);
     // A pane asking to be the current one joins the focus ring then, if it is not in it yet.
-    parts.navigationMessages.makePaneCurrent = [](HWND pane) {
-        ProgramPaneRing().Insert(pane);
-        ProgramPaneRing().SetCurrent(pane);
+    parts.navigationMessages.makePaneCurrent = [&ring = parts.shell.paneRing](HWND pane) {
+        ring.Insert(pane);
+        ring.SetCurrent(pane);
     };
-    services.currentPane = [] { return ProgramPaneRing().Current(); };
+    services.currentPane = [&ring = parts.shell.paneRing] { return ring.Current(); };
     WireDocumentActivation(parts.documentPages, parts.program.linkedDocuments);
     WirePageTips(parts.documentPages);
     services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };

@@ -351,3 +351,39 @@ TEST(ReaderContextTargetsTest, EachReadersCommandsReachItsOwnTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Tab goes round the panes of the reader whose command it is: the rings of two readers and
+// of a third in force keep their own current pane.
+TEST(ReaderContextTargetsTest, EachReadersNextPaneMovesItsOwnRing) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;
+    lect32::ReaderContext inForce;
+    std::vector<HWND> windows;
+    auto pane = [&windows] {
+        windows.push_back(CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                          nullptr, nullptr));
+        return windows.back();
+    };
+    for (lect32::ReaderContext* reader : {&first, &second, &inForce}) {
+        reader->navigate.commandTargets = &reader->navigate.navigationTargets;
+        ASSERT_TRUE(reader->shell.paneRing.Insert(pane()));
+        ASSERT_TRUE(reader->shell.paneRing.Insert(pane()));
+    }
+
+    lect32::OnMainCommand(first.navigate, lect32::kCommandNextPane);
+    lect32::OnMainCommand(second.navigate, lect32::kCommandNextPane);
+    lect32::OnMainCommand(second.navigate, lect32::kCommandNextPane);
+    EXPECT_EQ(first.shell.paneRing.Current(), first.shell.paneRing.At(0));
+    EXPECT_EQ(second.shell.paneRing.Current(), second.shell.paneRing.At(1));
+    EXPECT_EQ(inForce.shell.paneRing.Current(), nullptr);
+
+    lect32::OnMainCommand(first.navigate, lect32::kCommandPreviousPane);
+    EXPECT_EQ(first.shell.paneRing.Current(), first.shell.paneRing.At(1));
+    EXPECT_EQ(second.shell.paneRing.Current(), second.shell.paneRing.At(1));
+    EXPECT_EQ(inForce.shell.paneRing.Current(), nullptr);
+    for (HWND window : windows) DestroyWindow(window);
+}
+
+}  // namespace

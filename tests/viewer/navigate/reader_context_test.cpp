@@ -69,7 +69,7 @@ std::vector<Accessor> Accessors() {
     return {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
-        {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
+        {"services", [] { return &lect32::ShellPartsInForce().services; }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
         {"page windows", [] { return &lect32::NavigatePartsInForce().pageWindows; }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_shutdown.h"
 
 namespace {
 
 TEST(ReaderShutdown, TheSoundPlayerClosesBeforeTheTemporaryFilesGo) {
     std::vector<std::string> steps;
-    lect32::Services() = {};
-    lect32::Services().documentOpen = [] { return false; };
-    lect32::Services().closeSoundPlayer = [&] { steps.push_back("sound player closed"); };
-    lect32::Services().deleteTempFiles = [&] { steps.push_back("temporary files deleted"); };
-    lect32::ShutdownCleanup(lect32::Services());
-    lect32::Services() = {};
+    lect32::ShellPartsInForce().services = {};
+    lect32::ShellPartsInForce().services.documentOpen = [] { return false; };
+    lect32::ShellPartsInForce().services.closeSoundPlayer = [&] { steps.push_back("sound player closed"); };
+    lect32::ShellPartsInForce().services.deleteTempFiles = [&] { steps.push_back("temporary files deleted"); };
+    lect32::ShutdownCleanup(lect32::ShellPartsInForce().services);
+    lect32::ShellPartsInForce().services = {};
     EXPECT_EQ(steps, (std::vector<std::string>{"sound player closed", "temporary files deleted"}));
 }
 

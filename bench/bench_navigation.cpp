@@ -57,6 +57,7 @@
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_startup.h"
 #include "shell/window_classes.h"
 #include "store/containers/block_pool.h"
@@ -142,7 +143,7 @@ public:
         lect32::WireReader();
         lect32::ReaderStartOptions options;
         options.registrar = RegisterWithSpy;
-        if (!lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
+        if (!lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
             why_ = "StartReader refused";
             return;
         }
@@ -171,7 +172,7 @@ public:
     // Empty when the reader is idle on the document's start page.
     const std::string& Why() const { return why_; }
     static lect32::PageWindow* Window() {
-        return lect32::PageWindowList::PageWindowOf(lect32::ProgramPageWindows().GetCurrent());
+        return lect32::PageWindowList::PageWindowOf(lect32::NavigatePartsInForce().pageWindows.GetCurrent());
     }
 
 private:

@@ -40,6 +40,7 @@
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_startup.h"
 #include "shell/window_classes.h"
 #include "winplat/host.h"
@@ -117,7 +118,7 @@ bool Start(const std::string& commandLine) {
     pagePainted = false;
     lect32::ReaderStartOptions options;
     options.registrar = RegisterWithSpy;
-    return lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
+    return lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
 }
 
 // The reader ended as a run of the program ends it, and its document closed, so the next start

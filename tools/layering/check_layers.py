@@ -187,6 +187,13 @@ REMOVED_READER_ACCESSORS = {
     "ProgramPopups": "the popup stack handed in (PageServices::popups, DocumentPages::popups, PageParts::popups; "
                      "a popup window: the stack it was made by; the shell: ShellParts::popups)",
     "GetSingleMediaPlayer": "the reader's own player (PageParts::mediaPlayer; its timer: the window's state)",
+    "ProgramStackedPopups": "the StackedPopups of its own reader (NavigateParts::stackedPopups)",
+    "ProgramExternalLinks": "the DocumentExternalLinks of its own reader (NavigateParts::externalLinks)",
+    "ProgramNavigationMessages": "the NavigationMessages of its own reader (NavigateParts::navigationMessages)",
+    "Targets": "the command targets of its own reader (TargetsOf(NavigateParts&); NavigateParts::commandTargets)",
+    "SetCommandTargets": "the command targets of its own reader, set in NavigateParts::commandTargets",
+    "ProgramPageWindows": "the PageWindowList of its own reader (NavigateParts::pageWindows)",
+    "ProgramPaneRing": "the PaneFocusRing of its own reader (ShellParts::paneRing; the navigate layer: NavigateParts::shell)",
 }
 REMOVED_ACCESSOR_CALL = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>" + "|".join(REMOVED_READER_ACCESSORS) + r")\s*\(")
 

@@ -216,6 +216,13 @@ REMOVED_ACCESSOR_CALLS = [
     ("viewer/page/player.cpp", "    TempFileTable().GetPath(index, path);", "TempFileTable"),
     ("viewer/navigate/search.cpp", "    if (ProgramPopups().GetCount() > 0) return;", "ProgramPopups"),
     ("viewer/page/player.cpp", "    if (id == 101) GetSingleMediaPlayer().Poll();", "GetSingleMediaPlayer"),
+    ("viewer/navigate/search.cpp", "    ProgramStackedPopups().CloseAll();", "ProgramStackedPopups"),
+    ("viewer/navigate/search.cpp", "    auto& links = lect32::ProgramExternalLinks();", "ProgramExternalLinks"),
+    ("viewer/navigate/search.cpp", "    SetNavigationSink(&ProgramNavigationMessages());", "ProgramNavigationMessages"),
+    ("viewer/navigate/search.cpp", "    if (!Targets().CloseTopPopup()) Targets().GoBack();", "Targets"),
+    ("tests/viewer/page/player_test.cpp", "    lect32::SetCommandTargets(&spy);", "SetCommandTargets"),
+    ("viewer/navigate/search.cpp", "    ProgramPageWindows().Push(window);", "ProgramPageWindows"),
+    ("viewer/navigate/search.cpp", "    ProgramPaneRing().Insert(pane);", "ProgramPaneRing"),
 ]
 
 

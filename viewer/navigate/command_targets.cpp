@@ -88,14 +88,9 @@ void CommandTargets::ShowTextZoom() {
     NotInReader("the text size dialog");
 }
 
-void SetCommandTargets(CommandTargets* targets) {
-    NavigatePartsInForce().commandTargets = targets;
-}
-
-CommandTargets& Targets() {
+CommandTargets& TargetsOf(const NavigateParts& reader) {
     static CommandTargets none;
-    CommandTargets* given = NavigatePartsInForce().commandTargets;
-    return given ? *given : none;
+    return reader.commandTargets ? *reader.commandTargets : none;
 }
 
 }  // namespace lect32

@@ -72,10 +72,11 @@ class CommandTargets {
     virtual void ShowTextZoom();
 };
 
-// The targets the program's commands use; null sets the ones that do nothing. The object stays
-// the caller's while set.
-void SetCommandTargets(CommandTargets* targets);
-CommandTargets& Targets();
+struct NavigateParts;
+
+// The targets 'reader's commands use (NavigateParts::commandTargets, the caller's while set): the
+// ones that do nothing while it has none.
+CommandTargets& TargetsOf(const NavigateParts& reader);
 
 }  // namespace lect32
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "navigate/navigate_parts.h"
+#include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
 #include "page/view/document_properties.h"
 #include "shell/main_window.h"
@@ -101,7 +101,5 @@ void DocumentExternalLinks::OpenDocumentAtPage(const std::string& path, int32_t 
     }
     navigation_.OpenDocumentAtPage(found.data(), page, 0, fresh);
 }
-
-DocumentExternalLinks& ProgramExternalLinks() { return NavigatePartsInForce().externalLinks; }
 
 }  // namespace lect32

@@ -44,9 +44,6 @@ private:
     const DocumentProperties& properties_;
 };
 
-// The program's: the links of the navigation parts in force.
-DocumentExternalLinks& ProgramExternalLinks();
-
 }  // namespace lect32
 
 #endif

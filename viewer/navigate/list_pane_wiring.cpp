@@ -43,7 +43,7 @@ void WirePageListHooks(NavigateParts& parts) {
         return NavigatePartsInForce().program.linkedDocuments.ResolveLink(member, link);
     };
     relations.pageTitle = TitleOf;
-    relations.goToPage = [](int16_t page, uint8_t member) { Targets().GoToPage(page, member, true); };
+    relations.goToPage = [&parts](int16_t page, uint8_t member) { TargetsOf(parts).GoToPage(page, member, true); };
     parts.treePanes.listsTaken = [](const PageLists& lists) {
         NavigateParts& now = NavigatePartsInForce();
         const uint8_t member = now.program.linkedDocuments.GetActiveMember();
@@ -88,7 +88,7 @@ void WireListPanes(NavigateParts& parts) {
         WireCommonHooks(*pane);
     WirePageListHooks(parts);
     // A pane of the dock made current by Ctrl+Tab is the dock's selected pane too.
-    ProgramPaneRing().SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
+    parts.shell.paneRing.SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
                                     if (Chrome().dock && GetParent(pane) == Chrome().dock)
                                         SetSelectedDockPane(Chrome().dock, pane, true);
                                 }});

@@ -37,18 +37,18 @@ void Exit(NavigateParts& reader, UINT) {
 }
 
 // Esc closes the top popup only; without one it goes back.
-void Back(NavigateParts&, UINT) {
-    if (!Targets().CloseTopPopup()) Targets().GoBack();
+void Back(NavigateParts& reader, UINT) {
+    if (!TargetsOf(reader).CloseTopPopup()) TargetsOf(reader).GoBack();
 }
 
-void Home(NavigateParts&, UINT) {
-    Targets().GoHome();
+void Home(NavigateParts& reader, UINT) {
+    TargetsOf(reader).GoHome();
 }
-void History(NavigateParts&, UINT) {
-    Targets().ShowFullHistory();
+void History(NavigateParts& reader, UINT) {
+    TargetsOf(reader).ShowFullHistory();
 }
-void RelatedPage(NavigateParts&, UINT command) {
-    Targets().GoToRelatedPage(static_cast<int>(command - kCommandNextPage));
+void RelatedPage(NavigateParts& reader, UINT command) {
+    TargetsOf(reader).GoToRelatedPage(static_cast<int>(command - kCommandNextPage));
 }
 
 // The key reaches the print code even while the menu item and the button are disabled: a
@@ -59,67 +59,67 @@ void Print(NavigateParts& reader, UINT) {
         ShowTextBox(reader.chrome.main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
         return;
     }
-    Targets().PrintDocument();
+    TargetsOf(reader).PrintDocument();
 }
 
-void Note(NavigateParts&, UINT) {
-    Targets().ShowPageNote();
+void Note(NavigateParts& reader, UINT) {
+    TargetsOf(reader).ShowPageNote();
 }
-void Bookmarks(NavigateParts&, UINT) {
-    Targets().ShowBookmarks();
+void Bookmarks(NavigateParts& reader, UINT) {
+    TargetsOf(reader).ShowBookmarks();
 }
-void Search(NavigateParts&, UINT) {
-    Targets().ShowSearch();
+void Search(NavigateParts& reader, UINT) {
+    TargetsOf(reader).ShowSearch();
 }
 
-void KeywordIndex(NavigateParts&, UINT) {
+void KeywordIndex(NavigateParts& reader, UINT) {
     uint8_t member = 0;
-    const int32_t page = Targets().ChooseFromKeywordIndex(member);
-    if (page != CommandTargets::kNoPage) Targets().GoToPage(static_cast<int16_t>(page), member, true);
+    const int32_t page = TargetsOf(reader).ChooseFromKeywordIndex(member);
+    if (page != CommandTargets::kNoPage) TargetsOf(reader).GoToPage(static_cast<int16_t>(page), member, true);
 }
 
-void NextPane(NavigateParts&, UINT) {
-    Targets().NextPane();
+void NextPane(NavigateParts& reader, UINT) {
+    TargetsOf(reader).NextPane();
 }
-void PreviousPane(NavigateParts&, UINT) {
-    Targets().PreviousPane();
+void PreviousPane(NavigateParts& reader, UINT) {
+    TargetsOf(reader).PreviousPane();
 }
-void About(NavigateParts&, UINT) {
-    Targets().ShowAbout();
+void About(NavigateParts& reader, UINT) {
+    TargetsOf(reader).ShowAbout();
 }
-void DocumentInfo(NavigateParts&, UINT) {
-    Targets().ShowDocumentInfo();
+void DocumentInfo(NavigateParts& reader, UINT) {
+    TargetsOf(reader).ShowDocumentInfo();
 }
-void TextZoom(NavigateParts&, UINT) {
-    Targets().ShowTextZoom();
+void TextZoom(NavigateParts& reader, UINT) {
+    TargetsOf(reader).ShowTextZoom();
 }
 
 // The page shows its next marked found word; past the last one the result pane moves on.
 void FindNextWord(NavigateParts& reader, UINT) {
     PageWindow* page = ChromePageWindow(reader.chrome);
-    if (!page || !page->ShowNextFoundWord()) Targets().NextSearchHit();
+    if (!page || !page->ShowNextFoundWord()) TargetsOf(reader).NextSearchHit();
 }
 
 void FindPreviousWord(NavigateParts& reader, UINT) {
     PageWindow* page = ChromePageWindow(reader.chrome);
-    if (!page || !page->ShowPreviousFoundWord()) Targets().PreviousSearchHit();
+    if (!page || !page->ShowPreviousFoundWord()) TargetsOf(reader).PreviousSearchHit();
 }
 
 void AddToPackage(NavigateParts& reader, UINT) {
-    Targets().AddToPackage();
+    TargetsOf(reader).AddToPackage();
     UpdateCommandStates(reader);
 }
 
 void RemoveFromPackage(NavigateParts& reader, UINT) {
-    Targets().RemoveFromPackage();
+    TargetsOf(reader).RemoveFromPackage();
     UpdateCommandStates(reader);
 }
 
-void SavePackage(NavigateParts&, UINT) {
-    Targets().SavePackage();
+void SavePackage(NavigateParts& reader, UINT) {
+    TargetsOf(reader).SavePackage();
 }
-void CollapseTree(NavigateParts&, UINT) {
-    Targets().CollapseContentsTree();
+void CollapseTree(NavigateParts& reader, UINT) {
+    TargetsOf(reader).CollapseContentsTree();
 }
 
 constexpr UINT kLastRecentCommand = kFirstRecentCommand + kMaxRecentDocuments - 1;
@@ -174,13 +174,13 @@ void OnMainCommand(NavigateParts& reader, UINT command) {
     if (PageWindow* page = ChromePageWindow(reader.chrome)) page->OnCommand(command);
 }
 
-bool CommandOffered(UINT command) {
+bool CommandOffered(const NavigateParts& reader, UINT command) {
     const MainCommandEntry* entry = EntryOf(command);
-    return !entry || !entry->throughTargets || Targets().Offers(command);
+    return !entry || !entry->throughTargets || TargetsOf(reader).Offers(command);
 }
 
 CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
-    const CommandTargets& targets = Targets();
+    const CommandTargets& targets = TargetsOf(reader);
     CommandFacts facts;
     facts.documentOpen = reader.program.openDocument.IsOpen();
     facts.printAllowed = reader.program.properties.AllowPrint != 0;
@@ -191,7 +191,7 @@ CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
     facts.fixedTextSize = FixedTextSize();
     facts.exitOnBack = ExitOnBack();
     facts.historyEntries = targets.HistoryCount();
-    facts.offered = CommandOffered;
+    facts.offered = [&reader](UINT command) { return CommandOffered(reader, command); };
     return facts;
 }
 

@@ -32,7 +32,7 @@ void OnMainCommand(NavigateParts& reader, UINT command);
 
 // Whether the reader carries out the command: a command of a row through the targets when the
 // targets offer it, every other command always.
-bool CommandOffered(UINT command);
+bool CommandOffered(const NavigateParts& reader, UINT command);
 
 // The facts 'reader's command states follow, as they are now.
 CommandFacts CurrentCommandFacts(const NavigateParts& reader);

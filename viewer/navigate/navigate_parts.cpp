@@ -8,10 +8,10 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce().chrome) {}
+NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce()) {}
 
-NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, MainChrome& shellChrome)
-    : store(storeParts), page(pageParts), chrome(shellChrome) {
+NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts)
+    : store(storeParts), page(pageParts), shell(shellParts), chrome(shellParts.chrome) {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables,
                           chrome);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);

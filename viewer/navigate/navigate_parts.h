@@ -34,22 +34,24 @@
 #include "page/page_parts.h"
 #include "shell/main_chrome.h"
 #include "shell/document_open.h"
+#include "shell/shell_parts.h"
 #include "store/system/parts_in_force.h"
 #include "store/system/store_parts.h"
 
 namespace lect32 {
 
 struct NavigateParts {
-    // Made over the store's and the page's parts and the shell's chrome of the same reader, which
-    // outlive these; made without them (a tool, a test without a context), over the ones in force.
+    // Made over the store's, the page's and the shell's parts of the same reader, which outlive
+    // these; made without them (a tool, a test without a context), over the ones in force.
     NavigateParts();
-    NavigateParts(StoreParts& storeParts, PageParts& pageParts, MainChrome& shellChrome);
+    NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts);
     NavigateParts(const NavigateParts&) = delete;
     NavigateParts& operator=(const NavigateParts&) = delete;
 
     StoreParts& store;
     PageParts& page;
-    // The windows of this reader's main window, which its commands act on.
+    ShellParts& shell;
+    // The windows of this reader's main window, which its commands act on: the shell parts' own.
     MainChrome& chrome;
     PartsInForce<NavigateParts> inForce{*this};
     // What the wiring hands the commands (null: the defaults that do nothing).

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_buttons.h"
 #include "winplat/refusal.h"
@@ -79,7 +78,5 @@ void NavigationMessages::GoToTreeLevel(uint16_t level) {
     kernel_.CloseAllPopups();
     kernel_.GoToTreeLevel(level);
 }
-
-NavigationMessages& ProgramNavigationMessages() { return NavigatePartsInForce().navigationMessages; }
 
 }  // namespace lect32

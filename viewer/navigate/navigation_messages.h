@@ -61,9 +61,6 @@ private:
     ExternalLinks* links_ = nullptr;
 };
 
-// The program's: the messages of the navigation parts in force.
-NavigationMessages& ProgramNavigationMessages();
-
 }  // namespace lect32
 
 #endif

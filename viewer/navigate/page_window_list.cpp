@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "navigate/navigate_parts.h"
 #include "page/window/page_window.h"
 #include "winplat/refusal.h"
 
@@ -59,7 +58,5 @@ int16_t PageWindowList::indexOf(HWND window) const {
     }
     return kNone;
 }
-
-PageWindowList& ProgramPageWindows() { return NavigatePartsInForce().pageWindows; }
 
 }  // namespace lect32

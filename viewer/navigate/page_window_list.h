@@ -46,9 +46,6 @@ private:
     int16_t current_ = kNone;
 };
 
-// The program's list.
-PageWindowList& ProgramPageWindows();
-
 }  // namespace lect32
 
 #endif

@@ -34,7 +34,7 @@ struct ReaderContext {
     TextParts text;
     PageParts page{store};
     ShellParts shell;
-    NavigateParts navigate{store, page, shell.chrome};
+    NavigateParts navigate{store, page, shell};
 };
 
 }  // namespace lect32

@@ -284,7 +284,7 @@ bool ReaderSearch::ensureResultsWindow() {
         return refuse(false, "the results pane cannot join the dock");
     }
     SetSelectedDockPane(dock, resultsWindow_, true);
-    ProgramPaneRing().Insert(resultsWindow_);
+    parts_.shell.paneRing.Insert(resultsWindow_);
     return true;
 }
 
@@ -335,7 +335,7 @@ void ReaderSearch::ShowHit(int16_t page, uint8_t member) {
 void ReaderSearch::showRow(int n) {
     selected_ = n;
     const uint32_t hit = rows_[static_cast<size_t>(n)].hit;
-    Targets().GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
+    TargetsOf(parts_).GoToPage(static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF), true);
     if (PageWindow* page = ChromePageWindow(parts_.chrome)) MarkHitsOnPage(*page);
     SearchViewPane& pane = parts_.listPanes.results;
     if (pane.Window()) {
@@ -355,7 +355,7 @@ void ReaderSearch::CloseResults() {
     if (CurrentModelessDialog() == window) SetCurrentModelessDialog(nullptr);
     const HWND dock = parts_.chrome.dock;
     if (!resultsInDialog_ && dock) DetachDockPane(dock, window, false, nullptr, true);
-    ProgramPaneRing().Remove(window);
+    parts_.shell.paneRing.Remove(window);
     DestroyWindow(window);
 }
 

@@ -105,15 +105,15 @@ void WireLinkedMembers(NavigateParts& parts) {
 HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
     DocumentPages& pages = parts.documentPages;
     pages.SetMainWindow(main);
-    pages.hooks.windowCreated = [](PageWindow& window) {
-        ProgramPageWindows().Push(window.Window());
+    pages.hooks.windowCreated = [&list = parts.pageWindows](PageWindow& window) {
+        list.Push(window.Window());
         SetShownPageWindow(&window);
     };
-    pages.hooks.windowDestroyed = [](PageWindow& window) {
-        ProgramPageWindows().Remove(window.Window());
+    pages.hooks.windowDestroyed = [&list = parts.pageWindows](PageWindow& window) {
+        list.Remove(window.Window());
         ForgetShownPageWindow(window);
         // A popup's page going leaves the page below it shown.
-        if (PageWindow* current = PageWindowList::PageWindowOf(ProgramPageWindows().GetCurrent());
+        if (PageWindow* current = PageWindowList::PageWindowOf(list.GetCurrent());
             current && current != &window)
             SetShownPageWindow(current);
     };
@@ -130,7 +130,7 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
 
 }  // namespace
 
-void WireReader() { WireReader(NavigatePartsInForce(), Services()); }
+void WireReader() { WireReader(NavigatePartsInForce(), ShellPartsInForce().services); }
 
 void WireReader(NavigateParts& parts, ReaderServices& services) {
     parts.readerOpenParts = std::make_unique<ReaderOpenParts>(parts, services);
@@ -149,14 +149,14 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);
     };
-    SetNavigationSink(&ProgramNavigationMessages());
-    ProgramNavigationMessages().SetExternalLinks(&ProgramExternalLinks());
+    SetNavigationSink(&parts.navigationMessages);
+    parts.navigationMessages.SetExternalLinks(&parts.externalLinks);
     // A pane asking to be the current one joins the focus ring then, if it is not in it yet.
-    ProgramNavigationMessages().makePaneCurrent = [](HWND pane) {
-        ProgramPaneRing().Insert(pane);
-        ProgramPaneRing().SetCurrent(pane);
+    parts.navigationMessages.makePaneCurrent = [&ring = parts.shell.paneRing](HWND pane) {
+        ring.Insert(pane);
+        ring.SetCurrent(pane);
     };
-    services.currentPane = [] { return ProgramPaneRing().Current(); };
+    services.currentPane = [&ring = parts.shell.paneRing] { return ring.Current(); };
     WireDocumentActivation(parts.documentPages, parts.program.linkedDocuments);
     WirePageTips(parts.documentPages);
     services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
@@ -170,7 +170,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
-    SetCommandTargets(&parts.navigationTargets);
+    parts.commandTargets = &parts.navigationTargets;
     parts.navigation.History().onHistoryChanged = [&parts] { UpdateBackHomeStates(parts); };
     services.onCommand = [&parts](UINT command) { OnMainCommand(parts, command); };
     // Another program's search request (WM_COPYDATA): run quietly, the pages found shown.

@@ -84,7 +84,7 @@ void NavigationCommandTargets::ShowDocumentInfo() {
 
 void NavigationCommandTargets::ShowAbout() { ShowAboutDialog(GetMainWindow()); }
 
-void NavigationCommandTargets::NextPane() { ProgramPaneRing().Next(); }
-void NavigationCommandTargets::PreviousPane() { ProgramPaneRing().Previous(); }
+void NavigationCommandTargets::NextPane() { reader_.shell.paneRing.Next(); }
+void NavigationCommandTargets::PreviousPane() { reader_.shell.paneRing.Previous(); }
 
 }  // namespace lect32

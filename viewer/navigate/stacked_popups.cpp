@@ -1,6 +1,5 @@
 #include "navigate/stacked_popups.h"
 
-#include "navigate/navigate_parts.h"
 #include "page/popups/popup_stack.h"
 #include "winplat/user.h"
 
@@ -20,7 +19,5 @@ bool StackedPopups::Open(int16_t page, uint8_t member, uint16_t mark, const RECT
     }
     return stack_.Open(page, member, mark) != 0;
 }
-
-StackedPopups& ProgramStackedPopups() { return NavigatePartsInForce().stackedPopups; }
 
 }  // namespace lect32

@@ -21,9 +21,6 @@ private:
     PopupStack& stack_;
 };
 
-// Over the program's stack.
-StackedPopups& ProgramStackedPopups();
-
 }  // namespace lect32
 
 #endif

@@ -22,21 +22,20 @@
 namespace lect32 {
 namespace {
 
-HWND CreatePane(HWND main, const char* className, const char* title) {
+HWND CreatePane(NavigateParts& parts, HWND main, const char* className, const char* title) {
     // The dock is made before its panes.
-    if (Chrome().dock) WireDockCloseHandler(NavigatePartsInForce().search);
+    if (Chrome().dock) WireDockCloseHandler(parts.search);
     const bool tree = std::strcmp(className, kTreeWindowClass) == 0;
     HWND pane = CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE | (tree ? WS_VSCROLL | WS_HSCROLL : 0), 0, 0, 0,
                                 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (pane && tree) {
-        NavigateParts& parts = NavigatePartsInForce();
         parts.treeWindow.AttachWindow(pane);
         parts.treeWindow.ResetView();
     } else if (pane) {
         AttachListPaneWindow(pane, className);
     }
     // Ctrl+Tab goes round the dock's panes in the order they are made, then the page.
-    if (pane) ProgramPaneRing().Insert(pane);
+    if (pane) parts.shell.paneRing.Insert(pane);
     return pane;
 }
 
@@ -57,7 +56,9 @@ void WireWindowHooks(TreeWindow& window, ProgramObjects& program) {
 void WireTreePane(NavigateParts& parts, ReaderServices& services) {
     SetWindowClassProcedure(kTreeWindowClass, TreeWndProc);
     SetWindowClassProcedure(kTreeTipClass, TreeTipWndProc);
-    services.createPane = CreatePane;
+    services.createPane = [&parts](HWND main, const char* className, const char* title) {
+        return CreatePane(parts, main, className, title);
+    };
     WireWindowHooks(parts.treeWindow, parts.program);
 }
 

@@ -50,8 +50,8 @@ LRESULT OnClose(MainChrome& chrome, HWND frame) {
     return 0;
 }
 
-void OnDestroy(MainChrome& chrome) {
-    ShutdownCleanup(Services());
+void OnDestroy(MainChrome& chrome, const ReaderServices& services) {
+    ShutdownCleanup(services);
     DestroyBlackBackground(chrome);
     PostQuitMessage(0);
 }
@@ -73,18 +73,23 @@ void OnMinMaxInfo(const MainChrome& chrome, LPARAM lParam) {
     if (info->ptMaxTrackSize.y < settings.height) info->ptMaxTrackSize.y = settings.height;
 }
 
-// The frame's state: the chrome set it was made for (its creation parameter).
+// The frame's state: the chrome set and the reader's services it was made for (its creation
+// parameter).
 struct FrameWindow {
     MainChrome& chrome;
+    const ReaderServices& services;
 };
 
-// A frame made without a set is refused: it would have no main window to carry.
+// A frame made without a set is refused: it would have no main window to carry; without services
+// it would have no reader to end.
 std::shared_ptr<FrameWindow> MakeFrameWindow(HWND, const CREATESTRUCTA& create) {
-    auto* chrome = static_cast<MainChrome*>(create.lpCreateParams);
-    return chrome ? std::make_shared<FrameWindow>(FrameWindow{*chrome}) : nullptr;
+    const auto* creation = static_cast<const FrameCreation*>(create.lpCreateParams);
+    if (!creation || !creation->chrome || !creation->services) return nullptr;
+    return std::make_shared<FrameWindow>(FrameWindow{*creation->chrome, *creation->services});
 }
 
-LRESULT FrameMessage(MainChrome& chrome, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FrameMessage(FrameWindow& state, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MainChrome& chrome = state.chrome;
     switch (message) {
         case WM_CREATE: chrome.frame = window; return 0;
         case WM_MOVE:
@@ -95,7 +100,7 @@ LRESULT FrameMessage(MainChrome& chrome, HWND window, UINT message, WPARAM wPara
             OnActivate(chrome, window, wParam != 0);
             return DefWindowProcA(window, message, wParam, lParam);
         case WM_CLOSE: return OnClose(chrome, window);
-        case WM_DESTROY: OnDestroy(chrome); return 0;
+        case WM_DESTROY: OnDestroy(chrome, state.services); return 0;
         case WM_QUERYENDSESSION: return 1;
         case WM_SYSCOLORCHANGE: return 0;
         case WM_GETMINMAXINFO: OnMinMaxInfo(chrome, lParam); return 0;
@@ -128,7 +133,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return winplat::user::procedureWithMadeState<FrameWindow>(
         window, message, wParam, lParam, MakeFrameWindow,
         [](HWND frame, FrameWindow& state, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
-            return FrameMessage(state.chrome, frame, m, w, l);
+            return FrameMessage(state, frame, m, w, l);
         });
 }
 

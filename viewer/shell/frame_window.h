@@ -9,9 +9,16 @@
 namespace lect32 {
 
 struct MainChrome;
+struct ReaderServices;
 
-// A frame is made for one chrome set, whose address is its creation parameter; one made without
-// a set is refused. It moves, activates and closes the main window of that set alone.
+// A frame is made for one chrome set and one reader's services, handed as a FrameCreation whose
+// address is its creation parameter; one made without either is refused. It moves, activates and
+// closes the main window of that set alone, and its end ends that reader.
+struct FrameCreation {
+    MainChrome* chrome = nullptr;
+    const ReaderServices* services = nullptr;
+};
+
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The rectangle the main window takes over the frame: the frame's own, less the sizing borders

@@ -1,6 +1,7 @@
 #include "shell/main_windows.h"
 
 #include "shell/apply_view_settings.h"
+#include "shell/frame_window.h"
 #include "shell/main_chrome.h"
 #include "shell/main_window_proc.h"
 #include "shell/recent_documents.h"
@@ -15,15 +16,17 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: main windows");
 constexpr DWORD kFrameExStyle = WS_EX_TRANSPARENT;
 
-HWND CreateFrame(HINSTANCE instance, const char* title, MainChrome& chrome) {
+HWND CreateFrame(HINSTANCE instance, const char* title, MainChrome& chrome, const ReaderServices& services) {
     ViewSettings settings;
     GetViewSettings(settings);
     DWORD style = WS_OVERLAPPEDWINDOW;
     if (settings.windowFlags & ViewSettings::kStartMaximised) style |= WS_MAXIMIZE;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
+    // The frame is made for this set and this reader's services, which it ends with.
+    FrameCreation creation{&chrome, &services};
     HWND frame = CreateWindowExA(kFrameExStyle, kFrameClass, title, style, x, y, settings.width, settings.height,
-                                 nullptr, nullptr, instance, &chrome);
+                                 nullptr, nullptr, instance, &creation);
     // The maximised style served only the creation: from now on the view settings decide.
     if (frame) SetWindowLongA(frame, GWL_STYLE, WS_OVERLAPPEDWINDOW);
     return frame;
@@ -35,7 +38,7 @@ bool CreateMainWindows(HINSTANCE instance, int show, ReaderServices& services) {
     char title[256] = {};
     LoadStringA(instance, 1, title, sizeof title);
     MainChrome& chrome = Chrome();
-    chrome.frame = CreateFrame(instance, title, chrome);
+    chrome.frame = CreateFrame(instance, title, chrome, services);
     if (!chrome.frame) return refuse(false, "the frame cannot be made");
     // The main window is made for this set and these services: its children go into the set, and
     // it answers through both.

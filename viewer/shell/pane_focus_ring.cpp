@@ -1,6 +1,5 @@
 #include "shell/pane_focus_ring.h"
 
-#include "shell/shell_parts.h"
 
 namespace lect32 {
 
@@ -66,6 +65,5 @@ void PaneFocusRing::Previous() {
     SetCurrent(windows_[current_ == kNone || current_ == 0 ? count_ - 1 : current_ - 1]);
 }
 
-PaneFocusRing& ProgramPaneRing() { return ShellPartsInForce().paneRing; }
 
 }  // namespace lect32

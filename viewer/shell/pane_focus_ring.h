@@ -55,9 +55,6 @@ private:
     Hooks hooks_;
 };
 
-// The program's ring.
-PaneFocusRing& ProgramPaneRing();
-
 }  // namespace lect32
 
 #endif

@@ -56,11 +56,6 @@ struct ReaderServices {
     std::function<HWND()> currentPane;
 };
 
-// The set of the shell's parts in force. Start-up, shutdown, the main window and the wiring take
-// a reader's own set by reference; only the frame's end still asks here, since the frame is not
-// yet handed its reader, and so does the wiring of a test's reader without a context.
-ReaderServices& Services();
-
 }  // namespace lect32
 
 #endif

@@ -25,6 +25,7 @@
 #include "shell/command_line.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_startup.h"
 #include "text/text_format.h"
 #include "shell/recent_documents.h"
@@ -133,7 +134,7 @@ class MainCommandsTest : public ::testing::Test {
         winplat::testing::setDrives("C:/");
         winplat::testing::setModulePath(nullptr, scratch.windows("lect32.exe"));
         lect32::SetExitOnBack(false);
-        lect32::Services() = {};
+        lect32::ShellPartsInForce().services = {};
         lect32::WireReader();
     }
 
@@ -141,8 +142,8 @@ class MainCommandsTest : public ::testing::Test {
         if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
         h.pump();
         lect32::FinishReader();
-        lect32::Services() = {};
-        lect32::SetCommandTargets(nullptr);
+        lect32::ShellPartsInForce().services = {};
+        lect32::NavigatePartsInForce().commandTargets = nullptr;
         lect32::NavigatePartsInForce().program.openDocument.Close();
         lect32::SetExitOnBack(false);
         lect32::ResetViewSettings();
@@ -152,8 +153,8 @@ class MainCommandsTest : public ::testing::Test {
 
     // Starts the wired reader on the command line; the spy's targets unless 'realTargets'.
     void Start(const std::string& commandLine, bool realTargets = false) {
-        if (!realTargets) lect32::SetCommandTargets(&spy);
-        ASSERT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
+        if (!realTargets) lect32::NavigatePartsInForce().commandTargets = &spy;
+        ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
         h.pump();
     }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "navigate/command_targets.h"
+#include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -27,6 +29,7 @@
 #include "page/view/cursor_set.h"
 #include "page/view/hover_tips.h"
 #include "page/window/banner.h"
+#include "resources/lect32_ids.h"
 #include "shell/apply_view_settings.h"
 #include "shell/caption_bar_state.h"
 #include "shell/command_states.h"
@@ -66,9 +69,9 @@ std::vector<Accessor> Accessors() {
     return {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
         {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
-        {"services", [] { return &lect32::Services(); }, [](const ReaderContext& c) { return &c.shell.services; }},
+        {"services", [] { return &lect32::ShellPartsInForce().services; }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
-        {"page windows", [] { return &lect32::ProgramPageWindows(); }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
+        {"page windows", [] { return &lect32::NavigatePartsInForce().pageWindows; }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
         {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
         {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
         {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
@@ -295,6 +298,92 @@ TEST(ReaderContextProgressTest, TheTextLayerShowsProgressInTheShellsWindowsOfIts
         EXPECT_EQ(lect32::TextPartsInForce().progress, &inner.shell.progress);
     }
     EXPECT_EQ(lect32::TextPartsInForce().progress, &outer.shell.progress);
+}
+
+}  // namespace
+
+namespace {
+
+// Targets that count what their reader's commands asked of them.
+struct CountingTargets final : lect32::CommandTargets {
+    bool Offers(UINT command) const override { return command == lect32::res::kCommandHome; }
+    void GoHome() override { ++homes; }
+    size_t HistoryCount() const override { return history; }
+    int homes = 0;
+    size_t history = 0;
+};
+
+// Two readers live side by side, with a third in force: each reader's commands reach its own
+// targets, and neither asks the ones of the reader in force.
+TEST(ReaderContextTargetsTest, EachReadersCommandsReachItsOwnTargets) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;
+    CountingTargets firstTargets;
+    CountingTargets secondTargets;
+    firstTargets.history = 3;
+    secondTargets.history = 5;
+    first.navigate.commandTargets = &firstTargets;
+    second.navigate.commandTargets = &secondTargets;
+    lect32::ReaderContext inForce;
+    CountingTargets inForceTargets;
+    inForce.navigate.commandTargets = &inForceTargets;
+
+    lect32::OnMainCommand(first.navigate, lect32::res::kCommandHome);
+    lect32::OnMainCommand(second.navigate, lect32::res::kCommandHome);
+    lect32::OnMainCommand(second.navigate, lect32::res::kCommandHome);
+    EXPECT_EQ(firstTargets.homes, 1);
+    EXPECT_EQ(secondTargets.homes, 2);
+    EXPECT_EQ(inForceTargets.homes, 0);
+
+    EXPECT_EQ(&lect32::TargetsOf(first.navigate), &firstTargets);
+    EXPECT_EQ(&lect32::TargetsOf(second.navigate), &secondTargets);
+    EXPECT_EQ(lect32::CurrentCommandFacts(first.navigate).historyEntries, 3u);
+    EXPECT_EQ(lect32::CurrentCommandFacts(second.navigate).historyEntries, 5u);
+
+    // A reader without targets of its own offers none of their commands, whatever the reader in
+    // force offers.
+    second.navigate.commandTargets = nullptr;
+    EXPECT_TRUE(lect32::CommandOffered(first.navigate, lect32::res::kCommandHome));
+    EXPECT_FALSE(lect32::CommandOffered(second.navigate, lect32::res::kCommandHome));
+    EXPECT_FALSE(lect32::CurrentCommandFacts(second.navigate).offered(lect32::res::kCommandHome));
+    EXPECT_EQ(lect32::CurrentCommandFacts(second.navigate).historyEntries, 0u);
+    inForce.navigate.commandTargets = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Tab goes round the panes of the reader whose command it is: the rings of two readers and
+// of a third in force keep their own current pane.
+TEST(ReaderContextTargetsTest, EachReadersNextPaneMovesItsOwnRing) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;
+    lect32::ReaderContext inForce;
+    std::vector<HWND> windows;
+    auto pane = [&windows] {
+        windows.push_back(CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                          nullptr, nullptr));
+        return windows.back();
+    };
+    for (lect32::ReaderContext* reader : {&first, &second, &inForce}) {
+        reader->navigate.commandTargets = &reader->navigate.navigationTargets;
+        ASSERT_TRUE(reader->shell.paneRing.Insert(pane()));
+        ASSERT_TRUE(reader->shell.paneRing.Insert(pane()));
+    }
+
+    lect32::OnMainCommand(first.navigate, lect32::kCommandNextPane);
+    lect32::OnMainCommand(second.navigate, lect32::kCommandNextPane);
+    lect32::OnMainCommand(second.navigate, lect32::kCommandNextPane);
+    EXPECT_EQ(first.shell.paneRing.Current(), first.shell.paneRing.At(0));
+    EXPECT_EQ(second.shell.paneRing.Current(), second.shell.paneRing.At(1));
+    EXPECT_EQ(inForce.shell.paneRing.Current(), nullptr);
+
+    lect32::OnMainCommand(first.navigate, lect32::kCommandPreviousPane);
+    EXPECT_EQ(first.shell.paneRing.Current(), first.shell.paneRing.At(1));
+    EXPECT_EQ(second.shell.paneRing.Current(), second.shell.paneRing.At(1));
+    EXPECT_EQ(inForce.shell.paneRing.Current(), nullptr);
+    for (HWND window : windows) DestroyWindow(window);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(ReaderNotesTest, TheToolsAreOfferedOnTheSample) {
     EXPECT_TRUE(facts.keywordIndex) << "the sample has a keyword index beside it";
     for (const UINT command :
          {lect32::res::kCommandIndex, lect32::res::kCommandNotes, lect32::res::kCommandBookmarks}) {
-        EXPECT_TRUE(lect32::CommandOffered(command)) << command;
+        EXPECT_TRUE(lect32::CommandOffered(lect32::NavigatePartsInForce(), command)) << command;
         const std::vector<lect32::CommandState> states = lect32::ToolBarCommandStates(facts);
         EXPECT_NE(std::find(states.begin(), states.end(), lect32::CommandState{command, true}), states.end())
             << command;

@@ -76,7 +76,7 @@ TEST_F(ReaderPopupsTest, TheHypertextLinkOpensItsExplanationBesideIt) {
     EXPECT_EQ(popup.left, (link.left + link.right) / 2 - width / 2);
     EXPECT_EQ(popup.top, link.top - height);
     // The popup's page is the current page window while it is open, and its member the shown one.
-    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), popups().GetLevel(0).page);
+    EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.GetCurrent(), popups().GetLevel(0).page);
     EXPECT_EQ(harness.windowInfo(popups().GetTopPopup()).owner, Chrome().main);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ReaderPopupsTest, APopupRequestOpensOneAndEscClosesOnlyTheTopOne) {
     EXPECT_EQ(page()->CurrentPage(), 0);
     EXPECT_EQ(lect32::NavigatePartsInForce().navigation.History().GetCount(), history);
     // The main page window is the current one again.
-    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
+    EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.GetCurrent(), Chrome().pageWindow);
 }
 
 TEST_F(ReaderPopupsTest, BackClosesThePopupsAndGoesNowhereElse) {
@@ -125,7 +125,7 @@ TEST_F(ReaderPopupsTest, APageLinkFromAPopupClosesItAndShowsThePageBelow) {
     lect32::SendGoToPagePosition(2, 0, 0, false);
     EXPECT_EQ(popups().GetCount(), 0);
     EXPECT_EQ(page()->CurrentPage(), 2);
-    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
+    EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.GetCurrent(), Chrome().pageWindow);
 }
 
 TEST_F(ReaderPopupsTest, OpeningADocumentClosesThePopupsOfTheOneLeft) {
@@ -135,7 +135,7 @@ TEST_F(ReaderPopupsTest, OpeningADocumentClosesThePopupsOfTheOneLeft) {
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.OpenDocument(scratch.windows("ukazka.lcn").c_str(), false, -1), 1);
     EXPECT_EQ(popups().GetCount(), 0);
     EXPECT_FALSE(IsWindow(popup));
-    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
+    EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.GetCurrent(), Chrome().pageWindow);
 }
 
 TEST_F(ReaderPopupsTest, APopupOfAMissingPageShowsTheFallbackInstead) {

@@ -31,6 +31,7 @@
 #include "shell/main_chrome.h"
 #include "shell/message_texts.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_startup.h"
 #include "shell/view_settings.h"
 #include "text/colour_table.h"
@@ -92,7 +93,7 @@ winplat::test::Harness::Options Screen1024() {
 class ReaderScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lect32::Services() = {};
+        lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
         ForgetDocumentColours();
         // A test before this one may have left a document open in the program's objects.
@@ -107,7 +108,7 @@ protected:
         lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
         lect32::NavigatePartsInForce().program.openDocument.Close();
         ForgetDocumentColours();
-        lect32::Services() = {};
+        lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
     }
 
@@ -121,7 +122,7 @@ protected:
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);
         lect32::WireReader();
-        const bool started = lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        const bool started = lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
         h.pump();
         return started;
     }

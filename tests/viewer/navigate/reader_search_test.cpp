@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ReaderSearchTest, CtrlFWithAnInflectedWordListsThePagesAndMarksTheFirst) {
     if (!wordForms()) GTEST_SKIP() << "word forms need libmlib.so (libhunspell-dev) and hunspell-cs";
-    EXPECT_TRUE(lect32::CommandOffered(1020)) << "Ctrl+F is no longer grey";
+    EXPECT_TRUE(lect32::CommandOffered(lect32::NavigatePartsInForce(), 1020)) << "Ctrl+F is no longer grey";
     EXPECT_FALSE(lect32::CurrentCommandFacts(lect32::NavigatePartsInForce()).findNextAvailable) << "F3 waits for results";
     harness.expectDialog("SEARCHTEXTDLG").type(101, "dokumentem").key(VK_RETURN);
     running_reader::PressThroughLoop(VK_CONTROL, 'F');

@@ -48,7 +48,7 @@ protected:
 TEST_F(ReaderWalkTest, ALinkBackAnotherPageHomeAndBackAgain) {
     lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(lect32::ProgramPageWindows().GetCurrent(), Chrome().pageWindow);
+    EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.GetCurrent(), Chrome().pageWindow);
     EXPECT_EQ(shownPage(), 0);
     EXPECT_EQ(navigation.History().GetCount(), 1);
     EXPECT_TRUE(looksLike("walk_start"));
@@ -56,7 +56,7 @@ TEST_F(ReaderWalkTest, ALinkBackAnotherPageHomeAndBackAgain) {
     // "Formátování textu" on the first page: a page link of kind 2, sent as 7008.
     lect32::SendGoToPagePosition(1, 0, 0, false);
     EXPECT_EQ(shownPage(), 1);
-    EXPECT_EQ(lect32::ProgramPageWindows().FindByPage(1, 0), Chrome().pageWindow);
+    EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.FindByPage(1, 0), Chrome().pageWindow);
     EXPECT_TRUE(looksLike("walk_formatting"));
 
     lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);

@@ -9,19 +9,20 @@
 #include "page/media/embedded_files.h"
 #include "page/objects/object_sounds.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_shutdown.h"
 
 namespace {
 
 TEST(ReaderWiring, ShutdownDeletesTheExtractedFiles) {
-    lect32::Services() = {};
+    lect32::ShellPartsInForce().services = {};
     lect32::WireReader();
-    lect32::Services().documentOpen = [] { return false; };
+    lect32::ShellPartsInForce().services.documentOpen = [] { return false; };
     using Step = void (*)();
-    const Step* step = lect32::Services().deleteTempFiles.target<Step>();
+    const Step* step = lect32::ShellPartsInForce().services.deleteTempFiles.target<Step>();
     ASSERT_NE(step, nullptr) << "the reader deletes its temporary files at its end";
     EXPECT_EQ(*step, &lect32::DeleteTempFiles);
-    lect32::Services() = {};
+    lect32::ShellPartsInForce().services = {};
 }
 
 // The first reader is wired while the second, made after it, is the one in force: the hooks the
@@ -52,7 +53,7 @@ TEST(ReaderWiring, EachReaderIsWiredOverItsOwnParts) {
     }
     // The process-wide hooks the wiring set pointed into the contexts, which are gone.
     lect32::WireReader();
-    lect32::Services() = {};
+    lect32::ShellPartsInForce().services = {};
 }
 
 // The reader that ends calls its own shutdown hooks, not those of the reader in force.

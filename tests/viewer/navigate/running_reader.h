@@ -20,6 +20,7 @@
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_startup.h"
 #include "shell/view_settings.h"
 #include "viewer/shell/open_fixture.h"
@@ -81,7 +82,7 @@ inline bool BuildSampleWith(vazazi_test::ScratchFolder& scratch, const std::stri
 // when the start fails.
 inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {
     lect32::WireReader();
-    if (!lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
+    if (!lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
     harness.pump();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "shell/command_states.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_startup.h"
 #include "shell/tool_bar.h"
 #include "shell/view_settings.h"
@@ -222,16 +223,16 @@ TEST(CommandStatesTest, PageButtonsFollowTheDocument) {
 class CommandStatesOnTheToolBar : public ::testing::Test {
   protected:
     void SetUp() override {
-        lect32::Services() = {};
+        lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
-        ASSERT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
+        ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
         ASSERT_NE(lect32::Chrome().toolBar, nullptr);
     }
     void TearDown() override {
         if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
         h.pump();
         lect32::FinishReader();
-        lect32::Services() = {};
+        lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
     }
 

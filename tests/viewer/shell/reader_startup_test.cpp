@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/main_windows.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/reader_startup.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
@@ -27,7 +28,7 @@
 namespace {
 
 using lect32::Chrome;
-using lect32::Services;
+using lect32::ShellPartsInForce;
 using stand_in_main::TextOf;
 
 std::string ClassOf(HWND window) {
@@ -56,7 +57,7 @@ winplat::test::Harness::Options Screen1024() {
 class ReaderStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Services() = {};
+        ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
     }
 
@@ -64,19 +65,19 @@ protected:
         if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
         h.pump();
         lect32::FinishReader();
-        Services() = {};
+        ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
     }
 
     bool documentOpen_ = false;
 
     bool Start(const std::string& commandLine = "") {
-        return lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        return lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
     }
 
     // The block a document's own settings would bring, stored before the windows exist.
     void UseSettings(const std::function<void(lect32::ViewSettings&)>& change) {
-        Services().processCommandLine = [change](const std::string&) {
+        ShellPartsInForce().services.processCommandLine = [change](const std::string&) {
             lect32::ViewSettings settings;
             change(settings);
             lect32::StoreViewSettings(settings);
@@ -121,7 +122,7 @@ TEST_F(ReaderStartupTest, TheReaderCallsTheHooksOfTheServicesHandedIn) {
     };
     lect32::ReaderServices services;
     hook(services, own);
-    hook(Services(), inForce);
+    hook(ShellPartsInForce().services, inForce);
     ASSERT_TRUE(lect32::StartReader(services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
     EXPECT_EQ(own, (std::vector<std::string>{"codecs", "command line", "page window", "navigation", "first document",
                                              "states"}));
@@ -177,22 +178,22 @@ TEST_F(ReaderStartupTest, TheMainWindowMakesItsChrome) {
 TEST_F(ReaderStartupTest, PhasesRunInTheirOrder) {
     std::vector<std::string> calls;
     auto note = [&calls](const char* what) { return [&calls, what](const std::string&) { calls.push_back(what); }; };
-    Services().installCodecs = note("codecs");
-    Services().showStartScreen = note("start screen");
-    Services().processCommandLine = [&calls](const std::string& line) {
+    ShellPartsInForce().services.installCodecs = note("codecs");
+    ShellPartsInForce().services.showStartScreen = note("start screen");
+    ShellPartsInForce().services.processCommandLine = [&calls](const std::string& line) {
         calls.push_back("command line " + line);
         return true;
     };
-    Services().createNavigationWindow = [&calls](HINSTANCE, HWND main) {
+    ShellPartsInForce().services.createNavigationWindow = [&calls](HINSTANCE, HWND main) {
         calls.push_back(main ? "navigation for the main window" : "navigation without a main window");
         return main;
     };
-    Services().openFirstDocument = [&calls](const std::string& line) {
+    ShellPartsInForce().services.openFirstDocument = [&calls](const std::string& line) {
         calls.push_back("first document " + line);
         return true;
     };
-    Services().endStartScreen = [&calls] { calls.push_back("end start screen"); };
-    Services().updateCommandStates = [&calls] { calls.push_back("command states"); };
+    ShellPartsInForce().services.endStartScreen = [&calls] { calls.push_back("end start screen"); };
+    ShellPartsInForce().services.updateCommandStates = [&calls] { calls.push_back("command states"); };
     ASSERT_TRUE(Start("doc.lcn 3"));
     EXPECT_EQ(calls, (std::vector<std::string>{"codecs", "start screen", "command line doc.lcn 3",
                                                "navigation for the main window", "first document doc.lcn 3",
@@ -200,9 +201,9 @@ TEST_F(ReaderStartupTest, PhasesRunInTheirOrder) {
 }
 
 TEST_F(ReaderStartupTest, ARefusedDocumentEndsTheReaderBeforeAnyWindow) {
-    Services().processCommandLine = [](const std::string&) { return false; };
+    ShellPartsInForce().services.processCommandLine = [](const std::string&) { return false; };
     bool opened = false;
-    Services().openFirstDocument = [&opened](const std::string&) { return opened = true; };
+    ShellPartsInForce().services.openFirstDocument = [&opened](const std::string&) { return opened = true; };
     EXPECT_FALSE(Start("big.lcn"));
     EXPECT_EQ(Chrome().frame, nullptr);
     EXPECT_EQ(h.findWindow(lect32::kFrameClass, nullptr), nullptr);
@@ -221,7 +222,7 @@ TEST_F(ReaderStartupTest, AClassThatCannotBeRegisteredShowsStartupError2AndEnds)
         tried.push_back(row.name);
         return row.name != "LCNPAGE" && row.registerClass(instance);
     };
-    EXPECT_FALSE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u);
     EXPECT_EQ(h.findWindow(lect32::kFrameClass, nullptr), nullptr);
     // The registration stopped at the class that failed.
@@ -242,7 +243,7 @@ TEST_F(ReaderStartupTest, AMainWindowWhoseChildrenCannotBeMadeIsRefusedWithStart
         UnregisterClassA(lect32::kChapterBarClass, instance);
         return true;
     };
-    EXPECT_FALSE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u) << "startup error 3 was shown";
     EXPECT_EQ(h.findWindow(lect32::kMainClass, nullptr), nullptr);
     EXPECT_EQ(Chrome().main, nullptr);
@@ -253,7 +254,7 @@ TEST_F(ReaderStartupTest, AnOptionalClassThatFailsDoesNotStopTheReader) {
     options.registrar = [](const lect32::WindowClassRow& row, HINSTANCE instance) {
         return row.name != "POPUPWNDCLASS" && row.registerClass(instance);
     };
-    EXPECT_TRUE(lect32::StartReader(lect32::Services(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_TRUE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_NE(Chrome().frame, nullptr);
 }
 
@@ -355,7 +356,7 @@ TEST_F(ReaderStartupTest, MovingTheMainWindowMovesTheFrameOnce) {
 TEST_F(ReaderStartupTest, CopyDataWithoutDataAnswersWhetherADocumentIsOpen) {
     ASSERT_TRUE(Start());
     // The flag lives as long as the fixture: the frame's destruction in TearDown asks it again.
-    Services().documentOpen = [this] { return documentOpen_; };
+    ShellPartsInForce().services.documentOpen = [this] { return documentOpen_; };
     COPYDATASTRUCT empty{};
     EXPECT_EQ(SendMessageA(Chrome().main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), 0);
     documentOpen_ = true;
@@ -366,7 +367,7 @@ TEST_F(ReaderStartupTest, CopyDataHandsTheSearchABoundedQuery) {
     ASSERT_TRUE(Start());
     std::string asked;
     DWORD flags = 0;
-    Services().searchRequest = [&](const std::string& query, DWORD f) {
+    ShellPartsInForce().services.searchRequest = [&](const std::string& query, DWORD f) {
         asked = query;
         flags = f;
         return LRESULT{7};
@@ -449,7 +450,7 @@ namespace {
 TEST_F(ReaderStartupTest, TheLoopTurnsAcceleratorKeysIntoCommands) {
     UseSettings([](lect32::ViewSettings& s) { s.switches |= lect32::ViewSettings::kNoExitSplash; });
     std::vector<UINT> commands;
-    Services().onCommand = [&commands](UINT command) {
+    ShellPartsInForce().services.onCommand = [&commands](UINT command) {
         commands.push_back(command);
         if (commands.size() == 3) PostMessageA(Chrome().frame, WM_CLOSE, 0, 0);
     };

@@ -1,9 +1,0 @@
-#include "shell/reader_services.h"
-
-#include "shell/shell_parts.h"
-
-namespace lect32 {
-
-ReaderServices& Services() { return ShellPartsInForce().services; }
-
-}  // namespace lect32

@@ -25,6 +25,18 @@ protected:
         }
     }
 
+    // A focused top-level window that keeps its WM_SYSCOMMANDs (recorded, not carried out, so it
+    // stays open and unchanged).
+    HWND systemCommandWindow() {
+        HWND window = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+        SetFocus(window);
+        recorder().handlers[window] = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
+            handled = message == WM_SYSCOMMAND;
+            return 0;
+        };
+        return window;
+    }
+
     // The keys held in order, the last one pressed, all released in reverse.
     static void chord(const std::vector<UINT>& keys) {
         for (UINT key : keys) keyDown(key);
@@ -142,13 +154,8 @@ TEST_F(AcceleratorTest, AMenuCommandIsAnnouncedAndADisabledItemDoesNotFire) {
 }
 
 TEST_F(AcceleratorTest, ASystemMenuCommandComesAsWmSysCommand) {
-    HWND window = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
-    SetFocus(window);
+    HWND window = systemCommandWindow();
     ASSERT_NE(GetSystemMenu(window, FALSE), nullptr);
-    recorder().handlers[window] = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
-        handled = message == WM_SYSCOMMAND;  // keep the window open
-        return 0;
-    };
     ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'Q', SC_CLOSE}, {FVIRTKEY | FCONTROL, 'M', SC_MAXIMIZE}};
     OwnedAccelerators table(CreateAcceleratorTableA(entries, 2));
     recorder().clear();
@@ -167,12 +174,7 @@ TEST_F(AcceleratorTest, ASystemMenuCommandComesAsWmSysCommand) {
 }
 
 TEST_F(AcceleratorTest, AltAloneEntersTheMenuBarButNotAfterAnotherKey) {
-    HWND window = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
-    SetFocus(window);
-    recorder().handlers[window] = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
-        handled = message == WM_SYSCOMMAND;
-        return 0;
-    };
+    HWND window = systemCommandWindow();
     const std::string keyMenu = "WM_SYSCOMMAND " + std::to_string(SC_KEYMENU) + "/0";
     const struct {
         const char* name;
@@ -195,12 +197,7 @@ TEST_F(AcceleratorTest, AltAloneEntersTheMenuBarButNotAfterAnotherKey) {
 // Alt is a modifier once anything happens while it is held: a click (Alt+click in a drawing) or
 // another key leaves the menu bar alone when Alt is let go; the next Alt pressed alone enters it.
 TEST_F(AcceleratorTest, AltLetGoAfterAClickOrAKeyLeavesTheMenuBarAlone) {
-    HWND window = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
-    SetFocus(window);
-    recorder().handlers[window] = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
-        handled = message == WM_SYSCOMMAND;
-        return 0;
-    };
+    HWND window = systemCommandWindow();
     const std::string keyMenu = "WM_SYSCOMMAND " + std::to_string(SC_KEYMENU) + "/0";
     const struct {
         const char* name;

@@ -20,6 +20,7 @@
 #include "winplat/host.h"
 #include "winplat/mci.h"
 #include "winplat/memory.h"
+#include "winplat/owners.h"
 #include "winplat/paths.h"
 #include "winplat/time.h"
 #include "winplat/user.h"
@@ -45,18 +46,18 @@ int32_t LastIoResult() { return IoResultOfSystemError(GetLastError()); }
 // --- clipboard: text in CF_TEXT, so other programs (and the desktop) exchange it too
 
 bool PutClipboardText(const std::string& text) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    winplat::GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
     if (!block) return false;
-    auto* bytes = static_cast<char*>(GlobalLock(block));
-    std::memcpy(bytes, text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(block);
-        return false;
+    {
+        winplat::GlobalPin pin(block.get());
+        if (!pin) return false;
+        std::memcpy(pin.data(), text.c_str(), text.size() + 1);
     }
+    if (!OpenClipboard(nullptr)) return false;
     EmptyClipboard();
-    const bool taken = SetClipboardData(CF_TEXT, block) != nullptr;
-    if (!taken) GlobalFree(block);
+    // The clipboard owns the block once it takes it.
+    const bool taken = SetClipboardData(CF_TEXT, block.get()) != nullptr;
+    if (taken) (void)block.release();
     CloseClipboard();
     return taken;
 }
@@ -65,9 +66,8 @@ bool TakeClipboardText(std::string& text) {
     if (!OpenClipboard(nullptr)) return false;
     auto data = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
     if (data) {
-        const auto* bytes = static_cast<const char*>(GlobalLock(data));
-        text.assign(bytes, strnlen(bytes, GlobalSize(data)));
-        GlobalUnlock(data);
+        const winplat::GlobalPin pin(data);
+        if (const auto* bytes = pin.as<const char>()) text.assign(bytes, strnlen(bytes, GlobalSize(data)));
     }
     CloseClipboard();
     return data != nullptr;

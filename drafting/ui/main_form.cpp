@@ -21,6 +21,7 @@
 #include "winplat/debug.h"
 #include "winplat/host.h"
 #include "winplat/memory.h"
+#include "winplat/owners.h"
 
 namespace linework {
 
@@ -328,27 +329,27 @@ int MainForm::AskSaveDrawing() { return AskQuestion(kSaveDrawingQuestion, 0); }
 // The print dialog (or its setup form) over the platform's printers, starting at the printer the
 // scripts use; the one chosen, none when cancelled.
 std::optional<std::string> MainForm::ChoosePrinter(bool setup, const std::string& current) {
-    HGLOBAL mode = GlobalAlloc(GHND, sizeof(DEVMODEA));
+    winplat::GlobalBlock mode(GlobalAlloc(GHND, sizeof(DEVMODEA)));
     if (!mode) return std::nullopt;
-    auto* start = static_cast<DEVMODEA*>(GlobalLock(mode));
-    start->dmSize = sizeof(DEVMODEA);
-    std::memcpy(start->dmDeviceName, current.c_str(), std::min<size_t>(current.size(), CCHDEVICENAME - 1));
-    GlobalUnlock(mode);
+    if (const winplat::GlobalPin pin(mode.get()); auto* start = pin.as<DEVMODEA>()) {
+        start->dmSize = sizeof(DEVMODEA);
+        std::memcpy(start->dmDeviceName, current.c_str(), std::min<size_t>(current.size(), CCHDEVICENAME - 1));
+    }
     PRINTDLGA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Handle();
-    dialog.hDevMode = mode;
+    dialog.hDevMode = mode.release();
     dialog.Flags = setup ? PD_PRINTSETUP : 0;
-    std::optional<std::string> chosen;
-    if (PrintDlgA(&dialog)) {
-        const auto* taken = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
-        const auto* name = reinterpret_cast<const char*>(taken->dmDeviceName);
-        chosen.emplace(name, strnlen(name, CCHDEVICENAME));
-        GlobalUnlock(dialog.hDevMode);
-    }
-    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
-    return chosen;
+    const bool chose = PrintDlgA(&dialog);
+    // The dialog may hand back other blocks than it was given: ours are whatever it leaves.
+    const winplat::GlobalBlock chosenMode(dialog.hDevMode);
+    const winplat::GlobalBlock chosenNames(dialog.hDevNames);
+    if (!chose) return std::nullopt;
+    const winplat::GlobalPin pin(chosenMode.get());
+    const auto* taken = pin.as<const DEVMODEA>();
+    if (!taken) return std::nullopt;
+    const auto* name = reinterpret_cast<const char*>(taken->dmDeviceName);
+    return std::string(name, strnlen(name, CCHDEVICENAME));
 }
 
 void MainForm::SetCommandPrompt(std::string_view text) { prompts_->SetCommandPrompt(text); }

@@ -81,9 +81,9 @@ HWND TipWindow(HWND owner) {
 void TakeAnswer(HWND window, LRESULT answer, POINT cursor) {
     if (answer == 0) return RemoveTip();
     if (answer == kTipStillRight) return;
-    const HGLOBAL block = reinterpret_cast<HGLOBAL>(answer);
-    const TipBlock read = ReadBlock(block);
-    GlobalFree(block);
+    // The answer block is ours to free once read.
+    const winplat::GlobalBlock block(reinterpret_cast<HGLOBAL>(answer));
+    const TipBlock read = ReadBlock(block.get());
     if (!read.ok) return refuse.log("the tip answer is no readable block");
     if (read.key != Tip().currentKey || window != Tip().current || !TipVisible()) {
         RemoveTip();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "winplat/memory.h"
+#include "winplat/owners.h"
 
 namespace lect32 {
 namespace {
@@ -35,18 +36,16 @@ std::optional<std::string> TooltipOfPageName(std::string_view name) {
 
 HGLOBAL MakeTooltipBlock(uint16_t id, std::string_view text) {
     if (text.empty()) return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTooltipBlockSize);
+    winplat::GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTooltipBlockSize));
     if (!block) return nullptr;
-    auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-    if (!bytes) {
-        GlobalFree(block);
-        return nullptr;
-    }
+    const winplat::GlobalPin pin(block.get());
+    auto* bytes = pin.as<uint8_t>();
+    if (!bytes) return nullptr;
     bytes[0] = static_cast<uint8_t>(id);
     bytes[1] = static_cast<uint8_t>(id >> 8);
     std::memcpy(bytes + 2, text.data(), std::min(text.size(), kMaxTooltipText));
-    GlobalUnlock(block);
-    return block;
+    // The asker frees the answer block (the tool tip reads it and lets it go).
+    return block.release();
 }
 
 }  // namespace lect32

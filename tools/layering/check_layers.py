@@ -33,6 +33,10 @@ not use:
   member of a class or an object at namespace scope) beside the reader's context, which owns what a reader keeps and ends
   it in order; the ones that remain are listed in READER_GLOBALS, each with why.
 
+- inside the image library, no two source files reach each other through calls of the library's
+  own exported entry points (PXL..., FLIC..., IPL...): one of them calls the internal function
+  below the export instead, so the library's files call one way as its headers include one way.
+
 Include-path separation in the build stops most of these; this check also catches a relative
 include ("../text/x.h") that climbs out of its folder. Exits with 1 when anything is reported.
 """
@@ -504,6 +508,56 @@ def unknown_folders(root):
     return problems
 
 
+# An exported entry point of the image library as defined (at the start of a line) or called.
+EXPORT_DEFINITION = re.compile(r"^[A-Za-z_][\w:<>*&\s]*?\b((?:PXL|FLIC|IPL)\w+)\s*\(")
+EXPORT_CALL = re.compile(r"(?<![\w.])((?:PXL|FLIC|IPL)\w+)\s*\(")
+
+
+def exported_calls(text):
+    """The entry points a file defines and those it calls."""
+    defined, called = set(), set()
+    for line in text.splitlines():
+        code = line.split("//", 1)[0]
+        match = EXPORT_DEFINITION.match(code)
+        if match:
+            defined.add(match.group(1))
+            code = code[match.end():]
+        called.update(call.group(1) for call in EXPORT_CALL.finditer(code))
+    return defined, called
+
+
+def export_call_circles(root):
+    """Each pair of the image library's files that call each other's exported entry points,
+    directly or through files between them (a strongly connected group of the call graph)."""
+    defined_in, calls = {}, {}
+    for source in sources(root):
+        if under(source, "imagelib/") and source.endswith(".cpp"):
+            defined, called = exported_calls((root / source).read_text(encoding="utf-8", errors="replace"))
+            defined_in.update(dict.fromkeys(defined, source))
+            calls[source] = called
+    edges = {source: {defined_in[name] for name in called if defined_in.get(name, source) != source}
+             for source, called in calls.items()}
+    reach = {source: reachable(edges, source) for source in edges}
+    problems = []
+    for source in sorted(edges):
+        for target in sorted(edges[source]):
+            if source in reach[target]:
+                names = sorted(name for name in calls[source] if defined_in.get(name) == target)
+                problems.append(f"{source}: calls {', '.join(names)} of {target}, which reaches back through "
+                                "exported entry points: call the internal function below the export")
+    return problems
+
+
+def reachable(edges, start):
+    seen, pending = set(), [start]
+    while pending:
+        for target in edges.get(pending.pop(), ()):
+            if target not in seen:
+                seen.add(target)
+                pending.append(target)
+    return seen
+
+
 def check(root):
     """Every refused include or kept state as 'file:line: why', and how many files were read."""
     problems = []
@@ -520,7 +574,7 @@ def check(root):
                           or chrome_pick(source, line) or removed_accessor(line))
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
-    return problems + unknown_folders(root), count
+    return problems + unknown_folders(root) + export_call_circles(root), count
 
 
 def main(argv):

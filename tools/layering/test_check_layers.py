@@ -412,6 +412,25 @@ class CheckLayers(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("viewer/widgets: not one of the reader's layers", result.stdout)
 
+    def test_image_library_files_calling_each_others_exports_fail_naming_both(self):
+        tree = {"imagelib/core/edit/turn.cpp": "int16_t PXLTurn(PxlImageId id) {\n    return PXLMaskOf(id);\n}\n",
+                "imagelib/core/mask/mask.cpp": "int16_t PXLMaskOf(PxlImageId id) {\n    return PXLCopy(id);\n}\n",
+                "imagelib/core/copy/copy.cpp": "int16_t PXLCopy(PxlImageId id) { return id; }\n"}
+        write_tree(self.root, tree)
+        self.assertEqual(run_check(self.root).returncode, 0)
+        # The circle closes through a third file: each file on it is named.
+        write_tree(self.root, {"imagelib/core/copy/copy.cpp":
+                               "int16_t PXLCopy(PxlImageId id) {\n    // PXLTurn( in a comment calls nothing\n"
+                               "    return PXLTurn(id);\n}\n"})
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("imagelib/core/edit/turn.cpp: calls PXLMaskOf of imagelib/core/mask/mask.cpp", result.stdout)
+        self.assertIn("imagelib/core/copy/copy.cpp: calls PXLTurn of imagelib/core/edit/turn.cpp", result.stdout)
+        # A file calling its own exports is no circle.
+        write_tree(self.root, {"imagelib/core/copy/copy.cpp": "int16_t PXLCopy(PxlImageId id) {\n"
+                               "    return id ? PXLCopy(0) : 0;\n}\n"})
+        self.assertEqual(run_check(self.root).returncode, 0)
+
     def test_a_root_without_sources_fails(self):
         with tempfile.TemporaryDirectory() as empty:
             result = run_check(Path(empty))

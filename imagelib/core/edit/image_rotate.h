@@ -33,6 +33,14 @@ void turnFourPoints(std::array<int32_t, 8>& xy, int32_t x, int32_t y, int angle)
 // copy), so that it is made again from the pixels as they are now. The image is held for writing.
 void dropRotatedCopy(ImageRecord& image);
 
+// The rotated copy of an image turned for display (with its corners as transparency image), made
+// once and kept by the image; 0 when the image is not turned or the copy cannot be made.
+PxlImageId rotatedCopyOf(PxlImageId id);
+
+// The mask of what a turn by the angle leaves uncovered, kept by an image that is not turned for
+// display; for one that is, its rotated copy's corners. 0 for no turn or when it cannot be made.
+PxlImageId turnedMaskOf(PxlImageId id, int32_t angle);
+
 }  // namespace pixmill
 
 #endif

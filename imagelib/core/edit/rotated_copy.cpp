@@ -2,6 +2,7 @@
 // with its corners mask, and the turned copies of its mask and transparency image.
 #include "core/registry/image_registry.h"
 #include "core/edit/image_rotate.h"
+#include "core/registry/attached_images.h"
 
 using namespace pixmill;
 
@@ -24,7 +25,7 @@ PxlImageId makeRotatedCopy(PxlImageId id, int angle, int width, int height) {
     const PxlImageId blank = PXLCreateImage(width, height, 1);
     const PxlImageId corners = blank ? PXLRotateImage(blank, angle, 0, nullptr) : 0;
     PXLDeleteImage(blank);
-    if (corners == 0 || PXLSetImageTransparentEx(rotated, corners) != 1) {
+    if (corners == 0 || attachImage(rotated, corners, AttachedField::TransparencyImage) != 1) {
         PXLDeleteImage(corners);
         PXLDeleteImage(rotated);
         return 0;
@@ -54,7 +55,7 @@ int16_t PXLSetImageRotateAngle(PxlImageId id, int32_t angle) {
     return 1;
 }
 
-PxlImageId PXLGetImageRotateImage(PxlImageId id) {
+PxlImageId pixmill::rotatedCopyOf(PxlImageId id) {
     int angle, width, height;
     {
         ImageLock image = lockImage(id, Access::Read);
@@ -79,13 +80,13 @@ PxlImageId PXLGetImageRotateImage(PxlImageId id) {
     return rotated;
 }
 
-PxlImageId PXLGetImageRotateImageMask(PxlImageId id, int32_t angle) {
+PxlImageId pixmill::turnedMaskOf(PxlImageId id, int32_t angle) {
     angle = (angle % 360 + 360) % 360;  // -270 and 90 are the same turn
     {
         ImageLock image = lockImage(id, Access::Read);
         if (!image || !image->header) return 0;
         if (image->rotateAngle != 0) {
-            return image->rotatedImage ? PXLGetImageTransparentImageEx(image->rotatedImage) : 0;
+            return image->rotatedImage ? transparencyImageOf(image->rotatedImage) : 0;
         }
         if (angle == 0) return 0;
         if (image->rotatedImage && image->turnedAngle == angle) return image->rotatedImage;
@@ -105,3 +106,7 @@ PxlImageId PXLGetImageRotateImageMask(PxlImageId id, int32_t angle) {
     image->turnedAngle = angle;
     return turned;
 }
+
+PxlImageId PXLGetImageRotateImage(PxlImageId id) { return rotatedCopyOf(id); }
+
+PxlImageId PXLGetImageRotateImageMask(PxlImageId id, int32_t angle) { return turnedMaskOf(id, angle); }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/colour/image_convert.h"
+#include "core/edit/image_rotate.h"
+#include "core/registry/attached_images.h"
 #include "core/registry/image_registry.h"
 
 using namespace pixmill;
@@ -16,55 +18,6 @@ bool sameEntry(const PxlTransparencyEntry& a, const PxlTransparencyEntry& b) {
     // Every field counts: two region entries that differ only in their seed fill different areas.
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.tolerance == b.tolerance &&
            a.kind == b.kind && a.seedX == b.seedX && a.seedY == b.seedY;
-}
-
-// Whether 'target' can be reached from 'from' through the images that 'from' owns (frames, mask,
-// transparency image, rotated copy, saved area), 'from' itself included. Owning such a chain back
-// would make an image release itself. An image that cannot be looked at counts as reaching, so a
-// doubtful attachment is refused rather than risked.
-bool ownsTransitively(PxlImageId from, PxlImageId target) {
-    std::vector<PxlImageId> pending{from};
-    std::vector<PxlImageId> seen;
-    while (!pending.empty()) {
-        const PxlImageId id = pending.back();
-        pending.pop_back();
-        if (id == target) return true;
-        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
-        seen.push_back(id);
-        ImageLock image = lockImage(id, Access::Read);
-        if (!image) return true;
-        for (PxlImageId link : {image->nextFrame.get(), image->mask.get(), image->transparencyImage.get(),
-                                image->rotatedImage.get(), image->savedArea.get()}) {
-            if (link) pending.push_back(link);
-        }
-    }
-    return false;
-}
-
-// Whether 'candidate' may become a mask or transparency image of 'image': 1 or 8 bits, the
-// picture's size, and not owning the picture already.
-bool attachable(const ImageRecord& image, PxlImageId candidate) {
-    {
-        ImageLock c = lockImage(candidate, Access::Read);
-        if (!c || !c->header) return false;
-        if (c->bitCount() != 1 && c->bitCount() != 8) return false;
-        if (c->width() != image.width() || c->height() != image.height()) return false;
-    }
-    return !ownsTransitively(candidate, image.id);
-}
-
-enum class Field { Mask, TransparencyImage };
-
-// The old image of the field is given up first; the new one, when acceptable, is owned from then
-// on (the caller hands its reference over). Id 0 therefore just clears the field.
-int16_t attachToField(PxlImageId id, PxlImageId candidate, Field field) {
-    ImageLock image = lockImage(id, Access::Write);
-    if (!image || !image->header) return 0;
-    OwnedImageId& slot = field == Field::Mask ? image->mask : image->transparencyImage;
-    slot.reset();
-    if (candidate == 0 || !attachable(*image, candidate)) return 0;
-    slot.reset(candidate);
-    return 1;
 }
 
 // The combined mask as the caller receives it: a new reference to the first of the image's mask
@@ -112,7 +65,7 @@ PxlImageId unrotatedMask(PxlImageId id) {
 // have those corners set too, so colour and index transparency survive the rotation.
 PxlImageId rotatedMask(PxlImageId id) {
     if (const PxlImageId stored = unrotatedMask(id)) PXLDeleteImage(stored);  // builds the mask once
-    PXLGetImageRotateImage(id);  // and the rotated copy with its corners
+    rotatedCopyOf(id);  // and the rotated copy with its corners
     ImageLock image = lockImage(id, Access::Read);
     if (!image || !image->header) return 0;
     const int angle = image->rotateAngle;
@@ -120,11 +73,11 @@ PxlImageId rotatedMask(PxlImageId id) {
         image.release();  // turned back meanwhile
         return unrotatedMask(id);
     }
-    const PxlImageId mask = image->mask ? PXLGetImageRotateImageMask(image->mask, angle) : 0;
+    const PxlImageId mask = image->mask ? turnedMaskOf(image->mask, angle) : 0;
     const PxlImageId transparency =
-        image->transparencyImage ? PXLGetImageRotateImageMask(image->transparencyImage, angle) : 0;
+        image->transparencyImage ? turnedMaskOf(image->transparencyImage, angle) : 0;
     // The turned copies belong to images this one owns: referenced while it is held.
-    return PXLCreateMaskCombine(mask, transparency, PXLGetImageRotateImageMask(id, angle));
+    return PXLCreateMaskCombine(mask, transparency, turnedMaskOf(id, angle));
 }
 
 }  // namespace
@@ -169,17 +122,14 @@ int16_t PXLSetImageTransparent(PxlImageId id, const PxlTransparencyEntry* entrie
 }
 
 int16_t PXLSetImageTransparentMask(PxlImageId id, PxlImageId mask) {
-    return attachToField(id, mask, Field::Mask);
+    return attachImage(id, mask, AttachedField::Mask);
 }
 
 int16_t PXLSetImageTransparentEx(PxlImageId id, PxlImageId transparencyImage) {
-    return attachToField(id, transparencyImage, Field::TransparencyImage);
+    return attachImage(id, transparencyImage, AttachedField::TransparencyImage);
 }
 
-PxlImageId PXLGetImageTransparentImageEx(PxlImageId id) {
-    ImageLock image = lockImage(id, Access::Read);
-    return image ? image->transparencyImage : 0;
-}
+PxlImageId PXLGetImageTransparentImageEx(PxlImageId id) { return transparencyImageOf(id); }
 
 PxlImageId PXLGetImageTransparentImage(PxlImageId id) {
     int angle;

@@ -63,9 +63,12 @@ std::array<uint8_t, kEndSymbolRecordSize> WriteEndSymbolDef(const EndSymbolDef& 
     return out;
 }
 
-const EndSymbolDef& EndSymbolTable::Of(int code) const {
+EndSymbolDef EndSymbolTable::Of(int code) const {
     if (code < 1 || code > kEndSymbolCodes) return kNoStyle;
-    return records_[static_cast<size_t>(code - 1)];
+    const std::span<const uint8_t> record =
+        std::span<const uint8_t>(*block_).subspan(static_cast<size_t>(code - 1) * kEndSymbolRecordSize, kEndSymbolRecordSize);
+    std::string why;
+    return ReadEndSymbolDef(record, why).value_or(kNoStyle);
 }
 
 bool EndSymbolTable::Set(int code, const EndSymbolDef& def, std::string& why) {
@@ -73,7 +76,8 @@ bool EndSymbolTable::Set(int code, const EndSymbolDef& def, std::string& why) {
         why = "line style " + std::to_string(code) + " is not one of 1..255";
         return false;
     }
-    records_[static_cast<size_t>(code - 1)] = def;
+    const std::array<uint8_t, kEndSymbolRecordSize> record = WriteEndSymbolDef(def);
+    std::copy(record.begin(), record.end(), block_->begin() + static_cast<std::ptrdiff_t>((code - 1) * kEndSymbolRecordSize));
     return true;
 }
 
@@ -82,26 +86,14 @@ bool EndSymbolTable::Read(std::span<const uint8_t> block, std::string& why) {
         why = "the line styles take 5100 bytes, " + std::to_string(block.size()) + " are there";
         return false;
     }
-    std::array<EndSymbolDef, kEndSymbolCodes> read{};
-    for (size_t i = 0; i < read.size(); ++i) {
-        std::optional<EndSymbolDef> def = ReadEndSymbolDef(block.subspan(i * kEndSymbolRecordSize, kEndSymbolRecordSize), why);
-        if (!def) {
+    for (size_t i = 0; i < kEndSymbolCodes; ++i) {
+        if (!ReadEndSymbolDef(block.subspan(i * kEndSymbolRecordSize, kEndSymbolRecordSize), why)) {
             why = "line style " + std::to_string(i + 1) + ": " + why;
             return false;
         }
-        read[i] = *def;
     }
-    records_ = read;
+    std::copy(block.begin(), block.end(), block_->begin());
     return true;
-}
-
-std::array<uint8_t, kEndSymbolBlockSize> EndSymbolTable::Write() const {
-    std::array<uint8_t, kEndSymbolBlockSize> out{};
-    for (size_t i = 0; i < records_.size(); ++i) {
-        std::array<uint8_t, kEndSymbolRecordSize> record = WriteEndSymbolDef(records_[i]);
-        std::copy(record.begin(), record.end(), out.begin() + static_cast<std::ptrdiff_t>(i * kEndSymbolRecordSize));
-    }
-    return out;
 }
 
 // The working state of one polyline: its derived values, the segment at hand, both sides'
@@ -118,7 +110,7 @@ struct EndSymbolDrawer::Call {
 
     EntityPainter& painter;
     TextRenderer& text;
-    const EndSymbolDef& def;
+    const EndSymbolDef def;
     const PolylineView& polyline;
     const bool explode;
 

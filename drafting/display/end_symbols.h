@@ -57,20 +57,31 @@ inline constexpr double kMaxRowSymbols = 10000;
 std::optional<EndSymbolDef> ReadEndSymbolDef(std::span<const uint8_t> bytes, std::string& why);
 std::array<uint8_t, kEndSymbolRecordSize> WriteEndSymbolDef(const EndSymbolDef& def);
 
-// The styles of the codes 1..255; code 0 is a plain polyline and has none.
+// The styles of the codes 1..255 over the 5100 bytes a drawing file carries them in; code 0 is a
+// plain polyline and has none. The bytes are the table's own until it is pointed at a drawing's
+// block, which then is the one copy that drawing, scripts and files share: a record is read from
+// it each time it is asked for, so a change there shows at the next drawing.
 class EndSymbolTable {
 public:
-    // An unset code, and 0, give the all-zero record.
-    const EndSymbolDef& Of(int code) const;
+    using Block = std::array<uint8_t, kEndSymbolBlockSize>;
+    EndSymbolTable() = default;
+    EndSymbolTable(const EndSymbolTable&) = delete;
+    EndSymbolTable& operator=(const EndSymbolTable&) = delete;
+
+    // The drawing's block, which outlives the table.
+    void Use(Block& block) { block_ = &block; }
+    // An unset code, 0, and a record holding a number that is not finite give the all-zero record.
+    EndSymbolDef Of(int code) const;
     // False (and 'why') for a code outside 1..255.
     bool Set(int code, const EndSymbolDef& def, std::string& why);
     // The whole table from the drawing's 5100-byte setting block; a damaged block leaves the table
     // as it was and says why.
     bool Read(std::span<const uint8_t> block, std::string& why);
-    std::array<uint8_t, kEndSymbolBlockSize> Write() const;
+    std::array<uint8_t, kEndSymbolBlockSize> Write() const { return *block_; }
 
 private:
-    std::array<EndSymbolDef, kEndSymbolCodes> records_{};
+    Block own_{};
+    Block* block_ = &own_;
 };
 
 class EndSymbolDrawer final : public EndSymbolRenderer {

@@ -101,7 +101,13 @@ void EngineSelectionEdits::UndoEdit(uint8_t code) {
     core_.state.count = CountSelected(adders_.drawing);
 }
 
-QuietSelection::QuietSelection(AdderContext& adders)
-    : layers_(adders.variables), core_(adders.drawing, layers_, output_), edits_(core_, adders) {}
+QuietSelection::QuietSelection(AdderContext& adders, std::string programFolder, DrawingTables* tables)
+    : layers_(adders.variables),
+      core_(adders.drawing, layers_, output_),
+      lettering_(std::move(programFolder)),
+      edits_(core_, adders) {
+    if (tables) lettering_.endSymbolTable.Use(tables->endSymbols);
+    edits_.Pieces().SetRenderers(lettering_.With(placeholders_));
+}
 
 }  // namespace linework

@@ -7,19 +7,23 @@
 #define LINEWORK_DISPLAY_ENGINE_SELECTION_EDITS_H
 
 #include <functional>
+#include <string>
 
 #include "display/explode_pieces.h"
+#include "display/lettering.h"
 #include "display/selection_engine.h"
 #include "drawing/entity_adders.h"
 #include "drawing/layer_table.h"
 #include "drawing/selection_edits.h"
 #include "drawing/selection_editor.h"
+#include "files/drawing_file_reader.h"
 
 namespace linework {
 
 class EngineSelectionEdits : public SelectionEdits {
 public:
-    // 'pixelSize' gives the view's world units per pixel (arcs are flattened by it); none: 1.
+    // 'pixelSize' gives the view's world units per pixel (arcs are flattened and entities picked
+    // by it); none: picks take 1, arcs the scale of the view the system variables hold.
     EngineSelectionEdits(SelectionEngineCore& core, AdderContext& adders, std::function<double()> pixelSize = {});
 
     void SelectEntities(SelectionSettings& settings) override;
@@ -54,10 +58,13 @@ private:
 };
 
 // A selection engine of its own over the drawing of 'adders', with no window to show it: what the
-// batch runner and a form without the drawing side select with.
+// batch runner and a form without the drawing side select with. Its explode breaks entities up
+// as the drawing routines do: texts in the stroke fonts of 'programFolder' (a Windows folder
+// ending in a separator), polylines with end symbols in the line styles of 'tables' (none: all
+// zero).
 class QuietSelection {
 public:
-    explicit QuietSelection(AdderContext& adders);
+    explicit QuietSelection(AdderContext& adders, std::string programFolder = {}, DrawingTables* tables = nullptr);
     QuietSelection(const QuietSelection&) = delete;
     QuietSelection& operator=(const QuietSelection&) = delete;
 
@@ -68,6 +75,8 @@ private:
     LayerTable layers_;
     SelectionOutput output_;
     SelectionEngineCore core_;
+    PlaceholderRenderers placeholders_;
+    Lettering lettering_;
     EngineSelectionEdits edits_;
 };
 

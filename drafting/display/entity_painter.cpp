@@ -152,27 +152,27 @@ void EntityPainter::DrawPolyline(const PolylineView& polyline) {
     }
 }
 
-void EntityPainter::DrawPoint(const PolylineView& point) {
+void EntityPainter::DrawPoint(const PolylineView& point, bool explode) {
     Point p = point.Vertex(0);
     uint8_t style = point.Style();
     patternRestart_ = true;
     auto square = [&](double h) {
-        DrawClippedSegment(p.x - h, p.y - h, p.x + h, p.y - h);
-        DrawClippedSegment(p.x + h, p.y - h, p.x + h, p.y + h);
-        DrawClippedSegment(p.x + h, p.y + h, p.x - h, p.y + h);
-        DrawClippedSegment(p.x - h, p.y + h, p.x - h, p.y - h);
+        DrawWorldSegment(explode, p.x - h, p.y - h, p.x + h, p.y - h);
+        DrawWorldSegment(explode, p.x + h, p.y - h, p.x + h, p.y + h);
+        DrawWorldSegment(explode, p.x + h, p.y + h, p.x - h, p.y + h);
+        DrawWorldSegment(explode, p.x - h, p.y + h, p.x - h, p.y - h);
     };
     double size = point.AuxiliarySize();
-    if (style & 0x01) DrawClippedSegment(p.x, p.y, p.x, p.y);
+    if (style & 0x01) DrawWorldSegment(explode, p.x, p.y, p.x, p.y);
     if (style & 0x02) square(PixelSize());
     if (style & 0x04) square(size / 2);
     if (style & 0x08) {
-        DrawClippedSegment(p.x - size, p.y, p.x + size, p.y);
-        DrawClippedSegment(p.x, p.y - size, p.x, p.y + size);
+        DrawWorldSegment(explode, p.x - size, p.y, p.x + size, p.y);
+        DrawWorldSegment(explode, p.x, p.y - size, p.x, p.y + size);
     }
     if (style & 0x10) {
-        DrawClippedSegment(p.x - size, p.y - size, p.x + size, p.y + size);
-        DrawClippedSegment(p.x - size, p.y + size, p.x + size, p.y - size);
+        DrawWorldSegment(explode, p.x - size, p.y - size, p.x + size, p.y + size);
+        DrawWorldSegment(explode, p.x - size, p.y + size, p.x + size, p.y - size);
     }
 }
 
@@ -345,6 +345,7 @@ void EntityPainter::ExplodeToLines(const EntityRecord& entity) {
     if (!HasFiniteGeometry(entity)) return SayNotFinite(entity, 0);
     visitEntity(entity, Overloaded{
         [&](const PolylineView& polyline) {
+            if (polyline.IsPoint()) return DrawPoint(polyline, true);
             if (polyline.Style() >= 8 && polyline.SegmentCount() >= 2) {
                 return renderers_.hatch->DrawHatchedPolyline(*this, true, polyline);
             }

@@ -65,7 +65,8 @@ public:
     // (unless drawAllLayers), of line type 6, and with a coordinate that is not a finite number
     // are not drawn.
     void DrawEntity(const EntityRecord& entity, int mode = 0, EntityHandle handle = 0);
-    // Polylines and arcs as plain line entities (one per segment) added to the explode target;
+    // Polylines and arcs as plain line entities (one per segment) added to the explode target,
+    // points as their marker strokes;
     // hatched polylines as their hatch lines (a solid fill as its outline keeping the fill),
     // polylines in a line style as the pieces of the style; texts and attribute definitions as
     // their stroke polylines, dimensions as lines, arcs and a text.
@@ -73,6 +74,10 @@ public:
 
     // The primitives, for the kind routines.
     void DrawPolyline(const PolylineView& polyline);
+    // A point's marker strokes by its style bits (a dot, a square a pixel or half its size across,
+    // an upright and a diagonal cross of its size); exploding adds each stroke as a line, the dot
+    // as a line of no length.
+    void DrawPoint(const PolylineView& point, bool explode = false);
     void DrawClippedSegment(double x1, double y1, double x2, double y2);
     void DrawWorldSegment(bool explode, double x1, double y1, double x2, double y2);
     void DrawScreenLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -128,7 +133,6 @@ private:
     void SetPenColour(COLORREF colour);
     void DrawArc(const ArcView& arc);
     void DrawPolyline3D(const Polyline3DView& polyline);
-    void DrawPoint(const PolylineView& point);
     void DrawText(const TextFieldsView& text, std::string_view stored, bool explode = false);
     void DrawReference(const ReferenceView& reference);
     void WidenExtents(double x, double y);

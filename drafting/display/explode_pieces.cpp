@@ -47,7 +47,8 @@ int PainterPieces::MakePieces(AdderContext& context, EntityHandle entity) {
 
 int PainterPieces::ArcPieces(AdderContext& context, const EntityRecord& arc) {
     ArcPoints points;
-    const double pixel = pixelSize_ ? pixelSize_() : 1.0;
+    // Flattened at the view's pixel size, as the drawing routines flatten it.
+    const double pixel = pixelSize_ ? pixelSize_() : ViewState(context.variables).GetViewTransform().scale;
     const int segments = FlattenArc(ArcView(arc), pixel, settings_.fixedArcSegments, points);
     const std::span<const Point> vertices(points.data(), static_cast<size_t>(segments) + 1);
     return AddPolyline(context, vertices, false, true) != 0 ? 1 : -1;
@@ -66,7 +67,9 @@ int PainterPieces::DrawnPieces(AdderContext& context, const EntityRecord& entity
     const EntityHandle before = drawing.head;
     visitEntity(entity, Overloaded{
         [&](const PolylineView& polyline) {
-            if (polyline.Style() >= 8 && polyline.SegmentCount() >= 2) {
+            if (polyline.IsPoint()) {
+                painter.DrawPoint(polyline, true);
+            } else if (polyline.Style() >= 8 && polyline.SegmentCount() >= 2) {
                 renderers_.hatch->DrawHatchedPolyline(painter, true, polyline);
             } else if (polyline.EndSymbol() != 0 && polyline.SegmentCount() != 0) {
                 renderers_.endSymbol->DrawEndSymbolPolyline(painter, true, polyline);

@@ -1,5 +1,5 @@
 // The pieces of the kinds that break up the way they are drawn: an arc becomes the polyline of
-// its flattening; a text, a dimension, a hatched polyline and a polyline with end symbols become
+// its flattening, a point its marker strokes; a text, a dimension, a hatched polyline and a polyline with end symbols become
 // what their drawing routine adds in explode mode. An entity whose routine adds nothing (a family
 // not built, an empty text) is not broken up, so nothing is lost.
 #ifndef LINEWORK_DISPLAY_EXPLODE_PIECES_H
@@ -19,7 +19,8 @@ inline constexpr size_t kMaxPiecesPerEntity = 100'000;
 
 class PainterPieces : public PieceMaker {
 public:
-    // 'pixelSize' gives the view's world units per pixel (arcs are flattened by it); none: 1.
+    // 'pixelSize' gives the view's world units per pixel (arcs are flattened by it); none: the
+    // scale of the view the system variables hold.
     explicit PainterPieces(std::function<double()> pixelSize = {});
     // The drawing routines of the kinds; until set the placeholders, which make no pieces.
     void SetRenderers(KindRenderers renderers) { renderers_ = renderers; }

@@ -71,6 +71,13 @@ std::array<double, kLayerCount> CountEntitiesPerLayer(const Drawing& drawing) {
     return counts;
 }
 
+void StoreEntitiesPerLayer(const Drawing& drawing, SystemVariableImage& image) {
+    const std::array<double, kLayerCount> counts = CountEntitiesPerLayer(drawing);
+    for (size_t layer = 0; layer < counts.size(); ++layer) {
+        image.SetDouble(statistics_slot::kFirstLayerCount + static_cast<int32_t>(layer), counts[layer]);
+    }
+}
+
 bool AnyEntityOnLayerWith(const Drawing& drawing, const LayerTable& layers, uint32_t flags) {
     for (EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
         const EntityRecord& record = drawing[at];

@@ -1,5 +1,5 @@
 // Counts over the drawing list: the statistics the "info" command shows through the real
-// statistics slots (double variables 21..43), entities per layer, and whether any entity lies on a
+// statistics slots (double variables 21..43), entities per layer (44..299), and whether any entity lies on a
 // layer that is not drawn or not active. Erased entities are never counted.
 #ifndef LINEWORK_DRAWING_DRAWING_STATISTICS_H
 #define LINEWORK_DRAWING_DRAWING_STATISTICS_H
@@ -35,12 +35,16 @@ inline constexpr int32_t kBlockMembers = 39;
 inline constexpr int32_t kInsertedEntities = 40;
 inline constexpr int32_t kExploded = 41;
 inline constexpr int32_t kInputCounter = 43;
+// Doubles 44..299: the entities on layers 0..255 ("info layer").
+inline constexpr int32_t kFirstLayerCount = 44;
 }  // namespace statistics_slot
 
 // Sets slots 21..41 and 43 ('inputCounter', the command line's count); slot 42 is left alone.
 void ComputeDrawingStatistics(const Drawing& drawing, SystemVariableImage& image, int32_t inputCounter);
 
 std::array<double, kLayerCount> CountEntitiesPerLayer(const Drawing& drawing);
+// The counts into doubles 44..299, layer 0 first.
+void StoreEntitiesPerLayer(const Drawing& drawing, SystemVariableImage& image);
 
 // Whether a non-erased entity of the drawing list lies on a layer with any of 'flags' in its
 // word: layer_flag::kNotDrawn for AnyEntityHidden, kInactive for AnyEntityOnInactiveLayer.

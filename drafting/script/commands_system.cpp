@@ -5,7 +5,6 @@
 // expanded as a pattern. Each leaves its result in the status word and the run goes on.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysinfo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "drawing/file_names.h"
 #include "script/io_result.h"
+#include "script/memory_status.h"
 #include "script/script_commands.h"
 #include "winplat/base.h"
 #include "winplat/clipboard.h"
@@ -96,22 +96,15 @@ Result Clipboard(CommandContext& c) {
     return kNext;
 }
 
-// Memory load in percent, total and free physical memory, total and free page file, total and
-// free memory in all, to the targets of words 3..9.
-Result MemoryStatus(CommandContext& c) {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0) {
+// The memory status (script/memory_status.h) to the targets of words 3..9.
+Result MemoryStatusToTargets(CommandContext& c) {
+    const std::optional<MemoryStatus> status = ReadMemoryStatus();
+    if (!status) {
         SetStatus(c, kFailed);
         return kNext;
     }
-    const double unit = info.mem_unit;
-    const double total = static_cast<double>(info.totalram) * unit;
-    const double free = static_cast<double>(info.freeram + info.bufferram) * unit;
-    const double swap = static_cast<double>(info.totalswap) * unit;
-    const double swapFree = static_cast<double>(info.freeswap) * unit;
-    const double values[] = {total > 0 ? std::floor(100 * (total - free) / total) : 0, total, free, swap, swapFree,
-                             total + swap, free + swapFree};
-    for (int k = 0; k < 7 && c.Has(3 + k); ++k) c.engine.StoreTarget(3 + k, values[k]);
+    const std::array<double, 7> values = status->Values();
+    for (int k = 0; k < 7 && c.Has(3 + k); ++k) c.engine.StoreTarget(3 + k, values[static_cast<size_t>(k)]);
     SetStatus(c, 0);
     return c.engine.Failed() ? Result::StopRun : kNext;
 }
@@ -238,7 +231,7 @@ Result RemoveFolder(CommandContext& c) {
 Result Os(CommandContext& c) {
     const std::string_view word = c.Word(1).text;
     if (word == "clipbrd") return Clipboard(c);
-    if (word == "mem" && c.Word(2).text == "status") return MemoryStatus(c);
+    if (word == "mem" && c.Word(2).text == "status") return MemoryStatusToTargets(c);
     if (word == "reg" && c.Word(2).text == "get") return RegistryGet(c);
     if (word == "atr") return Attributes(c);
     if (word == "copy") return Copy(c);

@@ -11,7 +11,9 @@
 #include "drawing/drawing_statistics.h"
 #include "drawing/geometry.h"
 #include "drawing/layer_table.h"
+#include "script/memory_status.h"
 #include "script/script_commands.h"
+#include "script/system_variables.h"
 #include "winplat/byte_reader.h"
 #include "winplat/paths.h"
 
@@ -268,9 +270,8 @@ Result StoredPoints(CommandContext& c) {
 Result LineDefinitions(CommandContext& c) {
     auto record = c.InRange(1, 1, kLineDefinitions);
     if (!record) return Result::StopRun;
-    DrawingTables* tables = Host(c).Tables();
-    if (!tables) return c.Fail("No drawing tables");
-    std::optional<LineDefinition> definition = ReadLineDefinition(tables->endSymbols, *record);
+    DrawingTables& tables = c.state.files->Tables();
+    std::optional<LineDefinition> definition = ReadLineDefinition(tables.endSymbols, *record);
     if (Is(c, 2, "get")) {
         Store(c, 3, definition->word);
         Store(c, 4, definition->byte1);
@@ -293,7 +294,7 @@ Result LineDefinitions(CommandContext& c) {
     for (int i = 0; i < 4; ++i) {
         if (Given(c, 6 + i)) definition->values[static_cast<size_t>(i)] = static_cast<float>(c.Val(6 + i));
     }
-    WriteLineDefinition(tables->endSymbols, *record, *definition);
+    WriteLineDefinition(tables.endSymbols, *record, *definition);
     return kNext;
 }
 
@@ -314,9 +315,7 @@ Result Layer(CommandContext& c) {
 Result LayerZoom(CommandContext& c) {
     auto layer = c.Byte(1);
     if (!layer) return Result::StopRun;
-    DrawingTables* tables = Host(c).Tables();
-    if (!tables) return c.Fail("No drawing tables");
-    LayerScaleRanges::Range& range = tables->scaleRanges.ranges[*layer];
+    LayerScaleRanges::Range& range = c.state.files->Tables().scaleRanges.ranges[*layer];
     if (Is(c, 2, "get")) {
         Store(c, 3, range.lower);
         Store(c, 4, range.upper);
@@ -329,8 +328,21 @@ Result LayerZoom(CommandContext& c) {
     return kNext;
 }
 
+// The memory status into its seven doubles; the status word says whether it could be read.
+void MemoryStatusToVariables(CommandContext& c) {
+    const std::optional<MemoryStatus> status = ReadMemoryStatus();
+    c.engine.runtime.SetStatusWord(status ? 0 : -1);
+    if (!status) return;
+    const std::array<double, 7> values = status->Values();
+    for (size_t i = 0; i < values.size(); ++i) c.engine.image.SetDouble(sysvar::kMemoryStatus + int32_t(i), values[i]);
+}
+
 Result Info(CommandContext& c) {
-    if (Is(c, 1, "gdb")) {
+    if (Is(c, 1, "layer")) {
+        StoreEntitiesPerLayer(c.engine.drawing, c.engine.image);
+    } else if (Is(c, 1, "mem")) {
+        MemoryStatusToVariables(c);
+    } else if (Is(c, 1, "gdb")) {
         ComputeDrawingStatistics(c.engine.drawing, c.engine.image,
                                  static_cast<int32_t>(c.engine.image.Double(statistics_slot::kInputCounter)));
     } else if (Is(c, 1, "dsk")) {

@@ -1,9 +1,10 @@
 // The view, layer and display commands ("z+", "zall", "zprev", "redraw", "cls", "cursor", "draw",
 // "layer", "layzoom", "sort", "svxy", "udsl", "info", "osnap", "hcp", ...): what the menus and
 // buttons of the program's kit run. The drawing, its layers and the stored values are the
-// engine's; the screen (the view, the cursor, the drawing surface) and the drawing file's tables
-// are the program's, reached through ViewCommandHost, whose defaults do nothing, so that the
-// batch runner and the tests run these words without a window.
+// engine's, the drawing file's tables (line definitions, the layers' scale ranges) the drawing
+// files' (DrawingFiles), which load and save them; the screen (the view, the cursor, the drawing
+// surface) is the program's, reached through ViewCommandHost, whose defaults do nothing, so that
+// the batch runner and the tests run these words without a window.
 #ifndef LINEWORK_SCRIPT_COMMANDS_VIEW_H
 #define LINEWORK_SCRIPT_COMMANDS_VIEW_H
 
@@ -77,9 +78,6 @@ public:
     // A bitmap file into the backdrop's numbered slot; false (the slot freed) when it cannot be
     // read.
     virtual bool LoadBackdrop(int, const std::string&) { return false; }
-    // The tables of the drawing file (the end-symbol line definitions, the layers' scale
-    // ranges); none when the program keeps none.
-    virtual DrawingTables* Tables() { return nullptr; }
     // Free and total bytes of a drive (0 the current one, 1 A, ...); none when unknown.
     virtual std::optional<std::pair<double, double>> DiskSpace(int drive);
 };

@@ -35,6 +35,8 @@ inline constexpr int32_t kFirstLayer = 375;       // integers 375..630: layer wo
 inline constexpr int32_t kQuadSource = 520;
 inline constexpr int32_t kQuadTarget = 528;
 inline constexpr int32_t kQuadParallelTolerance = 536;
+// Doubles 300..306: the memory status of "info mem" (script/memory_status.h), in its order.
+inline constexpr int32_t kMemoryStatus = 300;
 inline constexpr double kCoordinateLimit = 1e19;
 }  // namespace sysvar
 

@@ -1,6 +1,6 @@
 // The view, layer and display commands' host in the running program: zooms, regeneration and the
 // backdrop go to the drawing side, which keeps the view history; the "draw" words paint on the
-// paint box; the mouse is the platform's; the drawing file's tables are the form's.
+// paint box; the mouse is the platform's.
 #ifndef LINEWORK_UI_FORM_VIEW_HOST_H
 #define LINEWORK_UI_FORM_VIEW_HOST_H
 
@@ -28,13 +28,11 @@ public:
     void ZoomByFactor(double factor) override { drafting_.ZoomByFactor(factor); }
     void ZoomExtents() override { drafting_.ZoomExtents(); }
     void PreviousView() override { drafting_.PreviousView(); }
-    DrawingTables* Tables() override { return &tables_; }
 
 private:
     DraftingOperations& drafting_;
     winforms::PaintBox& paintBox_;
     std::optional<CanvasSurface> surface_;
-    DrawingTables tables_;
     bool mouseHidden_ = false;  // the display count is changed once per switch, never stacked
 };
 

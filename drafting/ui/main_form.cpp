@@ -133,12 +133,14 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     AddFormCommands(*this);
     if (setup.drafting) {
         drafting_ = setup.drafting;
-        quietSelection_ = std::make_unique<QuietSelection>(commands_->Adders());
+        quietSelection_ =
+            std::make_unique<QuietSelection>(commands_->Adders(), programFolder_, &commands_->Files().Tables());
         commands_->SetSelectionEdits(quietSelection_->Edits());
     } else {
         commandSurface_ = std::make_unique<FormCommandSurface>(*this);
         simpleDrafting_ = std::make_unique<SimpleDrafting>(*paintBox_, engine_->image, engine_->drawing,
-                                                           *commandSurface_, engine_->numberInput.grammar, engine_->undo);
+                                                           *commandSurface_, engine_->numberInput.grammar, engine_->undo,
+                                                           commands_->Files().Tables());
         drafting_ = simpleDrafting_.get();
         simpleDrafting_->SetFontFolder(programFolder_);
         simpleDrafting_->SetPictureFolder(programFolder_);

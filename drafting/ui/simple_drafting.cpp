@@ -20,11 +20,13 @@ constexpr int kGridSnapButton = 30;
 }  // namespace
 
 SimpleDrafting::SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage& image, Drawing& drawing,
-                               CommandSurface& surface, const NumberGrammar& grammar, UndoRecorder& undo)
+                               CommandSurface& surface, const NumberGrammar& grammar, UndoRecorder& undo,
+                               DrawingTables& tables)
     : paintBox_(paintBox),
       image_(image),
       drawing_(drawing),
       layers_(image),
+      ranges_(tables.scaleRanges),
       view_(image),
       regenerator_(view_, layers_, settings_, Renderers()),
       tracker_(view_, static_cast<TrackingHost&>(*this)),
@@ -39,6 +41,7 @@ SimpleDrafting::SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage
     tracker_.drawing = &drawing_;
     tracker_.layers = &layers_;
     edits_.Pieces().SetRenderers(Renderers());
+    lettering_.endSymbolTable.Use(tables.endSymbols);
 }
 
 void SimpleDrafting::SetPanels(StatusPanelParts parts, ViewButtons buttons) {

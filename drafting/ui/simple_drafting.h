@@ -21,6 +21,7 @@
 #include "display/raster_image.h"
 #include "display/lettering.h"
 #include "display/regeneration.h"
+#include "files/drawing_file_reader.h"
 #include "drawing/drawing.h"
 #include "drawing/entity_adders.h"
 #include "drawing/entity_draw_hook.h"
@@ -57,9 +58,10 @@ class SimpleDrafting : public DraftingOperations,
                        private CursorTracking {
 public:
     // The command steps take their prompts and buttons from 'surface' and the user's angle unit
-    // from 'grammar'. 'undo' is the program's one level of undo, which the scripts share.
+    // from 'grammar'. 'undo' is the program's one level of undo, which the scripts share; 'tables'
+    // the drawing file's line styles and layer scale ranges, which the scripts and the files share.
     SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage& image, Drawing& drawing, CommandSurface& surface,
-                   const NumberGrammar& grammar, UndoRecorder& undo);
+                   const NumberGrammar& grammar, UndoRecorder& undo, DrawingTables& tables);
 
     void PopCommandState() override { commands_.PopCommandState(); }
     // The entity waiting for its place (an insert of a script's "insert" without a point) follows
@@ -199,7 +201,7 @@ private:
     SystemVariableImage& image_;
     Drawing& drawing_;
     LayerTable layers_;
-    LayerScaleRanges ranges_;
+    const LayerScaleRanges& ranges_;
     ViewState view_;
     DisplaySettings settings_;
     PlaceholderRenderers placeholders_;

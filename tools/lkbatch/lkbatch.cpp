@@ -152,9 +152,10 @@ void DumpLayerNames(const std::string& drawingFile) {
     }
 }
 
-// Each entity, then what exploding it gives, in the head fields of the entity.
+// Each entity, then what the drawing routines' explode mode makes of it, with the entity's layer,
+// colour and width and line type 1, as an explode gives its pieces.
 void DumpExploded(const linework::Drawing& drawing, linework::SystemVariableImage& image, const std::string& folder,
-                  const linework::DrawingTables& tables) {
+                  linework::DrawingTables& tables) {
     using namespace linework;
     Drawing pieces;
     LayerTable layers(image);
@@ -162,14 +163,13 @@ void DumpExploded(const linework::Drawing& drawing, linework::SystemVariableImag
     DisplaySettings settings;
     PlaceholderRenderers placeholders;
     Lettering lettering(folder);
-    std::string why;
-    if (!lettering.endSymbolTable.Read(tables.endSymbols, why)) std::printf("error: line styles: %s\n", why.c_str());
+    lettering.endSymbolTable.Use(tables.endSymbols);
     EntityPainter painter(nullptr, view, layers, settings, lettering.With(placeholders));
     std::string dump;
     ForEachEntity(drawing, drawing.head, [&](EntityHandle at) {
         const EntityRecord& entity = drawing[at];
         dump += DumpEntity(drawing, entity) + "\n";
-        painter.SetExplodeTarget(&pieces, {entity.Layer(), entity.Colour(), entity.Width()}, 0);
+        painter.SetExplodeTarget(&pieces, {entity.Layer(), entity.Colour(), entity.Width()}, line_type::kSolid);
         painter.ExplodeToLines(entity);
         ForEachEntity(pieces, pieces.head, [&](EntityHandle piece) { dump += "  " + DumpEntity(pieces, pieces[piece]) + "\n"; });
         FreeEntityList(pieces, pieces.head);
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     linework::ScriptServices services;  // no windows: dialogs, menus and key waits answer empty
     linework::ScriptFunctions functions(engine, services);
     linework::ScriptCommands commands(engine);
-    linework::QuietSelection selection(commands.Adders());
+    linework::QuietSelection selection(commands.Adders(), windowsFolder, &commands.Files().Tables());
     commands.SetSelectionEdits(selection.Edits());
     engine.SetLineLimit(options.maxLines);
     if (!options.load.empty()) {

@@ -255,8 +255,10 @@ TEST_F(SystemCommands, MemStatusFillsItsSevenTargets) {
     EXPECT_GT(n[1], 0) << "total physical memory";
     EXPECT_LE(n[2], n[1]) << "free within the total";
     EXPECT_LE(n[4], n[3]) << "free page file within its total";
-    EXPECT_EQ(n[5], n[1] + n[3]);
-    EXPECT_EQ(n[6], n[2] + n[4]);
+    EXPECT_GE(n[3], n[1]) << "the page file counts the physical memory and the swap";
+    EXPECT_GE(n[4], n[2]);
+    EXPECT_GE(n[5], 4294967296.0) << "the process's address space";
+    EXPECT_LT(n[6], n[5]) << "part of it is the process's own";
 }
 
 // "apmsg" with a time lets messages through until it has passed, or until a stop is asked for

@@ -1,5 +1,5 @@
-// The view, layer and display commands through the engine, with a host that notes what it is asked
-// and keeps the drawing file's tables.
+// The view, layer and display commands through the engine, with a host that notes what it is asked;
+// the drawing file's tables are the drawing files'.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +8,8 @@
 #include "drawing/drawing_statistics.h"
 #include "drawing/entity_builders.h"
 #include "drawing/layer_table.h"
+#include "script/memory_status.h"
+#include "script/system_variables.h"
 #include "support/drawing_writer.h"
 
 namespace linework::test {
@@ -15,8 +17,6 @@ namespace {
 
 struct RecordingViewHost : ViewCommandHost {
     std::vector<std::string> calls;
-    DrawingTables tables;
-    bool hasTables = true;
     std::pair<int, int> cursor{17, 23};
 
     std::pair<int, int> CursorPosition() override { return cursor; }
@@ -33,7 +33,6 @@ struct RecordingViewHost : ViewCommandHost {
         calls.push_back("backdrop " + N(slot) + " " + file);
         return true;
     }
-    DrawingTables* Tables() override { return hasTables ? &tables : nullptr; }
     static std::string N(double v) {
         std::ostringstream out;
         out << v;
@@ -48,6 +47,7 @@ struct ViewCommandsTest : CommandsFixture {
         commands_->SetViewHost(host);
     }
     double& Hash(int i) { return engine_->variables.numbers[static_cast<size_t>(i)]; }
+    DrawingTables& Tables() { return commands_->Files().Tables(); }
 };
 
 TEST_F(ViewCommandsTest, ZoomWordsGoToTheViewWithAStepOfTwo) {
@@ -123,24 +123,22 @@ TEST_F(ViewCommandsTest, SvxyFillsTheSeriesAndShiftsItUpAndDown) {
 
 TEST_F(ViewCommandsTest, UdslSetsAndGetsTwentyByteRecordsOfTheBlock) {
     ASSERT_EQ(RunLine("udsl 255 set 513 7 200 1.5 -2 0.25 1e3"), "");
-    const std::span<const uint8_t> last(host.tables.endSymbols.data() + 254 * 20, 20);
+    const std::span<const uint8_t> last(Tables().endSymbols.data() + 254 * 20, 20);
     const uint8_t expected[20] = {0x01, 0x02, 7, 200, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00,
                                   0x00, 0xC0, 0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x7A, 0x44};
     EXPECT_TRUE(std::equal(last.begin(), last.end(), std::begin(expected)));
-    EXPECT_TRUE(std::all_of(host.tables.endSymbols.begin(), host.tables.endSymbols.begin() + 254 * 20,
+    EXPECT_TRUE(std::all_of(Tables().endSymbols.begin(), Tables().endSymbols.begin() + 254 * 20,
                             [](uint8_t b) { return b == 0; }));
     // Only the given values change.
     ASSERT_EQ(RunLine("udsl 255 set 9; udsl 255 get 600# 601# 602# 603# 604# 605# 606#"), "");
     EXPECT_EQ((std::vector<double>{Hash(600), Hash(601), Hash(602), Hash(603), Hash(604), Hash(605), Hash(606)}),
               (std::vector<double>{9, 7, 200, 1.5, -2, 0.25, 1000}));
     ASSERT_EQ(RunLine("udsl 1 set 1 2 3 4 5 6 7"), "");
-    EXPECT_EQ(host.tables.endSymbols[0], 1);
+    EXPECT_EQ(Tables().endSymbols[0], 1);
     EXPECT_EQ(RunLine("udsl 256 get 600#").find("Value out of range"), 0u);
     EXPECT_EQ(RunLine("udsl 0 get 600#").find("Value out of range"), 0u);
     EXPECT_EQ(RunLine("udsl 3 set 65536").find("Value out of range"), 0u);
     EXPECT_EQ(RunLine("udsl 3 set 1 256").find("Value out of range"), 0u);
-    host.hasTables = false;
-    EXPECT_NE(RunLine("udsl 3 get 600#"), "");
 }
 
 TEST_F(ViewCommandsTest, UdslReadsTheDefinitionsADrawingFileBrought) {
@@ -155,7 +153,7 @@ TEST_F(ViewCommandsTest, UdslReadsTheDefinitionsADrawingFileBrought) {
     ResetDrawingSettings(variables);
     variables.SetByte(8, 1);  // take the drawing's settings
     UndoRecorder undo;
-    DrawingFileContext context{.drawing = drawing, .variables = variables, .tables = host.tables, .undo = undo,
+    DrawingFileContext context{.drawing = drawing, .variables = variables, .tables = Tables(), .undo = undo,
                                .programFolder = writer.WindowsFolder()};
     LoadRequest request;
     request.fileName = writer.Windows("LINES.LKD");
@@ -164,10 +162,10 @@ TEST_F(ViewCommandsTest, UdslReadsTheDefinitionsADrawingFileBrought) {
     EXPECT_EQ((std::vector<double>{Hash(600), Hash(601), Hash(602), Hash(603), Hash(604), Hash(605), Hash(606)}),
               (std::vector<double>{0x1234, 9, 250, 0.75, -4, 2.5, static_cast<float>(1e-3)}));
     // Set back into the block, the bytes are the file's.
-    const std::array<uint8_t, 5100> loaded = host.tables.endSymbols;
-    host.tables.endSymbols.fill(0);
+    const std::array<uint8_t, 5100> loaded = Tables().endSymbols;
+    Tables().endSymbols.fill(0);
     ASSERT_EQ(RunLine("udsl 7 set 4660 9 250 0.75 -4 2.5 0.001"), "");
-    EXPECT_EQ(host.tables.endSymbols, loaded);
+    EXPECT_EQ(Tables().endSymbols, loaded);
 }
 
 TEST(LineDefinitionRecords, ReadBackWhatWasWrittenAndRefuseRecordsOutsideTheTable) {
@@ -202,8 +200,8 @@ TEST_F(ViewCommandsTest, LayerOffHidesAndOnShowsEachListedLayer) {
 
 TEST_F(ViewCommandsTest, LayzoomTakesLowerThenUpperAndStoresThemUpperFirst) {
     ASSERT_EQ(RunLine("layzoom 7 set 0.5 20; layzoom 7 get 600# 601#"), "");
-    EXPECT_EQ(host.tables.scaleRanges.ranges[7].lower, 0.5f);
-    EXPECT_EQ(host.tables.scaleRanges.ranges[7].upper, 20.0f);
+    EXPECT_EQ(Tables().scaleRanges.ranges[7].lower, 0.5f);
+    EXPECT_EQ(Tables().scaleRanges.ranges[7].upper, 20.0f);
     EXPECT_EQ(Hash(600), 0.5);
     EXPECT_EQ(Hash(601), 20);
 }
@@ -213,6 +211,70 @@ TEST_F(ViewCommandsTest, InfoGdbCountsTheDrawing) {
     EXPECT_EQ(engine_->image.Double(statistics_slot::kLine), 2);
     EXPECT_EQ(engine_->image.Double(statistics_slot::kCircle), 1);
     EXPECT_EQ(engine_->image.Double(statistics_slot::kEntities), 3);
+}
+
+// Layer 0 counts in real 44 (script number 811), layer 255 in real 299 (1066); an erased entity
+// counts on no layer, and a layer emptied since counts 0 again.
+TEST_F(ViewCommandsTest, InfoLayerCountsTheEntitiesOfEachLayer) {
+    ASSERT_EQ(RunLine("sv 702 3; line 0 0 1 1; line 2 2 3 3; sv 702 255; circle 5 5 1; sv 702 0; line 0 0 9 9"), "");
+    ASSERT_EQ(RunLine("sv 702 1; line 7 7 8 8; ud; sv 810 7; sv 1067 5; info layer"), "");
+    ASSERT_EQ(RunLine("A = sv 811; B = sv 812; C = sv 813; D = sv 814; E = sv 1066; G = sv 810; H = sv 1067"), "");
+    auto& letter = engine_->variables;
+    EXPECT_EQ(letter.Letter('A'), 1) << "layer 0";
+    EXPECT_EQ(letter.Letter('B'), 0) << "layer 1 holds only an erased line";
+    EXPECT_EQ(letter.Letter('C'), 0) << "layer 2";
+    EXPECT_EQ(letter.Letter('D'), 2) << "layer 3";
+    EXPECT_EQ(letter.Letter('E'), 1) << "layer 255";
+    EXPECT_EQ(letter.Letter('G'), 7) << "the real before layer 0's is not touched";
+    EXPECT_EQ(letter.Letter('H'), 5) << "the real after layer 255's is not touched";
+    ASSERT_EQ(RunLine("sel 1; erase; info layer; D = sv 814"), "");
+    EXPECT_EQ(letter.Letter('D'), 0);
+}
+
+// The seven figures of the memory status in reals 300..306 (script numbers 1067..1073), in the
+// order of the Windows structure; the totals are those "os mem status" gives.
+TEST_F(ViewCommandsTest, InfoMemReadsTheMemoryStatusIntoItsSevenReals) {
+    ASSERT_EQ(RunLine("sv 77 9; info mem; A = sv 77; os mem status 600# 601# 602# 603# 604# 605# 606#"), "");
+    EXPECT_EQ(engine_->variables.Letter('A'), 0);
+    std::array<double, 7> v{};
+    for (int i = 0; i < 7; ++i) v[static_cast<size_t>(i)] = engine_->image.Double(sysvar::kMemoryStatus + i);
+    EXPECT_GE(v[0], 0);
+    EXPECT_LE(v[0], 100);
+    EXPECT_GT(v[1], 0);
+    EXPECT_LE(v[2], v[1]);
+    EXPECT_GE(v[3], v[1]);
+    EXPECT_LE(v[4], v[3]);
+    EXPECT_GT(v[5], v[6]);
+    EXPECT_GT(v[6], 0);
+    EXPECT_EQ(v[1], Hash(601));
+    EXPECT_EQ(v[3], Hash(603));
+    EXPECT_EQ(v[5], Hash(605));
+    EXPECT_EQ(engine_->image.Double(sysvar::kMemoryStatus + 7), 0) << "nothing beyond the seven";
+}
+
+TEST(MemoryStatusFigures, ComeFromMeminfoAsTheWindowsFieldsMeanThem) {
+    const std::optional<MemoryStatus> status = ParseMemInfo(
+        "MemTotal:        1000 kB\nMemFree:          100 kB\nMemAvailable:     250 kB\nBuffers:  20 kB\n"
+        "Cached:  30 kB\nSwapTotal:        400 kB\nSwapFree:         300 kB\nHugePages_Total:       0\n");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->Values(), (std::array<double, 7>{75, 1024000, 256000, 1433600, 563200, 0, 0}));
+    // Without MemAvailable the free, buffered and cached memory is what can be taken again.
+    const auto older = ParseMemInfo("MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 20 kB\nCached: 30 kB\n");
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->availablePhysical, 150 * 1024);
+    EXPECT_EQ(older->load, 85);
+    EXPECT_EQ(older->totalPageFile, older->totalPhysical) << "no swap";
+    EXPECT_FALSE(ParseMemInfo("MemFree: 100 kB\n"));
+    EXPECT_FALSE(ParseMemInfo("MemTotal: 0 kB\n"));
+    EXPECT_FALSE(ParseMemInfo(""));
+}
+
+TEST(MemoryStatusFigures, TheAddressSpaceIsTheHighestMappingsPowerOfTwo) {
+    EXPECT_EQ(AddressSpaceOf(0x7ffd12345000ULL), 140737488355328.0);  // 2^47
+    EXPECT_EQ(AddressSpaceOf(0x800000000000ULL), 140737488355328.0);
+    EXPECT_EQ(AddressSpaceOf(0x800000000001ULL), 281474976710656.0);
+    EXPECT_EQ(AddressSpaceOf(0xbfff0000ULL), 4294967296.0);
+    EXPECT_FALSE(AddressSpaceOf(0));
 }
 
 TEST_F(ViewCommandsTest, InfoDskGivesFreeAndTotalBytesOfTheCurrentDrive) {

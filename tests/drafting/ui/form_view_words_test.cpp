@@ -1,5 +1,5 @@
 // The view words in the running program: zooms keep the view history that "zprev" walks back, and
-// the line definitions live in the form's drawing tables.
+// the line definitions are the drawing's, which the screen draws its polylines in.
 #include "ui/main_form_fixture.h"
 #include "ui/simple_drafting.h"
 
@@ -72,12 +72,34 @@ TEST_F(FormViewWordsTest, APictureShowsInTheDrawingUntilItsLayerIsSwitchedOff) {
     EXPECT_EQ(inkPixels(), shown);
 }
 
-TEST_F(FormViewWordsTest, UdslKeepsItsRecordsInTheFormsTables) {
+TEST_F(FormViewWordsTest, UdslKeepsItsRecordsInTheDrawingsTables) {
     Start();
     ASSERT_EQ(RunLines("udsl 9 set 4 5 6 0.5; udsl 9 get A B C D E"), "");
     EXPECT_EQ(form->Engine().variables.Letter('A'), 4);
     EXPECT_EQ(form->Engine().variables.Letter('D'), 0.5);
     EXPECT_EQ(form->Engine().variables.Letter('E'), 0);
+}
+
+// A polyline of a line style is drawn on the screen in the style a script gives it: an unset
+// (all-zero) style draws nothing, parallels on both sides draw three rows of red.
+TEST_F(FormViewWordsTest, APolylineShowsInTheLineStyleAScriptDefines) {
+    Start();
+    auto redRows = [&] {
+        form->Drafting().RegenerateDrawing();
+        winforms::Canvas& canvas = form->PaintBox1().GetCanvas();
+        int rows = 0;
+        for (int y = 0; y < form->PaintBox1().Height(); ++y) {
+            bool red = false;
+            for (int x = 0; x < form->PaintBox1().Width() && !red; ++x) red = (canvas.Pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+            rows += red;
+        }
+        return rows;
+    };
+    // A yellow upright line gives the drawing its height, so that the red polyline lies inside.
+    ASSERT_EQ(RunLines("sv 703 2; line 0 -20 0 20; sv 703 1; sv 705 3; pline 0 0 100 0; zall"), "");
+    EXPECT_EQ(redRows(), 0);
+    ASSERT_EQ(RunLines("udsl 3 set 12 0 0 1 5 0 0"), "");
+    EXPECT_EQ(redRows(), 3) << "the polyline and a parallel 5 off on each side";
 }
 
 }  // namespace

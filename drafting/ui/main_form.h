@@ -132,6 +132,9 @@ public:
     DraftingOperations& Drafting() { return *drafting_; }
     // The simple drawing side when it takes the input, else null.
     SimpleDrafting* SimpleSide() { return simpleDrafting_.get(); }
+    // The script word "pick": the click that ran the hook MKEY1 (without one, the cursor) selects
+    // what lies under the pick box there, or begins a window (CommandStates::StartClickSelection).
+    void PickAtClick();
     const std::string& ProgramFolder() const { return programFolder_; }
 
     // --- the form's entries
@@ -342,6 +345,12 @@ private:
     bool timerHookSwitch_ = false;
     bool keyConsumed_ = false;
     bool ctrlHeld_ = false;
+    // The click the hook MKEY1 runs for, while it runs: where, in the paint box, and Shift.
+    struct HookClick {
+        int x = 0, y = 0;
+        bool shift = false;
+    };
+    std::optional<HookClick> hookClick_;
     bool menusEnabled_ = true;
     bool blinkPhase_ = false;
     bool closing_ = false;

@@ -211,6 +211,8 @@ void MainForm::Edit1KeyUp(WORD key) {
 void MainForm::PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftState shift, int x, int y) {
     using winforms::MouseButton;
     using winforms::Shift;
+    // A press the control routes here from outside the paint box is no point of the drawing.
+    if (x < 0 || y < 0 || x >= paintBox_->Width() || y >= paintBox_->Height()) return;
     const uint32_t options = static_cast<uint32_t>(engine_->image.Integer(kInputOptions));
     const bool swap = (options & kSwapPanButtons) != 0;
     const bool middleCentres = (options & kMiddleCentres) != 0;
@@ -234,12 +236,23 @@ void MainForm::PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftS
     if (button == MouseButton::Left) {
         if (shiftHeld && !swap) drafting_->StartRealTimePan();
         if (!drafting_->CommandActive()) {
+            hookClick_ = HookClick{x, y, shiftHeld};
             RunScriptFile("MKEY1");
+            hookClick_.reset();
             return;
         }
         prompts_->SetCommandEditText("");
     }
     drafting_->AcceptPointAt(x, y, button, alt);
+}
+
+void MainForm::PickAtClick() {
+    if (!simpleDrafting_) return;
+    SimpleDrafting& side = *simpleDrafting_;
+    // The pick takes the pixel clicked, not a point a snap moved it to.
+    const Point at = hookClick_ ? side.WorldAt(hookClick_->x, hookClick_->y) : side.Tracker().World();
+    side.Commands().StartClickSelection(at, hookClick_ && hookClick_->shift);
+    paintBox_->Invalidate();
 }
 
 void MainForm::PaintBox1MouseUp() {

@@ -265,7 +265,7 @@ private:
     void NavigationKeys(WORD key, winforms::ShiftState shift);
     void StepStoredViews(int step);
     void PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftState shift, int x, int y);
-    void PaintBox1MouseUp();
+    void PaintBox1MouseUp(winforms::MouseButton button, int x, int y);
     void WheelZoom(int delta, bool ctrl);
 
     // ScriptHost.
@@ -351,6 +351,8 @@ private:
         bool shift = false;
     };
     std::optional<HookClick> hookClick_;
+    // Where the press was whose pick began a window: released away from it, the drag is the window.
+    std::optional<POINT> windowPressedAt_;
     bool menusEnabled_ = true;
     bool blinkPhase_ = false;
     bool closing_ = false;

@@ -286,7 +286,7 @@ MENUS = [
         ("&Oblouk", 'A = getd 0 X "Oblouk: střed"; B = getd 0 Z "Začátek"; C = getd 0 b "Konec"; if C == 0; stop; else arc X Y Z a b c; stop'),
         ("O&brázek...", '900$ = foname "PCX (*.PCX)|*.PCX" PCX; if 900$ == ""; stop; else A = getd 0 X "Levý horní roh"; bmref X Y 1 1 900$; stop'),
         ("&Text...", DRAW_TEXT),
-        ("&Kóta", DRAW_DIMENSION),
+        ("Kót&a", DRAW_DIMENSION),
         ("Š&rafa", DRAW_HATCH),
     ]),
     ("&Upravit", [
@@ -300,7 +300,7 @@ MENUS = [
         ("&Posunout vybrané", 'A = getd 0 X "Posunout: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; move D E 0; stop'),
         ("Vlastnosti &vybraným", "change 255; stop"),
         ("Posunout vybrané &o...", 'input D 0 "Posunout o x"; input E 0 "a o y"; move D E 0; stop'),
-        ("&Otočit vybrané", ROTATE_SELECTION),
+        ("O&točit vybrané", ROTATE_SELECTION),
         ("Změnit &měřítko vybraných", SCALE_SELECTION),
     ]),
     ("&Nastavení", [

@@ -587,7 +587,7 @@ TEST_F(KitMenusTest, TheUsedIconButtonsShowTheirPicturesAndHints) {
         EXPECT_GE(button.Top(), form->SpeedButton(kToolButtons).Top());
         EXPECT_LE(button.Top() + button.Height(), form->RightPanel().ClientRect().bottom);
     }
-    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(shown, 14);
     EXPECT_EQ(form->Engine().LastError(), "");
     EXPECT_TRUE(h.expectImage(winplat::test::crop(h.screenshot(), ScreenRect(form->RightPanel())), "kit_icon_buttons"));
 }

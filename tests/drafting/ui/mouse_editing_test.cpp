@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "drawing/entity_dump.h"
+#include "ui/form_commands.h"
 #include "ui/form_script_services.h"
 #include "ui/main_form_fixture.h"
 #include "ui/simple_drafting.h"
@@ -170,6 +171,22 @@ TEST_F(MouseEditingTest, AClickOnNothingBeginsAWindowThatSelects) {
         EXPECT_EQ(Selected(kSlantedLine), c.slanted);
         EXPECT_EQ(Selected(kCircle), c.circle);
     }
+    // Pressed on nothing and released away from the press, the drag is the window; released where
+    // it was pressed, the window waits for its other corner.
+    Run("sel 0");
+    MoveTo(30, 20);
+    winplat::testing::mouseButton(MouseButton::Left, true);
+    h.pump();
+    MoveTo(150, 60);
+    winplat::testing::mouseButton(MouseButton::Left, false);
+    h.pump();
+    EXPECT_FALSE(form->Drafting().CommandActive());
+    EXPECT_TRUE(Selected(kLowLine));
+    EXPECT_FALSE(Selected(kSlantedLine));
+    Click(10, 300);
+    EXPECT_TRUE(form->Drafting().CommandActive()) << "a click is no drag";
+    h.key(VK_ESCAPE);
+    h.pump();
 }
 
 // The selection buttons and the Upravit items act on what the clicks picked.
@@ -216,7 +233,9 @@ TEST_F(MouseEditingTest, EveryEditAndItsUndoShowsOnTheScreenAtOnce) {
         for (const POINT& p : c.clicks) StepClick(p.x, p.y);
         Menu(c.top, c.item);
         EXPECT_NE(Dump(), before) << "the edit changed the drawing";
-        if (c.gone) EXPECT_EQ(EntityLine(c.gone), "");
+        if (c.gone) {
+            EXPECT_EQ(EntityLine(c.gone), "");
+        }
         ExpectScreenIsTheDrawing(c.name);
         Menu(3, 0);  // Upravit > Zpět
         ExpectScreenIsTheDrawing(std::string(c.name) + ", taken back");
@@ -311,7 +330,7 @@ TEST_F(MouseEditingTest, TheMenusAndIconsReachDimensionsHatchesTurningAndScaling
         int top, item;
         const char* caption;
     };
-    for (const Item& i : {Item{2, 5, "&Kóta"}, Item{2, 6, "Š&rafa"}, Item{3, 10, "&Otočit vybrané"},
+    for (const Item& i : {Item{2, 5, "Kót&a"}, Item{2, 6, "Š&rafa"}, Item{3, 10, "O&točit vybrané"},
                           Item{3, 11, "Změnit &měřítko vybraných"}}) {
         const std::string caption = form->MenuItemAt(i.top, i.item).Caption();
         EXPECT_EQ(caption, winplat::cp1250::fromUtf8(i.caption));
@@ -340,8 +359,10 @@ TEST_F(MouseEditingTest, ATextReadsAtTheZoomItIsWrittenAt) {
     };
     Run("kill");
     write("A", 100, 100);
-    const double scale = form->SimpleSide()->View().GetViewTransform().scale;
-    Button(12);  // twice as near
+    const double first = form->SimpleSide()->View().GetViewTransform().scale;
+    Button(17);  // zoomed by a half: half the units a pixel
+    const double second = form->SimpleSide()->View().GetViewTransform().scale;
+    ASSERT_DOUBLE_EQ(second, first / 2);
     write("B", 100, 100);
     std::istringstream in(Dump());
     std::vector<double> heights;
@@ -350,8 +371,84 @@ TEST_F(MouseEditingTest, ATextReadsAtTheZoomItIsWrittenAt) {
         if (at != std::string::npos) heights.push_back(std::stod(line.substr(at + 8)));
     }
     ASSERT_EQ(heights.size(), 2u) << Dump();
-    EXPECT_DOUBLE_EQ(heights[1], 15 * scale) << "the first text, newest last in the list";
-    EXPECT_DOUBLE_EQ(heights[0], 15 * scale / 2);
+    EXPECT_DOUBLE_EQ(heights[1], 15 * first) << "the first text, newest last in the list";
+    EXPECT_DOUBLE_EQ(heights[0], 15 * second);
+}
+
+
+// ---------------------------------------------------------------- a session with the sample
+
+// The sample opened from the menu, then the mouse and the menus alone: a wall clicked turns red,
+// moved by two clicks it shows moved at once, Zpět puts it back; a window selects the line and the
+// circle it crosses, Smazat vybrané erases just those; a circle and a dimension drawn by clicks.
+struct SampleSessionTest : MouseEditingTest {
+    void SetUp() override {
+        CopyKit();
+        Start();
+    }
+    POINT Pixel(double x, double y) {
+        const ViewState& view = form->SimpleSide()->View();
+        return {view.WorldToScreenX(x), view.WorldToScreenY(y)};
+    }
+    void ClickWorld(double x, double y) {
+        const POINT at = form->PaintBox1().ClientToScreen(Pixel(x, y));
+        h.mouseMove(at.x, at.y);
+        h.pump();
+        Press(MouseButton::Left);
+        h.pump();
+    }
+    void StepClickWorld(double x, double y) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, x, y](const ModalLoop&) -> std::optional<INT_PTR> {
+            const POINT at = form->PaintBox1().ClientToScreen(Pixel(x, y));
+            h.mouseMove(at.x, at.y);
+            Press(MouseButton::Left);
+            return std::nullopt;
+        });
+    }
+    bool Looks(const char* golden) { return h.expectImage(Shot(), golden); }
+};
+
+TEST_F(SampleSessionTest, PickMoveUndoWindowEraseAndDrawWithTheMouse) {
+    if (!std::filesystem::exists(folder.path() + "/KRESBA.LKD")) GTEST_SKIP() << "the kit's sample drawing was not made";
+    h.answerOpenFile(WindowsFolder(folder.path()) + "KRESBA.LKD");
+    Menu(0, 1);  // Soubor > Otevřít...
+    constexpr char kWall[] = "(0,20) (40,20) (40,60) (80,60)";
+    ASSERT_NE(EntityLine(kWall), "");
+
+    ClickWorld(60, 60);  // on the wall's last segment
+    EXPECT_TRUE(Selected(kWall));
+    EXPECT_TRUE(Looks("pick_wall_selected"));
+
+    StepClickWorld(60, 60);
+    StepClickWorld(60, 80);
+    Menu(3, 7);  // Upravit > Posunout vybrané: up by about 20 (the clicks are pixels)
+    EXPECT_EQ(EntityLine(kWall), "");
+    EXPECT_NE(EntityLine("end=1 style=1 vertices=4"), "") << Dump();
+    EXPECT_TRUE(Looks("pick_wall_moved"));
+    Menu(3, 0);  // Upravit > Zpět
+    EXPECT_NE(EntityLine(kWall), "");
+
+    ClickWorld(52, -5);  // beside everything: a window's first corner
+    ClickWorld(68, 36);  // above it: a crossing window over the line at y 0 and the circle
+    EXPECT_TRUE(Selected("(0,0) (100,0)"));
+    EXPECT_TRUE(Selected("centre=(60,30)"));
+    EXPECT_FALSE(Selected(kWall));
+    Menu(3, 4);  // Upravit > Smazat vybrané
+    EXPECT_TRUE(Erased("(0,0) (100,0)"));
+    EXPECT_TRUE(Erased("centre=(60,30)"));
+    EXPECT_FALSE(Erased(kWall));
+
+    StepClickWorld(120, 40);
+    StepClickWorld(130, 40);
+    Menu(2, 1);  // Kreslit > Kružnice
+    EXPECT_NE(EntityLine("circle flags=0x00 layer=3"), "") << "a circle on the current layer";
+    StepClickWorld(110, 10);
+    StepClickWorld(150, 10);
+    StepClickWorld(130, 0);
+    Menu(2, 5);  // Kreslit > Kóta
+    const std::string drawn = Dump();
+    EXPECT_NE(drawn.find("dimension"), drawn.rfind("dimension")) << "the sample's dimension and the new one";
+    EXPECT_TRUE(Looks("pick_session_drawn"));
 }
 
 }  // namespace

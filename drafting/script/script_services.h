@@ -23,6 +23,9 @@ namespace linework {
 // "getd": what the command step asks the user for.
 struct PointStepRequest {
     bool distance = false;  // a distance (two points, or a typed number) instead of a point
+    // The distance runs from the last point given (one click, or a typed number), as a radius
+    // from its centre or a height from its base point.
+    bool fromLastPoint = false;
     std::string prompt1;    // shown while the (first) point is wanted
     std::string prompt2;    // shown while the second point of a distance is wanted
 };

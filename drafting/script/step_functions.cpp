@@ -43,12 +43,14 @@ bool StoreInNextTarget(FunctionContext& c, int k, double value) {
     return true;
 }
 
-// A = getd K T PROMPT1 [PROMPT2]: K 1 asks for a distance (two points or a typed number), any
-// other K for a point. Given, the point's x goes to target T and its y to the target after it,
+// A = getd K T PROMPT1 [PROMPT2]: K 1 asks for a distance (two points or a typed number), K 2
+// for a distance from the last point given (one point or a typed number), any other K for a point. Given, the point's x goes to target T and its y to the target after it,
 // a distance to T, and the result is 1; cancelled, the targets keep their values and it is 0.
 Result Getd(FunctionContext& c) {
     PointStepRequest request;
-    request.distance = c.Num(3) == 1;
+    const double kind = c.Num(3);
+    request.distance = kind == 1 || kind == 2;
+    request.fromLastPoint = kind == 2;
     request.prompt1 = c.Str(5);
     request.prompt2 = c.Last() >= 6 ? c.Str(6) : request.prompt1;
     if (c.engine.Failed() || !c.services.BeginPointStep(request)) return 0.0;

@@ -42,7 +42,11 @@ void CommandLine::EnterCommandLine(char key) {
     const std::string text = p_.surface.CommandLineText();
     p_.surface.FocusCommandLine();
     if (!p_.commands.CommandActive()) {
-        if (key != '\r') return;  // Esc with nothing waiting does nothing
+        // Esc with nothing waiting lets go of what is selected (kept as the previous selection).
+        if (key != '\r') {
+            if (!p_.surface.ScriptRunning()) p_.selection.ClearSelection(true);
+            return;
+        }
         if (!p_.hooks.CommandEntryOn()) {
             p_.hooks.NoteEnterPressed();
             return;

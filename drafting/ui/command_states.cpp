@@ -1,6 +1,7 @@
 #include "ui/command_states.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/step_kinds.h"
 #include "winplat/debug.h"
@@ -15,6 +16,7 @@ constexpr std::array<int, 3> kOneShotButtons = {StepKindOf(command_kind::kZoomWi
                                                 StepKindOf(command_kind::kCentre).button};
 constexpr int kFirstSelectionMethodButton = 67;
 constexpr int kLastSelectionMethodButton = 70;
+constexpr int kPickPromptMessage = 107;
 
 std::string Cut(std::string_view text) { return std::string(text.substr(0, kMaxStepText)); }
 
@@ -186,11 +188,26 @@ void CommandStates::RepeatCommandPrompt() {
     ports_.cursor.TrackCursor();
 }
 
+void CommandStates::StartClickSelection(Point at, bool remove) {
+    SelectionEngine& selection = ports_.selection;
+    selection.ForgetPickedEntity();
+    selection.SelectPickMethod();
+    PushRequest push = StepRequest(command_kind::kObjectSelection);
+    push.set1.prompt = ports_.surface.Message(kPickPromptMessage);
+    if (PushCommandState(push) != PushResult::Pushed) return;
+    clickSelection_ = true;
+    addModeBeforeClick_ = selection.AddMode();
+    if (remove) selection.SetAddMode(false);
+    AcceptPoint(at);
+}
+
 bool CommandStates::HasActiveCommandCode() const { return stack_.Active() && stack_.Top().pointsNeeded >= 1; }
 
 void CommandStates::ResetSelectionState() {
     selectionActive_ = false;
     selectionFallback_ = false;
+    if (std::exchange(clickSelection_, false) && ports_.selection.AddMode() != addModeBeforeClick_)
+        ports_.selection.SetAddMode(addModeBeforeClick_);
     ports_.selection.ForgetPickedEntity();
     SetEditButtonsMode(0);
     for (int n = kFirstSelectionMethodButton; n <= kLastSelectionMethodButton; ++n) {

@@ -129,6 +129,11 @@ public:
     void ResetCommandState();
     bool RunScriptFile(std::string_view name);
     void SetWindowSelectionMethod(int method, int button, int32_t sound, int promptMessage);
+    // A click with no command waiting selects as a CAD user expects: what lies under the pick box
+    // round 'at' is selected ('remove': taken out of the selection) and the step ends; a click on
+    // no entity is the first corner of a window whose other corner selects and ends the step.
+    void StartClickSelection(Point at, bool remove);
+    bool ClickSelectionWaiting() const { return clickSelection_; }
 
     // Input for the top step: a point, a typed value, or the end of the input. 'replace' is the
     // pick's replace request (Alt).
@@ -174,6 +179,9 @@ private:
     std::array<bool, 3> oneShot_{};
     bool selectionActive_ = false;
     bool selectionFallback_ = false;
+    // The selection a click started: one pass ends it; the add mode it changed comes back.
+    bool clickSelection_ = false;
+    bool addModeBeforeClick_ = true;
     PromptSet selectionSet_;
     int editButtonsMode_ = 0;
     std::array<uint8_t, kDrawingModes> savedModes_{};

@@ -101,6 +101,9 @@ public:
     virtual void SelectPickMethod() {}
     virtual bool ReplacePick() const { return false; }
     virtual void SetReplacePick(bool /*on*/) {}
+    // Whether a pass adds to the selection (true) or takes out of it, with buttons 78 and 79.
+    virtual bool AddMode() const { return true; }
+    virtual void SetAddMode(bool /*add*/) {}
     // The pick box around the point, from the pick-box size.
     virtual void SetPickBoxAround(Point /*at*/) {}
     virtual void SetSelectionBox(Point /*a*/, Point /*b*/) {}

@@ -360,6 +360,11 @@ void CommandSteps::SelectionStep(CommandStates& c, const StepKind&, bool replace
     if (c.lastInput_ != StepInput::Point) return;
     SelectionEngine& selection = c.ports_.selection;
     const bool found = SelectionPass(c, state, replace);
+    if (c.clickSelection_ && (found || selection.Method() != selection_method::kPick)) {
+        // A click's selection is one pick, or the window its click began.
+        FinishSelection(c);
+        return;
+    }
     if (c.editButtonsMode_ == 2) {
         // A single pick ends the selection.
         if (found && !selection.ReplacePick()) {

@@ -25,6 +25,8 @@ public:
     void SelectPickMethod() override { core_.SelectPickMethod(); }
     bool ReplacePick() const override { return core_.state.replacePick; }
     void SetReplacePick(bool on) override { core_.state.replacePick = on; }
+    bool AddMode() const override { return core_.state.addMode; }
+    void SetAddMode(bool add) override { core_.SetAddMode(add); }
     void SetPickBoxAround(Point at) override;
     void SetSelectionBox(Point a, Point b) override { core_.SetSelectionBox(a, b); }
     bool SelectEntities() override;

@@ -14,6 +14,9 @@
 //     edit mshow N get 5$          edit mshow N set "text"...   (N 1..7: Label1, the command
 //                                  line's prompt, and Label2..Label7 of the top panel)
 //     fptp KIND SOUND "prompt"...  starts a command step of that kind (1..17) with its prompt
+//     pick                         the click that ran the hook MKEY1 (else the cursor) selects what
+//                                  lies under the pick box (with Shift: takes it out); on no entity
+//                                  it is a window's first corner, the next click its other one
 //     pumenu 0                     empties every item of the pop-up menu
 //     pumenu ITEM VISIBLE ENABLED CHECKED "caption"...   (ITEM 1..32)
 //     pnl null                     hides and empties every panel control
@@ -173,6 +176,14 @@ Result Fptp(MainForm& form, FormWords& w) {
     push.set1.prompt = w.Text(3).substr(0, kMaxStepText);
     if (w.Engine().Failed()) return Result::StopRun;
     if (side->Commands().PushCommandState(push) != PushResult::Pushed) return w.Stop("fptp: the step did not start");
+    return Result::Next;
+}
+
+// --- pick
+
+Result Pick(MainForm& form, FormWords& w) {
+    if (!form.SimpleSide()) return w.Stop("pick: no drawing view here");
+    form.PickAtClick();
     return Result::Next;
 }
 
@@ -399,7 +410,7 @@ struct FormCommandEntry {
 };
 
 constexpr FormCommandEntry kFormCommands[] = {
-    {"msg", Msg},       {"edit", Edit}, {"fptp", Fptp},
+    {"msg", Msg},       {"edit", Edit}, {"fptp", Fptp}, {"pick", Pick},
     {"pumenu", Pumenu}, {"pnl", Pnl},   {"hint", [](MainForm&, FormWords& w) { return Hint(w); }},
     {"unit", Unit},     {"form", FormWord},
 };

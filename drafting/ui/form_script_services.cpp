@@ -104,6 +104,8 @@ bool FormScriptServices::BeginPointStep(const PointStepRequest& request) {
     if (!steps || StepWaiting()) return false;
     PushRequest push = StepRequest(command_kind::kScriptPoint);
     if (request.distance) push.pointsNeeded = 2;
+    // From the last point: the step starts at its second point, the band from that point.
+    push.secondSet = request.distance && request.fromLastPoint;
     // A distance shows its rubber band from the first point and takes a typed number.
     push.option5 = request.distance ? 1 : 0;
     push.option6 = request.distance ? 1 : 0;

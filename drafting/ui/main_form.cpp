@@ -104,9 +104,8 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
     paintBox_->OnPaint = [this](winforms::Component&) { FormPaint(); };
     paintBox_->OnMouseDown = [this](winforms::Component&, winforms::MouseButton button, winforms::ShiftState shift,
                                     int x, int y) { PaintBox1MouseDown(button, shift, x, y); };
-    paintBox_->OnMouseUp = [this](winforms::Component&, winforms::MouseButton, winforms::ShiftState, int, int) {
-        PaintBox1MouseUp();
-    };
+    paintBox_->OnMouseUp = [this](winforms::Component&, winforms::MouseButton button, winforms::ShiftState, int x,
+                                  int y) { PaintBox1MouseUp(button, x, y); };
     paintBox_->OnMouseMove = [this](winforms::Component&, winforms::ShiftState, int x, int y) {
         drafting_->TrackMouse(x, y);
     };

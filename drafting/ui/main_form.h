@@ -132,6 +132,9 @@ public:
     DraftingOperations& Drafting() { return *drafting_; }
     // The simple drawing side when it takes the input, else null.
     SimpleDrafting* SimpleSide() { return simpleDrafting_.get(); }
+    // The script word "pick": the click that ran the hook MKEY1 (without one, the cursor) selects
+    // what lies under the pick box there, or begins a window (CommandStates::StartClickSelection).
+    void PickAtClick();
     const std::string& ProgramFolder() const { return programFolder_; }
 
     // --- the form's entries
@@ -262,7 +265,7 @@ private:
     void NavigationKeys(WORD key, winforms::ShiftState shift);
     void StepStoredViews(int step);
     void PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftState shift, int x, int y);
-    void PaintBox1MouseUp();
+    void PaintBox1MouseUp(winforms::MouseButton button, int x, int y);
     void WheelZoom(int delta, bool ctrl);
 
     // ScriptHost.
@@ -342,6 +345,14 @@ private:
     bool timerHookSwitch_ = false;
     bool keyConsumed_ = false;
     bool ctrlHeld_ = false;
+    // The click the hook MKEY1 runs for, while it runs: where, in the paint box, and Shift.
+    struct HookClick {
+        int x = 0, y = 0;
+        bool shift = false;
+    };
+    std::optional<HookClick> hookClick_;
+    // Where the press was whose pick began a window: released away from it, the drag is the window.
+    std::optional<POINT> windowPressedAt_;
     bool menusEnabled_ = true;
     bool blinkPhase_ = false;
     bool closing_ = false;

@@ -1,12 +1,16 @@
 // The main form's keys, mouse and wheel: key hooks, the mode toggle keys, the selection-step and
 // pick-window keys, the navigation keys, clicks in the drawing and wheel zoom.
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <utility>
 
 #include "drawing/view_transform.h"
 #include "ui/form_command_line.h"
 #include "ui/key_hooks.h"
 #include "ui/main_form.h"
 #include "ui/picker_rules.h"
+#include "ui/simple_drafting.h"
 #include "ui/view_stepping.h"
 
 namespace linework {
@@ -211,6 +215,8 @@ void MainForm::Edit1KeyUp(WORD key) {
 void MainForm::PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftState shift, int x, int y) {
     using winforms::MouseButton;
     using winforms::Shift;
+    // A press the control routes here from outside the paint box is no point of the drawing.
+    if (x < 0 || y < 0 || x >= paintBox_->Width() || y >= paintBox_->Height()) return;
     const uint32_t options = static_cast<uint32_t>(engine_->image.Integer(kInputOptions));
     const bool swap = (options & kSwapPanButtons) != 0;
     const bool middleCentres = (options & kMiddleCentres) != 0;
@@ -234,7 +240,10 @@ void MainForm::PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftS
     if (button == MouseButton::Left) {
         if (shiftHeld && !swap) drafting_->StartRealTimePan();
         if (!drafting_->CommandActive()) {
+            hookClick_ = HookClick{x, y, shiftHeld};
             RunScriptFile("MKEY1");
+            hookClick_.reset();
+            if (simpleDrafting_ && simpleDrafting_->Commands().ClickSelectionWaiting()) windowPressedAt_ = POINT{x, y};
             return;
         }
         prompts_->SetCommandEditText("");
@@ -242,9 +251,27 @@ void MainForm::PaintBox1MouseDown(winforms::MouseButton button, winforms::ShiftS
     drafting_->AcceptPointAt(x, y, button, alt);
 }
 
-void MainForm::PaintBox1MouseUp() {
+void MainForm::PickAtClick() {
+    if (!simpleDrafting_) return;
+    SimpleDrafting& side = *simpleDrafting_;
+    // The pick takes the pixel clicked, not a point a snap moved it to.
+    const Point at = hookClick_ ? side.WorldAt(hookClick_->x, hookClick_->y) : side.Tracker().World();
+    side.Commands().StartClickSelection(at, hookClick_ && hookClick_->shift);
+    paintBox_->Invalidate();
+}
+
+void MainForm::PaintBox1MouseUp(winforms::MouseButton button, int x, int y) {
     const uint32_t options = static_cast<uint32_t>(engine_->image.Integer(kInputOptions));
     if ((options & kPanEndsOnMouseUp) != 0) drafting_->StopRealTimePan();
+    const std::optional<POINT> pressed = std::exchange(windowPressedAt_, std::nullopt);
+    if (!pressed || button != winforms::MouseButton::Left || !simpleDrafting_) return;
+    if (!simpleDrafting_->Commands().ClickSelectionWaiting()) return;
+    // A drag of more than a few pixels from the press is the window; a click leaves it waiting.
+    constexpr int kDragPixels = 4;
+    if (std::abs(x - pressed->x) <= kDragPixels && std::abs(y - pressed->y) <= kDragPixels) return;
+    x = std::clamp(x, 0, paintBox_->Width() - 1);
+    y = std::clamp(y, 0, paintBox_->Height() - 1);
+    drafting_->AcceptPointAt(x, y, winforms::MouseButton::Left, false);
 }
 
 void MainForm::WheelZoom(int delta, bool ctrl) {

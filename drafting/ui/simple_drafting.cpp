@@ -30,7 +30,7 @@ SimpleDrafting::SimpleDrafting(winforms::PaintBox& paintBox, SystemVariableImage
       view_(image),
       regenerator_(view_, layers_, settings_, Renderers()),
       tracker_(view_, static_cast<TrackingHost&>(*this)),
-      adders_{drawing, image, undo, NoDrawing(), {}, {}, 0},
+      adders_{drawing, image, undo, screenHook_, {}, {}, 0},
       selection_(drawing, image, surface, [this] { return view_.GetViewTransform().scale; },
                  [this](EntityHandle) { paintBox_.Invalidate(); }),
       edits_(selection_.Core(), adders_, [this] { return view_.GetViewTransform().scale; }),

@@ -111,6 +111,8 @@ public:
     void TrackMouse(int x, int y) override;
     // The cursor point the tracking makes of pixel (x, y): snapped as a move there would snap it.
     Point TrackedPointAt(int x, int y);
+    // The world point of pixel (x, y) of the paint box, unsnapped.
+    Point WorldAt(int x, int y) const { return {view_.ScreenToWorldX(x), view_.ScreenToWorldY(y)}; }
     bool RubberBandShown() const { return tracker_.Shown().rubberBand; }
     // A cross of 3 pixels each way, 1 pixel wide, drawn over the picture (gone with the next
     // regeneration).

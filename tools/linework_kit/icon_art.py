@@ -64,6 +64,23 @@ def layers(p):
         p.polyline([(8, top), (21, top), (16, top + 5), (3, top + 5)], colour, True)
 
 
+def dimension(p):
+    # Two extension lines and the dimension line between them with its arrows, the value above.
+    p.line(3, 6, 3, 21, INK)
+    p.line(20, 6, 20, 21, INK)
+    p.arrow(11, 15, 4, 15, BLUE)
+    p.arrow(12, 15, 19, 15, BLUE)
+    p.line(8, 9, 15, 9, RED)
+    p.line(8, 11, 15, 11, RED)
+
+
+def hatch(p):
+    # An outline filled with slanted lines.
+    for c in range(10, 40, 5):
+        p.line(max(3, c - 20), min(20, c - 3), min(20, c - 3), max(3, c - 20), BLUE)
+    p.rect(3, 3, 20, 20, INK)
+
+
 def tool(n):
     return lambda p: button_art.draw(n, p)
 
@@ -80,6 +97,10 @@ PICTURES = {
     8: ("CIRCLE", circle),
     9: ("UNDO", tool(65)),
     10: ("LAYERS", layers),
+    11: ("DIM", dimension),
+    12: ("HATCH", hatch),
+    13: ("ROTATE", tool(58)),
+    14: ("SCALE", tool(60)),
 }
 
 

@@ -120,10 +120,10 @@ MESSAGES = {
     100: "Smazat: potvrďte výběr",
     101: "Smazat: vyberte objekty",
     104: "Některé objekty leží v neaktivních vrstvách a nebyly vybrány",
-    106: "Okno: první roh",
-    107: "Okno: protější roh",
+    106: "Okno: roh okna",
+    107: "Výběr: klepněte na objekt, nebo na první roh okna",
     108: "",
-    109: "Křížové okno: první roh",
+    109: "Křížové okno: roh okna",
     110: "Křížové okno: protější roh",
     111: "Ohrada: body ohrady, ukončete pravým tlačítkem",
     112: "",
@@ -252,6 +252,13 @@ OPEN_DRAWING = "run @otevrit 1 VYKRES.LKP"
 NEW_DRAWING = "run @novy 1 VYKRES.LKP"
 SAVE_DRAWING = ('900$ = name; if 900$ == "NONAME.LKD"; 900$ = fsname "*.LKD" LKD; if 900$ == ""; stop; else save 900$; '
                 "stop; else save; stop")
+# Kreslit > Text, Kóta, Šrafa and Upravit > Otočit, Změnit měřítko run labels of KRESLIT.LKP and
+# UPRAVIT.LKP: each asks its points by click, as its prompts say.
+DRAW_TEXT = "run @text 1 KRESLIT.LKP"
+DRAW_DIMENSION = "run @kota 1 KRESLIT.LKP"
+DRAW_HATCH = "run @srafa 1 KRESLIT.LKP"
+ROTATE_SELECTION = "run @otocit 1 UPRAVIT.LKP"
+SCALE_SELECTION = "run @meritko 1 UPRAVIT.LKP"
 MENUS = [
     ("&Soubor", [
         ("&Nový", NEW_DRAWING),
@@ -275,10 +282,12 @@ MENUS = [
     ]),
     ("&Kreslit", [
         ("Ú&sečka", 'A = getd 0 X "Úsečka: první bod"; if A == 0; stop; else A = getd 0 Z "Druhý bod"; if A == 0; stop; else line X Y Z a; stop'),
-        ("&Kružnice", 'A = getd 0 X "Kružnice: střed"; if A == 0; stop; else A = getd 1 R "Poloměr"; if A == 0; stop; else circle X Y R; stop'),
+        ("&Kružnice", 'A = getd 0 X "Kružnice: střed"; if A == 0; stop; else A = getd 2 R "Poloměr"; if A == 0; stop; else circle X Y R; stop'),
         ("&Oblouk", 'A = getd 0 X "Oblouk: střed"; B = getd 0 Z "Začátek"; C = getd 0 b "Konec"; if C == 0; stop; else arc X Y Z a b c; stop'),
         ("O&brázek...", '900$ = foname "PCX (*.PCX)|*.PCX" PCX; if 900$ == ""; stop; else A = getd 0 X "Levý horní roh"; bmref X Y 1 1 900$; stop'),
-        ("&Text...", 'input 900$ 0 "Text"; if 900$ == ""; stop; else A = getd 0 X "Kam"; if A == 0; stop; else text X Y 2.5 2.5 0 32 900$; stop'),
+        ("&Text...", DRAW_TEXT),
+        ("Kót&a", DRAW_DIMENSION),
+        ("Š&rafa", DRAW_HATCH),
     ]),
     ("&Upravit", [
         ("&Zpět", "u; stop"),
@@ -291,6 +300,8 @@ MENUS = [
         ("&Posunout vybrané", 'A = getd 0 X "Posunout: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; move D E 0; stop'),
         ("Vlastnosti &vybraným", "change 255; stop"),
         ("Posunout vybrané &o...", 'input D 0 "Posunout o x"; input E 0 "a o y"; move D E 0; stop'),
+        ("O&točit vybrané", ROTATE_SELECTION),
+        ("Změnit &měřítko vybraných", SCALE_SELECTION),
     ]),
     ("&Nastavení", [
         ("&Zvuky zapnout", "sv 35 1; stop"),
@@ -319,9 +330,14 @@ ICONS = {
     8: MENUS[2][1][1][1],
     9: "u; stop",
     10: "dlg layer; stop",
+    11: DRAW_DIMENSION,
+    12: DRAW_HATCH,
+    13: ROTATE_SELECTION,
+    14: SCALE_SELECTION,
 }
 ICON_HINTS = {1: "Otevřít výkres", 2: "Uložit výkres", 3: "Import DXF", 4: "Celý výkres", 5: "Předchozí pohled",
-              6: "Překreslit", 7: "Úsečka", 8: "Kružnice", 9: "Zpět", 10: "Vrstvy"}
+              6: "Překreslit", 7: "Úsečka", 8: "Kružnice", 9: "Zpět", 10: "Vrstvy", 11: "Kóta", 12: "Šrafa",
+              13: "Otočit vybrané", 14: "Změnit měřítko vybraných"}
 
 
 # The system variables and store lines the shipped scripts rely on (drafting/script/README.md).
@@ -389,6 +405,56 @@ def drawing_script():
     for line in lines:
         assert len(line.encode("cp1250")) <= 127, line
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
+
+
+def draw_script():
+    """KRESLIT.LKP: the drawing items whose steps take more than a menu line: a text at a point
+    with a height that reads at the present zoom unless another is given; an aligned dimension
+    by its two points and the place of its line; a hatch by the points of its outline, ended by
+    the right button (Enter)."""
+    lines = [
+        "/ Linework: text, dimension and hatch, their points clicked",
+        '@text; input 900$ 0 "Text"; if 900$ == ""; stop; else A = getd 0 X "Text: bod vložení"; if A == 0; stop',
+        # 15 pixels of the present zoom (world units per pixel); a click or a number sets another.
+        'H = sv 1352; H = H * 15; A = getd 2 H "Text: výška (pravé tlačítko: čitelná)"; if H <= 0; stop',
+        "G = H * 0.8; text X Y H G 0 32 900$; stop",
+        '@kota; A = getd 0 X "Kóta: první bod"; if A == 0; stop',
+        'A = getd 0 Z "Kóta: druhý bod"; if A == 0; stop',
+        'A = getd 0 b "Kóta: poloha kótovací čáry"; if A == 0; stop',
+        # The unit normal (M, N) of the measured line, and how far the clicked place lies along it.
+        "D = Z - X; E = a - Y; L = D * D; F = E * E; L = L + F; L = sqrt L; if L == 0; stop",
+        "M = -E / L; N = D / L; P = b - X; Q = c - Y; P = P * M; Q = Q * N; O = P + Q; P = M * O; Q = N * O",
+        "21# = X; 22# = Y; 23# = X + P; 24# = Y + Q; 25# = Z + P; 26# = a + Q; 27# = Z; 28# = a",
+        "29# = 23# + 25#; 29# = 29# / 2; 30# = 24# + 26#; 30# = 30# / 2; 31# = L; dim 0; stop",
+        "@srafa; I = 21; N = 0",
+        '@bod; A = getd 0 I# "Šrafa: bod obrysu (pravé tlačítko: konec)"; if A == 0; jmp +@konec',
+        "I = I + 2; N = N + 1; if N < 255; jmp -@bod",
+        "@konec; if N < 3; stop; else N = N - 1; hatch N; stop",
+    ]
+    for line in lines:
+        assert len(line.encode("cp1250")) <= 127, line
+    return b"".join(cp1250(line) + b"\r\n" for line in lines)
+
+
+def edit_script():
+    """UPRAVIT.LKP: the selection turned about a clicked centre towards a clicked direction, and
+    scaled about a clicked base point by a factor typed or clicked as a distance from it."""
+    lines = [
+        "/ Linework: the selection turned and scaled, its points clicked",
+        '@otocit; A = getd 0 X "Otočit: střed otáčení"; if A == 0; stop',
+        'A = getd 0 Z "Otočit: směr (úhel od vodorovné)"; if A == 0; stop; else W = angle X Y Z a; rotate X Y W 0; stop',
+        '@meritko; A = getd 0 X "Změnit měřítko: základní bod"; if A == 0; stop',
+        'A = getd 2 F "Změnit měřítko: poměr (číslo nebo vzdálenost)"; if A == 0; stop; else scale X Y F F 0; stop',
+    ]
+    for line in lines:
+        assert len(line.encode("cp1250")) <= 127, line
+    return b"".join(cp1250(line) + b"\r\n" for line in lines)
+
+
+def click_hook():
+    """MKEY1.LKP: a click in the drawing with no command waiting selects what lies under it, or
+    begins a selection window there."""
+    return b"".join(cp1250(line) + b"\r\n" for line in ["/ Linework: a click selects", "pick; stop"])
 
 
 def command_hook():
@@ -537,6 +603,9 @@ def main():
     (out / "ICONMENU.LKM").write_bytes(icon_menu_file())
     (out / "DXFIN.LKP").write_bytes(dxf_import_script())
     (out / "VYKRES.LKP").write_bytes(drawing_script())
+    (out / "KRESLIT.LKP").write_bytes(draw_script())
+    (out / "UPRAVIT.LKP").write_bytes(edit_script())
+    (out / "MKEY1.LKP").write_bytes(click_hook())
     (out / "BMP" / "MSG_INF.BMP").write_bytes(sign_picture("i", (40, 90, 200)))
     (out / "BMP" / "MSG_CNF.BMP").write_bytes(sign_picture("?", (30, 140, 60)))
     (out / "BMP" / "MSG_ERR.BMP").write_bytes(sign_picture("!", (200, 40, 30)))

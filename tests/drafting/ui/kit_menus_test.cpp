@@ -52,6 +52,14 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// A line whose last "stop" ends the run whatever its conditions gave: one under the line's last
+// "if" stops only when that holds, and the lines after it run otherwise.
+bool EndsTheRun(const std::string& line) {
+    if (!line.ends_with("stop")) return false;
+    const size_t lastIf = line.rfind("if ");
+    return lastIf == std::string::npos || line.find("else", lastIf) != std::string::npos;
+}
+
 class KitMenusTest : public MainFormTest {
 protected:
     std::string Kit(const std::string& name) const { return std::string(LINEWORK_KIT_DIR) + "/" + name; }
@@ -86,7 +94,7 @@ protected:
             if (call != std::string::npos && modified) {
                 for (size_t k = from(lines[n].substr(call + 5)); k < lines.size(); ++k) text += "; " + lines[k];
             }
-            if (lines[n].ends_with("stop")) break;
+            if (EndsTheRun(lines[n])) break;
         }
         return text;
     }
@@ -149,13 +157,25 @@ protected:
                 return std::nullopt;
             });
         }
-        // A distance is two points.
-        const size_t clicks = Count(text, "getd") + Count(text, "getd 1 ");
+        // A distance is two points (one from the last point given); a point asked again and again
+        // (the outline of a hatch) is given three times and then ended with the right button.
+        const bool again = text.find("jmp -@bod") != std::string::npos;
+        const size_t clicks = Count(text, "getd") + Count(text, "getd 1 ") + (again ? 2 : 0);
         for (size_t n = clicks; n > 0; --n) {
             const int x = 100 + 40 * static_cast<int>(n);
-            h.answer(ModalKind::Form, kStepWaitName, [this, x](const ModalLoop&) -> std::optional<INT_PTR> {
-                const POINT at = form->PaintBox1().ClientToScreen({x, 150});
+            const int y = n % 2 == 0 ? 210 : 150;  // off one line, so that an outline has an inside
+            h.answer(ModalKind::Form, kStepWaitName, [this, x, y](const ModalLoop&) -> std::optional<INT_PTR> {
+                const POINT at = form->PaintBox1().ClientToScreen({x, y});
                 h.click(at.x, at.y);
+                return std::nullopt;
+            });
+        }
+        if (again) {
+            h.answer(ModalKind::Form, kStepWaitName, [this](const ModalLoop&) -> std::optional<INT_PTR> {
+                const POINT at = form->PaintBox1().ClientToScreen({300, 300});
+                h.mouseMove(at.x, at.y);
+                winplat::testing::mouseButton(winplat::host::MouseButton::Right, true);
+                winplat::testing::mouseButton(winplat::host::MouseButton::Right, false);
                 return std::nullopt;
             });
         }
@@ -275,6 +295,16 @@ protected:
             return std::nullopt;
         });
     }
+    // The right button ends the waiting step without a point.
+    void RightClickAt(int x, int y) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, x, y](const ModalLoop&) -> std::optional<INT_PTR> {
+            const POINT at = form->PaintBox1().ClientToScreen({x, y});
+            h.mouseMove(at.x, at.y);
+            winplat::testing::mouseButton(winplat::host::MouseButton::Right, true);
+            winplat::testing::mouseButton(winplat::host::MouseButton::Right, false);
+            return std::nullopt;
+        });
+    }
     std::string Dump() const { return DumpDrawing(form->Engine().drawing); }
     std::vector<std::string> asked;
     static size_t Entities(const std::string& dump) {
@@ -349,6 +379,7 @@ TEST_F(KitSessionTest, TextAndMoveByTypedDistancesFromTheMenus) {
     ASSERT_FALSE(idle.empty());
     answerInput("Dve\xF8" "e");
     ClickAt(200, 150);
+    RightClickAt(250, 150);  // the height: the one that reads at this zoom
     Menu(2, 4);  // Kreslit > Text...
     EXPECT_EQ(form->Label1().Caption(), idle) << "the idle prompt is back when the item has ended";
     const std::string drawn = Dump();
@@ -556,7 +587,7 @@ TEST_F(KitMenusTest, TheUsedIconButtonsShowTheirPicturesAndHints) {
         EXPECT_GE(button.Top(), form->SpeedButton(kToolButtons).Top());
         EXPECT_LE(button.Top() + button.Height(), form->RightPanel().ClientRect().bottom);
     }
-    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(shown, 14);
     EXPECT_EQ(form->Engine().LastError(), "");
     EXPECT_TRUE(h.expectImage(winplat::test::crop(h.screenshot(), ScreenRect(form->RightPanel())), "kit_icon_buttons"));
 }

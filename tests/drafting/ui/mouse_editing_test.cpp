@@ -1,0 +1,455 @@
+// The drawing edited with the kit's menus, its buttons and the mouse alone, as a person does it on
+// the headless screen: a click picks what lies under it (a click on nothing begins a window, Shift
+// takes out, Esc lets go) and the selected show in the selection colour at once; every edit of the
+// selection and its undo show at once; each step of the menus and buttons takes its points by click
+// as its prompt says, never from a click outside the drawing; the menus reach dimensions, hatches,
+// turning and scaling, and a text reads at the zoom it is written at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "drawing/entity_dump.h"
+#include "ui/form_commands.h"
+#include "ui/form_script_services.h"
+#include "ui/main_form_fixture.h"
+#include "ui/simple_drafting.h"
+#include "winplat/cp1250.h"
+
+namespace linework {
+namespace {
+
+using winplat::host::ModalKind;
+using winplat::host::ModalLoop;
+using winplat::host::MouseButton;
+
+// The three figures the tests work on, at the start-up view (one unit a pixel, the origin at the
+// paint box's bottom-left corner): a line low down, a slanted line and a circle to the right.
+constexpr char kFigures[] = "line 40 40 140 40; line 200 200 300 260; circle 320 100 30";
+constexpr char kLowLine[] = "(40,40) (140,40)";
+constexpr char kSlantedLine[] = "(200,200) (300,260)";
+constexpr char kCircle[] = "centre=(320,100)";
+
+struct MouseEditingTest : test::MainFormTest {
+    void SetUp() override {
+        CopyKit();
+        Start();
+        Run(kFigures);
+    }
+    int Bottom() { return form->PaintBox1().Height() - 1; }
+    // The screen point of world (x, y) at the start-up view.
+    POINT Screen(int x, int y) { return form->PaintBox1().ClientToScreen({x, Bottom() - y}); }
+    void MoveTo(int x, int y) {
+        const POINT at = Screen(x, y);
+        h.mouseMove(at.x, at.y);
+        h.pump();
+    }
+    void Press(MouseButton button) {
+        winplat::testing::mouseButton(button, true);
+        winplat::testing::mouseButton(button, false);
+    }
+    void Click(int x, int y, MouseButton button = MouseButton::Left, bool shift = false) {
+        MoveTo(x, y);
+        if (shift) winplat::testing::keyDown(VK_SHIFT);
+        Press(button);
+        if (shift) winplat::testing::keyUp(VK_SHIFT);
+        h.pump();
+    }
+    // The click a waiting step of a menu item gets (queued before the item is clicked).
+    void StepClick(int x, int y, MouseButton button = MouseButton::Left) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, x, y, button](const ModalLoop&) -> std::optional<INT_PTR> {
+            const POINT at = Screen(x, y);
+            h.mouseMove(at.x, at.y);
+            Press(button);
+            return std::nullopt;
+        });
+    }
+    void Menu(int top, int item) {
+        form->MenuItemAt(top, item).Click();
+        h.pump();
+        EXPECT_EQ(form->Engine().LastError(), "") << "menu " << top << " " << item;
+        EXPECT_EQ(h.answersQueued(), 0u) << "menu " << top << " " << item;
+    }
+    void Button(int n) {
+        form->SpeedButton(n).Click();
+        h.pump();
+    }
+    void Run(const std::string& lines) {
+        WriteFile("T.LKP", lines + "\r\nstop\r\n");
+        ASSERT_TRUE(form->RunScriptFile("T"));
+        ASSERT_EQ(form->Engine().LastError(), "");
+        h.pump();
+    }
+    std::string Dump() { return DumpDrawing(form->Engine().drawing); }
+    // The dump's line of the entity that shows 'what', "" when none does.
+    std::string EntityLine(const std::string& what) {
+        std::istringstream in(Dump());
+        for (std::string line; std::getline(in, line);)
+            if (line.find(what) != std::string::npos) return line;
+        return {};
+    }
+    bool Selected(const std::string& what) {
+        const std::string line = EntityLine(what);
+        const size_t flags = line.find("flags=0x");
+        return flags != std::string::npos && (std::stoi(line.substr(flags + 8, 2), nullptr, 16) & 0x01) != 0;
+    }
+    bool Erased(const std::string& what) {
+        const std::string line = EntityLine(what);
+        const size_t flags = line.find("flags=0x");
+        return flags != std::string::npos && (std::stoi(line.substr(flags + 8, 2), nullptr, 16) & 0x08) != 0;
+    }
+    winplat::test::Image Shot() {
+        MoveTo(380, 340);  // the cross-hair away from the figures
+        return winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1()));
+    }
+    // Pixels of the selection colour (red) in the paint box.
+    int SelectionPixels() {
+        const winplat::test::Image shot = Shot();
+        int n = 0;
+        for (uint32_t pixel : shot.pixels) n += (pixel & 0xFFFFFF) == 0xFF0000u;
+        return n;
+    }
+    // What the screen shows now against the drawing drawn afresh (the regenerate button).
+    void ExpectScreenIsTheDrawing(const std::string& what) {
+        const winplat::test::Image now = Shot();
+        Button(16);
+        EXPECT_TRUE(now == Shot()) << what << ": the screen still showed the drawing as it was";
+    }
+};
+
+// ---------------------------------------------------------------- picking
+
+TEST_F(MouseEditingTest, AClickPicksWhatLiesUnderItAndShowsItSelectedAtOnce) {
+    ASSERT_EQ(SelectionPixels(), 0);
+    Click(90, 41);  // a pixel above the low line: within the pick box
+    EXPECT_TRUE(Selected(kLowLine));
+    EXPECT_FALSE(Selected(kSlantedLine));
+    EXPECT_FALSE(form->Drafting().CommandActive()) << "one pick ends the selection";
+    const int red = SelectionPixels();
+    EXPECT_GE(red, 90) << "the line is red without a redraw asked for";
+    ExpectScreenIsTheDrawing("the pick");
+
+    Click(250, 230);  // on the slanted line: added to the selection
+    EXPECT_TRUE(Selected(kLowLine));
+    EXPECT_TRUE(Selected(kSlantedLine));
+    EXPECT_GT(SelectionPixels(), red);
+
+    Click(90, 41, MouseButton::Left, true);  // Shift takes the line out again
+    EXPECT_FALSE(Selected(kLowLine));
+    EXPECT_TRUE(Selected(kSlantedLine));
+
+    form->Edit1().SetFocus();
+    h.key(VK_ESCAPE);  // Esc lets go of all
+    h.pump();
+    EXPECT_FALSE(Selected(kSlantedLine));
+    EXPECT_EQ(SelectionPixels(), 0);
+}
+
+// A click on nothing is a window's first corner; the second click selects by the window: above
+// the first a crossing window (what lies inside it or crosses it), at or below it a fence (what
+// crosses the line between the two clicks).
+TEST_F(MouseEditingTest, AClickOnNothingBeginsAWindowThatSelects) {
+    struct Case {
+        const char* name;
+        POINT first, second;
+        bool low, slanted, circle;
+    };
+    const Case cases[] = {
+        {"round the low line", {30, 20}, {150, 60}, true, false, false},
+        {"over part of the slanted line and the circle", {250, 90}, {360, 250}, false, true, true},
+        {"over nothing", {10, 300}, {30, 330}, false, false, false},
+        {"dragged down: a fence across the low line", {60, 80}, {120, 20}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("sel 0");
+        Click(c.first.x, c.first.y);
+        EXPECT_TRUE(form->Drafting().CommandActive()) << "the window waits for its other corner";
+        Click(c.second.x, c.second.y);
+        EXPECT_FALSE(form->Drafting().CommandActive());
+        EXPECT_EQ(Selected(kLowLine), c.low);
+        EXPECT_EQ(Selected(kSlantedLine), c.slanted);
+        EXPECT_EQ(Selected(kCircle), c.circle);
+    }
+    // Pressed on nothing and released away from the press, the drag is the window; released where
+    // it was pressed, the window waits for its other corner.
+    Run("sel 0");
+    MoveTo(30, 20);
+    winplat::testing::mouseButton(MouseButton::Left, true);
+    h.pump();
+    MoveTo(150, 60);
+    winplat::testing::mouseButton(MouseButton::Left, false);
+    h.pump();
+    EXPECT_FALSE(form->Drafting().CommandActive());
+    EXPECT_TRUE(Selected(kLowLine));
+    EXPECT_FALSE(Selected(kSlantedLine));
+    Click(10, 300);
+    EXPECT_TRUE(form->Drafting().CommandActive()) << "a click is no drag";
+    h.key(VK_ESCAPE);
+    h.pump();
+}
+
+// The selection buttons and the Upravit items act on what the clicks picked.
+TEST_F(MouseEditingTest, WhatWasPickedIsWhatTheButtonsAndItemsActOn) {
+    Button(68);  // Výběr jednoho objektu, then a click on the circle
+    Click(350, 100);
+    EXPECT_TRUE(Selected(kCircle));
+    Click(0, 0, MouseButton::Right);  // the right button ends the selection step
+    EXPECT_FALSE(form->Drafting().CommandActive());
+
+    Click(250, 230);  // and the slanted line by an idle click
+    Menu(3, 4);       // Upravit > Smazat vybrané
+    EXPECT_TRUE(Erased(kCircle));
+    EXPECT_TRUE(Erased(kSlantedLine));
+    EXPECT_FALSE(Erased(kLowLine));
+    ExpectScreenIsTheDrawing("the erase");
+}
+
+// ---------------------------------------------------------------- edits on the screen at once
+
+TEST_F(MouseEditingTest, EveryEditAndItsUndoShowsOnTheScreenAtOnce) {
+    struct Case {
+        const char* name;
+        int top, item;
+        std::vector<POINT> clicks;  // the item's points
+        const char* gone;           // what the dump no longer shows after the edit
+        POINT pick{90, 41};         // the click that selects: the low line, else the circle
+    };
+    const Case cases[] = {
+        {"Posunout vybrané", 3, 7, {{100, 40}, {100, 120}}, kLowLine},
+        {"Kopírovat vybrané", 3, 6, {{100, 40}, {160, 300}}, nullptr},
+        {"Otočit vybrané", 3, 10, {{40, 40}, {40, 140}}, kLowLine},
+        {"Změnit měřítko vybraných", 3, 11, {{40, 40}, {42, 40}}, kLowLine},
+        {"Smazat vybrané", 3, 4, {}, nullptr},
+        {"Rozložit vybrané", 3, 5, {}, nullptr, {350, 100}},
+        {"Vlastnosti vybraným", 3, 8, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("kill; " + std::string(kFigures) + "; sv 703 3");
+        Click(c.pick.x, c.pick.y);
+        ASSERT_NE(Dump().find("flags=0x01"), std::string::npos) << "picked";
+        const std::string before = Dump();
+        for (const POINT& p : c.clicks) StepClick(p.x, p.y);
+        Menu(c.top, c.item);
+        EXPECT_NE(Dump(), before) << "the edit changed the drawing";
+        if (c.gone) {
+            EXPECT_EQ(EntityLine(c.gone), "");
+        }
+        ExpectScreenIsTheDrawing(c.name);
+        Menu(3, 0);  // Upravit > Zpět
+        ExpectScreenIsTheDrawing(std::string(c.name) + ", taken back");
+    }
+}
+
+// ---------------------------------------------------------------- steps by click
+
+// Each item and button takes its points by click as its prompts ask, and what it makes lies where
+// the clicks were.
+TEST_F(MouseEditingTest, EachStepTakesItsPointsByClick) {
+    struct Case {
+        const char* name;
+        int top = -1, item = 0;  // a menu item, or
+        int button = 0;          // a tool button
+        std::vector<POINT> clicks;
+        bool endWithRight = false;  // the right button ends the input
+        const char* made;           // what the dump shows afterwards
+    };
+    const Case cases[] = {
+        {"Kreslit > Úsečka", 2, 0, 0, {{60, 300}, {160, 320}}, false, "(60,300) (160,320)"},
+        {"Kreslit > Kružnice by its centre and a point of it", 2, 1, 0, {{100, 250}, {100, 290}}, false,
+         "centre=(100,250) start=(140,250)"},
+        {"Kreslit > Oblouk", 2, 2, 0, {{200, 100}, {230, 100}, {200, 130}}, false,
+         "centre=(200,100) start=(230,100) end=(200,130)"},
+        {"Kreslit > Kóta", 2, 5, 0, {{40, 300}, {140, 300}, {90, 330}}, false, "dimension"},
+        {"Kreslit > Šrafa", 2, 6, 0, {{20, 150}, {80, 150}, {50, 190}}, true, "(20,150) (80,150) (50,190)"},
+        {"the line button", -1, 0, 56, {{60, 280}, {160, 290}, {170, 330}}, true, "(60,280) (160,290) (170,330)"},
+        {"the circle button by two points", -1, 0, 57, {{250, 300}, {250, 330}}, false,
+         "centre=(250,300) start=(280,300)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("kill");
+        if (c.top >= 0) {
+            for (const POINT& p : c.clicks) StepClick(p.x, p.y);
+            if (c.endWithRight) StepClick(380, 340, MouseButton::Right);
+            Menu(c.top, c.item);
+        } else {
+            Button(c.button);
+            for (const POINT& p : c.clicks) Click(p.x, p.y);
+            if (c.endWithRight) Click(380, 340, MouseButton::Right);
+        }
+        EXPECT_FALSE(form->Drafting().CommandActive());
+        EXPECT_NE(Dump().find(c.made), std::string::npos) << Dump();
+    }
+}
+
+// The view buttons take their two corners by click: the zoom window shows what it framed, the pan
+// moves the drawing by the distance between its clicks.
+TEST_F(MouseEditingTest, TheViewStepsTakeTheirCornersByClick) {
+    SimpleDrafting& side = *form->SimpleSide();
+    const ViewTransform start = side.View().GetViewTransform();
+    Button(19);  // Posun
+    Click(100, 100);
+    Click(150, 80);
+    ViewTransform panned = side.View().GetViewTransform();
+    EXPECT_DOUBLE_EQ(panned.originX, start.originX - 50);
+    EXPECT_DOUBLE_EQ(panned.originY, start.originY + 20);
+    Button(11);  // Zvětšit výřez: a window 100 units wide over the 413-pixel paint box
+    Click(0, 20);
+    Click(100, 40);
+    const ViewTransform zoomed = side.View().GetViewTransform();
+    EXPECT_LT(zoomed.scale, start.scale / 3);
+    EXPECT_FALSE(form->Drafting().CommandActive());
+}
+
+// A click outside the drawing area (a press the paint box still hears about, at a place outside
+// it) never gives a waiting step its point: the radius is the one clicked inside.
+TEST_F(MouseEditingTest, AClickOutsideTheDrawingNeverFeedsAWaitingStep) {
+    Run("kill");
+    StepClick(100, 200);
+    h.answer(ModalKind::Form, kStepWaitName, [this](const ModalLoop&) -> std::optional<INT_PTR> {
+        for (const POINT outside : {POINT{-40, 10}, POINT{10, -30}, POINT{form->PaintBox1().Width() + 5, 10},
+                                    POINT{10, form->PaintBox1().Height()}}) {
+            form->PaintBox1().MouseDown(winforms::MouseButton::Left, {}, outside.x, outside.y);
+            form->PaintBox1().MouseUp(winforms::MouseButton::Left, {}, outside.x, outside.y);
+        }
+        const POINT at = Screen(100, 230);
+        h.mouseMove(at.x, at.y);
+        Press(MouseButton::Left);
+        return std::nullopt;
+    });
+    Menu(2, 1);  // Kreslit > Kružnice
+    EXPECT_NE(Dump().find("centre=(100,200) start=(130,200)"), std::string::npos) << Dump();
+}
+
+// ---------------------------------------------------------------- the kit's menus
+
+TEST_F(MouseEditingTest, TheMenusAndIconsReachDimensionsHatchesTurningAndScaling) {
+    struct Item {
+        int top, item;
+        const char* caption;
+    };
+    for (const Item& i : {Item{2, 5, "Kót&a"}, Item{2, 6, "Š&rafa"}, Item{3, 10, "O&točit vybrané"},
+                          Item{3, 11, "Změnit &měřítko vybraných"}}) {
+        const std::string caption = form->MenuItemAt(i.top, i.item).Caption();
+        EXPECT_EQ(caption, winplat::cp1250::fromUtf8(i.caption));
+        EXPECT_TRUE(form->MenuItemAt(i.top, i.item).Visible()) << i.caption;
+    }
+    // Their icon buttons follow the ten the kit showed before.
+    for (int icon = 11; icon <= 14; ++icon) {
+        winforms::SpeedButton& button = form->SpeedButton(80 + icon);
+        EXPECT_TRUE(button.Visible()) << "icon " << icon;
+        EXPECT_FALSE(button.Hint().empty()) << "icon " << icon;
+    }
+}
+
+// A text is written at the height that reads at the zoom it is written at (15 pixels) unless a
+// height is typed or clicked: at two zooms two heights.
+TEST_F(MouseEditingTest, ATextReadsAtTheZoomItIsWrittenAt) {
+    auto write = [this](const char* text, int x, int y) {
+        h.answer(ModalKind::Form, kInputWaitName, [this, text](const ModalLoop&) -> std::optional<INT_PTR> {
+            form->Edit1().SetText(text);
+            h.key(VK_RETURN);
+            return std::nullopt;
+        });
+        StepClick(x, y);
+        StepClick(380, 340, MouseButton::Right);  // no height given
+        Menu(2, 4);                               // Kreslit > Text...
+    };
+    Run("kill");
+    write("A", 100, 100);
+    const double first = form->SimpleSide()->View().GetViewTransform().scale;
+    Button(17);  // zoomed by a half: half the units a pixel
+    const double second = form->SimpleSide()->View().GetViewTransform().scale;
+    ASSERT_DOUBLE_EQ(second, first / 2);
+    write("B", 100, 100);
+    std::istringstream in(Dump());
+    std::vector<double> heights;
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find(" height=");
+        if (at != std::string::npos) heights.push_back(std::stod(line.substr(at + 8)));
+    }
+    ASSERT_EQ(heights.size(), 2u) << Dump();
+    EXPECT_DOUBLE_EQ(heights[1], 15 * first) << "the first text, newest last in the list";
+    EXPECT_DOUBLE_EQ(heights[0], 15 * second);
+}
+
+
+// ---------------------------------------------------------------- a session with the sample
+
+// The sample opened from the menu, then the mouse and the menus alone: a wall clicked turns red,
+// moved by two clicks it shows moved at once, Zpět puts it back; a window selects the line and the
+// circle it crosses, Smazat vybrané erases just those; a circle and a dimension drawn by clicks.
+struct SampleSessionTest : MouseEditingTest {
+    void SetUp() override {
+        CopyKit();
+        Start();
+    }
+    POINT Pixel(double x, double y) {
+        const ViewState& view = form->SimpleSide()->View();
+        return {view.WorldToScreenX(x), view.WorldToScreenY(y)};
+    }
+    void ClickWorld(double x, double y) {
+        const POINT at = form->PaintBox1().ClientToScreen(Pixel(x, y));
+        h.mouseMove(at.x, at.y);
+        h.pump();
+        Press(MouseButton::Left);
+        h.pump();
+    }
+    void StepClickWorld(double x, double y) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, x, y](const ModalLoop&) -> std::optional<INT_PTR> {
+            const POINT at = form->PaintBox1().ClientToScreen(Pixel(x, y));
+            h.mouseMove(at.x, at.y);
+            Press(MouseButton::Left);
+            return std::nullopt;
+        });
+    }
+    bool Looks(const char* golden) { return h.expectImage(Shot(), golden); }
+};
+
+TEST_F(SampleSessionTest, PickMoveUndoWindowEraseAndDrawWithTheMouse) {
+    if (!std::filesystem::exists(folder.path() + "/KRESBA.LKD")) GTEST_SKIP() << "the kit's sample drawing was not made";
+    h.answerOpenFile(WindowsFolder(folder.path()) + "KRESBA.LKD");
+    Menu(0, 1);  // Soubor > Otevřít...
+    constexpr char kWall[] = "(0,20) (40,20) (40,60) (80,60)";
+    ASSERT_NE(EntityLine(kWall), "");
+
+    ClickWorld(60, 60);  // on the wall's last segment
+    EXPECT_TRUE(Selected(kWall));
+    EXPECT_TRUE(Looks("pick_wall_selected"));
+
+    StepClickWorld(60, 60);
+    StepClickWorld(60, 80);
+    Menu(3, 7);  // Upravit > Posunout vybrané: up by about 20 (the clicks are pixels)
+    EXPECT_EQ(EntityLine(kWall), "");
+    EXPECT_NE(EntityLine("end=1 style=1 vertices=4"), "") << Dump();
+    EXPECT_TRUE(Looks("pick_wall_moved"));
+    Menu(3, 0);  // Upravit > Zpět
+    EXPECT_NE(EntityLine(kWall), "");
+
+    ClickWorld(52, -5);  // beside everything: a window's first corner
+    ClickWorld(68, 36);  // above it: a crossing window over the line at y 0 and the circle
+    EXPECT_TRUE(Selected("(0,0) (100,0)"));
+    EXPECT_TRUE(Selected("centre=(60,30)"));
+    EXPECT_FALSE(Selected(kWall));
+    Menu(3, 4);  // Upravit > Smazat vybrané
+    EXPECT_TRUE(Erased("(0,0) (100,0)"));
+    EXPECT_TRUE(Erased("centre=(60,30)"));
+    EXPECT_FALSE(Erased(kWall));
+
+    StepClickWorld(120, 40);
+    StepClickWorld(130, 40);
+    Menu(2, 1);  // Kreslit > Kružnice
+    EXPECT_NE(EntityLine("circle flags=0x00 layer=3"), "") << "a circle on the current layer";
+    StepClickWorld(110, 10);
+    StepClickWorld(150, 10);
+    StepClickWorld(130, 0);
+    Menu(2, 5);  // Kreslit > Kóta
+    const std::string drawn = Dump();
+    EXPECT_NE(drawn.find("dimension"), drawn.rfind("dimension")) << "the sample's dimension and the new one";
+    EXPECT_TRUE(Looks("pick_session_drawn"));
+}
+
+}  // namespace
+}  // namespace linework

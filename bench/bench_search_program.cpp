@@ -67,7 +67,7 @@ const Documents& TheDocuments() {
     return documents;
 }
 
-std::string Program() {
+std::string ProgramPath() {
     const char* other = std::getenv("LECT32_BENCH_PROGRAM");
     return other && *other ? other : LECT32_PROGRAM;
 }
@@ -76,7 +76,7 @@ std::string Program() {
 // negative value when it did not end cleanly.
 double RunProgram(const std::string& document, const fs::path& script) {
     setenv("WINPLAT_INPUT", script.c_str(), 1);
-    std::string program = Program();
+    std::string program = ProgramPath();
     std::string path = document;
     std::vector<char*> arguments = {program.data(), path.data(), nullptr};
     posix_spawn_file_actions_t actions;

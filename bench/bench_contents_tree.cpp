@@ -4,7 +4,10 @@
 // looks at every item and counts the depth of each candidate. Goals: load under 10 ms, the item
 // of a page under 50 us. The tree's window: a repaint of the pane with every item open, scrolled
 // to the middle, and a branch of 1,000 children opened and closed again (measured, the rows below
-// repainted). Goal: under 5 ms each.
+// repainted). Goal: under 5 ms each. Large flat trees and long parent chains, at two sizes: the
+// generated contents page of a branch of n children, and the level of every item of a chain of n
+// (one that loops, as a damaged record may); both grow linearly. A tree holds at most 32,767
+// items (its indexes are signed 16-bit), so the larger size is 30,000, not 100,000.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "store/containers/mem_writer.h"
 #include "store/records/record_flags.h"
 #include "store/records/vazazi_file.h"
+#include "text/text_store.h"
 #include "winplat/controls.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
@@ -211,5 +215,61 @@ void BM_ToggleWideBranch(benchmark::State& state) {
     if (open != (key == VK_ADD)) state.SkipWithError("the branch did not toggle");
 }
 BENCHMARK(BM_ToggleWideBranch)->Arg(1)->Arg(0)->ArgNames({"expand"})->Unit(benchmark::kMillisecond);
+
+// Item 0 with n - 1 children (flat), or a chain where each item hangs below the one before it
+// (deep), its first item's parent the last (a loop).
+lect32::TreeRecord ShapedTree(int count, bool flat) {
+    lect32::TreeRecord record;
+    for (int n = 0; n < count; ++n) {
+        lect32::StoredTreeItem item;
+        item.head.flags = lect32::TreeItemHead::kUsed;
+        item.head.page = static_cast<int16_t>(n);
+        item.text = "Kapitola " + std::to_string(n);
+        item.head.textLength = static_cast<uint8_t>(item.text.size());
+        if (flat) {
+            item.head.parent = n == 0 ? int16_t{-1} : int16_t{0};
+            item.head.firstChild = n == 0 ? int16_t{1} : int16_t{-1};
+            item.head.previous = n > 1 ? static_cast<int16_t>(n - 1) : int16_t{-1};
+            item.head.next = n > 0 && n + 1 < count ? static_cast<int16_t>(n + 1) : int16_t{-1};
+        } else {
+            item.head.parent = static_cast<int16_t>(n == 0 ? count - 1 : n - 1);
+            item.head.firstChild = n + 1 < count ? static_cast<int16_t>(n + 1) : int16_t{-1};
+        }
+        record.items.push_back(item);
+    }
+    return record;
+}
+
+// The page a click on a branch of n children shows: loaded afresh each time, so the levels are
+// found anew.
+void BM_ChildListOfAFlatTree(benchmark::State& state) {
+    const lect32::TreeRecord record = ShapedTree(static_cast<int>(state.range(0)), true);
+    lect32::ContentsTree tree;
+    tree.SetShownMemberSource([] { return uint8_t{0}; });
+    lect32::TextStore text;
+    int written = 0;
+    for (auto _ : state) {
+        tree.LoadRecord(record, 0, -1, false);
+        written = tree.WriteChildList(text, 0, 0);
+    }
+    if (written == 0) state.SkipWithError("no child listed");
+    state.counters["listed"] = written;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ChildListOfAFlatTree)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_LevelsOfALoopingChain(benchmark::State& state) {
+    const auto count = static_cast<int16_t>(state.range(0));
+    const lect32::TreeRecord record = ShapedTree(count, false);
+    lect32::ContentsTree tree;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        tree.LoadRecord(record, 0, -1, false);
+        for (int16_t n = 0; n < count; ++n) sum += tree.GetItemLevel(n);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LevelsOfALoopingChain)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

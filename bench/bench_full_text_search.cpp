@@ -1,6 +1,8 @@
 // Full-text search: 1,000 words looked up in an index of 100,000 words (as words and as stems, the
 // index's tables kept from opening), and the sequential search of a 1,000-page document for one
-// and for three words beside std::search over the same bytes.
+// and for three words beside std::search over the same bytes. A prefix that matches every word of
+// one pair (10,000 and 40,000 words, each on three pages) beside a scan of the same words with
+// starts_with: both grow linearly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -170,5 +172,45 @@ void BM_StdSearch1000PagesThreeWords(benchmark::State& state) {
     Peer(state, 3);
 }
 BENCHMARK(BM_StdSearch1000PagesThreeWords)->Unit(benchmark::kMillisecond);
+
+// Words "pr00000" ... in one pair of the index, each on three pages.
+std::vector<std::string> PrefixWords(size_t count) {
+    std::vector<std::string> words;
+    for (size_t k = 0; k < count; ++k) {
+        std::string digits = std::to_string(k);
+        words.push_back("pr" + std::string(5 - std::min<size_t>(digits.size(), 5), '0') + digits);
+    }
+    return words;
+}
+
+void BM_PrefixMatchingEveryWordOfAPair(benchmark::State& state) {
+    const std::vector<std::string> words = PrefixWords(static_cast<size_t>(state.range(0)));
+    std::vector<testing_support::IndexWord> entries;
+    for (size_t k = 0; k < words.size(); ++k)
+        entries.push_back({words[k], {static_cast<uint16_t>(k % kPages), static_cast<uint16_t>((k + 1) % kPages),
+                                      static_cast<uint16_t>((k + 2) % kPages)}});
+    lect32::FullTextIndex index;
+    index.OpenBytes(testing_support::BuildFullTextIndex(entries), false);
+    lect32::SetFolding(0);
+    std::vector<uint8_t> map(kPages);
+    const std::string prefix = "pr";
+    uint32_t marked = 0;
+    for (auto _ : state) marked = index.LookUpWord(reinterpret_cast<const uint8_t*>(prefix.data()), prefix.size(), map, lect32::kIndexPrefix);
+    if (marked != 3 * words.size()) state.SkipWithError("not every word matched");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PrefixMatchingEveryWordOfAPair)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+void BM_StartsWithEveryWord(benchmark::State& state) {
+    const std::vector<std::string> words = PrefixWords(static_cast<size_t>(state.range(0)));
+    size_t matched = 0;
+    for (auto _ : state) {
+        matched = 0;
+        for (const std::string& word : words) matched += word.starts_with("pr") ? 1 : 0;
+        benchmark::DoNotOptimize(matched);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StartsWithEveryWord)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace

@@ -4,7 +4,9 @@ Usage: search_documents.py LCNWRITER_DIR OUTDIR PAGES
 
 Two linked members of PAGES/2 pages each, "hledani" linking "hledani2", written twice: into
 OUTDIR/idx with their full-text indexes beside them and into OUTDIR/seq without, so the same query
-runs once through the indexes and once page by page. Every page holds a title and six rows of Czech
+runs once through the indexes and once page by page; and into OUTDIR/forms with indexes of Czech
+stems (made by the stemming tool LCNWRITER_STEMMER names; without one the index has no stem entries,
+and still asks for word forms in Czech). Every page holds a title and six rows of Czech
 text; the word "vzácný" stands on every tenth page. OUTDIR/pages.txt holds the pages' text, a line a
 row, as a plain export for grep."""
 import json
@@ -25,7 +27,7 @@ def rows_of(member, page):
     return rows
 
 
-def description(member, pages, indexed):
+def description(member, pages, indexed, stems=False):
     name = "hledani" if member == 0 else "hledani2"
     d = {"name": name, "title": "Hledání %d" % (member + 1),
          "names": {str(n): "Stránka %d.%d" % (member + 1, n + 1) for n in range(pages)},
@@ -33,7 +35,7 @@ def description(member, pages, indexed):
     if member == 0:
         d["links"] = ["hledani2.lcn"]
     if indexed:
-        d["fullTextIndex"] = {"language": 1029, "stems": False}
+        d["fullTextIndex"] = {"language": 1029, "stems": stems}
     return d
 
 
@@ -43,13 +45,13 @@ def main():
         for member in (0, 1):
             for n in range(half):
                 text.write("\n".join(rows_of(member, n)) + "\n")
-    for folder, indexed in (("idx", True), ("seq", False)):
+    for folder, indexed, stems in (("idx", True, False), ("seq", False, False), ("forms", True, True)):
         target = os.path.join(OUT, folder)
         os.makedirs(target, exist_ok=True)
         for member in (0, 1):
             path = os.path.join(target, "hledani%s.json" % ("" if member == 0 else "2"))
             with open(path, "w", encoding="utf-8") as f:
-                json.dump(description(member, half, indexed), f, ensure_ascii=False)
+                json.dump(description(member, half, indexed, stems), f, ensure_ascii=False)
             subprocess.run([sys.executable, "-B", WRITER, "build", path, target], check=True, stdout=subprocess.DEVNULL)
 
 

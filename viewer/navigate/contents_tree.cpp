@@ -52,6 +52,7 @@ ContentsTree::ContentsTree(LinkedDocumentSet* set) : set_(set) { Clear(); }
 void ContentsTree::Clear() {
     store_.Clear();
     std::vector<TreeItemHead>().swap(heads_);
+    depths_.clear();
     emptySlots_ = 0;
     first_ = -1;
     selected_ = -1;
@@ -81,6 +82,7 @@ uint16_t ContentsTree::LoadRecord(const TreeRecord& record, uint8_t member, int1
     if (member == 0) Clear();
     if (record.appearance && graftParent == -1) applyAppearance(*record.appearance);
     if (member == 0 && graftParent == -1) recordAppearance_ = record.appearance;
+    depths_.clear();
     const auto base = static_cast<uint16_t>(heads_.size());
     uint16_t loaded = 0;
     for (const StoredTreeItem& item : record.items) {
@@ -154,6 +156,7 @@ void ContentsTree::relocate(uint16_t base, uint16_t loaded, uint8_t member, int1
         if (member > 0 && head.parent == -1 && head.Used()) head.parent = graftParent;
         writeHead(static_cast<int16_t>(base + i));
     }
+    depths_.clear();
 }
 
 void ContentsTree::loadGrafts(uint16_t base, uint16_t loaded, uint8_t member) {
@@ -210,11 +213,43 @@ int16_t ContentsTree::childOf(int16_t item) const {
 }
 
 int ContentsTree::depthOf(int16_t item) const {
-    int depth = 0;
-    for (int16_t at = heads_[static_cast<size_t>(item)].parent; at != -1; at = heads_[static_cast<size_t>(at)].parent) {
-        if (!valid(at) || ++depth > static_cast<int>(heads_.size())) return -1;
+    if (depths_.size() != heads_.size()) measureDepths();
+    return depths_[static_cast<size_t>(item)];
+}
+
+// Each item's chain is walked only up to the first item whose depth is known, and every item on
+// the way gets its depth then: a chain that loops, or leads into a loop, gives -1 to all of its
+// items.
+void ContentsTree::measureDepths() const {
+    constexpr int kUnknown = -2;
+    constexpr int kOnWalk = -3;
+    depths_.assign(heads_.size(), kUnknown);
+    std::vector<int16_t> walk;
+    for (size_t start = 0; start < heads_.size(); ++start) {
+        walk.clear();
+        auto at = static_cast<int16_t>(start);
+        int above = -1;  // the depth of the item the walk ends under: -1 above the top level
+        bool loops = false;
+        for (; at != -1; at = heads_[static_cast<size_t>(at)].parent) {
+            // A parent index that names no item is a damaged chain, as a loop is.
+            if (!valid(at) || depths_[static_cast<size_t>(at)] == kOnWalk) {
+                loops = true;
+                break;
+            }
+            if (const int known = depths_[static_cast<size_t>(at)]; known != kUnknown) {
+                loops = known < 0;
+                above = known;
+                break;
+            }
+            depths_[static_cast<size_t>(at)] = kOnWalk;
+            walk.push_back(at);
+            ++parentLinks_;
+        }
+        for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+            above = loops ? -1 : above + 1;
+            depths_[static_cast<size_t>(*it)] = above;
+        }
     }
-    return depth;
 }
 
 uint16_t ContentsTree::GetItemLevel(int16_t item) const {

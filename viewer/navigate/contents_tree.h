@@ -71,6 +71,9 @@ public:
     std::string GetItemText(int16_t item) const;
     // 1 for a top-level item, one more per parent; 0 for no item.
     uint16_t GetItemLevel(int16_t item) const;
+    // The parent links followed to find the items' levels since the tree was made: each load
+    // follows at most one per item, whatever the tree's shape (loops and long chains included).
+    uint64_t ParentLinksFollowed() const { return parentLinks_; }
 
     int16_t GetSelected() const { return selected_; }
     // Expands every collapsed ancestor, selects the item (-1: none) and sends its path.
@@ -147,12 +150,18 @@ private:
     void sendPath(int16_t item);
     // The depth of an item (0: top level), or -1 when its parent chain loops.
     int depthOf(int16_t item) const;
+    // Every item's depth, found in one pass over the parent links (each chain walked once).
+    void measureDepths() const;
     int16_t childOf(int16_t item) const;
     uint8_t shownMember() const;
 
     LinkedDocumentSet* set_;
     BlockItemStore store_;
     std::vector<TreeItemHead> heads_;
+    // The depths of the items as depthOf gives them, known once per load: a generated contents
+    // page asks for the level of every child of a flat tree of thousands. Empty: not measured.
+    mutable std::vector<int> depths_;
+    mutable uint64_t parentLinks_ = 0;
     uint16_t emptySlots_ = 0;
     int16_t first_ = -1;
     int16_t selected_ = -1;

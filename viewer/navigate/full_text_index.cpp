@@ -166,6 +166,7 @@ uint32_t FullTextIndex::lookUpPair(Pair pair, std::span<const uint8_t> rest, std
     if (!reader.ok()) return refuse(0u, "a word block's lengths pass the index's end");
     const FoldingTable& fold = CurrentFolding();
     uint32_t marked = 0;
+    PageWalk pages;
     for (uint16_t k = 0; k < n; ++k) {
         const std::span<const uint8_t> remainder = reader.view(lengths[k]);
         if (!reader.ok()) return refuse(marked, "a word block's remainders pass the index's end");
@@ -178,22 +179,37 @@ uint32_t FullTextIndex::lookUpPair(Pair pair, std::span<const uint8_t> rest, std
         if (prefix ? rest.size() > m : rest.size() != m) continue;
         bool equal = true;
         for (size_t i = 0; i < rest.size() && equal; ++i) equal = rest[i] == fold[remainder[i]];
-        if (equal) marked += markPages(pair.pages, k, pageFlags);
+        if (!equal) continue;
+        if (!pages.opened) pages.ok = openPageWalk(pair.pages, pages);
+        if (pages.ok) marked += markPages(pages, k, pageFlags);
     }
     return marked;
 }
 
-uint32_t FullTextIndex::markPages(uint32_t pageBlock, uint16_t word, std::span<uint8_t> pageFlags) const {
+bool FullTextIndex::openPageWalk(uint32_t pageBlock, PageWalk& walk) const {
+    walk.opened = true;
     winplat::ByteReader reader(bytes_);
-    if (!reader.seek(pageBlock)) return refuse(0u, "a page block lies past the index's end");
-    const uint16_t n = reader.u16();
+    if (!reader.seek(pageBlock)) return refuse(false, "a page block lies past the index's end");
+    walk.words = reader.u16();
     reader.skip(1);
-    if (!reader.ok() || word >= n) return refuse(0u, "a page block holds fewer words than its word block");
-    uint64_t before = 0;
-    for (uint16_t k = 0; k < word; ++k) before += reader.u16();
-    const uint16_t count = reader.u16();
-    reader.skip(2u * (n - word - 1u));
-    if (!reader.ok() || !reader.skip(static_cast<size_t>(2 * before)))
+    walk.counts = winplat::ByteReader(reader.view(2u * size_t{walk.words}));
+    if (!reader.ok()) return refuse(false, "a page block's counts pass the index's end");
+    walk.word = 0;
+    walk.at = reader.position();
+    return true;
+}
+
+// Words are asked for in rising order, so the walk only moves on: each count is read once.
+uint32_t FullTextIndex::markPages(PageWalk& walk, uint16_t word, std::span<uint8_t> pageFlags) const {
+    if (word >= walk.words || word < walk.word) return refuse(0u, "a page block holds fewer words than its word block");
+    for (; walk.word < word; ++walk.word, ++countsRead_) walk.at += 2u * uint64_t{walk.counts.u16()};
+    const uint16_t count = walk.counts.u16();
+    ++countsRead_;
+    const uint64_t start = walk.at;
+    ++walk.word;
+    walk.at += 2u * uint64_t{count};
+    winplat::ByteReader reader(bytes_);
+    if (!walk.counts.ok() || start > bytes_.size() || !reader.seek(static_cast<size_t>(start)))
         return refuse(0u, "a page block's counts pass the index's end");
     uint32_t marked = 0;
     for (uint16_t i = 0; i < count; ++i) {

@@ -17,6 +17,8 @@
 #include <span>
 #include <vector>
 
+#include "winplat/byte_reader.h"
+
 namespace lect32 {
 
 // Flag of LookUpWord: the index word need only begin with the query word.
@@ -47,16 +49,31 @@ public:
     // left out. Pages at or past pageFlags.size() are skipped. A word under 2 bytes finds nothing;
     // one over 255 is cut to 255.
     uint32_t LookUpWord(const uint8_t* word, size_t length, std::span<uint8_t> pageFlags, uint8_t flags) const;
+    // The words' page counts the look-ups read since the index was made: each look-up reads a
+    // pair's counts at most once, however many of its words match.
+    uint64_t PageCountsRead() const { return countsRead_; }
 
 private:
     struct Pair {
         uint32_t words, pages;
     };
+    // A pair's page block as a look-up walks it: the words' page counts, read once, and where the
+    // page list of the word reached so far begins. A prefix matching thousands of words of one
+    // pair thus reads every count once, not once per match.
+    struct PageWalk {
+        bool opened = false;
+        bool ok = false;
+        uint16_t words = 0;
+        winplat::ByteReader counts{nullptr, 0};  // at the count of 'word'
+        uint16_t word = 0;                       // the word whose page list begins at 'at'
+        uint64_t at = 0;
+    };
 
     bool readTables();
     bool findPair(uint8_t first, uint8_t second, Pair* pair) const;
     uint32_t lookUpPair(Pair pair, std::span<const uint8_t> rest, std::span<uint8_t> pageFlags, bool prefix) const;
-    uint32_t markPages(uint32_t pageBlock, uint16_t word, std::span<uint8_t> pageFlags) const;
+    bool openPageWalk(uint32_t pageBlock, PageWalk& walk) const;
+    uint32_t markPages(PageWalk& walk, uint16_t word, std::span<uint8_t> pageFlags) const;
 
     std::vector<uint8_t> bytes_;
     bool open_ = false;
@@ -69,6 +86,7 @@ private:
     std::array<uint32_t, 256> bitmapAt_{};
     std::array<uint32_t, 256> pairsBefore_{};
     uint32_t pairsAt_ = 0;
+    mutable uint64_t countsRead_ = 0;
 };
 
 // Whether the document at the path holds an index as its companion 4.

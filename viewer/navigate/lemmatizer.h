@@ -14,6 +14,14 @@
 //                                                            stem k written over the word in buffer
 // Words and stems are zero-terminated cp1250 in a 256-byte buffer; the code is the language's two
 // letters in the low bytes of 32 bits, the path a Windows path to the dictionary's ".spl" file.
+//
+// Once loaded, the library and its dictionary stay until the reader ends (or CloseDictionary and
+// Unload are called): a search loads them on first use, and later searches and the marking of
+// the pages found take them as they are. Loading the Czech dictionary costs about a third of a
+// second and closing it a sixth, which every search paid while they were let go after each use.
+// Nothing the user sees depends on the closing: the library keeps no state between words that
+// changes a stem, the dictionaries are read-only files beside the program, and the memory they
+// hold (some tens of MB for Czech) is given back when the reader ends.
 #ifndef LECT32_NAVIGATE_LEMMATIZER_H
 #define LECT32_NAVIGATE_LEMMATIZER_H
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "navigate/command_targets.h"
-#include "navigate/full_text_index.h"
 #include "navigate/list_panes.h"
 #include "navigate/lemmatizer.h"
 #include "navigate/stem_search.h"
@@ -226,7 +225,7 @@ int ReaderSearch::RunAndShow(bool quiet) {
     if (const PageWindow* page = ChromePageWindow(parts_.chrome))
         shown = {page->CurrentPage(), page->Document()};
     const int result = run.Run(settings_, progress_, &messages, quiet, shown);
-    forcedSequential_ = run.ForcedSequential();
+    marking_ = run.Marking();
     if (result != kRunDone) {
         rows_.clear();
         return -1;
@@ -362,15 +361,15 @@ void ReaderSearch::CloseResults() {
 void ReaderSearch::MarkHitsOnPage(PageWindow& page) {
     NavigateParts& parts = parts_;
     Lemmatizer& lemmatizer = parts.lemmatizer;
-    SetFolding(settings_.caseSensitive);
-    bool stems = false;
-    if (!forcedSequential_ && settings_.wordForms && lemmatizer.Load() == 1) {
-        char path[MAX_PATH] = {};
-        parts.program.linkedDocuments.GetMemberPath(page.Document(), path);
-        FullTextIndex index;
-        const uint16_t language = OpenDocumentIndex(index, path, true) ? index.GetStemLanguage() : 0;
-        stems = language != 0 && lemmatizer.OpenDictionary(language, false) == 1 &&
-                parts.searchQuery.BuildStemTerms(lemmatizer) == 1;
+    // Other searches of the reader (page names, the text of a page) set the folding too.
+    SetFolding(marking_.caseSensitive);
+    const uint16_t language = marking_.stemLanguage[page.Document()];
+    bool stems = language != 0 && lemmatizer.OpenDictionary(language, false) == 1;
+    // The run left the query's stems built for its last language; a member of another language
+    // has them built anew.
+    if (stems && marking_.stemsBuiltFor != language) {
+        stems = parts.searchQuery.BuildStemTerms(lemmatizer) == 1;
+        marking_.stemsBuiltFor = stems ? language : 0;
     }
     const MarkTerms terms = TermsToMark(parts.searchQuery, stems);
     // The page marks a text's hits one after another, each search behind the last hit, and always
@@ -390,8 +389,6 @@ void ReaderSearch::MarkHitsOnPage(PageWindow& page) {
     };
     page.MarkFoundWords(terms.words, stems, find);
     page.ShowFirstFoundWord();
-    lemmatizer.CloseDictionary();
-    lemmatizer.Unload();
 }
 
 }  // namespace lect32

@@ -49,7 +49,8 @@ public:
     // A results row's page chosen in the results pane.
     void ShowHit(int16_t page, uint8_t member);
     void CloseResults();
-    // The query's words marked on the page shown (and the first brought into view).
+    // The query's words marked on the page shown (and the first brought into view), compared as
+    // the last run compared them in the page's member: folded alike, and by the same stems.
     void MarkHitsOnPage(PageWindow& page);
 
     SearchSettings& Settings() { return settings_; }
@@ -75,7 +76,8 @@ private:
     std::vector<std::string> history_;
     std::vector<SearchResultRow> rows_;
     int selected_ = -1;
-    bool forcedSequential_ = false;
+    // How the last run compared words: the marks follow it.
+    SearchMarking marking_;
     WindowProgress progress_;
     // The results pane in the dock, or the results dialog holding it.
     HWND resultsWindow_ = nullptr;

@@ -117,6 +117,9 @@ int SearchRun::Run(const SearchSettings& settings, SearchProgress& progress, Sea
     shown_ = shown;
     forcedSequential_ = false;
     stems_ = false;
+    wordForms_ = false;
+    marking_ = {};
+    marking_.caseSensitive = settings.caseSensitive;
     areaMember_ = -1;
     const uint8_t remembered = set_.GetActiveMember();
     if (const int prepared = prepare(settings, messages, quiet); prepared != kRunDone) return prepared;
@@ -125,11 +128,13 @@ int SearchRun::Run(const SearchSettings& settings, SearchProgress& progress, Sea
         std::erase_if(all, [&](const Member& m) { return m.index != shown.member; });
     uint32_t total = 0;
     bool wantStems = false;
+    // Word forms come from the index's language: without an index there is nothing to stem for.
     for (const Member& m : all) {
         total += m.indexed ? kIndexedMemberWork : m.pages;
-        wantStems |= settings.wordForms != 0;
+        wantStems |= m.indexed && settings.wordForms != 0;
     }
-    if (wantStems && !lemmatizer_.IsLoaded()) lemmatizer_.Load();
+    // The library stays loaded from one search to the next: whether this run stems is its own.
+    wordForms_ = wantStems && lemmatizer_.Load() == 1;
     const bool withProgress = settings.scope == kScopeAllPages;
     RecordingProgress quietProgress;
     if (withProgress) progress.Open(kSearchingText, total > 0 ? total - 1 : 0);
@@ -142,8 +147,8 @@ int SearchRun::Run(const SearchSettings& settings, SearchProgress& progress, Sea
     }
     if (withProgress) progress.Close();
     set_.Activate(remembered);
-    lemmatizer_.CloseDictionary();
-    lemmatizer_.Unload();
+    // The library and its dictionary stay as they are (see Lemmatizer): closing them here cost
+    // each search a fresh dictionary load, and the marking of the pages found uses them next.
     if (result != kRunDone) hits_.Clear();
     return result;
 }
@@ -153,12 +158,12 @@ int SearchRun::searchMember(const Member& member, SearchProgress& progress) {
 }
 
 bool SearchRun::stemsFor(uint16_t language) {
-    if (!settings_->wordForms || !lemmatizer_.IsLoaded() || language == 0) return false;
-    if (lemmatizer_.GetLanguage() != language) {
-        lemmatizer_.CloseDictionary();
-        if (lemmatizer_.OpenDictionary(language, false) != 1) return false;
-    }
-    return query_.BuildStemTerms(lemmatizer_) == 1;
+    if (!wordForms_ || language == 0) return false;
+    if (lemmatizer_.OpenDictionary(language, false) != 1) return false;
+    if (marking_.stemsBuiltFor == language) return true;
+    if (query_.BuildStemTerms(lemmatizer_) != 1) return false;
+    marking_.stemsBuiltFor = language;
+    return true;
 }
 
 std::vector<uint8_t> SearchRun::mapFor(const Member& member) {
@@ -182,6 +187,7 @@ int SearchRun::searchIndexed(const Member& member, SearchProgress& progress) {
     if (!OpenDocumentIndex(index, member.path.c_str(), settings_->wordForms != 0))
         return progress.Advance(kIndexedMemberWork) ? kRunDone : kRunRefused;
     stems_ = stemsFor(index.GetStemLanguage());
+    marking_.stemLanguage[member.index] = stems_ ? index.GetStemLanguage() : 0;
     std::vector<uint8_t> map = mapFor(member);
     query_.EvaluateIndex(index, map, stems_);
     const bool phrases = query_.phrases().GetCount() > 0;
@@ -237,7 +243,8 @@ bool SearchRun::pageMatches(OffscreenPageView& view, bool phrasesOnly) {
 }
 
 int SearchRun::searchSequential(const Member& member, SearchProgress& progress) {
-    stems_ = stemsFor(lemmatizer_.IsLoaded() ? kDefaultStemLanguage : 0);
+    stems_ = stemsFor(kDefaultStemLanguage);
+    marking_.stemLanguage[member.index] = stems_ ? kDefaultStemLanguage : 0;
     OffscreenPageView view;
     for (uint16_t p = 0; p < member.pages; ++p) {
         const bool wanted = settings_->scope != kScopeCurrentPage || p == static_cast<uint16_t>(shown_.page);

@@ -5,6 +5,7 @@
 #ifndef LECT32_NAVIGATE_SEARCH_RUN_H
 #define LECT32_NAVIGATE_SEARCH_RUN_H
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,6 +92,17 @@ public:
     virtual void Tell(int textId, int captionId) = 0;
 };
 
+// What a run used to find its pages, for marking the words on the pages shown: the folding of
+// the query, and per member the language whose stems the run compared (0: the words as written).
+// Marking with the same stems as the run keeps every page found marked, and saves stemming the
+// query afresh for each page shown.
+struct SearchMarking {
+    uint8_t caseSensitive = 0;
+    std::array<uint16_t, 256> stemLanguage{};
+    // The language the query's stem list was last built for (0: none).
+    uint16_t stemsBuiltFor = 0;
+};
+
 // The page shown, for the search of the current page.
 struct ShownPage {
     int16_t page = -1;
@@ -108,6 +120,8 @@ public:
             ShownPage shown = {});
     // Whether the last run went sequentially everywhere after the index could not answer.
     bool ForcedSequential() const { return forcedSequential_; }
+    // How the last run compared words, member by member.
+    const SearchMarking& Marking() const { return marking_; }
 
 private:
     struct Member {
@@ -140,6 +154,8 @@ private:
     ShownPage shown_;
     bool forcedSequential_ = false;
     bool stems_ = false;
+    bool wordForms_ = false;  // this run stems: word forms asked for, an index to stem for, the library there
+    SearchMarking marking_;
     int32_t areaMember_ = -1;  // the member whose areas are read
     std::vector<uint32_t> areaMasks_;
     uint32_t areaMask_ = 0;

@@ -207,6 +207,57 @@ TEST_F(TreeModelTest, SelectPageItemChoosesByDepthSelectionAndAnchor) {
 }
 
 // Two candidates of equal depth: the lower index, whichever order they lie in.
+// Large trees of each shape whose levels a walk up the parents would find in n^2 steps: a flat
+// list under one branch (its generated contents page), one long chain, a chain that ends in a
+// parent loop, and a loop alone. The levels are found with at most one parent link per item, and
+// are still right: depth + 1, and for an item whose chain loops the item count + 1.
+struct ShapeCase {
+    const char* name;
+    int16_t (*parentOf)(int16_t item, int16_t count);
+    uint16_t (*levelOf)(int16_t item, int16_t count);
+};
+
+const ShapeCase kShapes[] = {
+    {"flat under one branch", [](int16_t i, int16_t) -> int16_t { return i == 0 ? -1 : 0; },
+     [](int16_t i, int16_t) -> uint16_t { return i == 0 ? 1 : 2; }},
+    {"one chain", [](int16_t i, int16_t) -> int16_t { return static_cast<int16_t>(i - 1); },
+     [](int16_t i, int16_t) -> uint16_t { return static_cast<uint16_t>(i + 1); }},
+    // Items of the first half hang below the next one; the second half's parents go round.
+    {"a chain into a loop",
+     [](int16_t i, int16_t n) -> int16_t { return i + 1 < n ? static_cast<int16_t>(i + 1) : static_cast<int16_t>(n / 2); },
+     [](int16_t, int16_t n) -> uint16_t { return static_cast<uint16_t>(n + 1); }},
+    {"a loop", [](int16_t i, int16_t n) -> int16_t { return static_cast<int16_t>((i + 1) % n); },
+     [](int16_t, int16_t n) -> uint16_t { return static_cast<uint16_t>(n + 1); }},
+};
+
+TEST(TreeLevelsTest, EveryShapeFindsItsLevelsWithOneParentLinkAnItem) {
+    constexpr int16_t kCount = 3000;
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        TreeRecord record;
+        for (int16_t i = 0; i < kCount; ++i) {
+            lect32::StoredTreeItem item;
+            item.head.flags = TreeItemHead::kUsed;
+            item.head.page = i;
+            item.head.parent = c.parentOf(i, kCount);
+            item.text = "x";
+            item.head.textLength = 1;
+            record.items.push_back(item);
+        }
+        // Item 0's children, one after another (the flat shape's list; one child elsewhere).
+        record.items[0].head.firstChild = 1;
+        for (int16_t i = 1; i + 1 < kCount && c.parentOf(i + 1, kCount) == 0; ++i) record.items[i].head.next = i + 1;
+        ContentsTree tree;
+        tree.SetShownMemberSource([] { return uint8_t{0}; });
+        ASSERT_NE(tree.LoadRecord(record, 0, -1, false), ContentsTree::kNone);
+        lect32::TextStore text;
+        EXPECT_GE(tree.WriteChildList(text, 0, 0), 1);
+        for (int16_t i = 0; i < kCount; ++i) ASSERT_EQ(tree.GetItemLevel(i), c.levelOf(i, kCount)) << i;
+        tree.SelectPageItem(kCount - 1, 0, false);
+        EXPECT_LE(tree.ParentLinksFollowed(), static_cast<uint64_t>(kCount));
+    }
+}
+
 TEST(TreeSelectPageTest, EqualDepthTakesTheLowerIndex) {
     ContentsTree tree;
     tree.SetShownMemberSource([] { return uint8_t{0}; });

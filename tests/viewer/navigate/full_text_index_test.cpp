@@ -110,6 +110,24 @@ TEST(FullTextIndex, CountsEveryPageEntryOfEveryMatchingWord) {
     EXPECT_EQ(look.marked, 4u) << "page 2 of both words counts twice";
 }
 
+// A prefix that matches every word of one pair reads each word's page count once, not the counts
+// of all earlier words again for each match; the pages are those of every word.
+TEST(FullTextIndex, APrefixOfManyWordsReadsEachPageCountOnce) {
+    constexpr uint16_t kWords = 3000;
+    std::vector<IndexWord> words;
+    for (uint16_t k = 0; k < kWords; ++k) words.push_back({"pr" + std::to_string(10000 + k), {static_cast<uint16_t>(k % kPageCount)}});
+    words.push_back({"px", {7}});  // another pair: not read
+    FullTextIndex index;
+    ASSERT_EQ(index.OpenBytes(BuildFullTextIndex(words), false), 1);
+    const Look look = LookUp(index, "pr1", lect32::kIndexPrefix);
+    EXPECT_EQ(look.marked, kWords);
+    EXPECT_EQ(look.pages.size(), kPageCount);
+    EXPECT_EQ(index.PageCountsRead(), kWords) << "every count once";
+    const Look last = LookUp(index, "pr" + std::to_string(10000 + kWords - 1));
+    EXPECT_EQ(last.pages, (Pages{static_cast<uint16_t>((kWords - 1) % kPageCount)}));
+    EXPECT_EQ(index.PageCountsRead(), 2u * kWords) << "the last word: the counts before it and its own";
+}
+
 TEST(FullTextIndex, SkipsPagesTheDocumentDoesNotHave) {
     FullTextIndex index;
     ASSERT_EQ(index.OpenBytes(BuildFullTextIndex({{"abc", {0, kPageCount - 1, kPageCount, 60000}}}), false), 1);

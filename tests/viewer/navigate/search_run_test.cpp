@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,14 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_mlib_folder.h"
 #include "navigate/navigate_parts.h"
+#include "navigate/page_window_list.h"
 #include "navigate/reader_search.h"
 #include "navigate/search_area_union.h"
 #include "navigate/search_folding.h"
 #include "navigate/search_progress.h"
 #include "navigate/search_run.h"
 #include "shell/check_list.h"
+#include "page/window/page_window.h"
 #include "running_reader.h"
+#include "shell/main_chrome.h"
 #include "support/tool_runner.h"
 #include "winplat/cp1250.h"
 #include "winplat/text.h"
@@ -67,6 +72,19 @@ protected:
     }
 
     static lect32::NavigateParts& parts() { return lect32::NavigatePartsInForce(); }
+    static lect32::PageWindow* page() { return lect32::PageWindowList::PageWindowOf(lect32::Chrome().pageWindow); }
+
+    // Ctrl+F in the running reader: the query typed (UTF-8), word forms ticked or not while they
+    // can be chosen, Enter; 'look' sees the dialog first.
+    void searchThroughTheDialog(const std::string& query, bool wordForms,
+                                const std::function<void(HWND)>& look = [](HWND) {}) {
+        harness.expectDialog("SEARCHTEXTDLG").type(101, Cp(query)).call([&look, wordForms](HWND dialog) {
+            look(dialog);
+            if (IsWindowEnabled(GetDlgItem(dialog, 402))) CheckDlgButton(dialog, 402, wordForms ? BST_CHECKED : BST_UNCHECKED);
+        }).key(VK_RETURN);
+        running_reader::PressThroughLoop(VK_CONTROL, 'F');
+        harness.pump();
+    }
 
     lect32::SearchRun run() {
         lect32::NavigateParts& p = parts();
@@ -195,10 +213,12 @@ TEST_F(SearchRunTest, WordFormsFindEveryFormOfTheWordByIndexAndByReading) {
     std::ofstream(description) << stemmed;
     ASSERT_TRUE(tool_runner::run(std::string("LCNWRITER_STEMMER=") + LCNSTEM_PATH + " " PYTHON_EXECUTABLE " -B " LCNWRITER_DIR
                                  " build " + tool_runner::quoted(description) + " " + tool_runner::quoted(scratch.host(""))));
-    EXPECT_EQ(search("řeka", settings), forms) << "index with stems";
-    std::filesystem::remove(scratch.host("kniha.ful"));
-    EXPECT_EQ(search("řeka", settings), forms) << "every page read";
+    // Member 1 has no index: its pages are read and compared by stems ("řeku").
+    EXPECT_EQ(search("řeka", settings), forms) << "index with stems, and pages read by stems";
     EXPECT_EQ(search("řek*", settings), (Hits{{0, 1}, {0, 4}, {1, 1}})) << "a word with a star is not stemmed";
+    // Without any index there is no language to stem for: the word as written.
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    EXPECT_EQ(search("řeka", settings), (Hits{{0, 4}})) << "no index anywhere";
     winplat::testing::clearModulePaths();
 }
 
@@ -371,6 +391,58 @@ TEST_F(SearchRunTest, WordFormsCanBeChosenOnlyWhenAMemberHasAnIndex) {
         }).key(VK_ESCAPE);
         EXPECT_FALSE(search.RunSearchDialog());
     }
+}
+
+// With no index in the set the dialog greys word forms, and the run takes the word as written
+// whatever the setting was: "řece" stands on "Úvod" alone; its forms "řeka", "řekou" and "řeku"
+// on three other pages, whose rows would come first and show no mark. The page found shows the
+// word marked, and the word-forms library is not even loaded.
+TEST_F(SearchRunTest, WithoutAnIndexTheWordAsWrittenIsFoundAndMarked) {
+    std::string program = "C:" PROGRAM_FOLDER "/lect32.exe";
+    std::replace(program.begin(), program.end(), '/', '\\');
+    winplat::testing::setModulePath(nullptr, program);  // where the real library lies, when built
+    std::filesystem::remove(scratch.host("kniha.ful"));
+    lect32::ReaderSearch& search = parts().search;
+    search.Settings().wordForms = 1;
+    searchThroughTheDialog("řece", true, [](HWND dialog) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 402)));
+        EXPECT_NE(IsDlgButtonChecked(dialog, 402), BST_CHECKED);
+    });
+    EXPECT_EQ(hits(), (Hits{{0, 0}}));
+    ASSERT_EQ(search.Results().size(), 1u);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->CurrentPage(), 0);
+    EXPECT_TRUE(page()->View().FoundWordFlag()) << "'řece' marked";
+    EXPECT_FALSE(parts().lemmatizer.IsLoaded()) << "no index: nothing to stem for";
+    winplat::testing::clearModulePaths();
+}
+
+// The word-forms library and its dictionary are loaded once and kept: a second search and the
+// marks of the pages found neither open them again nor close them, and the query is stemmed once
+// a search (by the run; the marks take the run's stems). The fake library knows "hradem" as a
+// form of "hrad", which stands on page "Brno" of the member without an index (read by stems);
+// the index of the other, without stems, finds "hradem" itself on "Toky". "Brno" comes first.
+TEST_F(SearchRunTest, WordFormsLoadTheDictionaryOnceAndTheMarksTakeTheRunsStems) {
+    fake_mlib::ProgramFolder folder(FAKE_MLIB_PATH);
+    folder.reset();
+    for (int search = 0; search < 2; ++search) {
+        searchThroughTheDialog("hradem", true);
+        EXPECT_EQ(hits(), (Hits{{0, 3}, {1, 0}}));
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->Document(), 1);
+        EXPECT_TRUE(page()->View().FoundWordFlag()) << "'hrad' marked as the stem of 'hradem'";
+    }
+    const std::string calls = folder.calls();
+    const auto count = [&calls](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = calls.find(what); at != std::string::npos; at = calls.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("init;"), 1u) << calls;
+    EXPECT_EQ(count("open CZ cz.spl;"), 1u) << calls;
+    EXPECT_EQ(count("close;"), 0u) << calls;
+    EXPECT_EQ(count("done;"), 0u) << calls;
+    EXPECT_EQ(count("check hradem;"), 2u) << "stemmed by each run, not again for its marks: " << calls;
 }
 
 // A results list holds 64 KB: rows of a 7-byte header, the title and its end. 260 pages titled with

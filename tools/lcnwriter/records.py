@@ -49,7 +49,7 @@ PROPERTY_DEFAULTS = {
     "startPage": -1, "contentsPage": 0, "missingProgramPage": -1, "allowCopy": 1,
     "allowPrint": 1, "compressRecords": 0, "password": None, "passwordScope": 0,
     "infoText1": "", "infoText2": "", "language": 0, "objectSound1": -1, "objectSound2": -1,
-    "idList": [], "currentId": -1,
+    "idList": [], "currentId": -1, "homeIsContents": 0,
 }
 
 
@@ -108,7 +108,8 @@ def properties(values=None, defaults=None, version=10):
     for i in p["idList"]:
         b.u16(i)
     if version > 9:
-        b.u8(0)
+        # The byte after the id list: bit 0 makes the generated contents page the home.
+        b.u8(1 if p["homeIsContents"] else 0)
     return b
 
 

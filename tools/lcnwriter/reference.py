@@ -40,8 +40,12 @@ def text_only():
     pages = [{"rows": [_para("Strana %d: prostý text bez stylů." % (n + 1)),
                        _para(["Druhý odstavec\tse\ttabulátory.\nNový řádek."])]}
              for n in range(3)]
+    # The text is Windows-1250: the faces say so, or a reader takes its bytes as Western ones.
     return {"name": "text-only", "title": "Jen text", "names": {0: "Úvod", 1: "Druhá", 2: "Třetí"},
-            "properties": {"idList": [0, 1, 2], "startPage": 0}, "pages": pages}
+            "properties": {"idList": [0, 1, 2], "startPage": 0},
+            "fonts": {"main": [["Arial CE", 238], ["Times New Roman CE", 238]],
+                      "markers": [["Wingdings", 2]], "version": 2},
+            "pages": pages}
 
 
 STYLES = {

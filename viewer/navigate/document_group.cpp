@@ -65,6 +65,8 @@ int DocumentGroup::OpenPackage(const std::string& path) {
     package.Close();
     if (read != LinkListRead::Read) return refuse(0, "the package holds no document list: " + path);
     Clear();
+    // The list names its documents as the package's folder holds them.
+    for (std::string& listed : paths) listed = ResolveListedPath(listed, path).path;
     paths_ = std::move(paths);
     packageName_ = path;
     refreshRows();
@@ -120,8 +122,12 @@ bool DocumentGroup::writePackage(const std::string& target) {
     MemWriter list;
     if (!buildList(paths_, list)) return refuse(false, "no memory for the document list");
     const std::string temporary = target + ".new";
+    // A package saved over keeps its title: it is the package's, not made from its file name.
+    std::string title;
+    const bool titled = titleOf(target, title);
     VazaziFile package;
     bool written = package.Create(temporary.c_str(), kPackageKind) == 0 &&
+                   (!titled || package.SetTitle(title.c_str()) != 0) &&
                    package.WriteRecordByType(kDocumentListRecord, 0, list) == 1;
     package.Close();
     written = written && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);

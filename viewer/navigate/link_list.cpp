@@ -1,6 +1,7 @@
 #include "navigate/link_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "store/system/document_paths.h"
 #include "store/system/file_name_table.h"
@@ -42,6 +43,17 @@ LinkListRead ReadDocumentLinks(VazaziFile& document, std::vector<std::string>& p
     MemReader record;
     if (document.ReadRecordByType(kLinkListRecord, 0, record) != 1) return LinkListRead::Absent;
     return ReadLinkList(record, paths);
+}
+
+ListedPath ResolveListedPath(const std::string& entry, const std::string& holder) {
+    if (entry.empty() || entry.size() >= kDocumentPathBuffer) return {};
+    char path[kDocumentPathBuffer];
+    std::memcpy(path, entry.c_str(), entry.size() + 1);
+    // A missing file keeps the path where it was looked for, so that equal relative entries of
+    // lists in different folders stay different files.
+    ExpandDocumentRelativePath(path, holder.c_str());
+    const bool found = ResolveDocumentFile(path, holder.c_str()) == 1;
+    return {path, found};
 }
 
 }  // namespace lect32

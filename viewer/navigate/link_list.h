@@ -1,7 +1,8 @@
 // The list of linked documents that a document keeps in its record type 2: a file-name table
 // (its folder pool first, then the names) whose entry k-1 is the path that link number k names.
 // A path starting with a single backslash is relative to the folder of the document that holds
-// the list; any other is tried as it stands, then by its bare name in that folder.
+// the list, and so is a bare or relative name (looked for there before it is tried as it stands);
+// any other is tried as it stands, then by its bare name in that folder.
 #ifndef LECT32_NAVIGATE_LINK_LIST_H
 #define LECT32_NAVIGATE_LINK_LIST_H
 
@@ -30,6 +31,14 @@ enum class LinkListRead {
 LinkListRead ReadLinkList(MemReader& record, std::vector<std::string>& paths);
 // The same for the list of a document (record type 2, sub-index 0).
 LinkListRead ReadDocumentLinks(VazaziFile& document, std::vector<std::string>& paths);
+
+struct ListedPath {
+    std::string path;  // where the file was found, else where it was looked for
+    bool found = false;
+};
+// Where an entry of the list held by the file at 'holder' lies. An empty or too long entry names
+// no file (path "", not found).
+ListedPath ResolveListedPath(const std::string& entry, const std::string& holder);
 
 }  // namespace lect32
 

@@ -81,15 +81,10 @@ int LinkedDocumentSet::addListedMembers(uint8_t m, const std::vector<std::string
                                         std::vector<uint8_t>& fresh) {
     std::vector<uint8_t> map(paths.size(), m);
     for (size_t i = 0; i < paths.size(); ++i) {
-        if (paths[i].empty() || paths[i].size() >= kDocumentPathBuffer) continue;  // names no document: stays on m
-        char path[kDocumentPathBuffer];
-        std::memcpy(path, paths[i].c_str(), paths[i].size() + 1);
-        // A missing member keeps the path where it was looked for, so that equal relative links
-        // of documents in different folders stay different members.
-        ExpandDocumentRelativePath(path, base.c_str());
-        const bool found = ResolveDocumentFile(path, base.c_str()) == 1;
+        const ListedPath listed = ResolveListedPath(paths[i], base);
+        if (listed.path.empty()) continue;  // names no document: stays on m
         const uint16_t before = GetMemberCount();
-        const uint8_t n = AddMember(path, found);
+        const uint8_t n = AddMember(listed.path, listed.found);
         if (n == kNoMember) {
             if (before < kMaxMembers) return refuse(0, "no memory for another member");
             continue;  // the set is full: a missing link, resolving to m

@@ -1,6 +1,7 @@
 // Going back along the history, and home to the start of the navigation.
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
+#include "page/view/document_properties.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "winplat/refusal.h"
@@ -58,6 +59,8 @@ int NavigationKernel::GoHome() {
     if (history_.GetCount() <= 1) return 0;
     if (currentVisited_ != 0 && !SwitchToVisited(0)) return 0;
     set_.Activate(0);
+    // The properties read are member 0's now.
+    if (properties_.HomeIsContents) return GoToTreeItem(NavigationTree::kContentsPage, true);
     return GoToPage(HomePage(), 0, true);
 }
 

@@ -107,7 +107,8 @@ public:
     // document left is opened afresh, which empties the histories) and scrolling to where the
     // page was left. With one entry: the reader quits when started with "$E", else nothing.
     int GoBack();
-    // With more than one entry: the first visited document, its member 0 and its home page.
+    // With more than one entry: the first visited document, its member 0 and its home page, or its
+    // generated contents page "Obsah" when its properties make that the home.
     int GoHome();
     // The history dialog "FULLHISTDLG": the full history newest first; the place chosen is shown
     // with a history entry, in its document. 0 when cancelled.

@@ -43,9 +43,9 @@ void WireWindowHooks(TreeWindow& window, ProgramObjects& program) {
     TreeWindow::Hooks& hooks = window.hooks();
     hooks.printing = [] { return GetPrintJobDevice() != nullptr; };
     hooks.documentOpen = [&program] { return program.openDocument.IsOpen(); };
-    // The document properties carry no choice of generated contents pages: a branch without a
-    // page of its own always shows the list of its children.
-    hooks.generatedContents = [] { return true; };
+    // A branch without a page of its own shows the list of its children only when the document's
+    // default page style lists them; else a click only opens or closes it.
+    hooks.generatedContents = [&program] { return program.properties.PageDefaults.group10[0] != 0; };
     hooks.activeMember = [&program] { return program.linkedDocuments.GetActiveMember(); };
     hooks.activate = [&program](uint8_t member) { program.linkedDocuments.Activate(member); };
     hooks.mainWindow = [] { return Chrome().main; };

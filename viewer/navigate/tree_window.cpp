@@ -440,9 +440,13 @@ void TreeWindow::onClick(POINT point, bool doubleClick) {
     const int index = HitRow(point);
     if (index < 0) return;
     const RowBox row = rows_[static_cast<size_t>(index)];
-    if (tree_.HasChildren(row.item) && (doubleClick || point.x < row.textLeft - scrollX_)) {
+    const bool pageless = tree_.GetItem(row.item).page == -1;
+    // A branch without a page has nothing to show unless the document lists its children: a
+    // click anywhere on it opens or closes it.
+    const bool listed = hooks_.generatedContents && hooks_.generatedContents();
+    if (tree_.HasChildren(row.item) && (doubleClick || point.x < row.textLeft - scrollX_ || (pageless && !listed))) {
         toggle(row.item);
-        if (tree_.GetItem(row.item).page == -1) return;
+        if (pageless) return;
     }
     activate(row.item);
 }

@@ -73,7 +73,7 @@ int StartDocA(HDC dc, const DOCINFOA* info) {
     if (!printer) return refuse(SP_ERROR, "no printer's DC");
     if (printer->document) return refuse(SP_ERROR, "a document is being printed");
     const char* name = info ? info->lpszDocName : nullptr;
-    const auto stem = outputStem(info ? info->lpszOutput : nullptr, name);
+    const auto stem = outputStem(info ? info->lpszOutput : nullptr, name, printer->name);
     if (!stem) return refuse(SP_ERROR, "no place for the document's files");
     printer->document = PrintDocument::begin(printer->name, name ? name : "", *stem);
     if (!printer->document) return SP_ERROR;

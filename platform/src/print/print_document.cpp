@@ -27,9 +27,11 @@ std::string safeName(const char* documentName) {
     return name.empty() ? std::string("dokument") : cp1250::toUtf8(name);
 }
 
-bool stemTaken(const std::string& stem) {
+// A stem is taken only by files of the printer's own kind: a PNG print leaves the next PDF of the
+// same document its plain name.
+bool stemTaken(const std::string& stem, const std::string& printer) {
     std::error_code error;
-    return fs::exists(stem + ".pdf", error) || fs::exists(stem + "-001.png", error);
+    return printer == "PDF" ? fs::exists(stem + ".pdf", error) : fs::exists(stem + "-001.png", error);
 }
 
 // Writes to a file beside the target and renames it over the target once whole.
@@ -42,7 +44,7 @@ bool replaceWith(const std::string& work, const std::string& target) {
 
 }  // namespace
 
-std::optional<std::string> outputStem(const char* output, const char* documentName) {
+std::optional<std::string> outputStem(const char* output, const char* documentName, const std::string& printer) {
     if (output && *output) {
         const auto host = files::resolve(output, true);
         if (!host) return refuse(std::optional<std::string>{}, std::string("no place for the output ") + output);
@@ -52,10 +54,10 @@ std::optional<std::string> outputStem(const char* output, const char* documentNa
     const std::string folder = files::stateFolder() + "/printer";
     if (!files::ensureFolder(folder)) return refuse(std::optional<std::string>{}, "the printer folder cannot be made");
     const std::string base = folder + "/" + safeName(documentName);
-    if (!stemTaken(base)) return base;
+    if (!stemTaken(base, printer)) return base;
     for (int number = 2; number <= kMostNumbers; ++number) {
         const std::string stem = base + " (" + std::to_string(number) + ")";
-        if (!stemTaken(stem)) return stem;
+        if (!stemTaken(stem, printer)) return stem;
     }
     return refuse(std::optional<std::string>{}, "too many printed documents of that name");
 }

@@ -62,8 +62,9 @@ private:
 
 // The stem of a document's files: the output's host path without its extension, else the
 // document's name (made a safe file name) in "<state>/printer", numbered when files of that stem
-// are there already. None when the output names no place we can write to.
-std::optional<std::string> outputStem(const char* output, const char* documentName);
+// for the printer ("PDF" or "PNG") are there already. None when the output names no place we
+// can write to.
+std::optional<std::string> outputStem(const char* output, const char* documentName, const std::string& printer);
 
 }  // namespace winplat::print
 

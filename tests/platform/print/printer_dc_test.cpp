@@ -164,6 +164,26 @@ TEST_F(PrinterTest, ThePngPrinterWritesAFilePerPage) {
     EXPECT_TRUE(fs::exists(printed("a_b_c-001.png"))) << "no separator of a name leaves the folder";
 }
 
+// Each printer numbers its own files: a PNG print leaves the name free for the first PDF of the
+// same document, and the other way round; a second print of a kind is numbered.
+TEST_F(PrinterTest, NameClashesAreCountedPerPrinter) {
+    const DEVMODEA mode = modeAt(72);
+    const OwnedDc png{CreateDCA(nullptr, "PNG", nullptr, &mode)};
+    const OwnedDc pdf{CreateDCA(nullptr, "PDF", nullptr, &mode)};
+    const struct {
+        HDC dc;
+        const char* expected;
+    } prints[] = {{png.dc, "Kniha-001.png"},    {pdf.dc, "Kniha.pdf"},         {pdf.dc, "Kniha (2).pdf"},
+                  {png.dc, "Kniha (2)-001.png"}, {png.dc, "Kniha (3)-001.png"}, {pdf.dc, "Kniha (3).pdf"}};
+    for (const auto& print : prints) {
+        SCOPED_TRACE(print.expected);
+        ASSERT_GT(printPages(print.dc, "Kniha"), 0);
+        EXPECT_TRUE(fs::exists(printed(print.expected)));
+    }
+    EXPECT_FALSE(fs::exists(printed("Kniha (4).pdf")));
+    EXPECT_FALSE(fs::exists(printed("Kniha (4)-001.png")));
+}
+
 TEST_F(PrinterTest, ThePdfPrinterWritesOneWellFormedFile) {
     const DEVMODEA mode = modeAt(72);
     const OwnedDc p{CreateDCA(nullptr, "PDF", nullptr, &mode)};

@@ -10,11 +10,14 @@
 
 #include "navigate/document_group.h"
 #include "navigate/linked_document_set.h"
+#include "navigate/link_list.h"
 #include "navigate/list_panes.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "resources/lect32_ids.h"
+#include "store/records/vazazi_file.h"
+#include "winplat/files.h"
 #include "running_reader.h"
 #include "winplat/cp1250.h"
 #include "winplat/dialogs.h"
@@ -133,6 +136,110 @@ TEST_F(ReaderPackageTest, TheGroupPaneShowsAndRemovesTheChosenDocument) {
     EXPECT_EQ(group().GetCount(), 0) << "one document left ends the group";
     EXPECT_EQ(pane.GetItemCount(), 0);
     EXPECT_NE(shownDocument().find("ukazka"), std::string::npos) << "the one left is shown alone";
+}
+
+// The samples' package "balik.lnp" names its three documents by bare names; the reader is started
+// on it from another folder, as "lect32 /some/dir/balik.lnp" would be. A fourth document is added
+// from a third folder (whose dialog makes that folder the current one), removed again, and the
+// package saved over keeps its stored title.
+class ReaderSamplePackageTest : public ::testing::Test {
+  protected:
+    ReaderSamplePackageTest() : harness(running_reader::GoldenScreen()) {}
+    void SetUp() override {
+        REQUIRE_DOCUMENT_WRITER();
+        for (const char* name : {"ukazka", "prirucka", "chranene", "balik"}) ASSERT_TRUE(running_reader::BuildSample(scratch, name));
+        ASSERT_TRUE(open_fixture::build(scratch, "ctvrty", kFourth));
+        std::filesystem::create_directories(scratch.host("jinde"));
+        std::filesystem::create_directories(scratch.host("dalsi"));
+        std::filesystem::rename(scratch.host("ctvrty.lcn"), scratch.host("dalsi/ctvrty.lcn"));
+        GetCurrentDirectoryA(MAX_PATH, started);
+        ASSERT_TRUE(SetCurrentDirectoryA(scratch.windows("jinde").c_str()));
+        ASSERT_TRUE(running_reader::Start(scratch, harness, "balik.lnp"));
+        ended = false;
+    }
+    void TearDown() override {
+        if (!ended) running_reader::End(harness);
+        SetCurrentDirectoryA(started);
+    }
+    static lect32::DocumentGroup& group() { return lect32::NavigatePartsInForce().documentGroup.group(); }
+    static lect32::DocumentGroupPane& pane() { return lect32::NavigatePartsInForce().listPanes.group; }
+    static std::string shownDocument() {
+        char path[MAX_PATH] = {};
+        lect32::NavigatePartsInForce().program.linkedDocuments.GetMemberPath(0, path);
+        return path;
+    }
+    static std::vector<std::string> paneRows() {
+        std::vector<std::string> rows;
+        for (int n = 0; n < pane().GetItemCount(); ++n) rows.push_back(pane().GetItemText(n));
+        return rows;
+    }
+    void command(UINT id) {
+        lect32::OnMainCommand(lect32::NavigatePartsInForce(), id);
+        harness.pump();
+    }
+    void addFourth() {
+        harness.answerOpenFile(scratch.windows("dalsi\\ctvrty.lcn"));
+        command(lect32::res::kCommandAddToPackage);
+    }
+
+    static constexpr const char* kFourth = R"({"name": "ctvrty", "title": "Čtvrtý", "names": {"0": "Čtvrtý"},
+        "pages": [{"rows": [{"text": "Čtvrtý dokument balíčku."}]}]})";
+    winplat::test::Harness harness;
+    lect32::ReaderContext context;
+    vazazi_test::ScratchFolder scratch;
+    char started[MAX_PATH] = {};
+    bool ended = true;
+};
+
+const std::vector<std::string> kSampleTitles{Cp("Ukázkový dokument"), Cp("Příručka"), Cp("Chráněný dokument")};
+
+TEST_F(ReaderSamplePackageTest, APackageOpensFromAnotherFolderWithEveryDocumentListed) {
+    ASSERT_EQ(group().GetCount(), 3);
+    EXPECT_EQ(group().GetDocumentPath(1), scratch.windows("prirucka.lcn")) << "found in the package's folder";
+    EXPECT_EQ(shownDocument(), scratch.windows("ukazka.lcn"));
+    EXPECT_EQ(paneRows(), kSampleTitles);
+}
+
+TEST_F(ReaderSamplePackageTest, AddedAndRemovedDocumentsKeepTheGroupListed) {
+    addFourth();
+    std::vector<std::string> four = kSampleTitles;
+    four.push_back(Cp("Čtvrtý"));
+    EXPECT_EQ(paneRows(), four) << "every document of the group keeps its row";
+    EXPECT_EQ(shownDocument(), scratch.windows("dalsi\\ctvrty.lcn"));
+
+    // Each removal shows the document of the row selected then: the row that took the removed
+    // one's place, or the last; with one document left it is shown alone and the pane goes.
+    const struct {
+        int row;
+        const char* shown;
+        std::vector<std::string> rows;
+    } removals[] = {{3, "chranene.lcn", kSampleTitles},
+                    {0, "prirucka.lcn", {kSampleTitles[1], kSampleTitles[2]}},
+                    {1, "prirucka.lcn", {}}};
+    for (const auto& removal : removals) {
+        SCOPED_TRACE(removal.row);
+        pane().SelectRow(removal.row, false);
+        command(lect32::res::kCommandRemoveFromPackage);
+        EXPECT_EQ(paneRows(), removal.rows);
+        EXPECT_EQ(shownDocument(), scratch.windows(removal.shown));
+    }
+    EXPECT_EQ(group().GetCount(), 0) << "one document left ends the group";
+}
+
+TEST_F(ReaderSamplePackageTest, SavingOverThePackageKeepsItsTitle) {
+    addFourth();
+    command(lect32::res::kCommandSavePackage);
+    EXPECT_FALSE(group().IsModified());
+    running_reader::End(harness);
+    ended = true;
+    lect32::VazaziFile package;
+    ASSERT_EQ(package.Open(scratch.windows("balik.lnp").c_str(), false), 1);
+    char title[256] = {};
+    package.GetTitle(title);
+    EXPECT_STREQ(title, Cp("Balíček ukázek").c_str());
+    std::vector<std::string> listed;
+    ASSERT_EQ(lect32::ReadDocumentLinks(package, listed), lect32::LinkListRead::Read);
+    EXPECT_EQ(listed.size(), 4u);
 }
 
 }  // namespace

@@ -242,6 +242,19 @@ TEST_F(TreeWindowTest, ClickOnABranchIconTogglesAndGoesToItsPageOnItsTextOnlyGoe
     EXPECT_FALSE(Expanded(5));
 }
 
+// A document that does not list the children of its branches: a click on the text of a branch
+// without a page opens or closes it and asks for nothing; a branch with a page still goes there.
+TEST_F(TreeWindowTest, WithoutGeneratedContentsPagesABranchWithoutAPageOnlyOpensAndCloses) {
+    view->hooks().generatedContents = [] { return false; };
+    for (const bool expanded : {true, false}) {
+        ClickRow(5, TextX(5));
+        EXPECT_EQ(Expanded(5), expanded);
+    }
+    ClickRow(1, TextX(1));
+    EXPECT_FALSE(Expanded(1)) << "the text of a branch with a page only goes to its page";
+    EXPECT_EQ(Requests(), (std::vector<std::pair<UINT, WPARAM>>{{lect32::kGoToPagePositionMessage, 1}}));
+}
+
 // The navigation window of the test that takes the mouse to the host when asked for a page.
 HWND gCaptureTaker = nullptr;
 LRESULT CALLBACK TakingNavigation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

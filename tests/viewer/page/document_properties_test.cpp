@@ -160,6 +160,33 @@ TEST(DocumentPropertiesTest, ReadsEveryVersion) {
     }
 }
 
+// The byte after the id list carries the home-is-contents flag in its bit 0 from version 10 on;
+// a version-9 record ends before it, and a version-6 record has no such byte.
+TEST(DocumentPropertiesTest, HomeIsContentsIsBitZeroOfTheByteAfterTheIds) {
+    const struct {
+        uint8_t version;
+        uint8_t stored;  // the last byte of the record
+        uint8_t expected;
+    } cases[] = {{10, 0x00, 0}, {10, 0x01, 1}, {10, 0xFE, 0}, {10, 0xFF, 1}, {9, 0x01, 0}, {6, 0x01, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << int(c.version) << ", byte " << int(c.stored));
+        Bytes body = StoredRecord(c.version);
+        body.push_back(c.stored);
+        if (c.version == 10) body.erase(body.end() - 2);  // the stored byte takes the place of the 0
+        FakeIdList ids;
+        DocumentProperties p;
+        p.HomeIsContents = 1;  // a document read after one that set it
+        MemReader reader;
+        reader.LoadFromMemory(body.data(), static_cast<uint32_t>(body.size()));
+        p.ReadBody(reader, c.version, ids);
+        EXPECT_EQ(+p.HomeIsContents, c.expected);
+    }
+    DocumentProperties set;
+    set.HomeIsContents = 1;
+    set.Reset();
+    EXPECT_EQ(+set.HomeIsContents, 0) << "reset";
+}
+
 TEST(DocumentPropertiesTest, TruncatedRecordReadsMissingFieldsAsZero) {
     Bytes body = StoredRecord(10);
     body.resize(193);  // ends before the language
@@ -259,6 +286,27 @@ TEST(DocumentPropertiesTest, WriteThenReadGivesTheObjectBack) {
     EXPECT_STREQ(back.InfoText1, "Info");
     EXPECT_EQ(read.ids, written.ids);
     EXPECT_EQ(read.current, 2);
+}
+
+// The flag is written back where it is read, so that rewriting the record (the id list's edits)
+// keeps it.
+TEST(DocumentPropertiesTest, HomeIsContentsIsWrittenBack) {
+    FakeIdList ids;
+    ids.ids = {3, 7};
+    DocumentProperties original = GoldenProperties();
+    original.HomeIsContents = 1;
+    MemWriter writer;
+    writer.Begin();
+    original.WriteBody(writer, ids);
+    ASSERT_EQ(writer.End(), 0);
+    Bytes body(writer.GetLength());
+    writer.CopyTo(body.data());
+    ASSERT_EQ(body.size(), std::string(kGoldenVersion10).size() / 2);
+    EXPECT_EQ(body.back(), 0x01);
+    FakeIdList read;
+    const DocumentProperties back = ReadRecord(body, 10, read);
+    EXPECT_EQ(+back.HomeIsContents, 1);
+    EXPECT_TRUE(back.Equals(original));
 }
 
 TEST(DocumentPropertiesTest, ScrambledZeroEndsThePassword) {

@@ -10,6 +10,7 @@
 
 #include "store/system/disk_file.h"
 #include "vazazi_test_support.h"
+#include "winplat/files.h"
 
 namespace {
 
@@ -149,10 +150,13 @@ TEST_F(DocumentPathTest, ResolveAgainstAFolderOnDisk) {
         {"\\old\\beside.gif", folder + "\\beside.gif"},
         {"\\\\srv\\share\\beside.gif", folder + "\\beside.gif"},
         {"beside.gif", folder + "\\beside.gif"},
+        // A relative name lies below the document's folder.
+        {"pictures\\photo.jpg", folder + "\\pictures\\photo.jpg"},
+        {"SUB\\inner\\deep.png", folder + "\\SUB\\inner\\deep.png"},
         // The name beside the document is not there either.
         {"c:\\old\\place\\photo.jpg", ""},
         {"\\missing.gif", ""},
-        {"pictures\\photo.jpg", ""},
+        {"pictures\\missing.jpg", ""},
         {"", ""},
     };
     SetDocumentPathForPaths((folder + "\\Book.vzz").c_str());
@@ -172,6 +176,35 @@ TEST_F(DocumentPathTest, ResolveAgainstAFolderOnDisk) {
     EXPECT_EQ(ResolveDocumentFile(path.data()), 0);
     EXPECT_EQ(ResolveDocumentFile(path.data(), (folder + "\\").c_str()), 1);
     EXPECT_EQ(path.c_str(), folder + "\\pictures\\photo.jpg");
+}
+
+// The reader started from another folder that holds a file of the same name: a relative name is
+// the one in the document's folder, and only a name the folder lacks is taken from where the
+// reader runs.
+TEST_F(DocumentPathTest, ARelativeNameIsTheDocumentFoldersWhateverTheCurrentFolder) {
+    vazazi_test::ScratchFolder scratch;
+    for (const char* file : {"Doc/text.lcn", "Doc/sub/inner.lcn", "Here/text.lcn", "Here/sub/inner.lcn", "Here/only.lcn"}) {
+        std::filesystem::create_directories(scratch.host(file).parent_path());
+        std::ofstream(scratch.host(file)) << "x";
+    }
+    char started[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, started);
+    ASSERT_TRUE(SetCurrentDirectoryA(scratch.windows("Here").c_str()));
+    const std::string folder = scratch.windows("Doc");
+    struct Case {
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        {"text.lcn", folder + "\\text.lcn"},
+        {"sub\\inner.lcn", folder + "\\sub\\inner.lcn"},
+        {"only.lcn", "only.lcn"},
+    };
+    for (const Case& c : cases) {
+        std::string path = buffer(c.path);
+        EXPECT_EQ(ResolveDocumentFile(path.data(), (folder + "\\list.lnp").c_str()), 1) << c.path;
+        EXPECT_EQ(path.c_str(), c.expected) << c.path;
+    }
+    SetCurrentDirectoryA(started);
 }
 
 TEST_F(DocumentPathTest, MediaTypes) {

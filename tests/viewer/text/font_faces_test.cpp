@@ -152,6 +152,8 @@ TEST(FontFaces, TheWritersDocumentsReadInEveryVersion) {
     } cases[] = {
         {"styled.lcn", {{"Arial CE", 238}, {"Times New Roman CE", 238}}, {{"Wingdings", 2}, {"Arial CE", 238}}},
         {"navigation.lcn", {{"Arial CE", 238}, {"Times New Roman CE", 238}}, {{"Wingdings", 2}}},
+        // Czech text alone: its faces are East European ones, so "stylů" is not drawn "stylù".
+        {"text-only.lcn", {{"Arial CE", 238}, {"Times New Roman CE", 238}}, {{"Wingdings", 2}}},
         {"old-formats.lcn", {{"Arial", 0}}, {{"Kept", 9}}},  // version 1: no marker list
     };
     for (const auto& c : cases) {

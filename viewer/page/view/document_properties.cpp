@@ -11,6 +11,8 @@ namespace lect32 {
 
 namespace {
 
+constexpr uint8_t kHomeIsContentsBit = 0x01;
+
 int16_t ReadShort(MemReader& reader) {
     uint16_t value = 0;
     reader.ReadWord(value);
@@ -79,6 +81,7 @@ void DocumentProperties::Reset() {
     InfoText2[0] = 0;
     ObjectSound1 = -1;
     ObjectSound2 = -1;
+    HomeIsContents = 0;
     PageDefaults.SetDefaults();
 }
 
@@ -148,7 +151,8 @@ void DocumentProperties::ReadCurrent(MemReader& reader, uint8_t version, Propert
     style.group40Byte = ReadU8(reader);
     if (version > 8) style.group80Byte = ReadU8(reader);
     ids.Load(reader);
-    if (version > 9) ReadU8(reader);  // reserved
+    // Only the flag's bit is ours: the byte's other bits were never written.
+    HomeIsContents = version > 9 ? ReadU8(reader) & kHomeIsContentsBit : 0;
 }
 
 void DocumentProperties::ReadOld(MemReader& reader, uint8_t version, PropertiesIdList& ids) {
@@ -183,6 +187,7 @@ void DocumentProperties::ReadOld(MemReader& reader, uint8_t version, PropertiesI
     Language = 0;
     ObjectSound1 = -1;
     ObjectSound2 = -1;
+    HomeIsContents = 0;
 }
 
 void DocumentProperties::WriteFields(MemWriter& writer) const {
@@ -225,7 +230,7 @@ void DocumentProperties::WriteFields(MemWriter& writer) const {
 void DocumentProperties::WriteBody(MemWriter& writer, const PropertiesIdList& ids) const {
     WriteFields(writer);
     ids.Save(writer);
-    writer.WriteByte(0);  // reserved
+    writer.WriteByte(HomeIsContents ? kHomeIsContentsBit : 0);
 }
 
 size_t DocumentProperties::WriteWithoutIdList(uint8_t (&target)[kWithoutIdList]) const {

@@ -1,5 +1,6 @@
 // The document-wide settings of record type 3: start and contents pages, copy and print
-// permissions, the password, the language, two default object sounds and the default page style.
+// permissions, the password, the language, two default object sounds, the default page style
+// (whose contents-list byte asks for generated contents pages) and whether home is the contents.
 // The record also carries the document's id list, which is a separate object reached through
 // PropertiesIdList. Written in record version 10; versions 1-10 are read.
 #ifndef LECT32_PAGE_DOCUMENT_PROPERTIES_H
@@ -48,6 +49,9 @@ public:
     uint32_t Language = 0;
     int16_t ObjectSound1 = -1;
     int16_t ObjectSound2 = -1;
+    // Home (F2) shows the generated contents page "Obsah" instead of the contents page. Kept in
+    // bit 0 of the byte after the id list, which older writers leave 0.
+    uint8_t HomeIsContents = 0;
     PageStyle PageDefaults;
 
     // The reset values; Password, FileVersion and Language are kept.
@@ -60,7 +64,7 @@ public:
     // A body of the given record version; fields past its end read as 0.
     void ReadBody(MemReader& reader, uint8_t version, PropertiesIdList& ids);
 
-    // The version-10 body with the id list and the reserved byte.
+    // The version-10 body with the id list and the flag byte.
     void WriteBody(MemWriter& writer, const PropertiesIdList& ids) const;
     // The first kWithoutIdList bytes of the body into 'target'; returns their number (0 when the
     // writer failed).

@@ -104,6 +104,9 @@ bool DocumentView::AppendRow(std::span<const uint8_t> record, std::span<const ui
     row.tabs.assign(tabs.begin(), tabs.end());
     anchorMaximum_ = std::max(anchorMaximum_, row.record.AnchorNumber());
     rows_.push_back(std::move(row));
+    // A row added to a view laid out already (a generated contents list) has no lines yet: the
+    // next paint lays the view out again.
+    laidOutWidth_ = 0;
     return true;
 }
 

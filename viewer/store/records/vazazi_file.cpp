@@ -89,6 +89,7 @@ int VazaziFile::Create(const char* path, uint8_t kind) {
     index_->reset(std::vector<IndexEntry>(kDefaultCapacity1), {}, header_->dataStart(), header_->dataEnd(),
                   kRecordHeaderSize);
     path_ = path;
+    writable_ = true;
     base_ = 0;
     length_ = 0;
     open_ = true;
@@ -273,6 +274,14 @@ void VazaziFile::GetPath(char* out) const {
 
 uint16_t VazaziFile::formatVersion() const {
     return open_ ? static_cast<uint16_t>(header_->bytes[7] | header_->bytes[8] << 8) : 0;
+}
+
+int VazaziFile::SetTitle(const char* title) {
+    if (!open_ || !title) return 0;
+    uint8_t* field = &header_->bytes[10];
+    std::memset(field, 0, 256);
+    std::memcpy(field, title, strnlen(title, 255));
+    return RewriteHeader();
 }
 
 int VazaziFile::RewriteHeader() {

@@ -63,6 +63,9 @@ public:
     uint32_t generation() const { return generation_; }
 
     void GetTitle(char* out) const;  // at most 255 characters and a terminator
+    // Puts the title (its first 255 characters) into the header and writes the header: nonzero
+    // on success, 0 when no file is open for writing.
+    int SetTitle(const char* title);
     int RewriteHeader();
     void GetPath(char* out) const;   // MAX_PATH bytes
     // The format version in the file's header (0 when none is open).

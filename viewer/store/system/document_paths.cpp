@@ -34,6 +34,22 @@ bool opensForReading(const std::string& path) {
     return true;
 }
 
+// A name that says nothing of where it lies: no drive, no leading separator, not a '$' form.
+bool isRelativeName(const char* path) {
+    const bool drive = path[0] != '\0' && path[1] == ':';
+    return path[0] != '\0' && path[0] != '\\' && path[0] != '/' && path[0] != '$' && !drive;
+}
+
+// A relative name belongs to the folder of the file that names it, wherever the reader was
+// started from: the path there when it opens.
+std::optional<std::string> relativeWithin(const char* name, const std::optional<std::string>& folder) {
+    if (!folder || !isRelativeName(name)) return std::nullopt;
+    const std::string within = *folder + "\\" + name;
+    if (!fits(within) || !opensForReading(within)) return std::nullopt;
+    return within;
+}
+
+
 }  // namespace
 
 void SetDocumentPathForPaths(const char* path) { documentPath() = path ? path : ""; }
@@ -76,11 +92,13 @@ int ResolveDocumentFile(char* path, const char* folder) {
     if (std::strlen(path) >= sizeof candidate) return 0;
     std::strcpy(candidate, path);
     ExpandDocumentRelativePath(candidate, folder);
+    const std::optional<std::string> base = folderOf(folder);
     std::string found;
-    if (opensForReading(candidate)) {
+    if (const std::optional<std::string> within = relativeWithin(candidate, base)) {
+        found = *within;
+    } else if (opensForReading(candidate)) {
         found = candidate;
     } else {
-        std::optional<std::string> base = folderOf(folder);
         if (!base) return 0;
         const char* last = std::strrchr(candidate, '\\');
         const std::string beside = *base + "\\" + (last ? last + 1 : candidate);

@@ -40,8 +40,10 @@ int MakeDocumentRelativePath(char* path, const char* folder = nullptr);
 // null) put in front of it: 1. 0 and unchanged otherwise (no folder known, other forms, too long).
 int ExpandDocumentRelativePath(char* path, const char* folder = nullptr);
 
-// Finds the file a stored path names: the path (expanded when document-relative) when that opens
-// for reading; else the path's file name in the folder ('folder', or the open document's), as a
+// Finds the file a stored path names: a relative name (no drive, no leading '\', '/' or '$') in
+// the folder ('folder', or the open document's) first, so that it does not depend on the current
+// folder; then the path (expanded when document-relative) when that opens for reading; else the
+// path's file name in the folder ('folder', or the open document's), as a
 // moved document carries its files beside it. 1 with 'path' rewritten to the path that opened;
 // 0 with 'path' unchanged (empty path, nothing found).
 int ResolveDocumentFile(char* path, const char* folder = nullptr);

@@ -1,5 +1,5 @@
-// Imports of plot files (1 MB and 10 MB of HPGL: pen moves with coordinate lists, a label every
-// hundred lines) and vector slides (100 KB and 1 MB), each beside its peer: the same lines added
+// Imports of plot files (1, 4 and 10 MB of HPGL: a pen-up move and eight pen-down moves a stroke,
+// a label every hundred strokes) and vector slides (100 KB and 1 MB), each beside its peer: the same lines added
 // through the line adder from ready points, what the import costs at least.
 #include <benchmark/benchmark.h>
 
@@ -28,11 +28,11 @@ std::vector<uint8_t> PlotBytes(size_t bytes, std::vector<linework::Point>& point
     int i = 0;
     while (text.size() < bytes) {
         const int x = (i * 37) % 10000, y = (i * 91) % 7500;
-        text += "PU" + std::to_string(x) + "," + std::to_string(y) + ";PD";
+        text += "PU" + std::to_string(x) + "," + std::to_string(y) + ";";
         points.push_back({double(x), double(y)});
         for (int k = 1; k <= 8; ++k) {
             const int px = x + 13 * k, py = y + 7 * (k % 3);
-            text += std::to_string(px) + "," + std::to_string(py) + (k < 8 ? "," : ";");
+            text += "PD" + std::to_string(px) + "," + std::to_string(py) + ";";
             points.push_back({double(px), double(py)});
         }
         if (++i % 100 == 0) text += "LBLabel " + std::to_string(i) + "\x03";
@@ -74,7 +74,7 @@ void BM_ImportHpgl(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_ImportHpgl)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHpgl)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The peer: the plot's lines added from ready points.
 void BM_AddPlotLinesPeer(benchmark::State& state) {
@@ -89,7 +89,7 @@ void BM_AddPlotLinesPeer(benchmark::State& state) {
         benchmark::DoNotOptimize(target.drawing.head);
     }
 }
-BENCHMARK(BM_AddPlotLinesPeer)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddPlotLinesPeer)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSlide(benchmark::State& state) {
     size_t lines = 0;

@@ -33,6 +33,9 @@ constexpr double kDefaultCharHeight = 0.375;
 constexpr size_t kMaxPolygonVertices = 255;
 // The fill pattern of a filled polygon: pattern 30 (solid) over line type 0.
 constexpr int32_t kSolidPattern = 30;
+// The log's reasons for the end of reading: a curve of radius 0 has no size a plot could mean.
+constexpr std::string_view kZeroRadiusArc{"oblouk s nulov\xFDm polom\xECrem, \xE8ten\xED skon\xE8ilo"};
+constexpr std::string_view kZeroRadiusCircle{"kru\x9Enice s nulov\xFDm polom\xECrem, \xE8ten\xED skon\xE8ilo"};
 
 // Label origin (modulo 10) to the text's justification byte.
 constexpr std::array<uint8_t, 10> kOriginJustification{0, 0, 8, 12, 1, 9, 13, 2, 10, 14};
@@ -93,17 +96,7 @@ public:
         : c_(context), saved_(context.variables), properties_(context.variables), log_(log) {}
 
     void Run(std::span<const uint8_t> file) {
-        for (uint8_t byte : file) {
-            if (Stopped()) return;
-            Take(static_cast<char>(byte));
-        }
-        if (Stopped()) return;
-        // A last instruction without its ';', or a label the file ends in, still counts.
-        if (labelMode_) {
-            FinishLabel();
-        } else if (!gathered_.empty()) {
-            Execute();
-        }
+        ReadAll(file);
         WriteSkipped();
     }
 
@@ -116,6 +109,26 @@ private:
     static const std::array<Instruction, 13> kInstructions;
 
     bool Stopped() const { return stopped_ || c_.drawing.memoryError; }
+
+    void ReadAll(std::span<const uint8_t> file) {
+        for (uint8_t byte : file) {
+            if (Stopped()) return;
+            Take(static_cast<char>(byte));
+        }
+        if (Stopped()) return;
+        // A last instruction without its ';', or a label the file ends in, still counts.
+        if (labelMode_) {
+            FinishLabel();
+        } else if (!gathered_.empty()) {
+            Execute();
+        }
+    }
+
+    // Reading ends here: what was added stays, the log says where and why.
+    void Stop(std::string_view mnemonic, std::string_view why) {
+        note(mnemonic, why);
+        stopped_ = true;
+    }
 
     void Take(char c) {
         if (escape_ != Escape::None) return SkipDeviceControl(c);
@@ -204,58 +217,57 @@ private:
 
     // Pen instructions ------------------------------------------------------------------------
 
-    // Each pair is a point the pen goes to, drawing when it is down; none draws a dot under a
-    // lowered pen.
-    void GoThrough(const std::vector<double>& numbers) {
+    // The first pair is the point the pen goes to, drawing when it is down; none draws a dot
+    // under a lowered pen. Further numbers of a coordinate list are left out (and counted in the
+    // log): an instruction moves the pen once.
+    void GoThrough(std::string_view mnemonic, const std::vector<double>& numbers) {
         if (numbers.size() < 2) {
             if (penDown_) AddPoint();
             return;
         }
-        for (size_t i = 0; i + 1 < numbers.size() && !Stopped(); i += 2) {
-            Point to{numbers[i], numbers[i + 1]};
-            if (penDown_) AddLine(to);
-            position_ = to;
-        }
+        if (numbers.size() > 2) note(mnemonic, "sou\xF8" "adnice za prvn\xED dvojic\xED vynech\xE1ny");
+        const Point to{numbers[0], numbers[1]};
+        if (penDown_) AddLine(to);
+        position_ = to;
     }
     void PenDown(const std::vector<double>& numbers) {
         penDown_ = true;
-        GoThrough(numbers);
+        GoThrough("PD", numbers);
     }
     void PenUp(const std::vector<double>& numbers) {
         penDown_ = false;
-        GoThrough(numbers);
+        GoThrough("PU", numbers);
     }
     void PlotAbsolute(const std::vector<double>& numbers) {
-        if (numbers.size() >= 2) GoThrough(numbers);
+        if (numbers.size() >= 2) GoThrough("PA", numbers);
     }
 
-    // An arc around (cx, cy) from the pen's place over the sweep in degrees; the pen ends at its
-    // far end. The record runs counter-clockwise from its start to its end, so a clockwise sweep
-    // is stored from its far end back to the pen.
+    // An arc around (cx, cy) from the pen's place over the sweep in degrees, drawn whether the
+    // pen is up or down (an arc instruction is a drawing instruction of its own, not a pen move);
+    // the pen ends at its far end. The record runs counter-clockwise from its start to its end,
+    // so a clockwise sweep is stored from its far end back to the pen.
     void ArcAbsolute(const std::vector<double>& numbers) {
         if (numbers.size() < 3) return;
         const Point centre{numbers[0], numbers[1]};
         const double sweep = numbers[2];
         const double radius = std::hypot(position_.x - centre.x, position_.y - centre.y);
-        if (!(radius > 0)) return note("AA", "oblouk s nulov\xFDm polom\xECrem vynech\xE1n");
+        if (!(radius > 0)) return Stop("AA", kZeroRadiusArc);
         const bool full = std::abs(sweep) >= 360;
         const double start = std::atan2(position_.y - centre.y, position_.x - centre.x);
         const double end = start + sweep * 2 * std::numbers::pi / 360;
         const Point far = full ? position_ : Point{centre.x + radius * std::cos(end), centre.y + radius * std::sin(end)};
-        if (penDown_) {
-            UseProperties(MapImportedLineType(lineType_));
-            if (sweep >= 0) {
-                linework::AddArc(c_, centre, position_, far);
-            } else {
-                linework::AddArc(c_, centre, far, position_);
-            }
+        UseProperties(MapImportedLineType(lineType_));
+        if (sweep >= 0) {
+            linework::AddArc(c_, centre, position_, far);
+        } else {
+            linework::AddArc(c_, centre, far, position_);
         }
         position_ = far;
     }
 
     void Circle(const std::vector<double>& numbers) {
         if (numbers.empty()) return;
-        if (numbers[0] == 0) return note("CI", "kru\x9Enice s nulov\xFDm polom\xECrem vynech\xE1na");
+        if (numbers[0] == 0) return Stop("CI", kZeroRadiusCircle);
         const Point through{position_.x + numbers[0], position_.y};
         UseProperties(MapImportedLineType(lineType_));
         linework::AddArc(c_, position_, through, through);
@@ -268,15 +280,15 @@ private:
         polygon_.assign(1, position_);
     }
 
-    // In polygon mode the pairs are the polygon's vertices; the pen goes along without drawing,
-    // so its outline is not drawn twice when it is filled.
+    // In polygon mode an instruction's first pair is the polygon's next vertex (a coordinate
+    // list arrives pair by pair, as a comma ends an instruction there); the pen goes along
+    // without drawing, so its outline is not drawn twice when it is filled.
     void AddPolygonVertices(std::string_view text, const std::vector<double>& numbers) {
         if (text.starts_with("PU")) penDown_ = false;
         if (text.starts_with("PD")) penDown_ = true;
-        for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
-            position_ = {numbers[i], numbers[i + 1]};
-            if (polygon_.size() <= kMaxPolygonVertices) polygon_.push_back(position_);
-        }
+        if (numbers.size() < 2) return;
+        position_ = {numbers[0], numbers[1]};
+        if (polygon_.size() <= kMaxPolygonVertices) polygon_.push_back(position_);
     }
 
     void FillPolygon() {

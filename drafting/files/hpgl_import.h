@@ -3,12 +3,14 @@
 // that drew it, colour "by layer", with the pen's width; the user's current properties are the
 // same afterwards.
 //
-// What a plotter would draw is what the drawing gets: coordinate lists after PD, PU and PA are
-// drawn pair by pair, an arc leaves the pen at its end, an arc with the pen up only moves it, a
+// A pen instruction moves the pen once, to its first pair (the rest of a coordinate list is left
+// out and logged); an arc is drawn whether the pen is up or down and leaves the pen at its far
+// end; a circle or arc of radius 0 ends the reading (logged), what came before it stays. A
 // polygon's outline is drawn by EP as its fill is by FP (closed unless the pen was lifted before
-// the polygon ended), label sizes (centimetres in the file) are
-// converted to plotter units, and the plotter's device-control sequences are passed over. Instructions the import
-// does not take (relative plotting, scaling, the plotter's own set-up) are counted in a log.
+// the polygon ended), label sizes (centimetres in the file) are converted to plotter units, and
+// the plotter's device-control sequences are passed over. Instructions the import does not take
+// (relative plotting, scaling, the plotter's own set-up) are counted in the log. The reasons are
+// in drafting/README.md ("HPGL import").
 #ifndef LINEWORK_FILES_HPGL_IMPORT_H
 #define LINEWORK_FILES_HPGL_IMPORT_H
 

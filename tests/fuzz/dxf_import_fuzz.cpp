@@ -5,7 +5,6 @@
 // vertices than a record holds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <span>
 #include <string>
@@ -15,6 +14,7 @@
 #include "drawing/entity_dump.h"
 #include "drawing/layer_table.h"
 #include "files/dxf_import.h"
+#include "fuzz_drawing_checks.h"
 #include "fuzz_entry.h"
 
 namespace {
@@ -40,11 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    .textLine = {}, .drawMode = 0};
     Quiet services;
     linework::ImportDxfBytes(context, services, std::span<const uint8_t>(data, size), "F:\\X.DXF");
-    for (linework::EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
-        if (drawing[at].Kind() == linework::EntityKind::Polyline &&
-            drawing[at].Byte(linework::entity_field::kLastVertex) >= linework::kMaxPolylineVertices)
-            std::abort();
-    }
+    CheckPolylinesHoldTheirVertices(drawing, drawing.head);
+    linework::ForEachBlock(drawing, [&](linework::BlockHandle block) {
+        CheckPolylinesHoldTheirVertices(drawing, drawing.Block(block).head);
+    });
     linework::DumpDrawing(drawing);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "drawing/layer_table.h"
 #include "files/hpgl_import.h"
 #include "files/slide_reader.h"
+#include "fuzz_drawing_checks.h"
 #include "fuzz_entry.h"
 
 namespace {
@@ -31,12 +32,7 @@ struct Target {
         linework::AddPolyline(context, line, false, true);
     }
     void Check() {
-        for (linework::EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
-            const linework::EntityRecord& record = drawing[at];
-            if (record.Kind() == linework::EntityKind::Polyline &&
-                record.Byte(linework::entity_field::kLastVertex) >= linework::kMaxPolylineVertices)
-                std::abort();
-        }
+        CheckPolylinesHoldTheirVertices(drawing, drawing.head);
         linework::DumpDrawing(drawing);
     }
 };

@@ -123,6 +123,26 @@ TEST_F(DimensionDrawingTest, ALinearDimensionExplodesIntoTicksExtensionsTextAndA
     EXPECT_EQ(pieces, expected);
 }
 
+// "12.35" asks for a half gap of 6: a line of 10 (half 5) keeps only its ends, so no piece runs
+// back past an end; a line of 13 keeps the whole gap.
+TEST_F(DimensionDrawingTest, TheGapAroundTheTextIsAtMostHalfTheLine) {
+    struct Case {
+        double length;
+        const char* first;
+        const char* second;
+    } cases[] = {{10, "(0,0)", "(10,0)"}, {13, "(0.5,0)", "(12.5,0)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const double end = c.length;
+        std::vector<std::string> pieces =
+            Explode(Dimension({0, -10}, {0, 0}, {end, 0}, {end, -10}, {end / 2, 2}, 12.345, 0));
+        ASSERT_EQ(pieces.size(), 7u);
+        const std::string to = "(" + testing::PrintToString(end) + ",0)";
+        EXPECT_EQ(pieces[5], LineDump("(0,0)", c.first));
+        EXPECT_EQ(pieces[6], LineDump(c.second, to));
+    }
+}
+
 TEST_F(DimensionDrawingTest, AnUprightLineLeavesTheTextHeightAndAnUnbrokenLineNoGap) {
     EntityRecord upright = Dimension({-10, 0}, {0, 0}, {0, 100}, {-10, 100}, {2, 50}, 100, 0);
     std::vector<std::string> pieces = Explode(upright);

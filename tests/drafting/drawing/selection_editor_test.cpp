@@ -81,6 +81,28 @@ TEST_F(EditorTest, ScaleFactorsWhoseProductIsZeroScaleByOne) {
     }
 }
 
+// Each axis is scaled back by its own factor: the line lies off the base point on both axes, so a
+// factor taken for the other axis leaves it elsewhere.
+TEST_F(EditorTest, UndoingAScaleDividesEachAxisByItsOwnFactor) {
+    struct Case {
+        double fx, fy;
+        Point scaled;
+    } cases[] = {{1, 2, {3, 4}}, {4, 0.5, {12, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fx << " " << c.fy);
+        ClearDrawing(drawing);
+        EntityHandle line = Push(test::Polyline({{3, 2}, {5, 2}}));
+        editor.Scale(c.fx, c.fy, {0, 0});
+        EXPECT_EQ(Vertex(line, 0).x, c.scaled.x);
+        EXPECT_EQ(Vertex(line, 0).y, c.scaled.y);
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Vertex(line, 0).x, 3);
+        EXPECT_EQ(Vertex(line, 0).y, 2);
+        EXPECT_EQ(Vertex(line, 1).x, 5);
+        EXPECT_EQ(Vertex(line, 1).y, 2);
+    }
+}
+
 TEST_F(EditorTest, AProtectedPictureIsOnlyUnselected) {
     EntityHandle image = Push(MakeRasterImage("A.PCX", {1, 1}, 9, 9, 1, 1, kProtected));
     EntityHandle free = Push(MakeRasterImage("B.PCX", {1, 1}, 9, 9, 1, 1, 0));

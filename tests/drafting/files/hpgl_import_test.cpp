@@ -53,9 +53,11 @@ TEST_F(HpglImport, EachInstructionAddsWhatAPlotterWouldDraw) {
         Entities expected;
     };
     const Case cases[] = {
-        // Every pair of a coordinate list is drawn, on the selected pen's layer.
-        {"SP1;PU100,100;PD200,100,200,200;",
-         {"line 1/0/0/1: (100,100) (200,100)", "line 1/0/0/1: (200,100) (200,200)"}},
+        // A pen instruction goes to its first pair only, on the selected pen's layer; PU and PA
+        // with a list move once too.
+        {"SP1;PU100,100;PD200,100,200,200;", {"line 1/0/0/1: (100,100) (200,100)"}},
+        {"PU10,0,20,0;PD30,0;PA40,0,50,0;PU;PA60,0,70,0;PD80,0;",
+         {"line 0/0/0/1: (10,0) (30,0)", "line 0/0/0/1: (30,0) (40,0)", "line 0/0/0/1: (60,0) (80,0)"}},
         // An absolute move draws with the pen down and only moves with it up; PD alone makes a dot.
         {"PA50,50;PD;PA60,60;PU;PA70,70;PD80,70;",
          {"point 0/0/0/1: (50,50)", "line 0/0/0/1: (50,50) (60,60)", "line 0/0/0/1: (70,70) (80,70)"}},
@@ -69,9 +71,11 @@ TEST_F(HpglImport, EachInstructionAddsWhatAPlotterWouldDraw) {
         // A clockwise arc is stored counter-clockwise, from its far end back to the pen.
         {"PU10,0;PD;AA0,0,-90;PD-10,-10;",
          {"point 0/0/0/1: (10,0)", "arc 0/0/0/1: (0,0) (0,-10) (10,0)", "line 0/0/0/1: (0,-10) (-10,-10)"}},
-        // With the pen up an arc only moves it; a full turn is a circle.
-        {"PU10,0;AA0,0,90;PD0,20;PU5,0;PD;AA0,0,360;",
-         {"line 0/0/0/1: (0,10) (0,20)", "point 0/0/0/1: (5,0)", "arc 0/0/0/1: (0,0) (5,0) (5,0)"}},
+        // An arc is drawn with the pen up as well, and leaves it at its far end; a full turn is a
+        // circle.
+        {"PU10,0;AA0,0,90;PD0,20;", {"arc 0/0/0/1: (0,0) (10,0) (0,10)", "line 0/0/0/1: (0,10) (0,20)"}},
+        {"PU5,0;PD;AA0,0,360;", {"point 0/0/0/1: (5,0)", "arc 0/0/0/1: (0,0) (5,0) (5,0)"}},
+        {"PU;PA10,0;AA0,0,-90;", {"arc 0/0/0/1: (0,0) (0,-10) (10,0)"}},
         // A polygon's vertices are collected, not drawn, and FP fills them with the solid pattern.
         {"PU0,0;PM0;PD10,0,10,10,0,10;PM2;FP;", {"polyline 0/0/0/240: (0,0) (10,0) (10,10) (0,10)"}},
         // Pen, width (millimetres x 40) and line type (mapped: 2 -> 2, 7 and LT alone -> 1).
@@ -87,8 +91,12 @@ TEST_F(HpglImport, EachInstructionAddsWhatAPlotterWouldDraw) {
         {"sp2;pu 1 2;pd 3 4", {"line 2/0/0/1: (1,2) (3,4)"}},
         // A label the file ends in still counts; an empty label adds nothing.
         {"LB\x03LBEND", {"text 0/0/0/0: (0,0) h150 w114 a0 \"END\""}},
-        // A circle of radius 0 is left out, and the import goes on.
-        {"CI0;PD10,0;", {"line 0/0/0/1: (0,0) (10,0)"}},
+        // A circle or arc of radius 0 ends the reading; what came before it stays.
+        {"PD10,0;CI0;PD20,0;CI5;", {"line 0/0/0/1: (0,0) (10,0)"}},
+        {"PD10,0;AA10,0,90;PD20,0;", {"line 0/0/0/1: (0,0) (10,0)"}},
+        {"CI0;PD10,0;", {}},
+        // Any other radius draws, a negative one too.
+        {"CI-1;PU1,0;AA0,0,90;", {"arc 0/0/0/1: (0,0) (-1,0) (-1,0)", "arc 0/0/0/1: (0,0) (1,0) (0,1)"}},
         // EP draws the last polygon's outline, closed.
         {"PU0,0;PM0;PD;PA10,0,10,10;PM2;PU;EP;", {"polyline 0/0/0/1: (0,0) (10,0) (10,10) (0,0)"}},
         // With the pen lifted before the polygon ended, the outline stays open.
@@ -196,7 +204,7 @@ TEST_F(HpglImport, TheUsersPropertiesAreTheSameAfterwards) {
 TEST_F(HpglImport, OneUndoTakesBackTheWholeImportAndNothingBefore) {
     const std::array<Point, 2> before{Point{0, 0}, Point{1, 1}};
     AddPolyline(context_, before, false, true);
-    EXPECT_EQ(Import("PD10,0,10,10;CI3;LBx\x03").size(), 5u);
+    EXPECT_EQ(Import("PD10,0;PD10,10;CI3;LBx\x03").size(), 5u);
     EXPECT_EQ(UndoOperationName(undo_.LastOperation()), "hpglin");
     SelectionEdits& none = NoSelectionEdits();
     ASSERT_TRUE(UndoLastOperation(context_, none));
@@ -205,12 +213,17 @@ TEST_F(HpglImport, OneUndoTakesBackTheWholeImportAndNothingBefore) {
 }
 
 TEST_F(HpglImport, InstructionsLeftOutAreCountedInTheLog) {
-    Import("IN;SC0,100,0,100;PR10,10;PR5,5;CI0;PD1,1;");
-    std::vector<std::string> expected{"CI: kru\x9Enice s nulov\xFDm polom\xECrem vynech\xE1na (1x)",
+    EXPECT_EQ(Import("IN;SC0,100,0,100;PR10,10;PR5,5;PD1,1,2,2;PA3,3,4;CI0;PD1,1;").size(), 2u)
+        << "reading stops at the circle";
+    std::vector<std::string> expected{"CI: kru\x9Enice s nulov\xFDm polom\xECrem, \xE8ten\xED skon\xE8ilo (1x)",
+                                      "PA: sou\xF8" "adnice za prvn\xED dvojic\xED vynech\xE1ny (1x)",
+                                      "PD: sou\xF8" "adnice za prvn\xED dvojic\xED vynech\xE1ny (1x)",
                                       "IN: p\xF8\xEDkaz se nep\xF8" "ev\xE1" "d\xED (1x)",
                                       "PR: relativn\xED sou\xF8" "adnice se nep\xF8" "ev\xE1" "d\xECj\xED (2x)",
                                       "SC: p\xF8\xEDkaz se nep\xF8" "ev\xE1" "d\xED (1x)"};
     EXPECT_EQ(log_, expected);
+    Import("PD1,0;AA1,0,90;");
+    EXPECT_EQ(log_, std::vector<std::string>{"AA: oblouk s nulov\xFDm polom\xECrem, \xE8ten\xED skon\xE8ilo (1x)"});
     Import("PD1,1;");
     EXPECT_TRUE(log_.empty()) << "a file the import takes whole leaves nothing to log";
 }

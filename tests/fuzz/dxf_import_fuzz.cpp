@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     linework::ImportDxfBytes(context, services, std::span<const uint8_t>(data, size), "F:\\X.DXF");
     for (linework::EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
         if (drawing[at].Kind() == linework::EntityKind::Polyline &&
-            drawing[at].Byte(linework::entity_field::kLastVertex) >= linework::kMaxPolylineVertices)
+            drawing[at].Size() < linework::PolylineRecordSize(drawing[at].VertexCount()))
             std::abort();
     }
     linework::DumpDrawing(drawing);

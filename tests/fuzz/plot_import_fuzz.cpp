@@ -34,7 +34,7 @@ struct Target {
         for (linework::EntityHandle at = drawing.head; at != 0; at = drawing[at].Next()) {
             const linework::EntityRecord& record = drawing[at];
             if (record.Kind() == linework::EntityKind::Polyline &&
-                record.Byte(linework::entity_field::kLastVertex) >= linework::kMaxPolylineVertices)
+                record.Size() < linework::PolylineRecordSize(record.VertexCount()))
                 std::abort();
         }
         linework::DumpDrawing(drawing);

@@ -49,7 +49,6 @@ constexpr int kEmptyQueryText = 4;     // 3304
 constexpr int kWarningCaptionN = 6;    // 3306
 constexpr int kNothingFoundN = 5;      // 3305
 constexpr int kResultsTitleN = 2;      // 3302
-constexpr int kErrorCaptionN = 3;      // 3303
 
 class BoxMessages final : public SearchMessages {
 public:

@@ -15,7 +15,7 @@
 
 namespace lect32 {
 
-class DocumentFonts;
+struct DocumentFonts;
 class EmbeddedFonts;
 class FontFaceList;
 

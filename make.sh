@@ -2,6 +2,8 @@
 # One entry point for building, testing, benchmarking and running the project.
 #   ./make.sh test        install missing packages, build with sanitizers, run every test
 #   ./make.sh test-clang  the same built with clang (in build/clang)
+#   ./make.sh ci          what .ci/run checks: "test", and the programs built as "run" builds them
+#                         and every source checked by clang, both with warnings as errors
 #   ./make.sh run [args]  build and start the reader (on the sample document when no arguments are given)
 #   ./make.sh run linework [args]
 #                         build and start the drafting program
@@ -80,10 +82,13 @@ generator() {
     if command -v ninja >/dev/null 2>&1; then echo "-GNinja"; fi
 }
 
+# Every configuration says whether warnings stop it (WERROR, kept in the folder's cache otherwise):
+# in the builds of the tests, the fuzz targets and CI a new warning is the developer's to fix; the
+# builds a user starts (run, bench) report it and go on, whatever compiler release they have.
 configure() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" $(generator) -DWERROR=ON "$@"
+    cmake -S "$root" -B "$dir" $(generator) "$@"
 }
 
 configure_and_build() {
@@ -93,7 +98,15 @@ configure_and_build() {
 
 # The test builds keep line tables only: a sanitizer's report still names every file and line, and
 # the build is a tenth quicker without the full debug information nobody reads from them.
-test_build_flags=(-DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_TESTS=ON -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+test_build_flags=(-DWERROR=ON -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_TESTS=ON -DCMAKE_C_FLAGS_DEBUG=-g1
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+# The programs as "run" starts them: optimised, with their debug information. The optimiser's flow
+# analysis reports warnings (array bounds, overflows) that the tests' unoptimised build never sees.
+run_build_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF)
+# The tree as clang checks it in CI (tools/clang_check.py): every source with the tests', no
+# sanitizers and no debug information, since nothing is compiled to code.
+clang_check_flags=(-DWERROR=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTS=ON -DCMAKE_C_FLAGS_DEBUG=-g0
+    -DCMAKE_CXX_FLAGS_DEBUG=-g0)
 
 # intercept_tls_get_addr=0: the sanitizer runtimes of this Debian (GCC 12, clang 14) take a block of
 # a loaded library's thread-local storage that happens to start 16 bytes into a page for the header
@@ -147,9 +160,22 @@ test-clang)
     build_clang_tests
     run_tests build/clang
     ;;
+ci)
+    # Besides every test, the two builds whose warnings the test build cannot see, all before the
+    # tests run: the programs optimised as "run" builds them, but stopping on a warning (in
+    # build/ci-release, so that "run" keeps its own folder), and every source of the tree checked
+    # by clang, whose warnings differ from g++'s (tools/clang_check.py: parsed, not compiled).
+    ensure_packages
+    ensure_packages tools/fuzz_deps.txt  # clang
+    configure_and_build build/sanitize "${test_build_flags[@]}"
+    CC=clang CXX=clang++ configure build/ci-clang "${clang_check_flags[@]}"
+    python3 -B tools/clang_check.py build/ci-clang "$jobs"
+    configure_and_build build/ci-release "${run_build_flags[@]}" -DWERROR=ON
+    run_tests build/sanitize
+    ;;
 run)
     ensure_packages
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF
+    configure_and_build build/release "${run_build_flags[@]}" -DWERROR=OFF
     program=""
     candidates="lect32 Linework"
     # "./make.sh run linework [args]" starts the drafting program whatever else is built.
@@ -183,7 +209,7 @@ run)
 bench)
     ensure_packages
     ensure_packages tools/bench_deps.txt
-    configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON
+    configure_and_build build/bench -DWERROR=OFF -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON
     found=0
     for b in build/bench/bin/bench_*; do
         [ -x "$b" ] || continue
@@ -212,7 +238,7 @@ fuzz)
     fi
     # Only the fuzz tree is built (the clang build of the tests is test-clang's), and for a named
     # target only that program and the libraries it links: minutes instead of the whole tree.
-    CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTS=OFF
+    CC=clang CXX=clang++ configure build/fuzz -DWERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTS=OFF
     if [ -n "$target" ]; then
         cmake --build build/fuzz -j "$jobs" --target "$target"
         targets=("$target")
@@ -276,7 +302,7 @@ fuzz)
     echo "make.sh: no faults found in ${#targets[@]} target(s)"
     ;;
 *)
-    echo "usage: ./make.sh test | test-clang | run [args] | bench [benchmark args] | fuzz [target] [seconds]" >&2
+    echo "usage: ./make.sh test | test-clang | ci | run [args] | bench [benchmark args] | fuzz [target] [seconds]" >&2
     exit 2
     ;;
 esac

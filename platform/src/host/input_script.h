@@ -1,7 +1,8 @@
 // Input scripts (WINPLAT_INPUT): one step a line, played as the program runs.
 //
 //     # comments start with '#'
-//     wait 500              host time passes (ms)
+//     wait 500              host time passes (ms): on the SDL host, time the program spends waiting
+//                           for something to do, so that a slow start delays the steps after it
 //     move 10 20            the pointer moves to a screen point
 //     click 120 40          left press and release there; rclick: the right button
 //     dblclick 120 40       two left clicks, a double click

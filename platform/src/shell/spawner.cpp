@@ -79,7 +79,8 @@ bool nicenessOf(DWORD priorityClass, int& niceness) {
 }
 
 std::vector<std::string> childEnvironment(const host::LaunchRequest& request) {
-    const std::string prefix = std::string(kCommandLineVariable) + "=";
+    std::string prefix(kCommandLineVariable);
+    prefix += '=';
     std::vector<std::string> environment;
     for (char** entry = environ; entry && *entry; ++entry) {
         if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) environment.emplace_back(*entry);

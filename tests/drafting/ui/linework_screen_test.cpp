@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// Waits for the first tick and the start-up script (on the SDL host in real time, which a
-// sanitizer build on a busy machine stretches), writes the screen, then waits long enough for the
-// display to be captured.
+// Lets the first tick and the start-up script run, writes the screen, then waits long enough for
+// the display to be captured. Both hosts count a script's time only while the program waits, so
+// the snapshot comes after the start-up however long a busy machine takes over it.
 std::string StartAndSnap(const fs::path& snapshot) { return "wait 4000\nsnap " + snapshot.string() + "\nwait 600000\n"; }
 
 // The caret blinks, in real time on the SDL host and in virtual time headless, and the snapshots

@@ -208,7 +208,7 @@ TEST_F(AcceleratorTest, AltLetGoAfterAClickOrAKeyLeavesTheMenuBarAlone) {
         {"a left click", [this] { click(150, 120); }, {}},
         {"a right click", [this] { click(150, 120, MouseButton::Right); }, {}},
         {"another key", [] { chord({VK_SHIFT}); }, {}},
-        {"the pointer moving only", [this] {
+        {"the pointer moving only", [] {
              winplat::testing::mouseMove(160, 130);
              pump();
          }, {keyMenu}},

@@ -5,6 +5,13 @@
 // presented, when the queue is about to wait: no drawing path has to report damage, and the
 // compare of a 1024 x 768 screen costs well under a millisecond, paid only once per wait. Only the
 // band of rows that changed goes to the texture.
+//
+// The input script plays on the program's waiting time, not the wall clock: its time runs while the
+// program waits for something to do and stands while the program works. A step therefore comes
+// after the program has handled what came before it however slow the machine is (a sanitizer build
+// beside a parallel build takes many seconds to start), at the moment the headless host, whose
+// virtual time passes only while the program waits, plays it too. On an idle machine the two clocks
+// run nearly alike.
 #include "host/sdl_host.h"
 
 #include <SDL.h>
@@ -44,7 +51,7 @@ bool sdlVideoStarted = true;  // the token QuitSdl owns
 class SdlHost final : public ScreenHost {
 public:
     SdlHost(ScreenSize screen, const std::vector<ScriptStep>& steps, const std::optional<SnapshotRequest>& snapshot)
-        : screen_(screen), player_(steps, snapshot, host::clock().nowMs()) {}
+        : screen_(screen), player_(steps, snapshot, 0) {}
     ~SdlHost() override { setWaiter(previous_); }
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -67,6 +74,7 @@ private:
 
     ScreenSize screen_;
     ScriptPlayer player_;
+    uint64_t waitedMs_ = 0;  // the script's clock: how long the program has waited (ms)
     std::unique_ptr<bool, QuitSdl> video_;
     std::unique_ptr<SDL_Window, DestroyWindow> window_;
     std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
@@ -144,14 +152,17 @@ void SdlHost::present() {
 
 bool SdlHost::wait(std::optional<uint64_t> deadlineMs, bool mayBlock) {
     present();
-    const uint64_t now = host::clock().nowMs();
     const std::optional<uint64_t> scripted = player_.nextDue();
-    if (scripted && *scripted <= now) {
+    if (scripted && *scripted <= waitedMs_) {
         player_.playNext();
         return true;
     }
+    const uint64_t now = host::clock().nowMs();
     std::optional<uint64_t> until = deadlineMs;
-    if (scripted && (!until || *scripted < *until)) until = scripted;
+    if (scripted) {
+        const uint64_t stepAt = now + (*scripted - waitedMs_);
+        if (!until || stepAt < *until) until = stepAt;
+    }
     SDL_Event event;
     bool got = false;
     if (!mayBlock) {
@@ -162,6 +173,7 @@ bool SdlHost::wait(std::optional<uint64_t> deadlineMs, bool mayBlock) {
         const uint64_t wait = *until > now ? *until - now : 0;
         got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(wait, 0x7FFFFFFF))) != 0;
     }
+    waitedMs_ += host::clock().nowMs() - now;
     if (!got) return true;
     handle(event);
     while (SDL_PollEvent(&event)) handle(event);

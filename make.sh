@@ -2,7 +2,7 @@
 # One entry point for building, testing, benchmarking and running the project.
 #   ./make.sh test        install missing packages, build with sanitizers, run every test
 #   ./make.sh test-clang  the same built with clang (in build/clang)
-#   ./make.sh ci          what .ci/run checks: "test", and the programs built as "run" builds them
+#   ./make.sh ci-checks   what .ci/run checks before "test": the programs built as "run" builds them
 #                         and every source checked by clang, both with warnings as errors
 #   ./make.sh run [args]  build and start the reader (on the sample document when no arguments are given)
 #   ./make.sh run linework [args]
@@ -160,18 +160,16 @@ test-clang)
     build_clang_tests
     run_tests build/clang
     ;;
-ci)
-    # Besides every test, the two builds whose warnings the test build cannot see, all before the
-    # tests run: the programs optimised as "run" builds them, but stopping on a warning (in
-    # build/ci-release, so that "run" keeps its own folder), and every source of the tree checked
-    # by clang, whose warnings differ from g++'s (tools/clang_check.py: parsed, not compiled).
+ci-checks)
+    # The two builds whose warnings the test build cannot see, run by CI before "test": the
+    # programs optimised as "run" builds them, but stopping on a warning (in build/ci-release, so
+    # that "run" keeps its own folder), and every source of the tree checked by clang, whose
+    # warnings differ from g++'s (tools/clang_check.py: parsed, not compiled).
     ensure_packages
     ensure_packages tools/fuzz_deps.txt  # clang
-    configure_and_build build/sanitize "${test_build_flags[@]}"
     CC=clang CXX=clang++ configure build/ci-clang "${clang_check_flags[@]}"
     python3 -B tools/clang_check.py build/ci-clang "$jobs"
     configure_and_build build/ci-release "${run_build_flags[@]}" -DWERROR=ON
-    run_tests build/sanitize
     ;;
 run)
     ensure_packages
@@ -302,7 +300,7 @@ fuzz)
     echo "make.sh: no faults found in ${#targets[@]} target(s)"
     ;;
 *)
-    echo "usage: ./make.sh test | test-clang | ci | run [args] | bench [benchmark args] | fuzz [target] [seconds]" >&2
+    echo "usage: ./make.sh test | test-clang | ci-checks | run [args] | bench [benchmark args] | fuzz [target] [seconds]" >&2
     exit 2
     ;;
 esac

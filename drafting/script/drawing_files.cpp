@@ -55,11 +55,13 @@ std::string DrawingFiles::FileName(const std::string& name) const {
     return CompleteFileName(".LKD", name, engine_.ProgramFolder());
 }
 
-void DrawingFiles::NoteRead(const std::string& name, bool whole) {
+// A file read whole may be written over again; one that is there but could not be read is
+// guarded; a missing one holds nothing to lose.
+void DrawingFiles::NoteRead(const std::string& name, LoadFault fault) {
     const std::string file = FileName(name);
-    if (whole) {
+    if (fault == LoadFault::None) {
         unread_.erase(file);
-    } else if (!file.empty()) {
+    } else if (fault != LoadFault::Missing && !file.empty()) {
         unread_.insert(file);
     }
 }
@@ -74,7 +76,7 @@ int32_t DrawingFiles::Load(const std::string& name, EntityDrawHook& draw) {
     LoadRequest request;
     request.fileName = name;
     const int32_t status = LoadDrawing(context, request);
-    NoteRead(name, status == 0);
+    NoteRead(name, status == 0 ? LoadFault::None : context.fault);
     if (status == 0) {
         engine_.runtime.drawingName = context.currentDrawing;
     } else if (context.currentDrawing != previous) {
@@ -104,7 +106,7 @@ std::pair<int32_t, LoadFault> DrawingFiles::TryRead(const std::string& name) {
 int32_t DrawingFiles::Open(const std::string& name, EntityDrawHook& draw, const std::function<void()>& dropCurrent) {
     const auto [status, fault] = TryRead(name);
     if (status != 0) {
-        NoteRead(name, false);
+        NoteRead(name, fault);
         engine_.runtime.SetStatusWord(status);
         const bool unopened = fault == LoadFault::Missing || fault == LoadFault::Unreadable;
         messages_->ShowError(unopened ? drawing_file::kMessageCannotOpen : drawing_file::kMessageDamaged,

@@ -58,7 +58,7 @@ private:
     std::string FileName(const std::string& name) const;
     // The status and cause of reading the file as opening it would, into a drawing of its own.
     std::pair<int32_t, LoadFault> TryRead(const std::string& name);
-    void NoteRead(const std::string& name, bool whole);
+    void NoteRead(const std::string& name, LoadFault fault);
     AdderContext Adders(EntityDrawHook& draw);
 
     ScriptEngine& engine_;

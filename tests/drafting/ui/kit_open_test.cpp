@@ -177,6 +177,30 @@ TEST_F(KitOpenTest, TheDrawingOpenedIsWhereUndoStarts) {
     }
 }
 
+// The sample's walls are drawn in the double-line style its table defines for their code, and the
+// drawing it refers to shows beside it: with the style's record zeroed, or the referenced drawing
+// emptied, the picture of the opened sample is not the same.
+TEST_F(KitOpenTest, TheSampleShowsItsWallsAndTheDrawingItRefersTo) {
+    if (!test::PythonPresent()) GTEST_SKIP() << "no Python to run the drawing writer";
+    test::DrawingWriter writer("linework_sample");
+    std::string kresba = test::ReadText(LINEWORK_SAMPLES_DIR "/kresba.json");
+    const size_t s4 = kresba.find(R"("s4": {)");
+    ASSERT_NE(s4, std::string::npos);
+    kresba.replace(s4, kresba.find('}', kresba.find("singles", s4)) + 2 - s4, R"("s4": {"length": 5100})");
+    test::WriteText(writer.Host("BEZSTYLU.json"), kresba);
+    ASSERT_TRUE(writer.Run("build '" + writer.Host("BEZSTYLU.json") + "' '" + folder.path() + "/BEZSTYLU.LKD'"));
+    auto picture = [this](const std::string& name) {
+        Open(name);
+        h.pump();
+        return winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1()));
+    };
+    const winplat::test::Image sample = picture("KRESBA.LKD");
+    EXPECT_FALSE(picture("BEZSTYLU.LKD") == sample) << "the walls look the same without their style";
+    test::WriteText(writer.Host("PRAZDNY.json"), "{}");
+    ASSERT_TRUE(writer.Run("build '" + writer.Host("PRAZDNY.json") + "' '" + folder.path() + "/PODKLAD.LKD'"));
+    EXPECT_FALSE(picture("KRESBA.LKD") == sample) << "the referenced drawing does not show";
+}
+
 // The DXF groups of one entity, code and value on lines of their own.
 std::string DxfEntity(const std::string& kind, const std::vector<std::pair<int, std::string>>& groups) {
     std::string text = "0\n" + kind + "\n8\n0\n";

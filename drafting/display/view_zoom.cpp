@@ -12,6 +12,7 @@ namespace {
 // Below this a side of the extents counts as no size at all.
 constexpr double kNoSize = 1e-19;
 constexpr double kMargin = 1.05;
+constexpr double kWorldLimit = 1e19;  // the view's centre stays within this, as centring keeps it
 }  // namespace
 
 ZoomLimit CheckZoomLimits(const ViewState& view, double factor) {
@@ -47,17 +48,23 @@ ViewTransform PannedByScreenFraction(const ViewTransform& view, double fx, doubl
     return panned;
 }
 
-std::optional<ViewTransform> ExtentsView(const ViewTransform& view, const Box& extents, PixelSize box) {
+std::optional<ViewTransform> ExtentsView(const ViewTransform& view, const Box& extents, PixelSize box,
+                                         double largestScale) {
     if (!(extents.x1 <= extents.x2) || !(extents.y1 <= extents.y2)) return std::nullopt;
     ViewTransform shown = view;
-    const double w = extents.x2 - extents.x1;
-    const double h = extents.y2 - extents.y1;
+    // Halves, so that sides and centres of boxes near the largest double do not overflow.
+    // (Halving is exact: for boxes a double can span, w and h are the plain differences.)
+    const double w = 2 * (extents.x2 * 0.5 - extents.x1 * 0.5);
+    const double h = 2 * (extents.y2 * 0.5 - extents.y1 * 0.5);
     shown.scale = 1;
     if (!(w < kNoSize && h < kNoSize)) {
         shown.scale = kMargin * std::max(w / std::max(box.width, 1), h / std::max(box.height, 1));
     }
-    shown.originX = ((extents.x1 + extents.x2) - box.width * shown.scale) * 0.5;
-    shown.originY = ((extents.y1 + extents.y2) - box.height * shown.scale) * 0.5;
+    if (!(shown.scale <= largestScale)) shown.scale = largestScale;
+    const double centreX = std::clamp(extents.x1 * 0.5 + extents.x2 * 0.5, -kWorldLimit, kWorldLimit);
+    const double centreY = std::clamp(extents.y1 * 0.5 + extents.y2 * 0.5, -kWorldLimit, kWorldLimit);
+    shown.originX = centreX - box.width * shown.scale * 0.5;
+    shown.originY = centreY - box.height * shown.scale * 0.5;
     return shown;
 }
 

@@ -5,6 +5,7 @@
 #ifndef LINEWORK_DISPLAY_VIEW_ZOOM_H
 #define LINEWORK_DISPLAY_VIEW_ZOOM_H
 
+#include <limits>
 #include <optional>
 
 #include "display/display_messages.h"
@@ -32,7 +33,10 @@ ViewTransform ZoomedByFactor(const ViewTransform& view, double factor, PixelSize
 ViewTransform PannedByScreenFraction(const ViewTransform& view, double fx, double fy, PixelSize box);
 // The view that shows the box whole with a 5 % margin, centred; a box of no size (both sides
 // below 1e-19) gets scale 1 with its point in the centre. None for an empty box (min above max).
-std::optional<ViewTransform> ExtentsView(const ViewTransform& view, const Box& extents, PixelSize box);
+// A box too large for any view (coordinates near the largest double) gets the largest scale
+// 'largestScale' and a centre within +-1e19, so the view it gives is always one to work in.
+std::optional<ViewTransform> ExtentsView(const ViewTransform& view, const Box& extents, PixelSize box,
+                                         double largestScale = std::numeric_limits<double>::max());
 // The view moved so that 'point' lies at the box's centre.
 ViewTransform CentredOn(const ViewTransform& view, Point point, PixelSize box);
 

@@ -91,6 +91,8 @@ void EraseNewestAdditions(AdderContext& context, bool remove) {
 }
 
 NewestErased EraseNewestEntity(AdderContext& context) {
+    // A drawing just opened has no newest entity of the user's to take back.
+    if (context.undo.AtBase()) return NewestErased::None;
     CommitPendingDeletes(context);
     Drawing& drawing = context.drawing;
     LayerTable layers(context.variables);

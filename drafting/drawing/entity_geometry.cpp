@@ -96,6 +96,19 @@ std::optional<Box> EntityBounds(const EntityRecord& record) {
     });
 }
 
+bool GeometryWithin(const EntityRecord& record, double limit) {
+    const std::optional<Box> box = EntityBounds(record);
+    if (!box) return false;
+    auto within = [limit](double v) { return std::fabs(v) <= limit; };
+    if (!within(box->x1) || !within(box->x2) || !within(box->y1) || !within(box->y2)) return false;
+    return visitEntity(record, Overloaded{
+        [&](const TextFieldsView& text) { return within(text.Height()) && within(text.CharWidth()); },
+        [&](const InsertView& insert) { return within(insert.XScale()) && within(insert.YScale()); },
+        [&](const RasterImageView& image) { return within(image.PixelWidth()) && within(image.PixelHeight()); },
+        [](const EntityView&) { return true; },
+    });
+}
+
 void MoveEntity(EntityRecord& record, double dx, double dy) {
     ForEachPointOffset(record, [&](size_t offset) {
         record.SetDouble(offset, record.Double(offset) + dx);

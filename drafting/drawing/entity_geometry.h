@@ -40,6 +40,10 @@ void ForEachPointOffset(const EntityRecord& record, Visit&& visit) {
 // False when any coordinate or size the entity is drawn from is NaN or infinite.
 bool HasFiniteGeometry(const EntityRecord& record);
 
+// Whether every coordinate the entity is drawn from, an arc's reach, a text's height and width,
+// an insert's scales and an image's pixel size are finite and at most 'limit' in magnitude.
+bool GeometryWithin(const EntityRecord& record, double limit);
+
 // The box of the entity's own geometry: vertices, an arc's swept extremes, an image's rectangle,
 // the insertion point of a text, insert or reference (whose extents need their fonts or blocks).
 // None for an entity that is not finite.

@@ -19,6 +19,7 @@ void UndoRecorder::SetUndoOperation(uint8_t code) {
     if (!recording_) return;
     ShowOnButton(code);
     modified_ = true;
+    atBase_ = false;
 }
 
 void UndoRecorder::Forget() {

@@ -66,6 +66,13 @@ public:
     // becomes 0 and the button says so, whether recording or not, and the drawing's modified flag
     // stays as it is.
     void Forget();
+    // The drawing was just opened: it is the base, with nothing to undo and nothing for "ud" to
+    // erase, until the first operation is recorded.
+    void StartFromBase() {
+        Forget();
+        atBase_ = true;
+    }
+    bool AtBase() const { return atBase_; }
 
     uint8_t LastOperation() const { return last_; }
     bool Modified() const { return modified_; }
@@ -83,6 +90,7 @@ private:
     uint8_t last_ = undo_code::kNothing;
     bool recording_ = true;
     bool modified_ = false;
+    bool atBase_ = false;
 };
 
 // Switches recording off for a scope and back to what it was.

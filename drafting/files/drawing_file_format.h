@@ -38,6 +38,11 @@ inline constexpr int kMessageDamaged = 122;
 inline constexpr int kMessageUnknownBlock = 125;
 inline constexpr int kMessageDuplicateBlock = 126;
 inline constexpr int kMessageLocateFile = 127;
+inline constexpr int kMessageCannotOpen = 136;
+// The causes a failed load names after the file (LoadFault order, from Missing on), and the
+// question before a save writes over a file that could not be read as a drawing.
+inline constexpr int kMessageFirstLoadFault = 150;
+inline constexpr int kMessageOverwriteUnread = 156;
 
 }  // namespace linework::drawing_file
 

@@ -62,7 +62,7 @@ class Load {
 public:
     Load(DrawingFileContext& context, const LoadRequest& request, std::span<const uint8_t> file,
          const std::string& fileName)
-        : c_(context), request_(request), reader_(file), fileName_(fileName) {}
+        : c_(context), request_(request), file_(file), reader_(file), fileName_(fileName) {}
 
     int32_t Run();
 
@@ -94,13 +94,17 @@ private:
     BlockHandle ReadBlockHeader(int16_t length);
     void LinkBlock(BlockHandle block);
     void DropUnusedBlocks();
-    void FormatError(std::string_view why) {
+    void FormatError(std::string_view why, LoadFault fault = LoadFault::Damaged) {
         refuse.log(why);
         stop_ = Stop::FormatError;
+        c_.fault = fault;
     }
+    void CutShort(std::string_view why) { FormatError(why, LoadFault::CutShort); }
+    LoadFault SignatureFault() const;
 
     DrawingFileContext& c_;
     const LoadRequest& request_;
+    std::span<const uint8_t> file_;
     winplat::ByteReader reader_;
     std::string fileName_;
     std::array<uint8_t, df::kWorkRecordSize> work_{};
@@ -123,20 +127,20 @@ bool Load::ReadLength(int16_t& length) {
     if (reader_.ok() && reader_.remaining() == 0) return false;
     length = reader_.i16();
     if (reader_.ok()) return true;
-    FormatError("the file ends inside a length word");
+    CutShort("the file ends inside a length word");
     return false;
 }
 
 bool Load::ReadRequiredLength(int16_t& length, std::string_view what) {
     if (ReadLength(length)) return true;
-    if (stop_ == Stop::None) FormatError("the file ends where the length of " + std::string(what) + " is due");
+    if (stop_ == Stop::None) CutShort("the file ends where the length of " + std::string(what) + " is due");
     return false;
 }
 
 std::span<const uint8_t> Load::ReadCounted(int16_t length, std::string_view what) {
     if (length <= 0) return {};
     auto bytes = reader_.view(static_cast<size_t>(length));
-    if (!reader_.ok()) FormatError(std::string(what) + " runs past the end of the file");
+    if (!reader_.ok()) CutShort(std::string(what) + " runs past the end of the file");
     return bytes;
 }
 
@@ -149,6 +153,15 @@ bool Load::ReadSignature() {
         return true;
     }
     return false;
+}
+
+// An empty file, one that stops inside a signature, or one that begins with something else.
+LoadFault Load::SignatureFault() const {
+    if (file_.empty()) return LoadFault::Empty;
+    const std::string_view start(reinterpret_cast<const char*>(file_.data()), file_.size());
+    const bool cut = file_.size() < df::kSignatureSize &&
+                     (df::kCurrentSignature.starts_with(start) || df::kOlderSignature.starts_with(start));
+    return cut ? LoadFault::CutShort : LoadFault::NotADrawing;
 }
 
 void Load::ReadHeaderBlocks() {
@@ -209,7 +222,7 @@ void Load::AfterSettings() {
 BlockHandle Load::ReadBlockHeader(int16_t length) {
     auto bytes = reader_.view(static_cast<size_t>(-static_cast<int32_t>(length)));
     if (!reader_.ok()) {
-        FormatError("a block header runs past the end of the file");
+        CutShort("a block header runs past the end of the file");
         return 0;
     }
     winplat::ByteReader header(bytes);
@@ -257,7 +270,7 @@ void Load::LinkBlock(BlockHandle block) {
 size_t Load::ReadRecord(int16_t length, bool inBlock) {
     auto stored = reader_.view(static_cast<size_t>(length));
     if (!reader_.ok()) {
-        FormatError("a record runs past the end of the file");
+        CutShort("a record runs past the end of the file");
         return 0;
     }
     if (older_) {
@@ -284,13 +297,13 @@ bool Load::ResolveInsertName(bool inBlock) {
     std::string name;
     if (older_) {
         auto fixed = reader_.view(df::kOlderInsertNameSize);
-        if (!reader_.ok()) return FormatError("an insert's block name runs past the end of the file"), false;
+        if (!reader_.ok()) return CutShort("an insert's block name runs past the end of the file"), false;
         size_t length = std::min<size_t>(fixed[0], df::kOlderInsertNameSize - 1);
         name.assign(reinterpret_cast<const char*>(fixed.data() + 1), length);
     } else {
         size_t length = reader_.has(1) ? reader_.u8() : 0;
         auto chars = reader_.view(length);
-        if (!reader_.ok()) return FormatError("an insert's block name runs past the end of the file"), false;
+        if (!reader_.ok()) return CutShort("an insert's block name runs past the end of the file"), false;
         name.assign(reinterpret_cast<const char*>(chars.data()), chars.size());
     }
     BlockHandle block = FindBlockDef(c_.drawing, name);
@@ -470,7 +483,7 @@ void Load::Close() {
     if (markInUse_ && c_.inUse) c_.inUse->Mark(fileName_);
     if (!request_.blockName.empty() || request_.reference) DropUnusedBlocks();
     if (stop_ == Stop::FormatError) {
-        c_.messages.ShowError(df::kMessageDamaged, {});
+        c_.messages.ShowError(df::kMessageDamaged, DescribeLoadFault(c_.messages, fileName_, c_.fault));
         c_.variables.SetInteger(kStatusWord, df::kStatusFormatError);
     } else {
         c_.variables.SetInteger(kStatusWord, 0);
@@ -478,7 +491,13 @@ void Load::Close() {
     if (request_.reference) return;
     c_.variables.SetByte(kDrawingLoadedSwitch, 1);
     if (!added_.empty()) c_.variables.SetByte(kBlocksAddedSwitch, 1);
-    if (c_.drawing.head != 0) c_.undo.SetUndoOperation(undo_code::kLoad);
+    // A drawing opened whole is where the user starts: undo has nothing to take back until the
+    // first change. A load into a drawing, or one that stopped, can be taken back.
+    if (takeSettings_ && wasEmpty_ && stop_ == Stop::None) {
+        c_.undo.StartFromBase();
+    } else if (c_.drawing.head != 0) {
+        c_.undo.SetUndoOperation(undo_code::kLoad);
+    }
     if (takeSettings_ && wasEmpty_) c_.variables.SetByte(kBlocksAddedSwitch, 0);
 }
 
@@ -492,7 +511,8 @@ int32_t Load::Run() {
         }
     }
     if (!ReadSignature()) {
-        c_.messages.ShowError(df::kMessageDamaged, {});
+        c_.fault = SignatureFault();
+        c_.messages.ShowError(df::kMessageDamaged, DescribeLoadFault(c_.messages, fileName_, c_.fault));
         refuse.log("not a drawing file: unknown signature");
         c_.variables.SetInteger(kStatusWord, df::kStatusUnknownSignature);
         return df::kStatusUnknownSignature;
@@ -565,6 +585,15 @@ void DrawReference(DrawingFileContext& context, const LoadRequest& request, cons
 
 }  // namespace
 
+std::string DescribeLoadFault(DrawingMessages& messages, std::string_view fileName, LoadFault fault) {
+    std::string text(fileName);
+    if (fault == LoadFault::None) return text;
+    const int message = df::kMessageFirstLoadFault + static_cast<int>(fault) - static_cast<int>(LoadFault::Missing);
+    const std::string cause = messages.MessageText(message);
+    if (!cause.empty()) text += " (" + cause + ")";
+    return text;
+}
+
 DrawingMessages& DrawingFileContext::NoMessages() {
     static DrawingMessages none;
     return none;
@@ -573,12 +602,14 @@ DrawingMessages& DrawingFileContext::NoMessages() {
 int32_t LoadDrawingBytes(DrawingFileContext& context, const LoadRequest& request, std::span<const uint8_t> file,
                          const std::string& fileName) {
     context.variables.SetInteger(kStatusWord, df::kStatusLoading);
+    context.fault = LoadFault::None;
     Load load(context, request, file, fileName);
     return load.Run();
 }
 
 int32_t LoadDrawing(DrawingFileContext& context, const LoadRequest& request) {
     context.variables.SetInteger(kStatusWord, df::kStatusLoading);
+    context.fault = LoadFault::None;
     std::string name = CompleteFileName(".LKD", request.fileName, context.programFolder);
     if (name.empty()) return df::kStatusLoading;
     std::vector<uint8_t> bytes;
@@ -586,6 +617,8 @@ int32_t LoadDrawing(DrawingFileContext& context, const LoadRequest& request) {
     int32_t status = 0;
     if (!ReadWholeFile(name, bytes, status, &stamp)) {
         refuse.log("the drawing file cannot be read");
+        const bool missing = status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND;
+        context.fault = missing ? LoadFault::Missing : LoadFault::Unreadable;
         context.variables.SetInteger(kStatusWord, status);
         return status;
     }

@@ -61,6 +61,21 @@ struct DrawingTables {
     LayerScaleRanges scaleRanges;
 };
 
+// Why a load did not read its file whole, in the words the user is told.
+enum class LoadFault {
+    None,
+    Missing,      // no file of that name
+    Unreadable,   // there, but it cannot be opened or read
+    Empty,        // a file of no bytes
+    NotADrawing,  // its first bytes are no drawing signature
+    CutShort,     // it ends where the layout wants more
+    Damaged,      // a record that does not hold together
+};
+
+// "NAME (cause)" for a failed load: the file's name and the cause's message text; the name
+// alone when the table has no text for the cause.
+std::string DescribeLoadFault(DrawingMessages& messages, std::string_view fileName, LoadFault fault);
+
 struct DrawingFileContext {
     Drawing& drawing;
     SystemVariableImage& variables;
@@ -75,6 +90,7 @@ struct DrawingFileContext {
     std::string currentDrawing = "NONAME.LKD";
     bool warnDuplicateBlocks = true;
     bool holdsReferences = false;  // set when a loaded drawing holds drawing references
+    LoadFault fault = LoadFault::None;  // why the last load stopped, None when it read the file whole
 
     static DrawingMessages& NoMessages();
 };

@@ -7,6 +7,7 @@
 #include "drawing/angles.h"
 #include "drawing/block_definitions.h"
 #include "drawing/deletion_and_undo.h"
+#include "drawing/entity_geometry.h"
 #include "drawing/file_names.h"
 #include "drawing/layer_table.h"
 #include "drawing/number_input.h"
@@ -27,6 +28,11 @@ constexpr int32_t kStatusWord = 8;
 constexpr int32_t kStatusStarting = 2;
 constexpr uint8_t kUndoDxfIn = 21;
 constexpr int kMessageDamaged = 121;
+constexpr int kMessageLeftOut = 142;  // the import left something out: see its log
+// Coordinates and sizes beyond this leave no view that shows the entity with the rest of a
+// drawing (a view is at most about 2e19 units wide, and at 1e15 a double still holds a
+// hundredth of a unit), so such an entity is left out and the log names it.
+constexpr double kLargestImported = 1e15;
 constexpr int kMessageMissingBlock = 125;
 constexpr int kMessageDuplicateBlock = 126;
 constexpr size_t kMaxValue = 127;
@@ -280,6 +286,7 @@ std::string Run::Import() {
     }
     c_.variables.SetByte(kDxfAskDuplicates, 1);
     c_.undo.SetUndoOperation(kUndoDxfIn);
+    if (refused_ > 0) services_.ShowError(kMessageLeftOut, {});
     if (lastLogged_ > 0) log_ += "EOF";
     return log_;
 }
@@ -355,6 +362,7 @@ bool Run::Dispatch(bool& endSection) {
     if (group_.code != 0 && !SkipToCodeZero()) return false;
     ResetEntityValues();
     const std::string keyword = group_.value;
+    keyword_ = keyword;
     if (keyword == "ENDSEC") {
         endSection = true;
         return true;
@@ -560,6 +568,11 @@ bool Run::AddEntity(EntityRecord record) {
     if (!record) {
         c_.drawing.memoryError = ended_ = true;
         return false;
+    }
+    if (!GeometryWithin(record, kLargestImported)) {
+        ++refused_;
+        Log(keyword_ + " > 1E15");
+        return true;
     }
     record.SetByte(kLayer, values_.layer);
     record.SetByte(kColour, values_.colour);

@@ -168,6 +168,8 @@ private:
     int blocksDropped_ = 0;
     int32_t lastLogged_ = 0;
     std::string log_;
+    std::string keyword_;  // the entity being read
+    int refused_ = 0;      // entities left out for coordinates no view can show
 };
 
 }  // namespace linework::dxf

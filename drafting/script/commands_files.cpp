@@ -1,6 +1,7 @@
 // The drawing commands: "load" and "save" of the program's own drawings, and the other formats'
 // readers and writers ("dxfin", "dxfout", "hpglin", "hpglout", "lslide"). Every one leaves its
 // result in the status word and never stops the run.
+#include "drawing/list_operations.h"
 #include "script/drawing_files.h"
 #include "script/script_commands.h"
 
@@ -16,7 +17,23 @@ Result NotOffered(CommandContext& c) {
     return kNext;
 }
 
+// "load new NAME" opens NAME in place of the drawing, as "kill new; purge; sv 8 1; load NAME"
+// would, but only once the file has been read whole: a file that cannot be read leaves the
+// drawing as it was.
+Result OpenInPlace(CommandContext& c) {
+    std::string name = c.Name(2);
+    if (c.engine.Failed()) return Result::StopRun;
+    c.state.files->Open(name, c.state.draw, [&c] {
+        KillDrawingList(c.adders);
+        PurgeUnusedBlocks(c.adders, {});
+        c.state.files->ForgetName();
+        c.engine.undo.SetModified(false);
+    });
+    return kNext;
+}
+
 Result Load(CommandContext& c) {
+    if (c.Has(2) && c.Word(1).text == "new") return OpenInPlace(c);
     std::string name = c.Name(1);
     if (c.engine.Failed()) return Result::StopRun;
     c.state.files->Load(name, c.state.draw);

@@ -1,5 +1,7 @@
 #include "script/drawing_files.h"
 
+#include "drawing/entity_views.h"
+#include "drawing/file_names.h"
 #include "files/drawing_file_writer.h"
 #include "files/dxf_import.h"
 #include "files/hpgl_import.h"
@@ -9,6 +11,9 @@ namespace linework {
 
 namespace {
 constexpr int32_t kTakeSettingsSwitch = 8;  // byte: the next load takes the drawing's settings
+constexpr int32_t kStatusWordInteger = 8;
+// A save the user did not confirm: the file stays as if it could not be written.
+constexpr int32_t kSaveRefused = ERROR_ACCESS_DENIED;
 
 // What the DXF import reaches of the program: the program store's lines, and the reader's boxes.
 class StoreServices : public DxfServices {
@@ -46,17 +51,83 @@ DrawingFileContext DrawingFiles::Context(EntityDrawHook& draw) {
                               .currentDrawing = engine_.runtime.drawingName};
 }
 
+std::string DrawingFiles::FileName(const std::string& name) const {
+    return CompleteFileName(".LKD", name, engine_.ProgramFolder());
+}
+
+// A file read whole may be written over again; one that is there but could not be read is
+// guarded; a missing one holds nothing to lose.
+void DrawingFiles::NoteRead(const std::string& name, LoadFault fault) {
+    const std::string file = FileName(name);
+    if (fault == LoadFault::None) {
+        unread_.erase(file);
+    } else if (fault != LoadFault::Missing && !file.empty()) {
+        unread_.insert(file);
+    }
+}
+
 int32_t DrawingFiles::Load(const std::string& name, EntityDrawHook& draw) {
     DrawingFileContext context = Context(draw);
     const bool opening = engine_.image.Byte(kTakeSettingsSwitch) != 0 && engine_.drawing.head == 0 &&
                          engine_.drawing.blockHead == 0;
     const bool wasModified = engine_.undo.Modified();
+    const std::string previous = engine_.runtime.drawingName;
+    const bool previousMarked = inUse_.Marked(previous);
     LoadRequest request;
     request.fileName = name;
     const int32_t status = LoadDrawing(context, request);
-    engine_.runtime.drawingName = context.currentDrawing;
+    NoteRead(name, status == 0 ? LoadFault::None : context.fault);
+    if (status == 0) {
+        engine_.runtime.drawingName = context.currentDrawing;
+    } else if (context.currentDrawing != previous) {
+        // A file that was not read whole never becomes the drawing's name: a save would write
+        // over it with what little was read.
+        inUse_.Clear(context.currentDrawing);
+        if (previousMarked) inUse_.Mark(previous);
+    }
     if (opening && status == 0) engine_.undo.SetModified(wasModified);
     return status;
+}
+
+std::pair<int32_t, LoadFault> DrawingFiles::TryRead(const std::string& name) {
+    Drawing drawing;
+    SystemVariableImage variables = engine_.image;
+    variables.SetByte(kTakeSettingsSwitch, 1);
+    DrawingTables tables;
+    UndoRecorder undo;
+    DrawingFileContext context{.drawing = drawing, .variables = variables, .tables = tables, .undo = undo,
+                               .programFolder = engine_.ProgramFolder()};
+    LoadRequest request;
+    request.fileName = name;
+    const int32_t status = LoadDrawing(context, request);
+    return {status, context.fault};
+}
+
+int32_t DrawingFiles::Open(const std::string& name, EntityDrawHook& draw, const std::function<void()>& dropCurrent) {
+    const auto [status, fault] = TryRead(name);
+    if (status != 0) {
+        NoteRead(name, fault);
+        engine_.runtime.SetStatusWord(status);
+        const bool unopened = fault == LoadFault::Missing || fault == LoadFault::Unreadable;
+        messages_->ShowError(unopened ? drawing_file::kMessageCannotOpen : drawing_file::kMessageDamaged,
+                             DescribeLoadFault(*messages_, FileName(name), fault));
+        return status;
+    }
+    dropCurrent();
+    engine_.image.SetByte(kTakeSettingsSwitch, 1);
+    return Load(name, draw);
+}
+
+void DrawingFiles::DrawReference(const EntityRecord& reference, EntityDrawHook& draw, int mode) {
+    DrawingFileContext context = Context(draw);
+    LoadRequest request;
+    request.reference = &reference;
+    request.drawMode = mode;
+    request.fileName = std::string(ReferenceView(reference).FileName());
+    // The status word is the script's: drawing the screen leaves it as it was.
+    const int32_t status = engine_.image.Integer(kStatusWordInteger);
+    LoadDrawing(context, request);
+    engine_.image.SetInteger(kStatusWordInteger, status);
 }
 
 AdderContext DrawingFiles::Adders(EntityDrawHook& draw) {
@@ -86,9 +157,18 @@ int32_t DrawingFiles::LoadSlide(const std::string& name, EntityDrawHook& draw) {
 }
 
 int32_t DrawingFiles::Save(const std::string& name) {
+    const std::string target = FileName(name.empty() ? engine_.runtime.drawingName : name);
+    if (unread_.contains(target)) {
+        const std::string question = messages_->MessageText(drawing_file::kMessageOverwriteUnread);
+        if (question.empty() || !messages_->AskQuestion(drawing_file::kMessageOverwriteUnread, target, true)) {
+            engine_.runtime.SetStatusWord(kSaveRefused);
+            return kSaveRefused;
+        }
+    }
     DrawingFileContext context = Context(NoDrawing());
     const int32_t status = SaveDrawing(context, name);
     engine_.runtime.drawingName = context.currentDrawing;
+    if (status == 0) unread_.erase(target);
     return status;
 }
 

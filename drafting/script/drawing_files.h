@@ -6,6 +6,8 @@
 #define LINEWORK_SCRIPT_DRAWING_FILES_H
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "drawing/entity_adders.h"
@@ -23,8 +25,18 @@ public:
     // status word it leaves. Opening a drawing (its settings taken into an empty drawing) leaves
     // the drawing unmodified; a load into a drawing that holds something changes it.
     int32_t Load(const std::string& name, EntityDrawHook& draw);
+    // Opens the named drawing in place of this one ("load new"): the file is read first into a
+    // drawing of its own, and only a file read whole replaces the drawing ('dropCurrent' empties
+    // it, then the file is loaded as a new drawing's). A file that cannot be read whole leaves the
+    // drawing, its name, its modified state and its undo as they were; the user is told the file
+    // and the cause, and the status word is the load's (the I/O result, 99 or 100).
+    int32_t Open(const std::string& name, EntityDrawHook& draw, const std::function<void()>& dropCurrent);
+    // The drawing a reference entity names, each of its entities placed through the reference
+    // and handed to 'draw' (nested references are not drawn); the parse is cached per file.
+    void DrawReference(const EntityRecord& reference, EntityDrawHook& draw, int mode);
     // SaveDrawing under 'name' (empty: the current drawing's name); the I/O result, which is
-    // also the status word.
+    // also the status word. A file this program failed to read as a drawing is written over only
+    // when the user confirms it; refused, nothing is written (ERROR_CANCELLED).
     int32_t Save(const std::string& name);
     // The drawing becomes a new, unnamed one ("NONAME.LKD"): the file it came from is no longer
     // in use, and nothing is saved over it without its name given again.
@@ -42,6 +54,11 @@ public:
 
 private:
     DrawingFileContext Context(EntityDrawHook& draw);
+    // The completed file name a load or save of 'name' reaches.
+    std::string FileName(const std::string& name) const;
+    // The status and cause of reading the file as opening it would, into a drawing of its own.
+    std::pair<int32_t, LoadFault> TryRead(const std::string& name);
+    void NoteRead(const std::string& name, LoadFault fault);
     AdderContext Adders(EntityDrawHook& draw);
 
     ScriptEngine& engine_;
@@ -50,6 +67,7 @@ private:
     ReferenceCache references_;
     DrawingMessages* messages_ = &DrawingFileContext::NoMessages();
     FileRelocator* relocator_ = &CancelRelocation();
+    std::set<std::string> unread_;  // files a load failed to read whole, by completed name
 };
 
 }  // namespace linework

@@ -143,6 +143,7 @@ MainForm::MainForm(winforms::Component* owner, MainFormSetup setup)
         drafting_ = simpleDrafting_.get();
         simpleDrafting_->SetFontFolder(programFolder_);
         simpleDrafting_->SetPictureFolder(programFolder_);
+        simpleDrafting_->SetDrawingFiles(commands_->Files());
         commands_->SetDrawHook(simpleDrafting_->ScreenDrawHook());
         commands_->SetSelectionEdits(simpleDrafting_->Edits());
         ConnectDrawingSide();

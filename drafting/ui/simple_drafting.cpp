@@ -10,6 +10,7 @@
 #include "display/view_zoom.h"
 #include "script/system_variables.h"
 #include "ui/view_stepping.h"
+#include "winplat/refusal.h"
 
 namespace linework {
 
@@ -134,7 +135,8 @@ void SimpleDrafting::PanByScreenFraction(double dx, double dy) {
 
 void SimpleDrafting::ZoomExtents() {
     const Box box = ComputeDrawingExtents(drawing_, drawing_.head, view_, layers_, settings_, Renderers());
-    const std::optional<ViewTransform> shown = ExtentsView(view_.GetViewTransform(), box, PaintBoxSize());
+    const std::optional<ViewTransform> shown =
+        ExtentsView(view_.GetViewTransform(), box, PaintBoxSize(), view_.MaxScale());
     if (!shown) return Report(kEmptyDrawingMessage);
     view_.RememberCurrentView();
     SetView(*shown);
@@ -197,10 +199,20 @@ void SimpleDrafting::PaintBackground() {
     tracker_.ForgetScreen();
 }
 
+// The line styles follow the drawing's table, which a load and the scripts change.
+void SimpleDrafting::SyncLineStyles() {
+    if (!endSymbolBlock_) return;
+    std::string why;
+    if (!lettering_.endSymbolTable.Read(*endSymbolBlock_, why)) {
+        winplat::logRefusal({"linework: line styles", why, winplat::CodePlace::here()});
+    }
+}
+
 void SimpleDrafting::RegenerateDrawing() {
     if (regenerating_ || paintBox_.Width() <= 0 || paintBox_.Height() <= 0) return;
     regenerating_ = true;
     RefreshPanels();
+    SyncLineStyles();
     winforms::Canvas& canvas = paintBox_.GetCanvas();
     const SIZE box{paintBox_.Width(), paintBox_.Height()};
     ReadTrackingSettings(image_, hooks.angleUnit ? hooks.angleUnit() : 0, tracker_);

@@ -7,6 +7,7 @@
 #ifndef LINEWORK_UI_SIMPLE_DRAFTING_H
 #define LINEWORK_UI_SIMPLE_DRAFTING_H
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@
 #include "ui/status_panel.h"
 #include "ui/drawing_selection.h"
 #include "ui/real_time_pan.h"
+#include "ui/referenced_drawings.h"
 #include "winforms/forms.h"
 
 namespace linework {
@@ -83,6 +85,12 @@ public:
     CommandStates& Commands() { return commands_; }
     // Where the stroke fonts are read from (the program folder, ending in a separator).
     void SetFontFolder(std::string folder) { lettering_.fonts.SetProgramFolder(std::move(folder)); }
+    // The drawing files: the drawings references name are read through them, and the line
+    // styles of polylines with end symbols are their table's (the drawing's 5100-byte block).
+    void SetDrawingFiles(DrawingFiles& files) {
+        references_.SetFiles(&files);
+        endSymbolBlock_ = &files.Tables().endSymbols;
+    }
     // Where the pictures of image entities whose name has no folder are (the program folder, as
     // the drawing reader looked for them), never the process's current folder.
     void SetPictureFolder(std::string folder) { raster_.SetProgramFolder(std::move(folder)); }
@@ -160,9 +168,11 @@ private:
         KindRenderers renderers = lettering_.With(placeholders_);
         renderers.insert = &inserts_;
         renderers.image = &raster_;
+        renderers.reference = &references_;
         return renderers;
     }
     void Report(int message);
+    void SyncLineStyles();
     void RefreshPanels() override;
 
     // TrackingHost.
@@ -211,6 +221,8 @@ private:
     BlockInsertRenderer inserts_{drawing_};
     RasterSettings rasterSettings_;
     RasterImageDrawer raster_{drawing_, {}, rasterSettings_};
+    ReferencedDrawings references_;
+    const std::array<uint8_t, drawing_file::kEndSymbolTableSize>* endSymbolBlock_ = nullptr;
     Regenerator regenerator_;
     CursorTracker tracker_;
     winforms::Bitmap backdrop_;

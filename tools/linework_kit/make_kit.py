@@ -162,6 +162,15 @@ MESSAGES = {
     147: "Písmo nelze načíst: ",
     148: "Tisk se nezdařil",
     149: "Výkres se nepodařilo uložit.%%Zvolte Ne (neukládat) nebo Storno.",
+    # The causes a failed load names after the file, and the question before a save writes over
+    # a file that could not be read as a drawing.
+    150: "soubor neexistuje",
+    151: "soubor nelze přečíst",
+    152: "soubor je prázdný",
+    153: "soubor není výkres",
+    154: "soubor je zkrácený",
+    155: "soubor obsahuje poškozený záznam",
+    156: "Tento soubor se nepodařilo přečíst jako výkres. Přesto ho přepsat? ",
     172: "Tiskárna není připravena",
     173: "Příliš mnoho vnořených bloků",
     174: "Operaci nelze vrátit",
@@ -376,9 +385,11 @@ def start_script():
     # Input option bit 29: the wheel turned away from the user zooms in.
     lines.append("A = sv 434; A = A | 20000000H; sv 434 A")
     # The drawing named on the command line ("./make.sh run linework" names the sample).
-    # A drawing that opens is zoomed to its extents; one that does not leaves the empty drawing as
-    # it is, without a word about its extents.
-    lines.append('900$ = param 1; if 900$ == ""; stop; else sv 8 1; load 900$')
+    # A drawing that opens is zoomed to its extents; one that does not (a name of no file
+    # included) is named with its cause, and the empty drawing stays as it is.
+    # A word that begins with "-" is an option (a test runner's), not a drawing.
+    lines.append('900$ = param 1; if 900$ == ""; stop; else A = asc 1 900$')
+    lines.append('if A == 45; stop; else load new 900$')
     lines.append('Z = sv 77; if Z == 0; zall; stop; else stop')
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
 
@@ -394,7 +405,10 @@ def drawing_script():
         # A new drawing has no blocks and no name: "save" then asks for one, not NONAME.LKD.
         "kill new; purge; redraw; stop",
         "@otevrit; call @zmeny",
-        '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else kill new; purge; sv 8 1; load 900$; zall; stop',
+        # The drawing is replaced only by a file read whole ("load new"): one that cannot be read
+        # leaves the drawing as it was and says why.
+        '900$ = foname "Výkresy (*.LKD)|*.LKD" LKD; if 900$ == ""; stop; else load new 900$; M = sv 77',
+        "if M == 0; zall; stop; else stop",
         '@zmeny; M = modif; if M == 0; ret; else msg cnf M 3 "' + MESSAGES[3].strip() + '"',
         "if M == 2; ret",
         "if M != 1; stop",

@@ -31,7 +31,11 @@ struct MessageSpy : DrawingMessages {
     void ShowInfo(int message, std::string_view suffix) override {
         shown.push_back("info " + std::to_string(message) + " " + std::string(suffix));
     }
-    std::string MessageText(int message) override { return message == 127 ? locateText : std::string(); }
+    // The causes a failed load names (150..155) read "cause N".
+    std::string MessageText(int message) override {
+        if (message >= 150 && message <= 155) return "cause " + std::to_string(message);
+        return message == 127 ? locateText : std::string();
+    }
 };
 
 struct AnswerRelocator : FileRelocator {
@@ -112,7 +116,10 @@ TEST_F(DrawingFileReader, TheSampleReadsBackAsItsDescriptionSaysWithItsSettings)
     EXPECT_EQ(tables_.scaleRanges.ranges[0].upper, 100.0f);  // S5
     EXPECT_EQ(variables_.Byte(8), 0) << "the switch is used up";
     EXPECT_EQ(variables_.Byte(44), 1);
-    EXPECT_EQ(undo_.LastOperation(), undo_code::kLoad);
+    // The drawing opened is where undo starts: nothing to take back, nor for "ud" to erase.
+    EXPECT_EQ(undo_.LastOperation(), undo_code::kNothing);
+    EXPECT_TRUE(undo_.AtBase());
+    EXPECT_FALSE(undo_.Modified());
     // Every entity but the reference is drawn as it is read.
     EXPECT_EQ(draw_.drawn.size(), 10u);
     // The image got its row index back from its picture: 32 rows and the header.
@@ -124,6 +131,10 @@ TEST_F(DrawingFileReader, TheSampleReadsBackAsItsDescriptionSaysWithItsSettings)
     ASSERT_TRUE(drawing_.rowTables.Holds(table));
     EXPECT_EQ(drawing_.rowTables[table]->size(), 33u);
     EXPECT_EQ(drawing_.rowTables[table]->front(), 128u);
+    // Loaded again into the drawing that holds it, the load is a change that can be taken back.
+    EXPECT_EQ(Load("KRESBA"), 0);
+    EXPECT_EQ(undo_.LastOperation(), undo_code::kLoad);
+    EXPECT_FALSE(undo_.AtBase());
 }
 
 // A small drawing around the setting block S2 of a given length, with S3 after it.
@@ -265,11 +276,45 @@ TEST_F(DrawingFileReader, AnUnknownSignatureLeaves99AndMessage122) {
     test::WriteText(writer_.Host("SIG.LKD"), bytes);
     EXPECT_EQ(Load("SIG"), 99);
     EXPECT_EQ(variables_.Integer(8), 99);
-    EXPECT_EQ(messages_.shown, (std::vector<std::string>{"error 122 "}));
+    EXPECT_EQ(messages_.shown, (std::vector<std::string>{"error 122 " + writer_.Windows("SIG.LKD") + " (cause 153)"}));
 }
 
 TEST_F(DrawingFileReader, AMissingFileLeavesItsIoResult) {
     EXPECT_EQ(Load("NOSUCH"), 2);
+}
+
+// Each way a file fails to be a drawing has its cause, named after the file; a file read whole
+// has none.
+TEST_F(DrawingFileReader, AFailedLoadKnowsItsCause) {
+    ASSERT_TRUE(writer_.Build("GOOD", R"({"entities": [{"kind": "polyline", "vertices": [[0, 0], [1, 1]]}]})"));
+    const std::string good = test::ReadText(writer_.Host("GOOD.LKD"));
+    struct Case {
+        const char* name;
+        std::string bytes;  // none: no file
+        LoadFault fault;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"GOOD", good, LoadFault::None, ""},
+        {"MISSING", {}, LoadFault::Missing, " (cause 150)"},
+        {"EMPTY", std::string(), LoadFault::Empty, " (cause 152)"},
+        {"FOREIGN", "GIF89a" + good.substr(6), LoadFault::NotADrawing, " (cause 153)"},
+        {"LINEWORK", good.substr(0, 21), LoadFault::CutShort, " (cause 154)"},
+        {"SHORTFOREIGN", "Linework X", LoadFault::NotADrawing, " (cause 153)"},
+        {"HALF", good.substr(0, good.size() - 5), LoadFault::CutShort, " (cause 154)"},
+        {"ZERO", good + std::string(2, '\0'), LoadFault::Damaged, " (cause 155)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) != "MISSING") test::WriteText(writer_.Host(std::string(c.name) + ".LKD"), c.bytes);
+        ClearDrawing(drawing_);
+        DrawingFileContext context = Context();
+        LoadRequest request;
+        request.fileName = writer_.Windows(std::string(c.name) + ".LKD");
+        LoadDrawing(context, request);
+        EXPECT_EQ(context.fault, c.fault);
+        EXPECT_EQ(DescribeLoadFault(messages_, request.fileName, context.fault), request.fileName + c.text);
+    }
 }
 
 // Every damaged variant of the writer fails with its status and keeps what came before.
@@ -290,7 +335,11 @@ TEST_F(DrawingFileReader, DamagedVariantsStopWithTheirStatusAndKeepWhatWasRead) 
         ForEachEntity(drawing_, drawing_.head, [&](EntityHandle) { ++count; });
         size_t expected = status == 99 ? 0 : name == "len4116" ? 3 : name == "cut-file" ? 1 : 2;
         EXPECT_EQ(count, expected);
-        EXPECT_EQ(messages_.shown, status == 0 ? std::vector<std::string>{} : std::vector<std::string>{"error 122 "});
+        // The cause: cut short where the file ends early, not a drawing, else a damaged record.
+        const std::string cause = name.starts_with("cut") ? "154" : name == "signature" ? "153" : "155";
+        const std::string file = writer_.Windows("damaged/" + name + ".LKD");
+        EXPECT_EQ(messages_.shown, status == 0 ? std::vector<std::string>{}
+                                               : std::vector<std::string>{"error 122 " + file + " (cause " + cause + ")"});
     }
     EXPECT_EQ(variants, 7);
 }
@@ -380,7 +429,9 @@ TEST_F(DrawingFileReader, ACutFileLoadsWith100UnlessItEndsBetweenEntityRecords) 
         test::WriteText(writer_.Host("CUT.LKD"), whole.substr(0, c.cut));
         EXPECT_EQ(Load("CUT"), c.status);
         EXPECT_EQ(variables_.Integer(8), c.status);
-        EXPECT_EQ(messages_.shown, c.status == 0 ? std::vector<std::string>{} : std::vector<std::string>{"error 122 "});
+        EXPECT_EQ(messages_.shown, c.status == 0 ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"error 122 " + writer_.Windows("CUT.LKD") +
+                                                                            " (cause 154)"});
         size_t blocks = 0;
         ForEachBlock(drawing_, [&](BlockHandle) { ++blocks; });
         EXPECT_EQ(blocks, c.blocks) << "the blocks read before the cut stay";

@@ -70,7 +70,8 @@ std::string SavedDrawing(DrawingWriter& writer, const fs::path& folder, const fs
 
 // The kit's start-up opens the drawing named on the command line: the sample the kit carries,
 // by its name in the program folder or by a full path, is there before anything is typed; without
-// a name the drawing starts empty.
+// a name the drawing starts empty. A name of no file says so: its message box takes the first
+// line typed (and the Enter that closes it), so only the second line is drawn.
 TEST(LineworkSession, TheStartUpOpensTheDrawingNamedOnTheCommandLine) {
     if (!PythonPresent()) GTEST_SKIP() << "no Python to run the drawing writer";
     if (!fs::exists(LINEWORK_KIT_DIR "/KRESBA.LKD")) GTEST_SKIP() << "the kit's sample drawing was not made";
@@ -78,19 +79,25 @@ TEST(LineworkSession, TheStartUpOpensTheDrawingNamedOnTheCommandLine) {
     struct Case {
         std::string argument;
         bool opened;
+        bool says = false;
     };
     int n = 0;
     for (const Case& c : {Case{"KRESBA.LKD", true}, Case{"", false}, Case{"{HOME}/KRESBA.LKD", true},
-                          Case{"CHYBI.LKD", false}}) {
+                          Case{"CHYBI.LKD", false, true}}) {
         SCOPED_TRACE("argument " + c.argument);
         DrawingWriter writer("linework_argument" + std::to_string(++n));
         const fs::path folder = writer.HostFolder();
         const fs::path home = folder / "home";
         std::string argument = c.argument;
         if (argument.rfind("{HOME}", 0) == 0) argument = home.string() + argument.substr(6);
-        ASSERT_NO_FATAL_FAILURE(Session(folder, "first", {"line 1 2 3 4", "save NOVY"}, argument));
+        std::vector<std::string> typed = {"line 1 2 3 4", "save NOVY"};
+        if (c.says) typed.insert(typed.begin() + 1, "line 5 6 7 8");
+        ASSERT_NO_FATAL_FAILURE(Session(folder, "first", typed, argument));
         const std::string saved = SavedDrawing(writer, folder, home / "NOVY.LKD");
-        if (c.opened) {
+        if (c.says) {
+            EXPECT_EQ(saved.find("(1,2) (3,4)"), std::string::npos) << "no message took the first line: " << saved;
+            EXPECT_NE(saved.find("(5,6) (7,8)"), std::string::npos) << saved;
+        } else if (c.opened) {
             EXPECT_EQ(saved, withSample);
         } else {
             EXPECT_NE(saved, withSample);

@@ -217,7 +217,8 @@ TEST_F(MainFormTest, AModifiedDrawingIsNeverDroppedWithoutTheUserChoosingIt) {
     EXPECT_TRUE(form->Closing());
 }
 
-// A drawing the loader cannot read is reported in the error box with the message table's text.
+// A drawing the loader cannot read is reported in the error box with the message table's text,
+// the file's name and the cause.
 TEST_F(MainFormTest, ADamagedDrawingIsReportedInTheErrorBox) {
     CopyKit();
     WriteFile("BAD.LKD", "not a drawing at all, too short for one");
@@ -226,7 +227,8 @@ TEST_F(MainFormTest, ADamagedDrawingIsReportedInTheErrorBox) {
     BoxSeen seen;
     AnswerBox(1, &seen);
     EXPECT_TRUE(form->RunScriptFile("T"));
-    EXPECT_EQ(seen.text, form->Texts().Message(122));
+    EXPECT_EQ(seen.text, form->Texts().Message(122) + WindowsFolder(folder.path()) + "BAD.LKD (" +
+                             form->Texts().Message(153) + ")");
     EXPECT_EQ(form->Engine().variables.Letter('A'), 99);
 }
 

@@ -57,6 +57,6 @@ bool NavigationCommandTargets::FindNextAvailable() const { return !search_.Resul
 
 bool NavigationCommandTargets::CloseTopPopup() { return kernel_.CloseTopPopup(); }
 
-void NavigationCommandTargets::PrintDocument() { PrintOpenDocument(kernel_, reader_.program, reader_.chrome); }
+void NavigationCommandTargets::PrintDocument() { PrintOpenDocument(reader_); }
 
 }  // namespace lect32

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "navigate/contents_tree.h"
+#include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
+#include "navigate/page_ref.h"
 #include "navigate/program_objects.h"
 #include "page/objects/object_text_frame.h"
 #include "page/model/page.h"
@@ -19,6 +22,28 @@ constexpr size_t kTitleSize = 256;
 constexpr winplat::Refuser refuse("lect32: printing");
 
 }  // namespace
+
+bool TreePrintPages::HasCurrentItem() const { return tree_.GetSelected() != -1; }
+
+size_t TreePrintPages::CollectPages(uint16_t mode, std::span<uint8_t> block) {
+    const uint16_t which = mode == kWholeTree ? ContentsTree::kWholeTree : ContentsTree::kSelectedSubtree;
+    size_t written = 0;
+    for (const PageRef& target : tree_.CollectPages(which)) {
+        // A page number below 0 names no page (a damaged item's); it is no page to print.
+        if (target.page < 0) continue;
+        if ((written + 1) * kEntrySize > block.size()) {
+            refuse.log("the contents tree lists more pages than one print run takes; the rest are left out");
+            break;
+        }
+        const PageRefBytes entry = PackPageRef(target);
+        std::copy(entry.begin(), entry.end(), block.begin() + static_cast<std::ptrdiff_t>(written * kEntrySize));
+        ++written;
+    }
+    return written;
+}
+
+ProgramPrintHost::ProgramPrintHost(NavigateParts& reader)
+    : navigation_(reader.navigation), program_(reader.program), chrome_(reader.chrome), contents_(reader.contentsTree) {}
 
 bool ProgramPrintHost::PrintAllowed() { return program_.properties.AllowPrint != 0; }
 
@@ -54,16 +79,16 @@ bool ProgramPrintHost::FixedResolution() {
     return (settings.switches & ViewSettings::kFixedResolution) != 0;
 }
 
-int PrintOpenDocument(NavigationKernel& navigation, ProgramObjects& program, MainChrome& chrome) {
-    ProgramPrintHost host(navigation, program, chrome);
+int PrintOpenDocument(NavigateParts& reader) {
+    ProgramPrintHost host(reader);
     return PrintDocument(host);
 }
 
-bool PrintPageTextFrame(NavigationKernel& navigation, ProgramObjects& program, MainChrome& chrome, Page& page) {
+bool PrintPageTextFrame(NavigateParts& reader, Page& page) {
     ObjectTextFrame* frame = page.GetTextFrame();
     RichTextObject* view = frame ? frame->PrintableView() : nullptr;
     if (!view) return refuse(false, "the page has no text frame to print");
-    ProgramPrintHost host(navigation, program, chrome);
+    ProgramPrintHost host(reader);
     return PrintDocument(host, view) == 1;
 }
 

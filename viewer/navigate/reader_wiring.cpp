@@ -164,9 +164,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     WireListPanes(parts);
     SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
     parts.navigation.SetPopups(&parts.stackedPopups);
-    SetTextObjectPrinter([&parts](Page& page, uint16_t) {
-        return PrintPageTextFrame(parts.navigation, parts.program, parts.chrome, page);
-    });
+    SetTextObjectPrinter([&parts](Page& page, uint16_t) { return PrintPageTextFrame(parts, page); });
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.

@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "navigate/contents_tree.h"
 #include "navigate/main_commands.h"
 #include "navigate/program_printing.h"
 #include "navigate/reader_context.h"
+#include "navigate/tree_record.h"
 #include "resources/lect32_ids.h"
 #include "shell/document_open.h"
 #include "winplat_harness/harness.h"
@@ -61,11 +63,31 @@ TEST_F(ReaderChromeCommandsTest, ExitClosesTheMainWindowOfTheReaderThatRanIt) {
 TEST_F(ReaderChromeCommandsTest, PrintingOwnsTheMainWindowOfItsOwnReader) {
     for (lect32::ReaderContext* reader : {&first, &second}) {
         lect32::NavigateParts& parts = reader->navigate;
-        lect32::ProgramPrintHost host(parts.navigation, parts.program, parts.chrome);
+        lect32::ProgramPrintHost host(parts);
         EXPECT_EQ(host.MainWindow(), reader->shell.chrome.main);
     }
     EXPECT_EQ(&first.navigate.chrome, &first.shell.chrome)
         << "the context hands navigation its own shell's chrome";
+}
+
+// A contents item of the first reader's tree is the current one: printing through the first
+// reader offers it, printing through the second does not.
+TEST_F(ReaderChromeCommandsTest, PrintingTakesTheContentsTreeOfItsOwnReader) {
+    lect32::TreeRecord record;
+    lect32::StoredTreeItem item;
+    item.head.flags = lect32::TreeItemHead::kUsed;
+    item.head.page = 0;
+    item.text = "Kapitola";
+    item.head.textLength = static_cast<uint8_t>(item.text.size());
+    record.items.push_back(item);
+    ASSERT_EQ(first.navigate.contentsTree.LoadRecord(record, 0, -1, false), 0);
+    first.navigate.contentsTree.SelectItem(0);
+    lect32::ProgramPrintHost firstHost(first.navigate);
+    lect32::ProgramPrintHost secondHost(second.navigate);
+    ASSERT_NE(firstHost.Contents(), nullptr);
+    ASSERT_NE(secondHost.Contents(), nullptr);
+    EXPECT_TRUE(firstHost.Contents()->HasCurrentItem());
+    EXPECT_FALSE(secondHost.Contents()->HasCurrentItem());
 }
 
 // The open step that repaints the keyword and related-page panes repaints the opening reader's

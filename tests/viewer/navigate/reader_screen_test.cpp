@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -344,7 +345,8 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
     const std::string fontList = tool_runner::output("pdffonts " + tool_runner::quoted(pdf));
     EXPECT_EQ(fontList.find(" no "), std::string::npos) << "every font embedded\n" << fontList;
     // Only the pages that show pictures carry images, each picture one of its own (4: three
-    // pictures and the sound button; 8: the video's first frame), none the page's size; the
+    // pictures and the sound button; 7: the video's first frame, the contents tree's seventh
+    // page), none the page's size; the
     // rest of every page is text and shapes, and the file takes little room.
     const std::string images = tool_runner::output("pdfimages -list " + tool_runner::quoted(pdf));
     std::vector<int> pictured;
@@ -354,7 +356,7 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
         EXPECT_LT(std::stoi((*at)[2]), 1000) << "a picture, not the page\n" << images;
         EXPECT_LT(std::stoi((*at)[3]), 1000) << "a picture, not the page\n" << images;
     }
-    EXPECT_EQ(pictured, (std::vector<int>{4, 4, 4, 4, 8})) << images;
+    EXPECT_EQ(pictured, (std::vector<int>{4, 4, 4, 4, 7})) << images;
     EXPECT_LT(fs::file_size(pdf), static_cast<uintmax_t>(pages) * 50 * 1024);
     // The pages' titles in their order, each found after the one before.
     const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");
@@ -477,6 +479,77 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
         }
     }
     EXPECT_GT(white, 100u) << "the title keeps its white on the banner";
+}
+
+// The titles heading the sheets of a PDF (UTF-8) that are among 'titles': the banner of each page
+// printed on a sheet of its own, or the first line of a page without one; a sheet a long page
+// runs onto starts with something else.
+std::vector<std::string> SheetTitles(const fs::path& pdf, const std::vector<std::string>& titles) {
+    const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\f', start), text.size());
+        std::istringstream sheet(text.substr(start, end - start));
+        std::string line;
+        while (std::getline(sheet, line) && line.find_first_not_of(" \t\r") == std::string::npos) {
+        }
+        // A page without a banner starts with its text, which may begin with its title.
+        const auto heads = [&line](const std::string& title) { return line.rfind(title, 0) == 0; };
+        if (const auto title = std::find_if(titles.begin(), titles.end(), heads); title != titles.end()) found.push_back(*title);
+        start = end + 1;
+    }
+    return found;
+}
+
+// The sample's page titles in UTF-8, by page number.
+const std::vector<std::string> kSampleTitlesUtf8 = {
+    "\xC3\x9Avod", "Form\xC3\xA1tov\xC3\xA1n\xC3\xAD textu", "Tabulka", "Obr\xC3\xA1zky a zvuk",
+    "Rejst\xC5\x99\xC3\xADk a obsah", "Hypertext", "Textov\xC3\xBD r\xC3\xA1me\xC4\x8D" "ek", "Video",
+    "Z\xC3\xA1kaz kop\xC3\xADrov\xC3\xA1n\xC3\xAD"};
+
+// Printing follows the contents tree. The current item "Kapitoly", which has no page of its own,
+// prints the pages of its sub-items in tree order; the whole document prints the tree's pages in
+// its order, then the page no item names (the hypertext tip's). Each page on a sheet of its own.
+TEST_F(ReaderScreenTest, PrintingFollowsTheContentsTree) {
+    REQUIRE_TOOLS("poppler-utils", "pdftotext");
+    winplat::testing::ScopedFontSource fonts(winplat::testing::FontSource::System);
+    ASSERT_TRUE(Start(CopySample()));
+    const winplat::testing::NoPrintedPages asOutsideTheTests;
+    const fs::path folder = fs::path(h.stateFolder()) / "printer";
+    std::vector<fs::path> seen;
+    const auto print = [&](int radio) -> std::vector<std::string> {
+        KeepPrinter("PDF", 100);
+        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        h.expectCommonDialog("PrintDlg").check(radio).check(lect32::kPrintNewSheetCheck).press(IDOK);
+        running_reader::PressThroughLoop(VK_CONTROL, 'P');
+        EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
+        lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
+        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        std::vector<fs::path> fresh;
+        if (fs::exists(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (std::find(seen.begin(), seen.end(), entry.path()) == seen.end()) fresh.push_back(entry.path());
+            }
+        }
+        EXPECT_EQ(fresh.size(), 1u) << "one PDF file a print";
+        if (fresh.size() != 1) return {};
+        seen.push_back(fresh[0]);
+        const fs::path pdf = fs::path(h.stateFolder()) / ("printed" + std::to_string(seen.size()) + ".pdf");
+        fs::copy_file(fresh[0], pdf);
+        return SheetTitles(pdf, kSampleTitlesUtf8);
+    };
+    const auto titles = [](std::initializer_list<int> pages) {
+        std::vector<std::string> out;
+        for (const int page : pages) out.push_back(kSampleTitlesUtf8[static_cast<size_t>(page)]);
+        return out;
+    };
+
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToTreeItem(1, true), 1) << "Kapitoly";
+    EXPECT_EQ(print(lect32::kPrintContentsRadio), titles({1, 2, 3}));
+    ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToTreeItem(2, true), 1) << "Form\xE1tov\xE1n\xED textu";
+    EXPECT_EQ(print(lect32::kPrintContentsRadio), titles({1, 2}));
+    EXPECT_EQ(print(lect32::kPrintDocumentRadio), titles({0, 1, 2, 3, 4, 6, 7, 8, 5}));
 }
 
 // The chapter bar with the path the contents tree hands it for an item three levels down: the

@@ -420,6 +420,9 @@ NO_TOOL["midi_file_fuzz"] = "no tool here writes MIDI files; its own seeds are t
 NO_TOOL["dxf_import_fuzz"] = "its own seeds cover the sections; DXF files of an independent writer come from ezdxf in the import's own tests"
 NO_TOOL["raster_image_fuzz"] = "its inputs are selector bytes before a picture; ImageMagick's pictures of the drawing tests are kept in tests/fuzz/repro"
 NO_TOOL["view_settings_record_fuzz"] = "its inputs are view-settings blocks of record type 12, which only the project's writers make"
+NO_TOOL["vector_font_fuzz"] = "the drafting program's own stroke fonts; its seeds are the fonts the build makes and the target's own"
+NO_TOOL["notes_file_fuzz"] = "the reader's own notes files, which only the reader writes; the target writes its seeds"
+NO_TOOL["package_fuzz"] = "the reader's own packages, which only its document group writes; the target writes its seeds"
 NO_TOOL["full_text_index_fuzz"] = "the reader's own full-text indexes behind a choice byte, which only the project writes"
 
 

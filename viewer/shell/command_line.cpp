@@ -38,11 +38,13 @@ DocumentRequest Refused(std::string_view why) {
     return {PathStatus::TooLong, {}, kNoStartPage, false};
 }
 
+DocumentRequest PathTooLong(size_t length) {
+    return Refused("the document path has " + std::to_string(length) + " characters, more than " +
+                   std::to_string(kDocumentPathLimit));
+}
+
 DocumentRequest Named(std::string path) {
-    if (path.size() > kDocumentPathLimit) {
-        return Refused("the document path has " + std::to_string(path.size()) + " characters, more than " +
-                       std::to_string(kDocumentPathLimit));
-    }
+    if (path.size() > kDocumentPathLimit) return PathTooLong(path.size());
     return {PathStatus::Named, std::move(path), kNoStartPage, false};
 }
 
@@ -104,7 +106,8 @@ PathStatus ProgramFolderOf(std::string& folder) {
 
 DocumentRequest ResolveDocumentPath(std::string text) {
     if (text.empty()) return {};
-    if (text.size() > kDocumentPathLimit) return Named(std::move(text));
+    // Refused without handing the text on: g++ 12 at -O2 misreads a move of a string it knows to be long.
+    if (text.size() > kDocumentPathLimit) return PathTooLong(text.size());
     if (text.size() >= 2 && (text[1] == ':' || text[1] == '\\')) return Named(std::move(text));
     if (text[0] == '/') {
         std::string windows = winplat::files::toWindows(text);

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Groups a test program's files for compiling several as one source.
+"""Groups a program's or library's files for compiling several as one source.
 
-    unity_groups.py SIZE TESTS_FOLDER FILE...
+    unity_groups.py [--library] [--per-file NAME,...] SIZE HEADER_FOLDERS FILE...
+
+HEADER_FOLDERS is one folder or several joined by ";" (a CMake list): the headers of ours an
+included name is looked for in (beside the including file first).
 
 Compiled together, test files share one file scope: two files that each define a helper, a
 fixture, a constant or a macro of the same name in their own file scope no longer compile (or
@@ -17,6 +20,14 @@ compiled alone already). The names a file takes from elsewhere count as well: th
 tree's headers it includes (found beside it or under the tests folder, and what they include),
 which may clash with a name of another file's own, and those a using-declaration names, which
 may stand for something else in another file.
+
+--library: the files are a library's, whose headers declare each name of a namespace once (a name
+declared in two of its headers, a forward declaration and the definition, is one thing); only a
+using-declaration may stand for something else in another file. A test tree's headers may each
+define a helper of the same name.
+
+--per-file names file-scope names that the build makes distinct in each file of a group (a macro
+renames them there), so that files defining them may share a group.
 
 Writes a line "<group>;<file>" per file, groups numbered from 0, in the order of the files given.
 """
@@ -63,11 +74,23 @@ def declared_name(line):
     assign = min((i for i in (head.find("="), head.find("{"), head.find(";")) if i >= 0), default=-1)
     if paren >= 0 and (assign < 0 or paren < assign):
         names = [n for n in FUNCTION.findall(head[: paren + 1]) if n not in KEYWORDS]
-        return names[-1] if names else None
+        return own_name(head, names)
     if assign >= 0:
         names = [n for n in VARIABLE.findall(head[: assign + 1]) if n not in KEYWORDS]
-        return names[-1] if names else None
+        return own_name(head, names)
     return None
+
+
+def own_name(head, names):
+    """The last of the names found, unless it is qualified ("Page::layout("): that defines a
+    member or a namespace's name declared elsewhere, which every file may do for a name of its
+    own."""
+    if not names:
+        return None
+    name = names[-1]
+    at = head.rfind(name + "(") if (name + "(") in head else head.rfind(name)
+    before = head[:at].rstrip()
+    return None if before.endswith("::") else name
 
 
 class Scope:
@@ -80,15 +103,22 @@ class Scope:
         self.taken = {name: set(origins) for name, origins in (taken or {}).items()}
         self.imports = frozenset(imports)
 
-    def clashes(self, other):
+    def clashes(self, other, library=False):
         if self.own & other.own or self.own & other.taken.keys() or other.own & self.taken.keys():
             return True
-        return any(self.taken[name] != other.taken[name] for name in self.taken.keys() & other.taken.keys())
+        shared = self.taken.keys() & other.taken.keys()
+        if library:
+            return any(origins_by_using(self.taken[name]) != origins_by_using(other.taken[name]) for name in shared)
+        return any(self.taken[name] != other.taken[name] for name in shared)
 
     def add(self, other):
         self.own |= other.own
         for name, origins in other.taken.items():
             self.taken.setdefault(name, set()).update(origins)
+
+
+def origins_by_using(origins):
+    return {origin for origin in origins if origin.startswith("using ")}
 
 
 def read_lines(path):
@@ -100,11 +130,14 @@ def file_names(path):
     return {name for name in map(declared_name, read_lines(path)) if name}
 
 
-def test_header(including, name, tests_root):
-    """The test tree's header an include names, or None."""
-    for folder in (os.path.dirname(including), tests_root):
+def test_header(including, name, roots):
+    """The header of ours an include names (beside the including file or under one of the
+    roots), or None."""
+    roots = [roots] if isinstance(roots, str) else list(roots or ())
+    for folder in [os.path.dirname(including)] + roots:
         candidate = os.path.normpath(os.path.join(folder, name))
-        if tests_root and candidate.startswith(tests_root + os.sep) and os.path.isfile(candidate):
+        inside = any(candidate.startswith(root + os.sep) for root in roots)
+        if inside and os.path.isfile(candidate):
             return candidate
     return None
 
@@ -148,15 +181,16 @@ def file_scope(path, tests_root=None):
     return Scope(own, taken, imports)
 
 
-def groups(paths, size, tests_root=None):
+def groups(paths, size, tests_root=None, per_file=(), library=False):
     """The group of each path: the first with room whose files bring in the same namespaces and
-    clash with it in no name."""
+    clash with it in no name (the names per_file lists excepted, in whatever namespace)."""
     members = []  # per group: its count and the Scope of its files together
     chosen = []
     for path in paths:
         scope = file_scope(path, tests_root)
+        scope.own = {name for name in scope.own if name.split("::")[-1] not in per_file}
         for index, (count, together) in enumerate(members):
-            if count < size and together.imports == scope.imports and not together.clashes(scope):
+            if count < size and together.imports == scope.imports and not together.clashes(scope, library):
                 together.add(scope)
                 members[index] = (count + 1, together)
                 chosen.append(index)
@@ -168,11 +202,19 @@ def groups(paths, size, tests_root=None):
 
 
 def main(argv):
+    per_file = set()
+    library = len(argv) > 1 and argv[1] == "--library"
+    if library:
+        argv = argv[:1] + argv[2:]
+    if len(argv) > 2 and argv[1] == "--per-file":
+        per_file = {name for name in argv[2].split(",") if name}
+        argv = argv[:1] + argv[3:]
     if len(argv) < 3 or not argv[1].isdigit() or int(argv[1]) < 1:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     paths = argv[3:]
-    for path, group in zip(paths, groups(paths, int(argv[1]), os.path.abspath(argv[2]))):
+    roots = [os.path.abspath(folder) for folder in argv[2].split(";") if folder]
+    for path, group in zip(paths, groups(paths, int(argv[1]), roots, per_file, library)):
         print(f"{group};{path}")
     return 0
 

@@ -169,7 +169,10 @@ ci-checks)
     ensure_packages tools/fuzz_deps.txt  # clang
     CC=clang CXX=clang++ configure build/ci-clang "${clang_check_flags[@]}"
     python3 -B tools/clang_check.py build/ci-clang "$jobs"
-    configure_and_build build/ci-release "${run_build_flags[@]}" -DWERROR=ON
+    # The optimisation of "run" without its debug information: the optimiser's warnings are the
+    # same, and the build costs a third less.
+    configure_and_build build/ci-release "${run_build_flags[@]}" -DWERROR=ON \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
     ;;
 run)
     ensure_packages

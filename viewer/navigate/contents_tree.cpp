@@ -366,35 +366,38 @@ std::vector<PageRef> ContentsTree::CollectPages(uint16_t which) const {
     // A walk of a sound tree visits each item once; a damaged one ends when that many are seen.
     size_t steps = heads_.size();
     int16_t at = start;
+    size_t links = heads_.size();
     while (at != -1 && steps-- > 0) {
         const TreeItemHead& head = heads_[static_cast<size_t>(at)];
         if (head.Used() && head.page != -1) pages.push_back({head.page, head.member});
         const int16_t child = childOf(at);
-        if (child != -1) {
-            at = child;
-            continue;
-        }
-        // Climb until an item has a next sibling, never past the start of a subtree.
-        int16_t climb = at;
-        at = -1;
-        for (size_t up = 0; climb != -1 && up <= heads_.size(); ++up) {
-            if (!forest && climb == start) break;
-            const int16_t next = heads_[static_cast<size_t>(climb)].next;
-            if (valid(next)) {
-                at = next;
-                break;
-            }
-            const int16_t parent = heads_[static_cast<size_t>(climb)].parent;
-            climb = valid(parent) ? parent : int16_t{-1};
-        }
+        // Never past the start of a subtree.
+        at = child != -1 ? child : nextAfterSubtree(at, forest ? int16_t{-1} : start, links, nullptr);
     }
     return pages;
+}
+
+// A walk over a sound tree leaves each item upward once at most, so the item count of parent
+// links is all a whole walk needs; a damaged tree's chains may lead a walk back to the same long
+// climb again and again, and the walk ends when the links are spent.
+int16_t ContentsTree::nextAfterSubtree(int16_t item, int16_t top, size_t& links, uint16_t* level) const {
+    for (int16_t climb = item; climb != -1 && climb != top;) {
+        const TreeItemHead& head = heads_[static_cast<size_t>(climb)];
+        if (valid(head.next)) return head.next;
+        if (links == 0) return -1;
+        --links;
+        ++parentLinks_;
+        climb = valid(head.parent) ? head.parent : int16_t{-1};
+        if (level && *level > 1) --*level;
+    }
+    return -1;
 }
 
 std::vector<ContentsTree::Row> ContentsTree::VisibleRows() const {
     std::vector<Row> rows;
     int16_t at = valid(first_) ? first_ : int16_t{-1};
     uint16_t level = 1;
+    size_t links = heads_.size();
     while (at != -1 && rows.size() < heads_.size()) {
         rows.push_back({at, level});
         const TreeItemHead& head = heads_[static_cast<size_t>(at)];
@@ -404,18 +407,7 @@ std::vector<ContentsTree::Row> ContentsTree::VisibleRows() const {
             ++level;
             continue;
         }
-        int16_t climb = at;
-        at = -1;
-        for (size_t up = 0; climb != -1 && up <= heads_.size(); ++up) {
-            const int16_t next = heads_[static_cast<size_t>(climb)].next;
-            if (valid(next)) {
-                at = next;
-                break;
-            }
-            const int16_t parent = heads_[static_cast<size_t>(climb)].parent;
-            climb = valid(parent) ? parent : int16_t{-1};
-            if (level > 1) --level;
-        }
+        at = nextAfterSubtree(at, -1, links, &level);
     }
     return rows;
 }
@@ -426,43 +418,49 @@ void ContentsTree::CollapseAll() {
     for (size_t i = 0; i < heads_.size(); ++i) setFlag(static_cast<int16_t>(i), TreeItemHead::kExpanded, false);
 }
 
+std::string ContentsTree::childParagraph(int16_t child, uint8_t shownMember) const {
+    const TreeItemHead& head = heads_[static_cast<size_t>(child)];
+    LinkTarget link;
+    if (childOf(child) != -1) {
+        link.kind = kTreeItemLink;
+        link.a = static_cast<uint16_t>(child);
+    } else {
+        link.kind = kPageLink;
+        link.a = static_cast<uint16_t>(head.page);
+        // A page link names its document by the shown document's link number for it.
+        link.document = head.member == shownMember ? 0
+                        : set_                     ? set_->FindLinkNumber(shownMember, head.member)
+                                                   : LinkedDocumentSet::kNoLink;
+    }
+    std::string paragraph(1, static_cast<char>(kCodeCharFormat));
+    std::array<uint8_t, CharFormat::kStoredSize> format{};
+    LevelFormat(GetItemLevel(child)).Write(format.data());
+    paragraph.append(format.begin(), format.end());
+    paragraph.push_back(static_cast<char>(kCodeCharFormat));
+    std::array<uint8_t, LinkTarget::kMaxEncoded> frame{};
+    const size_t framed = link.Encode(frame, true);
+    paragraph.append(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(framed));
+    paragraph += GetItemText(child);
+    paragraph.push_back(static_cast<char>(kCodeLinkEnd));
+    paragraph.push_back(static_cast<char>(kCodeLinkEnd));
+    return paragraph;
+}
+
+// The paragraphs go into the text in one step: added one at a time, each would move the text's
+// index and last block again.
 int ContentsTree::WriteChildList(TextStore& text, int16_t item, uint8_t shownMember) {
     text.Clear();
-    int16_t child = item == -1 ? first_ : childOf(item);
     if (item != -1 && !valid(item)) return 0;
-    int written = 0;
-    for (size_t steps = heads_.size(); valid(child) && steps > 0; --steps) {
-        const TreeItemHead& head = heads_[static_cast<size_t>(child)];
-        LinkTarget link;
-        if (childOf(child) != -1) {
-            link.kind = kTreeItemLink;
-            link.a = static_cast<uint16_t>(child);
-        } else {
-            link.kind = kPageLink;
-            link.a = static_cast<uint16_t>(head.page);
-            // A page link names its document by the shown document's link number for it.
-            link.document = head.member == shownMember ? 0
-                            : set_                     ? set_->FindLinkNumber(shownMember, head.member)
-                                                       : LinkedDocumentSet::kNoLink;
-        }
-        std::string paragraph(1, static_cast<char>(kCodeCharFormat));
-        std::array<uint8_t, CharFormat::kStoredSize> format{};
-        LevelFormat(GetItemLevel(child)).Write(format.data());
-        paragraph.append(format.begin(), format.end());
-        paragraph.push_back(static_cast<char>(kCodeCharFormat));
-        std::array<uint8_t, LinkTarget::kMaxEncoded> frame{};
-        const size_t framed = link.Encode(frame, true);
-        paragraph.append(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(framed));
-        paragraph += GetItemText(child);
-        paragraph.push_back(static_cast<char>(kCodeLinkEnd));
-        paragraph.push_back(static_cast<char>(kCodeLinkEnd));
-        const uint16_t n = text.AddItem();
-        if (n == TextStore::kNoItem || !text.SetItemString(n, paragraph)) {
-            return refuse(written, "the contents page is full: the list is cut");
-        }
-        ++written;
-        child = head.next;
+    std::vector<std::string> paragraphs;
+    int16_t child = item == -1 ? first_ : childOf(item);
+    // Past the most paragraphs a text holds none is built: one more shows that the list is cut.
+    for (size_t steps = heads_.size(); valid(child) && steps > 0 && paragraphs.size() <= TextStore::kMaxItems;
+         --steps) {
+        paragraphs.push_back(childParagraph(child, shownMember));
+        child = heads_[static_cast<size_t>(child)].next;
     }
+    const uint16_t written = text.AppendItems(paragraphs);
+    if (written < paragraphs.size()) return refuse(int{written}, "the contents page is full: the list is cut");
     return written;
 }
 

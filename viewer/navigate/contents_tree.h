@@ -71,8 +71,9 @@ public:
     std::string GetItemText(int16_t item) const;
     // 1 for a top-level item, one more per parent; 0 for no item.
     uint16_t GetItemLevel(int16_t item) const;
-    // The parent links followed to find the items' levels since the tree was made: each load
-    // follows at most one per item, whatever the tree's shape (loops and long chains included).
+    // The parent links followed since the tree was made, to find the items' levels and to climb
+    // out of finished subtrees in the walks (rows, page lists): each load and each walk follows at
+    // most one per item, whatever the tree's shape (loops and long chains included).
     uint64_t ParentLinksFollowed() const { return parentLinks_; }
 
     int16_t GetSelected() const { return selected_; }
@@ -140,6 +141,8 @@ private:
     bool valid(int16_t item) const { return item >= 0 && static_cast<size_t>(item) < heads_.size(); }
     bool appendItem(const StoredTreeItem& stored, uint8_t member);
     void writeHead(int16_t item);
+    // The paragraph of the generated contents page that names 'child'.
+    std::string childParagraph(int16_t child, uint8_t shownMember) const;
     void setFlag(int16_t item, uint8_t flag, bool on);
     void relocate(uint16_t base, uint16_t loaded, uint8_t member, int16_t graftParent, bool loadGrafts);
     void loadGrafts(uint16_t base, uint16_t loaded, uint8_t member);
@@ -153,6 +156,11 @@ private:
     // Every item's depth, found in one pass over the parent links (each chain walked once).
     void measureDepths() const;
     int16_t childOf(int16_t item) const;
+    // Where a preorder walk goes once the subtree of 'item' is done: the next sibling of the first
+    // item from 'item' up its parents that has one, never climbing out of 'top' (-1: none); -1
+    // when there is none or the walk's parent 'links' are spent. Each climb lowers '*level' (not
+    // below 1) when given.
+    int16_t nextAfterSubtree(int16_t item, int16_t top, size_t& links, uint16_t* level) const;
     uint8_t shownMember() const;
 
     LinkedDocumentSet* set_;

@@ -72,7 +72,8 @@ bool ReadWholeBlock(winplat::ByteReader& in, uint16_t count, TreeRecord& out) {
 
 // Versions 4 and 6 on: each item with its own length.
 void ReadSizedItems(winplat::ByteReader& in, uint16_t count, TreeRecord& out) {
-    out.items.reserve(count);
+    // Each item takes its length word at least: a count past that is a cut or damaged record.
+    out.items.reserve(std::min<size_t>(count, in.remaining() / 2));
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t length = in.u16();
         if (!in.ok() || !in.has(length)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "store/containers/block_pool.h"
 #include "winplat/refusal.h"
@@ -121,6 +122,55 @@ uint16_t TextStore::AddItem() {
     index_.SetSpan(itemCount_, Span{GetBlockSize(last), 0});
     ++itemsPerBlock_[last];
     return itemCount_++;
+}
+
+// The new items' places are planned first and every block they touch is built before anything
+// changes, as the relocations do.
+uint16_t TextStore::AppendItems(std::span<const std::string> items) {
+    const int first = blockCount_ == 0 ? 0 : blockCount_ - 1;
+    std::vector<std::string> bytes{blockBytes(first)};
+    if (bytes.back().size() != GetBlockSize(first)) return refuse(0, "no memory to copy the last block");
+    std::vector<uint16_t> counts{0};
+    std::vector<Span> spans;
+    const char* cut = nullptr;
+    for (const std::string& item : items) {
+        if (itemCount_ + spans.size() >= kMaxItems) {
+            cut = "16,383 items are the most a store holds";
+            break;
+        }
+        if (item.size() > kMaxBlockBytes) {
+            cut = "an item holds at most 65,535 bytes";
+            break;
+        }
+        if (bytes.back().size() + item.size() > kMaxBlockBytes) {
+            if (first + static_cast<int>(bytes.size()) >= kMaxBlocks) {
+                cut = "all 16 blocks are full";
+                break;
+            }
+            bytes.emplace_back();
+            counts.push_back(0);
+        }
+        spans.push_back(Span{static_cast<uint16_t>(bytes.back().size()), static_cast<uint16_t>(item.size())});
+        bytes.back() += item;
+        ++counts.back();
+    }
+    if (spans.empty()) return cut ? refuse(0, cut) : 0;
+    std::vector<std::unique_ptr<ByteBuffer>> built;
+    for (const std::string& block : bytes) {
+        built.push_back(makeBlock(block));
+        if (!built.back()) return refuse(0, "no memory for the appended items' blocks");
+    }
+    const auto added = static_cast<uint16_t>(spans.size());
+    if (!index_.InsertSpans(itemCount_, added, false)) return refuse(0, "the item index cannot grow");
+    for (size_t k = 0; k < built.size(); ++k) {
+        const size_t slot = static_cast<size_t>(first) + k;
+        blocks_[slot] = std::move(built[k]);
+        itemsPerBlock_[slot] = static_cast<uint16_t>(itemsPerBlock_[slot] + counts[k]);
+    }
+    blockCount_ = static_cast<uint8_t>(first + static_cast<int>(built.size()));
+    for (uint16_t i = 0; i < added; ++i) index_.SetSpan(static_cast<uint16_t>(itemCount_ + i), spans[i]);
+    itemCount_ = static_cast<uint16_t>(itemCount_ + added);
+    return cut ? refuse(added, cut) : added;
 }
 
 int TextStore::InsertItem(uint16_t n) {

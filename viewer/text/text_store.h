@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,11 @@ public:
 
     int AppendItem() { return AddItem() != kNoItem; }
     uint16_t AddItem();
+    // Appends the items in order, filling the last block and then new ones: the index grows once
+    // and each block is written once, where AddItem and SetItemString item by item move the index
+    // and the last block at every item. The count appended: fewer than given when the item count
+    // or the blocks run out (those appended stay), 0 without memory (the store unchanged).
+    uint16_t AppendItems(std::span<const std::string> items);
     int InsertItem(uint16_t n);
     int DeleteItem(uint16_t n);
     // Removes count items from first on; 0 (nothing removed) when they are not all items.

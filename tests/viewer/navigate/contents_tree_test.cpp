@@ -206,7 +206,37 @@ TEST_F(TreeModelTest, SelectPageItemChoosesByDepthSelectionAndAnchor) {
     }
 }
 
-// Two candidates of equal depth: the lower index, whichever order they lie in.
+// A damaged tree whose leaf (item 0) climbs a chain of all the other items to a top item that
+// names the leaf again as its next sibling: each row and each page of a walk would climb the whole
+// chain again. Every walk follows at most one parent link an item and still ends.
+TEST(TreeWalksTest, AClimbBackIntoAFinishedSubtreeCostsEachWalkOneParentLinkAnItem) {
+    constexpr int16_t kCount = 3000;
+    TreeRecord record;
+    for (int16_t i = 0; i < kCount; ++i) {
+        lect32::StoredTreeItem item;
+        item.head.flags = TreeItemHead::kUsed | TreeItemHead::kExpanded;
+        item.head.page = i;
+        item.head.parent = i + 1 < kCount ? static_cast<int16_t>(i + 1) : int16_t{-1};
+        item.head.next = i + 1 < kCount ? int16_t{-1} : int16_t{0};
+        item.text = "x";
+        item.head.textLength = 1;
+        record.items.push_back(item);
+    }
+    ContentsTree tree;
+    ASSERT_NE(tree.LoadRecord(record, 0, -1, false), ContentsTree::kNone);
+    const auto linksOf = [&](auto walk) {
+        const uint64_t before = tree.ParentLinksFollowed();
+        const size_t length = walk();
+        EXPECT_LE(length, static_cast<size_t>(kCount));
+        EXPECT_GE(length, 2u) << "the leaf, then the leaf again after the first climb";
+        return tree.ParentLinksFollowed() - before;
+    };
+    EXPECT_LE(linksOf([&] { return tree.VisibleRows().size(); }), static_cast<uint64_t>(kCount)) << "rows";
+    EXPECT_LE(linksOf([&] { return tree.CollectPages(ContentsTree::kWholeTree).size(); }),
+              static_cast<uint64_t>(kCount))
+        << "pages";
+}
+
 // Large trees of each shape whose levels a walk up the parents would find in n^2 steps: a flat
 // list under one branch (its generated contents page), one long chain, a chain that ends in a
 // parent loop, and a loop alone. The levels are found with at most one parent link per item, and
@@ -258,6 +288,7 @@ TEST(TreeLevelsTest, EveryShapeFindsItsLevelsWithOneParentLinkAnItem) {
     }
 }
 
+// Two candidates of equal depth: the lower index, whichever order they lie in.
 TEST(TreeSelectPageTest, EqualDepthTakesTheLowerIndex) {
     ContentsTree tree;
     tree.SetShownMemberSource([] { return uint8_t{0}; });

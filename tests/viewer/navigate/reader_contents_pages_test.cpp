@@ -44,6 +44,10 @@ protected:
     }
     static lect32::TreeWindow& Tree() { return lect32::NavigatePartsInForce().treeWindow; }
     static lect32::PageWindow& Page() { return *lect32::PageWindowOf(Chrome().pageWindow); }
+    bool PageLooksLike(const std::string& golden) {
+        harness.pump();
+        return harness.expectImage(harness.windowImage(Chrome().pageWindow, true), golden);
+    }
     static std::string ShownText() {
         const std::vector<uint8_t> text = Page().View().PlainText();
         return {text.begin(), text.end()};
@@ -86,6 +90,7 @@ TEST_F(ReaderContentsPagesTest, ABranchWithoutAPageShowsTheListOfItsChildren) {
     EXPECT_EQ(Page().ContentsItem(), item);
     // The emptied page keeps its one empty row; a row a child follows it.
     EXPECT_EQ(ShownText(), Cp("\r\nFormátování textu\r\nObrázky a zvuk"));
+    EXPECT_TRUE(PageLooksLike("contents_kapitoly")) << "the two links in the second level's format";
     EXPECT_EQ(History().GetCount(), before + 1);
     EXPECT_EQ(LastEntry().kind, lect32::HistoryKind::TreeItem);
     EXPECT_EQ(LastEntry().target, item);

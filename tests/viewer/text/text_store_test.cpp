@@ -215,6 +215,71 @@ TEST(TextStore, ItemAndByteLimits) {
     EXPECT_FALSE(bytes.DeleteItem(1)) << "not an item";
 }
 
+// The items of 'sizes' from item 'from' on, each its own letter, as AppendItems takes them.
+std::vector<std::string> Patterns(uint16_t from, const std::vector<size_t>& sizes) {
+    std::vector<std::string> items;
+    for (const size_t size : sizes) items.push_back(Pattern(static_cast<uint16_t>(from + items.size()), size));
+    return items;
+}
+
+// Items appended in one step lie where the same items appended one by one lie: after those held,
+// each block filled up to 65,535 bytes before the next is opened.
+TEST(TextStore, ItemsAppendedTogetherLieAsAppendedOneByOne) {
+    struct Case {
+        std::vector<size_t> held, added;
+        Layout layout;
+    };
+    const Case cases[] = {
+        {{}, {30000, 35535, 1}, {{2, 1}, {65535, 1}}},                       // a block filled exactly
+        {{}, {30000, 35536}, {{1, 1}, {30000, 35536}}},                      // one byte over
+        {{40000}, {25535, 0, 10}, {{3, 1}, {65535, 10}}},                    // an empty item stays
+        {{40000, 30000}, {20000, 20000}, {{1, 2, 1}, {40000, 50000, 20000}}},  // on a held second block
+        {{}, {0, 0}, {{2}, {0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<size_t> all = c.held;
+        all.insert(all.end(), c.added.begin(), c.added.end());
+        TextStore together;
+        for (const size_t size : c.held) Append(together, {size});
+        const auto held = static_cast<uint16_t>(c.held.size());
+        EXPECT_EQ(together.AppendItems(Patterns(held, c.added)), c.added.size());
+        EXPECT_EQ(LayoutOf(together), c.layout) << "after " << held << " items";
+        ExpectItemsIntact(together, all);
+        TextStore oneByOne;
+        for (const size_t size : all) Append(oneByOne, {size});
+        EXPECT_EQ(LayoutOf(together), LayoutOf(oneByOne)) << "after " << held << " items";
+    }
+}
+
+// The items past the store's item count or its sixteen blocks are left out, those before them
+// stay; an item over 65,535 bytes ends the append.
+TEST(TextStore, AppendingItemsStopsAtTheStoresLimits) {
+    struct Case {
+        uint16_t held;  // empty items held first
+        std::vector<size_t> added;
+        uint16_t appended;
+    };
+    const uint16_t most = TextStore::kMaxItems;
+    const Case cases[] = {
+        {static_cast<uint16_t>(most - 3), {1, 1}, 2},
+        {static_cast<uint16_t>(most - 2), {1, 1}, 2},
+        {static_cast<uint16_t>(most - 1), {1, 1}, 1},
+        {0, std::vector<size_t>(16, 40000), 16},
+        {0, std::vector<size_t>(17, 40000), 16},
+        {0, {1, 65535, 2}, 3},
+        {0, {1, 65536, 2}, 1},
+    };
+    for (const Case& c : cases) {
+        TextStore store;
+        for (uint16_t i = 0; i < c.held; ++i) ASSERT_NE(store.AddItem(), TextStore::kNoItem);
+        EXPECT_EQ(store.AppendItems(Patterns(c.held, c.added)), c.appended) << c.held << " held";
+        std::vector<size_t> kept(c.held, 0);
+        kept.insert(kept.end(), c.added.begin(), c.added.begin() + c.appended);
+        ExpectItemsIntact(store, kept);
+        EXPECT_LE(store.GetBlockCount(), TextStore::kMaxBlocks);
+    }
+}
+
 TEST(TextStore, FindStringIsExactAndFindOrAddStable) {
     TextStore store;
     store.FindOrAddString("abcd");

@@ -172,8 +172,10 @@ bool FormScriptServices::WaitForCommandStep() {
 }
 
 // The block's place is a point step of its own; a stop while it waits takes the step away.
-std::optional<Point> FormScriptServices::RunInsertStep() {
-    if (!BeginPointStep(PointStepRequest{})) return std::nullopt;
+std::optional<Point> FormScriptServices::RunInsertStep(std::string_view prompt) {
+    PointStepRequest request;
+    request.prompt1 = std::string(prompt);
+    if (!BeginPointStep(request)) return std::nullopt;
     if (WaitForCommandStep()) {
         CancelStep();
         return std::nullopt;

@@ -45,7 +45,7 @@ public:
     // The form's side of the script commands' steps (ScriptHost): the insert step's point, none
     // when the user gave none or the run was stopped; the wait for the step begun last, true
     // when the run was asked to stop (or the program ends) meanwhile.
-    std::optional<Point> RunInsertStep();
+    std::optional<Point> RunInsertStep(std::string_view prompt);
     bool WaitForCommandStep();
 
 private:

@@ -503,17 +503,20 @@ bool MainForm::PumpMessages() {
 void MainForm::SetCommandText(std::string_view text) { prompts_->SetCommandEditText(text); }
 
 // The block goes where the user clicks; its scales and angle wait for the add that follows.
-// The insert follows the cursor, scaled and turned, while its step waits for the point.
+// The insert follows the cursor, scaled and turned, while its step waits for the point. The step
+// has no prompt of its own: it keeps the one the script showed for it ("print"), which an empty
+// prompt would wipe while the user is asked for the point.
 std::optional<Point> MainForm::RunInsertStep(std::string_view block, double xScale, double yScale, double angle) {
+    const std::string prompt = prompts_->CommandPrompt();
     const BlockHandle shown = FindBlockDef(engine_->drawing, block);
-    if (!simpleDrafting_ || shown == 0) return scriptServices_->RunInsertStep();
+    if (!simpleDrafting_ || shown == 0) return scriptServices_->RunInsertStep(prompt);
     EntityRecord insert = MakeInsert(shown, {0, 0});
     InsertWriter placing(insert);
     placing.SetXScale(xScale);
     placing.SetYScale(yScale);
     placing.SetRotation(angle);
     simpleDrafting_->StartPlacementPreview(std::move(insert), {0, 0});
-    const std::optional<Point> at = scriptServices_->RunInsertStep();
+    const std::optional<Point> at = scriptServices_->RunInsertStep(prompt);
     if (simpleDrafting_) simpleDrafting_->EndPlacementPreview();
     return at;
 }

@@ -26,6 +26,12 @@ void PromptLine::SetPrompt(std::string_view text) {
 
 void PromptLine::RestorePrompt() { ShowPromptText(remembered_); }
 
+std::string PromptLine::CommandPrompt() const {
+    std::string text = parts_.label.Caption();
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 void PromptLine::SetCommandPrompt(std::string_view text) {
     winforms::Label& label = parts_.label;
     winforms::Edit& edit = parts_.edit;

@@ -35,6 +35,8 @@ public:
     // The label shows the text and a blank; the edit box follows it to the panel's right edge
     // (from the left edge when the text is empty).
     void SetCommandPrompt(std::string_view text);
+    // The text the label shows, without its blank.
+    std::string CommandPrompt() const;
     void SetCommandEditText(std::string_view text);
     std::string GetCommandEditText() const;
     // When focusing is on: the bottom panel, then its edit box, get the focus.

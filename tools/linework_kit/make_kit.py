@@ -261,11 +261,14 @@ OPEN_DRAWING = "run @otevrit 1 VYKRES.LKP"
 NEW_DRAWING = "run @novy 1 VYKRES.LKP"
 SAVE_DRAWING = ('900$ = name; if 900$ == "NONAME.LKD"; 900$ = fsname "*.LKD" LKD; if 900$ == ""; stop; else save 900$; '
                 "stop; else save; stop")
-# Kreslit > Text, Kóta, Šrafa and Upravit > Otočit, Změnit měřítko run labels of KRESLIT.LKP and
+# Kreslit > Text, Kóta, Šrafa, Obrázek and Upravit > Otočit, Změnit měřítko run labels of KRESLIT.LKP and
 # UPRAVIT.LKP: each asks its points by click, as its prompts say.
 DRAW_TEXT = "run @text 1 KRESLIT.LKP"
 DRAW_DIMENSION = "run @kota 1 KRESLIT.LKP"
 DRAW_HATCH = "run @srafa 1 KRESLIT.LKP"
+DRAW_PICTURE = "run @obrazek 1 KRESLIT.LKP"
+# BLOK.LKP keeps lines 1 to 16 free: a block insert takes its attribute values from them.
+DRAW_BLOCK = "run @blok 1 BLOK.LKP"
 ROTATE_SELECTION = "run @otocit 1 UPRAVIT.LKP"
 SCALE_SELECTION = "run @meritko 1 UPRAVIT.LKP"
 MENUS = [
@@ -293,10 +296,11 @@ MENUS = [
         ("Ú&sečka", 'A = getd 0 X "Úsečka: první bod"; if A == 0; stop; else A = getd 0 Z "Druhý bod"; if A == 0; stop; else line X Y Z a; stop'),
         ("&Kružnice", 'A = getd 0 X "Kružnice: střed"; if A == 0; stop; else A = getd 2 R "Poloměr"; if A == 0; stop; else circle X Y R; stop'),
         ("&Oblouk", 'A = getd 0 X "Oblouk: střed"; B = getd 0 Z "Začátek"; C = getd 0 b "Konec"; if C == 0; stop; else arc X Y Z a b c; stop'),
-        ("O&brázek...", '900$ = foname "PCX (*.PCX)|*.PCX" PCX; if 900$ == ""; stop; else A = getd 0 X "Levý horní roh"; bmref X Y 1 1 900$; stop'),
+        ("O&brázek...", DRAW_PICTURE),
         ("&Text...", DRAW_TEXT),
         ("Kót&a", DRAW_DIMENSION),
         ("Š&rafa", DRAW_HATCH),
+        ("B&lok...", DRAW_BLOCK),
     ]),
     ("&Upravit", [
         ("&Zpět", "u; stop"),
@@ -425,9 +429,9 @@ def draw_script():
     """KRESLIT.LKP: the drawing items whose steps take more than a menu line: a text at a point
     with a height that reads at the present zoom unless another is given; an aligned dimension
     by its two points and the place of its line; a hatch by the points of its outline, ended by
-    the right button (Enter)."""
+    the right button (Enter); a picture between two corners."""
     lines = [
-        "/ Linework: text, dimension and hatch, their points clicked",
+        "/ Linework: text, dimension, hatch and picture, their points clicked",
         '@text; input 900$ 0 "Text"; if 900$ == ""; stop; else A = getd 0 X "Text: bod vložení"; if A == 0; stop',
         # 15 pixels of the present zoom (world units per pixel); a click or a number sets another.
         'H = sv 1352; H = H * 15; A = getd 2 H "Text: výška (pravé tlačítko: čitelná)"; if H <= 0; stop',
@@ -444,7 +448,45 @@ def draw_script():
         '@bod; A = getd 0 I# "Šrafa: bod obrysu (pravé tlačítko: konec)"; if A == 0; jmp +@konec',
         "I = I + 2; N = N + 1; if N < 255; jmp -@bod",
         "@konec; if N < 3; stop; else N = N - 1; hatch N; stop",
+        # A picture between two clicked corners (in any order), its pixels stretched to fill them;
+        # the right button for the second takes one picture pixel a screen pixel of the present zoom.
+        '@obrazek; 900$ = foname "PCX (*.PCX)|*.PCX" PCX; if 900$ == ""; stop',
+        'A = getd 0 X "Obrázek: první roh"; if A == 0; stop',
+        'B = getd 0 Z "Obrázek: protější roh (pravé tlačítko: pixel za pixel)"; P = sv 1352',
+        "if B == 0; bmref X Y P P 900$; stop",
+        "if Z < X; D = X; X = Z; Z = D",
+        "if a > Y; D = Y; Y = a; a = D",
+        # The picture's columns and rows are known once it is made: it is made, then sized.
+        "bmref X Y P P 900$; sel 0; sel 12; etsv 0; C = sv 178; R = sv 179; C += 1; R += 1",
+        "P = Z - X; P = P / C; Q = Y - a; Q = Q / R; if P > 0 and Q > 0; 23# = P; 24# = Q; svte",
+        "sel 0; redraw; stop",
     ]
+    for line in lines:
+        assert len(line.encode("cp1250")) <= 127, line
+    return b"".join(cp1250(line) + b"\r\n" for line in lines)
+
+
+def block_script():
+    """BLOK.LKP: a block inserted where the user clicks, at scale 1, following the cursor until
+    then; the values of the attributes that ask for one are asked with their own prompts, the
+    default taken on an empty answer. An insert takes value i from store line i, so the program
+    keeps off lines 1 to 16 and gathers the values in lines 921 to 936 first (asking for one
+    unpacks the definition into lines 1 to 3)."""
+    lines = ["/ Linework: a block inserted where the user clicks; lines 1 to 16 hold its attribute values"]
+    lines += ["/"] * 15
+    lines += [
+        '@blok; input 900$ 0 "Blok: jméno"; if 900$ == ""; stop',
+        'N = nrab 900$; if N >= 0; jmp +@hodnoty; else msg err "' + MESSAGES[125] + '" 900$; stop',
+        "@hodnoty; I = 1; if N > 16; N = 16",
+        "@dalsi; if I > N; jmp +@vlozit; else F = batrdef I 900$; F = F & 127; J = 920 + I; J$ = \"\"",
+        'if F != 0; 919$ = 3$ " (Enter: " 2$ ")"; input J$ 0 919$',
+        'if F != 0 and J$ == ""; J$ = 2$',
+        "I = I + 1; jmp -@dalsi",
+        "@vlozit; I = 1",
+        "@kopie; if I > N; jmp +@bod; else J = 920 + I; I$ = J$; I = I + 1; jmp -@kopie",
+        '@bod; print "Blok: bod vložení"; insert 900$ 1 1 0; stop',
+    ]
+    assert lines[16].startswith("@blok")
     for line in lines:
         assert len(line.encode("cp1250")) <= 127, line
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
@@ -619,6 +661,7 @@ def main():
     (out / "VYKRES.LKP").write_bytes(drawing_script())
     (out / "KRESLIT.LKP").write_bytes(draw_script())
     (out / "UPRAVIT.LKP").write_bytes(edit_script())
+    (out / "BLOK.LKP").write_bytes(block_script())
     (out / "MKEY1.LKP").write_bytes(click_hook())
     (out / "BMP" / "MSG_INF.BMP").write_bytes(sign_picture("i", (40, 90, 200)))
     (out / "BMP" / "MSG_CNF.BMP").write_bytes(sign_picture("?", (30, 140, 60)))

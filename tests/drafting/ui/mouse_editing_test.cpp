@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "drawing/entity_dump.h"
@@ -397,15 +400,85 @@ struct SampleSessionTest : MouseEditingTest {
         Press(MouseButton::Left);
         h.pump();
     }
-    void StepClickWorld(double x, double y) {
-        h.answer(ModalKind::Form, kStepWaitName, [this, x, y](const ModalLoop&) -> std::optional<INT_PTR> {
+    // The click a waiting step gets, the prompt it showed kept in 'prompt'.
+    void StepClickWorld(double x, double y, std::string* prompt = nullptr, MouseButton button = MouseButton::Left) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, x, y, prompt, button](const ModalLoop&) -> std::optional<INT_PTR> {
+            if (prompt) *prompt = Prompt();
             const POINT at = form->PaintBox1().ClientToScreen(Pixel(x, y));
             h.mouseMove(at.x, at.y);
-            Press(MouseButton::Left);
+            Press(button);
             return std::nullopt;
         });
     }
     bool Looks(const char* golden) { return h.expectImage(Shot(), golden); }
+    std::string Where(const std::string& name) const { return WindowsFolder(folder.path()) + name; }
+    // The world point a click at (x, y) gives: the pixel that shows it, taken back.
+    Point Clicked(double x, double y) {
+        const ViewState& view = form->SimpleSide()->View();
+        const POINT at = Pixel(x, y);
+        return {view.ScreenToWorldX(at.x), view.ScreenToWorldY(at.y)};
+    }
+    // The drawing's entities (not those of its blocks), newest first.
+    std::vector<std::string> Entities() {
+        std::vector<std::string> lines;
+        std::istringstream in(Dump());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != ' ' && line.rfind("block ", 0) != 0) lines.push_back(line);
+        return lines;
+    }
+    int Count(uint8_t flag) {
+        int n = 0;
+        for (const std::string& line : Entities()) {
+            const size_t at = line.find("flags=0x");
+            n += (std::stoi(line.substr(at + 8, 2), nullptr, 16) & flag) != 0;
+        }
+        return n;
+    }
+    // The n-th "(x,y)" pair after 'field' in the line, or all of a polyline's vertices.
+    static std::vector<Point> Pairs(const std::string& line, const std::string& field = "") {
+        std::vector<Point> points;
+        size_t at = field.empty() ? 0 : line.find(" " + field + "=(");
+        if (at == std::string::npos) return points;
+        while ((at = line.find('(', at)) != std::string::npos) {
+            const size_t comma = line.find(',', at), close = line.find(')', at);
+            if (comma == std::string::npos || close == std::string::npos || comma > close) break;
+            points.push_back({std::stod(line.substr(at + 1, comma - at - 1)), std::stod(line.substr(comma + 1, close - comma - 1))});
+            at = close;
+            if (!field.empty()) break;
+        }
+        return points;
+    }
+    // The prompt beside the command line (shown with a blank after it).
+    std::string Prompt() {
+        std::string text = form->Label1().Caption();
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    // The entities not erased.
+    int Live() { return static_cast<int>(Entities().size()) - Count(0x08); }
+    double Unit() { return form->SimpleSide()->View().GetViewTransform().scale; }
+    void ExpectNear(Point got, Point wanted, const char* what) {
+        EXPECT_NEAR(got.x, wanted.x, 1e-9) << what;
+        EXPECT_NEAR(got.y, wanted.y, 1e-9) << what;
+    }
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+    // Types the answer to the next line asked for ("input"), keeping the prompt it showed.
+    void Type(const std::string& text, std::string* prompt = nullptr) {
+        h.answer(ModalKind::Form, kInputWaitName, [this, text, prompt](const ModalLoop&) -> std::optional<INT_PTR> {
+            if (prompt) *prompt = Prompt();
+            form->Edit1().SetText(text);
+            h.key(VK_RETURN);
+            return std::nullopt;
+        });
+    }
 };
 
 TEST_F(SampleSessionTest, PickMoveUndoWindowEraseAndDrawWithTheMouse) {
@@ -449,6 +522,230 @@ TEST_F(SampleSessionTest, PickMoveUndoWindowEraseAndDrawWithTheMouse) {
     const std::string drawn = Dump();
     EXPECT_NE(drawn.find("dimension"), drawn.rfind("dimension")) << "the sample's dimension and the new one";
     EXPECT_TRUE(Looks("pick_session_drawn"));
+}
+
+// The guide's first drawing with the menus and the mouse alone, each stage checked in the drawing
+// and on the screen: the sample opens with its walls and the drawing it refers to; a wall clicked
+// turns red, moves by two clicks and shows moved at once, Zpět puts it back; a window picks two
+// entities and Smazat vybrané erases just those; a circle and a dimension drawn by clicks; Uložit
+// jako names the drawing; a damaged drawing opened (unchanged, then changed) is named with its
+// cause and costs nothing: the drawing, its name, its state, the screen and every file stay;
+// Konec asks to save the changes.
+TEST_F(SampleSessionTest, AFirstDrawingFromTheSampleToTheEnd) {
+    if (!std::filesystem::exists(folder.path() + "/KRESBA.LKD")) GTEST_SKIP() << "the kit's sample drawing was not made";
+    const std::string sample = Files().at(folder.path() + "/KRESBA.LKD");
+    WriteFile("PULKA.LKD", sample.substr(0, sample.size() / 2));
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 1);  // Soubor > Otevřít...
+    ASSERT_EQ(Live(), 11) << Dump();
+    EXPECT_EQ(Count(0x01), 0);
+    EXPECT_EQ(SelectionPixels(), 0);
+    EXPECT_TRUE(Looks("first_drawing_opened")) << "the walls in double lines and the referenced drawing";
+
+    constexpr char kWall[] = "(0,20) (40,20) (40,60) (80,60)";
+    ClickWorld(60, 60);
+    EXPECT_TRUE(Selected(kWall));
+    EXPECT_EQ(Count(0x01), 1);
+    const int red = SelectionPixels();
+    EXPECT_GE(red, 200) << "the wall's two lines in the selection colour";
+
+    StepClickWorld(60, 60);
+    StepClickWorld(60, 80);
+    const Point from = Clicked(60, 60), to = Clicked(60, 80);
+    Menu(3, 7);  // Upravit > Posunout vybrané
+    const std::string moved = EntityLine("end=1 style=1 vertices=4");
+    const std::vector<Point> vertices = Pairs(moved);
+    ASSERT_EQ(vertices.size(), 4u) << moved;
+    const Point wall[] = {{0, 20}, {40, 20}, {40, 60}, {80, 60}};
+    for (size_t i = 0; i < 4; ++i)
+        ExpectNear(vertices[i], {wall[i].x + (to.x - from.x), wall[i].y + (to.y - from.y)}, "a moved vertex");
+    EXPECT_EQ(Live(), 11);
+    EXPECT_TRUE(Looks("pick_wall_moved")) << "moved on the screen at once";
+
+    Menu(3, 0);  // Upravit > Zpět
+    EXPECT_NE(EntityLine(kWall), "");
+    ExpectScreenIsTheDrawing("the move taken back");
+    form->Edit1().SetFocus();
+    h.key(VK_ESCAPE);  // let go of the wall
+    h.pump();
+    EXPECT_EQ(Count(0x01), 0);
+    EXPECT_EQ(SelectionPixels(), 0);
+
+    ClickWorld(52, -5);  // beside everything: a window's first corner
+    ClickWorld(68, 36);  // above it: what the window touches, the line at y 0 and the circle
+    EXPECT_EQ(Count(0x01), 2);
+    EXPECT_TRUE(Selected("(0,0) (100,0)"));
+    EXPECT_TRUE(Selected("centre=(60,30)"));
+    EXPECT_GT(SelectionPixels(), 0);
+    Menu(3, 4);  // Upravit > Smazat vybrané
+    EXPECT_EQ(Count(0x08), 2);
+    EXPECT_EQ(Live(), 9);
+    EXPECT_TRUE(Erased("(0,0) (100,0)"));
+    EXPECT_TRUE(Erased("centre=(60,30)"));
+    EXPECT_EQ(SelectionPixels(), 0);
+    ExpectScreenIsTheDrawing("the erase");
+
+    StepClickWorld(120, 40);
+    StepClickWorld(130, 40);
+    const Point centre = Clicked(120, 40), rim = Clicked(130, 40);
+    Menu(2, 1);  // Kreslit > Kružnice
+    ASSERT_EQ(Live(), 10);
+    const std::string circle = Entities()[0];
+    EXPECT_EQ(circle.rfind("circle flags=0x00 layer=3", 0), 0u) << circle;
+    ExpectNear(Pairs(circle, "centre")[0], centre, "the circle's centre");
+    EXPECT_NEAR(Pairs(circle, "start")[0].x - centre.x, std::hypot(rim.x - centre.x, rim.y - centre.y), 1e-9);
+
+    StepClickWorld(110, 10);
+    StepClickWorld(150, 10);
+    StepClickWorld(130, 0);
+    const Point first = Clicked(110, 10), second = Clicked(150, 10);
+    Menu(2, 5);  // Kreslit > Kóta
+    ASSERT_EQ(Live(), 11);
+    const std::string dimension = Entities()[0];
+    EXPECT_EQ(dimension.rfind("dimension flags=0x00", 0), 0u) << dimension;
+    ExpectNear(Pairs(dimension, "p1")[0], first, "the first point measured");
+    ExpectNear(Pairs(dimension, "p4")[0], second, "the second point measured");
+    EXPECT_TRUE(Looks("first_drawing_drawn"));
+
+    h.answerSaveFile(Where("NOVY.LKD"));
+    Menu(0, 3);  // Soubor > Uložit jako...
+    const std::string name = form->Engine().runtime.drawingName;
+    EXPECT_EQ(name, Where("NOVY.LKD"));
+    EXPECT_FALSE(form->Engine().DrawingModified());
+    ASSERT_TRUE(Files().contains(folder.path() + "/NOVY.LKD"));
+
+    // The damaged drawing opened twice: with the drawing as saved, then changed (the changes are
+    // asked about first and given up, "Ne", as the open would drop them).
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "as saved");
+        if (changed) {
+            StepClickWorld(120, 80);
+            StepClickWorld(160, 90);
+            Menu(2, 0);  // Kreslit > Úsečka
+            ASSERT_TRUE(form->Engine().DrawingModified());
+        }
+        const std::string drawing = Dump();
+        const std::map<std::string, std::string> files = Files();
+        const winplat::test::Image screen = Shot();
+        BoxSeen question, error;
+        if (changed) AnswerBox(2, &question);
+        h.answerOpenFile(Where("PULKA.LKD"));
+        AnswerBox(1, &error);
+        Menu(0, 1);  // Soubor > Otevřít...
+        if (changed) {
+            EXPECT_NE(question.text.find(winplat::cp1250::fromUtf8("Uložit změny")), std::string::npos);
+        }
+        EXPECT_NE(error.text.find(Where("PULKA.LKD")), std::string::npos) << error.text;
+        EXPECT_NE(error.text.find(winplat::cp1250::fromUtf8("(soubor je zkrácený)")), std::string::npos) << error.text;
+        EXPECT_EQ(Dump(), drawing);
+        EXPECT_EQ(form->Engine().runtime.drawingName, name);
+        EXPECT_EQ(form->Engine().DrawingModified(), changed);
+        EXPECT_TRUE(Files() == files) << "a file on disk changed";
+        EXPECT_TRUE(Shot() == screen) << "the screen changed";
+    }
+
+    // Konec asks to save the changes: Storno stays with the drawing, Ne ends the program after
+    // its own question.
+    BoxSeen save;
+    AnswerBox(3, &save);
+    Menu(0, 7);  // Soubor > Konec
+    EXPECT_NE(save.text.find(winplat::cp1250::fromUtf8("Uložit")), std::string::npos) << save.text;
+    EXPECT_EQ(save.buttons.size(), 3u);
+    EXPECT_FALSE(form->Closing());
+    EXPECT_TRUE(form->Engine().DrawingModified());
+    BoxSeen end;
+    AnswerBox(2);
+    AnswerBox(1, &end);
+    form->MenuItemAt(0, 7).Click();
+    EXPECT_EQ(end.text, form->Texts().Message(134));
+    EXPECT_TRUE(form->Closing());
+}
+
+// Kreslit > Blok... and Obrázek... take their places by click: the block follows the cursor
+// until its point is clicked, the attributes that ask for a value are asked with their prompts;
+// the picture fills the two corners clicked, in whatever order, or takes a screen pixel a picture
+// pixel when the right button answers the second; one Zpět takes either back.
+TEST_F(SampleSessionTest, ABlockAndAPicturePlacedByClicks) {
+    if (!std::filesystem::exists(folder.path() + "/KRESBA.LKD")) GTEST_SKIP() << "the kit's sample drawing was not made";
+    h.answerOpenFile(Where("KRESBA.LKD"));
+    Menu(0, 1);
+    const int opened = Live();
+
+    std::string asked, where;
+    Type("ZNACKA");
+    Type("42", &asked);
+    StepClickWorld(150, 50, &where);
+    const Point at = Clicked(150, 50);
+    Menu(2, 7);  // Kreslit > Blok...
+    EXPECT_EQ(asked, winplat::cp1250::fromUtf8("Číslo bodu (Enter: 1)"));
+    EXPECT_EQ(where, winplat::cp1250::fromUtf8("Blok: bod vložení"));
+    ASSERT_EQ(Live(), opened + 1);
+    const std::string insert = Entities()[0];
+    EXPECT_EQ(insert.rfind("insert flags=0x00", 0), 0u) << insert;
+    EXPECT_NE(insert.find("block=\"ZNACKA\""), std::string::npos) << insert;
+    ExpectNear(Pairs(insert, "at")[0], at, "the insertion point");
+    EXPECT_NE(insert.find("scale=(1,1) angle=0"), std::string::npos) << insert;
+    EXPECT_NE(insert.find("attributes=2"), std::string::npos) << insert;
+    EXPECT_NE(insert.find(" \"42\" "), std::string::npos) << "the value typed: " << insert;
+    ExpectScreenIsTheDrawing("the block placed");
+    Type("ZNACKA");
+    Type("");  // the default taken
+    StepClickWorld(170, 50);
+    Menu(2, 7);
+    EXPECT_NE(Entities()[0].find(" \"1\" "), std::string::npos) << Entities()[0];
+    Menu(3, 0);  // Upravit > Zpět: the newer taken back
+    EXPECT_EQ(Entities()[0].rfind("insert flags=0x08", 0), 0u) << Entities()[0];
+    EXPECT_EQ(Live(), opened + 1);
+
+    // A name no block has is said so; nothing is added.
+    BoxSeen seen;
+    Type("NENI");
+    AnswerBox(1, &seen);
+    Menu(2, 7);
+    EXPECT_EQ(seen.text, winplat::cp1250::fromUtf8("Blok nebyl nalezen: NENI"));
+    EXPECT_EQ(Live(), opened + 1);
+
+    if (!std::filesystem::exists(folder.path() + "/SAMPLE.PCX")) GTEST_SKIP() << "the kit's sample picture was not made";
+    struct Case {
+        const char* name;
+        Point first, second;
+    };
+    const Case cases[] = {
+        {"upper left, then lower right", {100, 140}, {164, 108}},
+        {"lower right, then upper left", {164, 108}, {100, 140}},
+        {"lower left, then upper right", {100, 108}, {164, 140}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = Live();
+        h.answerOpenFile(Where("SAMPLE.PCX"));
+        std::string prompt;
+        StepClickWorld(c.first.x, c.first.y);
+        StepClickWorld(c.second.x, c.second.y, &prompt);
+        const Point a = Clicked(c.first.x, c.first.y), b = Clicked(c.second.x, c.second.y);
+        Menu(2, 3);  // Kreslit > Obrázek...
+        EXPECT_EQ(prompt, winplat::cp1250::fromUtf8("Obrázek: protější roh (pravé tlačítko: pixel za pixel)"));
+        ASSERT_EQ(Live(), before + 1);
+        const std::string picture = Entities()[0];
+        EXPECT_EQ(picture.rfind("image flags=0x", 0), 0u) << picture;
+        EXPECT_FALSE(Selected(picture)) << "placed, not left selected";
+        EXPECT_NE(picture.find("last=63,31"), std::string::npos) << picture;
+        ExpectNear(Pairs(picture, "at")[0], {std::min(a.x, b.x), std::max(a.y, b.y)}, "the upper-left corner");
+        ExpectNear(Pairs(picture, "pixel")[0], {std::fabs(b.x - a.x) / 64, std::fabs(b.y - a.y) / 32}, "the pixel size");
+        ExpectScreenIsTheDrawing("the picture placed");
+        Menu(3, 0);  // Upravit > Zpět: the picture goes in one step
+        EXPECT_EQ(Live(), before) << "the picture taken back whole";
+        EXPECT_EQ(Entities()[0].rfind("image", 0), 0u) << Entities()[0];
+        EXPECT_EQ(Count(0x08), 1) << Dump();
+    }
+    h.answerOpenFile(Where("SAMPLE.PCX"));
+    StepClickWorld(100, 140);
+    StepClickWorld(0, 0, nullptr, MouseButton::Right);
+    const Point a = Clicked(100, 140);
+    Menu(2, 3);
+    const std::string picture = Entities()[0];
+    ExpectNear(Pairs(picture, "at")[0], a, "the corner");
+    ExpectNear(Pairs(picture, "pixel")[0], {Unit(), Unit()}, "a screen pixel a picture pixel");
 }
 
 }  // namespace

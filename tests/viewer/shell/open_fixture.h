@@ -33,7 +33,11 @@ inline const std::string kWriter = LCNWRITER_DIR;
 inline const std::string kWriter = std::string(LCNWRITER_PARENT) + "/lcnwriter";
 #endif
 
-inline bool pythonRuns() { return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -c pass"); }
+// Asked once a test program: every case that writes a document asks it.
+inline bool pythonRuns() {
+    static const bool runs = tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -c pass");
+    return runs;
+}
 
 // Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included), which
 // is left beside it.

@@ -1,10 +1,18 @@
-// DXF import of a generated plan (200k LINE, 50k LWPOLYLINE of 10 vertices, 20k TEXT, 20k ARC and
-// CIRCLE, 1k INSERT of a small block; about 70 MB), and a tenth of it, with the display off. Side
-// by side in one run: dxflib (Debian's libdxflib-dev) parsing the same file with callbacks that
-// only count, and ezdxf.readfile run by the system's Python where ezdxf is installed. The import's
-// peak memory is measured in a child process that does nothing else, beside the bytes of the
-// records it made.
+// DXF import of a generated plan (LINE, LWPOLYLINE of 10 vertices, TEXT, ARC and CIRCLE, and
+// INSERT of a small block in the proportions 200:50:20:20:1) of 1, 4 and 10 MB, with the display
+// off. Side by side in one run: dxflib (Debian's libdxflib-dev) parsing the same file with
+// callbacks that only count, and ezdxf.readfile run by the system's Python where ezdxf is
+// installed. The import's peak memory is measured in a child process that does nothing else,
+// beside the bytes of the records it made.
+//
+// Beside them, files of plain lines of the same sizes, once as one block definition and once in
+// the entity section: a block's members join its list one after another, and the pair shows
+// whether that costs more than adding the same lines to the drawing list.
+//
+// Every import starts from memory the system hands out afresh (what the last one freed is given
+// back first), as a program's first import does, whatever the size.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 #include <sys/resource.h>
@@ -43,15 +51,23 @@ std::string Real(double v) {
     return text;
 }
 
-// The plan at 'tenths' tenths of its full size, written once per size into the temporary folder.
-const Plan& PlanFile(int tenths) {
-    static std::map<int, Plan> plans;
-    auto found = plans.find(tenths);
-    if (found != plans.end()) return found->second;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bench_dxf_" + std::to_string(tenths));
+// Writes the file into a folder of its own under the temporary folder.
+Plan WritePlan(const std::string& folderName, const std::string& text) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / folderName;
     std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "PLAN.DXF";
+    std::ofstream(file, std::ios::binary) << text;
+    return Plan{file.string(), winplat::files::toWindows(folder.string()) + "\\"};
+}
+
+// The plan of about 'megabytes' MB (the proportions above make about 70 MB from 200k lines),
+// written once per size.
+const Plan& PlanFile(int megabytes) {
+    static std::map<int, Plan> plans;
+    auto found = plans.find(megabytes);
+    if (found != plans.end()) return found->second;
     std::string out;
-    auto n = [tenths](int full) { return full * tenths / 10; };
+    auto n = [megabytes](int full) { return full * megabytes / 70; };
     int handle = 0x100;
     // Each entity as a current writer puts it: its handle, layer and subclass markers.
     auto begin = [&out, &handle](const char* type, const char* layer, const char* subclass) {
@@ -99,10 +115,29 @@ const Plan& PlanFile(int tenths) {
         Group(out, 2, "CHAIR"), Group(out, 10, Real(i)), Group(out, 20, "12"), Group(out, 30, "0"), Group(out, 50, "90");
     }
     Group(out, 0, "ENDSEC"), Group(out, 0, "EOF");
-    const std::filesystem::path file = folder / "PLAN.DXF";
-    std::ofstream(file, std::ios::binary) << out;
-    Plan plan{file.string(), winplat::files::toWindows(folder.string()) + "\\"};
-    return plans.emplace(tenths, plan).first->second;
+    return plans.emplace(megabytes, WritePlan("bench_dxf_" + std::to_string(megabytes), out)).first->second;
+}
+
+// About 'megabytes' MB of LINE entities, all in one block definition or all in the entity section.
+const Plan& LinesFile(int megabytes, bool inBlock) {
+    static std::map<std::pair<int, bool>, Plan> plans;
+    auto found = plans.find({megabytes, inBlock});
+    if (found != plans.end()) return found->second;
+    std::string out;
+    Group(out, 0, "SECTION"), Group(out, 2, "BLOCKS");
+    if (inBlock) Group(out, 0, "BLOCK"), Group(out, 8, "0"), Group(out, 2, "SITE"), Group(out, 70, "0");
+    std::string lines;
+    for (int i = 0; lines.size() < (size_t{1} << 20) * megabytes; ++i) {
+        Group(lines, 0, "LINE"), Group(lines, 8, i % 2 ? "WALLS" : "0");
+        Group(lines, 10, Real(i * 0.01)), Group(lines, 20, Real(i * 0.02));
+        Group(lines, 11, Real(i * 0.01 + 1)), Group(lines, 21, Real(i * 0.02 + 1));
+    }
+    if (inBlock) out += lines, Group(out, 0, "ENDBLK");
+    Group(out, 0, "ENDSEC"), Group(out, 0, "SECTION"), Group(out, 2, "ENTITIES");
+    if (!inBlock) out += lines;
+    Group(out, 0, "ENDSEC"), Group(out, 0, "EOF");
+    const std::string name = "bench_dxf_lines_" + std::to_string(megabytes) + (inBlock ? "_block" : "");
+    return plans.emplace(std::pair{megabytes, inBlock}, WritePlan(name, out)).first->second;
 }
 
 struct Store : linework::DxfServices {
@@ -147,15 +182,45 @@ std::pair<double, double> PeakMemory(const Plan& plan) {
     return {usage.ru_maxrss / 1024.0, entityBytes / (1 << 20)};
 }
 
+// The memory the last import freed given back to the system, untimed.
+void GiveMemoryBack(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
 void BM_ImportDxf(benchmark::State& state) {
     const Plan& plan = PlanFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ImportOnce(plan));
+    for (auto _ : state) {
+        GiveMemoryBack(state);
+        benchmark::DoNotOptimize(ImportOnce(plan));
+    }
     const auto [peak, entities] = PeakMemory(plan);
     state.counters["peak_MB"] = peak;
     state.counters["records_MB"] = entities;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(plan.hostPath)) / (1 << 20);
 }
-BENCHMARK(BM_ImportDxf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportDxf)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Plain lines as the members of one block.
+void BM_ImportDxfBlockLines(benchmark::State& state) {
+    const Plan& plan = LinesFile(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        GiveMemoryBack(state);
+        benchmark::DoNotOptimize(ImportOnce(plan));
+    }
+}
+BENCHMARK(BM_ImportDxfBlockLines)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The peer: the same lines into the drawing list.
+void BM_ImportDxfLinesPeer(benchmark::State& state) {
+    const Plan& plan = LinesFile(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        GiveMemoryBack(state);
+        benchmark::DoNotOptimize(ImportOnce(plan));
+    }
+}
+BENCHMARK(BM_ImportDxfLinesPeer)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The peer: dxflib parsing the file, its callbacks counting entities.
 class Counting : public DL_CreationAdapter {
@@ -179,7 +244,7 @@ void BM_DxflibParsePeer(benchmark::State& state) {
         benchmark::DoNotOptimize(counting.count);
     }
 }
-BENCHMARK(BM_DxflibParsePeer)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxflibParsePeer)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The peer: ezdxf.readfile in the system's Python, timed from inside the interpreter.
 void BM_EzdxfReadfilePeer(benchmark::State& state) {
@@ -198,6 +263,6 @@ void BM_EzdxfReadfilePeer(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_EzdxfReadfilePeer)->Arg(1)->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EzdxfReadfilePeer)->Arg(1)->Arg(4)->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

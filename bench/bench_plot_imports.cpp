@@ -1,7 +1,16 @@
 // Imports of plot files (1, 4 and 10 MB of HPGL: a pen-up move and eight pen-down moves a stroke,
 // a label every hundred strokes) and vector slides (100 KB and 1 MB), each beside its peer: the same lines added
 // through the line adder from ready points, what the import costs at least.
+//
+// Every iteration starts from memory the system hands out afresh, as a program's first import
+// does: the memory the last drawing freed is given back before the next one is made. Otherwise
+// the allocator keeps the freed memory of a small drawing, and the small sizes were timed warm
+// while the large ones (whose memory it gives back) were timed cold, which read as growth faster
+// than the bytes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -21,6 +30,14 @@ struct Target {
                                    .textLine = {}, .drawMode = 0};
     Target() { linework::ResetDrawingSettings(variables); }
 };
+
+// The last iteration's drawing freed and its memory given back to the system, untimed.
+void Discard(benchmark::State& state, std::optional<Target>& target) {
+    state.PauseTiming();
+    target.reset();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
 
 // About 'bytes' of plotter file and the lines it draws.
 std::vector<uint8_t> PlotBytes(size_t bytes, std::vector<linework::Point>& points) {
@@ -66,11 +83,13 @@ std::vector<uint8_t> SlideBytes(size_t bytes, size_t& lines) {
 void BM_ImportHpgl(benchmark::State& state) {
     std::vector<linework::Point> points;
     const std::vector<uint8_t> bytes = PlotBytes(static_cast<size_t>(state.range(0)) << 20, points);
+    std::optional<Target> target;
     for (auto _ : state) {
-        Target target;
+        Discard(state, target);
+        target.emplace();
         std::vector<std::string> log;
-        linework::ImportHpglBytes(target.context, bytes, log);
-        benchmark::DoNotOptimize(target.drawing.head);
+        linework::ImportHpglBytes(target->context, bytes, log);
+        benchmark::DoNotOptimize(target->drawing.head);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
@@ -80,13 +99,15 @@ BENCHMARK(BM_ImportHpgl)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)
 void BM_AddPlotLinesPeer(benchmark::State& state) {
     std::vector<linework::Point> points;
     PlotBytes(static_cast<size_t>(state.range(0)) << 20, points);
+    std::optional<Target> target;
     for (auto _ : state) {
-        Target target;
+        Discard(state, target);
+        target.emplace();
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             if (i % 9 == 8) continue;  // a pen-up move
-            linework::AddPolyline(target.context, std::span<const linework::Point>(&points[i], 2), false, true);
+            linework::AddPolyline(target->context, std::span<const linework::Point>(&points[i], 2), false, true);
         }
-        benchmark::DoNotOptimize(target.drawing.head);
+        benchmark::DoNotOptimize(target->drawing.head);
     }
 }
 BENCHMARK(BM_AddPlotLinesPeer)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -94,11 +115,13 @@ BENCHMARK(BM_AddPlotLinesPeer)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillis
 void BM_LoadSlide(benchmark::State& state) {
     size_t lines = 0;
     const std::vector<uint8_t> bytes = SlideBytes(static_cast<size_t>(state.range(0)) << 10, lines);
+    std::optional<Target> target;
     for (auto _ : state) {
-        Target target;
+        Discard(state, target);
+        target.emplace();
         linework::DrawingMessages quiet;
-        if (linework::LoadSlideBytes(target.context, quiet, bytes) != 0) state.SkipWithError("the load failed");
-        benchmark::DoNotOptimize(target.drawing.head);
+        if (linework::LoadSlideBytes(target->context, quiet, bytes) != 0) state.SkipWithError("the load failed");
+        benchmark::DoNotOptimize(target->drawing.head);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
@@ -109,10 +132,12 @@ void BM_AddSlideLinesPeer(benchmark::State& state) {
     size_t lines = 0;
     SlideBytes(static_cast<size_t>(state.range(0)) << 10, lines);
     const std::array<linework::Point, 2> line{linework::Point{1, 2}, linework::Point{3, 4}};
+    std::optional<Target> target;
     for (auto _ : state) {
-        Target target;
-        for (size_t i = 0; i < lines; ++i) linework::AddPolyline(target.context, line, false, true);
-        benchmark::DoNotOptimize(target.drawing.head);
+        Discard(state, target);
+        target.emplace();
+        for (size_t i = 0; i < lines; ++i) linework::AddPolyline(target->context, line, false, true);
+        benchmark::DoNotOptimize(target->drawing.head);
     }
 }
 BENCHMARK(BM_AddSlideLinesPeer)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);

@@ -14,17 +14,39 @@ EntityHandle Tail(const Drawing& drawing, EntityHandle head) {
     return tail;
 }
 
-void LinkAtTail(Drawing& drawing, EntityHandle& head, EntityHandle entity) {
-    drawing[entity].SetNext(0);
-    EntityHandle tail = Tail(drawing, head);
-    if (tail == 0) {
-        head = entity;
+void UnlinkFromDrawingList(Drawing& drawing, EntityHandle entity, EntityHandle predecessor) {
+    EntityHandle after = drawing[entity].Next();
+    if (predecessor == 0) {
+        drawing.head = after;
     } else {
-        drawing[tail].SetNext(entity);
+        drawing[predecessor].SetNext(after);
     }
 }
 
 }  // namespace
+
+BlockAppender::BlockAppender(Drawing& drawing, BlockHandle block)
+    : drawing_(drawing), block_(block), tail_(Tail(drawing, drawing.Block(block).head)) {}
+
+EntityHandle BlockAppender::Append(EntityRecord record) {
+    EntityHandle entity = drawing_.entities.Add(record);
+    if (entity == 0) {
+        drawing_.memoryError = true;
+        return 0;
+    }
+    Link(entity);
+    return entity;
+}
+
+void BlockAppender::Link(EntityHandle entity) {
+    drawing_[entity].SetNext(0);
+    if (tail_ == 0) {
+        drawing_.Block(block_).head = entity;
+    } else {
+        drawing_[tail_].SetNext(entity);
+    }
+    tail_ = entity;
+}
 
 EntityHandle PushEntity(Drawing& drawing, EntityRecord record) {
     EntityHandle entity = drawing.entities.Add(record);
@@ -38,13 +60,7 @@ EntityHandle PushEntity(Drawing& drawing, EntityRecord record) {
 }
 
 EntityHandle AppendToBlock(Drawing& drawing, BlockHandle block, EntityRecord record) {
-    EntityHandle entity = drawing.entities.Add(record);
-    if (entity == 0) {
-        drawing.memoryError = true;
-        return 0;
-    }
-    LinkAtTail(drawing, drawing.Block(block).head, entity);
-    return entity;
+    return BlockAppender(drawing, block).Append(std::move(record));
 }
 
 bool ReplaceEntity(Drawing& drawing, EntityHandle entity, EntityRecord record) {
@@ -122,17 +138,18 @@ void ClearDrawing(Drawing& drawing) {
 }
 
 void MoveEntityToBlock(Drawing& drawing, EntityHandle entity, EntityHandle predecessor, BlockHandle block) {
-    EntityHandle after = drawing[entity].Next();
-    if (predecessor == 0) {
-        drawing.head = after;
-    } else {
-        drawing[predecessor].SetNext(after);
-    }
     if (block == 0) {
+        UnlinkFromDrawingList(drawing, entity, predecessor);
         FreeEntity(drawing, entity);
-    } else {
-        LinkAtTail(drawing, drawing.Block(block).head, entity);
+        return;
     }
+    BlockAppender into(drawing, block);
+    MoveEntityToBlock(drawing, entity, predecessor, into);
+}
+
+void MoveEntityToBlock(Drawing& drawing, EntityHandle entity, EntityHandle predecessor, BlockAppender& into) {
+    UnlinkFromDrawingList(drawing, entity, predecessor);
+    into.Link(entity);
 }
 
 void ReverseHeadRun(Drawing& drawing, EntityHandle stop) {

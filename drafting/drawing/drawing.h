@@ -77,8 +77,26 @@ void ForEachBlock(const Drawing& drawing, Visit&& visit) {
 // Links a copy of the record at the head of the drawing list; 0 and the memory-error flag when
 // the record is empty (its memory was not there) or the drawing has no room for it.
 EntityHandle PushEntity(Drawing& drawing, EntityRecord record);
-// Appends the record at the tail of the block's list; 0 as PushEntity.
+// Appends the record at the tail of the block's list; 0 as PushEntity. It walks the list to its
+// tail: to add many members one after another, use a BlockAppender.
 EntityHandle AppendToBlock(Drawing& drawing, BlockHandle block, EntityRecord record);
+
+// Adds members at the tail of one block's list, finding the tail once: n members cost n steps,
+// where AppendToBlock each time would cost n * n / 2 over a growing list. Nothing else may change
+// the block's list while the appender is in use.
+class BlockAppender {
+public:
+    BlockAppender(Drawing& drawing, BlockHandle block);
+    // A copy of the record at the tail; 0 as PushEntity.
+    EntityHandle Append(EntityRecord record);
+    // An entity that is in no list put at the tail.
+    void Link(EntityHandle entity);
+
+private:
+    Drawing& drawing_;
+    BlockHandle block_;
+    EntityHandle tail_ = 0;
+};
 // Puts the record in the place of the entity, which keeps its handle, its place in its list and
 // the references that name it (an edit that changes a record's size); false and the memory-error
 // flag, the entity unchanged, when the record is empty or there is no room for it.
@@ -110,6 +128,8 @@ void ForgetBlockUndo(Drawing& drawing);
 // Unlinks the entity from the drawing list (after 'predecessor', or at the head when that is 0)
 // and appends it to the block's list; with block 0 the entity is freed.
 void MoveEntityToBlock(Drawing& drawing, EntityHandle entity, EntityHandle predecessor, BlockHandle block);
+// The same into the block the appender adds to, for a run of moves into one block.
+void MoveEntityToBlock(Drawing& drawing, EntityHandle entity, EntityHandle predecessor, BlockAppender& into);
 
 }  // namespace linework
 

@@ -272,6 +272,7 @@ BlockOutcome SelectionEditor::DefineBlock(std::string_view name, Point base, std
         drawing.blockUndo = {block, false, 0, {}};
     }
     // Attribute definitions stand first in a block: they are taken in a pass of their own.
+    BlockAppender into(drawing, block);
     for (bool attributes : {true, false}) {
         EntityHandle previous = 0;
         EntityHandle at = drawing.head;
@@ -288,7 +289,7 @@ BlockOutcome SelectionEditor::DefineBlock(std::string_view name, Point base, std
             } else {
                 context_.draw.DrawEntity(drawing, record, kErase);
                 Unselect(record);
-                MoveEntityToBlock(drawing, at, previous, block);
+                MoveEntityToBlock(drawing, at, previous, into);
             }
             at = next;
         }

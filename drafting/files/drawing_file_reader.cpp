@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "drawing/block_definitions.h"
@@ -427,11 +428,13 @@ void Load::ReadBlockSection() {
         if (stop_ != Stop::None) return;
         reading_ = block;
         if (!ReadRequiredLength(length, kWhat)) return;
+        std::optional<BlockAppender> into;
+        if (block != 0) into.emplace(c_.drawing, block);
         while (length > 0 && stop_ == Stop::None) {
             size_t size = ReadRecord(length, true);
             if (size == 0) return;
-            if (CheckRecord(size, true) && block != 0) {
-                if (AppendToBlock(c_.drawing, block, EntityRecord::FromBytes({work_.data(), size})) == 0) {
+            if (CheckRecord(size, true) && into) {
+                if (into->Append(EntityRecord::FromBytes({work_.data(), size})) == 0) {
                     stop_ = Stop::OutOfMemory;
                     return;
                 }

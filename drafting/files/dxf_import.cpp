@@ -420,8 +420,9 @@ bool Run::EndBlock() {
             c_.drawing.memoryError = ended_ = true;
             return false;
         }
-        for (EntityRecord& record : blockAttributes_) AppendToBlock(c_.drawing, block, std::move(record));
-        for (auto it = blockMembers_.rbegin(); it != blockMembers_.rend(); ++it) AppendToBlock(c_.drawing, block, std::move(*it));
+        BlockAppender into(c_.drawing, block);
+        for (EntityRecord& record : blockAttributes_) into.Append(std::move(record));
+        for (auto it = blockMembers_.rbegin(); it != blockMembers_.rend(); ++it) into.Append(std::move(*it));
         blockAttributes_.clear();
         blockMembers_.clear();
         ++blocksDefined_;

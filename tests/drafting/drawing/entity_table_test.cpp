@@ -94,6 +94,43 @@ TEST(ReplaceEntity, AnEmptyRecordLeavesTheEntity) {
     EXPECT_EQ(drawing.entities.Arena().RoomsLent(), 1u);
 }
 
+// An appender finds the block's tail when it is made and keeps it: members it appends, and
+// entities moved in through it, follow the ones the block had, in the order they came, and a
+// later appender finds the tail the earlier one left.
+TEST(BlockAppender, AppendsAfterTheMembersTheBlockHadInTheOrderTheyCome) {
+    Drawing drawing;
+    BlockHandle block = AddBlockDef(drawing, "B", {});
+    AppendToBlock(drawing, block, test::Text("had 1"));
+    AppendToBlock(drawing, block, test::Text("had 2"));
+    EntityHandle loose = PushEntity(drawing, test::Text("moved"));
+    PushEntity(drawing, test::Text("stays"));
+    {
+        BlockAppender into(drawing, block);
+        EXPECT_NE(into.Append(test::Text("new 1")), 0u);
+        MoveEntityToBlock(drawing, loose, drawing.head, into);
+        EXPECT_NE(into.Append(test::Text("new 2")), 0u);
+    }
+    BlockAppender later(drawing, block);
+    later.Append(test::Text("later"));
+    EXPECT_EQ(Texts(drawing, drawing.Block(block).head),
+              (std::vector<std::string>{"had 1", "had 2", "new 1", "moved", "new 2", "later"}));
+    EXPECT_EQ(Texts(drawing, drawing.head), (std::vector<std::string>{"stays"})) << "the moved entity left the list";
+    EXPECT_FALSE(drawing.memoryError);
+}
+
+TEST(BlockAppender, StartsAnEmptyBlockAndSkipsARecordWithoutMemory) {
+    Drawing drawing;
+    BlockHandle block = AddBlockDef(drawing, "B", {});
+    BlockAppender into(drawing, block);
+    EntityHandle first = into.Append(test::Text("first"));
+    EXPECT_EQ(drawing.Block(block).head, first);
+    EXPECT_EQ(into.Append(EntityRecord()), 0u);
+    EXPECT_TRUE(drawing.memoryError);
+    into.Append(test::Text("second"));
+    EXPECT_EQ(Texts(drawing, drawing.Block(block).head), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(drawing.entities.Arena().RoomsLent(), 2u);
+}
+
 // A record put in a slot by assignment owns its bytes and frees them itself; the placed record it
 // took the place of stays lent until the drawing dies (ReplaceEntity is the way to change one).
 TEST(EntityTable, ARecordAssignedIntoASlotIsFreedByItself) {

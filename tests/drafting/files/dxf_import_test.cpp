@@ -487,7 +487,10 @@ TEST_F(DxfImport, AFileReadInBlocksImportsAsItsBytesDo) {
     // A uses B, defined after it) that reads the file again from its start.
     Options(0x08);
     Groups items;
-    for (int i = 0; i < 4000; ++i) items = Concat({items, Line(i % 3 ? "WALLS" : "0", i, i * 0.5, i + 1, 7.25)});
+    for (int i = 0; i < 4000; ++i) {
+        const Groups line = Line(i % 3 ? "WALLS" : "0", i, i * 0.5, i + 1, 7.25);
+        items.insert(items.end(), line.begin(), line.end());
+    }
     const Groups blocks = Blocks(Concat({Block("A", Concat({Line("0", 0, 0, 1, 1), {{0, "INSERT"}, {2, "B"}}})),
                                          Block("B", Line("0", 5, 5, 6, 6))}));
     const std::string text = Text(File({blocks, Section(Concat({items, {{0, "INSERT"}, {2, "A"}}}))}), "\r\n");

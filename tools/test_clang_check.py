@@ -91,9 +91,11 @@ class ClangCheck(unittest.TestCase):
     def test_a_source_that_cannot_be_read_fails(self):
         for processes in (False, True):
             with self.subTest(processes=processes):
-                status, output = self.checked({"clean.cpp": CLEAN}, processes, ["clean.cpp", "gone.cpp"])
+                # Outside the build's folder, where no build rule could make it.
+                gone = os.path.join(os.path.dirname(self.folder), "gone_%d.cpp" % os.getpid())
+                status, output = self.checked({"clean.cpp": CLEAN}, processes, ["clean.cpp", gone])
                 self.assertEqual(status, 1, output)
-                self.assertIn("gone.cpp failed", output)
+                self.assertIn("source %s failed" % gone, output)
 
     def test_the_library_is_used_where_it_is_installed(self):
         if not clang_check.Libclang().available():

@@ -106,8 +106,8 @@ class _String(ctypes.Structure):
 
 # libclang's diagnostic severities: an error stops the check (with -Werror every warning is one).
 SEVERITY_ERROR = 3
-# What a diagnostic's text shows: its place with column and ranges, its option, its category.
-DISPLAY = 0x3F
+# What a diagnostic's text shows, as the compiler prints it: its file, line and column, and its option.
+DISPLAY = 0x0B
 
 
 class Libclang:

@@ -427,11 +427,19 @@ size_t InkIn(const winplat::test::Image& image, RECT r) {
     return ink;
 }
 
-// The pictures page printed at 200 dpi (the job's scale 200 %): each object where the screen has
-// it, at twice its size and whole (the button's picture too, the sound as its window shows), and
-// the banner's light title kept light on the banner's dark colour.
+// The screen's dots per inch, which the reader lays its text out at.
+int ScreenDotsPerInch() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The pictures page printed at two resolutions: the text is laid out at the printer's dots per
+// inch, so each object lands where the screen has it, at the paper's dots over the screen's times
+// its size, whole (the button's picture too, the sound as its window shows) and with no part of it
+// cut or left short; the banner's light title is kept light on the banner's dark colour.
 TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
-    constexpr int kDpi = 200, kPercent = 200, kSheetMargin = kDpi / 5, kPageMargin = 10 * kPercent / 100;
     ASSERT_TRUE(Start(CopySample()));
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     h.pump();
@@ -440,45 +448,54 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
     std::vector<RECT> screen;
     for (uint16_t i = 0; i < shown.GetCount(); ++i) screen.push_back(shown.WindowRect(shown.Object(i)));
     ASSERT_NE(shown.Object(3).Window(), nullptr) << "the screen shows the sound as its window";
-    KeepPrinter("PNG", kDpi);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
-    h.expectCommonDialog("PrintDlg").check(lect32::kPrintPageRadio).press(IDOK);
-    running_reader::PressThroughLoop(VK_CONTROL, 'P');
-    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
-    const auto printed = h.printedPages();
-    ASSERT_EQ(printed.size(), 1u);
-    const winplat::test::Image& sheet = printed[0];
+    const int screenDpi = ScreenDotsPerInch();
+    ASSERT_GT(screenDpi, 0);
+    for (const int dpi : {200, 300}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        const auto onPaper = [&](int length) { return length * dpi / screenDpi; };
+        const int sheetMargin = dpi / 5, pageMargin = onPaper(10);
+        const size_t before = h.printedPages().size();
+        KeepPrinter("PNG", static_cast<short>(dpi));
+        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        h.expectCommonDialog("PrintDlg").check(lect32::kPrintPageRadio).press(IDOK);
+        running_reader::PressThroughLoop(VK_CONTROL, 'P');
+        lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
+        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        const auto printed = h.printedPages();
+        ASSERT_EQ(printed.size(), before + 1) << "the page on one sheet";
+        const winplat::test::Image& sheet = printed.back();
 
-    // The first picture, found by its column of ink as tall as it is on paper.
-    const int left0 = kSheetMargin + kPageMargin + (screen[0].left - 10) * kPercent / 100;
-    const int height0 = (screen[0].bottom - screen[0].top) * kPercent / 100;
-    const auto [top0, run] = InkRun(sheet, left0 + 4, kSheetMargin, height0 - 2);
-    ASSERT_GE(top0, 0) << "the first picture is on the sheet";
-    EXPECT_EQ(run, height0) << "the first picture at the job's scale";
-    for (size_t i = 1; i < screen.size(); ++i) {
-        SCOPED_TRACE(i);
-        const RECT at{left0 + (screen[i].left - screen[0].left) * kPercent / 100,
-                      top0 + (screen[i].top - screen[0].top) * kPercent / 100,
-                      left0 + (screen[i].right - screen[0].left) * kPercent / 100,
-                      top0 + (screen[i].bottom - screen[0].top) * kPercent / 100};
-        const size_t area = static_cast<size_t>((at.right - at.left) * (at.bottom - at.top));
-        EXPECT_GT(InkIn(sheet, at), area / 2) << "the object fills its box on paper";
-        // Its bottom right corner holds ink: the picture is not left at its size on screen.
-        EXPECT_GT(InkIn(sheet, RECT{at.right - 6, at.bottom - 6, at.right - 1, at.bottom - 1}), 0u);
-    }
-    // The banner: its dark red from the sheet's top margin; the title in it is white, as on screen.
-    const uint32_t bannerRed = sheet.at(kSheetMargin + 2, kSheetMargin + 2) & 0xFFFFFF;
-    ASSERT_EQ(bannerRed, 0x800000u) << "the banner's colour";
-    int bannerBottom = kSheetMargin;
-    while (bannerBottom < sheet.height && (sheet.at(kSheetMargin + 2, bannerBottom) & 0xFFFFFF) == bannerRed) ++bannerBottom;
-    size_t white = 0;
-    for (int y = kSheetMargin; y < bannerBottom; ++y) {
-        for (int x = kSheetMargin; x < sheet.width / 2; ++x) {
-            white += (sheet.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        // The first picture, found by its column of ink, exactly as tall as the text's scale makes it.
+        const int left0 = sheetMargin + pageMargin + onPaper(screen[0].left - 10);
+        const int height0 = onPaper(screen[0].bottom - screen[0].top);
+        const auto [top0, run] = InkRun(sheet, left0 + 4, sheetMargin, height0 / 2);
+        ASSERT_GE(top0, 0) << "the first picture is on the sheet";
+        EXPECT_EQ(run, height0) << "the first picture at the paper's dots per screen pixel";
+        for (size_t i = 1; i < screen.size(); ++i) {
+            SCOPED_TRACE(i);
+            const RECT at{left0 + onPaper(screen[i].left - screen[0].left), top0 + onPaper(screen[i].top - screen[0].top),
+                          left0 + onPaper(screen[i].right - screen[0].left),
+                          top0 + onPaper(screen[i].bottom - screen[0].top)};
+            const size_t area = static_cast<size_t>((at.right - at.left) * (at.bottom - at.top));
+            EXPECT_GT(InkIn(sheet, at), area / 2) << "the object fills its box on paper";
+            // Its bottom right corner holds ink, and nothing of it runs past: the object has the
+            // size the text around it has on paper, not more and not less.
+            EXPECT_GT(InkIn(sheet, RECT{at.right - 6, at.bottom - 6, at.right - 1, at.bottom - 1}), 0u);
+            EXPECT_EQ(InkIn(sheet, RECT{at.right + 2, at.top, at.right + 8, at.bottom}), 0u) << "ink right of the box";
         }
+        // The banner: its dark red from the sheet's top margin; the title in it is white, as on screen.
+        const uint32_t bannerRed = sheet.at(sheetMargin + 2, sheetMargin + 2) & 0xFFFFFF;
+        ASSERT_EQ(bannerRed, 0x800000u) << "the banner's colour";
+        int bannerBottom = sheetMargin;
+        while (bannerBottom < sheet.height && (sheet.at(sheetMargin + 2, bannerBottom) & 0xFFFFFF) == bannerRed) ++bannerBottom;
+        size_t white = 0;
+        for (int y = sheetMargin; y < bannerBottom; ++y) {
+            for (int x = sheetMargin; x < sheet.width / 2; ++x) {
+                white += (sheet.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            }
+        }
+        EXPECT_GT(white, 100u) << "the title keeps its white on the banner";
     }
-    EXPECT_GT(white, 100u) << "the title keeps its white on the banner";
 }
 
 // The titles heading the sheets of a PDF (UTF-8) that are among 'titles': the banner of each page

@@ -177,7 +177,7 @@ TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
         ASSERT_GE(i, 0);
         t.page.SetMedia(static_cast<uint16_t>(i), {.showControls = 1, .playAtOnce = 1, .repeat = 1});
         PaintSetup setup = t.page.GetPaintSetup();
-        setup.print = PrintBand{c.band, 0, 0, 100};
+        setup.print = PrintBand{c.band, 0, 0, ObjectScale{}};
         t.page.SetPaintSetup(setup);
         ASSERT_EQ(t.sounds.Play(gong), 1);
         media_.clear();

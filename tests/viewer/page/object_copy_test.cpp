@@ -191,4 +191,38 @@ TEST(ObjectExtentTest, ScalingTakesSizesAndPlacesByThePercentage) {
     EXPECT_EQ(t.page.Object(1).y, 3000000);
 }
 
+// A printer's dots per screen pixel are rarely a whole percent (300 dpi over 96 is 312.5 %): the
+// objects take the exact ratio, so they end where the text laid out at 300 dpi ends. A border is a
+// length like the others, and one that shows stays at least a pixel wide.
+TEST(ObjectExtentTest, ObjectsTakeTheExactRatioWithTheirBorders) {
+    struct Case {
+        lect32::ObjectScale scale;
+        uint8_t border;
+        int16_t width;
+        uint8_t scaledBorder;
+        int16_t scaledWidth;
+        int32_t scaledX;  // of x = 96
+    };
+    const Case cases[] = {
+        {{300, 96}, 2, 1000, 6, 3125, 300},  // not 3120 (312 %) nor 3130 (313 %)
+        {{200, 96}, 1, 96, 2, 200, 200},     //
+        {{1, 4}, 1, 40, 1, 10, 24},          // a thin border stays
+        {{1, 4}, 0, 40, 0, 10, 24},          // no border stays none
+        {{1, 4}, 8, 40, 2, 10, 24},          //
+        {{3, 1}, 100, 40, 255, 120, 288},    // held to its byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale.numerator) + "/" + std::to_string(c.scale.denominator) + " border " +
+                     std::to_string(c.border));
+        page_test::TestPage t;
+        PageObject o = object(96, 0, c.width, 30);
+        o.borderWidth = c.border;
+        t.page.InsertObject(o);
+        t.page.ScaleObjects(c.scale);
+        EXPECT_EQ(t.page.Object(0).width, c.scaledWidth);
+        EXPECT_EQ(t.page.Object(0).borderWidth, c.scaledBorder);
+        EXPECT_EQ(t.page.Object(0).x, c.scaledX);
+    }
+}
+
 }  // namespace

@@ -352,7 +352,7 @@ TEST_F(ObjectPaintingTest, PrintingScalesPicturesByThePrintPercent) {
     const Case cases[] = {{50, 11, 6}, {100, 21, 11}};
     for (const Case& c : cases) {
         PaintSetup setup = page().GetPaintSetup();
-        setup.print = {true, 0, 0, c.percent};
+        setup.print = {true, 0, 0, ObjectScale{static_cast<uint16_t>(c.percent), 100}};
         page().SetPaintSetup(setup);
         const auto canvas = paint(PaintPass::All);
         EXPECT_EQ(canvas->pixel(2, 2), kRed) << c.percent;
@@ -373,7 +373,7 @@ TEST_F(ObjectPaintingTest, PrintedBandSkipsObjectsAboveIt) {
                           {0, 40, kSentinel, kCyan}, {-40, 40, kRed, kCyan}};
     for (const Case& c : cases) {
         PaintSetup setup = page().GetPaintSetup();
-        setup.print = {true, c.bandTop, c.offset, 100};
+        setup.print = {true, c.bandTop, c.offset, ObjectScale{}};
         page().SetPaintSetup(setup);
         const auto canvas = paint(PaintPass::All, {0, -80, 200, 80});
         const std::string what = "band " + std::to_string(c.bandTop) + " offset " + std::to_string(c.offset);

@@ -331,7 +331,7 @@ TEST(StandInFrameTest, ChangesNothing) {
     t.page.CollapseFrameSelections();
     t.page.WheelTextFrame(3);
     t.page.ScrollTextFrame(1);
-    t.page.ZoomObjects(100, 3, 2);
+    t.page.ZoomObjects(lect32::ObjectScale{}, 3, 2);
     EXPECT_EQ(t.page.LayoutTextObject(1), 0);
     EXPECT_EQ(t.page.GetTextFramesSize(), 4u);
     t.page.CommitTextObject();

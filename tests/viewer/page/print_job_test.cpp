@@ -35,8 +35,9 @@ constexpr int kDpi = 96;
 constexpr int kPaperHeight = 1123;
 constexpr int kMargin = kDpi / 5;
 constexpr int kPrintable = kPaperHeight - 2 * kMargin;
-// The page style's margins of 10 at the scale factor of 96 %.
-constexpr int kPageMargin = 9;
+// The page style's margins of 10: a printer at the screen's 96 dpi takes the page's lengths as
+// they are (not at 96 %, which left the objects short of the text laid out at 96 dpi).
+constexpr int kPageMargin = 10;
 
 // The pages of a contents tree, as it would write them.
 struct FakeContents : lect32::ContentsPages {
@@ -180,7 +181,7 @@ TEST_F(PrintJobTest, TheJobTakesThePapersGeometry) {
     EXPECT_EQ(job.Margin(), kMargin);
     EXPECT_EQ(job.PrintableHeight(), kPrintable);
     EXPECT_EQ(job.PrintableWidth(), 794 - 2 * kMargin);
-    EXPECT_EQ(job.ScaleFactor(), kDpi);
+    EXPECT_EQ(job.ScaleFactor(), 100) << "a printer at the screen's resolution takes the page as it is";
 }
 
 TEST(PrintJobUnits, MillimetresAndDotsInIntegerSteps) {
@@ -478,9 +479,11 @@ TEST_F(PrintJobTest, TheDialogHoldsTheScaleBetweenTenAndFiveHundred) {
     struct Case {
         const char* typed;
         int16_t scale;
+        int factor;  // percent of the screen's page on the 300-dpi paper: 300 x scale / 100 over 96
     };
-    for (const Case c : {Case{"5", 10}, Case{"9", 10}, Case{"10", 10}, Case{"11", 11}, Case{"499", 499}, Case{"500", 500},
-                         Case{"501", 500}, Case{"900", 500}, Case{"x", 10}}) {
+    for (const Case c : {Case{"5", 10, 31}, Case{"9", 10, 31}, Case{"10", 10, 31}, Case{"11", 11, 34},
+                         Case{"499", 499, 1559}, Case{"500", 500, 1563}, Case{"501", 500, 1563}, Case{"900", 500, 1563},
+                         Case{"x", 10, 31}}) {
         SCOPED_TRACE(c.typed);
         options_.scale = 100;
         harness_.expectCommonDialog("PrintDlg").type(lect32::kPrintScaleEdit, c.typed).press(IDOK);
@@ -488,7 +491,8 @@ TEST_F(PrintJobTest, TheDialogHoldsTheScaleBetweenTenAndFiveHundred) {
         ASSERT_TRUE(job.RunDialog(host_.main, 0));
         EXPECT_EQ(options_.scale, c.scale);
         EXPECT_EQ(job.Scale(), c.scale);
-        EXPECT_EQ(job.ScaleFactor(), 300 * c.scale / 100) << "the dialog's printer prints at 300 dpi";
+        EXPECT_EQ(job.PaperResolution(), 3 * c.scale) << "the dialog's printer prints at 300 dpi";
+        EXPECT_EQ(job.ScaleFactor(), c.factor) << "against the screen's 96 dpi";
     }
 }
 

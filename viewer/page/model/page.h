@@ -256,8 +256,11 @@ public:
     std::pair<uint16_t, uint16_t> FindObjectsInBand(int32_t top, int32_t bottom) const;
     bool HasObjectBelow(int32_t y) const;
     bool HasObjectBehindText() const;
-    void ScaleObjects(int percent);
-    void ZoomObjects(int percent, uint16_t numerator, uint16_t denominator);
+    // Sizes, places, spacings and border widths (a border that shows keeps at least 1).
+    void ScaleObjects(int percent) { ScaleObjects(ObjectScale{static_cast<uint16_t>(percent), 100}); }
+    void ScaleObjects(ObjectScale scale);
+    // The objects by 'objects', their text frames' text at the zoom (numerator, denominator).
+    void ZoomObjects(ObjectScale objects, uint16_t numerator, uint16_t denominator);
 
     // ---- painting (object_painting.cpp, composed_images.cpp, direct_repaints.cpp). Positions are
     // the owner window's client coordinates.

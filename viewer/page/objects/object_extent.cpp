@@ -9,8 +9,8 @@ namespace lect32 {
 namespace {
 
 template <class T>
-T scaled(T value, int percent) {
-    const int64_t result = int64_t{value} * percent / 100;
+T scaled(T value, ObjectScale scale) {
+    const int64_t result = scale.Of(value);
     return static_cast<T>(std::clamp<int64_t>(result, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
@@ -44,20 +44,23 @@ bool Page::HasObjectBehindText() const {
     return std::any_of(all.begin(), all.end(), [](const PageObject& o) { return o.behindText != 0; });
 }
 
-void Page::ScaleObjects(int percent) {
+void Page::ScaleObjects(ObjectScale scale) {
     for (PageObject& o : objects_.All()) {
-        o.width = scaled(o.width, percent);
-        o.height = scaled(o.height, percent);
-        o.x = scaled(o.x, percent);
-        if (!o.IsParked()) o.y = scaled(o.y, percent);
+        o.width = scaled(o.width, scale);
+        o.height = scaled(o.height, scale);
+        o.x = scaled(o.x, scale);
+        if (!o.IsParked()) o.y = scaled(o.y, scale);
         for (int16_t* spacing : {&o.spacingLeft, &o.spacingRight, &o.spacingTop, &o.spacingBottom}) {
-            *spacing = scaled(*spacing, percent);
+            *spacing = scaled(*spacing, scale);
         }
+        // The border is a length like the others (the box inside it keeps its share), and one
+        // that shows does not vanish when the scale shrinks it.
+        if (o.borderWidth) o.borderWidth = std::max<uint8_t>(scaled(o.borderWidth, scale), 1);
     }
 }
 
-void Page::ZoomObjects(int percent, uint16_t numerator, uint16_t denominator) {
-    ScaleObjects(percent);
+void Page::ZoomObjects(ObjectScale objects, uint16_t numerator, uint16_t denominator) {
+    ScaleObjects(objects);
     eachTextFrame([&](ObjectTextFrame& frame) {
         frame.SetZoom(numerator, denominator);
         CommitTextObject();

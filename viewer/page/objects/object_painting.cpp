@@ -144,9 +144,8 @@ void Page::PaintObject(uint16_t i, int x, int y, PageObject& record, HDC dc, HBR
 void Page::printMedia(const PageObject& o, HDC dc, const RECT& box) {
     const HWND window = o.Window();
     if (!window || !IsWindow(window)) return;
-    const int percent = std::max<int>(paint_.print.percent, 1);
-    const int width = static_cast<int>(int64_t{box.right - box.left} * 100 / percent);
-    const int height = static_cast<int>(int64_t{box.bottom - box.top} * 100 / percent);
+    const int width = static_cast<int>(paint_.print.scale.Back(box.right - box.left));
+    const int height = static_cast<int>(paint_.print.scale.Back(box.bottom - box.top));
     if (width < 1 || height < 1) return;
     SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const winplat::BorrowedDc screen(nullptr);
@@ -247,8 +246,8 @@ void Page::paintPicture(uint16_t i, PageObject& o, HDC dc, HBRUSH brush, const R
                 h = placement.Zoomed(ph);
             }
             if (printing) {
-                w = w * paint_.print.percent / 100;
-                h = h * paint_.print.percent / 100;
+                w = paint_.print.scale.Of(w);
+                h = paint_.print.scale.Of(h);
             }
             dest = {box.left, box.top, static_cast<LONG>(box.left + w), static_cast<LONG>(box.top + h)};
         }

@@ -33,13 +33,23 @@ public:
     virtual bool CreateMediaWindow(Page& page, uint16_t index, bool sizeToMedia);
 };
 
+// Lengths in the page's screen pixels taken to another device: multiplied by numerator /
+// denominator (for a print job, its dots per inch over the screen's).
+struct ObjectScale {
+    uint16_t numerator = 1;
+    uint16_t denominator = 1;
+    int64_t Of(int64_t length) const { return length * numerator / (denominator ? denominator : 1); }
+    // A device length back in screen pixels.
+    int64_t Back(int64_t length) const { return numerator ? length * denominator / numerator : length; }
+};
+
 // The band of a sheet a print job is painting: objects whose top lies above the band are left to
 // the sheet before; positions are lowered by what the sheet before took.
 struct PrintBand {
     bool printing = false;
     int32_t bandTop = 0;     // owner coordinates
     int32_t offset = 0;      // the print offset: minus the height already printed
-    int16_t percent = 100;   // the print job's scale
+    ObjectScale scale;       // the print job's dots per screen pixel
 };
 
 struct PaintSetup {

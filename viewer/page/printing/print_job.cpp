@@ -148,8 +148,8 @@ bool PrintJob::TakeDevice(HDC page) {
     printableWidth_ = paperWidth_ - 2 * margin_;
     printableHeight_ = paperHeight_ - 2 * margin_;
     scale_ = ClampPrintScale(options_.scale);
-    scaleFactor_ = MulDiv(resolution_, scale_, 100);
-    if (resolution_ <= 0 || printableWidth_ <= 0 || printableHeight_ <= 0) {
+    takeScale(GetDeviceCaps(printer(), LOGPIXELSY));
+    if (resolution_ <= 0 || paperResolution_ <= 0 || printableWidth_ <= 0 || printableHeight_ <= 0) {
         return refuse(false, "the printer's page has no room inside its margins");
     }
     // A page laid out wider than a 16-bit page width holds could not be placed.
@@ -197,7 +197,7 @@ bool PrintJob::Begin(const std::string& title) {
     PrintingFlag = 1;
     IgnoreBackgroundsFlag = options_.ignoreBackgrounds ? 1 : 0;
     // Text is measured and drawn at the printer's resolution, at the job's scale.
-    SetTextResolution(static_cast<int16_t>(MulDiv(GetDeviceCaps(printer(), LOGPIXELSY), scale_, 100)));
+    SetTextResolution(static_cast<int16_t>(paperResolution_));
     if (StartPage(printer()) <= 0) failed_ = true;
     placeOrigin();
     sheets_->SetPrintedOffset(0);
@@ -258,18 +258,38 @@ void PrintJob::BreakPage(bool newSheet) {
     if (newSheet && sheetUsed_) sheetWanted_ = true;
 }
 
+// The paper takes the screen's page at the ratio of the two text resolutions: the text is laid out
+// at the printer's (at the job's scale), so every length the screen measures in its pixels (an
+// object's box and place, a margin, an indent, a rule) is multiplied by paper / screen dots per
+// inch and lands where the text around it does. Line widths follow the same ratio: a rule or a
+// border keeps the thickness it has beside the text on a screen at 100 % (1 pixel at 96 dpi is
+// about 0.26 mm), times the job's scale, and one that shows stays at least a device dot.
+void PrintJob::takeScale(int paperDotsPerInch) {
+    screenResolution_ = host_.FixedResolution() ? kScreenResolutionFixed : ScreenResolution();
+    paperResolution_ = MulDiv(paperDotsPerInch, scale_, 100);
+    scaleFactor_ = MulDiv(paperResolution_, 100, screenResolution_);
+}
+
+int16_t PrintJob::ToPaper(int16_t screenLength) const {
+    const int64_t length = int64_t{screenLength} * paperResolution_ / std::max(screenResolution_, 1);
+    return static_cast<int16_t>(std::clamp<int64_t>(length, INT16_MIN, INT16_MAX));
+}
+
 void PrintJob::fitPageToPaper(PageWindow& window) {
     RichTextObject& view = window.View();
     PageStyle style = window.CurrentStyle();
-    style.ScaleMargins(static_cast<int16_t>(scaleFactor_));
-    style.width = WidthIsFixed(style) ? ScaleByPercent(window.CurrentStyle().width, static_cast<int16_t>(scaleFactor_))
-                                      : static_cast<int16_t>(printableWidth_);
-    // Every page is loaded afresh for printing: its objects are scaled once, with the rows.
-    view.SetZoom(static_cast<uint16_t>(scaleFactor_), 100);
+    style.margins = {ToPaper(style.margins.left), ToPaper(style.margins.top), ToPaper(style.margins.right),
+                     ToPaper(style.margins.bottom)};
+    style.width = WidthIsFixed(style) ? ToPaper(window.CurrentStyle().width) : static_cast<int16_t>(printableWidth_);
+    // Every page is loaded afresh for printing: its objects are scaled once, with the rows; the
+    // rows' geometry by the ratio in whole percent, the objects by the exact ratio.
+    view.SetZoom(static_cast<uint16_t>(scaleFactor_), 100,
+                 ObjectScale{static_cast<uint16_t>(paperResolution_), static_cast<uint16_t>(screenResolution_)});
     view.SetPageStyle(style);
     Page& page = view.GetPage();
     PaintSetup setup = page.GetPaintSetup();
-    setup.print = PrintBand{true, 0, 0, static_cast<int16_t>(scaleFactor_)};
+    setup.print = PrintBand{true, 0, 0, ObjectScale{static_cast<uint16_t>(paperResolution_),
+                                                    static_cast<uint16_t>(screenResolution_)}};
     page.SetPaintSetup(setup);
     Banner& banner = window.GetBanner();
     banner.SetStyle(style);

@@ -132,7 +132,14 @@ public:
     int PrintableWidth() const { return printableWidth_; }
     int PrintableHeight() const { return printableHeight_; }
     int Margin() const { return margin_; }
+    // The rows' geometry on paper in percent of the screen's: the paper's dots per inch (at the
+    // job's scale) over the screen's, rounded.
     int ScaleFactor() const { return scaleFactor_; }
+    // The dots per inch text is laid out at on paper (the job's scale included) and on screen.
+    int PaperResolution() const { return paperResolution_; }
+    int ScreenTextResolution() const { return screenResolution_; }
+    // A length of the screen's page on paper.
+    int16_t ToPaper(int16_t screenLength) const;
     int Scale() const { return scale_; }
     // Where on the current sheet's printable area the next content goes.
     int32_t Position() const;
@@ -150,6 +157,7 @@ private:
     void turnSheet();
     void placeOrigin();
     bool makePrintingWindow();
+    void takeScale(int paperDotsPerInch);
     void fitPageToPaper(PageWindow& window);
     bool printShownPage();
     // False when the user stopped the run.
@@ -168,6 +176,8 @@ private:
     int printableHeight_ = 0;
     int margin_ = 0;
     int scaleFactor_ = 100;
+    int paperResolution_ = 96;
+    int screenResolution_ = 96;
     int scale_ = 100;
     bool begun_ = false;
     bool failed_ = false;

@@ -67,7 +67,7 @@ void Page::paintButton(uint16_t i, PageObject& o, HDC dc, const RECT& box, Butto
     const int pw = PXLWidth(id), ph = PXLHeight(id);
     if (paint_.print.printing) {
         // On paper the picture takes the job's scale, as the button's box did.
-        const int64_t w = int64_t{pw} * paint_.print.percent / 100, h = int64_t{ph} * paint_.print.percent / 100;
+        const int64_t w = paint_.print.scale.Of(pw), h = paint_.print.scale.Of(ph);
         const RECT scaled{box.left, box.top, static_cast<LONG>(box.left + w), static_cast<LONG>(box.top + h)};
         PXLStretchBlt(dc, scaled.left, scaled.top, scaled.right, scaled.bottom, id, scaled.left, scaled.top,
                       scaled.right, scaled.bottom, PXL_DRAW_TILED_GDI, SRCCOPY);

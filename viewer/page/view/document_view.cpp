@@ -124,9 +124,13 @@ void DocumentView::SetPageStyle(const PageStyle& style) {
 }
 
 void DocumentView::SetZoom(uint16_t numerator, uint16_t denominator) {
+    SetZoom(numerator, denominator, ObjectScale{numerator, std::max<uint16_t>(denominator, 1)});
+}
+
+void DocumentView::SetZoom(uint16_t numerator, uint16_t denominator, ObjectScale objects) {
     zoomNumerator_ = numerator;
     zoomDenominator_ = denominator;
-    if (numerator != 0) page_.ZoomObjects(numerator * 100 / std::max<uint16_t>(denominator, 1), numerator, denominator);
+    if (numerator != 0) page_.ZoomObjects(objects, numerator, denominator);
     for (ViewRow& row : rows_)
         if (row.table) row.table->SetZoom(numerator, denominator);
 }

@@ -194,7 +194,10 @@ public:
     bool LoadPage(winplat::ByteReader& in);
     void SetPageStyle(const PageStyle& style);
     const PageStyle& Style() const { return style_; }
+    // The rows' geometry at 'numerator' percent and their characters at 'denominator' percent;
+    // the objects at numerator / denominator, or at 'objects' when it is given.
     void SetZoom(uint16_t numerator, uint16_t denominator);
+    void SetZoom(uint16_t numerator, uint16_t denominator, ObjectScale objects);
     void OnSize(int width, int height);
     void SetScrollOrigin(int16_t x, int16_t y);
     void SetMode(Mode mode) { mode_ = mode; }

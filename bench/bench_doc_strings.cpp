@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "navigate/page_name_search.h"
-#include "navigate/search_hit_list.h"
-#include "navigate/search_query.h"
+#include "search/search_hit_list.h"
+#include "search/search_query.h"
 #include "store/strings/doc_string_table.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"

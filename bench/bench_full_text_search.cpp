@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "navigate/full_text_index.h"
-#include "navigate/search_folding.h"
-#include "navigate/text_buffer_search.h"
+#include "search/full_text_index.h"
+#include "search/search_folding.h"
+#include "search/text_buffer_search.h"
 #include "support/full_text_index_builder.h"
 
 namespace {

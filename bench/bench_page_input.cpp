@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "navigate/text_buffer_search.h"
 #include "page/window/page_window.h"
 #include "page/view/url_marking.h"
 #include "plain_page_record.h"
+#include "search/text_buffer_search.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "navigate/text_buffer_search.h"
+#include "search/text_buffer_search.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"
 #include "text/format_cursor.h"

@@ -10,9 +10,9 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "navigate/full_text_index.h"
-#include "navigate/search_folding.h"
-#include "navigate/search_query.h"
+#include "search/full_text_index.h"
+#include "search/search_folding.h"
+#include "search/search_query.h"
 #include "support/full_text_index_builder.h"
 
 namespace {

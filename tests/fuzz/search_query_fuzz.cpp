@@ -10,10 +10,10 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "navigate/full_text_index.h"
-#include "navigate/search_query.h"
-#include "navigate/term_list.h"
-#include "navigate/text_buffer_search.h"
+#include "search/full_text_index.h"
+#include "search/search_query.h"
+#include "search/term_list.h"
+#include "search/text_buffer_search.h"
 #include "support/full_text_index_builder.h"
 
 namespace {

@@ -7,8 +7,9 @@ Reads every C and C++ file under ROOT (the repository by default), finds the fil
 angled include names in the tree, and reports each include that reaches into a layer the file may
 not use:
 
-- the reader's layers, lowest first, are store, text, page, shell and navigate: a layer may include
-  its own headers and those of the layers below it, never one above;
+- the reader's layers, lowest first, are store, text, search, page, shell and navigate: a layer may
+  include its own headers and those of the layers below it, never one above (the search core, below
+  the pages and windows, finds words in the store's and the text engine's data alone);
 - the image library builds on the platform's public headers alone, and the reader on those, the
   image library's exported header and the vector-picture library's exported header;
 - the vector-picture library (platform/vexmill) sits on the platform's public headers: its own
@@ -47,7 +48,7 @@ import re
 import sys
 from pathlib import Path
 
-READER_LAYERS = ("store", "text", "page", "shell", "navigate")
+READER_LAYERS = ("store", "text", "search", "page", "shell", "navigate")
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 # Folders of the tree that hold no sources of ours.
 SKIPPED_FOLDERS = {"build", ".git"}
@@ -150,7 +151,7 @@ READER_NAMESPACE_OBJECT = re.compile(r"^(?:(?:static|inline)\s+)*(?!constexpr\b)
 # The process-wide objects the reader's layers still keep beside its context, by file and name.
 READER_GLOBALS = {
     # Tables made once from constants and never changed.
-    "viewer/navigate/search_folding.cpp": {"kLowerCase"},
+    "viewer/search/search_folding.cpp": {"kLowerCase"},
     "viewer/text/text_search.cpp": {"kFolded", "kKept"},
     "viewer/page/view/view_search.h": {"kOneWord"},
     "viewer/page/window/banner.cpp": {"none"},

@@ -54,7 +54,12 @@ GOOD_TREE = {
     "viewer/store/pool.cpp": '#include "store/pool.h"\n#include "pool.h"\n',
     "viewer/text/words.h": '#include "store/pool.h"\n',
     "viewer/text/words.cpp": '#include "text/words.h"\n#include "../store/pool.h"\n',
-    "viewer/page/lines.h": '#include "text/words.h"\n#include "store/pool.h"\n',
+    "viewer/page/lines.h": '#include "text/words.h"\n#include "store/pool.h"\n#include "search/query.h"\n',
+    # The search core sits on the text engine and the store; the windows above it use it.
+    "viewer/search/query.h": '#include "text/words.h"\n#include "store/pool.h"\n',
+    "viewer/search/query.cpp": '#include "search/query.h"\n#include "../text/words.h"\n',
+    "viewer/shell/main_window.h": '#include "page/lines.h"\n#include "search/query.h"\n',
+    "viewer/navigate/search_dialog.h": '#include "search/query.h"\n#include "shell/main_window.h"\n',
     # The programs keep window state through the seam; the window's own fields (its procedure, a
     # dialog's answer), 32-bit values in a class's words and a test's own dialog stay theirs.
     "viewer/page/window/page_window.cpp":
@@ -97,7 +102,7 @@ GOOD_TREE = {
     "viewer/text/store.h":
         "class Store {\n    static std::unique_ptr<Block> makeBlock(const std::string& bytes);\n"
         "    static Store empty();\n    static Store copied(const Store& other);\n};\n",
-    "viewer/navigate/search_folding.cpp": "const FoldingTable kLowerCase = MakeLowerCase();\n",
+    "viewer/search/search_folding.cpp": "const FoldingTable kLowerCase = MakeLowerCase();\n",
     "tests/viewer/page/player_test.cpp": "Harness harness;\nvoid Test() {\n    static SoundPlayer player;\n}\n",
     # The removed accessors' names may stay in comments and as members of the reader's own types.
     "viewer/navigate/search.cpp":
@@ -110,6 +115,13 @@ BAD_INCLUDES = [
     ("viewer/store/pool.cpp", '"text/words.h"', "the store layer may not include the text layer"),
     ("viewer/store/pool.h", '"../text/words.h"', "the store layer may not include the text layer"),
     ("viewer/text/words.h", '"page/lines.h"', "the text layer may not include the page layer"),
+    # The search core lies between the text engine and the pages: nothing of the windows above it.
+    ("viewer/text/words.h", '"search/query.h"', "the text layer may not include the search layer"),
+    ("viewer/search/query.h", '"page/lines.h"', "the search layer may not include the page layer"),
+    ("viewer/search/query.cpp", '"../page/lines.h"', "the search layer may not include the page layer"),
+    ("viewer/search/query.cpp", '"shell/main_window.h"', "the search layer may not include the shell layer"),
+    ("viewer/search/search_folding.cpp", '"navigate/search_dialog.h"',
+     "the search layer may not include the navigate layer"),
     ("viewer/store/pool.cpp", '"core/registry.h"', "exported headers"),
     ("imagelib/core/registry.cpp", '"gdi/surface.h"', "the image library uses its own headers"),
     ("imagelib/core/registry.cpp", '"../../platform/src/gdi/surface.h"', "the image library uses its own headers"),
@@ -194,7 +206,7 @@ READER_GLOBALS = [
     ("viewer/text/store.h", "    static inline LockSlotTable slots;", "LockSlotTable 'slots'"),
     ("viewer/text/store.h", "    inline static BlockPool pool{};", "BlockPool 'pool'"),
     # The list names a file's objects one by one: another one beside a listed one is refused.
-    ("viewer/navigate/search_folding.cpp", "const FoldingTable kUpperCase = MakeUpperCase();", "'kUpperCase'"),
+    ("viewer/search/search_folding.cpp", "const FoldingTable kUpperCase = MakeUpperCase();", "'kUpperCase'"),
 ]
 
 # (file, line planted in it, the accessor named): calls of the reader's removed accessors.
@@ -269,7 +281,7 @@ TEXT_PARTS_PICKS = [
     ("viewer/page/player.cpp", "params.view = ViewServices{&GetStyleSheet(), &GetDocumentColours()};",
      "GetStyleSheet()"),
     ("viewer/store/pool.cpp", "RemoveEmbeddedFonts();", "RemoveEmbeddedFonts()"),
-    ("viewer/navigate/search_folding.cpp", "auto& fonts = GetDocumentFonts();", "GetDocumentFonts()"),
+    ("viewer/search/search_folding.cpp", "auto& fonts = GetDocumentFonts();", "GetDocumentFonts()"),
 ]
 
 # Where picking them is the wiring's own business, or no call at all.

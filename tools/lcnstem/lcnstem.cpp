@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "navigate/lemmatizer.h"
+#include "search/lemmatizer.h"
 
 int main(int argc, char** argv) {
     const long language = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1029;

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "navigate/page_name_search.h"
-#include "navigate/search_hit_list.h"
-#include "navigate/search_query.h"
-#include "navigate/term_list.h"
-#include "navigate/text_buffer_search.h"
+#include "search/search_hit_list.h"
+#include "search/search_query.h"
+#include "search/term_list.h"
+#include "search/text_buffer_search.h"
 #include "store/strings/doc_string_table.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"

@@ -12,19 +12,19 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_mlib_folder.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
 #include "navigate/reader_search.h"
 #include "navigate/search_area_union.h"
-#include "navigate/search_folding.h"
 #include "navigate/search_progress.h"
 #include "navigate/search_run.h"
+#include "search/search_folding.h"
 #include "shell/check_list.h"
 #include "page/window/page_window.h"
 #include "running_reader.h"
 #include "shell/main_chrome.h"
 #include "support/tool_runner.h"
+#include "viewer/search/fake_mlib_folder.h"
 #include "winplat/cp1250.h"
 #include "winplat/text.h"
 

@@ -1,13 +1,13 @@
 // Looking for a word by its stem in one text buffer: the text is read word by word, each word
 // folded and reduced to its stems by the word-forms library, and a stem equal to the term is a hit.
-#ifndef LECT32_NAVIGATE_STEM_SEARCH_H
-#define LECT32_NAVIGATE_STEM_SEARCH_H
+#ifndef LECT32_SEARCH_STEM_SEARCH_H
+#define LECT32_SEARCH_STEM_SEARCH_H
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "navigate/text_buffer_search.h"
+#include "search/text_buffer_search.h"
 
 namespace lect32 {
 

@@ -1,10 +1,10 @@
-#include "navigate/full_text_index.h"
+#include "search/full_text_index.h"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
 
-#include "navigate/search_folding.h"
+#include "search/search_folding.h"
 #include "store/records/companion_files.h"
 #include "store/records/vazazi_file.h"
 #include "store/system/disk_file.h"

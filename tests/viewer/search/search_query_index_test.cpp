@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_mlib_folder.h"
-#include "navigate/full_text_index.h"
-#include "navigate/lemmatizer.h"
-#include "navigate/search_query.h"
+#include "search/full_text_index.h"
+#include "search/lemmatizer.h"
+#include "search/search_query.h"
 #include "support/full_text_index_builder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "navigate/lemmatizer.h"
+#include "search/lemmatizer.h"
 
 #include <algorithm>
 #include <cstring>

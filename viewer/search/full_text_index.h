@@ -9,8 +9,8 @@
 // second byte. A word block holds u16 n, a byte, n lengths and n remainders (each word without its
 // first two bytes; one ending in "#" is a stem); a page block holds u16 n, a byte, n u16 page
 // counts and the pages of each word in turn.
-#ifndef LECT32_NAVIGATE_FULL_TEXT_INDEX_H
-#define LECT32_NAVIGATE_FULL_TEXT_INDEX_H
+#ifndef LECT32_SEARCH_FULL_TEXT_INDEX_H
+#define LECT32_SEARCH_FULL_TEXT_INDEX_H
 
 #include <array>
 #include <cstdint>

@@ -22,8 +22,8 @@
 // Nothing the user sees depends on the closing: the library keeps no state between words that
 // changes a stem, the dictionaries are read-only files beside the program, and the memory they
 // hold (some tens of MB for Czech) is given back when the reader ends.
-#ifndef LECT32_NAVIGATE_LEMMATIZER_H
-#define LECT32_NAVIGATE_LEMMATIZER_H
+#ifndef LECT32_SEARCH_LEMMATIZER_H
+#define LECT32_SEARCH_LEMMATIZER_H
 
 #include <array>
 #include <cstdint>

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "navigate/full_text_index.h"
-#include "navigate/lemmatizer.h"
-#include "navigate/search_folding.h"
-#include "navigate/stem_search.h"
-#include "navigate/text_buffer_search.h"
+#include "search/full_text_index.h"
+#include "search/lemmatizer.h"
+#include "search/search_folding.h"
+#include "search/stem_search.h"
+#include "search/text_buffer_search.h"
 #include "store/system/document_paths.h"
 #include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"

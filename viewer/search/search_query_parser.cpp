@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "navigate/search_folding.h"
-#include "navigate/search_query.h"
-#include "navigate/text_buffer_search.h"
+#include "search/search_folding.h"
+#include "search/search_query.h"
+#include "search/text_buffer_search.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

@@ -1,8 +1,8 @@
 // Looking for one search term in one text buffer, as the sequential search, the page search and
 // the page-name search do: characters compared through the current folding table, control codes
 // with their payloads passed over, and the term held to whole words unless its flags free it.
-#ifndef LECT32_NAVIGATE_TEXT_BUFFER_SEARCH_H
-#define LECT32_NAVIGATE_TEXT_BUFFER_SEARCH_H
+#ifndef LECT32_SEARCH_TEXT_BUFFER_SEARCH_H
+#define LECT32_SEARCH_TEXT_BUFFER_SEARCH_H
 
 #include <array>
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "navigate/search_folding.h"
+#include "search/search_folding.h"
 
 namespace lect32 {
 

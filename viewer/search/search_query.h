@@ -1,14 +1,14 @@
 // The reader's search query: its terms and the postfix code that combines them. A code byte below
 // 250 is an operand, the index of a word-list term; 251-254 are OR, AND, NOT and NEAR.
-#ifndef LECT32_NAVIGATE_SEARCH_QUERY_H
-#define LECT32_NAVIGATE_SEARCH_QUERY_H
+#ifndef LECT32_SEARCH_SEARCH_QUERY_H
+#define LECT32_SEARCH_SEARCH_QUERY_H
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "navigate/term_list.h"
+#include "search/term_list.h"
 
 namespace lect32 {
 

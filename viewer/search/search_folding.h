@@ -1,8 +1,8 @@
 // The character tables every search compares with, for Windows-1250 text: lower case, letter
 // classes (-1 = separator) and the current folding table, which is either the identity
 // (case-sensitive search) or the lower-case table.
-#ifndef LECT32_NAVIGATE_SEARCH_FOLDING_H
-#define LECT32_NAVIGATE_SEARCH_FOLDING_H
+#ifndef LECT32_SEARCH_SEARCH_FOLDING_H
+#define LECT32_SEARCH_SEARCH_FOLDING_H
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// A program folder of a test's own holding a fake word-forms library (tests/viewer/navigate/
+// A program folder of a test's own holding a fake word-forms library (tests/viewer/search/
 // fake_mlib) and the dictionaries asked for, with the reader's module path pointed into it.
 #ifndef LECT32_TESTS_FAKE_MLIB_FOLDER_H
 #define LECT32_TESTS_FAKE_MLIB_FOLDER_H

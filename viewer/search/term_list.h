@@ -1,8 +1,8 @@
 // A list of short search terms in one fixed 260-byte block: the term count, the bytes used, and a
 // 256-byte data area holding n offset bytes, n length bytes, n flag bytes, then the texts one after
 // another. The data area is also the form in which several words are handed to a search.
-#ifndef LECT32_NAVIGATE_TERM_LIST_H
-#define LECT32_NAVIGATE_TERM_LIST_H
+#ifndef LECT32_SEARCH_TERM_LIST_H
+#define LECT32_SEARCH_TERM_LIST_H
 
 #include <array>
 #include <cstdint>

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "search/full_text_index.h"
+#include "search/search_folding.h"
 #include "support/full_text_index_builder.h"
-#include "navigate/full_text_index.h"
-#include "navigate/search_folding.h"
 #include "viewer/store/vazazi_test_support.h"
 
 namespace {

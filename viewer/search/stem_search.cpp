@@ -1,11 +1,11 @@
-#include "navigate/stem_search.h"
+#include "search/stem_search.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "navigate/lemmatizer.h"
-#include "navigate/search_folding.h"
+#include "search/lemmatizer.h"
+#include "search/search_folding.h"
 #include "text/control_codes.h"
 
 namespace lect32 {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "navigate/search_folding.h"
-#include "navigate/search_query.h"
+#include "search/search_folding.h"
+#include "search/search_query.h"
 
 namespace {
 

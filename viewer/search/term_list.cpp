@@ -1,4 +1,4 @@
-#include "navigate/term_list.h"
+#include "search/term_list.h"
 
 #include <algorithm>
 #include <cstring>

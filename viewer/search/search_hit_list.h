@@ -1,7 +1,7 @@
 // The hits of a search run: 4-byte records of a page (string) number, the member document it lies
 // in and a byte of the pass that found it, kept in one movable block.
-#ifndef LECT32_NAVIGATE_SEARCH_HIT_LIST_H
-#define LECT32_NAVIGATE_SEARCH_HIT_LIST_H
+#ifndef LECT32_SEARCH_SEARCH_HIT_LIST_H
+#define LECT32_SEARCH_SEARCH_HIT_LIST_H
 
 #include <cstdint>
 

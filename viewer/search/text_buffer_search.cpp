@@ -1,4 +1,4 @@
-#include "navigate/text_buffer_search.h"
+#include "search/text_buffer_search.h"
 
 #include <algorithm>
 #include <bit>

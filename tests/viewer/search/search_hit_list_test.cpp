@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "navigate/search_hit_list.h"
+#include "search/search_hit_list.h"
 #include "winplat/memory.h"
 #include "winplat/owners.h"
 

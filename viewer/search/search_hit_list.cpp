@@ -1,4 +1,4 @@
-#include "navigate/search_hit_list.h"
+#include "search/search_hit_list.h"
 
 #include "winplat/refusal.h"
 

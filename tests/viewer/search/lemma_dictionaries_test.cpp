@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "navigate/lemmatizer.h"
+#include "search/lemmatizer.h"
 #include "winplat/testing.h"
 
 namespace {

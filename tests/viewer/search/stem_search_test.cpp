@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_mlib_folder.h"
-#include "navigate/lemmatizer.h"
-#include "navigate/search_folding.h"
-#include "navigate/stem_search.h"
+#include "search/lemmatizer.h"
+#include "search/search_folding.h"
+#include "search/stem_search.h"
 
 namespace {
 

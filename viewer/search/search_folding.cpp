@@ -1,4 +1,4 @@
-#include "navigate/search_folding.h"
+#include "search/search_folding.h"
 
 #include <cstring>
 

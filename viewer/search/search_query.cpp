@@ -1,4 +1,4 @@
-#include "navigate/search_query.h"
+#include "search/search_query.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "navigate/full_text_index.h"
-#include "navigate/lemmatizer.h"
-#include "navigate/text_buffer_search.h"
+#include "search/full_text_index.h"
+#include "search/lemmatizer.h"
+#include "search/text_buffer_search.h"
 
 #include "winplat/refusal.h"
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "navigate/search_folding.h"
-#include "navigate/text_buffer_search.h"
+#include "search/search_folding.h"
+#include "search/text_buffer_search.h"
 #include "text/control_codes.h"
 #include "winplat/cp1250.h"
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "navigate/search_query.h"
-#include "navigate/term_list.h"
+#include "search/search_query.h"
+#include "search/term_list.h"
 
 namespace {
 

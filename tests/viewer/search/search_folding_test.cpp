@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "navigate/search_folding.h"
+#include "search/search_folding.h"
 #include "winplat/cp1250.h"
 
 namespace {

@@ -145,6 +145,28 @@ class Groups(unittest.TestCase):
         paths = self.files(["int a() {"], ["int a() {"], ["int b() {"], ["int a() {", "int c() {"])
         self.assertEqual(unity_groups.groups(paths, 8), [0, 1, 0, 2])
 
+    def test_a_qualified_definition_defines_a_name_declared_elsewhere_and_clashes_with_nothing(self):
+        paths = self.files(["}  // namespace", "void Page::layout(int width) {"],
+                           ["}  // namespace", "void View::layout(int width) {"],
+                           ["}  // namespace", "const int Page::kLimit = 3;"], ["int layout() {"], ["int layout() {"])
+        self.assertEqual(unity_groups.groups(paths, 8), [0, 0, 0, 0, 1])
+
+    def test_names_the_build_renames_in_each_file_share_a_group_in_any_namespace(self):
+        paths = self.files(['constexpr Refuser refuse("a");'], ['constexpr Refuser refuse("b");'],
+                           ["}  // namespace", "namespace lect32 {", 'constexpr Refuser refuse("c");'],
+                           ['constexpr Refuser refused("d");'], ['constexpr Refuser refused("e");'])
+        self.assertEqual(unity_groups.groups(paths, 8), [0, 1, 0, 0, 1])
+        self.assertEqual(unity_groups.groups(paths, 8, per_file={"refuse"}), [0, 0, 0, 0, 1])
+
+    def test_in_a_library_a_name_two_headers_declare_is_one_thing_unless_a_using_declaration_names_it(self):
+        for name, text in (("forward.h", "class Store;\n"), ("store.h", "class Store {\n};\n"),
+                           ("alias.h", "using other::Store;\n")):
+            with open(os.path.join(self.folder.name, name), "w") as header:
+                header.write(text)
+        paths = self.files(['#include "forward.h"'], ['#include "store.h"'], ['#include "alias.h"'])
+        self.assertEqual(unity_groups.groups(paths, 8, self.folder.name), [0, 1, 2])
+        self.assertEqual(unity_groups.groups(paths, 8, self.folder.name, library=True), [0, 0, 1])
+
 
 if __name__ == "__main__":
     unittest.main()

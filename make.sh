@@ -108,15 +108,19 @@ run_build_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF)
 clang_check_flags=(-DWERROR=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTS=ON -DCMAKE_C_FLAGS_DEBUG=-g0
     -DCMAKE_CXX_FLAGS_DEBUG=-g0)
 
-# intercept_tls_get_addr=0: the sanitizer runtimes of this Debian (GCC 12, clang 14) take a block of
-# a loaded library's thread-local storage that happens to start 16 bytes into a page for the header
-# old C libraries put there, and read the two words before it as a range. The leak checker's tracer
-# then faults at exit ("LeakSanitizer has encountered a fatal error") after every test has passed,
-# in whichever test process the heap's layout puts such a block: which one moves as tests are added.
-# Our own thread-local objects live in the programs and libraries loaded at start, which the checker
-# scans without the interception.
+# The tests run with the leak checker as the runtime ships it. Its one known fault here: the
+# sanitizer runtimes of this Debian (GCC 12, clang 14) take a block of a loaded library's
+# thread-local storage that happens to start 16 bytes into a page for the header old C libraries
+# put there, and read the two words before it as a range; the checker's tracer then faults at exit
+# ("LeakSanitizer has encountered a fatal error") after every case has passed, in whichever test
+# process the heap's layout puts such a block. No entry of the tree does so today (every entry
+# passes without a crash, run after run). Should one do so again, rerun_runtime_crashes runs only
+# that entry once more with intercept_tls_get_addr=0 and names it: the option keeps the checker
+# off that one table and hides no leak (our own thread-local objects live in the programs and the
+# libraries loaded at start, which the checker scans either way).
+tls_workaround=intercept_tls_get_addr=0
 sanitizer_options() {
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:intercept_tls_get_addr=0}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 }
 
@@ -132,10 +136,10 @@ rerun_runtime_crashes() {
     local dir=$1 names
     names=$(python3 -B "$root/tools/test_reruns/runtime_crashes.py" "$dir/Testing/Temporary/LastTest.log") || return 1
     [ -n "$names" ] || return 1
-    echo "make.sh: the leak checker's runtime crashed in: $(echo $names); running these once more"
+    echo "make.sh: the leak checker's runtime crashed in: $(echo $names); running these once more with $tls_workaround"
     local pattern
     pattern=$(printf '%s\n' $names | sed 's/[.]/[.]/g' | paste -sd'|')
-    ctest --test-dir "$dir" --output-on-failure -R "^($pattern)\$"
+    ASAN_OPTIONS=$ASAN_OPTIONS:$tls_workaround ctest --test-dir "$dir" --output-on-failure -R "^($pattern)\$"
 }
 
 # The tests built with clang and the sanitizers: clang evaluates some things in another order
@@ -246,7 +250,9 @@ fuzz)
     else
         cmake --build build/fuzz -j "$jobs" --target fuzz_targets
     fi
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:intercept_tls_get_addr=0}
+    # A fuzz run has no second run to fall back on: the checker stays off the one table the
+    # runtime misreads (see sanitizer_options), so that a run of minutes is not lost at its exit.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:$tls_workaround}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     # Files of independent tools as further seeds; a missing tool (77) only leaves its formats out.
     python3 -B tools/make_fuzz_seeds.py build/fuzz/seed_files || [ $? = 77 ]

@@ -65,9 +65,14 @@ int DocumentGroup::OpenPackage(const std::string& path) {
     package.Close();
     if (read != LinkListRead::Read) return refuse(0, "the package holds no document list: " + path);
     Clear();
-    // The list names its documents as the package's folder holds them.
-    for (std::string& listed : paths) listed = ResolveListedPath(listed, path).path;
-    paths_ = std::move(paths);
+    // The list names its documents as the package's folder holds them, each once: the group holds
+    // a document once however often a damaged or hand-made list names it, as adding it does, and
+    // so saves the list it opened with.
+    for (std::string& listed : paths) {
+        std::string resolved = ResolveListedPath(listed, path).path;
+        const auto same = [&](const std::string& p) { return lstrcmpiA(p.c_str(), resolved.c_str()) == 0; };
+        if (std::find_if(paths_.begin(), paths_.end(), same) == paths_.end()) paths_.push_back(std::move(resolved));
+    }
     packageName_ = path;
     refreshRows();
     modified_ = false;

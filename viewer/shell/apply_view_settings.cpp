@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shell/black_background.h"
 #include "shell/chapter_bar.h"
@@ -137,6 +138,15 @@ bool InDock(HWND dock, HWND pane) {
     return std::any_of(panes.begin(), panes.end(), [pane](const DockPaneInfo& p) { return p.window == pane; });
 }
 
+// The docked panes that are not among the document's own three.
+std::vector<DockPaneInfo> PanesBesides(HWND dock, const std::array<DockPaneSlot, 3>& own) {
+    std::vector<DockPaneInfo> others = DockPanes(dock);
+    std::erase_if(others, [&own](const DockPaneInfo& p) {
+        return std::any_of(own.begin(), own.end(), [&p](const DockPaneSlot& slot) { return slot.pane == p.window; });
+    });
+    return others;
+}
+
 // Panes the flags hide leave first, those they show are in the dock before any is sized, so that
 // every size is measured against the extent of the panes that stay.
 void ApplyDockPanes(const MainChrome& chrome, const ViewSettings& s) {
@@ -156,6 +166,7 @@ void ApplyDockPanes(const MainChrome& chrome, const ViewSettings& s) {
             RemoveDockPane(chrome, slot.pane);
         }
     }
+    const std::vector<DockPaneInfo> others = PanesBesides(chrome.dock, order);
     const DockPaneSizes sizes = DockPaneSizesFor(s.dockFlags, GetDockPaneExtent(chrome, shown));
     const std::array<std::pair<HWND, int>, 3> sized{{{chrome.relationPane, sizes.relation},
                                                      {chrome.textIndexPane, sizes.textIndex},
@@ -163,6 +174,9 @@ void ApplyDockPanes(const MainChrome& chrome, const ViewSettings& s) {
     for (const auto& [pane, size] : sized) {
         if (pane && size >= 0) SetDockPaneSize(chrome, pane, size, 0, 0);
     }
+    // The document's sizes are for its own panes: the group's and the search results' panes,
+    // docked while documents change, keep their share and the document's panes share the rest.
+    for (const DockPaneInfo& other : others) SetDockPaneShare(chrome.dock, other.window, other.share, false);
     SetDockFrames(chrome.dock, (s.dockFlags & kDockFrames) != 0, true);
 }
 

@@ -275,6 +275,31 @@ TEST_F(DocumentGroupTest, WritersPackageOpens) {
     EXPECT_EQ(pane.rows, (std::vector<DocumentGroupRow>{{title("a.lcn"), 0}, {title("c.lcn"), 1}}));
 }
 
+// A package that names one document more than once (another case, a name relative to the
+// package's folder) holds it once, as adding it again would: the list it saves is the list it
+// opened with, and the pane shows the document in one row.
+TEST_F(DocumentGroupTest, ADocumentListedTwiceIsHeldOnce) {
+    REQUIRE_DOCUMENT_WRITER();
+    std::string upper = path("a.lcn");
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string json = R"({"name": "dvakrat", "package": true, "documents": [")" + jsonEscaped(path("a.lcn")) +
+                             R"(", ")" + jsonEscaped(upper) + R"(", "a.lcn", ")" + jsonEscaped(path("c.lcn")) + R"(", "c.lcn"]})";
+    ASSERT_TRUE(open_fixture::build(scratch, "dvakrat", json));
+    DocumentGroup group(host(), pane);
+    ASSERT_EQ(group.OpenPackage(path("dvakrat.lnp")), 1);
+    ASSERT_EQ(group.GetCount(), 2);
+    EXPECT_EQ(group.GetDocumentPath(0), listed("a.lcn"));
+    EXPECT_EQ(group.GetDocumentPath(1), listed("c.lcn"));
+    EXPECT_EQ(pane.rows, (std::vector<DocumentGroupRow>{{title("a.lcn"), 0}, {title("c.lcn"), 1}}));
+
+    ASSERT_TRUE(group.SavePackage());
+    DocumentGroup again(host(), pane);
+    ASSERT_EQ(again.OpenPackage(path("dvakrat.lnp")), 1);
+    ASSERT_EQ(again.GetCount(), 2);
+    EXPECT_EQ(again.GetDocumentPath(0), group.GetDocumentPath(0));
+    EXPECT_EQ(again.GetDocumentPath(1), group.GetDocumentPath(1));
+}
+
 }  // namespace
 
 namespace {

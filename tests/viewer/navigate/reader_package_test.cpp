@@ -226,6 +226,29 @@ TEST_F(ReaderSamplePackageTest, AddedAndRemovedDocumentsKeepTheGroupListed) {
     EXPECT_EQ(group().GetCount(), 0) << "one document left ends the group";
 }
 
+// Showing another document applies that document's pane sizes; the group's pane, docked the
+// whole time, keeps its height, so its rows stay in sight.
+TEST_F(ReaderSamplePackageTest, TheGroupPaneKeepsItsHeightAsTheShownDocumentChanges) {
+    const auto height = [] {
+        RECT r{};
+        GetClientRect(pane().Window(), &r);
+        return r.bottom - r.top;
+    };
+    const int opened = height();
+    ASSERT_GT(opened, 0);
+    addFourth();
+    EXPECT_EQ(height(), opened) << "after Pridat";
+    // A click on the first row shows its document, then Odebrat removes it.
+    pane().SelectRow(0, false);
+    lect32::NavigatePartsInForce().documentGroup.ShowEntry(0);
+    harness.pump();
+    ASSERT_EQ(shownDocument(), scratch.windows("ukazka.lcn"));
+    EXPECT_EQ(height(), opened) << "after a row's document is shown";
+    command(lect32::res::kCommandRemoveFromPackage);
+    ASSERT_EQ(shownDocument(), scratch.windows("prirucka.lcn"));
+    EXPECT_EQ(height(), opened) << "after Odebrat shows another document";
+}
+
 TEST_F(ReaderSamplePackageTest, SavingOverThePackageKeepsItsTitle) {
     addFourth();
     command(lect32::res::kCommandSavePackage);

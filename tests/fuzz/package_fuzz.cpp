@@ -7,6 +7,7 @@
 // run is a folder of its own, so the paths a package lists reach only the documents put there.
 // Seeds are packages of the group's own writer: one, two and three documents, one removed again.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,9 +76,15 @@ lect32::DocumentGroupHost host(bool& shown) {
     return h;
 }
 
+// The group's list as names compare on the system: without regard to case (a saved list keeps
+// its folders as the file-name table writes them, "C:\" may come back as "c:\").
 std::vector<std::string> listOf(const lect32::DocumentGroup& group) {
     std::vector<std::string> paths;
-    for (uint16_t i = 0; i < group.GetCount(); ++i) paths.push_back(group.GetDocumentPath(i));
+    for (uint16_t i = 0; i < group.GetCount(); ++i) {
+        std::string path = group.GetDocumentPath(i);
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        paths.push_back(std::move(path));
+    }
     return paths;
 }
 

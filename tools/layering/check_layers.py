@@ -153,21 +153,21 @@ READER_GLOBALS = {
     # Tables made once from constants and never changed.
     "viewer/search/search_folding.cpp": {"kLowerCase"},
     "viewer/text/text_search.cpp": {"kFolded", "kKept"},
-    "viewer/page/view/view_search.h": {"kOneWord"},
-    "viewer/page/window/banner.cpp": {"none"},
-    "viewer/page/view/document_view.cpp": {"none"},
+    "viewer/page/model/view_search.h": {"kOneWord"},
+    "viewer/page/view/banner.cpp": {"none"},
+    "viewer/page/layout/document_view.cpp": {"none"},
     "viewer/text/run_painter.cpp": {"empty", "plain"},
     "viewer/text/font_cache.cpp": {"system"},
     # Defaults without state, answering when nothing was handed in.
     "viewer/navigate/command_targets.cpp": {"none"},
     "viewer/navigate/first_document.cpp": {"fallback"},
     "viewer/navigate/reader_wiring.cpp": {"openParts"},
-    "viewer/page/objects/object_preparation.cpp": {"fallback"},
+    "viewer/page/paint/object_preparation.cpp": {"fallback"},
     "viewer/page/model/page.cpp": {"media", "painter"},
-    "viewer/page/view/document_paint.cpp": {"painter"},
+    "viewer/page/paint/document_paint.cpp": {"painter"},
     "viewer/text/font_faces.cpp": {"probe"},
     # One process's log of what was said once, under its own lock.
-    "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
+    "viewer/page/paint/picture_loading.cpp": {"guard", "said"},
 }
 
 # The reader's process-wide accessors that are gone, each with what its callers take instead: the

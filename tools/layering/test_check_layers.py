@@ -258,7 +258,7 @@ MOVED_INTO_CONTEXT = [
     ("viewer/page/model/page_background.cpp", "    static PageBackground::DocumentSwitch hook;"),
     ("viewer/page/media/private_temp_folder.cpp", "    static std::string path;"),
     ("viewer/page/media/sound_player.cpp", "    static std::map<UINT_PTR, SoundPlayer*> owners;"),
-    ("viewer/page/tables/table_interaction.cpp", "std::array<uint32_t, 256> commandCounts{};"),
+    ("viewer/page/view/table_interaction.cpp", "std::array<uint32_t, 256> commandCounts{};"),
     ("viewer/shell/apply_view_settings.cpp", "std::function<void()> createBlackBackground = CreateBlackBackground;"),
     ("viewer/shell/caption_bar.cpp", "CaptionBarState state;"),
     ("viewer/shell/command_states.cpp", "PageButtonStates keptStates = kAllPageButtonsEnabled;"),

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "page/view/text_line.h"
+#include "page/model/text_line.h"
 #include "text/tab_stop_list.h"
 #include "text/text_format.h"
 #include "text/text_formatter.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <climits>
 
-#include "page/view/document_view.h"
-#include "page/view/document_geometry.h"
-#include "page/printing/print_sheets.h"
+#include "page/layout/document_view.h"
+#include "page/layout/document_geometry.h"
+#include "page/layout/print_sheets.h"
 #include "text/font_cache.h"
 #include "text/marker_label.h"
 #include "text/style_sheet.h"

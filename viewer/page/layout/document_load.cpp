@@ -4,7 +4,7 @@
 // empty page and names the check that refused it on the debug output.
 #include <string>
 
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "text/control_codes.h"
 #include "winplat/debug.h"
 

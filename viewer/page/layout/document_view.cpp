@@ -1,6 +1,6 @@
 // The document view's content: its rows with their records, tab stops, texts and line arrays, the
 // tables in table rows, and the helpers that walk a row's text.
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 
 #include <algorithm>
 

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "page/view/document_geometry.h"
-#include "page/popups/hotspot_geometry.h"
+#include "page/layout/document_geometry.h"
+#include "page/layout/hotspot_geometry.h"
 #include "page/model/page.h"
 #include "page/model/page_background.h"
 #include "page/model/page_style.h"
-#include "page/tables/table_row.h"
-#include "page/view/text_line.h"
-#include "page/view/text_link.h"
+#include "page/layout/table_row.h"
+#include "page/model/text_line.h"
+#include "page/layout/text_link.h"
 #include "text/text_format.h"
 #include "text/text_formatter.h"
 #include "winplat/byte_reader.h"

@@ -1,10 +1,10 @@
 // The cell's rows read from its text-frame record, laid out and painted paragraph by paragraph.
-#include "page/tables/formatted_cell_text.h"
+#include "page/layout/formatted_cell_text.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "page/tables/table_math.h"
+#include "page/layout/table_math.h"
 #include "text/colour_table.h"
 #include "text/paragraph_paint.h"
 #include "text/style_sheet.h"

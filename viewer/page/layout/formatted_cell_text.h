@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "page/tables/table_cell_editor.h"
+#include "page/model/table_cell_editor.h"
 #include "text/text_format.h"
 
 namespace lect32 {

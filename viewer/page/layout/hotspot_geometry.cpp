@@ -1,4 +1,4 @@
-#include "page/popups/hotspot_geometry.h"
+#include "page/layout/hotspot_geometry.h"
 
 #include <cmath>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "page/popups/hotspot_list.h"
+#include "page/model/hotspot_list.h"
 #include "store/system/link_target.h"
 #include "winplat/owners.h"
 

@@ -1,10 +1,10 @@
-#include "page/model/page_record.h"
+#include "page/layout/page_record.h"
 
 #include <string>
 
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "page/model/page_style_form.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/table_object_row.h"
 #include "store/containers/mem_reader.h"
 #include "store/strings/keyed_text_list.h"
 #include "winplat/byte_reader.h"

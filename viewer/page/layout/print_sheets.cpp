@@ -1,4 +1,4 @@
-#include "page/printing/print_sheets.h"
+#include "page/layout/print_sheets.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "page/tables/table_object.h"
+#include "page/layout/table_object.h"
 #include "winplat/types.h"
 
 namespace lect32 {

@@ -1,4 +1,4 @@
-#include "page/objects/scroller_geometry.h"
+#include "page/layout/scroller_geometry.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "page/tables/table_math.h"
-#include "page/tables/table_object.h"
+#include "page/layout/table_math.h"
+#include "page/layout/table_object.h"
 #include "text/colour_table.h"
 
 namespace lect32 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "page/tables/table_math.h"
-#include "page/tables/table_object.h"
+#include "page/layout/table_math.h"
+#include "page/layout/table_object.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {

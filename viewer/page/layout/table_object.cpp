@@ -1,13 +1,13 @@
 // The table's stored form, its cells' records and texts, and the one cell editor moved between
 // them.
-#include "page/tables/table_object.h"
+#include "page/layout/table_object.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "page/tables/formatted_cell_text.h"
+#include "page/layout/formatted_cell_text.h"
 #include "page/model/page_style.h"
-#include "page/tables/table_math.h"
+#include "page/layout/table_math.h"
 #include "store/containers/mem_reader.h"
 #include "text/font_cache.h"
 #include "winplat/refusal.h"

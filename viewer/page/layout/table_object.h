@@ -21,8 +21,8 @@
 #include <optional>
 #include <vector>
 
-#include "page/tables/table_cell.h"
-#include "page/tables/table_cell_editor.h"
+#include "page/model/table_cell.h"
+#include "page/model/table_cell_editor.h"
 #include "text/item_lists.h"
 #include "winplat/byte_reader.h"
 #include "winplat/types.h"

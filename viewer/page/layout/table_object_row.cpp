@@ -1,4 +1,4 @@
-#include "page/tables/table_object_row.h"
+#include "page/layout/table_object_row.h"
 
 #include <algorithm>
 

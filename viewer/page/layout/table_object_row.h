@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "page/tables/table_object.h"
-#include "page/tables/table_row.h"
+#include "page/layout/table_object.h"
+#include "page/layout/table_row.h"
 
 namespace lect32 {
 

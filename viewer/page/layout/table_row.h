@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "page/view/view_search.h"
+#include "page/model/view_search.h"
 #include "winplat/byte_reader.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"

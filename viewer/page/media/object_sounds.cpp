@@ -1,4 +1,4 @@
-#include "page/objects/object_sounds.h"
+#include "page/media/object_sounds.h"
 #include "page/page_parts.h"
 
 #include <utility>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "page/objects/object_input_state.h"
+#include "page/model/object_input_state.h"
 #include "page/model/page_object.h"
 
 namespace lect32 {

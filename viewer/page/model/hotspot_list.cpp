@@ -1,4 +1,4 @@
-#include "page/popups/hotspot_list.h"
+#include "page/model/hotspot_list.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "page/objects/object_array.h"
+#include "page/model/object_array.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // reaches the page, and a list that does not fit leaves the page empty.
 #include <algorithm>
 
-#include "page/popups/hotspot_list.h"
-#include "page/objects/old_object_forms.h"
+#include "page/model/hotspot_list.h"
+#include "page/model/old_object_forms.h"
 #include "page/model/page.h"
 #include "store/system/file_name_table.h"
 #include "store/containers/mem_reader.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "page/model/slot_records.h"
-#include "page/view/view_search.h"
+#include "page/model/view_search.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"
 

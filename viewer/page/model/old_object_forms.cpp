@@ -1,4 +1,4 @@
-#include "page/objects/old_object_forms.h"
+#include "page/model/old_object_forms.h"
 
 #include "page/model/attribute_slots.h"
 #include "page/model/field_codec.h"

@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "page/model/attribute_slots.h"
-#include "page/objects/object_input_state.h"
-#include "page/objects/object_array.h"
-#include "page/objects/object_painting.h"
-#include "page/objects/object_text_frame.h"
+#include "page/model/object_input_state.h"
+#include "page/model/object_array.h"
+#include "page/model/paint_setup.h"
+#include "page/model/object_text_frame.h"
 #include "page/model/page_object.h"
-#include "page/window/page_services.h"
+#include "page/model/page_services.h"
 #include "page/model/slot_records.h"
-#include "page/objects/staged_object.h"
-#include "page/view/text_line.h"
+#include "page/model/staged_object.h"
+#include "page/model/text_line.h"
 #include "text/text_store.h"
 #include "winplat/byte_reader.h"
 

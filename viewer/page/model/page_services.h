@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "page/objects/object_text_frame.h"
+#include "page/model/object_text_frame.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"
 

@@ -1,4 +1,4 @@
-#include "page/objects/picture_store.h"
+#include "page/model/picture_store.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The cell record's bytes, field by field.
-#include "page/tables/table_cell.h"
+#include "page/model/table_cell.h"
 
 #include "winplat/byte_reader.h"
 

@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "page/view/view_search.h"
+#include "page/model/view_search.h"
 #include "winplat/draw.h"
 #include "winplat/types.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "page/model/page.h"
-#include "page/objects/picture_loading.h"
+#include "page/paint/picture_loading.h"
 #include "pixmill/pixmill.h"
 #include "store/system/document_paths.h"
 #include "store/system/file_name_table.h"

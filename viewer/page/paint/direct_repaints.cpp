@@ -2,10 +2,10 @@
 // animation, one state of a button, the invalidation of an object and the XOR selection mark.
 #include <algorithm>
 
-#include "page/view/clip_scope.h"
-#include "page/popups/hotspot_geometry.h"
+#include "page/paint/clip_scope.h"
+#include "page/layout/hotspot_geometry.h"
 #include "page/model/page.h"
-#include "page/view/selection_frames.h"
+#include "page/paint/selection_frames.h"
 #include "pixmill/pixmill.h"
 #include "winplat/owners.h"
 #include "winplat/refusal.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "page/view/clip_scope.h"
-#include "page/view/document_geometry.h"
-#include "page/view/document_view.h"
-#include "page/printing/print_sheets.h"
+#include "page/paint/clip_scope.h"
+#include "page/layout/document_geometry.h"
+#include "page/layout/document_view.h"
+#include "page/layout/print_sheets.h"
 #include "pixmill/pixmill.h"
 #include "text/colour_table.h"
 #include "text/marker_label.h"

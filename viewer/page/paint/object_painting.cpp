@@ -3,10 +3,10 @@
 // (composed_images.cpp) so that only the finished picture reaches the window.
 #include <algorithm>
 
-#include "page/view/clip_scope.h"
+#include "page/paint/clip_scope.h"
 #include "page/model/page.h"
 #include "page/model/page_background.h"
-#include "page/tables/table_math.h"
+#include "page/layout/table_math.h"
 #include "store/system/file_name_table.h"
 #include "pixmill/pixmill.h"
 #include "text/colour_table.h"

@@ -2,8 +2,8 @@
 // the loaded-picture cache, animation records, media windows (media_objects.cpp); and the
 // preparation undone, a picture reloaded.
 #include "page/model/page.h"
-#include "page/objects/picture_loading.h"
-#include "page/view/wait_cursor.h"
+#include "page/paint/picture_loading.h"
+#include "page/paint/wait_cursor.h"
 #include "store/system/file_name_table.h"
 #include "store/system/link_target.h"
 #include "winplat/refusal.h"

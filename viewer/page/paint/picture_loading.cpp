@@ -1,4 +1,4 @@
-#include "page/objects/picture_loading.h"
+#include "page/paint/picture_loading.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "page/objects/picture_store.h"
-#include "page/view/wait_cursor.h"
+#include "page/model/picture_store.h"
+#include "page/paint/wait_cursor.h"
 #include "pixmill/pixmill.h"
 #include "pixmill/pixmill_frames.h"
 #include "store/system/document_paths.h"

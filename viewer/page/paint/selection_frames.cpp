@@ -1,4 +1,4 @@
-#include "page/view/selection_frames.h"
+#include "page/paint/selection_frames.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "page/objects/shadow.h"
+#include "page/paint/shadow.h"
 
 #include <algorithm>
 

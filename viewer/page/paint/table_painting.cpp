@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "page/view/clip_scope.h"
+#include "page/paint/clip_scope.h"
 #include "page/model/page_background.h"
-#include "page/tables/table_math.h"
-#include "page/tables/table_object.h"
+#include "page/layout/table_math.h"
+#include "page/layout/table_object.h"
 #include "text/colour_table.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"

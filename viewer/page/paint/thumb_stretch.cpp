@@ -1,8 +1,8 @@
-#include "page/objects/thumb_stretch.h"
+#include "page/paint/thumb_stretch.h"
 
 #include <cstring>
 
-#include "page/objects/scroller_geometry.h"
+#include "page/layout/scroller_geometry.h"
 #include "pixmill/pixmill.h"
 #include "winplat/owners.h"
 #include "winplat/refusal.h"

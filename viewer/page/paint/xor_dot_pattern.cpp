@@ -1,4 +1,4 @@
-#include "page/view/xor_dot_pattern.h"
+#include "page/paint/xor_dot_pattern.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Opening, raising and closing the levels of the popup stack, and what it answers about them.
-#include "page/popups/popup_stack.h"
+#include "page/view/popup_stack.h"
 
 #include <algorithm>
 #include <memory>

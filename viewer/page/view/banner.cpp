@@ -1,4 +1,4 @@
-#include "page/window/banner.h"
+#include "page/view/banner.h"
 
 #include <algorithm>
 #include <memory>

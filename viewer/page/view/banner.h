@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "page/view/view_search.h"
+#include "page/model/view_search.h"
 #include "text/laid_out_line.h"
 #include "text/text_format.h"
 #include "winplat/types.h"

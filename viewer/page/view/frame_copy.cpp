@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "text/control_codes.h"
 #include "text/format_cursor.h"
 

@@ -1,8 +1,8 @@
 // Searching a text frame for a string: the next hit selected, or every hit marked as a
 // highlighted range (which the record carries with its highlights section) by the view's own
 // search with the string as its one word.
-#include "page/objects/object_text_frame.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/model/object_text_frame.h"
+#include "page/view/rich_text_object.h"
 #include "text/text_store.h"
 
 namespace lect32 {

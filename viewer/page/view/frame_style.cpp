@@ -1,6 +1,6 @@
 // A text frame's size, background and margins: the 15-byte frame style of its page object, the
 // size a table cell gives it, and the background it paints on.
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 
 namespace lect32 {
 

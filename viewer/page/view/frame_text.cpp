@@ -1,5 +1,5 @@
 // A text frame's content as plain text, and on the clipboard.
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "store/containers/mem_writer.h"
 #include "text/code_edits.h"
 #include "winplat/clipboard.h"

@@ -1,8 +1,8 @@
-#include "page/objects/image_viewer_start.h"
+#include "page/view/image_viewer_start.h"
 
 #include <algorithm>
 
-#include "page/objects/picture_store.h"
+#include "page/model/picture_store.h"
 #include "store/system/document_paths.h"
 #include "store/system/file_name_table.h"
 #include "winplat/process.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "page/model/page.h"
-#include "page/objects/scroller_geometry.h"
+#include "page/layout/scroller_geometry.h"
 #include "pixmill/pixmill.h"
 
 namespace lect32 {

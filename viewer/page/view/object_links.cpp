@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "page/popups/hotspot_geometry.h"
+#include "page/layout/hotspot_geometry.h"
 #include "page/model/page.h"
 #include "store/system/link_target.h"
 #include "winplat/user.h"

@@ -1,7 +1,7 @@
 // The looks of objects that take the mouse: hover and pressed states with their sounds and
 // repaints, the page window told to run its hover timer (9008) and of a button's state (9009),
 // and buttons disabled while their command cannot run.
-#include "page/objects/object_sounds.h"
+#include "page/media/object_sounds.h"
 #include "page/model/page.h"
 #include "page/media/sound_player.h"
 #include "store/system/link_target.h"

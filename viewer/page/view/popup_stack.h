@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "page/window/page_window.h"
-#include "page/popups/popup_geometry.h"
+#include "page/layout/popup_geometry.h"
 #include "winplat/types.h"
 
 namespace lect32 {

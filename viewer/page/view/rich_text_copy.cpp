@@ -3,7 +3,7 @@
 // so that a copy is written as plain text in one place only.
 #include <optional>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 
 namespace lect32 {
 

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "page/model/attribute_slots.h"
-#include "page/objects/image_viewer_start.h"
+#include "page/view/image_viewer_start.h"
 #include "page/view/link_tooltips.h"
-#include "page/popups/popup_stack.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/popup_stack.h"
+#include "page/view/rich_text_object.h"
 #include "page/view/url_marking.h"
 #include "store/system/file_name_table.h"
 #include "store/strings/language_file.h"

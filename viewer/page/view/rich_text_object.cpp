@@ -1,4 +1,4 @@
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 
 #include "page/view/url_marking.h"
 

@@ -33,11 +33,11 @@
 #include <string>
 #include <vector>
 
-#include "page/window/banner.h"
-#include "page/view/document_view.h"
+#include "page/view/banner.h"
+#include "page/layout/document_view.h"
 #include "page/view/link_execution.h"
 #include "page/model/slot_records.h"
-#include "page/view/view_search.h"
+#include "page/model/view_search.h"
 #include "winplat/types.h"
 
 namespace lect32 {

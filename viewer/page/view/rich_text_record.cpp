@@ -3,8 +3,8 @@
 // leaves the frame with one empty row.
 #include <string>
 
-#include "page/rich_text/rich_text_object.h"
-#include "page/tables/table_cell_editor.h"
+#include "page/view/rich_text_object.h"
+#include "page/model/table_cell_editor.h"
 #include "store/containers/mem_writer.h"
 #include "winplat/debug.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "page/model/page.h"
-#include "page/objects/scroller_geometry.h"
-#include "page/objects/thumb_stretch.h"
+#include "page/layout/scroller_geometry.h"
+#include "page/paint/thumb_stretch.h"
 #include "pixmill/pixmill.h"
 #include "store/system/file_name_table.h"
 #include "winplat/refusal.h"

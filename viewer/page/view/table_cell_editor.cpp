@@ -1,11 +1,11 @@
 // The text-frame record walked as far as a table needs it, and the stand-in cell editor.
-#include "page/tables/table_cell_editor.h"
+#include "page/model/table_cell_editor.h"
 
 #include <algorithm>
 
 #include "page/model/page.h"
-#include "page/rich_text/rich_text_object.h"
-#include "page/tables/table_math.h"
+#include "page/view/rich_text_object.h"
+#include "page/layout/table_math.h"
 #include "text/colour_table.h"
 #include "winplat/byte_reader.h"
 #include "winplat/draw.h"

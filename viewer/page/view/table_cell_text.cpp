@@ -1,5 +1,5 @@
 // A table cell's text shown through a text frame.
-#include "page/tables/table_cell_text.h"
+#include "page/view/table_cell_text.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #ifndef LECT32_PAGE_TABLE_CELL_TEXT_H
 #define LECT32_PAGE_TABLE_CELL_TEXT_H
 
-#include "page/rich_text/rich_text_object.h"
-#include "page/tables/table_cell_editor.h"
+#include "page/view/rich_text_object.h"
+#include "page/model/table_cell_editor.h"
 
 namespace lect32 {
 

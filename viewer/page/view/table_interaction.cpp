@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "page/objects/object_text_frame.h"
+#include "page/model/object_text_frame.h"
 #include "page/page_parts.h"
-#include "page/tables/table_math.h"
-#include "page/tables/table_object.h"
+#include "page/layout/table_math.h"
+#include "page/layout/table_object.h"
 #include "store/containers/mem_writer.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"

@@ -3,7 +3,7 @@
 // now; and the scroll of the nearest text frame, which scrollers follow.
 #include "page/media/media_commands.h"
 #include "page/model/page.h"
-#include "page/printing/text_object_printing.h"
+#include "page/view/text_object_printing.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
 

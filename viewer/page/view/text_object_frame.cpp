@@ -1,5 +1,5 @@
 // A page's text objects shown through a text frame.
-#include "page/objects/text_object_frame.h"
+#include "page/view/text_object_frame.h"
 
 #include "winplat/draw.h"
 #include "winplat/owners.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "page/objects/object_text_frame.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/model/object_text_frame.h"
+#include "page/view/rich_text_object.h"
 
 namespace lect32 {
 

@@ -1,4 +1,4 @@
-#include "page/printing/text_object_printing.h"
+#include "page/view/text_object_printing.h"
 
 #include <utility>
 

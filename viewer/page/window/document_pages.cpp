@@ -1,13 +1,13 @@
-#include "page/view/document_pages.h"
+#include "page/window/document_pages.h"
 
 #include <utility>
 
 #include "page/page_parts.h"
-#include "page/view/document_properties.h"
-#include "page/view/document_view.h"
-#include "page/popups/popup_stack.h"
-#include "page/tables/table_object_row.h"
-#include "page/objects/text_object_frame.h"
+#include "page/model/document_properties.h"
+#include "page/layout/document_view.h"
+#include "page/view/popup_stack.h"
+#include "page/layout/table_object_row.h"
+#include "page/view/text_object_frame.h"
 #include "store/containers/mem_reader.h"
 #include "store/records/vazazi_file.h"
 #include "text/colour_table.h"

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "page/model/page_record.h"
+#include "page/layout/page_record.h"
 #include "page/window/page_tips.h"
 #include "page/window/page_window.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "store/strings/doc_string_table.h"
 
 namespace lect32 {

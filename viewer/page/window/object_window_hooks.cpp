@@ -1,4 +1,4 @@
-#include "page/objects/object_window_hooks.h"
+#include "page/window/object_window_hooks.h"
 
 #include <memory>
 #include <new>

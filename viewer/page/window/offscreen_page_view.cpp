@@ -1,5 +1,5 @@
 // Pages loaded off-screen for their styles.
-#include "page/view/offscreen_page_view.h"
+#include "page/window/offscreen_page_view.h"
 
 #include "page/model/page_style_form.h"
 

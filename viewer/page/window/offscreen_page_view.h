@@ -6,9 +6,9 @@
 #include <string>
 
 #include "page/model/page_style.h"
-#include "page/model/page_style_cache.h"
+#include "page/window/page_style_cache.h"
 #include "page/window/page_window.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 
 namespace lect32 {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "page/model/page_record.h"
+#include "page/layout/page_record.h"
 
 namespace lect32 {
 

@@ -1,8 +1,8 @@
-#include "page/model/page_style_cache.h"
+#include "page/window/page_style_cache.h"
 
 #include <algorithm>
 
-#include "page/view/offscreen_page_view.h"
+#include "page/window/offscreen_page_view.h"
 
 namespace lect32 {
 

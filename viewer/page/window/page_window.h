@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "page/window/banner.h"
-#include "page/view/document_view.h"
-#include "page/view/page_panes.h"
-#include "page/model/page_style_cache.h"
-#include "page/rich_text/rich_text_object.h"
-#include "page/window/page_services.h"
+#include "page/view/banner.h"
+#include "page/layout/document_view.h"
+#include "page/window/page_panes.h"
+#include "page/window/page_style_cache.h"
+#include "page/view/rich_text_object.h"
+#include "page/model/page_services.h"
 #include "page/model/page_style.h"
 #include "winplat/types.h"
 

@@ -3,8 +3,8 @@
 // page's media after a walk that prepared some, the picture and colours behind the objects, and the
 // state of a print job. The page holds one PaintSetup; every member has a default, so a page made
 // without one paints its pictures on a plain brush.
-#ifndef LECT32_PAGE_OBJECT_PAINTING_H
-#define LECT32_PAGE_OBJECT_PAINTING_H
+#ifndef LECT32_PAGE_PAINT_SETUP_H
+#define LECT32_PAGE_PAINT_SETUP_H
 
 #include <cstdint>
 

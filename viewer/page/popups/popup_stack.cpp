@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "page/page_parts.h"
+#include "page/window/page_window.h"
 #include "text/colour_table.h"
 #include "text/text_parts.h"
 #include "winplat/base.h"

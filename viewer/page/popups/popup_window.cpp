@@ -1,6 +1,7 @@
 #include "page/popups/popup_window.h"
 
 #include "page/view/popup_stack.h"
+#include "page/window/page_window.h"
 #include "page/paint/shadow.h"
 #include "text/colour_table.h"
 #include "winplat/gdi.h"

@@ -17,13 +17,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "page/window/page_window.h"
 #include "page/layout/popup_geometry.h"
+#include "page/view/page_window_params.h"
 #include "winplat/types.h"
 
 namespace lect32 {
 
 class ColourTable;
+class PageWindow;
 
 class PopupStack {
 public:

@@ -184,109 +184,178 @@ void Page::composeFrame(PageObject& o, uint16_t image, int16_t frame, bool fresh
                        0, 0, 0, 0, 0, RGB(255, 255, 255), static_cast<PxlImageId>(o.backgroundImage));
 }
 
+// A picture being painted into an object's content box: what the object and the cached picture
+// say about it, worked out once for the steps below.
+struct Page::PictureDraw {
+    uint16_t i;
+    PageObject& o;
+    HDC dc;
+    HBRUSH brush;
+    const RECT& box;
+    const RECT& clip;
+    PlacementRecord placement;
+    uint16_t image;
+    bool vector;
+    bool printing;
+    int pw = 0;
+    int ph = 0;
+    bool transparent = false;
+    bool animated = false;
+    // Transparent and animated pictures are composed off screen on screen; paper gets them plain.
+    bool composed = false;
+
+    PxlImageId Id() const { return static_cast<PxlImageId>(image); }
+};
+
 void Page::paintPicture(uint16_t i, PageObject& o, HDC dc, HBRUSH brush, const RECT& box, const RECT& clip) {
     const PlacementRecord placement = GetPlacement(i);
     const uint16_t image = cachedImage(o.cacheIndex);
     if (!image) return;
-    const auto id = static_cast<PxlImageId>(image);
-    const bool vector = o.Is(ObjectKind::VectorPicture);
-    const bool printing = paint_.print.printing;
-    int pw = 0, ph = 0;
-    bool transparent = false, animated = false;
-    if (vector) {
-        pw = VXLWidth(image);
-        ph = VXLHeight(image);
-    } else {
-        pw = PXLWidth(id);
-        ph = PXLHeight(id);
-        transparent = PXLIsImageTransparent(id) != 0;
-        animated = PXLGetImageFramesNum(id) > 1;
-    }
-    const bool composed = !printing && (transparent || animated);
-    if (composed && !o.backgroundImage) PrepareBackgroundImage(i, o, dc, brush, box);
-    if (composed && !o.backgroundImage) return;  // nothing lies behind a picture of no size
-    if (composed) changed_ = true;
+    PictureDraw draw{i, o, dc, brush, box, clip, placement, image, o.Is(ObjectKind::VectorPicture),
+                     paint_.print.printing};
+    measurePicture(draw);
+    if (draw.composed && !o.backgroundImage) PrepareBackgroundImage(i, o, dc, brush, box);
+    if (draw.composed && !o.backgroundImage) return;  // nothing lies behind a picture of no size
+    if (draw.composed) changed_ = true;
 
-    RECT dest = box;
     ClipScope clipScope(dc);
-    if (vector || placement.mode == 1) {
-        dest = FitInto(box, pw, ph, placement.freeProportions != 0);
-        if (animated) {
-            dest.right = dest.left + PXLWidthFrameScreen(id);
-            dest.bottom = dest.top + PXLHeightFrameScreen(id);
-        }
-        if (vector) {
-            // A metafile draws only its own shapes, and nothing else paints under an object: the
-            // page shows through the rest of its frame as it does beside it.
-            if (o.flow != 2) fillBackground(dc, dest, brush);
-            VXLStretchDraw(image, dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
-        } else if (composed && animated) {
-            composeFrame(o, image, 0, true);
-            PXLBitBlt(dc, dest.left, dest.top, dest.right, dest.bottom, static_cast<PxlImageId>(o.workImage), dest.left,
-                      dest.top, dest.right, dest.bottom, kWholePicture, SRCCOPY, 0);
-        } else if (composed) {
-            RefreshWorkImage(o);
-            const auto work = static_cast<PxlImageId>(o.workImage);
-            PXLStretchBltTransparent(nullptr, &PXLGetBitmapInfoHeader(work)->bmiHeader, PXLGetBits(work), 0, 0,
-                                     dest.right - dest.left, dest.bottom - dest.top, id, 0, 0, 0, 0, 0);
-            PXLBitBlt(dc, dest.left, dest.top, dest.right, dest.bottom, work, dest.left, dest.top, dest.right,
-                      dest.bottom, kWholePicture, SRCCOPY, 0);
-        } else {
-            const RECT other = ClipVertically(dest, clip);
-            PXLStretchBlt(dc, dest.left, dest.top, dest.right, dest.bottom, id, other.left, other.top, other.right,
-                          other.bottom, kStretchTiles, SRCCOPY);
-        }
-    } else {
-        const int16_t thumb = GetScroller(i).thumb;
-        dest = {box.left, box.top + thumb, box.left + pw, box.top + thumb + ph};
-        if (printing || (placement.mode == 2 && placement.zoom)) {
-            int64_t w = pw, h = ph;
-            if (placement.mode == 2 && placement.zoom) {
-                w = placement.Zoomed(pw);
-                h = placement.Zoomed(ph);
-            }
-            if (printing) {
-                w = paint_.print.scale.Of(w);
-                h = paint_.print.scale.Of(h);
-            }
-            dest = {box.left, box.top, static_cast<LONG>(box.left + w), static_cast<LONG>(box.top + h)};
-        }
-        if (animated && !printing && placement.mode != 2) {
-            dest.right = dest.left + PXLWidthFrameScreen(id);
-            dest.bottom = dest.top + PXLHeightFrameScreen(id);
-        }
-        if (!printing && (dest.right > box.right || dest.bottom > box.bottom || dest.top < box.top)) {
-            clipScope.Intersect(box);
-        }
-        const RECT other = ClipVertically(dest, clip);
-        if (printing || placement.mode == 2) {
-            PXLStretchBlt(dc, dest.left, dest.top, dest.right, dest.bottom, id, other.left, other.top, other.right,
-                          other.bottom, kStretchTiles, SRCCOPY);
-        } else if (!composed) {
-            PXLBitBlt(dc, dest.left, dest.top, dest.right, dest.bottom, id, other.left, other.top, other.right,
-                      other.bottom, kWholePicture, SRCCOPY, 0);
-        } else if (animated) {
-            composeFrame(o, image, 0, true);
-            PXLBitBlt(dc, dest.left, dest.top, dest.right, dest.bottom, static_cast<PxlImageId>(o.workImage), dest.left,
-                      dest.top, dest.right, dest.bottom, kWholePicture, SRCCOPY, 0);
-        } else if (!o.scroller) {
-            const auto back = static_cast<PxlImageId>(o.backgroundImage);
-            PXLStretchBltTransparent(nullptr, &PXLGetBitmapInfoHeader(back)->bmiHeader, PXLGetBits(back), 0, 0, pw, ph,
-                                     id, 0, 0, 0, 0, 0);
-            PXLBitBlt(dc, dest.left, dest.top, dest.right, dest.bottom, back, dest.left, dest.top, dest.right,
-                      dest.bottom, kWholePicture, SRCCOPY, 0);
-        } else {
-            RefreshWorkImage(o);
-            const auto work = static_cast<PxlImageId>(o.workImage);
-            PXLStretchBltTransparent(nullptr, &PXLGetBitmapInfoHeader(work)->bmiHeader, PXLGetBits(work), 0, thumb, pw,
-                                     ph + thumb, id, 0, 0, 0, 0, 0);
-            dest = box;
-            PXLBitBlt(dc, box.left, box.top, box.right, box.bottom, work, box.left, box.top, box.right, box.bottom,
-                      kWholePicture, SRCCOPY, 0);
-        }
-    }
+    const RECT dest = draw.vector || placement.mode == 1 ? paintFitted(draw) : paintPlaced(draw, clipScope);
     const RECT drawn{dest.left, dest.top, std::min(dest.right, box.right), std::min(dest.bottom, box.bottom)};
-    if (o.flow != 2) paintUncovered(i, o, dc, brush, box, drawn, composed);
+    if (o.flow != 2) paintUncovered(i, o, dc, brush, box, drawn, draw.composed);
+}
+
+void Page::measurePicture(PictureDraw& draw) {
+    if (draw.vector) {
+        draw.pw = VXLWidth(draw.image);
+        draw.ph = VXLHeight(draw.image);
+    } else {
+        const PxlImageId id = draw.Id();
+        draw.pw = PXLWidth(id);
+        draw.ph = PXLHeight(id);
+        draw.transparent = PXLIsImageTransparent(id) != 0;
+        draw.animated = PXLGetImageFramesNum(id) > 1;
+    }
+    draw.composed = !draw.printing && (draw.transparent || draw.animated);
+}
+
+// A vector picture, or a raster picture fitted into the box (placement mode 1); an animated one
+// shows its frames at their own size.
+RECT Page::paintFitted(PictureDraw& draw) {
+    RECT dest = FitInto(draw.box, draw.pw, draw.ph, draw.placement.freeProportions != 0);
+    if (draw.animated) {
+        dest.right = dest.left + PXLWidthFrameScreen(draw.Id());
+        dest.bottom = dest.top + PXLHeightFrameScreen(draw.Id());
+    }
+    if (draw.vector) {
+        // A metafile draws only its own shapes, and nothing else paints under an object: the
+        // page shows through the rest of its frame as it does beside it.
+        if (draw.o.flow != 2) fillBackground(draw.dc, dest, draw.brush);
+        VXLStretchDraw(draw.image, draw.dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
+    } else if (draw.composed && draw.animated) {
+        blitFirstFrame(draw, dest);
+    } else if (draw.composed) {
+        blitTransparentFitted(draw, dest);
+    } else {
+        const RECT other = ClipVertically(dest, draw.clip);
+        PXLStretchBlt(draw.dc, dest.left, dest.top, dest.right, dest.bottom, draw.Id(), other.left, other.top,
+                      other.right, other.bottom, kStretchTiles, SRCCOPY);
+    }
+    return dest;
+}
+
+// A raster picture at its own size below the scroller's thumb, zoomed (placement mode 2) or at
+// the print job's scale; on screen it is clipped to the box when it reaches outside it.
+RECT Page::paintPlaced(PictureDraw& draw, ClipScope& clipScope) {
+    const int16_t thumb = GetScroller(draw.i).thumb;
+    const RECT dest = placedRect(draw, thumb);
+    const RECT& box = draw.box;
+    if (!draw.printing && (dest.right > box.right || dest.bottom > box.bottom || dest.top < box.top)) {
+        clipScope.Intersect(box);
+    }
+    return blitPlaced(draw, dest, thumb);
+}
+
+RECT Page::placedRect(const PictureDraw& draw, int16_t thumb) const {
+    const RECT& box = draw.box;
+    const PlacementRecord& placement = draw.placement;
+    RECT dest{box.left, box.top + thumb, box.left + draw.pw, box.top + thumb + draw.ph};
+    const bool zoomed = placement.mode == 2 && placement.zoom;
+    if (draw.printing || zoomed) {
+        int64_t w = draw.pw, h = draw.ph;
+        if (zoomed) {
+            w = placement.Zoomed(draw.pw);
+            h = placement.Zoomed(draw.ph);
+        }
+        if (draw.printing) {
+            w = paint_.print.scale.Of(w);
+            h = paint_.print.scale.Of(h);
+        }
+        dest = {box.left, box.top, static_cast<LONG>(box.left + w), static_cast<LONG>(box.top + h)};
+    }
+    if (draw.animated && !draw.printing && placement.mode != 2) {
+        dest.right = dest.left + PXLWidthFrameScreen(draw.Id());
+        dest.bottom = dest.top + PXLHeightFrameScreen(draw.Id());
+    }
+    return dest;
+}
+
+// The placed picture onto the device; answers where it went (a scroller's composed picture takes
+// the whole box).
+RECT Page::blitPlaced(PictureDraw& draw, const RECT& dest, int16_t thumb) {
+    const RECT other = ClipVertically(dest, draw.clip);
+    if (draw.printing || draw.placement.mode == 2) {
+        PXLStretchBlt(draw.dc, dest.left, dest.top, dest.right, dest.bottom, draw.Id(), other.left, other.top,
+                      other.right, other.bottom, kStretchTiles, SRCCOPY);
+    } else if (!draw.composed) {
+        PXLBitBlt(draw.dc, dest.left, dest.top, dest.right, dest.bottom, draw.Id(), other.left, other.top, other.right,
+                  other.bottom, kWholePicture, SRCCOPY, 0);
+    } else if (draw.animated) {
+        blitFirstFrame(draw, dest);
+    } else if (!draw.o.scroller) {
+        blitOverBackground(draw, dest);
+    } else {
+        blitScrolled(draw, thumb);
+        return draw.box;
+    }
+    return dest;
+}
+
+// An animated picture's first frame composed over what lies behind it, then shown.
+void Page::blitFirstFrame(PictureDraw& draw, const RECT& dest) {
+    composeFrame(draw.o, draw.image, 0, true);
+    PXLBitBlt(draw.dc, dest.left, dest.top, dest.right, dest.bottom, static_cast<PxlImageId>(draw.o.workImage),
+              dest.left, dest.top, dest.right, dest.bottom, kWholePicture, SRCCOPY, 0);
+}
+
+// A transparent picture stretched over a fresh copy of what lies behind it, then shown.
+void Page::blitTransparentFitted(PictureDraw& draw, const RECT& dest) {
+    RefreshWorkImage(draw.o);
+    const auto work = static_cast<PxlImageId>(draw.o.workImage);
+    PXLStretchBltTransparent(nullptr, &PXLGetBitmapInfoHeader(work)->bmiHeader, PXLGetBits(work), 0, 0,
+                             dest.right - dest.left, dest.bottom - dest.top, draw.Id(), 0, 0, 0, 0, 0);
+    PXLBitBlt(draw.dc, dest.left, dest.top, dest.right, dest.bottom, work, dest.left, dest.top, dest.right,
+              dest.bottom, kWholePicture, SRCCOPY, 0);
+}
+
+// A transparent picture at its own size laid over the object's background image, then shown.
+void Page::blitOverBackground(const PictureDraw& draw, const RECT& dest) {
+    const auto back = static_cast<PxlImageId>(draw.o.backgroundImage);
+    PXLStretchBltTransparent(nullptr, &PXLGetBitmapInfoHeader(back)->bmiHeader, PXLGetBits(back), 0, 0, draw.pw,
+                             draw.ph, draw.Id(), 0, 0, 0, 0, 0);
+    PXLBitBlt(draw.dc, dest.left, dest.top, dest.right, dest.bottom, back, dest.left, dest.top, dest.right,
+              dest.bottom, kWholePicture, SRCCOPY, 0);
+}
+
+// A transparent scroller picture composed below its thumb over a fresh copy of what lies behind
+// it; the whole box is shown.
+void Page::blitScrolled(PictureDraw& draw, int16_t thumb) {
+    RefreshWorkImage(draw.o);
+    const auto work = static_cast<PxlImageId>(draw.o.workImage);
+    PXLStretchBltTransparent(nullptr, &PXLGetBitmapInfoHeader(work)->bmiHeader, PXLGetBits(work), 0, thumb, draw.pw,
+                             draw.ph + thumb, draw.Id(), 0, 0, 0, 0, 0);
+    const RECT& box = draw.box;
+    PXLBitBlt(draw.dc, box.left, box.top, box.right, box.bottom, work, box.left, box.top, box.right, box.bottom,
+              kWholePicture, SRCCOPY, 0);
 }
 
 // The part of the content box the picture leaves: right of it (from its top down) and below it.

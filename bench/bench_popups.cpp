@@ -12,7 +12,7 @@
 
 #include "page/window/page_window.h"
 #include "plain_page_record.h"
-#include "page/popups/popup_geometry.h"
+#include "page/layout/popup_geometry.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"

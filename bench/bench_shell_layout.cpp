@@ -13,7 +13,7 @@
 #include "shell/splitter.h"
 #include "shell/tool_bar.h"
 #include "shell/view_settings.h"
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "winplat/host.h"
 #include "winplat/controls.h"
 #include "winplat/module.h"

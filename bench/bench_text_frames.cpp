@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "page/rich_text/rich_text_object.h"
-#include "page/tables/table_cell_text.h"
-#include "page/tables/table_object.h"
+#include "page/view/rich_text_object.h"
+#include "page/view/table_cell_text.h"
+#include "page/layout/table_object.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"

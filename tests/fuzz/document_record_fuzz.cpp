@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fuzz_entry.h"
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "page/model/page_style.h"
 #include "page/model/properties_record.h"
 #include "store/strings/doc_string_table.h"

@@ -15,9 +15,9 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/view/document_view.h"
-#include "page/printing/print_sheets.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/document_view.h"
+#include "page/layout/print_sheets.h"
+#include "page/layout/table_object_row.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"

@@ -17,7 +17,7 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/popups/hotspot_geometry.h"
+#include "page/layout/hotspot_geometry.h"
 #include "page/model/page.h"
 #include "store/containers/mem_writer.h"
 #include "support/quiet_page_tables.h"

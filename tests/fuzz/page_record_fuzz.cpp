@@ -16,10 +16,10 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/view/document_view.h"
-#include "page/model/page_record.h"
+#include "page/layout/document_view.h"
+#include "page/layout/page_record.h"
 #include "page/model/page_style_form.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/table_object_row.h"
 #include "store/containers/mem_writer.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "page/view/url_marking.h"
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"

@@ -14,7 +14,7 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/tables/table_object.h"
+#include "page/layout/table_object.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"

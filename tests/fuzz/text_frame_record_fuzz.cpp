@@ -12,7 +12,7 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "store/containers/mem_writer.h"
 
 namespace {

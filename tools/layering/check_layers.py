@@ -10,6 +10,12 @@ not use:
 - the reader's layers, lowest first, are store, text, search, page, shell and navigate: a layer may
   include its own headers and those of the layers below it, never one above (the search core, below
   the pages and windows, finds words in the store's and the text engine's data alone);
+- inside the page layer, its stages (PAGE_STAGES, one folder of viewer/page each), lowest first,
+  are the object list and records (model), the media devices and files (media), flow and placement
+  (layout), painting (paint), the views that take input (view), the windows, the popups and printing:
+  a stage includes its own headers and those of the stages below it, never one above. The page
+  layer's parts for one reader (viewer/page itself) lie above every stage; the stage files that
+  still pick a part in force through them are listed in PAGE_PARTS_PICKERS;
 - the image library builds on the platform's public headers alone, and the reader on those, the
   image library's exported header and the vector-picture library's exported header;
 - the vector-picture library (platform/vexmill) sits on the platform's public headers: its own
@@ -40,6 +46,12 @@ not use:
 
 Include-path separation in the build stops most of these; this check also catches a relative
 include ("../text/x.h") that climbs out of its folder. Exits with 1 when anything is reported.
+
+    check_layers.py --page-graph [ROOT]
+
+prints the include arrows between the folders of viewer/page instead: how many, how many run back
+up against the stages' order, how many lie on a circle of folders, and the pairs of folders that
+include each other both ways.
 """
 
 import argparse
@@ -49,6 +61,38 @@ import sys
 from pathlib import Path
 
 READER_LAYERS = ("store", "text", "search", "page", "shell", "navigate")
+# The page layer's stages, lowest first; a stage sees only itself and the stages below it.
+#   model     a page's object list and the records of pages, objects, styles and tables, with the
+#             services a page is handed and the frames it opens, as interfaces
+#   media     the document's embedded and temporary files, the sound and MCI devices, media windows
+#   layout    the document view's rows placed line by line, text flow around objects, tables laid
+#             out, hot-spot and scroller geometry, the sheets of a print run
+#   paint     the document view, its objects and tables painted, pictures loaded and prepared
+#   view      the views that take input: hit tests, scrolling, links, search, the rich-text view,
+#             text frames, a table's interaction, the banner and what opens popups
+#   window    the page window, its document window and banner window, object windows, the
+#             open document's pages
+#   popups    the popup windows and the stack's opening and closing
+#   printing  print runs over page windows
+PAGE_STAGES = ("model", "media", "layout", "paint", "view", "window", "popups", "printing")
+PAGE = "viewer/page/"
+# Stage files that include the page layer's parts (page/page_parts.h), which lie above every stage:
+# each picks a part of the reader in force through PagePartsInForce() until that part is handed to
+# it, or (the open document's pages) makes a page window's parameters out of the parts.
+PAGE_PARTS_PICKERS = {
+    "viewer/page/media/embedded_files.cpp",
+    "viewer/page/media/object_sounds.cpp",
+    "viewer/page/media/private_temp_folder.cpp",
+    "viewer/page/model/page_background.cpp",
+    "viewer/page/printing/print_options.cpp",
+    "viewer/page/printing/print_settings.cpp",
+    "viewer/page/view/hover_tips.cpp",
+    "viewer/page/view/link_stepping.cpp",
+    "viewer/page/view/table_interaction.cpp",
+    "viewer/page/view/text_object_printing.cpp",
+    "viewer/page/window/banner_window.cpp",
+    "viewer/page/window/document_pages.cpp",
+}
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 # Folders of the tree that hold no sources of ours.
 SKIPPED_FOLDERS = {"build", ".git"}
@@ -153,21 +197,21 @@ READER_GLOBALS = {
     # Tables made once from constants and never changed.
     "viewer/search/search_folding.cpp": {"kLowerCase"},
     "viewer/text/text_search.cpp": {"kFolded", "kKept"},
-    "viewer/page/view/view_search.h": {"kOneWord"},
-    "viewer/page/window/banner.cpp": {"none"},
-    "viewer/page/view/document_view.cpp": {"none"},
+    "viewer/page/model/view_search.h": {"kOneWord"},
+    "viewer/page/view/banner.cpp": {"none"},
+    "viewer/page/layout/document_view.cpp": {"none"},
     "viewer/text/run_painter.cpp": {"empty", "plain"},
     "viewer/text/font_cache.cpp": {"system"},
     # Defaults without state, answering when nothing was handed in.
     "viewer/navigate/command_targets.cpp": {"none"},
     "viewer/navigate/first_document.cpp": {"fallback"},
     "viewer/navigate/reader_wiring.cpp": {"openParts"},
-    "viewer/page/objects/object_preparation.cpp": {"fallback"},
+    "viewer/page/paint/object_preparation.cpp": {"fallback"},
     "viewer/page/model/page.cpp": {"media", "painter"},
-    "viewer/page/view/document_paint.cpp": {"painter"},
+    "viewer/page/paint/document_paint.cpp": {"painter"},
     "viewer/text/font_faces.cpp": {"probe"},
     # One process's log of what was said once, under its own lock.
-    "viewer/page/objects/picture_loading.cpp": {"guard", "said"},
+    "viewer/page/paint/picture_loading.cpp": {"guard", "said"},
 }
 
 # The reader's process-wide accessors that are gone, each with what its callers take instead: the
@@ -280,11 +324,36 @@ def reader_rule(source, target):
         other = reader_layer(target)
         if other in READER_LAYERS and READER_LAYERS.index(other) > READER_LAYERS.index(layer):
             return f"the {layer} layer may not include the {other} layer above it"
-        return None
+        return page_stage_rule(source, target)
     if under(target, PLATFORM_PUBLIC) or under(target, PIXMILL_HEADER) or under(target, VEXMILL_HEADER):
         return None
     return ("the reader uses the platform's public headers and the exported headers of the image and "
             "vector-picture libraries only")
+
+
+def page_stage(path):
+    """The stage of the page layer a path lies in: its folder of viewer/page, "" for a file of
+    viewer/page itself, None outside the page layer."""
+    if not under(path, PAGE):
+        return None
+    parts = path[len(PAGE):].split("/")
+    return parts[0] if len(parts) > 1 else ""
+
+
+def page_stage_rule(source, target):
+    """Why a file of the page layer may not include target, or None when it may."""
+    stage, other = page_stage(source), page_stage(target)
+    if not stage or other is None or other == stage or stage not in PAGE_STAGES:
+        return None  # the layer's own parts see every stage; a folder that is no stage is reported alone
+    if other == "":
+        if source in PAGE_PARTS_PICKERS:
+            return None
+        return ("the page layer's parts for one reader lie above its stages: take the part handed in "
+                "(PageServices, ViewServices, the parts that own it)")
+    if other in PAGE_STAGES and PAGE_STAGES.index(other) > PAGE_STAGES.index(stage):
+        return (f"the page layer's {stage} stage may not include its {other} stage above it: move the "
+                "declaration down, split the class by stage or hand a callback down")
+    return None
 
 
 def drafting_rule(source, target):
@@ -502,6 +571,9 @@ def unknown_folders(root):
     for folder in sorted((root / "viewer").glob("*/")):
         if folder.is_dir() and folder.name not in READER_LAYERS:
             problems.append(f"viewer/{folder.name}: not one of the reader's layers ({', '.join(READER_LAYERS)})")
+    for folder in sorted((root / PAGE).glob("*/")):
+        if folder.is_dir() and folder.name not in PAGE_STAGES:
+            problems.append(f"{PAGE}{folder.name}: not one of the page layer's stages ({', '.join(PAGE_STAGES)})")
     for folder in sorted((root / PLATFORM_PRIVATE).glob("*/")):
         if folder.is_dir() and folder.name not in PLATFORM_AREAS:
             problems.append(f"{PLATFORM_PRIVATE}{folder.name}: not one of the platform's areas "
@@ -578,10 +650,73 @@ def check(root):
     return problems + unknown_folders(root) + export_call_circles(root), count
 
 
+def page_arrows(root):
+    """The includes between the folders of viewer/page, by (from, to) folder ("" for the layer's
+    own files)."""
+    arrows = {}
+    for source in sources(root):
+        if page_stage(source) is None:
+            continue
+        for line in (root / source).read_text(encoding="utf-8", errors="replace").splitlines():
+            match = INCLUDE.match(line)
+            found = candidates(root, source, match.group(1)) if match else []
+            if found and page_stage(found[0]) not in (None, page_stage(source)):
+                pair = (page_stage(source), page_stage(found[0]))
+                arrows[pair] = arrows.get(pair, 0) + 1
+    return arrows
+
+
+def stage_rank(folder):
+    """Where a folder of viewer/page stands among the stages (the layer's own files on top), or
+    None for a folder that is no stage."""
+    if folder == "":
+        return len(PAGE_STAGES)
+    return PAGE_STAGES.index(folder) if folder in PAGE_STAGES else None
+
+
+def folder_name(folder):
+    return folder or "(the layer's parts)"
+
+
+def page_graph(root, among_stages):
+    """The lines that describe the include arrows between the folders of viewer/page (among the
+    stages alone, or with the layer's own files), and a summary line."""
+    arrows = {pair: count for pair, count in page_arrows(root).items() if not among_stages or "" not in pair}
+    edges = {}
+    for source, target in arrows:
+        edges.setdefault(source, set()).add(target)
+    lines, back, circled, unjudged = [], 0, 0, 0
+    for (source, target), count in sorted(arrows.items()):
+        ranks = (stage_rank(source), stage_rank(target))
+        notes = []
+        if None in ranks:
+            unjudged += 1
+        elif ranks[1] > ranks[0]:
+            back += 1
+            notes.append("back up")
+        if source in reachable(edges, target):
+            circled += 1
+            notes.append("on a circle")
+        lines.append(f"  {folder_name(source)} -> {folder_name(target)}: {count} include(s)" + (f" ({', '.join(notes)})" if notes else ""))
+    both = sorted({tuple(sorted(pair)) for pair in arrows if pair[::-1] in arrows})
+    what = "its stages" if among_stages else "its folders and its own files"
+    summary = (f"viewer/page, {what}: {len(arrows)} arrows, {back} back up against the stages' order"
+               + (f" ({unjudged} from or to a folder that is no stage, not judged)" if unjudged else "")
+               + f", {circled} on a circle of folders, {len(both)} pairs of folders both ways")
+    lines += [f"  both ways: {folder_name(a)} <-> {folder_name(b)}" for a, b in both]
+    return [summary] + lines
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root", nargs="?", default=Path(__file__).resolve().parents[2], type=Path)
+    parser.add_argument("--page-graph", action="store_true",
+                        help="print the include arrows between the folders of viewer/page and check nothing")
     args = parser.parse_args(argv)
+    if args.page_graph:
+        for among_stages in (True, False):
+            print("\n".join(page_graph(args.root, among_stages)))
+        return 0
     problems, count = check(args.root)
     if count == 0:
         print(f"check_layers: no C or C++ files under {args.root}", file=sys.stderr)

@@ -60,6 +60,22 @@ GOOD_TREE = {
     "viewer/search/query.cpp": '#include "search/query.h"\n#include "../text/words.h"\n',
     "viewer/shell/main_window.h": '#include "page/lines.h"\n#include "search/query.h"\n',
     "viewer/navigate/search_dialog.h": '#include "search/query.h"\n#include "shell/main_window.h"\n',
+    # The page layer's stages, each on those below it (and itself); the layer's parts for one
+    # reader lie above them all, and a file the check lists may still pick a part through them.
+    "viewer/page/model/page.h": '#include "text/words.h"\n',
+    "viewer/page/media/sounds.h": '#include "page/model/page.h"\n',
+    "viewer/page/layout/rows.h": '#include "page/model/page.h"\n#include "../media/sounds.h"\n',
+    "viewer/page/paint/selection.h": '#include "page/layout/rows.h"\n',
+    "viewer/page/paint/rows_paint.cpp": '#include "page/paint/selection.h"\n#include "selection.h"\n',
+    "viewer/page/view/links.cpp": '#include "page/paint/selection.h"\n#include "page/model/page.h"\n',
+    "viewer/page/window/page_window.h": '#include "page/view/links.h"\n#include "page/layout/rows.h"\n',
+    "viewer/page/popups/popup_stack.cpp": '#include "page/window/page_window.h"\n',
+    "viewer/page/printing/print_job.cpp": '#include "page/popups/popup_stack.h"\n#include "page/window/page_window.h"\n',
+    "viewer/page/printing/print_job.h": "",
+    "viewer/page/popups/popup_stack.h": "",
+    "viewer/page/view/links.h": "",
+    "viewer/page/page_parts.h": '#include "page/window/page_window.h"\n#include "page/media/sounds.h"\n',
+    "viewer/page/media/embedded_files.cpp": '#include "page/page_parts.h"\n',
     # The programs keep window state through the seam; the window's own fields (its procedure, a
     # dialog's answer), 32-bit values in a class's words and a test's own dialog stay theirs.
     "viewer/page/window/page_window.cpp":
@@ -122,6 +138,21 @@ BAD_INCLUDES = [
     ("viewer/search/query.cpp", '"shell/main_window.h"', "the search layer may not include the shell layer"),
     ("viewer/search/search_folding.cpp", '"navigate/search_dialog.h"',
      "the search layer may not include the navigate layer"),
+    # Inside the page layer a stage sees only the stages below it: the one right above it is
+    # refused as well as the top one, by a path from the layer or relative to the file.
+    ("viewer/page/model/page.h", '"page/media/sounds.h"', "the page layer's model stage may not include its media stage"),
+    ("viewer/page/media/sounds.h", '"page/layout/rows.h"', "the page layer's media stage may not include its layout stage"),
+    ("viewer/page/layout/rows.h", '"../paint/selection.h"', "the page layer's layout stage may not include its paint stage"),
+    ("viewer/page/model/page.h", '"page/window/page_window.h"', "the page layer's model stage may not include its window"),
+    ("viewer/page/view/links.cpp", '"page/window/page_window.h"', "the page layer's view stage may not include its window"),
+    ("viewer/page/window/page_window.h", '"page/popups/popup_stack.h"',
+     "the page layer's window stage may not include its popups stage"),
+    ("viewer/page/popups/popup_stack.cpp", '"page/printing/print_job.h"',
+     "the page layer's popups stage may not include its printing stage"),
+    # The layer's parts for one reader are above every stage; only the files the check lists
+    # still include them.
+    ("viewer/page/view/links.cpp", '"page/page_parts.h"', "the page layer's parts for one reader lie above its stages"),
+    ("viewer/page/model/page.h", '"../page_parts.h"', "the page layer's parts for one reader lie above its stages"),
     ("viewer/store/pool.cpp", '"core/registry.h"', "exported headers"),
     ("imagelib/core/registry.cpp", '"gdi/surface.h"', "the image library uses its own headers"),
     ("imagelib/core/registry.cpp", '"../../platform/src/gdi/surface.h"', "the image library uses its own headers"),
@@ -258,7 +289,7 @@ MOVED_INTO_CONTEXT = [
     ("viewer/page/model/page_background.cpp", "    static PageBackground::DocumentSwitch hook;"),
     ("viewer/page/media/private_temp_folder.cpp", "    static std::string path;"),
     ("viewer/page/media/sound_player.cpp", "    static std::map<UINT_PTR, SoundPlayer*> owners;"),
-    ("viewer/page/tables/table_interaction.cpp", "std::array<uint32_t, 256> commandCounts{};"),
+    ("viewer/page/view/table_interaction.cpp", "std::array<uint32_t, 256> commandCounts{};"),
     ("viewer/shell/apply_view_settings.cpp", "std::function<void()> createBlackBackground = CreateBlackBackground;"),
     ("viewer/shell/caption_bar.cpp", "CaptionBarState state;"),
     ("viewer/shell/command_states.cpp", "PageButtonStates keptStates = kAllPageButtonsEnabled;"),
@@ -423,6 +454,36 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.root)
         self.assertEqual(result.returncode, 1)
         self.assertIn("viewer/widgets: not one of the reader's layers", result.stdout)
+
+    def test_a_page_folder_that_is_no_stage_fails(self):
+        write_tree(self.root, {"viewer/page/objects/object_list.h": '#include "page/model/page.h"\n'})
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("viewer/page/objects: not one of the page layer's stages", result.stdout)
+
+    def test_the_page_graph_counts_arrows_back_up_and_pairs_both_ways(self):
+        def graph():
+            result = subprocess.run([sys.executable, "-B", str(SCRIPT), "--page-graph", str(self.root)],
+                                    capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            return result.stdout
+        stages = graph().splitlines()[0]
+        self.assertIn("its stages: 11 arrows, 0 back up against the stages' order, 0 on a circle of folders, "
+                      "0 pairs of folders both ways", stages)
+        self.assertIn("  layout -> media: 1 include(s)\n", graph())
+        # The parts include the window and media stages, and media includes them back.
+        self.assertIn("its folders and its own files: 14 arrows, 1 back up against the stages' order, "
+                      "8 on a circle of folders, 1 pairs of folders both ways", graph())
+        # One climbing include of model closes a circle through layout and media.
+        (self.root / "viewer/page/model/page.h").write_text('#include "page/layout/rows.h"\n#include "rows.h"\n')
+        stages = graph().splitlines()[0]
+        self.assertIn("its stages: 12 arrows, 1 back up against the stages' order, 4 on a circle of folders, "
+                      "1 pairs of folders both ways", stages)
+        self.assertIn("  model -> layout: 1 include(s) (back up, on a circle)\n", graph())
+        self.assertIn("  both ways: layout <-> model\n", graph())
+        # A folder that is no stage is counted but not judged.
+        write_tree(self.root, {"viewer/page/objects/object_list.h": '#include "page/model/page.h"\n'})
+        self.assertIn("(1 from or to a folder that is no stage, not judged)", graph().splitlines()[0])
 
     def test_image_library_files_calling_each_others_exports_fail_naming_both(self):
         tree = {"imagelib/core/edit/turn.cpp": "int16_t PXLTurn(PxlImageId id) {\n    return PXLMaskOf(id);\n}\n",

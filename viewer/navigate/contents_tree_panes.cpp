@@ -1,7 +1,7 @@
 #include "navigate/contents_tree_panes.h"
 
 #include "navigate/contents_tree.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "text/text_store.h"
 
 namespace lect32 {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "page/view/page_panes.h"
+#include "page/window/page_panes.h"
 
 namespace lect32 {
 

@@ -12,7 +12,7 @@
 
 #include "navigate/document_group.h"
 #include "navigate/list_pane.h"
-#include "page/model/page_record.h"
+#include "page/layout/page_record.h"
 #include "store/strings/keyed_text_list.h"
 
 namespace winplat {

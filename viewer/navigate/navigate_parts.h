@@ -26,7 +26,7 @@
 #include "navigate/stacked_popups.h"
 #include "navigate/tree_appearance.h"
 #include "navigate/tree_window.h"
-#include "page/view/document_pages.h"
+#include "page/window/document_pages.h"
 #include "page/page_parts.h"
 #include "search/full_text_index.h"
 #include "search/lemmatizer.h"

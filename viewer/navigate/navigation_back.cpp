@@ -1,7 +1,7 @@
 // Going back along the history, and home to the start of the navigation.
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "winplat/refusal.h"

@@ -4,7 +4,7 @@
 
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "shell/document_open.h"
 #include "shell/main_window.h"
 #include "winplat/refusal.h"

@@ -12,7 +12,7 @@
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "navigate/program_pages.h"
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "shell/main_caption.h"
 #include "shell/document_open.h"
 #include "shell/main_window.h"

@@ -13,7 +13,7 @@
 #include "navigate/active_document_tables.h"
 #include "navigate/linked_document_set.h"
 #include "navigate/search_area_union.h"
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "page/model/properties_record.h"
 #include "store/containers/id_list.h"
 #include "store/strings/language_string_tables.h"

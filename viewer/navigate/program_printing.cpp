@@ -7,7 +7,7 @@
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_ref.h"
 #include "navigate/program_objects.h"
-#include "page/objects/object_text_frame.h"
+#include "page/model/object_text_frame.h"
 #include "page/model/page.h"
 #include "page/printing/print_document.h"
 #include "shell/chrome_page_window.h"

@@ -7,7 +7,7 @@
 #include "navigate/list_panes.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/search_dialog.h"
-#include "page/view/view_search.h"
+#include "page/model/view_search.h"
 #include "page/window/page_window.h"
 #include "search/lemmatizer.h"
 #include "search/search_folding.h"

@@ -1,6 +1,6 @@
 #include "navigate/stacked_popups.h"
 
-#include "page/popups/popup_stack.h"
+#include "page/view/popup_stack.h"
 #include "winplat/user.h"
 
 namespace lect32 {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "page/objects/image_viewer_start.h"
+#include "page/view/image_viewer_start.h"
 #include "winplat/base.h"
 #include "winplat/process.h"
 #include "winplat/refusal.h"

@@ -1,9 +1,9 @@
 #include "shell/shell_open_steps.h"
 
 #include "page/view/cursor_set.h"
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "page/window/page_window.h"
-#include "page/popups/popup_stack.h"
+#include "page/view/popup_stack.h"
 #include "page/model/properties_record.h"
 #include "shell/chrome_page_window.h"
 #include "shell/display_requirements.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "page/popups/popup_stack.h"
+#include "page/view/popup_stack.h"
 #include "page/view/cursor_set.h"
 #include "page/window/page_window.h"
 #include "shell/apply_view_settings.h"

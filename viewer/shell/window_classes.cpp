@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "page/window/banner.h"
-#include "page/view/document_view.h"
+#include "page/view/banner.h"
+#include "page/layout/document_view.h"
 #include "page/window/page_window.h"
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "shell/chrome_classes.h"
 #include "shell/exit_splash.h"
 #include "shell/frame_window.h"

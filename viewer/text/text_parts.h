@@ -3,7 +3,7 @@
 // one (store/parts_in_force.h); they are made in the order below and end in the reverse one, the
 // formatter and the made fonts before the document's fonts are removed from the system. The parts
 // reach each other through this struct, and a view is handed the struct it lays out and paints
-// with (page/view/document_view.h, ViewServices::text), so two views with two sets of parts (a
+// with (page/layout/document_view.h, ViewServices::text), so two views with two sets of parts (a
 // preview, a pop-up of another document) each keep their own. Only the reader's wiring asks which
 // parts are in force (TextPartsInForce below; tools/layering refuses it elsewhere); an object
 // made without parts takes the ones in force through TextPartsOr.

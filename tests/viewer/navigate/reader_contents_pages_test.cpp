@@ -11,7 +11,7 @@
 #include "navigate/navigation_history.h"
 #include "navigate/program_objects.h"
 #include "navigate/tree_window.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "page/window/page_window.h"
 #include "running_reader.h"
 #include "shell/main_chrome.h"

@@ -15,7 +15,7 @@
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
 #include "page/window/page_window.h"
-#include "page/popups/popup_stack.h"
+#include "page/view/popup_stack.h"
 #include "page/popups/popup_window.h"
 #include "resources/lect32_ids.h"
 #include "shell/current_document.h"

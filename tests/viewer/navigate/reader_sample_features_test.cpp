@@ -16,7 +16,7 @@
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
-#include "page/objects/object_input_state.h"
+#include "page/model/object_input_state.h"
 #include "page/model/page.h"
 #include "page/window/page_window.h"
 #include "shell/main_chrome.h"

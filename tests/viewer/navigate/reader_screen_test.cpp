@@ -22,7 +22,7 @@
 #include "page/model/page.h"
 #include "page/printing/print_document.h"
 #include "page/printing/print_options.h"
-#include "page/printing/text_object_printing.h"
+#include "page/view/text_object_printing.h"
 #include "page/printing/print_settings.h"
 #include "shell/chapter_bar.h"
 #include "shell/side_dock.h"

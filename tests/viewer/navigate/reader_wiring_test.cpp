@@ -7,7 +7,7 @@
 #include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
 #include "page/media/embedded_files.h"
-#include "page/objects/object_sounds.h"
+#include "page/media/object_sounds.h"
 #include "shell/reader_services.h"
 #include "shell/shell_parts.h"
 #include "shell/reader_shutdown.h"

@@ -16,7 +16,7 @@
 #include "navigate/program_objects.h"
 #include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "shell/main_chrome.h"
 #include "shell/navigation_window.h"
 #include "shell/reader_services.h"

@@ -1,6 +1,6 @@
 // The banner, measured and painted with the synthetic test face: a 15-point letter is 10 pixels
 // wide, a space 5, a line 24 pixels high.
-#include "page/window/banner.h"
+#include "page/view/banner.h"
 
 #include <string>
 #include <vector>

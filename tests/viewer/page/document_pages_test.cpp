@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "page/view/document_pages.h"
-#include "page/view/document_view.h"
-#include "page/model/page_record.h"
+#include "page/window/document_pages.h"
+#include "page/layout/document_view.h"
+#include "page/layout/page_record.h"
 #include "page/page_parts.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/table_object_row.h"
 #include "page_test_support.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"

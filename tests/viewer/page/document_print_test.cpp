@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document_view_support.h"
-#include "page/printing/print_sheets.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/print_sheets.h"
+#include "page/layout/table_object_row.h"
 #include "table_test_support.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"

@@ -1,4 +1,4 @@
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "page/view/document_view.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/document_view.h"
+#include "page/layout/table_object_row.h"
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "text/colour_table.h"

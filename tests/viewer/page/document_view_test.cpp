@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "page/view/document_geometry.h"
+#include "page/layout/document_geometry.h"
 #include "document_view_support.h"
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "page_test_support.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document_view_support.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/table_object_row.h"
 #include "pixmill/pixmill.h"
 #include "text/control_codes.h"
 #include "winplat/owners.h"

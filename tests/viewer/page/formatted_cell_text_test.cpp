@@ -3,10 +3,10 @@
 // come through the table's layout, and its text is painted inside the cell.
 #include <gtest/gtest.h>
 
-#include "page/tables/formatted_cell_text.h"
+#include "page/layout/formatted_cell_text.h"
 #include "page/model/page_style.h"
-#include "page/tables/table_object.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/table_object.h"
+#include "page/layout/table_object_row.h"
 #include "picture_test_support.h"
 #include "table_test_support.h"
 #include "text/colour_table.h"

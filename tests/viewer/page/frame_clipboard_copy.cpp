@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "winplat/clipboard.h"
 #include "winplat/host.h"
 #include "winplat/memory.h"

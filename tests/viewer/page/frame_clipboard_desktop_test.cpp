@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "table_test_support.h"

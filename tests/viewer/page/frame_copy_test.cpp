@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "table_test_support.h"
 
 namespace lect32 {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "document_view_support.h"
-#include "page/objects/object_text_frame.h"
-#include "page/rich_text/rich_text_object.h"
-#include "page/tables/table_cell_text.h"
-#include "page/tables/table_object.h"
+#include "page/model/object_text_frame.h"
+#include "page/view/rich_text_object.h"
+#include "page/view/table_cell_text.h"
+#include "page/layout/table_object.h"
 #include "table_test_support.h"
 
 namespace lect32 {

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "page/objects/object_text_frame.h"
+#include "page/model/object_text_frame.h"
 #include "page/page_parts.h"
-#include "page/rich_text/rich_text_object.h"
-#include "page/tables/table_cell_text.h"
-#include "page/tables/table_object.h"
-#include "page/tables/table_row.h"
+#include "page/view/rich_text_object.h"
+#include "page/view/table_cell_text.h"
+#include "page/layout/table_object.h"
+#include "page/layout/table_row.h"
 #include "still_table_row.h"
 #include "store/containers/mem_writer.h"
 #include "table_test_support.h"

@@ -2,7 +2,7 @@
 // against the region the platform builds of it, and lists whose counts pass their bytes.
 #include <gtest/gtest.h>
 
-#include "page/popups/hotspot_geometry.h"
+#include "page/layout/hotspot_geometry.h"
 #include "page_test_support.h"
 #include "winplat/region.h"
 

@@ -1,6 +1,6 @@
 // The image viewer's start: its arguments, and the command line that the launcher cuts back into
 // exactly those arguments whatever the document's file name holds.
-#include "page/objects/image_viewer_start.h"
+#include "page/view/image_viewer_start.h"
 
 #include <sys/stat.h>
 

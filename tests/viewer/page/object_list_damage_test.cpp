@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/popups/hotspot_geometry.h"
+#include "page/layout/hotspot_geometry.h"
 #include "page/model/page.h"
 #include "page_test_support.h"
 #include "store/records/vazazi_file.h"

@@ -1,7 +1,7 @@
 // Child windows of media objects kept on their objects' content boxes, on the headless desktop.
 #include <gtest/gtest.h>
 
-#include "page/objects/object_window_hooks.h"
+#include "page/window/object_window_hooks.h"
 #include "page/model/page.h"
 #include "page/model/page_style.h"
 #include "page_test_support.h"

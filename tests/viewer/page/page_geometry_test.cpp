@@ -1,7 +1,7 @@
 // Where a page's objects lie: the layout area from the page style and each object's placement.
 #include <gtest/gtest.h>
 
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "page/model/page.h"
 #include "page/model/page_style.h"
 #include "page_test_support.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "document_view_support.h"
-#include "page/view/offscreen_page_view.h"
+#include "page/window/offscreen_page_view.h"
 
 namespace lect32 {
 namespace {

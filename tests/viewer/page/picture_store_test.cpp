@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "page/objects/picture_loading.h"
-#include "page/window/page_services.h"
-#include "page/objects/picture_store.h"
+#include "page/paint/picture_loading.h"
+#include "page/model/page_services.h"
+#include "page/model/picture_store.h"
 #include "picture_test_support.h"
 #include "pixmill/pixmill.h"
 #include "store/records/companion_files.h"

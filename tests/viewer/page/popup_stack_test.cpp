@@ -2,7 +2,7 @@
 // raised, reset at the 21st, sized and placed for a set screen, closed by focus loss, system keys
 // and the stack's own operations, their frames and shadows painted, their input handed to the
 // page on top.
-#include "page/popups/popup_stack.h"
+#include "page/view/popup_stack.h"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@
 #include "page/page_parts.h"
 
 #include "page/popups/popup_window.h"
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "page_window_support.h"
 
 namespace {

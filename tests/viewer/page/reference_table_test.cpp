@@ -6,10 +6,10 @@
 #include <string>
 
 #include "document_view_support.h"
-#include "page/model/page_record.h"
-#include "page/tables/table_cell_editor.h"
-#include "page/tables/table_object.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/page_record.h"
+#include "page/model/table_cell_editor.h"
+#include "page/layout/table_object.h"
+#include "page/layout/table_object_row.h"
 #include "store/containers/mem_reader.h"
 #include "store/records/vazazi_file.h"
 

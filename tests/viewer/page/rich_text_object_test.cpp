@@ -1,6 +1,6 @@
 // Page input on the headless desktop: links of every kind followed to the navigation window,
 // their tooltips, Tab stepping, index marks, search marks, copying and address marking.
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../../platform/files/temp_drive.h"
-#include "page/objects/image_viewer_start.h"
+#include "page/view/image_viewer_start.h"
 #include "page/view/link_tooltips.h"
 #include "page_window_support.h"
 #include "winplat/clipboard.h"

@@ -3,7 +3,7 @@
 // empty row left; the document writer's table cells read as frames.
 #include <gtest/gtest.h>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "store/containers/mem_writer.h"
 #include "table_test_support.h"
 

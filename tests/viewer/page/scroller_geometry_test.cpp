@@ -1,6 +1,6 @@
 // Scroller numbers: the thumb for a scroll position, the scroll for a thumb, the stretched thumb,
 // the parts of the track, dragging, and the rows of a stretched thumb picture.
-#include "page/objects/scroller_geometry.h"
+#include "page/layout/scroller_geometry.h"
 
 #include <gtest/gtest.h>
 

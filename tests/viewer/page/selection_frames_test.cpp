@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/view/selection_frames.h"
+#include "page/paint/selection_frames.h"
 #include "picture_test_support.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/objects/shadow.h"
+#include "page/paint/shadow.h"
 #include "picture_test_support.h"
 
 namespace lect32 {

@@ -3,7 +3,7 @@
 #ifndef LECT32_TESTS_PAGE_STILL_TABLE_ROW_H
 #define LECT32_TESTS_PAGE_STILL_TABLE_ROW_H
 
-#include "page/tables/table_row.h"
+#include "page/layout/table_row.h"
 
 namespace page_test {
 

@@ -6,8 +6,8 @@
 
 #include "document_view_support.h"
 #include "picture_test_support.h"
-#include "page/tables/table_cell_text.h"
-#include "page/tables/table_object.h"
+#include "page/view/table_cell_text.h"
+#include "page/layout/table_object.h"
 #include "table_test_support.h"
 
 namespace lect32 {

@@ -3,8 +3,8 @@
 // by the kinds of objects inside the cells, the tooltip limit, and the plain text of a table.
 #include <gtest/gtest.h>
 
-#include "page/objects/object_text_frame.h"
-#include "page/tables/table_object.h"
+#include "page/model/object_text_frame.h"
+#include "page/layout/table_object.h"
 #include "store/containers/mem_writer.h"
 #include "table_test_support.h"
 

@@ -4,7 +4,7 @@
 // cell editor: covered cells never loaded, changed cells written back.
 #include <gtest/gtest.h>
 
-#include "page/tables/table_object.h"
+#include "page/layout/table_object.h"
 #include "picture_test_support.h"
 #include "text/colour_table.h"
 #include "table_test_support.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document_view_support.h"
-#include "page/tables/table_object_row.h"
+#include "page/layout/table_object_row.h"
 
 namespace lect32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page_style.h"
-#include "page/tables/table_object.h"
+#include "page/layout/table_object.h"
 #include "picture_test_support.h"
 #include "text/colour_table.h"
 #include "table_test_support.h"

@@ -5,7 +5,7 @@
 // 0). Copies carry every byte.
 #include <gtest/gtest.h>
 
-#include "page/tables/table_object.h"
+#include "page/layout/table_object.h"
 #include "store/containers/mem_reader.h"
 #include "winplat/testing.h"
 #include "table_test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "page/tables/table_object.h"
+#include "page/layout/table_object.h"
 #include "page_test_support.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"

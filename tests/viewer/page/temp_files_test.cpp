@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/window/page_services.h"
+#include "page/model/page_services.h"
 #include "page/media/temp_files.h"
 #include "page/page_parts.h"
 #include "page_test_support.h"

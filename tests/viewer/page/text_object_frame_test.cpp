@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document_view_support.h"
-#include "page/objects/text_object_frame.h"
+#include "page/view/text_object_frame.h"
 #include "page_test_support.h"
 #include "picture_test_support.h"
 #include "table_test_support.h"

@@ -1,7 +1,7 @@
 // A scroller thumb stretched to a new length: the top half of its rows as they are, the middle row
 // repeated, the bottom rows below, its mask stretched alike; shorter than the picture, what fits
 // of the top and bottom.
-#include "page/objects/thumb_stretch.h"
+#include "page/paint/thumb_stretch.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "page/rich_text/rich_text_object.h"
-#include "page/tables/table_row.h"
+#include "page/view/rich_text_object.h"
+#include "page/layout/table_row.h"
 #include "page_test_support.h"
 #include "page_window_support.h"
 #include "still_table_row.h"

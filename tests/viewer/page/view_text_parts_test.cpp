@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "text/colour_table.h"
 #include "text/font_faces.h"
 #include "text/style_sheet.h"

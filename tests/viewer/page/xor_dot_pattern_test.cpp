@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/view/xor_dot_pattern.h"
+#include "page/paint/xor_dot_pattern.h"
 #include "picture_test_support.h"
 
 namespace lect32 {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "shell/apply_view_settings.h"
 #include "shell/chapter_bar.h"
 #include "shell/main_chrome.h"

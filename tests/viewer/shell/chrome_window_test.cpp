@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chrome_test_support.h"
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "shell/chrome_window.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "page/model/properties_record.h"
 #include "shell/document_open.h"
 #include "shell/main_caption.h"

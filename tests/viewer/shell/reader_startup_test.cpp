@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "shell/chapter_bar.h"
 #include "shell/exit_splash.h"
 #include "shell/main_caption.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "page/media/embedded_files.h"
-#include "page/page_parts.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "winplat/mci.h"

@@ -1,6 +1,6 @@
 #include "page/media/sound_player.h"
 
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"

@@ -18,20 +18,21 @@
 #include <vector>
 
 #include "page/model/attribute_slots.h"
-#include "page/objects/object_input_state.h"
-#include "page/objects/object_array.h"
-#include "page/objects/object_painting.h"
-#include "page/objects/object_text_frame.h"
+#include "page/model/object_input_state.h"
+#include "page/model/object_array.h"
+#include "page/model/paint_setup.h"
+#include "page/model/object_text_frame.h"
 #include "page/model/page_object.h"
-#include "page/window/page_services.h"
+#include "page/model/page_services.h"
 #include "page/model/slot_records.h"
-#include "page/objects/staged_object.h"
-#include "page/view/text_line.h"
+#include "page/model/staged_object.h"
+#include "page/model/text_line.h"
 #include "text/text_store.h"
 #include "winplat/byte_reader.h"
 
 namespace lect32 {
 
+class ClipScope;
 class FileNameTable;
 class ImageFileTable;
 class MemReader;
@@ -464,6 +465,17 @@ private:
     RECT paintMargins(const PageObject& o, RECT box, HDC dc, HBRUSH brush);
     RECT paintBorder(const PageObject& o, RECT box, HDC dc);
     void paintPicture(uint16_t i, PageObject& o, HDC dc, HBRUSH brush, const RECT& box, const RECT& clip);
+    // A picture's painting, step by step (object_painting.cpp).
+    struct PictureDraw;
+    static void measurePicture(PictureDraw& draw);
+    RECT paintFitted(PictureDraw& draw);
+    RECT paintPlaced(PictureDraw& draw, ClipScope& clipScope);
+    RECT placedRect(const PictureDraw& draw, int16_t thumb) const;
+    RECT blitPlaced(PictureDraw& draw, const RECT& dest, int16_t thumb);
+    void blitFirstFrame(PictureDraw& draw, const RECT& dest);
+    void blitTransparentFitted(PictureDraw& draw, const RECT& dest);
+    static void blitOverBackground(const PictureDraw& draw, const RECT& dest);
+    void blitScrolled(PictureDraw& draw, int16_t thumb);
     void paintTextFrame(uint16_t i, HDC dc, const RECT& box);
     void printMedia(const PageObject& o, HDC dc, const RECT& box);
     void paintButton(uint16_t i, PageObject& o, HDC dc, const RECT& box, ButtonState state, int hotspot);

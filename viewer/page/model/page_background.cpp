@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "page/objects/picture_store.h"
+#include "page/model/picture_store.h"
 #include "page/page_parts.h"
 #include "pixmill/pixmill.h"
 #include "pixmill/pixmill_draw.h"

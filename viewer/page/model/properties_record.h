@@ -4,7 +4,7 @@
 #ifndef LECT32_PAGE_PROPERTIES_RECORD_H
 #define LECT32_PAGE_PROPERTIES_RECORD_H
 
-#include "page/view/document_properties.h"
+#include "page/model/document_properties.h"
 #include "store/containers/id_list.h"
 
 namespace lect32 {

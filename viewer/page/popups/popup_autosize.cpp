@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "page/window/page_window.h"
-#include "page/popups/popup_geometry.h"
+#include "page/layout/popup_geometry.h"
 #include "winplat/base.h"
 #include "winplat/user.h"
 

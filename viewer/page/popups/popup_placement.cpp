@@ -1,5 +1,5 @@
 // The popup's frame word, its modes from the page style and its place beside the link.
-#include "page/popups/popup_geometry.h"
+#include "page/layout/popup_geometry.h"
 
 namespace lect32 {
 

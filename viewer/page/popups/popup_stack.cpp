@@ -1,12 +1,12 @@
 // Opening, raising and closing the levels of the popup stack, and what it answers about them.
-#include "page/popups/popup_stack.h"
+#include "page/view/popup_stack.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
 
-#include "page/page_parts.h"
+#include "page/window/page_window.h"
 #include "text/colour_table.h"
 #include "text/text_parts.h"
 #include "winplat/base.h"

@@ -1,7 +1,8 @@
 #include "page/popups/popup_window.h"
 
-#include "page/popups/popup_stack.h"
-#include "page/objects/shadow.h"
+#include "page/view/popup_stack.h"
+#include "page/window/page_window.h"
+#include "page/paint/shadow.h"
 #include "text/colour_table.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"

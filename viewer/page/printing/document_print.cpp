@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "page/view/document_view.h"
-#include "page/printing/print_sheets.h"
+#include "page/layout/document_view.h"
+#include "page/layout/print_sheets.h"
 #include "text/colour_table.h"
 #include "text/text_formatter.h"
 #include "winplat/draw.h"

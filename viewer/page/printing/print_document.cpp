@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "store/strings/text_slots.h"
 #include "winplat/dialogs.h"
 #include "winplat/refusal.h"

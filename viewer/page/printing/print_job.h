@@ -19,7 +19,7 @@
 
 #include "page/window/page_window.h"
 #include "page/printing/print_options.h"
-#include "page/printing/print_sheets.h"
+#include "page/layout/print_sheets.h"
 #include "winplat/owners.h"
 #include "winplat/types.h"
 

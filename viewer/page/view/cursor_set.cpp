@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "page/media/embedded_files.h"
-#include "page/page_parts.h"
 #include "store/system/disk_file.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"

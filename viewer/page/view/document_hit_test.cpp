@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "page/view/document_geometry.h"
-#include "page/view/document_view.h"
+#include "page/layout/document_geometry.h"
+#include "page/layout/document_view.h"
 #include "text/control_codes.h"
 #include "text/marker_label.h"
 #include "winplat/gdi.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "winplat/user.h"
 
 namespace lect32 {

@@ -2,7 +2,7 @@
 // there, the hits marked for painting, and the marked hits brought into view one after another.
 #include <algorithm>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 
 namespace lect32 {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
 #include "winplat/owners.h"

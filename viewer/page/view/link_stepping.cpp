@@ -1,6 +1,6 @@
 // Tab and Shift+Tab: the next or previous link of the page's text selected, brought into view and
 // given the caret.
-#include "page/rich_text/rich_text_object.h"
+#include "page/view/rich_text_object.h"
 #include "page/page_parts.h"
 #include "text/control_codes.h"
 

@@ -1,8 +1,8 @@
 // The BANNER window: the page window's title strip. It paints the banner object lent to it; the
 // object belongs to the page window and is never freed here.
-#include "page/window/banner.h"
+#include "page/view/banner.h"
 #include "page/page_parts.h"
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "winplat/gdi.h"
 #include "winplat/user.h"
 

@@ -1,10 +1,10 @@
 // The LCNDOCUMENT window: the child in which a page window shows its page content. It only
 // unpacks messages for the view lent to it; it does not own the view. Messages that arrive
 // before the view is lent do nothing.
-#include "page/view/document_view.h"
+#include "page/layout/document_view.h"
 #include "page/window/page_tips.h"
-#include "page/window/window_class.h"
-#include "page/rich_text/rich_text_object.h"
+#include "page/media/window_class.h"
+#include "page/view/rich_text_object.h"
 #include "text/font_cache.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"

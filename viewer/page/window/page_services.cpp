@@ -1,4 +1,4 @@
-#include "page/window/page_services.h"
+#include "page/model/page_services.h"
 
 #include "page/media/temp_files.h"
 #include "pixmill/pixmill.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "page/view/offscreen_page_view.h"
+#include "page/window/offscreen_page_view.h"
 #include "page/model/page_style_form.h"
 #include "page/media/sound_player.h"
-#include "page/view/wait_cursor.h"
+#include "page/paint/wait_cursor.h"
 #include "page/window/page_tips.h"
 #include "winplat/byte_reader.h"
 #include "winplat/module.h"

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "page/window/banner.h"
-#include "page/view/document_view.h"
-#include "page/view/page_panes.h"
-#include "page/model/page_style_cache.h"
-#include "page/rich_text/rich_text_object.h"
-#include "page/window/page_services.h"
+#include "page/view/banner.h"
+#include "page/layout/document_view.h"
+#include "page/window/page_panes.h"
+#include "page/window/page_style_cache.h"
+#include "page/view/rich_text_object.h"
+#include "page/model/page_services.h"
 #include "page/model/page_style.h"
+#include "page/view/page_window_params.h"
 #include "winplat/types.h"
 
 namespace lect32 {
@@ -44,37 +45,6 @@ inline constexpr PageButtonStates kAllPageButtonsEnabled = [] {
     states.fill(1);
     return states;
 }();
-
-class PageWindowHost {
-public:
-    virtual ~PageWindowHost() = default;
-    // Page 'page' of member document 'document'; false when it cannot be had.
-    virtual bool ReadPage(int16_t page, uint8_t document, PageContent& out) = 0;
-    // The style pages of the document are merged with.
-    virtual PageStyle DefaultStyle(uint8_t document) = 0;
-    // The member document that link number 'link' of 'document' names.
-    virtual uint8_t ResolveMember(uint8_t document, uint8_t link) = 0;
-    // The window that a timed page named kExitPageName tells to end the program.
-    virtual HWND MainWindow() = 0;
-    // Whether the document lets its text be copied.
-    virtual bool CopyAllowed(uint8_t /*document*/) { return true; }
-    // Makes the member document the active one (on focus and message 9018).
-    virtual void ActivateDocument(uint8_t /*document*/) {}
-    // The page window list: a window made, which becomes the current one, and a window going.
-    virtual void PageWindowCreated(PageWindow& /*window*/) {}
-    virtual void PageWindowDestroyed(PageWindow& /*window*/) {}
-    virtual bool ViewerClosing() { return false; }
-};
-
-// What LCNPAGE's WM_CREATE takes through CREATESTRUCT's lpCreateParams.
-struct PageWindowParams {
-    PageWindowHost* host = nullptr;
-    PageServices page;
-    ViewServices view;
-    BannerServices banner;
-    RichTextHost* input = nullptr;  // null: the view acts as in a reader of one document
-    PagePanes* panes = nullptr;     // null: the window's own, which only keeps the page's lists
-};
 
 // Where a page window stands, for the history: the page (-1 none), its member document, whether
 // the window's width is the page's, and the view's vertical position.

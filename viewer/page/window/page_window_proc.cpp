@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "page/window/page_window.h"
-#include "page/window/window_class.h"
+#include "page/media/window_class.h"
 #include "winplat/user.h"
 #include "winplat/window_state.h"
 

@@ -1,7 +1,7 @@
 // Search on the page shown: its name and its text share the found words, so a query whose words
 // are split between the two is found; the hits are marked in the banner and the view.
 #include "page/window/page_window.h"
-#include "page/view/wait_cursor.h"
+#include "page/paint/wait_cursor.h"
 #include "winplat/user.h"
 
 namespace lect32 {

@@ -1,0 +1,101 @@
+// What a page uses beyond its own records: the document's picture table and the loaded-picture
+// cache, the media layer that lets go of what an object's pictures, windows and files hold, the
+// painter that lays out, invalidates and fills on the page's behalf, and the maker of its text
+// frame. Each has a default, so a page made without services works on the open document and does
+// nothing it cannot do yet.
+#ifndef LECT32_PAGE_PAGE_SERVICES_H
+#define LECT32_PAGE_PAGE_SERVICES_H
+
+#include <cstdint>
+#include <functional>
+
+#include "page/model/object_text_frame.h"
+#include "winplat/draw.h"
+#include "winplat/types.h"
+
+namespace lect32 {
+
+class CursorSet;
+
+class FileNameTable;
+class ImageFileTable;
+class PopupStack;
+class RichTextObject;
+class SoundPlayer;
+struct PageTipHooks;
+
+// The media layer, as far as freeing a page needs it.
+class ObjectMedia {
+public:
+    virtual ~ObjectMedia() = default;
+    // A media object's child window goes: told to give up its state (1159, 2, 2), repainted, its
+    // device stopped and closed, then closed itself.
+    virtual void CloseObjectWindow(HWND window);
+    // An image id an object held: a raster picture of the image library, or a vector picture of
+    // the vector-picture library.
+    virtual void DeleteImage(uint16_t id, bool vector);
+    // A temporary file an object wrote, by its index in its reader's temporary-file table:
+    // deleted, and the entry given up.
+    virtual void DeleteTempFile(FileNameTable& table, int16_t index);
+};
+
+// What the page asks of its painter and view. The defaults do nothing and report a command as
+// handled, as a page without a painter has nothing to show.
+class PagePainter {
+public:
+    virtual ~PagePainter() = default;
+    // An object's record changed: lay it out again.
+    virtual void LayOutObject(uint16_t /*index*/) {}
+    virtual void InvalidateObject(uint16_t /*index*/) {}
+    // Page commands that belong to the painter: type 2 with value 1 (the selection), type 13
+    // with its value, type 9 (place the anchored objects), type 10 with its data.
+    virtual int SelectionCommand() { return 1; }
+    virtual int ValueCommand(int /*value*/) { return 1; }
+    virtual void PlaceAnchoredObjects() {}
+    virtual void TakeCommandData(void* /*data*/) {}
+    // A band of the layout area (page pixels) that text flow leaves without text, while the page
+    // has a background brush.
+    virtual void FillBackground(const RECT& /*band*/) {}
+};
+
+// The member of the linked documents that is active, and the switch to another. A view showing a
+// page of another member paints with that member active, the previous one active again after.
+// The navigation layer fills it in; with both functions empty every view paints as things stand.
+struct DocumentActivation {
+    std::function<int8_t()> active;
+    std::function<void(int8_t member)> activate;
+};
+
+struct PageServices {
+    FileNameTable* pictures = nullptr;  // null: the open document's
+    ImageFileTable* cache = nullptr;    // null: the reader's cache
+    ObjectMedia* media = nullptr;       // null: the default above
+    PagePainter* painter = nullptr;     // null: the default above
+    TextFrameMaker makeFrame;           // empty: the stand-in frame of object_text_frame.h
+    // The reader's sound player: the page's background sound, its objects' state sounds, and the
+    // sounds that give way to a media object's play (null: the page is silent, as when printed).
+    SoundPlayer* sounds = nullptr;
+    // The reader's mouse cursors the page shows over its links, pictures that enlarge and other
+    // objects (null: the page leaves the cursor as it is).
+    CursorSet* cursors = nullptr;
+    // The reader's table of temporary files, where a media object's extracted file is listed to be
+    // deleted with the object (null: not listed; it goes with the reader's private folder).
+    FileNameTable* tempFiles = nullptr;
+    // The reader's popup stack: a link that opens a popup places it by the link, and while popups
+    // are open only the top one's views follow the mouse (null: the page knows of no popups).
+    PopupStack* popups = nullptr;
+    // The reader's clipboard view, the frame a copied selection goes onto the clipboard through
+    // (null: a frame of the copy's own).
+    RichTextObject* clipboardView = nullptr;
+    // The switch between the members of the reader's linked documents (null: none).
+    const DocumentActivation* activation = nullptr;
+    // The reader's tool tip, told of the page's view window and of the mouse over it (null: none).
+    const PageTipHooks* tips = nullptr;
+    // The viewer's switch that keeps pictures as they are: images stay when an object moves, and
+    // cached pictures get no picture-table entry before storing.
+    bool keepPictures = false;
+};
+
+}  // namespace lect32
+
+#endif

@@ -54,8 +54,8 @@ protected:
     }
 
     // Every number of every blockStep-th block read through the set equals the slot of the parsed
-    // block of 'expectedFrom'.
-    void expectEveryNumber(uint8_t document, VazaziFile& expectedFrom, int blockStep = 1) {
+    // block of 'expectedFrom'; with a slotStep, of each block only the slots 'read' takes.
+    void expectEveryNumber(uint8_t document, VazaziFile& expectedFrom, int blockStep = 1, int slotStep = 1) {
         DocStringTable parsed(expectedFrom);
         char expected[DocStringTable::kBufferSize];
         char buffer[DocStringTable::kBufferSize];
@@ -66,6 +66,7 @@ protected:
                 ASSERT_EQ(parsed.ParseBlock(reader), 1);
             }
             for (int slot = 0; slot < DocStringTable::kSlots; ++slot) {
+                if (!read(block, slot, slotStep)) continue;
                 expected[0] = '\0';
                 if (present) parsed.GetSlot(slot, expected);
                 const auto n = static_cast<int16_t>(block * 256 + slot);
@@ -77,6 +78,14 @@ protected:
         }
     }
 
+    // Of a block: both ends, both sides of the middle, and every slotStep-th slot counted from the
+    // block's number, so that every slot number is read in one of any slotStep blocks in a row.
+    static bool read(int block, int slot, int slotStep) {
+        const int last = DocStringTable::kSlots - 1;
+        return slot == 0 || slot == last || slot == last / 2 || slot == last / 2 + 1 ||
+               (slot - block % slotStep) % slotStep == 0;
+    }
+
     vazazi_test::ScratchFolder scratch;
     VazaziFile main;
     VazaziFile memberCopy;  // the member as the test reads it, apart from the set
@@ -84,7 +93,11 @@ protected:
     LinkedDocumentSet set{main};
 };
 
-TEST_F(MemberStringsTest, EveryNumberOfAMemberEqualsItsParsedBlock) { expectEveryNumber(1, memberCopy); }
+// A read through the set opens the member and parses its block again, which under the sanitizers
+// costs about a millisecond: every block (the absent ones among them) and every slot number is
+// read, a sixteenth of the numbers in all. A number split wrongly into its block and slot, or one
+// of them off by one, differs on every block, and a bound off by one at either end of a block.
+TEST_F(MemberStringsTest, EveryBlockAndSlotOfAMemberEqualsItsParsedBlock) { expectEveryNumber(1, memberCopy, 1, 16); }
 
 TEST_F(MemberStringsTest, BoundContainerAndActiveMemberReadTheOpenDocument) {
     // Every number of the open document is the store's own random-table test; a sample here.

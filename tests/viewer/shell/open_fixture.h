@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,13 +42,62 @@ inline bool pythonRuns() {
     return runs;
 }
 
+// Every regular file under the folder, by its path there, with its bytes.
+using FolderFiles = std::map<std::string, std::string>;
+
+inline FolderFiles filesIn(const std::filesystem::path& folder) {
+    FolderFiles files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[std::filesystem::relative(entry.path(), folder).string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// What the writer reads: the description, the files beside it (pictures, media, documents written
+// before) and the stemmer the environment names; as one key.
+inline std::string writerInput(const FolderFiles& folder) {
+    const char* stemmer = std::getenv("LCNWRITER_STEMMER");
+    std::string key = stemmer ? stemmer : "";
+    for (const auto& [path, bytes] : folder) key += '\0' + path + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+    return key;
+}
+
+// The files one run of the writer made or changed, for each input it was run on. Many tests build
+// the same documents from the same descriptions, and a run costs far more than copying what it
+// made; its output depends on nothing else (the folder's own path is not written into it).
+inline std::map<std::string, FolderFiles>& writtenBefore() {
+    static std::map<std::string, FolderFiles> written;
+    return written;
+}
+
 // Builds "<name>.lcn" in the folder from the description (UTF-8 JSON, "name" included), which
-// is left beside it.
+// is left beside it; a description built before on the same files is copied from that run.
 inline bool build(const std::filesystem::path& folder, const std::string& name, const std::string& json) {
     const std::filesystem::path description = folder / (name + ".json");
     std::ofstream(description) << json;
-    return tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + kWriter + " build " +
-                            tool_runner::quoted(description) + " " + tool_runner::quoted(folder));
+    const FolderFiles before = filesIn(folder);
+    const std::string input = writerInput(before);
+    const auto known = writtenBefore().find(input);
+    if (known != writtenBefore().end()) {
+        for (const auto& [path, bytes] : known->second) {
+            std::filesystem::create_directories((folder / path).parent_path());
+            std::ofstream(folder / path, std::ios::binary) << bytes;
+        }
+        return true;
+    }
+    if (!tool_runner::run(std::string(PYTHON_EXECUTABLE) + " -B " + kWriter + " build " +
+                          tool_runner::quoted(description) + " " + tool_runner::quoted(folder))) {
+        return false;
+    }
+    FolderFiles made = filesIn(folder);
+    std::erase_if(made, [&before](const auto& file) {
+        const auto old = before.find(file.first);
+        return old != before.end() && old->second == file.second;
+    });
+    writtenBefore().emplace(input, std::move(made));
+    return true;
 }
 
 inline bool build(const vazazi_test::ScratchFolder& scratch, const std::string& name, const std::string& json) {

@@ -9,6 +9,7 @@
 #include "shell/pane_focus_ring.h"
 #include "shell/shell_dialogs.h"
 #include "winplat/controls.h"
+#include "winplat/dialogs.h"
 #include "winplat/gdi.h"
 #include "winplat/text.h"
 #include "winplat/module.h"

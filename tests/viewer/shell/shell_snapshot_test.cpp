@@ -7,6 +7,7 @@
 #include <string>
 
 #include "winplat/controls.h"
+#include "winplat/dialogs.h"
 #include "winplat_harness/harness.h"
 
 namespace shell_snapshot_test {

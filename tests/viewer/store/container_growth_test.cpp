@@ -124,7 +124,13 @@ TEST_P(ContainerGrowth, SpanArraysFillToTheLimitByChainedInsertsAtTheEnd) {
 
 // The stored form a model of the entries gives: count, free count, size, headers, strings.
 Bytes storedForm(const std::vector<std::optional<std::string>>& model) {
+    // Made near the limit every few steps: grown once, not by doubling (each new block of the
+    // sanitizer's is filled, which took most of the run).
+    size_t length = 0;
+    for (const auto& entry : model) length += entry ? entry->size() : 0;
     Bytes headers, strings;
+    headers.reserve(2 * model.size());
+    strings.reserve(length);
     for (const auto& entry : model) {
         headers.push_back(entry ? 1 : 0);
         headers.push_back(entry ? static_cast<uint8_t>(entry->size()) : 0);
@@ -134,6 +140,7 @@ Bytes storedForm(const std::vector<std::optional<std::string>>& model) {
     uint16_t freeCount = 0;
     for (const auto& entry : model) freeCount = static_cast<uint16_t>(freeCount + (entry ? 0 : 1));
     Bytes out;
+    out.reserve(10 + headers.size() + strings.size());
     const auto word = [&](uint32_t v) {
         out.push_back(static_cast<uint8_t>(v));
         out.push_back(static_cast<uint8_t>(v >> 8));

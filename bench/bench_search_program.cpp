@@ -6,11 +6,11 @@
 //
 // - enter_to_results: Ctrl+F, the word "vzácný" typed, then Enter (the search run, its progress
 //   window, the results pane filled and the first page shown with its marks) against Escape (the
-//   dialog closed). Documents of 100 and 300 pages in two linked members (search_documents.py): the
-//   word stands on every tenth page. no_index: neither member has a full-text index, so every page
-//   is read and word forms cannot be chosen; word_forms: both have indexes of Czech stems, and
-//   the dialog's word forms are on, so the Czech dictionary is used. Goals for 300 pages: under
-//   0.3 s without an index, under 0.5 s with word forms.
+//   dialog closed). Documents of 100, 300 and 1,000 pages in two linked members
+//   (search_documents.py): the word stands on every tenth page. no_index: neither member has a
+//   full-text index, so every page is read and word forms cannot be chosen; word_forms: both have
+//   indexes of Czech stems, and the dialog's word forms are on, so the Czech dictionary is used.
+//   Goals for 300 pages: under 0.3 s without an index, under 0.5 s with word forms.
 // - keyword_index_open: F4 and Escape in the sample document against no key: the "Rejstřík"
 //   dialog opened with every term of the sample's keyword index, and closed. Goal: under 100 ms.
 //
@@ -44,12 +44,13 @@ struct Documents {
     std::string missing;
 };
 
-// The search documents of 100 and 300 pages (folders pages100 and pages300) and the sample.
+// The search documents of 100, 300 and 1,000 pages (folders pages100, pages300 and pages1000) and the
+// sample.
 const Documents& TheDocuments() {
     static const Documents documents = [] {
         Documents d;
         d.folder = running_reader_bench::MakeDocumentFolder("search_program_bench", "the documents", d.missing);
-        for (const int pages : {100, 300}) {
+        for (const int pages : {100, 300, 1000}) {
             const fs::path folder = d.folder / ("pages" + std::to_string(pages));
             fs::create_directories(folder);
             if (d.missing.empty() &&
@@ -132,7 +133,7 @@ void BM_KeywordIndexOpen(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_EnterToResults, no_index, "seq")
-    ->Arg(100)->Arg(300)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Arg(100)->Arg(300)->Arg(1000)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_EnterToResults, word_forms, "forms")
-    ->Arg(100)->Arg(300)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Arg(100)->Arg(300)->Arg(1000)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KeywordIndexOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

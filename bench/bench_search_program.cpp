@@ -14,6 +14,20 @@
 // - keyword_index_open: F4 and Escape in the sample document against no key: the "Rejstřík"
 //   dialog opened with every term of the sample's keyword index, and closed. Goal: under 100 ms.
 //
+// Measured on the headless host, one pinned core of a shared machine (Release), Enter to results
+// against Escape, before the search's fixed costs were removed (word forms asked for on documents
+// without an index, the dictionary opened and closed each search) and after:
+//
+//                          100 pages   300 pages   1,000 pages
+//   no_index    before      612 ms      800 ms      1,450 ms
+//               after        20 ms       21 ms         21 ms
+//   word_forms  before      770 ms      858 ms        726 ms
+//               after       660 ms      753 ms        660 ms
+//   keyword index opened: 4-6 ms either way.
+//
+// What is left of word_forms is the first search's dictionary: the Czech Hunspell dictionary takes
+// about 0.6 s to read and 0.17 s to free at exit on that machine, whatever the document's size.
+//
 // LECT32_BENCH_PROGRAM names another build of the program to measure the same way (an older
 // build, for figures before and after a change); the built one otherwise.
 #include <benchmark/benchmark.h>

@@ -6,13 +6,27 @@
 //
 // - enter_to_results: Ctrl+F, the word "vzácný" typed, then Enter (the search run, its progress
 //   window, the results pane filled and the first page shown with its marks) against Escape (the
-//   dialog closed). Documents of 100 and 300 pages in two linked members (search_documents.py): the
-//   word stands on every tenth page. no_index: neither member has a full-text index, so every page
-//   is read and word forms cannot be chosen; word_forms: both have indexes of Czech stems, and
-//   the dialog's word forms are on, so the Czech dictionary is used. Goals for 300 pages: under
-//   0.3 s without an index, under 0.5 s with word forms.
+//   dialog closed). Documents of 100, 300 and 1,000 pages in two linked members
+//   (search_documents.py): the word stands on every tenth page. no_index: neither member has a
+//   full-text index, so every page is read and word forms cannot be chosen; word_forms: both have
+//   indexes of Czech stems, and the dialog's word forms are on, so the Czech dictionary is used.
+//   Goals for 300 pages: under 0.3 s without an index, under 0.5 s with word forms.
 // - keyword_index_open: F4 and Escape in the sample document against no key: the "Rejstřík"
 //   dialog opened with every term of the sample's keyword index, and closed. Goal: under 100 ms.
+//
+// Measured on the headless host, one pinned core of a shared machine (Release), Enter to results
+// against Escape, before the search's fixed costs were removed (word forms asked for on documents
+// without an index, the dictionary opened and closed each search) and after:
+//
+//                          100 pages   300 pages   1,000 pages
+//   no_index    before      612 ms      800 ms      1,450 ms
+//               after        20 ms       21 ms         21 ms
+//   word_forms  before      770 ms      858 ms        726 ms
+//               after       660 ms      753 ms        660 ms
+//   keyword index opened: 4-6 ms either way.
+//
+// What is left of word_forms is the first search's dictionary: the Czech Hunspell dictionary takes
+// about 0.6 s to read and 0.17 s to free at exit on that machine, whatever the document's size.
 //
 // LECT32_BENCH_PROGRAM names another build of the program to measure the same way (an older
 // build, for figures before and after a change); the built one otherwise.
@@ -44,12 +58,13 @@ struct Documents {
     std::string missing;
 };
 
-// The search documents of 100 and 300 pages (folders pages100 and pages300) and the sample.
+// The search documents of 100, 300 and 1,000 pages (folders pages100, pages300 and pages1000) and the
+// sample.
 const Documents& TheDocuments() {
     static const Documents documents = [] {
         Documents d;
         d.folder = running_reader_bench::MakeDocumentFolder("search_program_bench", "the documents", d.missing);
-        for (const int pages : {100, 300}) {
+        for (const int pages : {100, 300, 1000}) {
             const fs::path folder = d.folder / ("pages" + std::to_string(pages));
             fs::create_directories(folder);
             if (d.missing.empty() &&
@@ -132,7 +147,7 @@ void BM_KeywordIndexOpen(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_EnterToResults, no_index, "seq")
-    ->Arg(100)->Arg(300)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Arg(100)->Arg(300)->Arg(1000)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_EnterToResults, word_forms, "forms")
-    ->Arg(100)->Arg(300)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Arg(100)->Arg(300)->Arg(1000)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KeywordIndexOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

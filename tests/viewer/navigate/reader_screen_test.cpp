@@ -21,6 +21,8 @@
 #include "page/window/page_window.h"
 #include "page/model/page.h"
 #include "page/printing/print_document.h"
+#include "page/printing/print_job.h"
+#include "navigate/program_printing.h"
 #include "page/printing/print_options.h"
 #include "page/view/text_object_printing.h"
 #include "page/printing/print_settings.h"
@@ -46,6 +48,7 @@
 #include "winplat/memory.h"
 #include "winplat/module.h"
 #include "winplat/owners.h"
+#include "winplat/print.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
@@ -495,6 +498,78 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
             }
         }
         EXPECT_GT(white, 100u) << "the title keeps its white on the banner";
+    }
+}
+
+// Where each line of a laid-out view lies against the page's objects: its bytes, and for every
+// object whether the line ends above it, starts below it or lies beside it (rows from the text
+// area's top, as the objects are placed).
+struct LineAgainstObjects {
+    uint16_t row = 0;
+    uint16_t bytes = 0;
+    std::string against;  // 'a' above, 'b' below, 's' beside, an object each
+    bool operator==(const LineAgainstObjects&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const LineAgainstObjects& line) {
+    return out << "row " << line.row << ": " << line.bytes << " bytes, " << line.against;
+}
+
+std::vector<LineAgainstObjects> LinesAgainstObjects(lect32::RichTextObject& view) {
+    std::vector<LineAgainstObjects> lines;
+    const lect32::Page& page = view.GetPage();
+    int64_t rowTop = 0;
+    for (uint16_t row = 0; row < view.RowCount(); ++row) {
+        const lect32::ViewRow& r = view.Row(row);
+        for (size_t i = 0; i < r.placement.lines.size() && i < r.lines.size(); ++i) {
+            const lect32::PlacedLine& placed = r.placement.lines[i];
+            const int64_t top = rowTop + placed.top, bottom = top + placed.height;
+            LineAgainstObjects line{row, r.lines[i].chars, {}};
+            for (const lect32::PageObject& o : page.Objects()) {
+                if (o.IsParked()) continue;
+                line.against += bottom <= o.y ? 'a' : top >= o.Bottom() ? 'b' : 's';
+            }
+            lines.push_back(line);
+        }
+        rowTop += view.GetRowHeight(row);
+    }
+    return lines;
+}
+
+// Every sample page printed at 200 and 300 dpi keeps the lines a screen as wide as the paper shows:
+// each row broken into lines of the same bytes, each line above, beside or below the same objects.
+// Paper measures the text at its own resolution, where a font is not the screen's font times the
+// ratio; measured there, "Kliknutím na reproduktor..." took fewer lines beside the pictures and
+// "Zpět na úvod." rose beside them.
+TEST_F(ReaderScreenTest, EverySamplePagePrintsTheLinesTheScreenShows) {
+    ASSERT_TRUE(Start(CopySample()));
+    const int pages = lect32::NavigatePartsInForce().program.openDocument.GetNumberedRecordCount();
+    ASSERT_EQ(pages, 9);
+    const int screenDpi = ScreenDotsPerInch();
+    lect32::ProgramPrintHost host(lect32::NavigatePartsInForce());
+    for (const int dpi : {200, 300}) {
+        for (int16_t p = 0; p < pages; ++p) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi, page " + std::to_string(p));
+            lect32::NavigatePartsInForce().navigation.GoToPage(p, 0, true);
+            h.pump();
+            lect32::PageWindow& shown = *lect32::ChromePageWindow();
+            ASSERT_EQ(shown.CurrentPage(), p);
+            lect32::PrintOptions options;
+            lect32::PrintJob job(host, options);
+            const DEVMODEA mode = printer_mode::At("PNG", static_cast<short>(dpi));
+            ASSERT_TRUE(job.TakeDevice(CreateDCA(nullptr, "PNG", nullptr, &mode)));
+            // The screen's page as wide as the paper's printable width, and tall enough for no bar.
+            const int width = job.PrintableWidth() * screenDpi / dpi;
+            SetWindowPos(shown.ViewWindow(), nullptr, 0, 0, width, 20000, SWP_NOMOVE | SWP_NOZORDER);
+            shown.View().Layout(nullptr);
+            const std::vector<LineAgainstObjects> screen = LinesAgainstObjects(shown.View());
+            ASSERT_TRUE(job.Begin("Ukazka"));
+            ASSERT_TRUE(job.PrintPage(p, 0, true));
+            lect32::PageWindow* printing = lect32::PageWindowOf(job.PrintingWindow());
+            ASSERT_NE(printing, nullptr);
+            EXPECT_EQ(LinesAgainstObjects(printing->View()), screen);
+            EXPECT_TRUE(job.End());
+        }
     }
 }
 

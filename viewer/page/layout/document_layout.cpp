@@ -23,6 +23,8 @@ namespace {
 constexpr int kMaxBandChanges = 100000;
 // A frame piece taller than this is painted this tall.
 constexpr int kFrameHeightCap = 10000;
+// Wider than any line a page holds: a line of kept length is cut from it whole.
+constexpr int kKeptLineWidth = INT16_MAX / 2;
 
 int64_t BandBottom(const TextLine& band) {
     return band.height >= TextLine::kUnlimited ? INT64_MAX : int64_t{band.top} + band.height;
@@ -516,7 +518,10 @@ int DocumentView::RowWalk::tabWidth(int width) {
 }
 
 LaidOutLine DocumentView::RowWalk::layOut(std::span<const uint8_t> rest, LineOptions& options, int& lineHeight) {
-    LaidOutLine line = LayOutLine(formatter_, rest, available(), TextFormatter::kLeft, options);
+    // A line whose length is kept is cut from a width it always fits in: all its bytes, no more.
+    const size_t kept = v_.keptLineLength(row_, r_.lines.size(), rest.size());
+    LaidOutLine line = kept ? LayOutLine(formatter_, rest.first(kept), kKeptLineWidth, TextFormatter::kLeft, options)
+                            : LayOutLine(formatter_, rest, available(), TextFormatter::kLeft, options);
     lineHeight = line.Height() + leading_;
     options.again = true;
     return line;

@@ -267,9 +267,15 @@ public:
     void LayoutForPrint(HDC printer, PrintSheets& sheets, int width);
     // Paints every row on the sheets, breaking them where the layout did.
     void PrintRows(HDC device);
-    // Back to the screen: laid out again before the next paint.
+    // Back to the screen: laid out again before the next paint; kept line lengths go.
     void EndPrint();
     bool Printing() const { return printing_ != nullptr; }
+    // The bytes of each line of each row, as the last layout broke them (none for a table row).
+    std::vector<std::vector<uint16_t>> LineLengths() const;
+    // Until EndPrint the rows' lines take these lengths (a row's lines as the screen broke them),
+    // each line whole whatever the paper measures it at; a line the lengths do not cover, or that
+    // would pass its row's end, breaks at the paper's measure.
+    void KeepLineLengths(std::vector<std::vector<uint16_t>> lengths) { keptLines_ = std::move(lengths); }
 
     // ---- scrolling
     int ScrollBy(int32_t dy);
@@ -342,6 +348,8 @@ protected:
     void measureContent();
     void placeScrollBars();
     uint32_t layoutRow(uint16_t row, TextLine& band, HDC device);
+    // The kept length of the row's line, when it is kept and fits in the 'rest' bytes left; else 0.
+    size_t keptLineLength(uint16_t row, size_t line, size_t rest) const;
     uint32_t layoutTableRow(uint16_t row, TextLine& band, HDC device);
     void setRowTabStops(uint16_t row, int percent);
     int markerSpace(uint16_t row, TextFormat& format, HDC device, MarkerLabel* keep);
@@ -417,6 +425,7 @@ protected:
     bool rowTabsLoaded_ = false;
     PrintSheets* printing_ = nullptr;  // while a print run owns the view
     int32_t printStart_ = 0;           // where on its sheet the printed content starts
+    std::vector<std::vector<uint16_t>> keptLines_;  // while printing: the lines' bytes, row by row
 };
 
 

@@ -33,6 +33,7 @@ void DocumentView::LayoutForPrint(HDC printer, PrintSheets& sheets, int width) {
 
 void DocumentView::EndPrint() {
     printing_ = nullptr;
+    keptLines_.clear();
     printStart_ = 0;
     scrollX_ = 0;
     scrollY_ = 0;
@@ -40,6 +41,19 @@ void DocumentView::EndPrint() {
     background_.SetScrollOrigin(0, 0);
     SetTablesScrollOffset(0, 0);
     page_.SetOrigin(0, 0);
+}
+
+std::vector<std::vector<uint16_t>> DocumentView::LineLengths() const {
+    std::vector<std::vector<uint16_t>> lengths(rows_.size());
+    for (size_t row = 0; row < rows_.size(); ++row)
+        for (const LineEntry& line : rows_[row].lines) lengths[row].push_back(line.chars);
+    return lengths;
+}
+
+size_t DocumentView::keptLineLength(uint16_t row, size_t line, size_t rest) const {
+    if (!printing_ || row >= keptLines_.size() || line >= keptLines_[row].size()) return 0;
+    const size_t kept = keptLines_[row][line];
+    return kept <= rest ? kept : 0;
 }
 
 void DocumentView::setPrintedSheetTop(int64_t top) {

@@ -18,6 +18,7 @@
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
+#include "winplat/owners.h"
 #include "winplat/print.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
@@ -32,6 +33,8 @@ constexpr size_t kContentsBlockSize = 50000;
 // Messages let through before a long run starts, so that the progress window shows.
 constexpr int kMessagesBeforeRun = 5;
 constexpr int kScreenResolutionFixed = 96;
+// The screen's layout of a page for its lines runs on one sheet no page fills.
+constexpr int32_t kUnbrokenSheetHeight = INT32_MAX / 4;
 constexpr int kPrintingContentsItemText = 14;
 constexpr int kPrintingDocumentText = 15;
 constexpr char kDataType[] = "Lectern";
@@ -275,6 +278,35 @@ int16_t PrintJob::ToPaper(int16_t screenLength) const {
     return static_cast<int16_t>(std::clamp<int64_t>(length, INT16_MIN, INT16_MAX));
 }
 
+void PrintJob::measureOn(bool screen) {
+    ForgetFonts(TextPartsOr(windowParams_.view.text));
+    SetPrintJobDevice(screen ? nullptr : printer());
+    PrintingFlag = screen ? 0 : 1;
+    SetTextResolution(static_cast<int16_t>(screen ? screenResolution_ : paperResolution_));
+}
+
+// On paper a font's widths are not the screen's times the ratio of the two resolutions: each size
+// rounds to whole dots and its glyphs fit each grid of their own. A row measured on paper could
+// break into fewer or more lines than on screen, and what follows it move beside an object the
+// screen has it below (or the other way round). So the page is laid out on the screen first, as
+// wide as the paper's printable width there, and the paper keeps those lines.
+void PrintJob::keepScreenLines(PageWindow& window) {
+    RichTextObject& view = window.View();
+    PageStyle style = window.CurrentStyle();
+    if (!WidthIsFixed(style))
+        style.width = static_cast<int16_t>(int64_t{printableWidth_} * screenResolution_ / std::max(paperResolution_, 1));
+    const winplat::BorrowedDc screen(nullptr);
+    if (!screen) return refuse.log("no screen to lay the page out on first: its lines break at the paper's measure");
+    measureOn(true);
+    view.SetPageStyle(style);
+    PrintSheets oneSheet(nullptr, kUnbrokenSheetHeight);
+    view.LayoutForPrint(screen.get(), oneSheet, style.width);
+    std::vector<std::vector<uint16_t>> lengths = view.LineLengths();
+    view.EndPrint();
+    measureOn(false);
+    view.KeepLineLengths(std::move(lengths));
+}
+
 void PrintJob::fitPageToPaper(PageWindow& window) {
     RichTextObject& view = window.View();
     PageStyle style = window.CurrentStyle();
@@ -330,6 +362,7 @@ bool PrintJob::PrintPage(int16_t page, uint8_t document, bool newSheet) {
                                  " cannot be shown; it is left out");
     }
     if (newSheet) BreakPage(true);
+    keepScreenLines(*window);
     fitPageToPaper(*window);
     return printShownPage();
 }

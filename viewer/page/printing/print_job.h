@@ -132,6 +132,8 @@ public:
     int PrintableWidth() const { return printableWidth_; }
     int PrintableHeight() const { return printableHeight_; }
     int Margin() const { return margin_; }
+    // The page window pages are laid out and printed in; null before Begin and after End.
+    HWND PrintingWindow() const { return window_; }
     // The rows' geometry on paper in percent of the screen's: the paper's dots per inch (at the
     // job's scale) over the screen's, rounded.
     int ScaleFactor() const { return scaleFactor_; }
@@ -158,6 +160,11 @@ private:
     void placeOrigin();
     bool makePrintingWindow();
     void takeScale(int paperDotsPerInch);
+    // The shown page laid out on the screen, as wide as the paper: its lines' lengths are kept
+    // for the paper's layout.
+    void keepScreenLines(PageWindow& window);
+    // Text measured on the screen (true) or on the printer, at its resolution.
+    void measureOn(bool screen);
     void fitPageToPaper(PageWindow& window);
     bool printShownPage();
     // False when the user stopped the run.

@@ -11,6 +11,12 @@
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat/user.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -153,3 +159,14 @@ void BM_DropDownOpenPaintClose(benchmark::State& state) {
 BENCHMARK(BM_DropDownOpenPaintClose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

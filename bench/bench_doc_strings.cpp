@@ -15,6 +15,13 @@
 #include "store/records/vazazi_file.h"
 #include "winplat/controls.h"
 #include "winplat/user.h"
+#include "reader_parts_main.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -121,3 +128,15 @@ void BM_SearchNamesForAQuery(benchmark::State& state) {
 BENCHMARK(BM_SearchNamesForAQuery)->Arg(8'192)->Arg(32'768)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -20,6 +20,11 @@
 
 #include "flowing_page_view.h"
 #include "text/code_edits.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -185,3 +190,13 @@ void BM_PangoCairoPaint(benchmark::State& state) {
 BENCHMARK(BM_PangoCairoPaint)->Args({960, 540, 0})->Args({1920, 1080, 0})->Args({960, 540, 1})->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

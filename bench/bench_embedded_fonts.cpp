@@ -17,6 +17,9 @@
 #include "support/sfnt_names.h"
 #include "text/embedded_font_table.h"
 #include "text/embedded_fonts.h"
+#include "reader_parts_main.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -82,3 +85,11 @@ void BM_InstallTenFonts(benchmark::State& state) {
 BENCHMARK(BM_InstallTenFonts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -15,6 +15,13 @@
 #include "search/search_folding.h"
 #include "search/text_buffer_search.h"
 #include "support/full_text_index_builder.h"
+#include "reader_parts_main.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -214,3 +221,15 @@ void BM_StartsWithEveryWord(benchmark::State& state) {
 BENCHMARK(BM_StartsWithEveryWord)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -65,6 +65,11 @@
 #include "winplat/host.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -371,3 +376,15 @@ JUMP_ROUTES(Painted, Long, painted/history255_full3000);
 JUMP_ROUTES(Painted, FullLimit, painted/history255_full_limit);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -14,6 +14,11 @@
 #include "store/system/file_name_table.h"
 #include "store/strings/string_pool.h"
 #include "winplat/user.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -113,3 +118,13 @@ BENCHMARK(animationTick)->ArgNames({"animations", "delay"})->Args({20, 5})->Args
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

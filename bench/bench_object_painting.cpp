@@ -36,6 +36,11 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "winplat/user.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -394,3 +399,13 @@ BENCHMARK(BM_PixmanFrameOverA1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixmanFrameOverA8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

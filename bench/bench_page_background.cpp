@@ -21,6 +21,11 @@
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -104,3 +109,13 @@ BENCHMARK(BM_PixmanRepeatFill24)->Apply(sizes);
 BENCHMARK(BM_PixmanRepeatFill32)->Apply(sizes);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

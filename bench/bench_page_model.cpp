@@ -19,6 +19,11 @@
 #include "page/model/page_style.h"
 #include "support/quiet_page_tables.h"
 #include "winplat/byte_reader.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -200,3 +205,13 @@ BENCHMARK(BM_BuildOrder)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_SortOrderPeer)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_FitTextLine)->Arg(20)->Arg(200);
 BENCHMARK(BM_ScanLinePeer)->Arg(20)->Arg(200);
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

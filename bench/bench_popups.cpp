@@ -18,6 +18,11 @@
 #include "text/style_sheet.h"
 #include "winplat/host.h"
 #include "winplat/user.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -79,3 +84,13 @@ BENCHMARK_CAPTURE(BM_AutoSize, wide_page, 1, 60)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AutoSize, long_page, 200, 30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -24,6 +24,11 @@
 #include "text/style_sheet.h"
 #include "winplat/commdlg.h"
 #include "winplat/print.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -150,3 +155,13 @@ BENCHMARK_CAPTURE(BM_PrintWholeDocument, png, "PNG")->Arg(20)->Arg(200)->Unit(be
 BENCHMARK_CAPTURE(BM_PrintWholeDocument, pdf, "PDF")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

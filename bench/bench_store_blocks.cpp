@@ -17,6 +17,8 @@
 #include "store/system/disk_file.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
+#include "reader_parts_main.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -197,3 +199,10 @@ void BM_DiskFileSmallReads(benchmark::State& state) {
 BENCHMARK(BM_DiskFileSmallReads)->Arg(0)->Arg(1);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -17,6 +17,7 @@
 #include "store/records/record_array.h"
 #include "store/containers/span_array.h"
 #include "store/system/store_parts.h"
+#include "reader_parts_main.h"
 
 namespace {
 
@@ -246,3 +247,10 @@ BENCHMARK(BM_RecordArrayInsertMiddle)
 BENCHMARK(BM_VectorInsertMiddle)->Arg(256)->Arg(1024)->Arg(4096)->Arg(9362)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpanArrayInsertTo)->Arg(16)->Arg(256)->Arg(1024)->Arg(4096)->Arg(16383)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VectorSpanInsertTo)->Arg(16)->Arg(256)->Arg(1024)->Arg(4096)->Arg(16383)->Unit(benchmark::kMicrosecond);
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -21,6 +21,8 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"
+#include "reader_parts_main.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -260,3 +262,10 @@ BENCHMARK(BM_ReadPageRecordInBracket)->Arg(4000)->Arg(60000)->Arg(200000);
 BENCHMARK(BM_PreadInflatePage)->Arg(4000)->Arg(60000)->Arg(200000);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

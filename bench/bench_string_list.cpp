@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "store/strings/string_list.h"
+#include "reader_parts_main.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -72,3 +74,10 @@ BENCHMARK(BM_StringListBuild)->Arg(100)->Arg(1000)->Arg(4000)->Arg(13000)->Unit(
 BENCHMARK(BM_UnorderedMapBuild)->Arg(100)->Arg(1000)->Arg(4000)->Arg(13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StringListFindEach)->Arg(1000)->Arg(4000)->Arg(13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnorderedMapFindEach)->Arg(1000)->Arg(4000)->Arg(13000)->Unit(benchmark::kMicrosecond);
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -37,6 +37,10 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "text/text_parts.h"
+#include "reader_parts_main.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -383,3 +387,13 @@ void BM_PangoCairoTablePaint(benchmark::State& state) {
 BENCHMARK(BM_PangoCairoTablePaint)->Args({50, 20})->Args({200, 40})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

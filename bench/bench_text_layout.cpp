@@ -29,6 +29,8 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "text/text_parts.h"
+#include "reader_parts_main.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -243,3 +245,11 @@ void BM_PangoCairoPaint(benchmark::State& state) {
 BENCHMARK(BM_PangoCairoPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

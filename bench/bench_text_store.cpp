@@ -40,6 +40,12 @@
 #include "winplat/gdi.h"
 #include "winplat/text.h"
 #include "text/text_parts.h"
+#include "reader_parts_main.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -415,3 +421,15 @@ BENCHMARK(BM_FontCacheMissMeasured)->Arg(5)->Arg(20)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_PeerFontconfigFreeTypeMeasured)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The layers' parts this program's benchmarks run with.
+struct BenchParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
+LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -7,6 +7,10 @@
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
 #include "page/media/animation_record.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -18,7 +22,17 @@ constexpr int kTicks = 64;
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of damaged records
     auto record = lect32::AnimationRecord::Parse({data, size});
     if (!record) return 0;
@@ -36,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     for (const auto& [delays, repeats] : std::vector<std::pair<std::vector<uint16_t>, uint16_t>>{
              {{10, 15, 5}, 0x7FFF}, {{0, 0}, 3}, {{7}, 1}, {{5, 5, 5, 5}, 0}}) {

@@ -17,6 +17,7 @@
 #include "store/system/disk_file.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -74,7 +75,14 @@ Walk walk(DiskFile& file, uint32_t length, uint32_t block) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     if (size > (1u << 20)) return 0;
     const QuietInput quiet;  // the store's messages about damaged bodies
     static const ScratchFile scratch;
@@ -138,6 +146,7 @@ std::vector<uint8_t> noise(size_t size) {
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     seeds.push_back(chunked({}));
     seeds.push_back(chunked(text(900)));

@@ -7,6 +7,7 @@
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
 #include "store/records/companion_files.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -24,7 +25,14 @@ FuzzBytes table(uint16_t count, const std::vector<std::pair<uint32_t, uint32_t>>
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of damaged tables
     lect32::CompanionTable companions;
     const bool taken = companions.Parse({data, size});
@@ -40,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<std::pair<uint32_t, uint32_t>> twelve;
     for (uint32_t n = 0; n < 12; ++n) twelve.push_back({n ? 4096 * n : 0, 100 + n});
     return {table(0, {}), table(3, {{0, 0}, {80000, 5000}, {85000, 120}}), table(10, {twelve.begin(), twelve.begin() + 10}),

@@ -14,6 +14,12 @@
 #include "navigate/contents_tree.h"
 #include "navigate/tree_record.h"
 #include "text/text_store.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -105,7 +111,19 @@ bool inRange(int16_t index, int16_t count) { return index == -1 || (index >= 0 &
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of damaged trees
     if (size == 0) return 0;
     lect32::TreeRecord record;
@@ -137,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     for (uint8_t version = 0; version <= 6; ++version) seeds.push_back(seed(version));
     seeds.push_back(seed(6, true));

@@ -15,6 +15,7 @@
 #include "fuzz_scratch.h"
 #include "store/cursor_file_bytes.h"
 #include "store/system/cursor_image.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -63,7 +64,14 @@ void write(const fs::path& path, const std::string& prefix, const uint8_t* data,
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     write(scratch().plain, "", data, size);
     write(scratch().inside, std::string(kWindowStart, '\xA5'), data, size);
     lect32::CursorImage whole;
@@ -81,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     cursor_test::CursorFile small;
     cursor_test::CursorFile largest;
     largest.width = 64;

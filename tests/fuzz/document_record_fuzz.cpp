@@ -37,6 +37,10 @@
 #include "store/records/vazazi_file.h"
 #include "winplat/testing.h"
 #include "winplat/user.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -349,7 +353,17 @@ void fuzzLanguage(Body body) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     static winplat::testing::DebugCapture quiet;  // the store's messages about damaged records
     quiet.clear();
     if (size == 0) return 0;
@@ -539,6 +553,7 @@ FuzzBytes languageSeed() {
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds = {fileNamesSeed<lect32::FileNameTable>(kFileNames),
                                     fileNamesSeed<lect32::ImageFileTable>(kPictureFiles),
                                     stringListSeed(),

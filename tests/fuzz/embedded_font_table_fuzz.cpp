@@ -10,6 +10,8 @@
 #include "fuzz_quiet.h"
 #include "store/containers/mem_reader.h"
 #include "text/embedded_font_table.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -30,7 +32,15 @@ FuzzBytes table(uint8_t version, uint16_t count) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     if (size < 1) return 0;
     const QuietInput quiet;  // the refusals of damaged tables
     lect32::MemReader reader;
@@ -53,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     for (const uint8_t version : {1, 2})
         for (const uint16_t count : {0, 1, 64, 65, 128}) seeds.push_back(table(version, count));

@@ -11,6 +11,7 @@
 #include "store/records/document_file_tables.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -46,7 +47,14 @@ void lookUpReferences(lect32::DocumentFileTables& tables) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     if (size < 1) return 0;
     const QuietInput quiet;  // the refusals of damaged lists
     lect32::DocumentFileTables tables;
@@ -61,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     for (const uint8_t version : {uint8_t{1}, uint8_t{2}}) {
         lect32::DocumentFileTables tables;

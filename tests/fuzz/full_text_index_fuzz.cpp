@@ -14,6 +14,9 @@
 #include "search/search_folding.h"
 #include "search/search_query.h"
 #include "support/full_text_index_builder.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -47,7 +50,16 @@ void answer(const lect32::FullTextIndex& index, const char* text, std::vector<ui
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // refusals of damaged indexes
     if (size == 0) return 0;
     const uint8_t choice = data[0];
@@ -70,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     using testing_support::BuildFullTextIndex;
     const std::vector<testing_support::IndexWord> words = {
         {"Praha", {1, 3}}, {"PRaha", {2}}, {"praha", {0}}, {"prahou", {4, 5, 6}}, {"pr", {7}},

@@ -9,6 +9,12 @@
 #include "fuzz_quiet.h"
 #include "navigate/keyword_index.h"
 #include "store/containers/mem_reader.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -38,12 +44,25 @@ FuzzBytes record(const std::vector<std::pair<std::string, std::vector<uint16_t>>
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     return {record({}), record({{"pr\xe1vo", {}}, {"Pravidlo", {12}}, {"p\xf8\xedklad", {3, 9, 3, 40000}}}),
             record({{std::string("ab\0cd", 5), {4}}, {"", {1, 2}}})};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of damaged records
     lect32::MemReader reader;
     if (size > 0 && !reader.LoadFromMemory(data, static_cast<uint32_t>(size))) return 0;

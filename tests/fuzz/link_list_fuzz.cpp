@@ -15,6 +15,12 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/strings/string_pool.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -44,7 +50,19 @@ FuzzBytes stored(const std::vector<std::string>& paths, const std::vector<uint16
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of damaged lists
     lect32::MemReader reader;
     if (reader.LoadFromMemory(data, static_cast<uint32_t>(size)) != 1) return 0;
@@ -59,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<std::string> many;
     for (int i = 0; i < 256; ++i) many.push_back("c:\\docs\\d" + std::to_string(i) + ".lcn");
     const std::string longPath = "c:\\" + std::string(200, 'f') + "\\" + std::string(52, 'n') + ".lcn";

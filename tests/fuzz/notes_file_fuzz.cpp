@@ -18,6 +18,12 @@
 #include "navigate/notes_file.h"
 #include "store/records/vazazi_file.h"
 #include "store/strings/doc_string_table.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -108,7 +114,19 @@ FuzzBytes written(const std::vector<uint16_t>& pages, const std::vector<lect32::
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of damaged files
     const ScratchFile scratch;
     const FuzzBytes bytes(data, data + size);
@@ -123,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     const std::vector<lect32::Bookmark> marks{{"Z\xE1lo\x9Eka", 1}, {"Druh\xE1", 7}, {"", 0x7FFF}};
     return {written({1}, {}), written({1, 2, 7, 300}, marks), written({}, marks), written({4, 5}, {}, {4}),
             written({}, {})};

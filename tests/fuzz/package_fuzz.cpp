@@ -20,6 +20,12 @@
 #include "navigate/document_group.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/testing.h"
+#include "navigate/navigate_parts.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -107,7 +113,19 @@ FuzzBytes written(const std::vector<const char*>& documents, int removed = -1) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+    lect32::NavigateParts navigate{store, page, shell};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of damaged packages
     const fs::path file = drive().folder / "IN.LNP";
     {
@@ -130,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     return {written({"C:\\PRVNI.LCN", "C:\\DRUHY.LCN"}), written({"C:\\PRVNI.LCN", "C:\\DRUHY.LCN", "C:\\TRETI.LCN"}),
             written({"C:\\PRVNI.LCN", "C:\\DRUHY.LCN", "C:\\TRETI.LCN"}, 1),
             written({"C:\\PRVNI.LCN", "C:\\NENI.LCN", "C:\\DRUHY.LCN"})};

@@ -23,6 +23,10 @@
 #include "text/style_sheet.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -32,7 +36,17 @@ void check(bool holds) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
@@ -90,6 +104,7 @@ void row(FuzzBytes& out, uint16_t mask, const FuzzBytes& parts, const std::strin
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     FuzzBytes page{0, 0};
     word(page, 5);
     row(page, 0x0002, {0, 15, 0, 3, 0}, "a short row");

@@ -21,6 +21,10 @@
 #include "page/model/page.h"
 #include "store/containers/mem_writer.h"
 #include "support/quiet_page_tables.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -165,7 +169,17 @@ void fuzzHotspots(Body body) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;
     if (size == 0) return 0;
     const Body body(data + 1, size - 1);
@@ -261,6 +275,7 @@ FuzzBytes listOf(lect32::Page& page) {
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     Tables tables;
     lect32::Page page(tables.services());
     fill(page);

@@ -21,6 +21,10 @@
 #include "page/model/page_style_form.h"
 #include "page/layout/table_object_row.h"
 #include "store/containers/mem_writer.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -35,7 +39,17 @@ bool sameParts(const lect32::PageRecordParts& one, const lect32::PageRecordParts
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;
     const std::span<const uint8_t> record(data, size);
     lect32::PageRecordParts parts;
@@ -141,4 +155,7 @@ FuzzBytes record(uint8_t relationFormat) {
 
 }  // namespace
 
-std::vector<FuzzBytes> fuzzSeeds() { return {record(2), record(1)}; }
+std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
+    return {record(2), record(1)};
+}

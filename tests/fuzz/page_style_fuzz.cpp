@@ -13,6 +13,10 @@
 #include "fuzz_entry.h"
 #include "page/model/page_style_form.h"
 #include "store/containers/mem_writer.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -32,7 +36,17 @@ FuzzBytes Write(const lect32::PageStyle& style) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     lect32::PageStyle sentinel;
     sentinel.flags = 0xC000;
     sentinel.trailingId = 4321;
@@ -55,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     for (uint16_t flags : {0x0000, 0x0001, 0x3FFE, 0x3FFF, 0x2A55, 0x15AA}) {
         lect32::PageStyle style;

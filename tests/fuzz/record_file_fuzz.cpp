@@ -20,6 +20,7 @@
 #include "store/records/record_flags.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/byte_reader.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -139,7 +140,14 @@ FuzzBytes pattern(size_t size, uint8_t seed) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the store's messages about damaged files
     static const ScratchFile input;
     {
@@ -168,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     seeds.push_back(SeedFile().bytes());
     seeds.push_back(SeedFile()

@@ -15,6 +15,9 @@
 #include "search/term_list.h"
 #include "search/text_buffer_search.h"
 #include "support/full_text_index_builder.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -110,7 +113,16 @@ FuzzBytes tagged(Kind kind, std::string_view text) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // refusals of malformed queries and buffers
     if (size == 0) return 0;
     const auto kind = static_cast<Kind>(data[0] % kKinds);
@@ -121,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     std::vector<FuzzBytes> seeds;
     seeds.push_back(tagged(kQuery, "(abc OR \"red apple\") AND NOT *xyz* NEAR def"));
     seeds.push_back(tagged(kQuery, "((abc) OR (def AND ghi)) \"quoted words\" tail*"));

@@ -18,6 +18,10 @@
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -63,7 +67,17 @@ void layOutAndPaint(lect32::TableObject& table) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;
     // The editor that keeps records: the fuzzed part is the table's, not the formatter's.
     lect32::TableObject table(nullptr, std::make_unique<lect32::StoredCellText>());
@@ -129,6 +143,7 @@ FuzzBytes table(int rows, int columns, const std::vector<lect32::TableCell>& cel
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     lect32::TableCell plain;
     plain.contentHeight = 12;
     plain.borders = {{{2, 1}, {3, 0}, {1, 2}, {4, 0}}};

@@ -17,6 +17,8 @@
 #include "text/style_sheet.h"
 #include "text/text_format.h"
 #include "text/text_store.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -122,7 +124,15 @@ FuzzBytes tagged(Kind kind, std::initializer_list<int> values) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the engine's messages about damaged records
     if (size == 0) return 0;
     const auto kind = static_cast<Kind>(data[0] % kKinds);
@@ -137,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     const BuiltIn builtIn;
     std::vector<FuzzBytes> seeds;
     seeds.push_back(written(kColours, [&](lect32::MemWriter& w) { builtIn.colours.Write(w); }));

@@ -14,6 +14,10 @@
 #include "fuzz_quiet.h"
 #include "page/view/rich_text_object.h"
 #include "store/containers/mem_writer.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -33,7 +37,17 @@ void checkWritten(lect32::RichTextObject& frame) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;
     const std::span<const uint8_t> record(data, size);
     lect32::RichTextObject frame;
@@ -96,6 +110,7 @@ FuzzBytes frameRecord(uint8_t version, uint8_t sections, const std::vector<const
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     return {frameRecord(1, 0, {"old"}), frameRecord(2, 1, {"ab", "c\td"}), frameRecord(3, 3, {"x\xA0y", "z"}),
             frameRecord(3, 0, {""})};
 }

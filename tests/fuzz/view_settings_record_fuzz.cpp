@@ -17,6 +17,11 @@
 #include "shell/view_settings_record.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -59,7 +64,18 @@ void checkWrittenBack(const ViewSettings& read) {
 
 }  // namespace
 
+// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
+// input sees what another left.
+struct FuzzParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of records cut short
     if (size > UINT32_MAX) return 0;
     const ViewSettings marker = markerBlock();
@@ -94,6 +110,7 @@ FuzzBytes record(uint8_t version, uint16_t length, const ViewSettings& settings,
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
+    const FuzzParts readerParts;
     ViewSettings titled;
     std::memcpy(titled.title, "Kniha", 6);
     titled.width = 800;

@@ -38,7 +38,10 @@ not use:
   classes nor in a window property either;
 - the reader's layers keep no process-wide object of class type (a function-local static, a static
   member of a class or an object at namespace scope) beside the reader's context, which owns what a reader keeps and ends
-  it in order; the ones that remain are listed in READER_GLOBALS, each with why.
+  it in order; the ones that remain are listed in READER_GLOBALS, each with why;
+- nor does a file of the reader's layers keep a mutable value at namespace scope (in an anonymous namespace
+  too, of a built-in type, a pointer or a handle as well as of a class): it becomes a member of its
+  layer's parts or of the object that uses it. Constants (const, constexpr, a const pointer) pass.
 
 - inside the image library, no two source files reach each other through calls of the library's
   own exported entry points (PXL..., FLIC..., IPL...): one of them calls the internal function
@@ -84,6 +87,8 @@ PAGE_PARTS_PICKERS = {
     "viewer/page/media/object_sounds.cpp",
     "viewer/page/media/private_temp_folder.cpp",
     "viewer/page/model/page_background.cpp",
+    "viewer/page/paint/table_painting.cpp",
+    "viewer/page/printing/print_job.cpp",
     "viewer/page/printing/print_options.cpp",
     "viewer/page/printing/print_settings.cpp",
     "viewer/page/view/hover_tips.cpp",
@@ -92,6 +97,7 @@ PAGE_PARTS_PICKERS = {
     "viewer/page/view/text_object_printing.cpp",
     "viewer/page/window/banner_window.cpp",
     "viewer/page/window/document_pages.cpp",
+    "viewer/page/window/page_window.cpp",
 }
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 # Folders of the tree that hold no sources of ours.
@@ -192,7 +198,20 @@ READER_NAMESPACE_OBJECT = re.compile(r"^(?:(?:static|inline)\s+)*(?!constexpr\b)
                                      r"(?P<type>(?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+(?P<name>[a-z_]\w*)\s*"
                                      r"(?:;|\{.*\};|=.*;)\s*$")
 
-# The process-wide objects the reader's layers still keep beside its context, by file and name.
+# A variable defined at namespace scope (at the start of a line: the tree indents class members and
+# function bodies, never a namespace's contents): storage specifiers, the type (built-in words such
+# as "unsigned long" included), pointer and reference marks, the name (a class's static member
+# qualified) and an initialiser with "=", braces or parentheses around a literal, then ";".
+NAMESPACE_VALUE = re.compile(
+    r"^(?:(?:static|inline|thread_local)\s+)*"
+    r"(?!(?:constexpr|consteval|constinit|return|using|typedef|extern|namespace|class|struct|union|enum|"
+    r"friend|template|typename|goto|delete|case|default|else|throw|static_assert|co_return)\b)"
+    r"(?P<leading_const>const\s+)?"
+    r"(?P<type>(?:(?:unsigned|signed|long|short)\s+)*(?:\w+::)*\w+(?:\s*<[^;()]*>)?)"
+    r"(?P<marks>(?:\s*\*\s*(?:const\b\s*)?|\s*&\s*|\s+)+?)"
+    r"(?P<name>(?:\w+::)*[A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)*"
+    r"(?:=(?!=)[^;]*|\{[^;]*\}|\(\s*(?:\"|'|-?\d|nullptr|true|false)[^;]*\))?\s*;\s*$")
+
 READER_GLOBALS = {
     # Tables made once from constants and never changed.
     "viewer/search/search_folding.cpp": {"kLowerCase"},
@@ -533,6 +552,24 @@ def reader_global(source, line):
             "make it a part of its layer's parts (store/parts_in_force.h)")
 
 
+def namespace_value(source, line):
+    """Why a line of the reader's layers keeps a mutable value at namespace scope, or None."""
+    if reader_layer(source) not in READER_LAYERS:
+        return None
+    match = NAMESPACE_VALUE.match(line.split("//", 1)[0])
+    if not match:
+        return None
+    marks = match.group("marks")
+    if "*" in marks:
+        constant = marks.rstrip().endswith("const")  # the pointer itself is const
+    else:
+        constant = match.group("leading_const") is not None or re.search(r"\bconst\s*$", marks) is not None
+    if constant:
+        return None
+    return (f"keeps a mutable value '{match.group('name')}' at namespace scope beside the reader's context: "
+            "make it a member of its layer's parts or of the object that uses it")
+
+
 def text_parts_pick(source, line):
     """Why a line of the reader picks the text parts in force instead of taking those handed in,
     or None."""
@@ -644,7 +681,7 @@ def check(root):
                 reason = check_include(root, source, match.group(1))
             else:
                 reason = (kept_state(source, line) or reader_global(source, line) or text_parts_pick(source, line)
-                          or chrome_pick(source, line) or removed_accessor(line))
+                          or chrome_pick(source, line) or removed_accessor(line) or namespace_value(source, line))
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
     return problems + unknown_folders(root) + export_call_circles(root), count

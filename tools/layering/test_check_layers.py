@@ -105,16 +105,22 @@ GOOD_TREE = {
     "tests/viewer/text/words_test.cpp": '#include "text/words.h"\n#include "store/pool.h"\n',
     "tests/imagelib/core/registry_test.cpp": '#include "core/registry.h"\n',
     "bench/bench_registry.cpp": '#include "core/registry.h"\n',
-    # The reader's layers keep what a reader keeps in its context: handles, built-in values,
-    # constants and pointers may stay process-wide, as may what the check's list names.
+    # The reader's layers keep what a reader keeps in its context: constants (tables, const
+    # pointers) may stay at namespace scope, built-in values and pointers inside functions, and
+    # what the check's list names; declarations and functions are no values.
     "viewer/page/player.cpp":
-        'namespace {\nconstexpr winplat::Refuser refuse("player");\nHWND window = nullptr;\nint ticks = 0;\n'
-        "const char* name = nullptr;\n}  // namespace\n"
+        'namespace {\nconstexpr winplat::Refuser refuse("player");\nconst int kTicks = 3;\n'
+        "static const uint8_t kSteps[3] = {1, 2, 3};\nconst char* const kName = \"player\";\n"
+        "inline constexpr UINT kMessage = 7001;\nint const kLimit = 9;\nextern const uint8_t kShared;\n"
+        "HWND GetMainWindow();\nint16_t WidthFor(const PageStyle& style, int clientWidth);\n"
+        "Player::~Player() = default;\nusing Ticks = int;\nclass Player;\n}  // namespace\n"
         "PrintOptions& ProgramPrintOptions() { return PagePartsInForce().printOptions; }\n"
         "void Tick() {\n    static constexpr Step kSteps[] = {{1}};\n    static const bool once = true;\n"
         "    static int calls = 0;\n    static Parts* current = nullptr;\n"
         "    // static SoundPlayer player; made here before the context held it\n"
         "    static std::unique_ptr<Block> block();\n}\n",
+    # Ends inside an anonymous namespace, where a line planted at its end lands.
+    "viewer/shell/startup.cpp": "namespace lect32 {\nnamespace {\n\nconstexpr int kPhases = 2;\n",
     "viewer/text/store.h":
         "class Store {\n    static std::unique_ptr<Block> makeBlock(const std::string& bytes);\n"
         "    static Store empty();\n    static Store copied(const Store& other);\n};\n",
@@ -238,6 +244,29 @@ READER_GLOBALS = [
     ("viewer/text/store.h", "    inline static BlockPool pool{};", "BlockPool 'pool'"),
     # The list names a file's objects one by one: another one beside a listed one is refused.
     ("viewer/search/search_folding.cpp", "const FoldingTable kUpperCase = MakeUpperCase();", "'kUpperCase'"),
+]
+
+# (file, line planted in it, the name reported): mutable values at namespace scope in the reader's
+# layers, of a built-in type, a pointer or a handle as well as of a class, named or anonymous
+# namespace alike. An object of class type is reported as a process-wide object (the check before).
+NAMESPACE_VALUES = [
+    ("viewer/page/player.cpp", "static int g_x;", "keeps a mutable value 'g_x'"),
+    ("viewer/page/player.cpp", "int g_y = 0;", "keeps a mutable value 'g_y'"),
+    ("viewer/page/player.cpp", "HWND window = nullptr;", "keeps a mutable value 'window'"),
+    ("viewer/page/player.cpp", "const char* name = nullptr;", "keeps a mutable value 'name'"),
+    ("viewer/page/player.cpp", "const FoldingTable* currentFolding = &kLowerCase;",
+     "keeps a mutable value 'currentFolding'"),
+    ("viewer/shell/startup.cpp", "HINSTANCE readerInstance = nullptr;", "keeps a mutable value 'readerInstance'"),
+    ("viewer/shell/startup.cpp", "bool arialExists = false;", "keeps a mutable value 'arialExists'"),
+    ("viewer/page/player.cpp", "unsigned long counter{0};", "keeps a mutable value 'counter'"),
+    ("viewer/page/player.cpp", "static char buffer[64];", "keeps a mutable value 'buffer'"),
+    ("viewer/page/player.cpp", "thread_local int depth = 0;", "keeps a mutable value 'depth'"),
+    ("viewer/page/player.cpp", "int Player::count = 0;", "keeps a mutable value 'Player::count'"),
+    ("viewer/text/store.h", "inline int16_t resolution = 96;", "keeps a mutable value 'resolution'"),
+    ("viewer/text/store.h", "std::string s;", "keeps a process-wide std::string 's'"),
+    ("viewer/text/store.h", 'std::string text("x");', "keeps a mutable value 'text'"),
+    ("viewer/search/search_folding.cpp", "bool caseSensitive = false;", "keeps a mutable value 'caseSensitive'"),
+    ("viewer/navigate/search.cpp", "int exitCode = 0;", "keeps a mutable value 'exitCode'"),
 ]
 
 # (file, line planted in it, the accessor named): calls of the reader's removed accessors.
@@ -379,6 +408,11 @@ class CheckLayers(unittest.TestCase):
         for source, line, named in READER_GLOBALS:
             with self.subTest(source=source, line=line):
                 self.assert_planted_line_fails(source, line, "keeps a process-wide ", named)
+
+    def test_mutable_values_at_namespace_scope_in_the_reader_fail_naming_file_line_and_value(self):
+        for source, line, named in NAMESPACE_VALUES:
+            with self.subTest(source=source, line=line):
+                self.assert_planted_line_fails(source, line, named, "its layer's parts")
 
     def test_calls_of_removed_reader_accessors_fail_naming_the_accessor_and_what_to_take(self):
         for source, line, name in REMOVED_ACCESSOR_CALLS:

@@ -9,9 +9,16 @@
 #include <string>
 
 #include "search/lemmatizer.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 int main(int argc, char** argv) {
     const long language = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1029;
+    // The layers' parts the binding works with.
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
     lect32::Lemmatizer lemmatizer;
     if (!lemmatizer.Load() || !lemmatizer.OpenDictionary(static_cast<uint16_t>(language), false)) {
         std::fprintf(stderr, "lcnstem: no word-forms library or no dictionary for language %ld beside the program\n",

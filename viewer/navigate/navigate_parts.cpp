@@ -23,7 +23,7 @@ NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, Shell
     });
     navigation.SetContentsTree(&contentsTree);
     documentPages.popups = &page.popups;
-    SetCaptionDocument(&caption);
+    shell.captionDocument = &caption;
 }
 
 }  // namespace lect32

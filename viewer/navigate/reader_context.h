@@ -7,6 +7,7 @@
 
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
+#include "search/search_parts.h"
 #include "shell/shell_parts.h"
 #include "store/system/store_parts.h"
 #include "text/text_parts.h"
@@ -32,6 +33,7 @@ struct ReaderContext {
 
     StoreParts store;
     TextParts text;
+    SearchParts search;
     PageParts page{store};
     ShellParts shell;
     NavigateParts navigate{store, page, shell};

@@ -85,9 +85,11 @@ void WireDocumentActivation(DocumentPages& pages, LinkedDocumentSet& set) {
 }
 
 // Every window that shows a page's content answers the tool tip, like the tool bar and the
-// chapter bar: the tip watches it while it lives and its mouse moves start the tip's timer.
-void WirePageTips(DocumentPages& pages) {
-    pages.tips = {ToolTipWatchWindow, ToolTipForgetWindow, [](HWND) { ToolTipStartTimer(); }};
+// chapter bar: the tip of the same reader watches it while it lives and its mouse moves start the
+// tip's timer.
+void WirePageTips(DocumentPages& pages, ToolTipState& tip) {
+    pages.tips = {[&tip](HWND window) { ToolTipWatchWindow(tip, window); },
+                  [&tip](HWND window) { ToolTipForgetWindow(tip, window); }, [&tip](HWND) { ToolTipStartTimer(tip); }};
 }
 
 // What the pages ask of the linked set: a link number means something only in the member whose
@@ -105,17 +107,17 @@ void WireLinkedMembers(NavigateParts& parts) {
 HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
     DocumentPages& pages = parts.documentPages;
     pages.SetMainWindow(main);
-    pages.hooks.windowCreated = [&list = parts.pageWindows](PageWindow& window) {
+    pages.hooks.windowCreated = [&list = parts.pageWindows, &shell = parts.shell](PageWindow& window) {
         list.Push(window.Window());
-        SetShownPageWindow(&window);
+        SetShownPageWindow(shell, &window);
     };
-    pages.hooks.windowDestroyed = [&list = parts.pageWindows](PageWindow& window) {
+    pages.hooks.windowDestroyed = [&list = parts.pageWindows, &shell = parts.shell](PageWindow& window) {
         list.Remove(window.Window());
-        ForgetShownPageWindow(window);
+        ForgetShownPageWindow(shell, window);
         // A popup's page going leaves the page below it shown.
         if (PageWindow* current = PageWindowList::PageWindowOf(list.GetCurrent());
             current && current != &window)
-            SetShownPageWindow(current);
+            SetShownPageWindow(shell, current);
     };
     pages.hooks.historyBack = [&navigation = parts.navigation] { navigation.GoBack(); };
     WireLinkedMembers(parts);
@@ -137,7 +139,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     parts.openCommandParts = parts.readerOpenParts.get();
     // Set with every wiring, not only when the open sequence is first made: the caption names
     // the program's linked set whatever was set before the reader started.
-    SetCaptionDocument(&ProgramCaption());
+    parts.shell.captionDocument = &parts.caption;
     services.processCommandLine = [](const std::string& line) {
         return ProcessCommandLine(line.c_str()) != 0;
     };
@@ -149,7 +151,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.createNavigationWindow = [](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance);
     };
-    SetNavigationSink(&parts.navigationMessages);
+    parts.shell.navigationSink = &parts.navigationMessages;
     parts.navigationMessages.SetExternalLinks(&parts.externalLinks);
     // A pane asking to be the current one joins the focus ring then, if it is not in it yet.
     parts.navigationMessages.makePaneCurrent = [&ring = parts.shell.paneRing](HWND pane) {
@@ -158,13 +160,13 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     };
     services.currentPane = [&ring = parts.shell.paneRing] { return ring.Current(); };
     WireDocumentActivation(parts.documentPages, parts.program.linkedDocuments);
-    WirePageTips(parts.documentPages);
+    WirePageTips(parts.documentPages, parts.shell.toolTip);
     services.createPageWindow = [&parts](HWND main) { return CreateReaderPageWindow(parts, main); };
     WireTreePane(parts, services);
     WireListPanes(parts);
-    SetWindowClassProcedure(PopupStack::kClassName, PopupWndProc);
+    parts.shell.windowClassProcedures[PopupStack::kClassName] = PopupWndProc;
     parts.navigation.SetPopups(&parts.stackedPopups);
-    SetTextObjectPrinter([&parts](Page& page, uint16_t) { return PrintPageTextFrame(parts, page); });
+    parts.page.textObjectPrinter = [&parts](Page& page, uint16_t) { return PrintPageTextFrame(parts, page); };
     // Navigation carries out Back, Home, the full history and the related pages, and printing;
     // the other commands' targets do nothing until the search and the rest join, and
     // their commands stay disabled.
@@ -183,9 +185,9 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.closeSoundPlayer = [&sounds = parts.page.soundPlayer] { sounds.Close(); };
     services.deleteTempFiles = DeleteTempFiles;
     // Objects without sounds of their own play the active document's.
-    SetObjectSoundSource([&properties = parts.program.properties] {
+    parts.page.objectSoundSource = [&properties = parts.program.properties] {
         return ObjectSounds{properties.ObjectSound1, properties.ObjectSound2};
-    });
+    };
 }
 
 }  // namespace lect32

@@ -34,6 +34,8 @@
 
 namespace lect32 {
 
+class PrintJob;
+
 struct PageParts {
     // Made over the store's parts of the same reader, which outlive these; made without them (a
     // tool, a test without a context), over the ones in force.
@@ -67,6 +69,13 @@ struct PageParts {
     LinkStep linkStep;
     // How often each command reached a table (the tables' tests read it).
     std::array<uint32_t, 256> tableCommandCounts{};
+    // The job printing now (null: none).
+    PrintJob* printJob = nullptr;
+    // Tables paint nothing while set (a view measured without painting).
+    bool tablePaintingSuppressed = false;
+    // Ticks of the timed change of the page shown last: one count for the reader, as only one page
+    // at a time changes by itself.
+    uint16_t timedTicks = 0;
 };
 
 inline PageParts& PagePartsInForce() { return PartsInForce<PageParts>::Get(); }

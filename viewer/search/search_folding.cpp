@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "search/search_parts.h"
 #include "winplat/cp1250.h"
 
 namespace lect32 {
@@ -82,7 +83,8 @@ constexpr std::array<int8_t, 256> kLetterClasses = MakeLetterClasses();
 static_assert(kLetterClasses['/'] == 84 && kLetterClasses[0xFE] == 75);
 
 // One of the two tables above, which never change: a search may keep the table it began with.
-const FoldingTable* currentFolding = &kLowerCase;
+// The reader's in force (SearchParts::folding).
+const FoldingTable*& currentFolding() { return SearchPartsInForce().folding; }
 
 }  // namespace
 
@@ -99,21 +101,22 @@ int8_t LetterClass(uint8_t byte) {
 }
 
 void SetFolding(int caseSensitive) {
-    currentFolding = caseSensitive != 0 ? &kIdentity : &kLowerCase;
+    currentFolding() = caseSensitive != 0 ? &kIdentity : &kLowerCase;
 }
 
 const FoldingTable& CurrentFolding() {
-    return *currentFolding;
+    return *currentFolding();
 }
 
 bool FoldingKeepsCase() {
-    return currentFolding == &kIdentity;
+    return currentFolding() == &kIdentity;
 }
 
 int FoldText(uint8_t* text, int length) {
     const size_t count =
         length > 0 ? static_cast<size_t>(length) : std::strlen(reinterpret_cast<const char*>(text));
-    for (size_t i = 0; i < count; ++i) text[i] = (*currentFolding)[text[i]];
+    const FoldingTable& folding = *currentFolding();
+    for (size_t i = 0; i < count; ++i) text[i] = folding[text[i]];
     return static_cast<int>(count);
 }
 

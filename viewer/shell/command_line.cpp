@@ -6,6 +6,7 @@
 #include "shell/display_requirements.h"
 #include "shell/document_view_settings.h"
 #include "shell/message_texts.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "store/system/disk_file.h"
 #include "store/records/document_tables.h"
@@ -31,7 +32,8 @@ constexpr int32_t kLastPage = 0x7FFF;
 constexpr DWORD kModulePathRoom = 2 * kProgramFolderLimit;
 constexpr int kPictureNames = 1;
 
-bool exitOnBack = false;
+// Kept for the reader in force (ShellParts::exitOnBack).
+bool& exitOnBack() { return ShellPartsInForce().exitOnBack; }
 
 DocumentRequest Refused(std::string_view why) {
     refuse.log(why);
@@ -85,9 +87,9 @@ std::optional<std::string> InCurrentFolder(const std::string& text) {
 
 }  // namespace
 
-bool ExitOnBack() { return exitOnBack; }
+bool ExitOnBack() { return exitOnBack(); }
 
-void SetExitOnBack(bool on) { exitOnBack = on; }
+void SetExitOnBack(bool on) { exitOnBack() = on; }
 
 PathStatus ProgramFolderOf(std::string& folder) {
     std::array<char, kModulePathRoom> path{};

@@ -4,6 +4,7 @@
 
 #include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
 #include "winplat/draw.h"
@@ -14,7 +15,8 @@
 namespace lect32 {
 namespace {
 
-int ticks = 0;
+// Counted for the reader in force (ShellParts::exitSplashTicks).
+int& ticks() { return ShellPartsInForce().exitSplashTicks; }
 
 // The bitmap stretched over the client area; white when it cannot be loaded.
 void PaintSplash(HDC dc, const RECT& client) {
@@ -42,8 +44,8 @@ void CloseAfterSplash(const MainChrome& chrome, HWND window) {
 }
 
 void OnTick(HWND window) {
-    if (ticks < kExitSplashTicks) {
-        ++ticks;
+    if (ticks() < kExitSplashTicks) {
+        ++ticks();
         return;
     }
     EndSplash(window);
@@ -109,7 +111,7 @@ HWND ShowExitSplash(MainChrome& chrome, HWND frame) {
     return splash;
 }
 
-void ResetExitSplashTicks() { ticks = 0; }
+void ResetExitSplashTicks() { ticks() = 0; }
 
 WNDCLASSA ExitSplashClass(HINSTANCE instance) {
     WNDCLASSA splashClass = ChromeWindowClass<ExitSplash>(instance, 0);

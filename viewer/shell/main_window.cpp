@@ -2,6 +2,7 @@
 
 #include "shell/caption_bar.h"
 #include "shell/recent_documents.h"
+#include "shell/shell_parts.h"
 #include "store/strings/language_file.h"
 #include "store/strings/language_string_tables.h"
 #include "winplat/controls.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: main window");
 
-HWND mainWindow = nullptr;
+// Named for the reader in force (ShellParts::mainWindow).
+HWND& mainWindow() { return ShellPartsInForce().mainWindow; }
 
 // Gives the self-drawn bar the built-in menu; the bar destroys the one it replaces.
 void PutBuiltInMenu() {
@@ -28,24 +30,24 @@ HMENU BarMenuOf(HWND) { return MainMenuBarMenu(); }
 }  // namespace
 
 void SetMainWindow(HWND window) {
-    mainWindow = window;
+    mainWindow() = window;
     SetMainMenuRestorer(window ? MainMenuRestorer{[](HWND) { ReloadMainMenu(); }} : nullptr);
     SetMainMenuBarKeeper(window ? BarMenuOf : nullptr);
 }
 
-HWND GetMainWindow() { return mainWindow; }
+HWND GetMainWindow() { return mainWindow(); }
 
 void RelayoutMainWindow() {
-    if (!mainWindow) return;
+    if (!mainWindow()) return;
     RECT client{};
-    GetClientRect(mainWindow, &client);
-    SendMessageA(mainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
-    InvalidateRect(mainWindow, nullptr, TRUE);
-    UpdateWindow(mainWindow);
+    GetClientRect(mainWindow(), &client);
+    SendMessageA(mainWindow(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    InvalidateRect(mainWindow(), nullptr, TRUE);
+    UpdateWindow(mainWindow());
 }
 
 void ReloadMainMenu() {
-    if (!mainWindow) return;
+    if (!mainWindow()) return;
     PutBuiltInMenu();
     BuildRecentDocumentsMenu();
     RelayoutMainWindow();

@@ -22,15 +22,12 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: start-up");
 
-HINSTANCE readerInstance = nullptr;
-HACCEL accelerators = nullptr;
-HBITMAP sharedBitmap = nullptr;
-HWND modelessDialog = nullptr;
-bool arialExists = false;
+// What start-up loaded for the reader in force.
+ReaderStartupState& startup() { return ShellPartsInForce().startup; }
 
 // Phase 0: what runs before anything else of the reader.
 void RunPhase0(const ReaderServices& services, const std::string& commandLine) {
-    arialExists = PlatformFaceProbe().ExistsInCharset("Arial", kCharsetEastEurope);
+    startup().arialExists = PlatformFaceProbe().ExistsInCharset("Arial", kCharsetEastEurope);
     if (services.installCodecs) services.installCodecs(commandLine);
     if (services.showStartScreen) services.showStartScreen(commandLine);
 }
@@ -84,10 +81,10 @@ bool OfferKeyToMenuBar(MSG& message) {
 
 bool StartReader(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show,
                  const ReaderStartOptions& options) {
-    readerInstance = instance;
+    startup().instance = instance;
     ResetExitSplashTicks();
     RunPhase0(services, commandLine);
-    accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
+    startup().accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
     ResetViewSettings();
     if (services.processCommandLine && !services.processCommandLine(commandLine)) {
         PostQuitMessage(0);
@@ -101,7 +98,7 @@ bool StartReader(ReaderServices& services, HINSTANCE instance, const std::string
         ShowStartupError(nullptr, kMainWindowError);
         return false;
     }
-    sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
+    startup().sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
     CreateNavigation(services, instance);
     SetMainCaption(0, nullptr);
     RunPhase1(services, commandLine);
@@ -112,9 +109,11 @@ bool PreTranslateReaderMessage(MSG& message) {
     if (OfferKeyToMenuBar(message)) return true;
     // In menu mode the keys belong to the bar and its drop-down: Esc closes the drop-down rather
     // than going back a page.
-    if (accelerators && Chrome().main && !InMenuMode() && TranslateAcceleratorA(Chrome().main, accelerators, &message))
+    const ReaderStartupState& kept = startup();
+    if (kept.accelerators && Chrome().main && !InMenuMode() &&
+        TranslateAcceleratorA(Chrome().main, kept.accelerators, &message))
         return true;
-    return modelessDialog && IsDialogMessageA(modelessDialog, &message);
+    return kept.modelessDialog && IsDialogMessageA(kept.modelessDialog, &message);
 }
 
 int RunReaderLoop() {
@@ -128,11 +127,12 @@ int RunReaderLoop() {
 }
 
 void FinishReader() {
-    if (sharedBitmap) DeleteObject(sharedBitmap);
-    sharedBitmap = nullptr;
-    if (accelerators) DestroyAcceleratorTable(accelerators);
-    accelerators = nullptr;
-    modelessDialog = nullptr;
+    ReaderStartupState& kept = startup();
+    if (kept.sharedBitmap) DeleteObject(kept.sharedBitmap);
+    kept.sharedBitmap = nullptr;
+    if (kept.accelerators) DestroyAcceleratorTable(kept.accelerators);
+    kept.accelerators = nullptr;
+    kept.modelessDialog = nullptr;
     ResetChrome();
 }
 
@@ -146,17 +146,17 @@ int ReaderMain(ReaderServices& services, HINSTANCE instance, const std::string& 
     return code;
 }
 
-void SetCurrentModelessDialog(HWND dialog) { modelessDialog = dialog; }
-HWND CurrentModelessDialog() { return modelessDialog; }
-HBITMAP SharedBitmap() { return sharedBitmap; }
-HINSTANCE ReaderInstance() { return readerInstance; }
-bool ArialAvailable() { return arialExists; }
+void SetCurrentModelessDialog(HWND dialog) { startup().modelessDialog = dialog; }
+HWND CurrentModelessDialog() { return startup().modelessDialog; }
+HBITMAP SharedBitmap() { return startup().sharedBitmap; }
+HINSTANCE ReaderInstance() { return startup().instance; }
+bool ArialAvailable() { return startup().arialExists; }
 
 void ShowStartupError(HWND owner, int n, const char* argument) {
     char caption[256] = {};
-    LoadStringA(readerInstance, 1, caption, sizeof caption);
+    LoadStringA(startup().instance, 1, caption, sizeof caption);
     char text[2048] = {};
-    LoadStringA(readerInstance, static_cast<UINT>(20000 + n), text, sizeof text);
+    LoadStringA(startup().instance, static_cast<UINT>(20000 + n), text, sizeof text);
     if (argument) {
         char filled[2048] = {};
         std::snprintf(filled, sizeof filled, text, argument);

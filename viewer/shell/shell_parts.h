@@ -30,6 +30,15 @@
 
 namespace lect32 {
 
+// What the reader's start-up loads and keeps for its run (shell/reader_startup.cpp).
+struct ReaderStartupState {
+    HINSTANCE instance = nullptr;
+    HACCEL accelerators = nullptr;
+    HBITMAP sharedBitmap = nullptr;
+    HWND modelessDialog = nullptr;
+    bool arialExists = false;
+};
+
 struct ShellParts {
     PartsInForce<ShellParts> inForce{*this};
     // What the layers above hand the shell when the reader is wired; they outlive the rest.
@@ -63,6 +72,13 @@ struct ShellParts {
     // document shown (the adapter above, or a test's own) is asked through currentPageWindow.
     std::unique_ptr<ShownPageWindow> shownPageWindow;
     const ShownDocument* currentPageWindow = nullptr;
+    ReaderStartupState startup;
+    // The main window SetMainWindow named (shell/main_window.h).
+    HWND mainWindow = nullptr;
+    // Whether Back past the first page ends the reader (the command line's $E).
+    bool exitOnBack = false;
+    // The ticks the exit splash has been shown for.
+    int exitSplashTicks = 0;
 };
 
 inline ShellParts& ShellPartsInForce() { return PartsInForce<ShellParts>::Get(); }

@@ -5,21 +5,20 @@
 #include "shell/shell_parts.h"
 
 namespace lect32 {
-namespace {
 
-std::unique_ptr<ShownPageWindow>& shown() { return ShellPartsInForce().shownPageWindow; }
+void SetShownPageWindow(const PageWindow* window) { SetShownPageWindow(ShellPartsInForce(), window); }
 
-}  // namespace
-
-void SetShownPageWindow(const PageWindow* window) {
+void SetShownPageWindow(ShellParts& shell, const PageWindow* window) {
     // Unregistered before it is replaced: the old adapter must not be asked once it is gone.
-    SetCurrentPageWindow(nullptr);
-    shown() = window ? std::make_unique<ShownPageWindow>(*window) : nullptr;
-    SetCurrentPageWindow(shown().get());
+    shell.currentPageWindow = nullptr;
+    shell.shownPageWindow = window ? std::make_unique<ShownPageWindow>(*window) : nullptr;
+    shell.currentPageWindow = shell.shownPageWindow.get();
 }
 
-void ForgetShownPageWindow(const PageWindow& window) {
-    if (shown() && &shown()->Window() == &window) SetShownPageWindow(nullptr);
+void ForgetShownPageWindow(const PageWindow& window) { ForgetShownPageWindow(ShellPartsInForce(), window); }
+
+void ForgetShownPageWindow(ShellParts& shell, const PageWindow& window) {
+    if (shell.shownPageWindow && &shell.shownPageWindow->Window() == &window) SetShownPageWindow(shell, nullptr);
 }
 
 }  // namespace lect32

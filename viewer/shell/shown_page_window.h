@@ -8,6 +8,8 @@
 
 namespace lect32 {
 
+struct ShellParts;
+
 class ShownPageWindow final : public ShownDocument {
 public:
     explicit ShownPageWindow(const PageWindow& window) : window_(window) {}
@@ -20,8 +22,11 @@ private:
 
 // Makes 'window' the current page window (null: none).
 void SetShownPageWindow(const PageWindow* window);
+// The same for the reader whose shell parts are given.
+void SetShownPageWindow(ShellParts& shell, const PageWindow* window);
 // Forgets 'window' when it is the current one (a page window being destroyed).
 void ForgetShownPageWindow(const PageWindow& window);
+void ForgetShownPageWindow(ShellParts& shell, const PageWindow& window);
 
 }  // namespace lect32
 

@@ -22,14 +22,16 @@ constexpr int kTipOffset = 8;
 
 ToolTipState& Tip() { return ShellPartsInForce().toolTip; }
 
-bool Watched(HWND window) { return window && std::find(Tip().watched.begin(), Tip().watched.end(), window) != Tip().watched.end(); }
+bool Watched(const ToolTipState& tip, HWND window) {
+    return window && std::find(tip.watched.begin(), tip.watched.end(), window) != tip.watched.end();
+}
 
 // The chrome set of the main window the tips run for (the timer's owner): the tip window is kept
 // there, beside that main window's bars.
-MainChrome* TipChrome() { return ChromeOfWindow(Tip().timerOwner); }
+MainChrome* TipChrome(const ToolTipState& tip = Tip()) { return ChromeOfWindow(tip.timerOwner); }
 
-HWND TipWindowShown() {
-    const MainChrome* chrome = TipChrome();
+HWND TipWindowShown(const ToolTipState& tip = Tip()) {
+    const MainChrome* chrome = TipChrome(tip);
     return chrome ? chrome->toolTip : nullptr;
 }
 
@@ -39,10 +41,10 @@ bool TipVisible() {
 }
 
 // Takes the tip away: the window stays for the next tip, hidden.
-void RemoveTip() {
-    if (const HWND tip = TipWindowShown()) ShowWindow(tip, SW_HIDE);
-    Tip().current = nullptr;
-    Tip().currentKey = 0;
+void RemoveTip(ToolTipState& state = Tip()) {
+    if (const HWND tip = TipWindowShown(state)) ShowWindow(tip, SW_HIDE);
+    state.current = nullptr;
+    state.currentKey = 0;
 }
 
 void StopTimer() {
@@ -136,14 +138,18 @@ void ReleaseToolTip() {
     Tip() = ToolTipState{};
 }
 
-void ToolTipWatchWindow(HWND window) {
-    if (window && !Watched(window)) Tip().watched.push_back(window);
+void ToolTipWatchWindow(HWND window) { ToolTipWatchWindow(Tip(), window); }
+
+void ToolTipWatchWindow(ToolTipState& tip, HWND window) {
+    if (window && !Watched(tip, window)) tip.watched.push_back(window);
 }
 
-void ToolTipForgetWindow(HWND window) {
-    auto& watched = Tip().watched;
+void ToolTipForgetWindow(HWND window) { ToolTipForgetWindow(Tip(), window); }
+
+void ToolTipForgetWindow(ToolTipState& tip, HWND window) {
+    auto& watched = tip.watched;
     watched.erase(std::remove(watched.begin(), watched.end(), window), watched.end());
-    if (window && Tip().current == window) RemoveTip();
+    if (window && tip.current == window) RemoveTip(tip);
 }
 
 LRESULT ToolTipMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
@@ -160,11 +166,13 @@ void ToolTipSuspend(bool resume) {
     if (Tip().suspended++ == 0) ToolTipHide();
 }
 
-void ToolTipStartTimer() {
-    if (Tip().suspended || Tip().timerRunning || !Tip().timerOwner) return;
-    if (!SetTimer(Tip().timerOwner, kToolTipTimer, kToolTipPeriod, nullptr)) return refuse.log("no timer for the tips");
-    Tip().timerRunning = true;
-    Tip().elapsed = 0;
+void ToolTipStartTimer() { ToolTipStartTimer(Tip()); }
+
+void ToolTipStartTimer(ToolTipState& tip) {
+    if (tip.suspended || tip.timerRunning || !tip.timerOwner) return;
+    if (!SetTimer(tip.timerOwner, kToolTipTimer, kToolTipPeriod, nullptr)) return refuse.log("no timer for the tips");
+    tip.timerRunning = true;
+    tip.elapsed = 0;
 }
 
 void ToolTipHide() {
@@ -191,7 +199,7 @@ void ToolTipTimer(HWND) {
     }
     const HWND window = WindowUnder(cursor);
     if (window && window == TipWindowShown()) return RemoveTip();
-    if (Watched(window) && GetActiveWindow() == Tip().timerOwner) return Ask(window, cursor);
+    if (Watched(Tip(), window) && GetActiveWindow() == Tip().timerOwner) return Ask(window, cursor);
     ToolTipHide();
 }
 

@@ -53,6 +53,9 @@ void ReleaseToolTip();
 void ToolTipWatchWindow(HWND window);
 // Takes a window that is going away out of the watched ones (a tip it shows goes with it).
 void ToolTipForgetWindow(HWND window);
+// The same for the tips of the reader whose tip state is given (ShellParts::toolTip).
+void ToolTipWatchWindow(ToolTipState& tip, HWND window);
+void ToolTipForgetWindow(ToolTipState& tip, HWND window);
 
 // 27138 and 27140 at the main window; answers 0.
 LRESULT ToolTipMessage(HWND main, UINT message, WPARAM wParam, LPARAM lParam);
@@ -64,6 +67,7 @@ void ToolTipTimer(HWND main);
 void ToolTipSuspend(bool resume);
 // Starts the timer unless suspended or running.
 void ToolTipStartTimer();
+void ToolTipStartTimer(ToolTipState& tip);
 // Stops the timer and hides the tip.
 void ToolTipHide();
 

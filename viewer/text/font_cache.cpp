@@ -5,15 +5,13 @@
 
 #include "text/embedded_fonts.h"
 #include "text/font_faces.h"
+#include "text/text_parts.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 
 namespace lect32 {
 namespace {
-
-int16_t g_resolution = 96;
-HDC g_printDevice = nullptr;
 
 constexpr int kDefaultResolution = 96;
 constexpr uint16_t kPinnedUses = 0xFFFF;
@@ -52,10 +50,10 @@ LOGFONTA EmbeddedRequest(const EmbeddedFontEntry& entry) {
 
 }  // namespace
 
-int16_t GetTextResolution() { return g_resolution; }
-void SetTextResolution(int16_t dotsPerInch) { g_resolution = dotsPerInch; }
-void SetPrintJobDevice(HDC device) { g_printDevice = device; }
-HDC GetPrintJobDevice() { return g_printDevice; }
+int16_t GetTextResolution() { return TextSettingsInForce().resolution; }
+void SetTextResolution(int16_t dotsPerInch) { TextSettingsInForce().resolution = dotsPerInch; }
+void SetPrintJobDevice(HDC device) { TextSettingsInForce().printDevice = device; }
+HDC GetPrintJobDevice() { return TextSettingsInForce().printDevice; }
 
 LOGFONTA BuildFontRequest(const CharFormat& format, int resolution, const FontFaceList& faces,
                           const EmbeddedFontEntry* embedded) {
@@ -74,7 +72,7 @@ LOGFONTA BuildFontRequest(const CharFormat& format, int resolution, const FontFa
 }
 
 FontRef FontCache::GetFont(HDC device, const CharFormat& asked) {
-    if (g_printDevice && device != g_printDevice) {
+    if (const HDC printer = GetPrintJobDevice(); printer && device != printer) {
         static const FontRef system =
             std::make_shared<const CachedFont>(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), LOGFONTA{});
         return system;

@@ -51,7 +51,7 @@ void ForEachDash(int x, int endX, int thickness, Draw draw) {
 COLORREF SetPrintableTextColor(HDC device, COLORREF colour) {
     // Printing says so twice: the flag is set for the whole job, the job's device while pages are
     // laid out and drawn on it; either means paper.
-    if (PrintingFlag || GetPrintJobDevice()) {
+    if (PrintingFlag() || GetPrintJobDevice()) {
         const int sum = GetRValue(colour) + GetGValue(colour) + GetBValue(colour);
         if (sum > kPrintWhiteLimit) colour = RGB(0, 0, 0);
     }

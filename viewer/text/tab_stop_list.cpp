@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "text/format_parts.h"
+#include "text/text_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: tab stops");
-
-int16_t g_interval = TabStopList::kBaseInterval;
 
 int CeilDiv(int x, int d) { return x >= 0 ? (x + d - 1) / d : -((-x) / d); }
 
@@ -26,8 +25,8 @@ void TabStop::ToBytes(uint8_t* bytes) const {
     bytes[3] = 0;
 }
 
-int16_t TabStopList::GetInterval() { return g_interval; }
-void TabStopList::SetInterval(int16_t interval) { g_interval = interval; }
+int16_t TabStopList::GetInterval() { return TextSettingsInForce().tabInterval; }
+void TabStopList::SetInterval(int16_t interval) { TextSettingsInForce().tabInterval = interval; }
 
 int TabStopList::FindNext(int x, TabStop& out) const {
     const auto end = stops_.begin() + count_;
@@ -36,7 +35,7 @@ int TabStopList::FindNext(int x, TabStop& out) const {
         out = *at;
         return static_cast<int>(at - stops_.begin());
     }
-    const int interval = std::max<int>(g_interval, 1);
+    const int interval = std::max<int>(GetInterval(), 1);
     const int step = CeilDiv(x, interval);
     out = TabStop{TabStop::kLeft, static_cast<int16_t>(step * interval)};
     if (count_ == 0) return step;
@@ -45,7 +44,7 @@ int TabStopList::FindNext(int x, TabStop& out) const {
 
 void TabStopList::Scale(int percent) {
     for (int i = 0; i < count_; ++i) stops_[i].position = ScaleClamped(stops_[i].position, percent);
-    g_interval = ScaleClamped(kBaseInterval, percent);
+    SetInterval(ScaleClamped(kBaseInterval, percent));
 }
 
 void TabStopList::SetStops(std::span<const TabStop> stops) {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "text/text_parts.h"
 #include "winplat/base.h"
 
 namespace lect32 {
 namespace {
-
-int g_textZoom = 0;
 
 constexpr int kDefaultResolution = 96;
 
@@ -15,8 +14,8 @@ int16_t OldToNew(int16_t value) { return static_cast<int16_t>(MulDiv(value, 11, 
 
 }  // namespace
 
-int GetTextZoom() { return g_textZoom; }
-void SetTextZoom(int percent) { g_textZoom = percent; }
+int GetTextZoom() { return TextSettingsInForce().zoom; }
+void SetTextZoom(int percent) { TextSettingsInForce().zoom = percent; }
 
 void TextFormat::Clear(bool flags) {
     present.fill(flags);

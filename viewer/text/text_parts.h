@@ -19,11 +19,13 @@
 #include "text/progress_windows.h"
 #include "text/style_sheet.h"
 #include "text/text_formatter.h"
+#include "text/text_settings.h"
 
 namespace lect32 {
 
 struct TextParts {
     PartsInForce<TextParts> inForce{*this};
+    TextSettings settings;
     DocumentFonts documentFonts;
     ColourTable colours;
     LinkColours linkColours;
@@ -37,6 +39,10 @@ struct TextParts {
 };
 
 inline TextParts& TextPartsInForce() { return PartsInForce<TextParts>::Get(); }
+
+// The zoom, resolution, printer and tab interval of the reader in force, for what is not handed
+// its parts yet (GetTextZoom, GetTextResolution, GetPrintJobDevice, TabStopList).
+inline TextSettings& TextSettingsInForce() { return TextPartsInForce().settings; }
 
 // The parts a caller handed in, or where it handed none (a tool, a test of a single view or
 // table), the reader's in force when asked. Objects take their parts once, when they are made.

@@ -43,10 +43,15 @@ TEST(ReaderWiring, EachReaderIsWiredOverItsOwnParts) {
         EXPECT_FALSE(second.navigate.navigation.History().onHistoryChanged) << "the second was not wired";
         EXPECT_EQ(first.navigate.openCommandParts, first.navigate.readerOpenParts.get());
         EXPECT_EQ(second.navigate.openCommandParts, nullptr);
-        // Objects without sounds of their own play the wired reader's defaults.
-        const lect32::ObjectSounds sounds = lect32::DefaultObjectSounds();
+        // Objects without sounds of their own play the wired reader's defaults; the other reader's
+        // pages get no source from this wiring.
+        ASSERT_TRUE(first.page.objectSoundSource);
+        const lect32::ObjectSounds sounds = first.page.objectSoundSource();
         EXPECT_EQ(sounds.hover, 4);
         EXPECT_EQ(sounds.press, 6);
+        EXPECT_FALSE(second.page.objectSoundSource) << "the wiring of the first set the second's source";
+        EXPECT_FALSE(second.page.textObjectPrinter) << "the wiring of the first set the second's printer";
+        EXPECT_EQ(second.shell.navigationSink, nullptr) << "the wiring of the first set the second's sink";
         // Each reader's commands follow its own document's permissions.
         EXPECT_FALSE(lect32::CurrentCommandFacts(first.navigate).printAllowed);
         EXPECT_TRUE(lect32::CurrentCommandFacts(second.navigate).printAllowed);

@@ -3,7 +3,17 @@
 // them whichever reader's parts are in force.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "navigate/reader_context.h"
+#include "page/layout/table_object.h"
+#include "search/search_folding.h"
+#include "shell/command_line.h"
+#include "store/system/navigation_requests.h"
+#include "store/system/printing_state.h"
+#include "text/font_cache.h"
+#include "text/tab_stop_list.h"
+#include "text/text_format.h"
 
 namespace {
 
@@ -52,6 +62,82 @@ TEST(ReadersSideBySide, ClosingASearchsResultsForgetsOnlyItsOwnReadersHits) {
     EXPECT_EQ(second.navigate.searchHits.GetCount(), 1);
     second.navigate.search.CloseResults();
     EXPECT_EQ(second.navigate.searchHits.GetCount(), 0);
+}
+
+// What a reader keeps as a plain value (a zoom, a resolution, a mode, a window): each is set through
+// the call the layers use, which acts on the reader in force, and each reader reads its own.
+struct KeptValue {
+    const char* name;
+    std::function<void()> set;                         // on the reader in force
+    std::function<bool(lect32::ReaderContext&)> isSet;  // read from the reader's own parts
+};
+
+const HWND kSomeWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x4321));
+const HDC kSomeDevice = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x8765));
+
+const KeptValue kKeptValues[] = {
+    {"text zoom", [] { lect32::SetTextZoom(150); }, [](auto& r) { return r.text.settings.zoom == 150; }},
+    {"text resolution", [] { lect32::SetTextResolution(300); },
+     [](auto& r) { return r.text.settings.resolution == 300; }},
+    {"printer of the job", [] { lect32::SetPrintJobDevice(kSomeDevice); },
+     [](auto& r) { return r.text.settings.printDevice == kSomeDevice; }},
+    {"tab interval", [] { lect32::TabStopList{}.Scale(150); },
+     [](auto& r) { return r.text.settings.tabInterval == 75; }},
+    {"case-sensitive search", [] { lect32::SetFolding(1); },
+     [](auto& r) { return r.search.folding != &lect32::LowerCaseTable(); }},
+    {"printing", [] { lect32::PrintingFlag() = 1; }, [](auto& r) { return r.store.printing.printing == 1; }},
+    {"backgrounds left out", [] { lect32::IgnoreBackgroundsFlag() = 1; },
+     [](auto& r) { return r.store.printing.ignoreBackgrounds == 1; }},
+    {"navigation window", [] { lect32::SetNavigationWindow(kSomeWindow); },
+     [](auto& r) { return r.store.navigationRequests.window == kSomeWindow; }},
+    {"exit on Back", [] { lect32::SetExitOnBack(true); }, [](auto& r) { return r.shell.exitOnBack; }},
+    {"tables not painted", [] { lect32::TableObject::SetPaintingSuppressed(true); },
+     [](auto& r) { return r.page.tablePaintingSuppressed; }},
+};
+
+TEST(ReadersSideBySide, AValueSetForOneReaderIsNotSeenByTheOther) {
+    for (const KeptValue& value : kKeptValues) {
+        SCOPED_TRACE(value.name);
+        lect32::ReaderContext first;
+        {
+            lect32::ReaderContext second;  // in force from here on
+            value.set();
+            EXPECT_TRUE(value.isSet(second));
+            EXPECT_FALSE(value.isSet(first)) << "set for the second reader, seen by the first";
+        }
+        EXPECT_FALSE(value.isSet(first)) << "the first reader in force again, with the second's value";
+        value.set();
+        EXPECT_TRUE(value.isSet(first));
+    }
+}
+
+TEST(ReadersSideBySide, AReaderMadeAfterAnotherStartsWithNoneOfItsValues) {
+    for (const KeptValue& value : kKeptValues) {
+        SCOPED_TRACE(value.name);
+        {
+            lect32::ReaderContext earlier;
+            value.set();
+            ASSERT_TRUE(value.isSet(earlier));
+        }
+        lect32::ReaderContext later;
+        EXPECT_FALSE(value.isSet(later)) << "the reader before left its value behind";
+    }
+}
+
+// What the layers read answers with the reader in force: after the second reader ends, the calls
+// read the first one's values again, not the second's.
+TEST(ReadersSideBySide, TheCallsReadTheReaderInForce) {
+    lect32::ReaderContext first;
+    lect32::SetTextZoom(120);
+    lect32::SetFolding(1);
+    {
+        lect32::ReaderContext second;
+        EXPECT_EQ(lect32::GetTextZoom(), 0);
+        EXPECT_FALSE(lect32::FoldingKeepsCase());
+        lect32::SetTextZoom(200);
+    }
+    EXPECT_EQ(lect32::GetTextZoom(), 120);
+    EXPECT_TRUE(lect32::FoldingKeepsCase());
 }
 
 }  // namespace

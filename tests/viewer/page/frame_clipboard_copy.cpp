@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "page/page_parts.h"
 #include "page/view/rich_text_object.h"
+#include "search/search_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
 #include "winplat/clipboard.h"
 #include "winplat/host.h"
 #include "winplat/memory.h"
@@ -82,6 +86,11 @@ int main(int argc, char** argv) {
     }
     winplat::host::Session host;
     if (!host.ok()) return 2;
+    // The layers' parts the frame is read, laid out and copied with; they end before the host.
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
     if (!copyFrame(argv[1]) || !writeHeld(argv[2])) return 1;
     std::ofstream(argv[3]) << "ready\n";
     return serveUntil(argv[4]);

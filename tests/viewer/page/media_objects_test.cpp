@@ -182,7 +182,7 @@ TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
         ASSERT_EQ(t.sounds.Play(gong), 1);
         media_.clear();
         const int startedBefore = told(kMediaStarted);
-        PrintingFlag = c.printing;
+        PrintingFlag() = c.printing;
         if (c.band) {
             HDC dc = winplat::testing::createDisplayDc(320, 240, 32);
             t.page.PaintObjects(RECT{0, 0, 320, 240}, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), PaintPass::All);
@@ -190,7 +190,7 @@ TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
         } else {
             t.page.UpdateScrollers();
         }
-        PrintingFlag = 0;
+        PrintingFlag() = 0;
         EXPECT_NE(t.page.Object(static_cast<uint16_t>(i)).Window(), nullptr) << "the window is made for its picture";
         EXPECT_EQ(count(log(), "play"), 0);
         EXPECT_FALSE(t.page.MediaStarted());

@@ -40,10 +40,10 @@ std::vector<COLORREF> cornerPicture() {
 // Printing switches set for a scope.
 struct Printing {
     Printing(bool printing, bool ignoreBackgrounds) {
-        PrintingFlag = printing ? 1 : 0;
-        IgnoreBackgroundsFlag = ignoreBackgrounds ? 1 : 0;
+        PrintingFlag() = printing ? 1 : 0;
+        IgnoreBackgroundsFlag() = ignoreBackgrounds ? 1 : 0;
     }
-    ~Printing() { PrintingFlag = IgnoreBackgroundsFlag = 0; }
+    ~Printing() { PrintingFlag() = IgnoreBackgroundsFlag() = 0; }
 };
 
 class PageBackgroundTest : public ::testing::Test {

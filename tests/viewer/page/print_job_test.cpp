@@ -430,14 +430,14 @@ TEST_F(PrintJobTest, TheScreensResolutionComesBackAfterTheRun) {
         EXPECT_EQ(lect32::GetTextResolution(), kDpi / 2);
         EXPECT_EQ(lect32::GetPrintJobDevice(), job.Device());
         EXPECT_EQ(lect32::CurrentPrintJob(), &job);
-        EXPECT_EQ(lect32::PrintingFlag, 1);
-        EXPECT_EQ(lect32::IgnoreBackgroundsFlag, 1);
+        EXPECT_EQ(lect32::PrintingFlag(), 1);
+        EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 1);
         ASSERT_TRUE(job.End());
         EXPECT_EQ(lect32::GetTextResolution(), 96) << "the screen's, not what was set before";
         EXPECT_EQ(lect32::GetPrintJobDevice(), nullptr);
         EXPECT_EQ(lect32::CurrentPrintJob(), nullptr);
-        EXPECT_EQ(lect32::PrintingFlag, 0);
-        EXPECT_EQ(lect32::IgnoreBackgroundsFlag, 0);
+        EXPECT_EQ(lect32::PrintingFlag(), 0);
+        EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 0);
         job_.reset();
     }
 }
@@ -460,7 +460,7 @@ TEST_F(PrintJobTest, ACancelledDialogStartsNothing) {
     EXPECT_TRUE(harness_.printedPages().empty());
     EXPECT_EQ(lect32::CurrentPrintJob(), nullptr);
     EXPECT_EQ(lect32::GetTextResolution(), 96);
-    EXPECT_EQ(lect32::PrintingFlag, 0);
+    EXPECT_EQ(lect32::PrintingFlag(), 0);
 }
 
 // The current page printed through the print command, on the printer the dialog offers.

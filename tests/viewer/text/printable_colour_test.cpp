@@ -16,11 +16,11 @@ enum class Printing { No, ByFlag, ByJobDevice };
 class ScopedPrinting {
 public:
     ScopedPrinting(Printing how, HDC device) {
-        if (how == Printing::ByFlag) PrintingFlag = 1;
+        if (how == Printing::ByFlag) PrintingFlag() = 1;
         if (how == Printing::ByJobDevice) SetPrintJobDevice(device);
     }
     ~ScopedPrinting() {
-        PrintingFlag = 0;
+        PrintingFlag() = 0;
         SetPrintJobDevice(nullptr);
     }
 };

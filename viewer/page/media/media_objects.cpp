@@ -77,7 +77,7 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
 
 // Paper takes a media window's picture, not its play: a page shown or painted while a document
 // prints starts nothing, and the reader's sounds are not closed for it.
-bool Page::printingMedia() const { return paint_.print.printing || PrintingFlag; }
+bool Page::printingMedia() const { return paint_.print.printing || PrintingFlag(); }
 
 void Page::StartMedia() {
     bool started = false;

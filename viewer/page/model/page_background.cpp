@@ -23,7 +23,7 @@ constexpr int kWhiteSize = 32;
 
 PageBackground::DocumentSwitch& documentSwitch() { return PagePartsInForce().backgroundDocumentSwitch; }
 
-bool printing() { return PrintingFlag || GetPrintJobDevice(); }
+bool printing() { return PrintingFlag() || GetPrintJobDevice(); }
 
 // The remainder that is never negative: where x lies within a period that starts at 0.
 int64_t wrap(int64_t value, int64_t period) { return ((value % period) + period) % period; }
@@ -159,18 +159,18 @@ void PageBackground::tile(HDC device, const RECT& area, int64_t originX, int64_t
 }
 
 void PageBackground::FillIfShown(HDC device, const RECT& rect, HBRUSH brush) {
-    if (IgnoreBackgroundsFlag) fillWith(device, rect, whiteBrush());
+    if (IgnoreBackgroundsFlag()) fillWith(device, rect, whiteBrush());
     else if (!shown_) fillWith(device, rect, brush);
     else fillFrom(device, rect, brush, originX_, originY_, width_ - originX_, height_ - originY_);
 }
 
 void PageBackground::Fill(HDC device, const RECT& rect, HBRUSH brush) {
-    if (IgnoreBackgroundsFlag) fillWith(device, rect, whiteBrush());
+    if (IgnoreBackgroundsFlag()) fillWith(device, rect, whiteBrush());
     else fillFrom(device, rect, brush, originX_, originY_, width_ - originX_, height_ - originY_);
 }
 
 void PageBackground::FillTiledAt(HDC device, const RECT& rect, HBRUSH brush, int x, int y) {
-    if (IgnoreBackgroundsFlag) {
+    if (IgnoreBackgroundsFlag()) {
         fillWith(device, rect, whiteBrush());
         return;
     }

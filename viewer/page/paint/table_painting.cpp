@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "page/page_parts.h"
 #include "page/paint/clip_scope.h"
 #include "page/model/page_background.h"
 #include "page/layout/table_math.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: table painting");
 
-bool paintingSuppressed = false;
+// Set for the reader in force (PageParts::tablePaintingSuppressed).
+bool& paintingSuppressed() { return PagePartsInForce().tablePaintingSuppressed; }
 
 bool crosses(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -34,7 +36,7 @@ RECT rect(int left, int top, int right, int bottom) { return {left, top, right, 
 
 }  // namespace
 
-void TableObject::SetPaintingSuppressed(bool suppressed) { paintingSuppressed = suppressed; }
+void TableObject::SetPaintingSuppressed(bool suppressed) { paintingSuppressed() = suppressed; }
 
 // What one paint keeps: the device, the clip, the line widths, the two backgrounds (the table's
 // and the one for cells with a picture of their own), the brushes made so far and where the table
@@ -78,7 +80,7 @@ struct TableObject::PaintPass {
 };
 
 void TableObject::Paint(HDC dc, const RECT& clip, TablePrinting* printing, int32_t printTop) {
-    if (paintingSuppressed || CellCount() == 0) return;
+    if (paintingSuppressed() || CellCount() == 0) return;
     if (current_ != kNoCell && editor_->HasChanges(0)) StoreCell();
     PaintPass pass;
     pass.dc = dc;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "page/page_parts.h"
 #include "page/printing/print_settings.h"
 #include "store/system/printing_state.h"
 #include "store/strings/text_slots.h"
@@ -41,7 +42,8 @@ constexpr char kDataType[] = "Lectern";
 constexpr char kNoContentsText[] = "Dokument zatím nemá obsah, jehož položky by se daly tisknout.";
 constexpr char kNoContentsCaption[] = "Tisk";
 
-PrintJob* current = nullptr;
+// The job printing now, of the reader in force (PageParts::printJob).
+PrintJob*& current() { return PagePartsInForce().printJob; }
 
 // The fonts made for the last device go, those of the printing view's text parts (the parts of
 // the page window on screen).
@@ -109,7 +111,7 @@ private:
     PageWindowHost& shown_;
 };
 
-PrintJob* CurrentPrintJob() { return current; }
+PrintJob* CurrentPrintJob() { return current(); }
 
 PrintJob::PrintJob(PrintHost& host, PrintOptions& options) : host_(host), options_(options) {}
 
@@ -194,11 +196,11 @@ bool PrintJob::Begin(const std::string& title) {
         return refuse(false, "the printer does not start the document");
     }
     begun_ = true;
-    current = this;
+    current() = this;
     ForgetFonts(TextPartsOr(windowParams_.view.text));
     SetPrintJobDevice(printer());
-    PrintingFlag = 1;
-    IgnoreBackgroundsFlag = options_.ignoreBackgrounds ? 1 : 0;
+    PrintingFlag() = 1;
+    IgnoreBackgroundsFlag() = options_.ignoreBackgrounds ? 1 : 0;
     // Text is measured and drawn at the printer's resolution, at the job's scale.
     SetTextResolution(static_cast<int16_t>(paperResolution_));
     if (StartPage(printer()) <= 0) failed_ = true;
@@ -221,10 +223,10 @@ bool PrintJob::End() {
 }
 
 void PrintJob::restoreScreen() {
-    current = nullptr;
+    current() = nullptr;
     SetPrintJobDevice(nullptr);
-    PrintingFlag = 0;
-    IgnoreBackgroundsFlag = 0;
+    PrintingFlag() = 0;
+    IgnoreBackgroundsFlag() = 0;
     SetTextResolution(static_cast<int16_t>(host_.FixedResolution() ? kScreenResolutionFixed : ScreenResolution()));
     ForgetFonts(TextPartsOr(windowParams_.view.text));
     if (PageWindow* shown = host_.CurrentPageWindow()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "page/page_parts.h"
 #include "page/window/offscreen_page_view.h"
 #include "page/model/page_style_form.h"
 #include "page/media/sound_player.h"
@@ -22,9 +23,9 @@ constexpr winplat::Refuser refuse("lect32: page window");
 constexpr uint8_t kMarkAddressesOption = 0x10;
 constexpr uint8_t kSecondLayoutOption = 0x08;
 
-// Ticks of the timed change of the page shown last: one count for the program, as only one page
-// at a time changes by itself.
-uint16_t timedTicks = 0;
+// Ticks of the timed change of the page shown last: one count for the reader in force
+// (PageParts::timedTicks), as only one page at a time changes by itself.
+uint16_t& timedTicks() { return PagePartsInForce().timedTicks; }
 
 bool WidthFollowsWindow(const PageStyle& style) { return style.widthMode == 0 || style.widthMode == 2; }
 
@@ -144,7 +145,7 @@ bool PageWindow::ShowPage(int16_t page, uint8_t document) {
     if (currentStyle_.group10[0] != 0 && item_ != PagePanes::kNoItem) writeContentsList(item_);
     refresh();
     if (currentStyle_.group2000Word1 != -1) {
-        timedTicks = 0;
+        timedTicks() = 0;
         startTimer(kTimedChangeTimer, kTickMs);
     }
     view_->DoCommand(RichTextObject::kShown);
@@ -305,8 +306,8 @@ void PageWindow::updateObjects() {
 }
 
 void PageWindow::timedChange() {
-    ++timedTicks;
-    if (timedTicks < static_cast<uint16_t>(currentStyle_.group2000Word2)) return;
+    ++timedTicks();
+    if (timedTicks() < static_cast<uint16_t>(currentStyle_.group2000Word2)) return;
     stopTimer(kTimedChangeTimer);
     if (name_ == kExitPageName) {
         SendMessageA(params_.host->MainWindow(), WM_COMMAND, kExitCommand, 0);

@@ -1,5 +1,6 @@
 #include "store/system/navigation_requests.h"
 
+#include "store/system/store_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -7,41 +8,39 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: navigation request");
 
-HWND navigationWindow = nullptr;
-// The text of the address request being sent (0: none). A request inside a request keeps the
-// outer one's text vouched for again once it returns.
-LPARAM addressInFlight = 0;
+NavigationRequestState& state() { return StorePartsInForce().navigationRequests; }
 
 // The id widened as the signed 16-bit number it is, so that -1 arrives as -1.
 WPARAM SignExtended(int16_t id) { return static_cast<WPARAM>(static_cast<intptr_t>(id)); }
 
 }  // namespace
 
-void SetNavigationWindow(HWND window) { navigationWindow = window; }
+void SetNavigationWindow(HWND window) { state().window = window; }
 
-HWND GetNavigationWindow() { return navigationWindow; }
+HWND GetNavigationWindow() { return state().window; }
 
 LRESULT SendGoToPage(int16_t id, bool treeItem) {
-    if (!navigationWindow) return refuse(LRESULT{0}, "there is no navigation window");
-    return SendMessageA(navigationWindow, treeItem ? kGoToTreeItemMessage : kGoToPageMessage, SignExtended(id), 0);
+    if (!state().window) return refuse(LRESULT{0}, "there is no navigation window");
+    return SendMessageA(state().window, treeItem ? kGoToTreeItemMessage : kGoToPageMessage, SignExtended(id), 0);
 }
 
 LRESULT SendGoToPagePosition(int16_t page, uint16_t documentIndex, uint16_t position, bool popup) {
-    if (!navigationWindow) return refuse(LRESULT{0}, "there is no navigation window");
-    return SendMessageA(navigationWindow, popup ? kOpenPopupPageMessage : kGoToPagePositionMessage, SignExtended(page),
+    if (!state().window) return refuse(LRESULT{0}, "there is no navigation window");
+    return SendMessageA(state().window, popup ? kOpenPopupPageMessage : kGoToPagePositionMessage, SignExtended(page),
                         PackPagePosition(documentIndex, position));
 }
 
 LRESULT SendNavigationRequest(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!navigationWindow) return refuse(LRESULT{0}, "there is no navigation window");
-    if (message != kOpenAddressMessage) return SendMessageA(navigationWindow, message, wParam, lParam);
-    const LPARAM outer = addressInFlight;
-    addressInFlight = lParam;
-    const LRESULT answer = SendMessageA(navigationWindow, message, wParam, lParam);
-    addressInFlight = outer;
+    NavigationRequestState& requests = state();
+    if (!requests.window) return refuse(LRESULT{0}, "there is no navigation window");
+    if (message != kOpenAddressMessage) return SendMessageA(requests.window, message, wParam, lParam);
+    const LPARAM outer = requests.addressInFlight;
+    requests.addressInFlight = lParam;
+    const LRESULT answer = SendMessageA(requests.window, message, wParam, lParam);
+    requests.addressInFlight = outer;
     return answer;
 }
 
-bool IsAddressInFlight(LPARAM lParam) { return lParam != 0 && lParam == addressInFlight; }
+bool IsAddressInFlight(LPARAM lParam) { return lParam != 0 && lParam == state().addressInFlight; }
 
 }  // namespace lect32

@@ -29,6 +29,16 @@ inline constexpr UINT kLinkKind13Message = 7011;
 inline constexpr UINT kLinkKind14Message = 7012;
 inline constexpr UINT kLinkKind15Message = 7013;
 
+// One reader's navigation window and the address request it is sending, kept in its store parts
+// (StoreParts::navigationRequests).
+struct NavigationRequestState {
+    HWND window = nullptr;
+    // The text of the address request being sent (0: none). A request inside a request keeps the
+    // outer one's text vouched for again once it returns.
+    LPARAM addressInFlight = 0;
+};
+
+// The window of the reader in force.
 void SetNavigationWindow(HWND window);
 HWND GetNavigationWindow();
 

@@ -9,10 +9,14 @@
 //         SoundPlayer soundPlayer;
 //     };
 //
-// Code that makes no context (a tool, a benchmark, a fuzz target) gets a standby set, made on
-// first use and never destroyed: nothing of it runs after the platform has ended.
+// There is no set to fall back on: code that makes no context of its own (a tool, a benchmark, a
+// fuzz target, a test) makes the parts it uses first, and asking with none alive ends the program
+// with a message naming the parts, as the mistake it is.
 #ifndef LECT32_STORE_PARTS_IN_FORCE_H
 #define LECT32_STORE_PARTS_IN_FORCE_H
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace lect32 {
 
@@ -26,17 +30,20 @@ public:
 
     static Parts& Get() {
         if (Parts* parts = Current()) return *parts;
-        return Standby();
+        NoneInForce();
     }
+    // The parts in force, or null with none alive.
+    static Parts* Find() { return Current(); }
 
 private:
     static Parts*& Current() {
         static Parts* current = nullptr;
         return current;
     }
-    static Parts& Standby() {
-        static Parts* const standby = new Parts;
-        return *standby;
+    [[noreturn]] static void NoneInForce() {
+        std::fprintf(stderr, "lect32: %s: no parts in force; make the reader's context (or the layer's parts) "
+                             "before using the layer\n", __PRETTY_FUNCTION__);
+        std::abort();
     }
 
     Parts* previous_;

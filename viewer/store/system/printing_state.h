@@ -7,11 +7,18 @@
 
 namespace lect32 {
 
-// Set by printing for its duration, read by whoever sets text colours; user-interface thread only.
-extern uint8_t PrintingFlag;
-// The print option that leaves page backgrounds out: set by printing for its duration; every
-// background fill is white while it is set.
-extern uint8_t IgnoreBackgroundsFlag;
+// One reader's printing state, kept in its store parts (StoreParts::printing).
+struct PrintingState {
+    // Set by printing for its duration, read by whoever sets text colours.
+    uint8_t printing = 0;
+    // The print option that leaves page backgrounds out: set by printing for its duration; every
+    // background fill is white while it is set.
+    uint8_t ignoreBackgrounds = 0;
+};
+
+// The flags of the reader in force; user-interface thread only.
+uint8_t& PrintingFlag();
+uint8_t& IgnoreBackgroundsFlag();
 
 }  // namespace lect32
 

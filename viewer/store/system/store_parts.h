@@ -22,7 +22,9 @@
 #include "store/strings/string_pool.h"
 #include "store/strings/text_slots.h"
 #include "store/system/file_name_table.h"
+#include "store/system/navigation_requests.h"
 #include "store/system/parts_in_force.h"
+#include "store/system/printing_state.h"
 
 namespace lect32 {
 
@@ -54,6 +56,8 @@ struct StoreParts {
     LanguageTextList languageTexts;
     MainMenuRestorer mainMenuRestorer = nullptr;
     MainMenuBarKeeper mainMenuBarKeeper = nullptr;
+    PrintingState printing;
+    NavigationRequestState navigationRequests;
 };
 
 inline StoreParts& StorePartsInForce() { return PartsInForce<StoreParts>::Get(); }

@@ -1,0 +1,21 @@
+// The parts up to the shell's the program's tests find in force when they make none of their own.
+#include "page/page_parts.h"
+#include "search/search_parts.h"
+#include "shell/shell_parts.h"
+#include "store/system/store_parts.h"
+#include "text/text_parts.h"
+#include "viewer/program_parts.h"
+
+namespace {
+
+struct ShellProgramParts {
+    lect32::StoreParts store;
+    lect32::TextParts text;
+    lect32::SearchParts search;
+    lect32::PageParts page{store};
+    lect32::ShellParts shell;
+};
+
+[[maybe_unused]] ::testing::Environment* const keptShellParts = lect32_tests::KeepProgramParts<ShellProgramParts>();
+
+}  // namespace

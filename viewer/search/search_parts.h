@@ -1,0 +1,23 @@
+// What the search core keeps for one reader: the folding table its searches compare with. The
+// reader's context owns one (store/parts_in_force.h), made after the text parts and before the
+// page's.
+#ifndef LECT32_SEARCH_SEARCH_PARTS_H
+#define LECT32_SEARCH_SEARCH_PARTS_H
+
+#include "search/search_folding.h"
+#include "store/system/parts_in_force.h"
+
+namespace lect32 {
+
+struct SearchParts {
+    PartsInForce<SearchParts> inForce{*this};
+    // One of the two tables of search_folding.h, which never change: the identity for a
+    // case-sensitive search, else the lower-case table.
+    const FoldingTable* folding = &LowerCaseTable();
+};
+
+inline SearchParts& SearchPartsInForce() { return PartsInForce<SearchParts>::Get(); }
+
+}  // namespace lect32
+
+#endif

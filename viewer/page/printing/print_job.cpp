@@ -283,7 +283,7 @@ int16_t PrintJob::ToPaper(int16_t screenLength) const {
 void PrintJob::measureOn(bool screen) {
     ForgetFonts(TextPartsOr(windowParams_.view.text));
     SetPrintJobDevice(screen ? nullptr : printer());
-    PrintingFlag = screen ? 0 : 1;
+    PrintingFlag() = screen ? 0 : 1;
     SetTextResolution(static_cast<int16_t>(screen ? screenResolution_ : paperResolution_));
 }
 

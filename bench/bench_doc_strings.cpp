@@ -15,7 +15,7 @@
 #include "store/records/vazazi_file.h"
 #include "winplat/controls.h"
 #include "winplat/user.h"
-#include "reader_parts_main.h"
+#include "all_reader_parts.h"
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
@@ -129,14 +129,4 @@ BENCHMARK(BM_SearchNamesForAQuery)->Arg(8'192)->Arg(32'768)->Unit(benchmark::kMi
 
 }  // namespace
 
-// The layers' parts this program's benchmarks run with.
-struct BenchParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
-
-LECT32_BENCHMARK_MAIN_WITH(BenchParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)

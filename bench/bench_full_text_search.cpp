@@ -15,7 +15,7 @@
 #include "search/search_folding.h"
 #include "search/text_buffer_search.h"
 #include "support/full_text_index_builder.h"
-#include "reader_parts_main.h"
+#include "all_reader_parts.h"
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
@@ -222,14 +222,4 @@ BENCHMARK(BM_StartsWithEveryWord)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicr
 
 }  // namespace
 
-// The layers' parts this program's benchmarks run with.
-struct BenchParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
-
-LECT32_BENCHMARK_MAIN_WITH(BenchParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)

@@ -65,7 +65,7 @@
 #include "winplat/host.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
-#include "reader_parts_main.h"
+#include "all_reader_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
 #include "store/system/store_parts.h"
@@ -377,14 +377,4 @@ JUMP_ROUTES(Painted, FullLimit, painted/history255_full_limit);
 
 }  // namespace
 
-// The layers' parts this program's benchmarks run with.
-struct BenchParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
-
-LECT32_BENCHMARK_MAIN_WITH(BenchParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)

@@ -23,7 +23,7 @@
 #include "text/style_sheet.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
-#include "reader_parts_main.h"
+#include "all_reader_parts.h"
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
@@ -154,14 +154,4 @@ BENCHMARK(BM_MarkFoundWords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The layers' parts this program's benchmarks run with.
-struct BenchParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
-
-LECT32_BENCHMARK_MAIN_WITH(BenchParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)

@@ -46,7 +46,7 @@
 #include "winplat/host.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
-#include "reader_parts_main.h"
+#include "all_reader_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
 #include "store/system/store_parts.h"
@@ -246,14 +246,4 @@ PROCESS_BENCHMARK(process/pages1000, Pages1000);
 
 }  // namespace
 
-// The layers' parts this program's benchmarks run with.
-struct BenchParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
-
-LECT32_BENCHMARK_MAIN_WITH(BenchParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)

@@ -11,15 +11,10 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
+#include "fuzz_reader_parts.h"
 #include "navigate/contents_tree.h"
 #include "navigate/tree_record.h"
 #include "text/text_store.h"
-#include "navigate/navigate_parts.h"
-#include "page/page_parts.h"
-#include "search/search_parts.h"
-#include "shell/shell_parts.h"
-#include "store/system/store_parts.h"
-#include "text/text_parts.h"
 
 namespace {
 
@@ -111,16 +106,7 @@ bool inRange(int16_t index, int16_t count) { return index == -1 || (index >= 0 &
 
 }  // namespace
 
-// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
-// input sees what another left.
-struct FuzzParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
+using FuzzParts = lect32_fuzz::AllLayersParts;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzParts readerParts;

@@ -7,14 +7,9 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
+#include "fuzz_reader_parts.h"
 #include "navigate/keyword_index.h"
 #include "store/containers/mem_reader.h"
-#include "navigate/navigate_parts.h"
-#include "page/page_parts.h"
-#include "search/search_parts.h"
-#include "shell/shell_parts.h"
-#include "store/system/store_parts.h"
-#include "text/text_parts.h"
 
 namespace {
 
@@ -44,16 +39,7 @@ FuzzBytes record(const std::vector<std::pair<std::string, std::vector<uint16_t>>
 
 }  // namespace
 
-// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
-// input sees what another left.
-struct FuzzParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
+using FuzzParts = lect32_fuzz::AllLayersParts;
 
 std::vector<FuzzBytes> fuzzSeeds() {
     const FuzzParts readerParts;

@@ -16,16 +16,11 @@
 
 #include "fuzz_entry.h"
 #include "fuzz_quiet.h"
+#include "fuzz_reader_parts.h"
 #include "fuzz_scratch.h"
 #include "navigate/document_group.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/testing.h"
-#include "navigate/navigate_parts.h"
-#include "page/page_parts.h"
-#include "search/search_parts.h"
-#include "shell/shell_parts.h"
-#include "store/system/store_parts.h"
-#include "text/text_parts.h"
 
 namespace {
 
@@ -113,16 +108,7 @@ FuzzBytes written(const std::vector<const char*>& documents, int removed = -1) {
 
 }  // namespace
 
-// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
-// input sees what another left.
-struct FuzzParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-    lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
-};
+using FuzzParts = lect32_fuzz::AllLayersParts;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzParts readerParts;

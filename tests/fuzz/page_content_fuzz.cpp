@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz_entry.h"
+#include "fuzz_page_parts.h"
 #include "fuzz_quiet.h"
 #include "page/layout/document_view.h"
 #include "page/layout/print_sheets.h"
@@ -23,10 +24,6 @@
 #include "text/style_sheet.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
-#include "page/page_parts.h"
-#include "search/search_parts.h"
-#include "store/system/store_parts.h"
-#include "text/text_parts.h"
 
 namespace {
 
@@ -36,14 +33,7 @@ void check(bool holds) {
 
 }  // namespace
 
-// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
-// input sees what another left.
-struct FuzzParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-};
+using FuzzParts = lect32_fuzz::PageLayersParts;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzParts readerParts;

@@ -15,16 +15,13 @@
 #include <vector>
 
 #include "fuzz_entry.h"
+#include "fuzz_page_parts.h"
 #include "fuzz_quiet.h"
 #include "page/layout/document_view.h"
 #include "page/layout/page_record.h"
 #include "page/model/page_style_form.h"
 #include "page/layout/table_object_row.h"
 #include "store/containers/mem_writer.h"
-#include "page/page_parts.h"
-#include "search/search_parts.h"
-#include "store/system/store_parts.h"
-#include "text/text_parts.h"
 
 namespace {
 
@@ -39,14 +36,7 @@ bool sameParts(const lect32::PageRecordParts& one, const lect32::PageRecordParts
 
 }  // namespace
 
-// The layers' parts each input is read with (and the seeds made with): made afresh, so that no
-// input sees what another left.
-struct FuzzParts {
-    lect32::StoreParts store;
-    lect32::TextParts text;
-    lect32::SearchParts search;
-    lect32::PageParts page{store};
-};
+using FuzzParts = lect32_fuzz::PageLayersParts;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzParts readerParts;

@@ -15,7 +15,8 @@
 #include "store/records/vazazi_file.h"
 #include "winplat/controls.h"
 #include "winplat/user.h"
-#include "all_reader_parts.h"
+#include "navigate/reader_context.h"
+#include "reader_parts_main.h"
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
@@ -129,4 +130,4 @@ BENCHMARK(BM_SearchNamesForAQuery)->Arg(8'192)->Arg(32'768)->Unit(benchmark::kMi
 
 }  // namespace
 
-LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32::ReaderContext)

@@ -15,7 +15,8 @@
 #include "search/search_folding.h"
 #include "search/text_buffer_search.h"
 #include "support/full_text_index_builder.h"
-#include "all_reader_parts.h"
+#include "navigate/reader_context.h"
+#include "reader_parts_main.h"
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
@@ -222,4 +223,4 @@ BENCHMARK(BM_StartsWithEveryWord)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicr
 
 }  // namespace
 
-LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32::ReaderContext)

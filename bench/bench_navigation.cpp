@@ -65,7 +65,8 @@
 #include "winplat/host.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
-#include "all_reader_parts.h"
+#include "navigate/reader_context.h"
+#include "reader_parts_main.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
 #include "store/system/store_parts.h"
@@ -377,4 +378,4 @@ JUMP_ROUTES(Painted, FullLimit, painted/history255_full_limit);
 
 }  // namespace
 
-LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32::ReaderContext)

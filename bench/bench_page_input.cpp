@@ -23,7 +23,8 @@
 #include "text/style_sheet.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
-#include "all_reader_parts.h"
+#include "navigate/reader_context.h"
+#include "reader_parts_main.h"
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
@@ -154,4 +155,4 @@ BENCHMARK(BM_MarkFoundWords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32::ReaderContext)

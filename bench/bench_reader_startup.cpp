@@ -46,7 +46,8 @@
 #include "winplat/host.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
-#include "all_reader_parts.h"
+#include "navigate/reader_context.h"
+#include "reader_parts_main.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
 #include "store/system/store_parts.h"
@@ -246,4 +247,4 @@ PROCESS_BENCHMARK(process/pages1000, Pages1000);
 
 }  // namespace
 
-LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32::ReaderContext)

@@ -43,7 +43,8 @@
 #include <vector>
 
 #include "running_reader_bench.h"
-#include "all_reader_parts.h"
+#include "navigate/reader_context.h"
+#include "reader_parts_main.h"
 #include "navigate/navigate_parts.h"
 #include "page/page_parts.h"
 #include "search/search_parts.h"
@@ -159,4 +160,4 @@ BENCHMARK_CAPTURE(BM_EnterToResults, word_forms, "forms")
     ->Arg(100)->Arg(300)->Arg(1000)->ArgNames({"pages"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KeywordIndexOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-LECT32_BENCHMARK_MAIN_WITH(lect32_bench::AllReaderParts)
+LECT32_BENCHMARK_MAIN_WITH(lect32::ReaderContext)

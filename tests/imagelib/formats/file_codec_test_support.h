@@ -198,18 +198,8 @@ inline void expectHandled(const Codec& codec, const Bytes& file, const std::stri
     }
 }
 
-// Every prefix of a valid file fails (the last bytes may be a harmless trailer: `mayPass` of the
-// longest prefixes may succeed), and each field set to extreme values is handled.
-inline void expectDamageHandled(const Codec& codec, const Bytes& file, const std::vector<Field>& fields,
-                                size_t mayPass = 0) {
-    ASSERT_TRUE(decodeWith(codec, file).ok()) << "the undamaged file must load";
-    for (size_t length = 0; length < file.size(); ++length) {
-        const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-        const Decoded d = decodeWith(codec, prefix);
-        const int16_t result = d.infoResult != 0 ? d.infoResult : d.loadResult;
-        if (length + mayPass >= file.size() && result == 0) continue;
-        EXPECT_TRUE(result == 2 || result == 3) << "prefix of " << length << " bytes gave " << result;
-    }
+// Each field of a valid file set to extreme values is handled.
+inline void expectFieldsHandled(const Codec& codec, const Bytes& file, const std::vector<Field>& fields) {
     const uint32_t extremes[] = {0, 1, 2, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
     for (const Field& f : fields) {
         for (uint32_t v : extremes) {
@@ -222,6 +212,21 @@ inline void expectDamageHandled(const Codec& codec, const Bytes& file, const std
             expectHandled(codec, damaged, std::string(f.name) + " = " + std::to_string(v));
         }
     }
+}
+
+// Every prefix of a valid file fails (the last bytes may be a harmless trailer: `mayPass` of the
+// longest prefixes may succeed), and each field set to extreme values is handled.
+inline void expectDamageHandled(const Codec& codec, const Bytes& file, const std::vector<Field>& fields,
+                                size_t mayPass = 0) {
+    ASSERT_TRUE(decodeWith(codec, file).ok()) << "the undamaged file must load";
+    for (size_t length = 0; length < file.size(); ++length) {
+        const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+        const Decoded d = decodeWith(codec, prefix);
+        const int16_t result = d.infoResult != 0 ? d.infoResult : d.loadResult;
+        if (length + mayPass >= file.size() && result == 0) continue;
+        EXPECT_TRUE(result == 2 || result == 3) << "prefix of " << length << " bytes gave " << result;
+    }
+    expectFieldsHandled(codec, file, fields);
 }
 
 }  // namespace file_codec_test

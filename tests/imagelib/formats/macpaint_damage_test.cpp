@@ -13,15 +13,16 @@ const Codec kMacPaint{pixmill::macPaintInfo, pixmill::macPaintLoad, pixmill::mac
 TEST(MacPaintDamage, PrefixesAndExtremeFieldsGiveFailureValues) {
     std::vector<Bytes> rows(30, Bytes{0x5A, 0xFF, 0x00, 0x81});
     const Bytes file = encodeWith(kMacPaint, recordFor(32, 30, 1, {0, 0xFFFFFF}), rows).bytes;
-    // Prefixes of the whole file, in steps (every prefix of the 640-byte headers costs the same).
-    for (size_t length = 0; length < file.size(); length += length < 700 ? 37 : 1) {
+    ASSERT_TRUE(decodeWith(kMacPaint, file).ok()) << "the undamaged file must load";
+    // Every prefix is a read error: the rows are packed to the file's last byte, so no prefix is a
+    // whole picture.
+    for (size_t length = 0; length < file.size(); ++length) {
         const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
         const Decoded d = decodeWith(kMacPaint, prefix);
         EXPECT_EQ(d.infoResult != 0 ? d.infoResult : d.loadResult, pixmill::kCodecReadError) << length;
     }
-    expectDamageHandled(kMacPaint, file,
-                        {{"first byte", 0, 1}, {"type", 65, 4}, {"first control", 640, 1}, {"second control", 642, 1}},
-                        file.size());
+    expectFieldsHandled(kMacPaint, file,
+                        {{"first byte", 0, 1}, {"type", 65, 4}, {"first control", 640, 1}, {"second control", 642, 1}});
 }
 
 TEST(MacPaintDamage, ControlBytesOfEveryValueStayInTheirRows) {

@@ -8,10 +8,18 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce()) {}
+NavigateParts::NavigateParts()
+    : NavigateParts(StorePartsInForce(), TextPartsInForce(), SearchPartsInForce(), PagePartsInForce(),
+                    ShellPartsInForce()) {}
 
-NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts)
-    : store(storeParts), page(pageParts), shell(shellParts), chrome(shellParts.chrome) {
+NavigateParts::NavigateParts(StoreParts& storeParts, TextParts& textParts, SearchParts& searchLayerParts,
+                             PageParts& pageParts, ShellParts& shellParts)
+    : store(storeParts),
+      text(textParts),
+      searchParts(searchLayerParts),
+      page(pageParts),
+      shell(shellParts),
+      chrome(shellParts.chrome) {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables,
                           chrome);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);

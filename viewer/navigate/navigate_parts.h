@@ -31,24 +31,30 @@
 #include "search/full_text_index.h"
 #include "search/lemmatizer.h"
 #include "search/search_hit_list.h"
+#include "search/search_parts.h"
 #include "search/search_query.h"
 #include "shell/main_chrome.h"
 #include "shell/document_open.h"
 #include "shell/shell_parts.h"
 #include "store/system/parts_in_force.h"
 #include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 
 struct NavigateParts {
-    // Made over the store's, the page's and the shell's parts of the same reader, which outlive
-    // these; made without them (a tool, a test without a context), over the ones in force.
+    // Made over the parts of the layers below of the same reader, which outlive these; made
+    // without them (a tool, a test without a context), over the ones in force.
     NavigateParts();
-    NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts);
+    NavigateParts(StoreParts& storeParts, TextParts& textParts, SearchParts& searchLayerParts, PageParts& pageParts,
+                  ShellParts& shellParts);
     NavigateParts(const NavigateParts&) = delete;
     NavigateParts& operator=(const NavigateParts&) = delete;
 
     StoreParts& store;
+    TextParts& text;
+    // The reader's searches compare through its folding table.
+    SearchParts& searchParts;
     PageParts& page;
     ShellParts& shell;
     // The windows of this reader's main window, which its commands act on: the shell parts' own.

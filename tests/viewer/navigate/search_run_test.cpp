@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         running_reader::End(harness);
-        lect32::SetFolding(0);
+        lect32::SearchPartsInForce().folding = &lect32::FoldingFor(0);
     }
 
     static lect32::NavigateParts& parts() { return lect32::NavigatePartsInForce(); }
@@ -88,7 +88,7 @@ protected:
 
     lect32::SearchRun run() {
         lect32::NavigateParts& p = parts();
-        return lect32::SearchRun(p.program.linkedDocuments, p.documentPages, p.searchQuery, p.searchHits, p.lemmatizer,
+        return lect32::SearchRun(p.searchParts, p.program.linkedDocuments, p.documentPages, p.searchQuery, p.searchHits, p.lemmatizer,
                                  &p.program.searchAreaUnion);
     }
 

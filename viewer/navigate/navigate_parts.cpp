@@ -20,11 +20,14 @@ NavigateParts::NavigateParts(StoreParts& storeParts, TextParts& textParts, Searc
       page(pageParts),
       shell(shellParts),
       chrome(shellParts.chrome) {
-    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables,
-                          chrome);
+    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store, text,
+                          store.fileTables, chrome);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree, chrome,
-                            [this] { ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow); });
+                            [this] {
+                                ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow,
+                                               text.documentFonts.main);
+                            });
     documentOpener.SetStep(OpenStep::KeywordIndex, [this](OpenContext&) {
         keywordIndex = DetectKeywordIndex(program.linkedDocuments);
         return true;

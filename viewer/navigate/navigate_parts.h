@@ -65,7 +65,7 @@ struct NavigateParts {
     // The open commands' parts the wiring made over this reader (openCommandParts points at them).
     std::unique_ptr<OpenCommandParts> readerOpenParts;
     CommandTargets* commandTargets = nullptr;
-    ProgramObjects program{store};
+    ProgramObjects program{store, text};
     LinkedSetCaption caption{program.linkedDocuments};
     DocumentOpenSequence documentOpener{program.openDocument};
     PageWindowList pageWindows;

@@ -43,7 +43,11 @@ size_t TreePrintPages::CollectPages(uint16_t mode, std::span<uint8_t> block) {
 }
 
 ProgramPrintHost::ProgramPrintHost(NavigateParts& reader)
-    : navigation_(reader.navigation), program_(reader.program), chrome_(reader.chrome), contents_(reader.contentsTree) {}
+    : progress_(reader.text.progress),
+      navigation_(reader.navigation),
+      program_(reader.program),
+      chrome_(reader.chrome),
+      contents_(reader.contentsTree) {}
 
 bool ProgramPrintHost::PrintAllowed() { return program_.properties.AllowPrint != 0; }
 

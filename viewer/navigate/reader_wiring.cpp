@@ -104,7 +104,12 @@ void WireLinkedMembers(NavigateParts& parts) {
     pages.hooks.documentActivated = [&parts](uint8_t) { UpdateCommandStates(parts); };
 }
 
+// Before any document brings its own, pages are drawn with the built-in styles, colours and
+// faces: an empty page is then white, not whatever an empty colour table gives.
 HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
+    TextParts& text = parts.text;
+    if (text.styleSheet.CountStyles() == 0)
+        BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
     DocumentPages& pages = parts.documentPages;
     pages.SetMainWindow(main);
     pages.hooks.windowCreated = [&list = parts.pageWindows, &shell = parts.shell](PageWindow& window) {
@@ -121,7 +126,7 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
     };
     pages.hooks.historyBack = [&navigation = parts.navigation] { navigation.GoBack(); };
     WireLinkedMembers(parts);
-    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce(), parts.page);
+    PageWindowParams params = DocumentPageParams(pages, parts.text, parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
     parts.page.popups.SetPageParams(params);
@@ -181,7 +186,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.enableMenuItems = [&parts](HMENU menu) { EnableMenuItems(parts, menu); };
     services.documentOpen = [&program = parts.program] { return program.openDocument.IsOpen(); };
     services.firstMemberPath = [&program = parts.program] { return FirstMemberPath(program); };
-    services.removeEmbeddedFonts = [] { TextPartsInForce().embeddedFonts.Remove(); };
+    services.removeEmbeddedFonts = [&fonts = parts.text.embeddedFonts] { fonts.Remove(); };
     services.closeSoundPlayer = [&sounds = parts.page.soundPlayer] { sounds.Close(); };
     services.deleteTempFiles = DeleteTempFiles;
     // Objects without sounds of their own play the active document's.

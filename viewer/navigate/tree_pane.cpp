@@ -62,7 +62,8 @@ void WireTreePane(NavigateParts& parts, ReaderServices& services) {
     WireWindowHooks(parts.treeWindow, parts.program);
 }
 
-void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window) {
+void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window,
+                    const FontFaceList& faces) {
     ViewSettings current;
     GetViewSettings(current);
     ViewSettings read;
@@ -73,7 +74,7 @@ void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& 
     }
     HDC screen = GetDC(nullptr);
     appearance.SetScreenResolution(GetDeviceCaps(screen, LOGPIXELSY));
-    appearance.BuildFonts(screen, GetTextZoom(), TextPartsInForce().documentFonts.main.GetCount());
+    appearance.BuildFonts(screen, GetTextZoom(), faces);
     ReleaseDC(nullptr, screen);
     appearance.LoadBitmaps();
     appearance.LoadBackground(window.Window());

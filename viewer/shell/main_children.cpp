@@ -44,12 +44,7 @@ HWND MakePane(const ReaderServices& services, HWND main, const char* className, 
                            GetModuleHandleA(nullptr), nullptr);
 }
 
-// Before any document brings its own, pages are drawn with the built-in styles, colours and
-// faces: an empty page is then white, not whatever an empty colour table gives.
 HWND MakePageWindow(const ReaderServices& services, HWND main) {
-    TextParts& text = TextPartsInForce();
-    if (text.styleSheet.CountStyles() == 0)
-        BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
     return services.createPageWindow ? services.createPageWindow(main) : nullptr;
 }
 

@@ -154,7 +154,8 @@ protected:
         main = stand_in_main::Install("NavigationTestMain", captionDocument, RecordingMainProc);
         MainLog() = {};
         lect32::SetExitOnBack(false);
-        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties, objects.fileTables,
+        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties,
+                                      lect32::StorePartsInForce(), lect32::TextPartsInForce(), objects.fileTables,
                                       lect32::Chrome());
         lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments, objects.searchAreaUnion);
         sequence.SetStep(lect32::OpenStep::ClosePage, [this](lect32::OpenContext&) {

@@ -77,7 +77,7 @@ protected:
         host = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, instance, nullptr);
         ASSERT_EQ(tree.LoadRecord(SampleRecord(), 0, -1, false), 0);
         HDC screen = GetDC(nullptr);
-        appearance.BuildFonts(screen, 100, 1);
+        appearance.BuildFonts(screen, 100, lect32::TextPartsInForce().documentFonts.main);
         ReleaseDC(nullptr, screen);
         appearance.LoadBitmaps();
         view = std::make_unique<TreeWindow>(tree, appearance);

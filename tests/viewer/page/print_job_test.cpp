@@ -72,6 +72,8 @@ struct FakePrintHost : lect32::PrintHost {
     int PageCount(uint8_t) override { return pages; }
     lect32::ContentsPages* Contents() override { return contents; }
     bool FixedResolution() override { return fixedResolution; }
+    lect32::ProgressWindows* progress = nullptr;
+    lect32::ProgressWindows* Progress() override { return progress; }
 };
 
 // The pages read, in order, beside the fixture's host.
@@ -320,7 +322,7 @@ TEST_F(PrintJobTest, TheWholeDocumentFollowsTheContentsTreeThenTheUnreachedPages
     EXPECT_EQ(rows, (std::vector<int>{3, 1, 2, 4}));
 }
 
-// The progress windows the reader's shell would show, as the text layer hands them on: what
+// The progress windows the reader's shell would show, as the reader's print host hands them on: what
 // was asked of them, and a Stop pressed at a step of the test's choosing.
 struct RecordingProgress : lect32::ProgressWindows {
     std::string text;
@@ -341,11 +343,7 @@ class PrintProgressTest : public PrintJobTest {
 protected:
     void SetUp() override {
         PrintJobTest::SetUp();
-        lect32::TextPartsInForce().progress = &progress_;
-    }
-    void TearDown() override {
-        lect32::TextPartsInForce().progress = nullptr;
-        PrintJobTest::TearDown();
+        printHost_.progress = &progress_;
     }
     RecordingProgress progress_;
 };

@@ -406,7 +406,8 @@ bool PrintJob::PrintContents(bool wholeDocument) {
     const HCURSOR before = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     bool whole = false;
     {
-        ProgressShown progress(LoadLocalizedText(wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText),
+        ProgressShown progress(host_.Progress(),
+                               LoadLocalizedText(wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText),
                                total, true);
         LetMessagesThrough();
         int done = 0;

@@ -26,6 +26,7 @@
 namespace lect32 {
 
 class ProgressShown;
+class ProgressWindows;
 
 // A page of the linked documents, as the contents tree lists them.
 struct PrintedPageRef {
@@ -76,6 +77,8 @@ public:
     virtual ContentsPages* Contents() { return nullptr; }
     // The viewer's fixed-resolution setting: text is laid out at 96 dots per inch on screen.
     virtual bool FixedResolution() { return false; }
+    // The reader's progress windows, which a run over many pages shows; null: nothing shows.
+    virtual ProgressWindows* Progress() { return nullptr; }
 };
 
 class PrintJob {

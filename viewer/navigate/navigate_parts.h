@@ -67,7 +67,7 @@ struct NavigateParts {
     CommandTargets* commandTargets = nullptr;
     ProgramObjects program{store, text};
     LinkedSetCaption caption{program.linkedDocuments};
-    DocumentOpenSequence documentOpener{program.openDocument};
+    DocumentOpenSequence documentOpener{program.openDocument, store};
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
     NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages};
@@ -82,7 +82,8 @@ struct NavigateParts {
     ListPanes listPanes{treeAppearance};
     NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
-    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties};
+    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties,
+                                        store.fileDialog};
     StackedPopups stackedPopups{page.popups};
     SearchHitList searchHits;
     SearchQuery searchQuery;
@@ -96,7 +97,7 @@ struct NavigateParts {
     ReaderSearch search{*this};
     NavigationCommandTargets navigationTargets{*this};
     // The documents opened together (packages).
-    ProgramGroup documentGroup{navigation};
+    ProgramGroup documentGroup{navigation, store.fileDialog};
     // Whether a member of the open document's set has a keyword index (found as it opens).
     bool keywordIndex = false;
 };

@@ -96,7 +96,7 @@ protected:
     lect32::IdList ids;
     lect32::PropertiesRecord record{properties, ids, document};
     lect32::DocumentFileTables fileTables;
-    lect32::DocumentOpenSequence sequence{document};
+    lect32::DocumentOpenSequence sequence{document, lect32::StorePartsInForce()};
     FileCaption caption{document};
     HWND main = nullptr;
     std::vector<std::string> ran;

@@ -18,6 +18,7 @@
 #include "platform/mci/wave_bytes.h"
 #include "platform/registry/registry_fixture.h"
 #include "store/records/document_tables.h"
+#include "store/system/file_dialog.h"
 #include "support/tool_runner.h"
 #include "shell/external_programs.h"
 #include "shell/info_window.h"
@@ -123,8 +124,9 @@ protected:
                   ERROR_SUCCESS)
             << key;
     }
+    lect32::FileDialogMemory dialogs;
     bool run(const std::string& program, const std::string& parameters) {
-        return lect32::RunProgramLink(nullptr, program, parameters, document);
+        return lect32::RunProgramLink(nullptr, program, parameters, document, dialogs);
     }
     std::string host(const std::string& name) const { return folder.host(name).string(); }
     std::string win(const std::string& name) const { return folder.windows(name); }

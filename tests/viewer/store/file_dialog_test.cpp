@@ -67,9 +67,9 @@ protected:
     winplat::test::Harness h;
     char path[lect32::kFileDialogPathSize] = "kept";
     uint8_t type = 77;
+    lect32::FileDialogMemory memory;  // as a reader starts with it
 
     void SetUp() override {
-        lect32::ResetFileDialogMemory();
         drive.file("docs/a.lcn");
         drive.file("docs/b.lnp");
         drive.file("docs/pic.bmp");
@@ -77,7 +77,6 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryA("T:\\other"));
     }
     void TearDown() override {
-        lect32::ResetFileDialogMemory();
         EXPECT_EQ(h.answersQueued(), 0u) << "an answer was left: its dialog never came";
     }
     // An answer that first moves the file type down by 'steps' in the type list, as the keyboard would.
@@ -88,7 +87,7 @@ protected:
         return answer;
     }
     int run(int kind, const char* title = nullptr, HWND owner = nullptr) {
-        return RunFileDialog(kind, path, sizeof path, &type, title, owner);
+        return RunFileDialog(memory, kind, path, sizeof path, &type, title, owner);
     }
 };
 
@@ -272,11 +271,11 @@ TEST_F(FileDialogTest, TheChosenFolderIsOfferedAgainOnlyWhenItsBackslashLiesBelo
 TEST_F(FileDialogTest, APathLongerThanTheCallersBufferIsRefusedAndChangesNothing) {
     char small[16] = "kept";
     h.answerOpenFile("T:\\docs\\a.lcn");
-    EXPECT_EQ(RunFileDialog(lect32::kOpenDocument, small, 13, &type, nullptr, nullptr), 0);
+    EXPECT_EQ(RunFileDialog(memory, lect32::kOpenDocument, small, 13, &type, nullptr, nullptr), 0);
     EXPECT_STREQ(small, "kept");
     EXPECT_EQ(type, 77);
     h.answerOpenFile("T:\\docs\\a.lcn");
-    EXPECT_EQ(RunFileDialog(lect32::kOpenDocument, small, 14, &type, nullptr, nullptr), 1);
+    EXPECT_EQ(RunFileDialog(memory, lect32::kOpenDocument, small, 14, &type, nullptr, nullptr), 1);
     EXPECT_STREQ(small, "T:\\docs\\a.lcn");
 }
 

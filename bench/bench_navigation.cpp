@@ -264,7 +264,7 @@ const char* Jump(Route route, int16_t page) {
                 return "GoToPage refused the page";
             break;
         case Route::Message:
-            lect32::SendGoToPage(page, false);  // the navigation window answers every request 0
+            lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, page, false);  // the navigation window answers every request 0
             break;
     }
     window = RunningReader::Window();

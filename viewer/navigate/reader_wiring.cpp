@@ -153,8 +153,8 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.endStartScreen = DestroySplashBackground;
     services.showEndScreen = [] { ShowEndScreen(); };
     services.openFirstDocument = [&parts](const std::string& line) { return OpenFirstDocument(line.c_str(), parts) != 0; };
-    services.createNavigationWindow = [](HINSTANCE instance, HWND) {
-        return CreateNavigationWindow(instance);
+    services.createNavigationWindow = [&parts](HINSTANCE instance, HWND) {
+        return CreateNavigationWindow(instance, parts.store.navigationRequests);
     };
     parts.shell.navigationSink = &parts.navigationMessages;
     parts.navigationMessages.SetExternalLinks(&parts.externalLinks);

@@ -66,7 +66,7 @@ protected:
         running_reader::PumpThroughLoop();
     }
     void GoToPage(int16_t page) {
-        lect32::SendNavigationRequest(lect32::kGoToPagePositionMessage, static_cast<WPARAM>(page),
+        lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoToPagePositionMessage, static_cast<WPARAM>(page),
                                       lect32::PackPagePosition(0, 0));
         running_reader::PumpThroughLoop();
     }

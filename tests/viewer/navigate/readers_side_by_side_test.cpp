@@ -88,7 +88,7 @@ const KeptValue kKeptValues[] = {
     {"printing", [] { lect32::PrintingFlag() = 1; }, [](auto& r) { return r.store.printing.printing == 1; }},
     {"backgrounds left out", [] { lect32::IgnoreBackgroundsFlag() = 1; },
      [](auto& r) { return r.store.printing.ignoreBackgrounds == 1; }},
-    {"navigation window", [] { lect32::SetNavigationWindow(kSomeWindow); },
+    {"navigation window", [] { lect32::StorePartsInForce().navigationRequests.window = kSomeWindow; },
      [](auto& r) { return r.store.navigationRequests.window == kSomeWindow; }},
     {"exit on Back", [] { lect32::SetExitOnBack(true); }, [](auto& r) { return r.shell.exitOnBack; }},
     {"tables not painted", [] { lect32::TableObject::SetPaintingSuppressed(true); },

@@ -23,6 +23,7 @@
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/strings/string_pool.h"
+#include "store/system/store_parts.h"
 #include "support/tool_runner.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"
@@ -120,6 +121,8 @@ struct TestPage {
         s.cursors = &cursors;
         s.tempFiles = &tempFiles;
         s.popups = popups;
+        // Links ask the navigation window of the reader the test runs in, as a reader's pages do.
+        s.navigation = &lect32::StorePartsInForce().navigationRequests;
         return s;
     }
 };

@@ -124,7 +124,7 @@ TEST_F(ChapterBarTest, APointOnOrLeftOfASlantBelongsToTheSegmentBefore) {
 }
 
 TEST_F(ChapterBarTest, AClickAsksTheNavigationWindowForThatSegment) {
-    const HWND navigation = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+    const HWND navigation = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
     ASSERT_NE(navigation, nullptr);
     harness_.logMessages(navigation);
     ASSERT_TRUE(lect32::SetChapterPath(bar_, {"Kniha", "Kapitola", "Odd\xEDl"}));

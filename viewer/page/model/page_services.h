@@ -19,6 +19,7 @@ class CursorSet;
 
 class FileNameTable;
 class ImageFileTable;
+struct NavigationRequestState;
 class PopupStack;
 class RichTextObject;
 class SoundPlayer;
@@ -91,6 +92,8 @@ struct PageServices {
     const DocumentActivation* activation = nullptr;
     // The reader's tool tip, told of the page's view window and of the mouse over it (null: none).
     const PageTipHooks* tips = nullptr;
+    // Where the reader's links send their requests (null: links go nowhere).
+    NavigationRequestState* navigation = nullptr;
     // The viewer's switch that keeps pictures as they are: images stay when an object moves, and
     // cached pictures get no picture-table entry before storing.
     bool keepPictures = false;

@@ -245,6 +245,7 @@ private:
     void pressObject(uint16_t i, int x, int y);
     bool objectLink(uint16_t i, int x, int y, LinkRecord& link);
     void sendAddress(uint16_t row, size_t start);
+    void sendRequest(const NavigationRequest& request);
     // The top (or bottom) of the line holding the text position, relative to the visible area.
     int32_t lineEdge(uint16_t row, uint16_t position, bool bottom);
     void drawIndexMark();

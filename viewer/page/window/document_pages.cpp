@@ -180,6 +180,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageP
     params.page.clipboardView = &parts.clipboardView;
     params.page.activation = &pages.activation;
     params.page.tips = &pages.tips;
+    params.page.navigation = &parts.store.navigationRequests;
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
     params.banner = BannerServices{styles, colours, &text};
     return params;

@@ -61,7 +61,7 @@ struct PageParts {
     EmbeddedFiles embeddedFiles{store.fileTables.associated()};
     SoundPlayer soundPlayer{soundSwitches};
     SingleMediaPlayer mediaPlayer;
-    CursorSet cursors;
+    CursorSet cursors{store.documentFileNames};
     PrintOptions printOptions;
     PrinterSetup printerSetup;
     RichTextObject clipboardView;

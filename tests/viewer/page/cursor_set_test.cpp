@@ -33,20 +33,22 @@ struct Extraction {
 
 class CursorSetTest : public ::testing::Test {
 protected:
+    // The reader's table of the open document's files, which the cursors are named in.
+    static lect32::FileNameTable& files() { return lect32::StorePartsInForce().documentFileNames; }
     vazazi_test::ScratchFolder folder;
     std::vector<uint16_t> entries;
     std::vector<Extraction> extractions;
 
     void TearDown() override {
         lect32::SetMediaFileExtractor({});
-        for (const uint16_t entry : entries) lect32::documentFileNames().ReleasePath(entry, 0);
+        for (const uint16_t entry : entries) files().ReleasePath(entry, 0);
     }
     // An entry of the document's file-name table naming 'name' in the scratch folder; the file is
     // written when there are bytes for it.
     int16_t entry(const std::string& name, const cursor_test::Bytes* bytes) {
         if (bytes) vazazi_test::putFileBytes(folder.host(name), *bytes);
         std::string path = folder.windows(name);
-        const uint16_t index = lect32::documentFileNames().AddPath(path.data());
+        const uint16_t index = files().AddPath(path.data());
         EXPECT_NE(index, 0xFFFF);
         entries.push_back(index);
         return static_cast<int16_t>(index);
@@ -64,7 +66,7 @@ protected:
 };
 
 TEST_F(CursorSetTest, InitLoadsTheBuiltInCursorsOnce) {
-    CursorSet set;
+    CursorSet set{files()};
     ASSERT_NE(hand(), nullptr) << "the reader's resources lack the hand";
     ASSERT_NE(magnifier(), nullptr) << "the reader's resources lack the magnifier";
     const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
@@ -98,7 +100,7 @@ TEST_F(CursorSetTest, ADocumentsCursorFilesBesideItReplaceTheBuiltInOnes) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
     const int16_t link = entry("link.cur", &cursor);
-    CursorSet set;
+    CursorSet set{files()};
     set.Init(reader(), nullptr);
     ASSERT_EQ(set.LoadDocumentCursors(normal, link, CursorSet::kNoCursorFile), 1);
     const HCURSOR first = set.Get(CursorSet::kNormalCursor);
@@ -115,7 +117,7 @@ TEST_F(CursorSetTest, ADocumentsCursorFilesBesideItReplaceTheBuiltInOnes) {
 TEST_F(CursorSetTest, ACursorFileMissingBesideTheDocumentIsExtractedAndTheCopyRemoved) {
     const int16_t zoom = entry("gone.cur", nullptr);
     extractTo("extracted.cur", true);
-    CursorSet set;
+    CursorSet set{files()};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(CursorSet::kNoCursorFile, CursorSet::kNoCursorFile, zoom);
     ASSERT_EQ(extractions.size(), 1u);
@@ -140,7 +142,7 @@ TEST_F(CursorSetTest, EachCursorThatCannotBeHadFallsBackToItsBuiltIn) {
     for (const Case c :
          {Case{"no store to extract from", false, false}, Case{"the extraction fails", true, false}}) {
         if (c.extractor) extractTo("never.cur", c.extracts);
-        CursorSet set;
+        CursorSet set{files()};
         set.Init(reader(), nullptr);
         set.LoadDocumentCursors(broken, missing, int16_t{999});
         EXPECT_EQ(set.Get(CursorSet::kNormalCursor), arrow()) << c.what;
@@ -153,11 +155,11 @@ TEST_F(CursorSetTest, EachCursorThatCannotBeHadFallsBackToItsBuiltIn) {
 TEST_F(CursorSetTest, DestroyAllDestroysTheDocumentsCursorsAndEmptiesEverySlot) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
-    CursorSet set;
+    CursorSet set{files()};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(normal, CursorSet::kNoCursorFile, CursorSet::kNoCursorFile);
     const HCURSOR loaded = set.Get(CursorSet::kNormalCursor);
-    const HCURSOR further = lect32::LoadDocumentCursor(normal);
+    const HCURSOR further = lect32::LoadDocumentCursor(files(), normal);
     ASSERT_NE(further, nullptr);
     set.Set(CursorSet::kFirstFurtherCursor + 2, further);
     set.DestroyAll();
@@ -171,7 +173,7 @@ TEST_F(CursorSetTest, DestroyAllDestroysTheDocumentsCursorsAndEmptiesEverySlot) 
 TEST_F(CursorSetTest, LoadingAgainDestroysThePreviousDocumentsCursors) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t link = entry("link.cur", &cursor);
-    CursorSet set;
+    CursorSet set{files()};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(CursorSet::kNoCursorFile, link, CursorSet::kNoCursorFile);
     const HCURSOR previous = set.Get(CursorSet::kLinkCursor);

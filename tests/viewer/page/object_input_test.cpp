@@ -379,7 +379,7 @@ TEST_F(ObjectInputTest, TwoPageWindowsEachShowTheCursorsOfTheirOwnSet) {
     lect32::PageParts inForce;  // a third reader's parts, in force from here on
     page_.cursors.Init(reader, nullptr);
     page_.cursors.Set(lect32::CursorSet::kLinkCursor, LoadCursorA(reader, "MAGNIFY_1"));
-    lect32::CursorSet otherSet;
+    lect32::CursorSet otherSet{lect32::StorePartsInForce().documentFileNames};
     otherSet.Init(reader, nullptr);
     lect32::PageWindowParams otherParams = params_;
     otherParams.page.cursors = &otherSet;

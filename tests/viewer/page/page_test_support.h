@@ -95,7 +95,7 @@ struct TestPage {
     // The tool tip the page's views are watched by (empty: none).
     lect32::PageTipHooks tips;
     // The page's own mouse cursors and temporary files, as a reader hands its pages the reader's.
-    lect32::CursorSet cursors;
+    lect32::CursorSet cursors{pictures};
     lect32::StringPool tempFolders;
     lect32::FileNameTable tempFiles{tempFolders};
     // The popup stack the page's views answer to (null: none).

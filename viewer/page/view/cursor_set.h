@@ -13,6 +13,8 @@
 
 namespace lect32 {
 
+class FileNameTable;
+
 class CursorSet {
 public:
     enum Slot : size_t {
@@ -26,6 +28,10 @@ public:
     static constexpr size_t kSlotCount = kFirstFurtherCursor + kFurtherCursors;
     // A document file id that names no cursor.
     static constexpr int16_t kNoCursorFile = -1;
+
+    // The document's cursors are named by entries of 'files', the reader's table of the open
+    // document's files, which outlives the set.
+    explicit CursorSet(FileNameTable& files) : files_(files) {}
 
     // The first call only: keeps the program instance (whose resources hold the built-in cursors)
     // and the window, and loads the built-in cursors. Returns 1.
@@ -47,17 +53,18 @@ private:
     HCURSOR builtIn(size_t slot) const;
     void fillBuiltIns();
 
+    FileNameTable& files_;
     bool initialised_ = false;
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     std::array<winplat::OwnedCursor, kSlotCount> slots_;
 };
 
-// The cursor in the file of entry 'fileId' of the document's file-name table: the file found
+// The cursor in the file of entry 'fileId' of the document's file-name table 'files': the file found
 // beside the document, else the copy the document carries (extracted to a temporary file, removed
 // again once loaded). None for kNoCursorFile, an empty entry, or a file that cannot be had or
 // loaded. The caller owns the cursor.
-HCURSOR LoadDocumentCursor(int16_t fileId);
+HCURSOR LoadDocumentCursor(FileNameTable& files, int16_t fileId);
 
 }  // namespace lect32
 

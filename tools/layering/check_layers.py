@@ -274,28 +274,18 @@ READER_VALUES_MOVED = {
 
 # The reader's text parts (text/text_parts.h) are handed to what lays out and paints text: a view
 # through ViewServices::text, a banner through BannerServices::text, tables through
-# TableObjectReader, and inside the text layer each part through the parts that own it. Only the
-# reader's own wiring and the steps that load or show the open document pick the parts in force;
-# the accessors that once answered with them are gone and must not come back.
+# TableObjectReader, inside the text layer each part through the parts that own it, and above it
+# through the parts that hold the text's (NavigateParts::text). Only the chrome's fonts, which
+# have no parts handed down yet, pick the parts in force; the accessors that once answered with
+# them are gone and must not come back.
 TEXT_PARTS_PICK = re.compile(r"\b(?P<name>TextPartsInForce|GetTextFormatter|GetTextFontCache|GetMarkerFontCache|"
                              r"GetDocumentFonts|GetStyleSheet|GetDocumentColours|GetLinkColours|GetEmbeddedFonts|"
                              r"InstallEmbeddedFonts|RemoveEmbeddedFonts)\s*\(")
 TEXT_PARTS_PICKERS = {
     # Where the parts in force are made known, with TextPartsOr for objects made without parts.
     "viewer/text/text_parts.h",
-    # The shell's progress windows, which the context hands the text layer, not a view's text.
-    "viewer/text/progress_windows.cpp",
-    # The reader's wiring: the page windows of the open document get the reader's parts.
-    "viewer/navigate/reader_wiring.cpp",
-    # The open document's tables loaded into the reader's parts, and the chrome and contents tree
-    # that show its faces.
-    "viewer/shell/shell_open_steps.cpp",
-    "viewer/shell/main_children.cpp",
+    # The chrome that shows the open document's faces.
     "viewer/shell/chrome_fonts.cpp",
-    "viewer/navigate/active_document_tables.cpp",
-    "viewer/navigate/shell_command_targets.cpp",
-    "viewer/navigate/tree_appearance.cpp",
-    "viewer/navigate/tree_pane.cpp",
 }
 
 # A chrome window of the reader (the frame, the main window, its bars, dock, splitter, tip, the

@@ -342,12 +342,16 @@ TEXT_PARTS_PICKS = [
      "GetStyleSheet()"),
     ("viewer/store/pool.cpp", "RemoveEmbeddedFonts();", "RemoveEmbeddedFonts()"),
     ("viewer/search/search_folding.cpp", "auto& fonts = GetDocumentFonts();", "GetDocumentFonts()"),
+    # The wiring and the open steps of the navigation and the shell take the text parts handed in.
+    ("viewer/navigate/search.cpp", "    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());",
+     "TextPartsInForce()"),
+    ("viewer/shell/startup.cpp", "TextPartsInForce().styleSheet.Reset();", "TextPartsInForce()"),
 ]
 
 # Where picking them is the wiring's own business, or no call at all.
 TEXT_PARTS_ALLOWED = {
-    "viewer/navigate/reader_wiring.cpp": "    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());\n",
-    "viewer/shell/shell_open_steps.cpp": "TextPartsInForce().styleSheet.Reset();\n",
+    "viewer/shell/chrome_fonts.cpp": "    const DocumentFonts& fonts = TextPartsInForce().documentFonts;\n",
+    "viewer/navigate/reader_wiring.cpp": "    PageWindowParams params = DocumentPageParams(pages, parts.text, parts.page);\n",
     "viewer/text/text_parts.h":
         "inline TextParts& TextPartsOr(TextParts* given) { return given ? *given : TextPartsInForce(); }\n",
     "viewer/page/frame.cpp": "    Banner banner(BannerServices{styles, colours, &text});\n"
@@ -439,7 +443,7 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.root)
         self.assertEqual(result.returncode, 0, result.stdout)
         # The same call one file over, in a view, is refused.
-        write_tree(self.root, {"viewer/page/frame.cpp": TEXT_PARTS_ALLOWED["viewer/shell/shell_open_steps.cpp"]})
+        write_tree(self.root, {"viewer/page/frame.cpp": TEXT_PARTS_ALLOWED["viewer/shell/chrome_fonts.cpp"]})
         result = run_check(self.root)
         self.assertEqual(result.returncode, 1, result.stdout)
         self.assertIn("viewer/page/frame.cpp:1: picks the reader's text parts through TextPartsInForce()", result.stdout)

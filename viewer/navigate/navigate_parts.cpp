@@ -8,10 +8,6 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts()
-    : NavigateParts(StorePartsInForce(), TextPartsInForce(), SearchPartsInForce(), PagePartsInForce(),
-                    ShellPartsInForce()) {}
-
 NavigateParts::NavigateParts(StoreParts& storeParts, TextParts& textParts, SearchParts& searchLayerParts,
                              PageParts& pageParts, ShellParts& shellParts)
     : store(storeParts),

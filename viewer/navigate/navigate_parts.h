@@ -43,9 +43,7 @@
 namespace lect32 {
 
 struct NavigateParts {
-    // Made over the parts of the layers below of the same reader, which outlive these; made
-    // without them (a tool, a test without a context), over the ones in force.
-    NavigateParts();
+    // Made over the parts of the layers below of the same reader, which outlive these.
     NavigateParts(StoreParts& storeParts, TextParts& textParts, SearchParts& searchLayerParts, PageParts& pageParts,
                   ShellParts& shellParts);
     NavigateParts(const NavigateParts&) = delete;

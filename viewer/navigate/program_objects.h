@@ -35,9 +35,7 @@ static_assert(sizeof(ProgramOptions) == 12);
 
 class ProgramObjects {
 public:
-    // Over the store's and the text's parts of the same reader, which outlive the objects (by
-    // default the ones in force).
-    ProgramObjects() : ProgramObjects(StorePartsInForce(), TextPartsInForce()) {}
+    // Over the store's and the text's parts of the same reader, which outlive the objects.
     ProgramObjects(StoreParts& store, TextParts& text)
         : fileTables(store.fileTables),
           activeTables{propertiesRecord, store, text},

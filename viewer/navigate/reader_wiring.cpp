@@ -145,8 +145,8 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     // Set with every wiring, not only when the open sequence is first made: the caption names
     // the program's linked set whatever was set before the reader started.
     parts.shell.captionDocument = &parts.caption;
-    services.processCommandLine = [](const std::string& line) {
-        return ProcessCommandLine(line.c_str()) != 0;
+    services.processCommandLine = [&pictures = parts.store.documentFileNames](const std::string& line) {
+        return ProcessCommandLine(line.c_str(), pictures) != 0;
     };
     services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
     services.showStartScreen = [](const std::string& line) { ShowAutorunScreen(line, 0); };

@@ -87,23 +87,23 @@ struct KeptState {
 };
 
 // A path in one of the open document's file tables, added to it and found in it.
-KeptState TablePath(const char* name, lect32::FileNameTable& (*table)(), const char* path) {
+KeptState TablePath(const char* name, lect32::FileNameTable lect32::StoreParts::*table, const char* path) {
     return {name,
             [=] {
                 std::string added = path;
-                table().AddPath(added.data());
+                (lect32::StorePartsInForce().*table).AddPath(added.data());
             },
             [=] {
                 std::string found = path;
-                return table().FindPath(found.data()) != 0xFFFF;
+                return (lect32::StorePartsInForce().*table).FindPath(found.data()) != 0xFFFF;
             }};
 }
 
 std::vector<KeptState> StoreLayerStates() {
     return {
-        TablePath("document file names", lect32::documentFileNames, "\\texty\\kapitola.lcn"),
-        TablePath("sound list", lect32::soundFileNames, "\\zvuky\\a.wav"),
-        TablePath("video list", lect32::videoFileNames, "\\videa\\b.avi"),
+        TablePath("document file names", &lect32::StoreParts::documentFileNames, "\\texty\\kapitola.lcn"),
+        TablePath("sound list", &lect32::StoreParts::soundFileNames, "\\zvuky\\a.wav"),
+        TablePath("video list", &lect32::StoreParts::videoFileNames, "\\videa\\b.avi"),
         {"picture cache",
          [] {
              char path[] = "\\obrazky\\mapa.gif";

@@ -24,6 +24,7 @@
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "store/system/printing_state.h"
+#include "store/system/store_parts.h"
 #include "winplat/mciwnd.h"
 #include "winplat/testing.h"
 
@@ -128,7 +129,7 @@ TEST_F(MediaObjectsTest, AVideoObjectTakesTheSizeOfItsPicturesFromTheVideoList) 
         tool_runner::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v mpeg4 " +
                          tool_runner::quoted(folder_.host("klip.avi"))));
     std::string path = folder_.windows("klip.avi");
-    const auto entry = static_cast<int16_t>(videoFileNames().AddPath(path.data()));
+    const auto entry = static_cast<int16_t>(lect32::StorePartsInForce().videoFileNames.AddPath(path.data()));
     PageObject o = page_test::object(0, 0, 10, 10, ObjectKind::Video);
     o.picture = entry;
     o.spacingLeft = 1, o.spacingTop = 2, o.borderWidth = 3;
@@ -138,7 +139,7 @@ TEST_F(MediaObjectsTest, AVideoObjectTakesTheSizeOfItsPicturesFromTheVideoList) 
     EXPECT_EQ(t_.page.Object(i).width, 64 + 1 + 6);
     EXPECT_EQ(t_.page.Object(i).height, 48 + 2 + 6);
     EXPECT_EQ(SendMessageA(window(i), MCIWNDM_CAN_WINDOW, 0, 0), TRUE);
-    videoFileNames().Clear();
+    lect32::StorePartsInForce().videoFileNames.Clear();
 }
 
 TEST_F(MediaObjectsTest, PaintingAPagePreparesItsMediaAndStartsWhatPlaysAtOnce) {

@@ -60,7 +60,7 @@ struct PageParts {
     PrivateTempFiles privateTempFiles;
     EmbeddedFiles embeddedFiles{store.fileTables.associated()};
     SoundPlayer soundPlayer{soundSwitches};
-    SingleMediaPlayer mediaPlayer;
+    SingleMediaPlayer mediaPlayer{store.soundFileNames};
     CursorSet cursors{store.documentFileNames};
     PrintOptions printOptions;
     PrinterSetup printerSetup;

@@ -84,7 +84,7 @@ protected:
         NavigationTest::SetUp();
         if (IsSkipped()) return;
         lect32::SetNavigationSink(&messages);
-        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {

@@ -22,7 +22,7 @@ protected:
         NavigationTest::SetUp();
         if (IsSkipped()) return;
         lect32::SetNavigationSink(&messages);
-        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
         ASSERT_NE(window, nullptr);
         kernel.SetPopups(&popups);
         openAlfa();

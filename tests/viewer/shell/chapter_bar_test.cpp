@@ -9,6 +9,7 @@
 
 #include "chrome_test_support.h"
 #include "shell/navigation_window.h"
+#include "store/system/store_parts.h"
 #include "text/font_faces.h"
 #include "winplat/memory.h"
 #include "winplat/owners.h"

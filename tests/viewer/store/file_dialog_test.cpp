@@ -219,11 +219,11 @@ TEST_F(FileDialogTest, ACancelLeavesTheBufferTheTypeAndTheRememberedStateAsTheyW
 
 // What a dialog remembers belongs to its reader: a reader's store parts made inside another's
 // start with no folder and no file type of it, and the outer reader's come back when they end.
-TEST_F(FileDialogTest, AReaderMadeInsideAnotherRemembersNothingOfItsDialogs) {
+TEST_F(FileDialogTest, AnotherReadersMemoryKnowsNothingOfTheseDialogs) {
     chooseType(kOpen, 1).type(edt1, "T:\\docs\\a.lcn").press(IDOK);
     ASSERT_EQ(run(lect32::kOpenDocumentOrPackage), 1);
     ASSERT_TRUE(SetCurrentDirectoryA("T:\\other"));
-    const auto offered = [&] {
+    const auto offered = [&](lect32::FileDialogMemory& kept) {
         std::string folder;
         LRESULT typeShown = -1;
         h.expectCommonDialog(kOpen)
@@ -232,14 +232,12 @@ TEST_F(FileDialogTest, AReaderMadeInsideAnotherRemembersNothingOfItsDialogs) {
                 typeShown = chosenType(dialog);
             })
             .press(IDCANCEL);
-        EXPECT_EQ(run(lect32::kOpenDocumentOrPackage), 0);
+        EXPECT_EQ(RunFileDialog(kept, lect32::kOpenDocumentOrPackage, path, sizeof path, &type, nullptr, nullptr), 0);
         return std::pair<std::string, LRESULT>{lower(folder), typeShown};
     };
-    {
-        lect32::StoreParts inner;
-        EXPECT_EQ(offered(), (std::pair<std::string, LRESULT>{"t:\\other", 0}));
-    }
-    EXPECT_EQ(offered(), (std::pair<std::string, LRESULT>{"t:\\docs", 1}));
+    lect32::FileDialogMemory otherReaders;
+    EXPECT_EQ(offered(otherReaders), (std::pair<std::string, LRESULT>{"t:\\other", 0}));
+    EXPECT_EQ(offered(memory), (std::pair<std::string, LRESULT>{"t:\\docs", 1}));
 }
 
 // The folder of a chosen file is offered again only when its last backslash lies within the

@@ -15,7 +15,7 @@ not use:
   (layout), painting (paint), the views that take input (view), the windows, the popups and printing:
   a stage includes its own headers and those of the stages below it, never one above. The page
   layer's parts for one reader (viewer/page itself) lie above every stage; the stage files that
-  still pick a part in force through them are listed in PAGE_PARTS_PICKERS;
+  include them (to hand their parts to the stages) are listed in PAGE_PARTS_PICKERS;
 - the image library builds on the platform's public headers alone, and the reader on those, the
   image library's exported header and the vector-picture library's exported header;
 - the vector-picture library (platform/vexmill) sits on the platform's public headers: its own
@@ -80,24 +80,10 @@ READER_LAYERS = ("store", "text", "search", "page", "shell", "navigate")
 PAGE_STAGES = ("model", "media", "layout", "paint", "view", "window", "popups", "printing")
 PAGE = "viewer/page/"
 # Stage files that include the page layer's parts (page/page_parts.h), which lie above every stage:
-# each picks a part of the reader in force through PagePartsInForce() until that part is handed to
-# it, or (the open document's pages) makes a page window's parameters out of the parts.
+# the open document's pages make a page window's parameters out of the parts, handing each stage
+# the part it uses.
 PAGE_PARTS_PICKERS = {
-    "viewer/page/media/embedded_files.cpp",
-    "viewer/page/media/object_sounds.cpp",
-    "viewer/page/media/private_temp_folder.cpp",
-    "viewer/page/model/page_background.cpp",
-    "viewer/page/paint/table_painting.cpp",
-    "viewer/page/printing/print_job.cpp",
-    "viewer/page/printing/print_options.cpp",
-    "viewer/page/printing/print_settings.cpp",
-    "viewer/page/view/hover_tips.cpp",
-    "viewer/page/view/link_stepping.cpp",
-    "viewer/page/view/table_interaction.cpp",
-    "viewer/page/view/text_object_printing.cpp",
-    "viewer/page/window/banner_window.cpp",
     "viewer/page/window/document_pages.cpp",
-    "viewer/page/window/page_window.cpp",
 }
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 # Folders of the tree that hold no sources of ours.

@@ -85,7 +85,7 @@ bool ProgramPrintHost::FixedResolution() {
 
 int PrintOpenDocument(NavigateParts& reader) {
     ProgramPrintHost host(reader);
-    return PrintDocument(host);
+    return PrintDocument(host, reader.page.printing);
 }
 
 bool PrintPageTextFrame(NavigateParts& reader, Page& page) {
@@ -93,7 +93,7 @@ bool PrintPageTextFrame(NavigateParts& reader, Page& page) {
     RichTextObject* view = frame ? frame->PrintableView() : nullptr;
     if (!view) return refuse(false, "the page has no text frame to print");
     ProgramPrintHost host(reader);
-    return PrintDocument(host, view) == 1;
+    return PrintDocument(host, reader.page.printing, view) == 1;
 }
 
 }  // namespace lect32

@@ -149,9 +149,11 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
         return ProcessCommandLine(line.c_str(), pictures) != 0;
     };
     services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
-    services.showStartScreen = [](const std::string& line) { ShowAutorunScreen(line, 0); };
+    services.showStartScreen = [&files = parts.page.embeddedFiles](const std::string& line) {
+        ShowAutorunScreen(line, 0, files);
+    };
     services.endStartScreen = DestroySplashBackground;
-    services.showEndScreen = [] { ShowEndScreen(); };
+    services.showEndScreen = [&files = parts.page.embeddedFiles] { ShowEndScreen(files); };
     services.openFirstDocument = [&parts](const std::string& line) { return OpenFirstDocument(line.c_str(), parts) != 0; };
     services.createNavigationWindow = [&parts](HINSTANCE instance, HWND) {
         return CreateNavigationWindow(instance, parts.store.navigationRequests);
@@ -188,7 +190,7 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.firstMemberPath = [&program = parts.program] { return FirstMemberPath(program); };
     services.removeEmbeddedFonts = [&fonts = parts.text.embeddedFonts] { fonts.Remove(); };
     services.closeSoundPlayer = [&sounds = parts.page.soundPlayer] { sounds.Close(); };
-    services.deleteTempFiles = DeleteTempFiles;
+    services.deleteTempFiles = [&files = parts.page.embeddedFiles] { DeleteTempFiles(files); };
     // Objects without sounds of their own play the active document's.
     parts.page.objectSoundSource = [&properties = parts.program.properties] {
         return ObjectSounds{properties.ObjectSound1, properties.ObjectSound2};

@@ -72,7 +72,6 @@ std::vector<Accessor> Accessors() {
         {"services", [] { return &lect32::ShellPartsInForce().services; }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
         {"page windows", [] { return &lect32::NavigatePartsInForce().pageWindows; }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
-        {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
         {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
         {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
     };
@@ -146,39 +145,40 @@ std::vector<KeptState> PageLayerStates() {
     using lect32::PagePartsInForce;
     static int refreshed = 0;
     return {
-        {"banner's closing question", [] { lect32::SetBannerClosingQuery(+[] { return true; }); },
+        {"banner's closing question", [] { PagePartsInForce().bannerClosingQuery = +[] { return true; }; },
          [] { return PagePartsInForce().bannerClosingQuery != nullptr; }},
         {"media extractor",
          [] {
-             lect32::SetMediaFileExtractor([](int, uint16_t, char* path, int) {
+             PagePartsInForce().embeddedFiles.extractor = [](int, uint16_t, char* path, int) {
                  std::snprintf(path, lect32::kDocumentPathBuffer, "C:\\x.wav");
                  return 1;
-             });
+             };
          },
          [] {
              char path[lect32::kDocumentPathBuffer] = "";
-             return lect32::ExtractMediaFile(1, 1, path, 0) == 1 && std::string(path) == "C:\\x.wav";
+             return lect32::ExtractMediaFile(PagePartsInForce().embeddedFiles, 1, 1, path, 0) == 1 && std::string(path) == "C:\\x.wav";
          }},
         {"temporary slot", [] { PagePartsInForce().embeddedFiles.slotPaths[2] = "C:\\t\\e3.wav"; },
-         [] { return std::string(lect32::TempSlotPath(3)) == "C:\\t\\e3.wav"; }},
+         [] { return std::string(lect32::TempSlotPath(PagePartsInForce().embeddedFiles, 3)) == "C:\\t\\e3.wav"; }},
         {"hover tips",
          [] {
-             lect32::SetHoverTipActions(lect32::HoverTipHolder::ListPane, {.refresh = [] { ++refreshed; }, .close = {}});
+             lect32::SetHoverTipActions(PagePartsInForce().hoverTips, lect32::HoverTipHolder::ListPane,
+                                       {.refresh = [] { ++refreshed; }, .close = {}});
          },
          [] {
              const int before = refreshed;
-             lect32::RefreshHoverTips();
+             lect32::RefreshHoverTips(PagePartsInForce().hoverTips);
              return refreshed != before;
          }},
-        {"link step", [] { lect32::RichTextObject::ProgramLinkStep().counter = 4; },
-         [] { return lect32::RichTextObject::ProgramLinkStep().counter == 4; }},
+        {"link step", [] { PagePartsInForce().linkStep.counter = 4; },
+         [] { return PagePartsInForce().linkStep.counter == 4; }},
         {"background's document switch",
-         [] { lect32::PageBackground::SetDocumentSwitch([](HWND) { return std::function<void()>{}; }); },
+         [] { PagePartsInForce().backgroundDocumentSwitch = [](HWND) { return std::function<void()>{}; }; },
          [] { return static_cast<bool>(PagePartsInForce().backgroundDocumentSwitch); }},
         {"private temporary folder", [] { PagePartsInForce().privateTempFiles.folder = "C:\\t\\"; },
-         [] { return lect32::PrivateTempFolder() == "C:\\t\\"; }},
-        {"table commands counted", [] { PagePartsInForce().tableCommandCounts[9] = 3; },
-         [] { return lect32::TableObject::CommandCount(9) == 3; }},
+         [] { return PagePartsInForce().privateTempFiles.folder == "C:\\t\\"; }},
+        {"table commands counted", [] { PagePartsInForce().tables.commandCounts[9] = 3; },
+         [] { return PagePartsInForce().tables.commandCounts[9] == 3; }},
     };
 }
 

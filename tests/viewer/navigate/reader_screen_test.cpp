@@ -280,7 +280,7 @@ TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
 
 // The printer the next print dialog offers first, as a setup kept from an earlier dialog.
 void KeepPrinter(const char* device, short dotsPerInch) {
-    lect32::KeptPrinterSetup().Keep(printer_mode::BlockAt(device, dotsPerInch), nullptr);
+    lect32::PagePartsInForce().printing.setup.Keep(printer_mode::BlockAt(device, dotsPerInch), nullptr);
 }
 
 // Ctrl+P in the running reader prints: the whole sample, each page on a sheet of its own, to the
@@ -292,12 +292,12 @@ TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
     const int pages = lect32::NavigatePartsInForce().program.openDocument.GetNumberedRecordCount();
     EXPECT_EQ(pages, 9) << "the sample's description holds nine pages";
     KeepPrinter("PDF", 100);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
     running_reader::PressThroughLoop(VK_CONTROL, 'P');
     EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
-    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
 
     std::vector<fs::path> printed;
     for (const auto& entry : fs::directory_iterator(fs::path(h.stateFolder()) / "printer")) printed.push_back(entry.path());
@@ -333,11 +333,11 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
     const int pages = lect32::NavigatePartsInForce().program.openDocument.GetNumberedRecordCount();
     KeepPrinter("PDF", 300);
     const winplat::testing::NoPrintedPages asOutsideTheTests;
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
     running_reader::PressThroughLoop(VK_CONTROL, 'P');
-    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     std::vector<fs::path> printed;
     for (const auto& entry : fs::directory_iterator(fs::path(h.stateFolder()) / "printer")) printed.push_back(entry.path());
     ASSERT_EQ(printed.size(), 1u);
@@ -379,7 +379,7 @@ TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) 
     ASSERT_NE(lect32::ChromePageWindow(), nullptr);
     lect32::Page& page = lect32::ChromePageWindow()->View().GetPage();
     KeepPrinter("PNG", 50);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     const fs::path folder = fs::path(h.stateFolder()) / "printer";
     const auto sheets = [&] {
         size_t count = 0;
@@ -399,8 +399,8 @@ TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) 
     EXPECT_TRUE(lect32::PrintTextObject(page, 0));
     EXPECT_EQ(h.answersQueued(), 0u) << "the print dialog is offered";
     EXPECT_GE(sheets(), 1u);
-    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
 }
 
 
@@ -459,11 +459,11 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
         const int sheetMargin = dpi / 5, pageMargin = onPaper(10);
         const size_t before = h.printedPages().size();
         KeepPrinter("PNG", static_cast<short>(dpi));
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         h.expectCommonDialog("PrintDlg").check(lect32::kPrintPageRadio).press(IDOK);
         running_reader::PressThroughLoop(VK_CONTROL, 'P');
-        lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         const auto printed = h.printedPages();
         ASSERT_EQ(printed.size(), before + 1) << "the page on one sheet";
         const winplat::test::Image& sheet = printed.back();
@@ -554,8 +554,8 @@ TEST_F(ReaderScreenTest, EverySamplePagePrintsTheLinesTheScreenShows) {
             h.pump();
             lect32::PageWindow& shown = *lect32::ChromePageWindow();
             ASSERT_EQ(shown.CurrentPage(), p);
-            lect32::PrintOptions options;
-            lect32::PrintJob job(host, options);
+            lect32::ReaderPrinting kept;
+            lect32::PrintJob job(host, kept);
             const DEVMODEA mode = printer_mode::At("PNG", static_cast<short>(dpi));
             ASSERT_TRUE(job.TakeDevice(CreateDCA(nullptr, "PNG", nullptr, &mode)));
             // The screen's page as wide as the paper's printable width, and tall enough for no bar.
@@ -612,12 +612,12 @@ TEST_F(ReaderScreenTest, PrintingFollowsTheContentsTree) {
     std::vector<fs::path> seen;
     const auto print = [&](int radio) -> std::vector<std::string> {
         KeepPrinter("PDF", 100);
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         h.expectCommonDialog("PrintDlg").check(radio).check(lect32::kPrintNewSheetCheck).press(IDOK);
         running_reader::PressThroughLoop(VK_CONTROL, 'P');
         EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
-        lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         std::vector<fs::path> fresh;
         if (fs::exists(folder)) {
             for (const auto& entry : fs::directory_iterator(folder)) {

@@ -11,6 +11,8 @@
 #include "shell/reader_services.h"
 #include "shell/shell_parts.h"
 #include "shell/reader_shutdown.h"
+#include "store/system/document_paths.h"
+#include "winplat/files.h"
 
 namespace {
 
@@ -18,10 +20,15 @@ TEST(ReaderWiring, ShutdownDeletesTheExtractedFiles) {
     lect32::ShellPartsInForce().services = {};
     lect32::WireReader();
     lect32::ShellPartsInForce().services.documentOpen = [] { return false; };
-    using Step = void (*)();
-    const Step* step = lect32::ShellPartsInForce().services.deleteTempFiles.target<Step>();
-    ASSERT_NE(step, nullptr) << "the reader deletes its temporary files at its end";
-    EXPECT_EQ(*step, &lect32::DeleteTempFiles);
+    ASSERT_TRUE(lect32::ShellPartsInForce().services.deleteTempFiles) << "the reader deletes its temporary files at its end";
+    lect32::EmbeddedFiles& files = lect32::PagePartsInForce().embeddedFiles;
+    char made[lect32::kDocumentPathBuffer] = "";
+    ASSERT_TRUE(lect32::CreatePrivateTempFile(files.temporary, "wav", made));
+    files.slotPaths[0] = made;
+    lect32::ShellPartsInForce().services.deleteTempFiles();
+    EXPECT_EQ(GetFileAttributesA(made), INVALID_FILE_ATTRIBUTES) << "the slot's file is deleted";
+    EXPECT_STREQ(lect32::TempSlotPath(files, 1), "");
+    EXPECT_EQ(files.temporary.folder, "") << "the empty private folder goes too";
     lect32::ShellPartsInForce().services = {};
 }
 

@@ -91,8 +91,8 @@ const KeptValue kKeptValues[] = {
     {"navigation window", [] { lect32::StorePartsInForce().navigationRequests.window = kSomeWindow; },
      [](auto& r) { return r.store.navigationRequests.window == kSomeWindow; }},
     {"exit on Back", [] { lect32::SetExitOnBack(true); }, [](auto& r) { return r.shell.exitOnBack; }},
-    {"tables not painted", [] { lect32::TableObject::SetPaintingSuppressed(true); },
-     [](auto& r) { return r.page.tablePaintingSuppressed; }},
+    {"tables not painted", [] { lect32::PagePartsInForce().tables.paintingSuppressed = true; },
+     [](auto& r) { return r.page.tables.paintingSuppressed; }},
 };
 
 TEST(ReadersSideBySide, AValueSetForOneReaderIsNotSeenByTheOther) {

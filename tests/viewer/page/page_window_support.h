@@ -198,7 +198,7 @@ protected:
         host_.main = CreateWindowExA(0, "INPUTTESTMAIN", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         navigation_ = CreateWindowExA(0, "VOZADERAZ", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
         lect32::StorePartsInForce().navigationRequests.window = navigation_;
-        lect32::RichTextObject::ProgramLinkStep() = lect32::LinkStep{};
+        page_.linkStep = lect32::LinkStep{};
         ASSERT_TRUE(lect32::RegisterPageWindowClass());
     }
     void TearDown() override {

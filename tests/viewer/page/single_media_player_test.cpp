@@ -76,7 +76,7 @@ TEST_F(SingleMediaPlayerTest, APlayWithoutLoopClosesClearsItsSelectionAndItsTime
 // Two readers' players side by side, each on its own main window: each window's timer polls its
 // own player, whichever reader's parts are in force, so each play ends in its own player.
 TEST_F(SingleMediaPlayerTest, TwoReadersPlayersAreEachPolledByTheirOwnWindowsTimer) {
-    PageParts inForce;  // a third reader's parts, in force from here on
+    PageParts inForce{StorePartsInForce()};  // a third reader's parts, in force from here on
     const HWND otherMain = page_test::PlainWindow("PlayerMain", WS_POPUP, 10, 10);
     SingleMediaPlayer other{lect32::StorePartsInForce().soundFileNames};
     other.SetWindow(otherMain);

@@ -14,6 +14,7 @@
 namespace lect32 {
 
 class FileNameTable;
+struct EmbeddedFiles;
 
 class CursorSet {
 public:
@@ -29,9 +30,11 @@ public:
     // A document file id that names no cursor.
     static constexpr int16_t kNoCursorFile = -1;
 
-    // The document's cursors are named by entries of 'files', the reader's table of the open
-    // document's files, which outlives the set.
-    explicit CursorSet(FileNameTable& files) : files_(files) {}
+    // The document's cursors are named by entries of 'names', the reader's table of the open
+    // document's files; 'files': the reader's embedded files, which cursor files only the document
+    // carries are written out of (null: only cursor files beside the document load). Both outlive
+    // the set.
+    explicit CursorSet(FileNameTable& names, EmbeddedFiles* files = nullptr) : names_(names), files_(files) {}
 
     // The first call only: keeps the program instance (whose resources hold the built-in cursors)
     // and the window, and loads the built-in cursors. Returns 1.
@@ -53,18 +56,19 @@ private:
     HCURSOR builtIn(size_t slot) const;
     void fillBuiltIns();
 
-    FileNameTable& files_;
+    FileNameTable& names_;
+    EmbeddedFiles* files_;
     bool initialised_ = false;
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     std::array<winplat::OwnedCursor, kSlotCount> slots_;
 };
 
-// The cursor in the file of entry 'fileId' of the document's file-name table 'files': the file found
-// beside the document, else the copy the document carries (extracted to a temporary file, removed
-// again once loaded). None for kNoCursorFile, an empty entry, or a file that cannot be had or
-// loaded. The caller owns the cursor.
-HCURSOR LoadDocumentCursor(FileNameTable& files, int16_t fileId);
+// The cursor in the file of entry 'fileId' of the document's file-name table 'names': the file
+// found beside the document, else the copy the document carries (extracted from the reader's
+// 'files' to a temporary file, removed again once loaded; no files: none). None for
+// kNoCursorFile, an empty entry, or a file that cannot be had or loaded. The caller owns the cursor.
+HCURSOR LoadDocumentCursor(FileNameTable& names, EmbeddedFiles* files, int16_t fileId);
 
 }  // namespace lect32
 

@@ -44,13 +44,21 @@ void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window
 // bound main window is in no set, and nothing is forgotten.
 void ForgetChromeWindow(HWND MainChrome::*entry, HWND window);
 
+struct ShellParts;
+
 // Binds a main window to the chrome set its children are kept in, for as long as the window
-// lives (the binding is its state on the window-state seam). The reader's main window binds
-// itself to the set it was made for; a stand-in main window of a test is bound by the test.
+// lives (the binding is its state on the window-state seam). A stand-in main window of a test
+// that has a chrome set and nothing else of a reader is bound by the test.
 void BindMainChrome(HWND main, MainChrome& chrome);
+// Binds a main window to the shell's parts of its reader, and so to their chrome set: the
+// reader's main window binds itself to the parts it was made for.
+void BindMainShell(HWND main, ShellParts& shell);
 // The set of the main window a window belongs to: the first bound window among the window itself,
 // its parents and their owners; null for none.
 MainChrome* ChromeOfWindow(HWND window);
+// The shell's parts of the reader the main window a window belongs to was bound to; null for a
+// window of no main window, or of one bound to a chrome set alone.
+ShellParts* ShellPartsOfWindow(HWND window);
 // The frame of the main window a window belongs to; null for none.
 HWND FrameOfWindow(HWND window);
 

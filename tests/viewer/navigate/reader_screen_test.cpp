@@ -108,7 +108,7 @@ protected:
     void TearDown() override {
         if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
         h.pump();
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
         lect32::NavigatePartsInForce().program.openDocument.Close();
         ForgetDocumentColours();
@@ -126,7 +126,7 @@ protected:
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);
         lect32::WireReader();
-        const bool started = lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        const bool started = lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
         h.pump();
         return started;
     }

@@ -23,8 +23,8 @@ TEST_F(ChromeSnapshotTest, TheMainWindowsChromeMatchesItsGolden) {
     lect32::SetChapterPath(c.chapterBar, {"P\xF8\xEDru\xE8ka", "Instalace", "Po\x9E" "adavky"});
     lect32::EnableToolbarButton(c.toolBar, 1032, false);
     lect32::EnableToolbarButton(c.toolBar, 1033, false);
-    lect32::SetToolbarNoteMark(true);
-    lect32::SelectDockPane(c.treePane);
+    lect32::SetToolbarNoteMark(lect32::Chrome(), true);
+    lect32::SelectDockPane(lect32::Chrome(), c.treePane);
     harness_.pump();
     EXPECT_TRUE(harness_.expectImage(harness_.windowImage(main_, true), "chrome_main_window"));
 }

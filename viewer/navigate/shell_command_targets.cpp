@@ -52,7 +52,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     SetTextZoom(zoom);
     // Every font is made again at the new size, and the page is measured and laid out anew.
     TextPartsInForce().textFonts.Clear();
-    if (PageWindow* page = ChromePageWindow()) {
+    if (PageWindow* page = ChromePageWindow(reader_.chrome)) {
         page->UpdateBannerHeight();
         page->LayoutView();
     }

@@ -1,4 +1,4 @@
-// The windows of the reader's chrome, one set per process: the frame and the main window that
+// The windows of the reader's chrome, one set per reader (in its shell parts): the frame and the main window that
 // lies over it, and the children the main window makes (chapter bar, side dock and its three
 // panes, page window, splitter, standard and user tool bar, tool tip) plus the black full-screen
 // background. Each is null while it does not exist. Start-up fills the set as it creates the
@@ -32,9 +32,9 @@ struct MainChrome {
     bool applyingSettings = false;
 };
 
-// The set of the shell's parts in force. Only the reader's wiring picks it (to make the main
-// windows with it) and tests; a window of the chrome reaches the set of its own main window
-// (MainWindowChrome) or is handed the set by whoever made it.
+// The set of the shell's parts in force, for tests that stand in for a reader's windows; the
+// reader's own code never picks it: a window of the chrome reaches the set of its own main window
+// (ChromeOfWindow, MainWindowChrome) or is handed the set by whoever made it.
 MainChrome& Chrome();
 
 // Clears the entry while it still names the window: a destroyed window is forgotten, a newer
@@ -62,7 +62,7 @@ ShellParts* ShellPartsOfWindow(HWND window);
 // The frame of the main window a window belongs to; null for none.
 HWND FrameOfWindow(HWND window);
 
-// Forgets every handle (the windows are gone, or a test starts afresh).
+// Forgets every handle of the set in force (a test starts afresh).
 void ResetChrome();
 
 }  // namespace lect32

@@ -178,7 +178,7 @@ class MainCommandsTest : public ::testing::Test {
     }
 
     static lect32::PageButtonStates pageStates() {
-        const lect32::PageWindow* page = lect32::ChromePageWindow();
+        const lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
         return page ? page->ButtonStates() : lect32::PageButtonStates{};
     }
 

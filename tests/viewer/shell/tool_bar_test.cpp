@@ -51,7 +51,7 @@ protected:
         lect32::ViewSettings s = Settings();
         s.toolbarFlags = static_cast<uint8_t>(0x01 | positionFlag);
         lect32::StoreViewSettings(s);
-        lect32::ApplyViewSettings(lect32::kApplyToolBar, true);
+        lect32::ApplyViewSettings(lect32::Chrome(), lect32::kApplyToolBar, true);
         harness_.pump();
     }
 

@@ -1,9 +1,9 @@
-// The windows of the reader's chrome, one set per reader (in its shell parts): the frame and the main window that
-// lies over it, and the children the main window makes (chapter bar, side dock and its three
-// panes, page window, splitter, standard and user tool bar, tool tip) plus the black full-screen
-// background. Each is null while it does not exist. Start-up fills the set as it creates the
-// windows; layout, the view settings and the commands read it; a window's destruction clears
-// its entry.
+// The windows of the reader's chrome, one set per reader (kept in its shell parts): the frame and
+// the main window that lies over it, and the children the main window makes (chapter bar, side
+// dock and its three panes, page window, splitter, standard and user tool bar, tool tip) plus the
+// black full-screen background. Each is null while it does not exist. Start-up fills the set as it
+// creates the windows; layout, the view settings and the commands read it; a window's destruction
+// clears its entry.
 #ifndef LECT32_SHELL_MAIN_CHROME_H
 #define LECT32_SHELL_MAIN_CHROME_H
 

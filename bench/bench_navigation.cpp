@@ -130,7 +130,7 @@ Pumped PumpUntilIdle() {
     for (int served = 0; served < kMessageLimit; ++served) {
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return Pumped::Idle;
         if (message.message == WM_QUIT) return Pumped::Quit;
-        if (lect32::PreTranslateReaderMessage(message)) continue;
+        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -149,7 +149,7 @@ public:
         lect32::WireReader();
         lect32::ReaderStartOptions options;
         options.registrar = RegisterWithSpy;
-        if (!lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
+        if (!lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
             why_ = "StartReader refused";
             return;
         }
@@ -168,7 +168,7 @@ public:
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::NavigatePartsInForce().program.linkedDocuments.CloseMember();
         lect32::NavigatePartsInForce().program.openDocument.Close();
     }

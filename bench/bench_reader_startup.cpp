@@ -113,7 +113,7 @@ Pumped Pump(const std::function<bool()>& done) {
         if (served == kMessageLimit) return Pumped::Busy;
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return Pumped::Idle;
         if (message.message == WM_QUIT) return Pumped::Quit;
-        if (lect32::PreTranslateReaderMessage(message)) continue;
+        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -124,7 +124,7 @@ bool Start(const std::string& commandLine) {
     pagePainted = false;
     lect32::ReaderStartOptions options;
     options.registrar = RegisterWithSpy;
-    return lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
+    return lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
 }
 
 // The reader ended as a run of the program ends it, and its document closed, so the next start
@@ -137,7 +137,7 @@ void End() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    lect32::FinishReader();
+    lect32::FinishReader(lect32::ShellPartsInForce());
     lect32::NavigatePartsInForce().program.linkedDocuments.CloseMember();
     lect32::NavigatePartsInForce().program.openDocument.Close();
 }

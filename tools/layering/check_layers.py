@@ -277,24 +277,15 @@ TEXT_PARTS_PICKERS = {
 # A chrome window of the reader (the frame, the main window, its bars, dock, splitter, tip, the
 # background and the exit splash) reaches the chrome set of its own main window: the set it was
 # made for, or the one bound to its main window (shell/main_chrome.h). Chrome() answers with the
-# set of the shell's parts in force, which is another reader's while two live, so only the wiring
-# and the reader's commands that do not know their set yet may call it.
+# set of the shell's parts in force, which is another reader's while two live, so only tests and
+# the caption's text, which does not know its set yet, may call it.
 CHROME_PICK = re.compile(r"(?<![\w.])(?<!->)\bChrome\s*\(")
 CHROME_PICKERS = {
-    # Where the set in force is made known.
+    # Where the set in force is made known (to tests, which have no reader's windows to ask).
     "viewer/shell/main_chrome.h",
     "viewer/shell/main_chrome.cpp",
-    # The reader's wiring: the frame and the main window are made for the set in force, and the
-    # panes of the dock are handed its windows.
-    "viewer/shell/main_windows.cpp",
-    "viewer/shell/reader_startup.cpp",
-    "viewer/navigate/list_pane_wiring.cpp",
-    # The reader's commands, which act on the reader in force and take no set yet.
-    "viewer/shell/apply_view_settings.cpp",
-    "viewer/shell/chrome_wrappers.cpp",
-    "viewer/shell/chrome_page_window.cpp",
+    # The caption's text, which names the document of no set of its own yet.
     "viewer/shell/main_caption.cpp",
-    "viewer/navigate/tree_pane.cpp",
 }
 
 

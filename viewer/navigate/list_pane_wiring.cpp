@@ -20,10 +20,10 @@ constexpr char kGroupPaneTitle[] = "Otev\xF8\x65n\xE9 dokumenty";  // "Otev≈ôen√
 // The group's pane joins the dock first, with a share of its height, and stays for the group.
 constexpr int kGroupPaneShare = 30;
 
-void WireCommonHooks(ListPane& pane) {
+void WireCommonHooks(ListPane& pane, const MainChrome& chrome) {
     ListPane::Hooks& hooks = pane.hooks();
-    hooks.mainWindow = [] { return Chrome().main; };
-    hooks.putPaneBack = [](HWND window) { ReattachDockPane(Chrome().dock, window, true); };
+    hooks.mainWindow = [&chrome] { return chrome.main; };
+    hooks.putPaneBack = [&chrome](HWND window) { ReattachDockPane(chrome.dock, window, true); };
     hooks.documentOpen = [] { return NavigatePartsInForce().program.openDocument.IsOpen(); };
 }
 
@@ -35,8 +35,8 @@ std::string TitleOf(int16_t page, uint8_t member) {
 
 void WirePageListHooks(NavigateParts& parts) {
     ListPanes& panes = parts.listPanes;
-    panes.keywords.scrollToMark = [](uint16_t key) {
-        if (Chrome().pageWindow) SendMessageA(Chrome().pageWindow, PageWindow::kScrollToMarkMessage, key, 0);
+    panes.keywords.scrollToMark = [&chrome = parts.chrome](uint16_t key) {
+        if (chrome.pageWindow) SendMessageA(chrome.pageWindow, PageWindow::kScrollToMarkMessage, key, 0);
     };
     PageItemPane::Hooks& relations = panes.relations.pageHooks();
     relations.resolveLink = [](uint8_t member, uint8_t link) {
@@ -57,10 +57,10 @@ void WirePageListHooks(NavigateParts& parts) {
     };
 }
 
-bool DockGroupPane(DocumentGroupPane& pane) {
-    const HWND dock = Chrome().dock;
+bool DockGroupPane(const MainChrome& chrome, DocumentGroupPane& pane) {
+    const HWND dock = chrome.dock;
     if (!dock) return false;
-    HWND window = CreateWindowExA(0, kGroupPaneClass, kGroupPaneTitle, WS_CHILD, 0, 0, 0, 0, Chrome().main, nullptr,
+    HWND window = CreateWindowExA(0, kGroupPaneClass, kGroupPaneTitle, WS_CHILD, 0, 0, 0, 0, chrome.main, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     if (!window) return false;
     pane.AttachWindow(window);
@@ -72,8 +72,8 @@ bool DockGroupPane(DocumentGroupPane& pane) {
     return true;
 }
 
-void UndockGroupPane(HWND window) {
-    if (Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
+void UndockGroupPane(const MainChrome& chrome, HWND window) {
+    if (chrome.dock) DetachDockPane(chrome.dock, window, false, nullptr, true);
     DestroyWindow(window);
 }
 
@@ -85,23 +85,24 @@ void WireListPanes(NavigateParts& parts) {
     SetWindowClassProcedure(kListTipClass, ListTipWndProc);
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
                                                            &parts.listPanes.results, &parts.listPanes.group})
-        WireCommonHooks(*pane);
+        WireCommonHooks(*pane, parts.chrome);
     WirePageListHooks(parts);
     // A pane of the dock made current by Ctrl+Tab is the dock's selected pane too.
-    parts.shell.paneRing.SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
-                                    if (Chrome().dock && GetParent(pane) == Chrome().dock)
-                                        SetSelectedDockPane(Chrome().dock, pane, true);
+    const MainChrome& chrome = parts.chrome;
+    parts.shell.paneRing.SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [&chrome](HWND pane) {
+                                    if (chrome.dock && GetParent(pane) == chrome.dock)
+                                        SetSelectedDockPane(chrome.dock, pane, true);
                                 }});
-    parts.listPanes.group.dock = DockGroupPane;
-    parts.listPanes.group.undock = UndockGroupPane;
+    parts.listPanes.group.dock = [&chrome](DocumentGroupPane& pane) { return DockGroupPane(chrome, pane); };
+    parts.listPanes.group.undock = [&chrome](HWND window) { UndockGroupPane(chrome, window); };
     parts.listPanes.group.showEntry = [&parts](uint16_t entry) { parts.documentGroup.ShowEntry(entry); };
     parts.documentGroup.SetPane(&parts.listPanes.group);
     parts.listPanes.results.showHit = [&search = parts.search](int16_t page, uint8_t member) { search.ShowHit(page, member); };
 }
 
-void WireDockCloseHandler(ReaderSearch& search) {
+void WireDockCloseHandler(const MainChrome& chrome, ReaderSearch& search) {
     // The dock's close button on the results pane ends the results.
-    SetDockCloseHandler(Chrome().dock, [&search](HWND pane) {
+    SetDockCloseHandler(chrome.dock, [&search](HWND pane) {
         if (pane && pane == search.ResultsWindow()) search.CloseResults();
     });
 }

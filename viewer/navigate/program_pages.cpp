@@ -5,6 +5,7 @@
 #include "navigate/notes_file.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
+#include "shell/main_chrome.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
@@ -35,9 +36,10 @@ bool PageWindowPages::PageExists(int16_t page, uint8_t member) {
 bool PageWindowPages::ShowPage(int16_t page, uint8_t member) {
     PageWindow* window = current();
     if (!window || !window->ShowPage(page, member, true)) return false;
-    // The tool bar's note mark follows every page shown.
+    // The note mark of the tool bar beside the page window follows every page shown.
     const ShownPosition shown = Shown();
-    UpdatePageNoteIndicator(set_, shown.page, shown.member);
+    if (const MainChrome* chrome = ChromeOfWindow(window->Window()))
+        UpdatePageNoteIndicator(*chrome, set_, shown.page, shown.member);
     return true;
 }
 

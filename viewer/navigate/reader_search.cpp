@@ -268,7 +268,7 @@ bool ReaderSearch::ensureResultsWindow() {
         resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc,
                                            reinterpret_cast<LPARAM>(this));
         if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
-        SetCurrentModelessDialog(resultsWindow_);
+        SetCurrentModelessDialog(parts_.shell.startup, resultsWindow_);
         ShowWindow(resultsWindow_, SW_SHOWNOACTIVATE);
         return true;
     }
@@ -350,7 +350,7 @@ void ReaderSearch::CloseResults() {
     const HWND window = resultsWindow_;
     resultsWindow_ = nullptr;
     if (!window || !IsWindow(window)) return;
-    if (CurrentModelessDialog() == window) SetCurrentModelessDialog(nullptr);
+    if (CurrentModelessDialog(parts_.shell.startup) == window) SetCurrentModelessDialog(parts_.shell.startup, nullptr);
     const HWND dock = parts_.chrome.dock;
     if (!resultsInDialog_ && dock) DetachDockPane(dock, window, false, nullptr, true);
     parts_.shell.paneRing.Remove(window);

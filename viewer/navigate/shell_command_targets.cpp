@@ -53,7 +53,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     // Every font is made again at the new size, and the page is measured and laid out anew.
     NavigateParts& parts = reader_;
     parts.text.textFonts.Clear();
-    if (PageWindow* page = ChromePageWindow()) {
+    if (PageWindow* page = ChromePageWindow(parts.chrome)) {
         page->UpdateBannerHeight();
         page->LayoutView();
     }

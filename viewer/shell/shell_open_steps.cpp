@@ -136,9 +136,9 @@ void LoadFontTable(DocumentFonts& fonts, VazaziFile& document) {
 // The document's own settings replace the current ones and are applied to the windows. A
 // document without them keeps the chrome in force, but not the window title and the cursor ids
 // of the document before: those name that document and its files.
-void ReadViewSettingsRecord(VazaziFile& document) {
+void ReadViewSettingsRecord(MainChrome& chrome, VazaziFile& document) {
     ViewSettings settings;
-    if (ReadDocumentViewSettings(document, settings)) return SetViewSettings(settings, false);
+    if (ReadDocumentViewSettings(document, settings)) return SetViewSettings(chrome, settings, false);
     GetViewSettings(settings);
     settings.title[0] = '\0';
     for (uint16_t& id : settings.cursorIds) id = ViewSettings::kNoId;
@@ -202,8 +202,9 @@ void InstallTableSteps(DocumentOpenSequence& sequence, StoreParts& store, TextPa
     sequence.SetStep(OpenStep::FileTables, Always([&fileTables](OpenContext& context) { fileTables.Load(context.document); }));
 }
 
-void InstallWindowSteps(DocumentOpenSequence& sequence, const MainChrome& chrome) {
-    sequence.SetStep(OpenStep::Record12, Always([](OpenContext& context) { ReadViewSettingsRecord(context.document); }));
+void InstallWindowSteps(DocumentOpenSequence& sequence, MainChrome& chrome) {
+    sequence.SetStep(OpenStep::Record12,
+                     Always([&chrome](OpenContext& context) { ReadViewSettingsRecord(chrome, context.document); }));
     sequence.SetStep(OpenStep::Language, Always([](OpenContext&) { LoadInterfaceLanguage(kLanguageRecord); }));
     sequence.SetStep(OpenStep::Cursors, Always([](OpenContext&) { LoadCursors(); }));
     sequence.SetStep(OpenStep::Panes, Always([&chrome](OpenContext&) { RepaintPanes(chrome); }));

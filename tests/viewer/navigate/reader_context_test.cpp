@@ -193,9 +193,9 @@ std::vector<KeptState> ShellLayerStates() {
     return {
         {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([](lect32::MainChrome&) {}, [](lect32::MainChrome&) {}); },
          [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)(lect32::MainChrome&)); }},
-        {"caption bar", [] { lect32::CaptionBar().main = reinterpret_cast<HWND>(0x55); },
-         [] { return lect32::CaptionBar().main == reinterpret_cast<HWND>(0x55); }},
-        {"tool tip", [] { lect32::ToolTipSuspend(false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
+        {"caption bar", [] { lect32::ShellPartsInForce().captionBar.main = reinterpret_cast<HWND>(0x55); },
+         [] { return lect32::ShellPartsInForce().captionBar.main == reinterpret_cast<HWND>(0x55); }},
+        {"tool tip", [] { lect32::ToolTipSuspend(lect32::ShellPartsInForce().toolTip, false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
         {"page buttons' states", [] { ShellPartsInForce().keptPageButtonStates[0] = 0; },
          [] { return lect32::KeptPageButtonStates()[0] == 0; }},
         {"document reopened", [] { ShellPartsInForce().documentReopened = "C:\\kniha.lcn"; },

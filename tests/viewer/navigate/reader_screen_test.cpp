@@ -108,7 +108,7 @@ protected:
     void TearDown() override {
         if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
         h.pump();
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
         lect32::NavigatePartsInForce().program.openDocument.Close();
         ForgetDocumentColours();
@@ -126,7 +126,7 @@ protected:
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);
         lect32::WireReader();
-        const bool started = lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        const bool started = lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
         h.pump();
         return started;
     }
@@ -180,7 +180,7 @@ protected:
 TEST_F(ReaderScreenTest, TheSampleOpensOnItsFirstPage) {
     ASSERT_TRUE(Start(CopySample()));
     ASSERT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
-    lect32::PageWindow* page = lect32::ChromePageWindow();
+    lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->CurrentPage(), 0);
     EXPECT_EQ(page->PageName(), kFirstPageName);
@@ -215,7 +215,7 @@ std::vector<std::string> RowsWith(lect32::PageWindow& page, const std::vector<st
 // page, and the chapter bar follows the item.
 TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
     ASSERT_TRUE(Start(CopySample()));
-    lect32::PageWindow* page = lect32::ChromePageWindow();
+    lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
     ASSERT_NE(page, nullptr);
     lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const HWND bar = lect32::Chrome().chapterBar;
@@ -272,8 +272,8 @@ TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
     EXPECT_EQ(TextOf(lect32::Chrome().main), lect32::kProgramCaption);
     EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar),
               std::vector<std::string>{lect32::kNoDocumentChapter});
-    ASSERT_NE(lect32::ChromePageWindow(), nullptr);
-    EXPECT_EQ(lect32::ChromePageWindow()->CurrentPage(), -1);
+    ASSERT_NE(lect32::ChromePageWindow(lect32::Chrome()), nullptr);
+    EXPECT_EQ(lect32::ChromePageWindow(lect32::Chrome())->CurrentPage(), -1);
     // Just as the reader started without a document.
     h.expectImage(h.screenshot(), "reader_empty");
 }
@@ -376,8 +376,8 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
 // the kept printer; a document that forbids printing gets neither the dialog nor a sheet.
 TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) {
     ASSERT_TRUE(Start(CopySample()));
-    ASSERT_NE(lect32::ChromePageWindow(), nullptr);
-    lect32::Page& page = lect32::ChromePageWindow()->View().GetPage();
+    ASSERT_NE(lect32::ChromePageWindow(lect32::Chrome()), nullptr);
+    lect32::Page& page = lect32::ChromePageWindow(lect32::Chrome())->View().GetPage();
     KeepPrinter("PNG", 50);
     lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     const fs::path folder = fs::path(h.stateFolder()) / "printer";
@@ -446,7 +446,7 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
     ASSERT_TRUE(Start(CopySample()));
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     h.pump();
-    lect32::Page& shown = lect32::ChromePageWindow()->View().GetPage();
+    lect32::Page& shown = lect32::ChromePageWindow(lect32::Chrome())->View().GetPage();
     ASSERT_EQ(shown.GetCount(), 4) << "two pictures, a button and a sound";
     std::vector<RECT> screen;
     for (uint16_t i = 0; i < shown.GetCount(); ++i) screen.push_back(shown.WindowRect(shown.Object(i)));
@@ -552,7 +552,7 @@ TEST_F(ReaderScreenTest, EverySamplePagePrintsTheLinesTheScreenShows) {
             SCOPED_TRACE(std::to_string(dpi) + " dpi, page " + std::to_string(p));
             lect32::NavigatePartsInForce().navigation.GoToPage(p, 0, true);
             h.pump();
-            lect32::PageWindow& shown = *lect32::ChromePageWindow();
+            lect32::PageWindow& shown = *lect32::ChromePageWindow(lect32::Chrome());
             ASSERT_EQ(shown.CurrentPage(), p);
             lect32::ReaderPrinting kept;
             lect32::PrintJob job(host, kept);

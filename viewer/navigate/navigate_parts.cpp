@@ -8,8 +8,6 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce()) {}
-
 NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts)
     : store(storeParts), page(pageParts), shell(shellParts), chrome(shellParts.chrome) {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables,

@@ -42,8 +42,7 @@ namespace lect32 {
 
 struct NavigateParts {
     // Made over the store's, the page's and the shell's parts of the same reader, which outlive
-    // these; made without them (a tool, a test without a context), over the ones in force.
-    NavigateParts();
+    // these.
     NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts);
     NavigateParts(const NavigateParts&) = delete;
     NavigateParts& operator=(const NavigateParts&) = delete;
@@ -53,6 +52,8 @@ struct NavigateParts {
     ShellParts& shell;
     // The windows of this reader's main window, which its commands act on: the shell parts' own.
     MainChrome& chrome;
+    // What a test that makes no reader of its own finds while these live; the reader's code is
+    // handed its parts and never asks.
     PartsInForce<NavigateParts> inForce{*this};
     // What the wiring hands the commands (null: the defaults that do nothing).
     OpenCommandParts* openCommandParts = nullptr;
@@ -94,8 +95,6 @@ struct NavigateParts {
     // Whether a member of the open document's set has a keyword index (found as it opens).
     bool keywordIndex = false;
 };
-
-inline NavigateParts& NavigatePartsInForce() { return PartsInForce<NavigateParts>::Get(); }
 
 }  // namespace lect32
 

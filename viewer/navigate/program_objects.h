@@ -34,9 +34,7 @@ static_assert(sizeof(ProgramOptions) == 12);
 
 class ProgramObjects {
 public:
-    // Over the store's parts of the same reader, which outlive the objects (by default the ones in
-    // force).
-    ProgramObjects() : ProgramObjects(StorePartsInForce()) {}
+    // Over the store's parts of the same reader, which outlive the objects.
     explicit ProgramObjects(StoreParts& store)
         : fileTables(store.fileTables), languageTexts(store.languageTexts), languageTables(store.languageTables) {
         linkedDocuments.SetMemberSink(&searchAreaUnion);

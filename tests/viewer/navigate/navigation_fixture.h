@@ -216,7 +216,7 @@ protected:
 
     winplat::test::Harness harness{open_fixture::smallScreen()};
     vazazi_test::ScratchFolder scratch;
-    lect32::ProgramObjects objects;
+    lect32::ProgramObjects objects{lect32::StorePartsInForce()};
     lect32::DocumentOpenSequence sequence{objects.openDocument};
     lect32::LinkedSetCaption captionDocument{objects.linkedDocuments};
     SpyOpener opener{sequence};

@@ -11,12 +11,13 @@
 #include "shell/reader_services.h"
 #include "shell/shell_parts.h"
 #include "shell/reader_shutdown.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
 TEST(ReaderWiring, ShutdownDeletesTheExtractedFiles) {
     lect32::ShellPartsInForce().services = {};
-    lect32::WireReader();
+    lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
     lect32::ShellPartsInForce().services.documentOpen = [] { return false; };
     using Step = void (*)();
     const Step* step = lect32::ShellPartsInForce().services.deleteTempFiles.target<Step>();
@@ -57,8 +58,27 @@ TEST(ReaderWiring, EachReaderIsWiredOverItsOwnParts) {
         EXPECT_TRUE(lect32::CurrentCommandFacts(second.navigate).printAllowed);
     }
     // The process-wide hooks the wiring set pointed into the contexts, which are gone.
-    lect32::WireReader();
+    lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
     lect32::ShellPartsInForce().services = {};
+}
+
+// The keyword pane of the first reader takes and empties the lists of its own pages while a second
+// reader, made after it, is the one in force; the second's pane stays empty throughout.
+TEST(ReaderWiring, EachReadersPanesTakeTheListsOfItsOwnPages) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;
+    lect32::WireReader(first.navigate, first.shell.services);
+    lect32::PageLists lists;
+    lists.keywords = {{.key = 3, .text = "vlak"}, {.key = 9, .text = "most"}};
+    first.navigate.treePanes.TakeLists(lists);
+    EXPECT_EQ(first.navigate.listPanes.keywords.GetItemCount(), 2) << "the wired reader's pane lists its page's keywords";
+    EXPECT_EQ(first.navigate.listPanes.keywords.GetItemText(1), "most");
+    EXPECT_EQ(second.navigate.listPanes.keywords.GetItemCount(), 0) << "the keywords went to the reader in force";
+    lect32::WireReader(second.navigate, second.shell.services);
+    second.navigate.treePanes.TakeLists(lists);
+    first.navigate.treePanes.EmptyLists();
+    EXPECT_EQ(first.navigate.listPanes.keywords.GetItemCount(), 0) << "the wired reader's pane empties with its page";
+    EXPECT_EQ(second.navigate.listPanes.keywords.GetItemCount(), 2) << "emptying the first emptied the second's pane";
 }
 
 // The reader that ends calls its own shutdown hooks, not those of the reader in force.

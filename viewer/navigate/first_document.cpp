@@ -114,6 +114,4 @@ void OpenRecentDocument(UINT command, NavigateParts& reader) {
     WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenRecentDocument(command, reader.navigation, parts); });
 }
 
-void SetOpenCommandParts(OpenCommandParts* parts) { NavigatePartsInForce().openCommandParts = parts; }
-
 }  // namespace lect32

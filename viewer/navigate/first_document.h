@@ -51,14 +51,11 @@ void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts
 // Commands 1100-1105: recent document n, when it is listed and opens as a record file.
 void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts);
 
-// The same for a reader's navigation, with the parts its wiring set (SetOpenCommandParts).
+// The same for a reader's navigation, with the open commands' parts its wiring set
+// (NavigateParts::openCommandParts; none: the ones that do nothing but name the open document).
 int OpenFirstDocument(const char* commandLine, NavigateParts& reader);
 void OpenDocumentFromDialog(NavigateParts& reader);
 void OpenRecentDocument(UINT command, NavigateParts& reader);
-
-// The parts the program-wide calls use; null: the ones that do nothing but name the open
-// document. The object stays the caller's while set.
-void SetOpenCommandParts(OpenCommandParts* parts);
 
 }  // namespace lect32
 

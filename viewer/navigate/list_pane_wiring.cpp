@@ -20,15 +20,15 @@ constexpr char kGroupPaneTitle[] = "Otev\xF8\x65n\xE9 dokumenty";  // "Otev≈ôen√
 // The group's pane joins the dock first, with a share of its height, and stays for the group.
 constexpr int kGroupPaneShare = 30;
 
-void WireCommonHooks(ListPane& pane, const MainChrome& chrome) {
+void WireCommonHooks(ListPane& pane, const MainChrome& chrome, ProgramObjects& program) {
     ListPane::Hooks& hooks = pane.hooks();
     hooks.mainWindow = [&chrome] { return chrome.main; };
     hooks.putPaneBack = [&chrome](HWND window) { ReattachDockPane(chrome.dock, window, true); };
-    hooks.documentOpen = [] { return NavigatePartsInForce().program.openDocument.IsOpen(); };
+    hooks.documentOpen = [&program] { return program.openDocument.IsOpen(); };
 }
 
-std::string TitleOf(int16_t page, uint8_t member) {
-    std::string title = NavigatePartsInForce().documentPages.PageName(member, page);
+std::string TitleOf(DocumentPages& pages, int16_t page, uint8_t member) {
+    std::string title = pages.PageName(member, page);
     if (title.starts_with(kTooltipPrefix)) title.erase(0, sizeof kTooltipPrefix - 1);
     return title.substr(0, StringList::kMaxLength);
 }
@@ -39,21 +39,21 @@ void WirePageListHooks(NavigateParts& parts) {
         if (chrome.pageWindow) SendMessageA(chrome.pageWindow, PageWindow::kScrollToMarkMessage, key, 0);
     };
     PageItemPane::Hooks& relations = panes.relations.pageHooks();
-    relations.resolveLink = [](uint8_t member, uint8_t link) {
-        return NavigatePartsInForce().program.linkedDocuments.ResolveLink(member, link);
+    relations.resolveLink = [&set = parts.program.linkedDocuments](uint8_t member, uint8_t link) {
+        return set.ResolveLink(member, link);
     };
-    relations.pageTitle = TitleOf;
+    relations.pageTitle = [&pages = parts.documentPages](int16_t page, uint8_t member) {
+        return TitleOf(pages, page, member);
+    };
     relations.goToPage = [&parts](int16_t page, uint8_t member) { TargetsOf(parts).GoToPage(page, member, true); };
-    parts.treePanes.listsTaken = [](const PageLists& lists) {
-        NavigateParts& now = NavigatePartsInForce();
-        const uint8_t member = now.program.linkedDocuments.GetActiveMember();
-        now.listPanes.keywords.LoadKeywords(lists.keywords);
-        now.listPanes.relations.LoadRelations(lists.relations, member);
+    parts.treePanes.listsTaken = [&panes, &set = parts.program.linkedDocuments](const PageLists& lists) {
+        const uint8_t member = set.GetActiveMember();
+        panes.keywords.LoadKeywords(lists.keywords);
+        panes.relations.LoadRelations(lists.relations, member);
     };
-    parts.treePanes.listsEmptied = [] {
-        NavigateParts& now = NavigatePartsInForce();
-        now.listPanes.keywords.Clear();
-        now.listPanes.relations.Clear();
+    parts.treePanes.listsEmptied = [&panes] {
+        panes.keywords.Clear();
+        panes.relations.Clear();
     };
 }
 
@@ -85,7 +85,7 @@ void WireListPanes(NavigateParts& parts) {
     SetWindowClassProcedure(kListTipClass, ListTipWndProc);
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
                                                            &parts.listPanes.results, &parts.listPanes.group})
-        WireCommonHooks(*pane, parts.chrome);
+        WireCommonHooks(*pane, parts.chrome, parts.program);
     WirePageListHooks(parts);
     // A pane of the dock made current by Ctrl+Tab is the dock's selected pane too.
     const MainChrome& chrome = parts.chrome;
@@ -107,8 +107,7 @@ void WireDockCloseHandler(const MainChrome& chrome, ReaderSearch& search) {
     });
 }
 
-bool AttachListPaneWindow(HWND window, const char* className) {
-    ListPanes& panes = NavigatePartsInForce().listPanes;
+bool AttachListPaneWindow(ListPanes& panes, HWND window, const char* className) {
     ListPane* pane = std::strcmp(className, kTextIndexClass) == 0  ? static_cast<ListPane*>(&panes.keywords)
                      : std::strcmp(className, kRelationClass) == 0 ? static_cast<ListPane*>(&panes.relations)
                                                                    : nullptr;

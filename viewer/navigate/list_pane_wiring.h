@@ -9,6 +9,7 @@
 namespace lect32 {
 
 class ListPane;
+struct ListPanes;
 struct MainChrome;
 struct NavigateParts;
 class ReaderSearch;
@@ -18,9 +19,9 @@ class ReaderSearch;
 void WireListPanes(NavigateParts& parts);
 // Once the dock of the chrome is made: its close button on the results pane ends the results.
 void WireDockCloseHandler(const MainChrome& chrome, ReaderSearch& search);
-// The pane's window as the dock makes it for the class: attached to the reader's pane of that
-// class; false for a class of no list pane.
-bool AttachListPaneWindow(HWND window, const char* className);
+// The pane's window as the dock makes it for the class: attached to the pane of that class among
+// the reader's 'panes'; false for a class of no list pane.
+bool AttachListPaneWindow(ListPanes& panes, HWND window, const char* className);
 
 }  // namespace lect32
 

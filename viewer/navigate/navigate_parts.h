@@ -57,6 +57,8 @@ struct NavigateParts {
     ShellParts& shell;
     // The windows of this reader's main window, which its commands act on: the shell parts' own.
     MainChrome& chrome;
+    // What a test that makes no reader of its own finds while these live; the reader's code is
+    // handed its parts and never asks.
     PartsInForce<NavigateParts> inForce{*this};
     // What the wiring hands the commands (null: the defaults that do nothing).
     OpenCommandParts* openCommandParts = nullptr;
@@ -99,8 +101,6 @@ struct NavigateParts {
     // Whether a member of the open document's set has a keyword index (found as it opens).
     bool keywordIndex = false;
 };
-
-inline NavigateParts& NavigatePartsInForce() { return PartsInForce<NavigateParts>::Get(); }
 
 }  // namespace lect32
 

@@ -1,7 +1,6 @@
 #include "navigate/program_pages.h"
 
 #include "navigate/linked_document_set.h"
-#include "navigate/navigate_parts.h"
 #include "navigate/notes_file.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
@@ -69,7 +68,5 @@ RelatedPages PageWindowPages::GetRelatedPages() const {
     const PageWindow* window = current();
     return window ? window->GetRelatedPages() : RelatedPages{};
 }
-
-NavigationPages& ProgramPages() { return NavigatePartsInForce().pages; }
 
 }  // namespace lect32

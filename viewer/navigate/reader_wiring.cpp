@@ -137,8 +137,6 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
 
 }  // namespace
 
-void WireReader() { WireReader(NavigatePartsInForce(), ShellPartsInForce().services); }
-
 void WireReader(NavigateParts& parts, ReaderServices& services) {
     parts.readerOpenParts = std::make_unique<ReaderOpenParts>(parts, services);
     parts.openCommandParts = parts.readerOpenParts.get();

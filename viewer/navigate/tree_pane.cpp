@@ -32,7 +32,7 @@ HWND CreatePane(NavigateParts& parts, HWND main, const char* className, const ch
         parts.treeWindow.AttachWindow(pane);
         parts.treeWindow.ResetView();
     } else if (pane) {
-        AttachListPaneWindow(pane, className);
+        AttachListPaneWindow(parts.listPanes, pane, className);
     }
     // Ctrl+Tab goes round the dock's panes in the order they are made, then the page.
     if (pane) parts.shell.paneRing.Insert(pane);

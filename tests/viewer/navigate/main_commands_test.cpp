@@ -38,6 +38,7 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "written_documents.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ class MainCommandsTest : public ::testing::Test {
         winplat::testing::setModulePath(nullptr, scratch.windows("lect32.exe"));
         lect32::SetExitOnBack(false);
         lect32::ShellPartsInForce().services = {};
-        lect32::WireReader();
+        lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
     }
 
     void TearDown() override {

@@ -16,6 +16,7 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

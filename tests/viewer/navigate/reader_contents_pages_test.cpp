@@ -18,6 +18,7 @@
 #include "store/system/navigation_requests.h"
 #include "winplat/cp1250.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

@@ -55,6 +55,7 @@
 #include "text/text_parts.h"
 #include "text/text_formatter.h"
 #include "winplat/testing.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include "viewer/shell/open_fixture.h"
 #include "running_reader.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "winplat/profile.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

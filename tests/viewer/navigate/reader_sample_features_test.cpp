@@ -29,6 +29,7 @@
 #include "winplat/memory.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

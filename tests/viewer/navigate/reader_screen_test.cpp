@@ -52,6 +52,7 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ protected:
 
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);
-        lect32::WireReader();
+        lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
         const bool started = lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
         h.pump();
         return started;

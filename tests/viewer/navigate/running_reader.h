@@ -26,6 +26,7 @@
 #include "viewer/shell/open_fixture.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace running_reader {
 
@@ -81,7 +82,7 @@ inline bool BuildSampleWith(vazazi_test::ScratchFolder& scratch, const std::stri
 // Starts the wired reader with 'document' (a file name in 'scratch') on its command line; false
 // when the start fails.
 inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {
-    lect32::WireReader();
+    lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
     if (!lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
     harness.pump();
     return true;

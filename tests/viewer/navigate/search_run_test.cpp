@@ -27,6 +27,7 @@
 #include "viewer/search/fake_mlib_folder.h"
 #include "winplat/cp1250.h"
 #include "winplat/text.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

@@ -466,7 +466,7 @@ class CheckLayers(unittest.TestCase):
 
     def test_the_chrome_set_picked_by_the_wiring_or_reached_through_the_window_passes(self):
         write_tree(self.root, {
-            "viewer/shell/main_windows.cpp": "    MainChrome& chrome = Chrome();\n",
+            "viewer/shell/main_caption.cpp": "    MainChrome& chrome = Chrome();\n",
             "viewer/shell/main_window_proc.cpp": "    return state ? state->OwnChrome() : nullptr;\n"
                                                  "MainChrome* MainWindowChrome(HWND main);\n"
                                                  "// never Chrome() here: the set it was made for\n",

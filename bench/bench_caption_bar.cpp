@@ -100,6 +100,7 @@ struct SelfDrawnFrame {
         main = CreateWindowExA(0, "BenchMain", kTitle, WS_POPUP, 0, 0, width, height, frame, nullptr, nullptr, nullptr);
         lect32::Chrome().frame = frame;
         lect32::Chrome().main = main;
+        lect32::BindMainShell(main, lect32::ShellPartsInForce());
         lect32::SetUpCaptionMenuBar(main, 1);
         ShowWindow(main, SW_SHOW);
         SetActiveWindow(main);
@@ -107,7 +108,7 @@ struct SelfDrawnFrame {
         PumpAll();
     }
     ~SelfDrawnFrame() {
-        lect32::ReleaseCaptionMenuBar();
+        lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
         DestroyWindow(frame);
         lect32::ResetChrome();
         PumpAll();
@@ -116,7 +117,7 @@ struct SelfDrawnFrame {
 
 void BM_SelfDrawnFrameRepaint(benchmark::State& state) {
     const SelfDrawnFrame windows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!lect32::MainMenuBarMenu()) return state.SkipWithError("the reader's menu 1 is not in the resources");
+    if (!lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar)) return state.SkipWithError("the reader's menu 1 is not in the resources");
     for (auto _ : state) {
         InvalidateRect(windows.main, nullptr, FALSE);
         UpdateWindow(windows.main);
@@ -145,13 +146,13 @@ BENCHMARK(BM_ClassicFrameRepaint)->Args({1024, 768})->Args({1920, 1080})->Unit(b
 // the drop-down's own close taken.
 void BM_DropDownOpenPaintClose(benchmark::State& state) {
     const SelfDrawnFrame windows(1024, 768);
-    if (!lect32::MainMenuBarMenu()) return state.SkipWithError("the reader's menu 1 is not in the resources");
+    if (!lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar)) return state.SkipWithError("the reader's menu 1 is not in the resources");
     const RECT title = lect32::MenuBarItemRect(windows.main, 1);
     const LPARAM at = MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
     for (auto _ : state) {
         SendMessageA(windows.main, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        if (!lect32::OpenMenuPopup()) return state.SkipWithError("the drop-down did not open");
-        lect32::CloseMenuBarMenu();
+        if (!lect32::OpenMenuPopup(lect32::ShellPartsInForce().captionBar)) return state.SkipWithError("the drop-down did not open");
+        lect32::CloseMenuBarMenu(lect32::ShellPartsInForce().captionBar);
         PumpAll();
     }
     state.SetItemsProcessed(state.iterations());

@@ -124,11 +124,12 @@ BENCHMARK(BM_SelectPageItem)->Unit(benchmark::kMicrosecond);
 // The tree in a pane of 300 x 600 pixels, its fonts made for the screen.
 class TreePane {
 public:
-    explicit TreePane(lect32::ContentsTree& tree) : view_(tree, appearance_) {
+    TreePane(lect32::ContentsTree& tree, const lect32::FontFaceList& faces, lect32::NavigationRequestState& requests)
+        : view_(tree, appearance_, requests) {
         static const bool registered = lect32::RegisterTreeWindowClasses(GetModuleHandleA(nullptr));
         (void)registered;
         HDC screen = GetDC(nullptr);
-        appearance_.BuildFonts(screen, 100, 1);
+        appearance_.BuildFonts(screen, 100, faces);
         ReleaseDC(nullptr, screen);
         appearance_.LoadBitmaps();
         window_ = CreateWindowExA(0, lect32::kTreeWindowClass, "Obsah", WS_POPUP | WS_VISIBLE, 0, 0, 300, 600, nullptr,
@@ -156,7 +157,7 @@ void BM_PaintTreeMidScroll(benchmark::State& state) {
     lect32::ContentsTree tree;
     tree.LoadFromDocument(&document.file(), 0, -1, true);
     for (int16_t item = 0; item < tree.GetCount(); ++item) tree.SetExpanded(item, true);
-    TreePane pane(tree);
+    TreePane pane(tree, context.text.documentFonts.main, context.store.navigationRequests);
     pane.view().InvalidateLayout();
     const SIZE content = pane.view().GetContentSize();
     SendMessageA(pane.window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
@@ -198,7 +199,7 @@ void BM_ToggleWideBranch(benchmark::State& state) {
     lect32::ReaderContext context;
     lect32::ContentsTree tree;
     tree.LoadRecord(WideBranch(), 0, -1, false);
-    TreePane pane(tree);
+    TreePane pane(tree, context.text.documentFonts.main, context.store.navigationRequests);
     tree.SelectItem(0);
     const WPARAM key = state.range(0) ? VK_ADD : VK_SUBTRACT;
     for (auto _ : state) {

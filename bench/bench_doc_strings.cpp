@@ -103,7 +103,7 @@ void BM_SearchNamesForAWord(benchmark::State& state) {
     const std::string word = "STRANA";
     const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
     for (auto _ : state) {
-        if (!lect32::SearchStrings(table, 0, false, {bytes, word.size()}, 6, 0, map, query, hits))
+        if (!lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, {bytes, word.size()}, 6, 0, map, query, hits))
             state.SkipWithError("no name found");
     }
     perName(state);
@@ -121,7 +121,7 @@ void BM_SearchNamesForAQuery(benchmark::State& state) {
     const auto count = static_cast<uint8_t>(query.words().GetCount());
     for (auto _ : state) {
         hits.Clear();
-        if (!lect32::SearchStrings(table, 0, true, words, count, 0, {}, query, hits))
+        if (!lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, true, words, count, 0, {}, query, hits))
             state.SkipWithError("no name found");
     }
     perName(state);

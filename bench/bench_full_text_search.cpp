@@ -69,14 +69,14 @@ struct IndexFixture {
 };
 
 void LookUp(benchmark::State& state, bool stems) {
-    lect32::SetFolding(0);
+    const lect32::FoldingTable& fold = lect32::FoldingFor(0);
     const IndexFixture fixture(stems);
     std::vector<uint8_t> map(kPages);
     size_t marked = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < kLookUps; ++i) {
             const std::string& word = fixture.words[i * (kIndexWords / kLookUps) % fixture.words.size()];
-            marked += fixture.index.LookUpWord(reinterpret_cast<const uint8_t*>(word.data()), word.size(), map, 0);
+            marked += fixture.index.LookUpWord(fold, reinterpret_cast<const uint8_t*>(word.data()), word.size(), map, 0);
         }
     }
     benchmark::DoNotOptimize(marked);
@@ -120,14 +120,14 @@ const std::vector<std::string>& Pages() {
 const std::vector<std::string> kTerms{"hledaneslovo", "zzzqqq", "\xE8\x61sem"};
 
 void Sequential(benchmark::State& state, size_t terms) {
-    lect32::SetFolding(0);
+    const lect32::FoldingTable& fold = lect32::FoldingFor(0);
     size_t hits = 0;
     for (auto _ : state) {
         for (const std::string& page : Pages()) {
             const std::span<const uint8_t> text(reinterpret_cast<const uint8_t*>(page.data()), page.size());
             for (size_t t = 0; t < terms; ++t) {
                 const std::span<const uint8_t> term(reinterpret_cast<const uint8_t*>(kTerms[t].data()), kTerms[t].size());
-                hits += static_cast<size_t>(lect32::SearchTextBuffer(text, term, 0, 0, nullptr));
+                hits += static_cast<size_t>(lect32::SearchTextBuffer(fold, text, term, 0, 0, nullptr));
             }
         }
     }
@@ -148,14 +148,14 @@ void Peer(benchmark::State& state, size_t terms) {
 }
 
 void BM_SequentialSearchEachTerm(benchmark::State& state) {
-    lect32::SetFolding(0);
+    const lect32::FoldingTable& fold = lect32::FoldingFor(0);
     const std::string& word = kTerms[static_cast<size_t>(state.range(0))];
     const std::span<const uint8_t> term(reinterpret_cast<const uint8_t*>(word.data()), word.size());
     size_t hits = 0;
     for (auto _ : state) {
         for (const std::string& page : Pages())
             hits += static_cast<size_t>(lect32::SearchTextBuffer(
-                {reinterpret_cast<const uint8_t*>(page.data()), page.size()}, term, 0, 0, nullptr));
+                fold, {reinterpret_cast<const uint8_t*>(page.data()), page.size()}, term, 0, 0, nullptr));
     }
     benchmark::DoNotOptimize(hits);
 }
@@ -199,11 +199,11 @@ void BM_PrefixMatchingEveryWordOfAPair(benchmark::State& state) {
                                       static_cast<uint16_t>((k + 2) % kPages)}});
     lect32::FullTextIndex index;
     index.OpenBytes(testing_support::BuildFullTextIndex(entries), false);
-    lect32::SetFolding(0);
+    const lect32::FoldingTable& fold = lect32::FoldingFor(0);
     std::vector<uint8_t> map(kPages);
     const std::string prefix = "pr";
     uint32_t marked = 0;
-    for (auto _ : state) marked = index.LookUpWord(reinterpret_cast<const uint8_t*>(prefix.data()), prefix.size(), map, lect32::kIndexPrefix);
+    for (auto _ : state) marked = index.LookUpWord(fold, reinterpret_cast<const uint8_t*>(prefix.data()), prefix.size(), map, lect32::kIndexPrefix);
     if (marked != 3 * words.size()) state.SkipWithError("not every word matched");
     state.SetComplexityN(state.range(0));
 }

@@ -130,7 +130,7 @@ Pumped PumpUntilIdle() {
     for (int served = 0; served < kMessageLimit; ++served) {
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return Pumped::Idle;
         if (message.message == WM_QUIT) return Pumped::Quit;
-        if (lect32::PreTranslateReaderMessage(message)) continue;
+        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -142,19 +142,20 @@ const char* WhyNotIdle(Pumped pumped) {
 }
 
 // The reader started on the document and idle, ended (frame destroyed, queue drained, document
-// closed) when the run is over, so the next run starts afresh.
+// closed) when the run is over, so the next run starts afresh. It owns the reader's context, made
+// inside the run's host and ended before it.
 class RunningReader {
 public:
     RunningReader() {
-        lect32::WireReader();
+        lect32::WireReader(context_.navigate, context_.shell.services);
         lect32::ReaderStartOptions options;
         options.registrar = RegisterWithSpy;
-        if (!lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
+        if (!lect32::StartReader(context_.shell, GetModuleHandleA(nullptr), TheDocument().path, SW_SHOWNORMAL, options)) {
             why_ = "StartReader refused";
             return;
         }
         started_ = true;
-        if (!lect32::NavigatePartsInForce().program.openDocument.IsOpen()) why_ = "the document did not open";
+        if (!Parts().program.openDocument.IsOpen()) why_ = "the document did not open";
         else if (const char* why = WhyNotIdle(PumpUntilIdle())) why_ = why;
         else if (!Window()) why_ = "the reader has no page window";
         else if (Window()->CurrentPage() < 0) why_ = "the start page is not shown";
@@ -168,20 +169,21 @@ public:
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        lect32::FinishReader();
-        lect32::NavigatePartsInForce().program.linkedDocuments.CloseMember();
-        lect32::NavigatePartsInForce().program.openDocument.Close();
+        lect32::FinishReader(context_.shell);
+        Parts().program.linkedDocuments.CloseMember();
+        Parts().program.openDocument.Close();
     }
     RunningReader(const RunningReader&) = delete;
     RunningReader& operator=(const RunningReader&) = delete;
 
     // Empty when the reader is idle on the document's start page.
     const std::string& Why() const { return why_; }
-    static lect32::PageWindow* Window() {
-        return lect32::PageWindowList::PageWindowOf(lect32::NavigatePartsInForce().pageWindows.GetCurrent());
-    }
+    lect32::PageWindow* Window() { return lect32::PageWindowList::PageWindowOf(Parts().pageWindows.GetCurrent()); }
+    lect32::NavigateParts& Parts() { return context_.navigate; }
+    lect32::NavigationKernel& Kernel() { return context_.navigate.navigation; }
 
 private:
+    lect32::ReaderContext context_;
     bool started_ = false;
     std::string why_;
 };
@@ -204,8 +206,7 @@ void FillFull(lect32::FullHistory& full, uint32_t records, uint8_t visited) {
 }
 
 // Brings the histories to the size of 'wanted' as they stand before a jump.
-void HoldHistories(Histories wanted) {
-    lect32::NavigationKernel& kernel = lect32::NavigatePartsInForce().navigation;
+void HoldHistories(lect32::NavigationKernel& kernel, Histories wanted) {
     lect32::NavigationHistory& history = kernel.History();
     lect32::FullHistory& full = kernel.Full();
     const auto visited = static_cast<uint8_t>(kernel.CurrentVisited());
@@ -228,8 +229,7 @@ void HoldHistories(Histories wanted) {
 }
 
 // Why the histories are not at the size of 'wanted', or null.
-const char* NotHeld(Histories wanted) {
-    lect32::NavigationKernel& kernel = lect32::NavigatePartsInForce().navigation;
+const char* NotHeld(lect32::NavigationKernel& kernel, Histories wanted) {
     const int16_t entries = kernel.History().GetCount();
     const uint16_t records = kernel.Full().GetCount();
     switch (wanted) {
@@ -253,27 +253,27 @@ enum class Route { Load, Kernel, Message };
 enum class Until { LaidOut, Painted };
 
 // Why the jump did not show the page, or null.
-const char* Jump(Route route, int16_t page) {
-    lect32::PageWindow* window = RunningReader::Window();
+const char* Jump(RunningReader& reader, Route route, int16_t page) {
+    lect32::PageWindow* window = reader.Window();
     switch (route) {
         case Route::Load:
             if (!window->ShowPage(page, 0)) return "ShowPage refused the page";
             break;
         case Route::Kernel:
-            if (lect32::NavigatePartsInForce().navigation.GoToPage(page, lect32::NavigationKernel::kShownMember, true) != 1)
+            if (reader.Kernel().GoToPage(page, lect32::NavigationKernel::kShownMember, true) != 1)
                 return "GoToPage refused the page";
             break;
         case Route::Message:
-            lect32::SendGoToPage(page, false);  // the navigation window answers every request 0
+            lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, page, false);  // the navigation window answers every request 0
             break;
     }
-    window = RunningReader::Window();
+    window = reader.Window();
     return window && window->CurrentPage() == page ? nullptr : "the page window does not show the page";
 }
 
-const char* Finish(Until until) {
+const char* Finish(RunningReader& reader, Until until) {
     if (until == Until::LaidOut) {
-        RunningReader::Window()->View().GetScrollState();  // lays the rows out at the window's width
+        reader.Window()->View().GetScrollState();  // lays the rows out at the window's width
         return nullptr;
     }
     if (const char* why = WhyNotIdle(PumpUntilIdle())) return why;
@@ -291,18 +291,18 @@ struct TimedJump {
     const char* why = nullptr;
 };
 
-TimedJump JumpOnce(Route route, Until until, Histories histories, int16_t page) {
+TimedJump JumpOnce(RunningReader& reader, Route route, Until until, Histories histories, int16_t page) {
     TimedJump timed;
-    HoldHistories(histories);
+    HoldHistories(reader.Kernel(), histories);
     timed.why = WhyNotIdle(PumpUntilIdle());
-    if (!timed.why) timed.why = NotHeld(histories);
+    if (!timed.why) timed.why = NotHeld(reader.Kernel(), histories);
     if (timed.why) return timed;
-    timed.history = lect32::NavigatePartsInForce().navigation.History().GetCount();
-    timed.fullHistory = lect32::NavigatePartsInForce().navigation.Full().GetCount();
+    timed.history = reader.Kernel().History().GetCount();
+    timed.fullHistory = reader.Kernel().Full().GetCount();
     pagePainted = false;
     const Clock::time_point start = Clock::now();
-    timed.why = Jump(route, page);
-    if (!timed.why) timed.why = Finish(until);
+    timed.why = Jump(reader, route, page);
+    if (!timed.why) timed.why = Finish(reader, until);
     timed.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return timed;
 }
@@ -332,11 +332,11 @@ void BM_Jump(benchmark::State& state, Route route, Until until, Histories histor
     for (auto _ : state) {
         TimedJump load, jump;
         if (k % 2 == 1) {
-            load = JumpOnce(Route::Load, until, histories, PageAt(k));
-            if (!load.why) jump = JumpOnce(route, until, histories, PageAt(k + 1));
+            load = JumpOnce(reader, Route::Load, until, histories, PageAt(k));
+            if (!load.why) jump = JumpOnce(reader, route, until, histories, PageAt(k + 1));
         } else {
-            jump = JumpOnce(route, until, histories, PageAt(k));
-            if (!jump.why) load = JumpOnce(Route::Load, until, histories, PageAt(k + 1));
+            jump = JumpOnce(reader, route, until, histories, PageAt(k));
+            if (!jump.why) load = JumpOnce(reader, Route::Load, until, histories, PageAt(k + 1));
         }
         k += 2;
         if (const char* why = load.why ? load.why : jump.why) {

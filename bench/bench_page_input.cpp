@@ -142,7 +142,7 @@ void BM_MarkFoundWords(benchmark::State& state) {
                                             bool) -> std::optional<lect32::FoundRange> {
         const std::span<const uint8_t> term(reinterpret_cast<const uint8_t*>(terms[w].data()), terms[w].size());
         lect32::TextHit hit;
-        if (!lect32::SearchTextBuffer(text, term, 0, from, &hit)) return std::nullopt;
+        if (!lect32::SearchTextBuffer(lect32::LowerCaseTable(), text, term, 0, from, &hit)) return std::nullopt;
         return lect32::FoundRange{hit.start, hit.end};
     };
     for (auto _ : state) {

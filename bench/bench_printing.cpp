@@ -130,11 +130,11 @@ void BM_PrintWholeDocument(benchmark::State& state, const char* printer) {
     Printing host;
     host.shown = &shown;
     host.pages = count;
-    lect32::PrintOptions options;
-    options.newSheet = 1;
+    lect32::ReaderPrinting printing;
+    printing.options.newSheet = 1;
     int sheets = 0;
     for (auto _ : state) {
-        lect32::PrintJob job(host, options);
+        lect32::PrintJob job(host, printing);
         if (!job.TakeDevice(Printer(printer)) || !job.Begin("bench")) {
             state.SkipWithError("the printer does not start the document");
             break;

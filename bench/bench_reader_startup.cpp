@@ -113,7 +113,7 @@ Pumped Pump(const std::function<bool()>& done) {
         if (served == kMessageLimit) return Pumped::Busy;
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return Pumped::Idle;
         if (message.message == WM_QUIT) return Pumped::Quit;
-        if (lect32::PreTranslateReaderMessage(message)) continue;
+        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -124,12 +124,12 @@ bool Start(const std::string& commandLine) {
     pagePainted = false;
     lect32::ReaderStartOptions options;
     options.registrar = RegisterWithSpy;
-    return lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
+    return lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
 }
 
 // The reader ended as a run of the program ends it, and its document closed, so the next start
 // opens afresh.
-void End() {
+void End(lect32::NavigateParts& reader) {
     if (const HWND frame = lect32::Chrome().frame; frame && IsWindow(frame)) DestroyWindow(frame);
     MSG message{};
     for (int guard = 0; guard < kMessageLimit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++guard) {
@@ -137,18 +137,18 @@ void End() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    lect32::FinishReader();
-    lect32::NavigatePartsInForce().program.linkedDocuments.CloseMember();
-    lect32::NavigatePartsInForce().program.openDocument.Close();
+    lect32::FinishReader(reader.shell);
+    reader.program.linkedDocuments.CloseMember();
+    reader.program.openDocument.Close();
 }
 
 enum class Until { StartCall, FirstPagePainted, IdleLoop };
 
 // Why the run cannot be measured, or empty.
-std::string Measured(Until until, Doc doc) {
+std::string Measured(lect32::NavigateParts& reader, Until until, Doc doc) {
     if (!Start(TheDocuments().PathOf(doc))) return "StartReader refused";
     if (until == Until::StartCall) return {};
-    if (doc != Doc::None && !lect32::NavigatePartsInForce().program.openDocument.IsOpen()) return "the document did not open";
+    if (doc != Doc::None && !reader.program.openDocument.IsOpen()) return "the document did not open";
     const Pumped pumped = Pump([until] { return until == Until::FirstPagePainted && pagePainted; });
     if (pumped == Pumped::Quit) return "the reader quit before it was idle";
     if (pumped == Pumped::Busy) return "the queue never emptied";
@@ -173,13 +173,15 @@ void BM_Reader(benchmark::State& state, Until until, Doc doc) {
     if (!TheDocuments().missing.empty()) return state.SkipWithError(TheDocuments().missing.c_str());
     winplat::host::Session host;
     if (!host.ok()) return state.SkipWithError("no headless host");
-    lect32::WireReader();
+    // The reader's own context, ended before the host it drew on.
+    lect32::ReaderContext context;
+    lect32::WireReader(context.navigate, context.shell.services);
     int paintedInStart = 0;
     for (auto _ : state) {
-        const std::string why = Measured(until, doc);
+        const std::string why = Measured(context.navigate, until, doc);
         state.PauseTiming();
         if (until == Until::StartCall) paintedInStart += pagePainted ? 1 : 0;
-        End();
+        End(context.navigate);
         state.ResumeTiming();
         if (!why.empty()) {
             state.SkipWithError(why.c_str());

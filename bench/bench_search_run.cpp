@@ -53,11 +53,11 @@ const Documents& TheDocuments() {
     return documents;
 }
 
-void PumpAll() {
+void PumpAll(lect32::ShellParts& shell) {
     MSG message{};
     for (int guard = 0; guard < 100000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++guard) {
         if (message.message == WM_QUIT) continue;
-        if (lect32::PreTranslateReaderMessage(message)) continue;
+        if (lect32::PreTranslateReaderMessage(shell, message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -69,21 +69,21 @@ void SearchIn(benchmark::State& state, const char* folder) {
     lect32::ReaderContext context;
     lect32::WireReader(context.navigate, context.shell.services);
     const std::string document = (d.folder / folder / "hledani.lcn").string();
-    if (!lect32::StartReader(context.shell.services, GetModuleHandleA(nullptr), document, SW_SHOWNORMAL))
+    if (!lect32::StartReader(context.shell, GetModuleHandleA(nullptr), document, SW_SHOWNORMAL))
         return state.SkipWithError("StartReader refused");
-    PumpAll();
+    PumpAll(context.shell);
     const std::string word = winplat::cp1250::fromUtf8("vzácný");
     int found = 0;
     for (auto _ : state) {
         found = context.navigate.search.SearchFor(word, 0);
-        PumpAll();
+        PumpAll(context.shell);
     }
     state.counters["pages_found"] = found;
     if (found != kFound) state.SkipWithError("the search did not find the 100 pages");
     context.navigate.search.CloseResults();
-    if (const HWND frame = lect32::Chrome().frame; frame && IsWindow(frame)) DestroyWindow(frame);
-    PumpAll();
-    lect32::FinishReader();
+    if (const HWND frame = context.shell.chrome.frame; frame && IsWindow(frame)) DestroyWindow(frame);
+    PumpAll(context.shell);
+    lect32::FinishReader(context.shell);
 }
 
 void BM_SearchIndexed(benchmark::State& state) { SearchIn(state, "idx"); }

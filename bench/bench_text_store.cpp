@@ -154,7 +154,7 @@ std::string Buffer(benchmark::State& state) {
 
 void BM_SearchTextBufferMiss(benchmark::State& state) {
     const std::string text = Buffer(state);
-    for (auto _ : state) benchmark::DoNotOptimize(lect32::SearchTextBuffer(Bytes(text), Bytes("nenalezeno"), 0, 0, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(lect32::SearchTextBuffer(lect32::LowerCaseTable(), Bytes(text), Bytes("nenalezeno"), 0, 0, nullptr));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
@@ -177,7 +177,7 @@ void BM_SearchTextBufferAllHitsWalk(benchmark::State& state) {
     const std::string text = Buffer(state);
     int64_t hits = 0;
     for (auto _ : state) {
-        lect32::TextBufferSearch search(Bytes(text), Bytes(kFrequent), 3);
+        lect32::TextBufferSearch search(lect32::LowerCaseTable(), Bytes(text), Bytes(kFrequent), 3);
         lect32::TextHit hit;
         hits = 0;
         while (search.Next(&hit)) ++hits;
@@ -192,7 +192,7 @@ void BM_SearchTextBufferAllHitsByStart(benchmark::State& state) {
     for (auto _ : state) {
         lect32::TextHit hit;
         hits = 0;
-        for (size_t start = 0; lect32::SearchTextBuffer(Bytes(text), Bytes(kFrequent), 3, start, &hit); start = hit.start + 1u)
+        for (size_t start = 0; lect32::SearchTextBuffer(lect32::LowerCaseTable(), Bytes(text), Bytes(kFrequent), 3, start, &hit); start = hit.start + 1u)
             ++hits;
         benchmark::DoNotOptimize(hits);
     }
@@ -206,7 +206,7 @@ void BM_SearchTextBufferAllHitsByStartKeepingPlace(benchmark::State& state) {
         lect32::TextHit hit;
         lect32::TextSearchPlace place;
         hits = 0;
-        for (size_t start = 0; lect32::SearchTextBuffer(Bytes(text), Bytes(kFrequent), 3, start, &hit, place);
+        for (size_t start = 0; lect32::SearchTextBuffer(lect32::LowerCaseTable(), Bytes(text), Bytes(kFrequent), 3, start, &hit, place);
              start = hit.start + 1u)
             ++hits;
         benchmark::DoNotOptimize(hits);
@@ -429,7 +429,7 @@ struct BenchParts {
     lect32::SearchParts search;
     lect32::PageParts page{store};
     lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
+    lect32::NavigateParts navigate{store, text, search, page, shell};
 };
 
 LECT32_BENCHMARK_MAIN_WITH(BenchParts)

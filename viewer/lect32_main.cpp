@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     // windows while the platform still holds them.
     lect32::ReaderContext context;
     lect32::WireReader(context.navigate, context.shell.services);
-    return lect32::ReaderMain(context.shell.services, GetModuleHandleA(nullptr), CommandLineOf(argc, argv),
+    return lect32::ReaderMain(context.shell, GetModuleHandleA(nullptr), CommandLineOf(argc, argv),
                               SW_SHOWNORMAL);
 }

@@ -24,10 +24,10 @@ void check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
-void lookUp(const lect32::FullTextIndex& index, std::span<const uint8_t> word, std::vector<uint8_t>& map,
-            uint8_t flags) {
+void lookUp(const lect32::FoldingTable& fold, const lect32::FullTextIndex& index, std::span<const uint8_t> word,
+            std::vector<uint8_t>& map, uint8_t flags) {
     std::fill(map.begin(), map.end(), 0);
-    const uint32_t marked = index.LookUpWord(word.data(), word.size(), map, flags);
+    const uint32_t marked = index.LookUpWord(fold, word.data(), word.size(), map, flags);
     size_t pages = 0;
     for (const uint8_t page : map) {
         check(page <= 1);
@@ -37,12 +37,13 @@ void lookUp(const lect32::FullTextIndex& index, std::span<const uint8_t> word, s
     check(marked >= pages && (pages > 0 || marked == 0));
 }
 
-void answer(const lect32::FullTextIndex& index, const char* text, std::vector<uint8_t>& map, bool useStems) {
+void answer(const lect32::FoldingTable& fold, const lect32::FullTextIndex& index, const char* text,
+            std::vector<uint8_t>& map, bool useStems) {
     lect32::SearchQuery query;
     const int result = query.Parse(text, 0, true);
     if (result != 0 && result != 255) return;
     query.stems() = query.words();
-    const uint32_t count = query.EvaluateIndex(index, map, useStems);
+    const uint32_t count = query.EvaluateIndex(fold, index, map, useStems);
     size_t pages = 0;
     for (const uint8_t page : map) pages += page != 0;
     check(count == pages);
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QuietInput quiet;  // refusals of damaged indexes
     if (size == 0) return 0;
     const uint8_t choice = data[0];
-    lect32::SetFolding(choice & 1);
+    const lect32::FoldingTable& fold = lect32::FoldingFor(choice & 1);
     const uint8_t flags = (choice & 2) ? lect32::kIndexPrefix : 0;
     const bool useStems = (choice & 4) != 0;
     std::vector<uint8_t> map(size_t{1} << (choice >> 4), 0);  // 1 to 32768 pages
@@ -71,13 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (index.OpenBytes(std::vector<uint8_t>(data + 1, data + size), useStems)) {
         check(size - 1 >= 11 + 256);
         for (const char* word : {"pr", "praha", "chod", "ab", "\xE8" "as"})
-            lookUp(index, {reinterpret_cast<const uint8_t*>(word), std::strlen(word)}, map, flags);
+            lookUp(fold, index, {reinterpret_cast<const uint8_t*>(word), std::strlen(word)}, map, flags);
         // Words made of the input's own bytes meet its pairs far more often than fixed ones.
         for (size_t at = 1; at + 2 < size && at < 64; at += 7)
-            lookUp(index, {data + at, std::min<size_t>(size - at, 6)}, map, flags);
-        answer(index, "praha OR (chod* NOT ab)", map, useStems);
+            lookUp(fold, index, {data + at, std::min<size_t>(size - at, 6)}, map, flags);
+        answer(fold, index, "praha OR (chod* NOT ab)", map, useStems);
     }
-    lect32::SetFolding(0);
     return 0;
 }
 

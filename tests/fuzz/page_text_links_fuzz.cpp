@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lect32::RichTextObject view(tables.services(), lect32::ViewServices{&styles, &colours, {}});
     const uint8_t record[7] = {};
     if (!view.AppendRow(record, std::span<const uint8_t>(data, size))) return 0;
-    lect32::RichTextObject::ProgramLinkStep() = lect32::LinkStep{};
+    view.LinkStepping() = lect32::LinkStep{};
     size_t steps = 0;
     while (view.StepLink(true)) check(++steps <= size);
     while (view.StepLink(false)) check(steps-- > 0);

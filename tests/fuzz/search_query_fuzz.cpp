@@ -40,7 +40,7 @@ void evaluateIndex(lect32::SearchQuery& query) {
     query.stems() = query.words();
     std::array<uint8_t, 8> pages{};
     for (const bool useStems : {false, true}) {
-        const uint32_t count = query.EvaluateIndex(index, pages, useStems);
+        const uint32_t count = query.EvaluateIndex(lect32::LowerCaseTable(), index, pages, useStems);
         uint32_t marked = 0;
         for (const uint8_t page : pages) marked += page != 0;
         check(count == marked);
@@ -66,17 +66,17 @@ void fuzzQuery(const uint8_t* data, size_t size) {
 
 // A walk over every hit finds, hit after hit, what a search from behind the last hit's start finds.
 void walkText(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags) {
-    lect32::TextBufferSearch search(text, term, flags);
+    lect32::TextBufferSearch search(lect32::LowerCaseTable(), text, term, flags);
     lect32::TextHit hit;
     lect32::TextHit again;
     size_t start = 0;
     for (int hits = 0; search.Next(&hit); ++hits) {
         check(hits < 65536);
-        check(lect32::SearchTextBuffer(text, term, flags, start, &again) == 1);
+        check(lect32::SearchTextBuffer(lect32::LowerCaseTable(), text, term, flags, start, &again) == 1);
         check(again.start == hit.start && again.end == hit.end);
         start = hit.start + 1u;
     }
-    check(lect32::SearchTextBuffer(text, term, flags, start, nullptr) == 0);
+    check(lect32::SearchTextBuffer(lect32::LowerCaseTable(), text, term, flags, start, nullptr) == 0);
 }
 
 // The first byte is the term's length, then the term, then the text.
@@ -88,7 +88,7 @@ void fuzzText(const uint8_t* data, size_t size) {
     for (uint8_t flags = 0; flags < 4; ++flags) {
         for (const size_t start : {size_t{0}, size_t{1}, text.size() / 2}) {
             lect32::TextHit hit;
-            if (lect32::SearchTextBuffer(text, term, flags, start, &hit))
+            if (lect32::SearchTextBuffer(lect32::LowerCaseTable(), text, term, flags, start, &hit))
                 check(hit.start >= start && hit.start < hit.end && hit.end <= text.size());
         }
         walkText(text, term, flags);

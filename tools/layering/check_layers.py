@@ -15,7 +15,7 @@ not use:
   (layout), painting (paint), the views that take input (view), the windows, the popups and printing:
   a stage includes its own headers and those of the stages below it, never one above. The page
   layer's parts for one reader (viewer/page itself) lie above every stage; the stage files that
-  still pick a part in force through them are listed in PAGE_PARTS_PICKERS;
+  include them (to hand their parts to the stages) are listed in PAGE_PARTS_PICKERS;
 - the image library builds on the platform's public headers alone, and the reader on those, the
   image library's exported header and the vector-picture library's exported header;
 - the vector-picture library (platform/vexmill) sits on the platform's public headers: its own
@@ -80,24 +80,10 @@ READER_LAYERS = ("store", "text", "search", "page", "shell", "navigate")
 PAGE_STAGES = ("model", "media", "layout", "paint", "view", "window", "popups", "printing")
 PAGE = "viewer/page/"
 # Stage files that include the page layer's parts (page/page_parts.h), which lie above every stage:
-# each picks a part of the reader in force through PagePartsInForce() until that part is handed to
-# it, or (the open document's pages) makes a page window's parameters out of the parts.
+# the open document's pages make a page window's parameters out of the parts, handing each stage
+# the part it uses.
 PAGE_PARTS_PICKERS = {
-    "viewer/page/media/embedded_files.cpp",
-    "viewer/page/media/object_sounds.cpp",
-    "viewer/page/media/private_temp_folder.cpp",
-    "viewer/page/model/page_background.cpp",
-    "viewer/page/paint/table_painting.cpp",
-    "viewer/page/printing/print_job.cpp",
-    "viewer/page/printing/print_options.cpp",
-    "viewer/page/printing/print_settings.cpp",
-    "viewer/page/view/hover_tips.cpp",
-    "viewer/page/view/link_stepping.cpp",
-    "viewer/page/view/table_interaction.cpp",
-    "viewer/page/view/text_object_printing.cpp",
-    "viewer/page/window/banner_window.cpp",
     "viewer/page/window/document_pages.cpp",
-    "viewer/page/window/page_window.cpp",
 }
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 # Folders of the tree that hold no sources of ours.
@@ -274,51 +260,32 @@ READER_VALUES_MOVED = {
 
 # The reader's text parts (text/text_parts.h) are handed to what lays out and paints text: a view
 # through ViewServices::text, a banner through BannerServices::text, tables through
-# TableObjectReader, and inside the text layer each part through the parts that own it. Only the
-# reader's own wiring and the steps that load or show the open document pick the parts in force;
-# the accessors that once answered with them are gone and must not come back.
+# TableObjectReader, inside the text layer each part through the parts that own it, and above it
+# through the parts that hold the text's (NavigateParts::text). Only the chrome's fonts, which
+# have no parts handed down yet, pick the parts in force; the accessors that once answered with
+# them are gone and must not come back.
 TEXT_PARTS_PICK = re.compile(r"\b(?P<name>TextPartsInForce|GetTextFormatter|GetTextFontCache|GetMarkerFontCache|"
                              r"GetDocumentFonts|GetStyleSheet|GetDocumentColours|GetLinkColours|GetEmbeddedFonts|"
                              r"InstallEmbeddedFonts|RemoveEmbeddedFonts)\s*\(")
 TEXT_PARTS_PICKERS = {
     # Where the parts in force are made known, with TextPartsOr for objects made without parts.
     "viewer/text/text_parts.h",
-    # The shell's progress windows, which the context hands the text layer, not a view's text.
-    "viewer/text/progress_windows.cpp",
-    # The reader's wiring: the page windows of the open document get the reader's parts.
-    "viewer/navigate/reader_wiring.cpp",
-    # The open document's tables loaded into the reader's parts, and the chrome and contents tree
-    # that show its faces.
-    "viewer/shell/shell_open_steps.cpp",
-    "viewer/shell/main_children.cpp",
+    # The chrome that shows the open document's faces.
     "viewer/shell/chrome_fonts.cpp",
-    "viewer/navigate/active_document_tables.cpp",
-    "viewer/navigate/shell_command_targets.cpp",
-    "viewer/navigate/tree_appearance.cpp",
-    "viewer/navigate/tree_pane.cpp",
 }
 
 # A chrome window of the reader (the frame, the main window, its bars, dock, splitter, tip, the
 # background and the exit splash) reaches the chrome set of its own main window: the set it was
 # made for, or the one bound to its main window (shell/main_chrome.h). Chrome() answers with the
-# set of the shell's parts in force, which is another reader's while two live, so only the wiring
-# and the reader's commands that do not know their set yet may call it.
+# set of the shell's parts in force, which is another reader's while two live, so only tests and
+# the caption's text, which does not know its set yet, may call it.
 CHROME_PICK = re.compile(r"(?<![\w.])(?<!->)\bChrome\s*\(")
 CHROME_PICKERS = {
-    # Where the set in force is made known.
+    # Where the set in force is made known (to tests, which have no reader's windows to ask).
     "viewer/shell/main_chrome.h",
     "viewer/shell/main_chrome.cpp",
-    # The reader's wiring: the frame and the main window are made for the set in force, and the
-    # panes of the dock are handed its windows.
-    "viewer/shell/main_windows.cpp",
-    "viewer/shell/reader_startup.cpp",
-    "viewer/navigate/list_pane_wiring.cpp",
-    # The reader's commands, which act on the reader in force and take no set yet.
-    "viewer/shell/apply_view_settings.cpp",
-    "viewer/shell/chrome_wrappers.cpp",
-    "viewer/shell/chrome_page_window.cpp",
+    # The caption's text, which names the document of no set of its own yet.
     "viewer/shell/main_caption.cpp",
-    "viewer/navigate/tree_pane.cpp",
 }
 
 

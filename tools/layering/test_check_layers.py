@@ -61,7 +61,7 @@ GOOD_TREE = {
     "viewer/shell/main_window.h": '#include "page/lines.h"\n#include "search/query.h"\n',
     "viewer/navigate/search_dialog.h": '#include "search/query.h"\n#include "shell/main_window.h"\n',
     # The page layer's stages, each on those below it (and itself); the layer's parts for one
-    # reader lie above them all, and a file the check lists may still pick a part through them.
+    # reader lie above them all, and only a file the check lists may include them.
     "viewer/page/model/page.h": '#include "text/words.h"\n',
     "viewer/page/media/sounds.h": '#include "page/model/page.h"\n',
     "viewer/page/layout/rows.h": '#include "page/model/page.h"\n#include "../media/sounds.h"\n',
@@ -75,7 +75,7 @@ GOOD_TREE = {
     "viewer/page/popups/popup_stack.h": "",
     "viewer/page/view/links.h": "",
     "viewer/page/page_parts.h": '#include "page/window/page_window.h"\n#include "page/media/sounds.h"\n',
-    "viewer/page/media/embedded_files.cpp": '#include "page/page_parts.h"\n',
+    "viewer/page/window/document_pages.cpp": '#include "page/page_parts.h"\n',
     # The programs keep window state through the seam; the window's own fields (its procedure, a
     # dialog's answer), 32-bit values in a class's words and a test's own dialog stay theirs.
     "viewer/page/window/page_window.cpp":
@@ -158,6 +158,7 @@ BAD_INCLUDES = [
     # The layer's parts for one reader are above every stage; only the files the check lists
     # still include them.
     ("viewer/page/view/links.cpp", '"page/page_parts.h"', "the page layer's parts for one reader lie above its stages"),
+    ("viewer/page/media/sounds.h", '"page/page_parts.h"', "the page layer's parts for one reader lie above its stages"),
     ("viewer/page/model/page.h", '"../page_parts.h"', "the page layer's parts for one reader lie above its stages"),
     ("viewer/store/pool.cpp", '"core/registry.h"', "exported headers"),
     ("imagelib/core/registry.cpp", '"gdi/surface.h"', "the image library uses its own headers"),
@@ -342,12 +343,16 @@ TEXT_PARTS_PICKS = [
      "GetStyleSheet()"),
     ("viewer/store/pool.cpp", "RemoveEmbeddedFonts();", "RemoveEmbeddedFonts()"),
     ("viewer/search/search_folding.cpp", "auto& fonts = GetDocumentFonts();", "GetDocumentFonts()"),
+    # The wiring and the open steps of the navigation and the shell take the text parts handed in.
+    ("viewer/navigate/search.cpp", "    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());",
+     "TextPartsInForce()"),
+    ("viewer/shell/startup.cpp", "TextPartsInForce().styleSheet.Reset();", "TextPartsInForce()"),
 ]
 
 # Where picking them is the wiring's own business, or no call at all.
 TEXT_PARTS_ALLOWED = {
-    "viewer/navigate/reader_wiring.cpp": "    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());\n",
-    "viewer/shell/shell_open_steps.cpp": "TextPartsInForce().styleSheet.Reset();\n",
+    "viewer/shell/chrome_fonts.cpp": "    const DocumentFonts& fonts = TextPartsInForce().documentFonts;\n",
+    "viewer/navigate/reader_wiring.cpp": "    PageWindowParams params = DocumentPageParams(pages, parts.text, parts.page);\n",
     "viewer/text/text_parts.h":
         "inline TextParts& TextPartsOr(TextParts* given) { return given ? *given : TextPartsInForce(); }\n",
     "viewer/page/frame.cpp": "    Banner banner(BannerServices{styles, colours, &text});\n"
@@ -439,7 +444,7 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.root)
         self.assertEqual(result.returncode, 0, result.stdout)
         # The same call one file over, in a view, is refused.
-        write_tree(self.root, {"viewer/page/frame.cpp": TEXT_PARTS_ALLOWED["viewer/shell/shell_open_steps.cpp"]})
+        write_tree(self.root, {"viewer/page/frame.cpp": TEXT_PARTS_ALLOWED["viewer/shell/chrome_fonts.cpp"]})
         result = run_check(self.root)
         self.assertEqual(result.returncode, 1, result.stdout)
         self.assertIn("viewer/page/frame.cpp:1: picks the reader's text parts through TextPartsInForce()", result.stdout)
@@ -461,7 +466,7 @@ class CheckLayers(unittest.TestCase):
 
     def test_the_chrome_set_picked_by_the_wiring_or_reached_through_the_window_passes(self):
         write_tree(self.root, {
-            "viewer/shell/main_windows.cpp": "    MainChrome& chrome = Chrome();\n",
+            "viewer/shell/main_caption.cpp": "    MainChrome& chrome = Chrome();\n",
             "viewer/shell/main_window_proc.cpp": "    return state ? state->OwnChrome() : nullptr;\n"
                                                  "MainChrome* MainWindowChrome(HWND main);\n"
                                                  "// never Chrome() here: the set it was made for\n",
@@ -505,9 +510,9 @@ class CheckLayers(unittest.TestCase):
         self.assertIn("its stages: 11 arrows, 0 back up against the stages' order, 0 on a circle of folders, "
                       "0 pairs of folders both ways", stages)
         self.assertIn("  layout -> media: 1 include(s)\n", graph())
-        # The parts include the window and media stages, and media includes them back.
+        # The parts include the window and media stages, and the window includes them back.
         self.assertIn("its folders and its own files: 14 arrows, 1 back up against the stages' order, "
-                      "8 on a circle of folders, 1 pairs of folders both ways", graph())
+                      "2 on a circle of folders, 1 pairs of folders both ways", graph())
         # One climbing include of model closes a circle through layout and media.
         (self.root / "viewer/page/model/page.h").write_text('#include "page/layout/rows.h"\n#include "rows.h"\n')
         stages = graph().splitlines()[0]

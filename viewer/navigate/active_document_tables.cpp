@@ -3,6 +3,7 @@
 #include "page/model/properties_record.h"
 #include "store/records/document_file_tables.h"
 #include "store/records/document_tables.h"
+#include "store/system/store_parts.h"
 #include "text/colour_table.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"
@@ -27,16 +28,16 @@ void reloadList(FileNameTable& list, int kind, VazaziFile& document) {
 // Each table falls back to its own defaults when the new document lacks its record.
 void ActiveDocumentTables::Reload(VazaziFile& document) {
     properties_.Read();
-    TextPartsInForce().styleSheet.Load(document);
-    if (!TextPartsInForce().colours.Load(document)) TextPartsInForce().colours.Clear();
-    TextPartsInForce().documentFonts.Load(document, PlatformFaceProbe());
-    TextPartsInForce().textFonts.Clear();
-    TextPartsInForce().markerFonts.Clear();
-    documentFileNames().LoadFromDocument(kPictureNames, nullptr, &document);
-    reloadList(soundFileNames(), kSoundList, document);
-    reloadList(videoFileNames(), kVideoList, document);
-    fileTables_.Free();
-    fileTables_.Load(document);
+    text_.styleSheet.Load(document);
+    if (!text_.colours.Load(document)) text_.colours.Clear();
+    text_.documentFonts.Load(document, PlatformFaceProbe());
+    text_.textFonts.Clear();
+    text_.markerFonts.Clear();
+    store_.documentFileNames.LoadFromDocument(kPictureNames, nullptr, &document);
+    reloadList(store_.soundFileNames, kSoundList, document);
+    reloadList(store_.videoFileNames, kVideoList, document);
+    store_.fileTables.Free();
+    store_.fileTables.Load(document);
 }
 
 }  // namespace lect32

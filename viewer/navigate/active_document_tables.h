@@ -11,20 +11,23 @@
 
 namespace lect32 {
 
-class DocumentFileTables;
 class PropertiesRecord;
+struct StoreParts;
+struct TextParts;
 
 class ActiveDocumentTables : public ActiveDocumentState {
 public:
-    // The properties record must be bound to the record file that Reload is given; 'fileTables'
-    // are the reader's tables of the active document's files.
-    ActiveDocumentTables(PropertiesRecord& properties, DocumentFileTables& fileTables)
-        : properties_(properties), fileTables_(fileTables) {}
+    // The properties record must be bound to the record file that Reload is given; the store's
+    // parts hold the reader's tables of the active document's files, the text's parts its styles,
+    // colours and fonts.
+    ActiveDocumentTables(PropertiesRecord& properties, StoreParts& store, TextParts& text)
+        : properties_(properties), store_(store), text_(text) {}
     void Reload(VazaziFile& document) override;
 
 private:
     PropertiesRecord& properties_;
-    DocumentFileTables& fileTables_;
+    StoreParts& store_;
+    TextParts& text_;
 };
 
 }  // namespace lect32

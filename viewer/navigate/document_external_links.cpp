@@ -55,7 +55,7 @@ void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t va
             return refuse.log("program link " + std::to_string(value) + " is not in the program table");
         }
     }
-    RunProgramLink(GetMainWindow(), program.data(), arguments.data(), *this);
+    RunProgramLink(GetMainWindow(), program.data(), arguments.data(), *this, dialogs_);
 }
 
 void DocumentExternalLinks::OpenAddress(const char* text) { OpenUrlLink(text); }

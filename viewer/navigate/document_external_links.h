@@ -13,6 +13,7 @@ namespace lect32 {
 
 class DocumentFileTables;
 class DocumentProperties;
+struct FileDialogMemory;
 class NavigationKernel;
 class SoundPlayer;
 
@@ -20,10 +21,11 @@ class DocumentExternalLinks final : public ExternalLinks, public LinkDocument {
 public:
     // Sound links play on 'sounds' and the other links are looked up in 'tables'; documents and
     // the page that stands in for a missing program are shown through 'navigation', as the open
-    // document's 'properties' say: all the reader's own, which outlive the links.
+    // document's 'properties' say; a link that saves a file asks where with the reader's file
+    // 'dialogs': all the reader's own, which outlive the links.
     DocumentExternalLinks(SoundPlayer& sounds, DocumentFileTables& tables, NavigationKernel& navigation,
-                          const DocumentProperties& properties)
-        : sounds_(sounds), tables_(tables), navigation_(navigation), properties_(properties) {}
+                          const DocumentProperties& properties, FileDialogMemory& dialogs)
+        : sounds_(sounds), tables_(tables), navigation_(navigation), properties_(properties), dialogs_(dialogs) {}
 
     // ExternalLinks: kind 10 program links, 11 sound and 12 video links (the user tool bar's read
     // from member 0's tables), the associated-file table (7011) and addresses (7007, 7012).
@@ -42,6 +44,7 @@ private:
     DocumentFileTables& tables_;
     NavigationKernel& navigation_;
     const DocumentProperties& properties_;
+    FileDialogMemory& dialogs_;
 };
 
 }  // namespace lect32

@@ -6,7 +6,6 @@
 #include "navigate/linked_document_set.h"
 #include "navigate/member_documents.h"
 #include "navigate/search_area_union.h"
-#include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
 #include "shell/chapter_bar.h"
 #include "shell/main_chrome.h"
@@ -63,9 +62,5 @@ std::string LinkedSetCaption::Title() const {
     set_.openDocument().GetTitle(title.data());
     return title.data();
 }
-
-const CaptionDocument& ProgramCaption() { return NavigatePartsInForce().caption; }
-
-DocumentOpenSequence& DocumentOpener() { return NavigatePartsInForce().documentOpener; }
 
 }  // namespace lect32

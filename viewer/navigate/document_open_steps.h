@@ -41,13 +41,6 @@ private:
     LinkedDocumentSet& set_;
 };
 
-// The caption's document over the program's linked set.
-const CaptionDocument& ProgramCaption();
-
-// The program's sequence over its objects, every step installed; made on first use, and from
-// then on the caption's document.
-DocumentOpenSequence& DocumentOpener();
-
 }  // namespace lect32
 
 #endif

@@ -79,9 +79,9 @@ int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, Open
     return OpenPath(request.path, !fromAutorun, fromAutorun ? kNoStartPage : request.startPage, navigation, parts);
 }
 
-void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts) {
+void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts, FileDialogMemory& dialogs) {
     std::array<char, kFileDialogPathSize> path{};
-    if (!RunFileDialog(kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return;
+    if (!RunFileDialog(dialogs, kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return;
     OpenChosen(path.data(), navigation, parts);
 }
 
@@ -105,13 +105,13 @@ int OpenFirstDocument(const char* commandLine, NavigateParts& reader) {
 }
 
 void OpenDocumentFromDialog(NavigateParts& reader) {
-    WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenDocumentFromDialog(reader.navigation, parts); });
+    WithOpenParts(reader, [&](OpenCommandParts& parts) {
+        OpenDocumentFromDialog(reader.navigation, parts, reader.store.fileDialog);
+    });
 }
 
 void OpenRecentDocument(UINT command, NavigateParts& reader) {
     WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenRecentDocument(command, reader.navigation, parts); });
 }
-
-void SetOpenCommandParts(OpenCommandParts* parts) { NavigatePartsInForce().openCommandParts = parts; }
 
 }  // namespace lect32

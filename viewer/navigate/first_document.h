@@ -12,6 +12,7 @@
 
 namespace lect32 {
 
+struct FileDialogMemory;
 struct NavigateParts;
 
 inline constexpr UINT kOpenDocumentCommand = 1002;
@@ -43,20 +44,18 @@ public:
 // refused with an error box. 1 when a document or package was opened, 0 when nothing was.
 int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts);
 
-// Command 1002: the open dialog for documents and packages (cancelled: nothing).
-void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts);
+// Command 1002: the open dialog for documents and packages (cancelled: nothing), starting from
+// and leaving its choice in the reader's 'dialogs'.
+void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts, FileDialogMemory& dialogs);
 
 // Commands 1100-1105: recent document n, when it is listed and opens as a record file.
 void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts);
 
-// The same for a reader's navigation, with the parts its wiring set (SetOpenCommandParts).
+// The same for a reader's navigation, with the open commands' parts its wiring set
+// (NavigateParts::openCommandParts; none: the ones that do nothing but name the open document).
 int OpenFirstDocument(const char* commandLine, NavigateParts& reader);
 void OpenDocumentFromDialog(NavigateParts& reader);
 void OpenRecentDocument(UINT command, NavigateParts& reader);
-
-// The parts the program-wide calls use; null: the ones that do nothing but name the open
-// document. The object stays the caller's while set.
-void SetOpenCommandParts(OpenCommandParts* parts);
 
 }  // namespace lect32
 

@@ -20,47 +20,47 @@ constexpr char kGroupPaneTitle[] = "Otev\xF8\x65n\xE9 dokumenty";  // "Otev≈ôen√
 // The group's pane joins the dock first, with a share of its height, and stays for the group.
 constexpr int kGroupPaneShare = 30;
 
-void WireCommonHooks(ListPane& pane) {
+void WireCommonHooks(ListPane& pane, const MainChrome& chrome, ProgramObjects& program) {
     ListPane::Hooks& hooks = pane.hooks();
-    hooks.mainWindow = [] { return Chrome().main; };
-    hooks.putPaneBack = [](HWND window) { ReattachDockPane(Chrome().dock, window, true); };
-    hooks.documentOpen = [] { return NavigatePartsInForce().program.openDocument.IsOpen(); };
+    hooks.mainWindow = [&chrome] { return chrome.main; };
+    hooks.putPaneBack = [&chrome](HWND window) { ReattachDockPane(chrome.dock, window, true); };
+    hooks.documentOpen = [&program] { return program.openDocument.IsOpen(); };
 }
 
-std::string TitleOf(int16_t page, uint8_t member) {
-    std::string title = NavigatePartsInForce().documentPages.PageName(member, page);
+std::string TitleOf(DocumentPages& pages, int16_t page, uint8_t member) {
+    std::string title = pages.PageName(member, page);
     if (title.starts_with(kTooltipPrefix)) title.erase(0, sizeof kTooltipPrefix - 1);
     return title.substr(0, StringList::kMaxLength);
 }
 
 void WirePageListHooks(NavigateParts& parts) {
     ListPanes& panes = parts.listPanes;
-    panes.keywords.scrollToMark = [](uint16_t key) {
-        if (Chrome().pageWindow) SendMessageA(Chrome().pageWindow, PageWindow::kScrollToMarkMessage, key, 0);
+    panes.keywords.scrollToMark = [&chrome = parts.chrome](uint16_t key) {
+        if (chrome.pageWindow) SendMessageA(chrome.pageWindow, PageWindow::kScrollToMarkMessage, key, 0);
     };
     PageItemPane::Hooks& relations = panes.relations.pageHooks();
-    relations.resolveLink = [](uint8_t member, uint8_t link) {
-        return NavigatePartsInForce().program.linkedDocuments.ResolveLink(member, link);
+    relations.resolveLink = [&set = parts.program.linkedDocuments](uint8_t member, uint8_t link) {
+        return set.ResolveLink(member, link);
     };
-    relations.pageTitle = TitleOf;
+    relations.pageTitle = [&pages = parts.documentPages](int16_t page, uint8_t member) {
+        return TitleOf(pages, page, member);
+    };
     relations.goToPage = [&parts](int16_t page, uint8_t member) { TargetsOf(parts).GoToPage(page, member, true); };
-    parts.treePanes.listsTaken = [](const PageLists& lists) {
-        NavigateParts& now = NavigatePartsInForce();
-        const uint8_t member = now.program.linkedDocuments.GetActiveMember();
-        now.listPanes.keywords.LoadKeywords(lists.keywords);
-        now.listPanes.relations.LoadRelations(lists.relations, member);
+    parts.treePanes.listsTaken = [&panes, &set = parts.program.linkedDocuments](const PageLists& lists) {
+        const uint8_t member = set.GetActiveMember();
+        panes.keywords.LoadKeywords(lists.keywords);
+        panes.relations.LoadRelations(lists.relations, member);
     };
-    parts.treePanes.listsEmptied = [] {
-        NavigateParts& now = NavigatePartsInForce();
-        now.listPanes.keywords.Clear();
-        now.listPanes.relations.Clear();
+    parts.treePanes.listsEmptied = [&panes] {
+        panes.keywords.Clear();
+        panes.relations.Clear();
     };
 }
 
-bool DockGroupPane(DocumentGroupPane& pane) {
-    const HWND dock = Chrome().dock;
+bool DockGroupPane(const MainChrome& chrome, DocumentGroupPane& pane) {
+    const HWND dock = chrome.dock;
     if (!dock) return false;
-    HWND window = CreateWindowExA(0, kGroupPaneClass, kGroupPaneTitle, WS_CHILD, 0, 0, 0, 0, Chrome().main, nullptr,
+    HWND window = CreateWindowExA(0, kGroupPaneClass, kGroupPaneTitle, WS_CHILD, 0, 0, 0, 0, chrome.main, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     if (!window) return false;
     pane.AttachWindow(window);
@@ -72,8 +72,8 @@ bool DockGroupPane(DocumentGroupPane& pane) {
     return true;
 }
 
-void UndockGroupPane(HWND window) {
-    if (Chrome().dock) DetachDockPane(Chrome().dock, window, false, nullptr, true);
+void UndockGroupPane(const MainChrome& chrome, HWND window) {
+    if (chrome.dock) DetachDockPane(chrome.dock, window, false, nullptr, true);
     DestroyWindow(window);
 }
 
@@ -85,29 +85,29 @@ void WireListPanes(NavigateParts& parts) {
     SetWindowClassProcedure(kListTipClass, ListTipWndProc);
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
                                                            &parts.listPanes.results, &parts.listPanes.group})
-        WireCommonHooks(*pane);
+        WireCommonHooks(*pane, parts.chrome, parts.program);
     WirePageListHooks(parts);
     // A pane of the dock made current by Ctrl+Tab is the dock's selected pane too.
-    parts.shell.paneRing.SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [](HWND pane) {
-                                    if (Chrome().dock && GetParent(pane) == Chrome().dock)
-                                        SetSelectedDockPane(Chrome().dock, pane, true);
+    const MainChrome& chrome = parts.chrome;
+    parts.shell.paneRing.SetHooks({.popupHoldsInput = {}, .markFocus = {}, .selectInDock = [&chrome](HWND pane) {
+                                    if (chrome.dock && GetParent(pane) == chrome.dock)
+                                        SetSelectedDockPane(chrome.dock, pane, true);
                                 }});
-    parts.listPanes.group.dock = DockGroupPane;
-    parts.listPanes.group.undock = UndockGroupPane;
+    parts.listPanes.group.dock = [&chrome](DocumentGroupPane& pane) { return DockGroupPane(chrome, pane); };
+    parts.listPanes.group.undock = [&chrome](HWND window) { UndockGroupPane(chrome, window); };
     parts.listPanes.group.showEntry = [&parts](uint16_t entry) { parts.documentGroup.ShowEntry(entry); };
     parts.documentGroup.SetPane(&parts.listPanes.group);
     parts.listPanes.results.showHit = [&search = parts.search](int16_t page, uint8_t member) { search.ShowHit(page, member); };
 }
 
-void WireDockCloseHandler(ReaderSearch& search) {
+void WireDockCloseHandler(const MainChrome& chrome, ReaderSearch& search) {
     // The dock's close button on the results pane ends the results.
-    SetDockCloseHandler(Chrome().dock, [&search](HWND pane) {
+    SetDockCloseHandler(chrome.dock, [&search](HWND pane) {
         if (pane && pane == search.ResultsWindow()) search.CloseResults();
     });
 }
 
-bool AttachListPaneWindow(HWND window, const char* className) {
-    ListPanes& panes = NavigatePartsInForce().listPanes;
+bool AttachListPaneWindow(ListPanes& panes, HWND window, const char* className) {
     ListPane* pane = std::strcmp(className, kTextIndexClass) == 0  ? static_cast<ListPane*>(&panes.keywords)
                      : std::strcmp(className, kRelationClass) == 0 ? static_cast<ListPane*>(&panes.relations)
                                                                    : nullptr;

@@ -9,17 +9,19 @@
 namespace lect32 {
 
 class ListPane;
+struct ListPanes;
+struct MainChrome;
 struct NavigateParts;
 class ReaderSearch;
 
 // The procedures of the panes' classes and of their tip, and the panes' questions answered by the
 // program. Before the reader's windows are made.
 void WireListPanes(NavigateParts& parts);
-// Once the dock is made: its close button on the results pane ends the results.
-void WireDockCloseHandler(ReaderSearch& search);
-// The pane's window as the dock makes it for the class: attached to the reader's pane of that
-// class; false for a class of no list pane.
-bool AttachListPaneWindow(HWND window, const char* className);
+// Once the dock of the chrome is made: its close button on the results pane ends the results.
+void WireDockCloseHandler(const MainChrome& chrome, ReaderSearch& search);
+// The pane's window as the dock makes it for the class: attached to the pane of that class among
+// the reader's 'panes'; false for a class of no list pane.
+bool AttachListPaneWindow(ListPanes& panes, HWND window, const char* className);
 
 }  // namespace lect32
 

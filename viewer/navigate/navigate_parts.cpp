@@ -8,15 +8,22 @@
 
 namespace lect32 {
 
-NavigateParts::NavigateParts() : NavigateParts(StorePartsInForce(), PagePartsInForce(), ShellPartsInForce()) {}
-
-NavigateParts::NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts)
-    : store(storeParts), page(pageParts), shell(shellParts), chrome(shellParts.chrome) {
-    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store.fileTables,
-                          chrome);
+NavigateParts::NavigateParts(StoreParts& storeParts, TextParts& textParts, SearchParts& searchLayerParts,
+                             PageParts& pageParts, ShellParts& shellParts)
+    : store(storeParts),
+      text(textParts),
+      searchParts(searchLayerParts),
+      page(pageParts),
+      shell(shellParts),
+      chrome(shellParts.chrome) {
+    InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store, text,
+                          store.fileTables, chrome);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree, chrome,
-                            [this] { ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow); });
+                            [this] {
+                                ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow,
+                                               text.documentFonts.main);
+                            });
     documentOpener.SetStep(OpenStep::KeywordIndex, [this](OpenContext&) {
         keywordIndex = DetectKeywordIndex(program.linkedDocuments);
         return true;

@@ -31,37 +31,43 @@
 #include "search/full_text_index.h"
 #include "search/lemmatizer.h"
 #include "search/search_hit_list.h"
+#include "search/search_parts.h"
 #include "search/search_query.h"
 #include "shell/main_chrome.h"
 #include "shell/document_open.h"
 #include "shell/shell_parts.h"
 #include "store/system/parts_in_force.h"
 #include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 
 struct NavigateParts {
-    // Made over the store's, the page's and the shell's parts of the same reader, which outlive
-    // these; made without them (a tool, a test without a context), over the ones in force.
-    NavigateParts();
-    NavigateParts(StoreParts& storeParts, PageParts& pageParts, ShellParts& shellParts);
+    // Made over the parts of the layers below of the same reader, which outlive these.
+    NavigateParts(StoreParts& storeParts, TextParts& textParts, SearchParts& searchLayerParts, PageParts& pageParts,
+                  ShellParts& shellParts);
     NavigateParts(const NavigateParts&) = delete;
     NavigateParts& operator=(const NavigateParts&) = delete;
 
     StoreParts& store;
+    TextParts& text;
+    // The reader's searches compare through its folding table.
+    SearchParts& searchParts;
     PageParts& page;
     ShellParts& shell;
     // The windows of this reader's main window, which its commands act on: the shell parts' own.
     MainChrome& chrome;
+    // What a test that makes no reader of its own finds while these live; the reader's code is
+    // handed its parts and never asks.
     PartsInForce<NavigateParts> inForce{*this};
     // What the wiring hands the commands (null: the defaults that do nothing).
     OpenCommandParts* openCommandParts = nullptr;
     // The open commands' parts the wiring made over this reader (openCommandParts points at them).
     std::unique_ptr<OpenCommandParts> readerOpenParts;
     CommandTargets* commandTargets = nullptr;
-    ProgramObjects program{store};
+    ProgramObjects program{store, text};
     LinkedSetCaption caption{program.linkedDocuments};
-    DocumentOpenSequence documentOpener{program.openDocument};
+    DocumentOpenSequence documentOpener{program.openDocument, store};
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
     NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages};
@@ -71,12 +77,13 @@ struct NavigateParts {
     ContentsTreePanes treePanes{contentsTree};
     // How the tree looks, and its window (the dock's "Tree" pane once the wiring made it).
     TreeAppearance treeAppearance;
-    TreeWindow treeWindow{contentsTree, treeAppearance};
+    TreeWindow treeWindow{contentsTree, treeAppearance, store.navigationRequests};
     // The list panes: the page's keywords and related pages, the search results, the group.
     ListPanes listPanes{treeAppearance};
     NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
-    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties};
+    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties,
+                                        store.fileDialog};
     StackedPopups stackedPopups{page.popups};
     SearchHitList searchHits;
     SearchQuery searchQuery;
@@ -90,12 +97,10 @@ struct NavigateParts {
     ReaderSearch search{*this};
     NavigationCommandTargets navigationTargets{*this};
     // The documents opened together (packages).
-    ProgramGroup documentGroup{navigation};
+    ProgramGroup documentGroup{navigation, store.fileDialog};
     // Whether a member of the open document's set has a keyword index (found as it opens).
     bool keywordIndex = false;
 };
-
-inline NavigateParts& NavigatePartsInForce() { return PartsInForce<NavigateParts>::Get(); }
 
 }  // namespace lect32
 

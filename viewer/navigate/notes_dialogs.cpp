@@ -422,7 +422,7 @@ void EditPageNote(const NotesReader& reader) {
         }
         break;
     }
-    if (place.page >= 0) UpdatePageNoteIndicator(reader.set, place.page, place.member);
+    if (place.page >= 0) UpdatePageNoteIndicator(reader.chrome, reader.set, place.page, place.member);
 }
 
 void ShowBookmarks(const NotesReader& reader) {

@@ -48,6 +48,8 @@ struct NotesPlace {
 };
 struct NotesReader {
     LinkedDocumentSet& set;
+    // The chrome whose tool bar shows the note mark of the page shown.
+    const MainChrome& chrome;
     // The page the reader shows now (page -1: none).
     std::function<NotesPlace()> shown;
     // The title of a member's page.

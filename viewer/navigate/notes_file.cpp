@@ -346,11 +346,11 @@ NoteSave SavePageNote(const std::string& documentPath, uint16_t page, const std:
     return written && update.Commit() ? NoteSave::Saved : NoteSave::Failed;
 }
 
-bool UpdatePageNoteIndicator(const LinkedDocumentSet& set, int16_t page, uint8_t member) {
+bool UpdatePageNoteIndicator(const MainChrome& chrome, const LinkedDocumentSet& set, int16_t page, uint8_t member) {
     char path[MAX_PATH] = {};
     const bool has = page >= 0 && set.GetMemberPath(member, path) != 0 &&
                      PageHasNote(path, static_cast<uint16_t>(page));
-    SetToolbarNoteMark(has);
+    SetToolbarNoteMark(chrome, has);
     return has;
 }
 

@@ -98,6 +98,7 @@ private:
 bool PageHasNote(const std::string& documentPath, uint16_t page);
 
 class LinkedDocumentSet;
+struct MainChrome;
 
 // A bookmark of a member of the linked set.
 struct MemberBookmark {
@@ -138,8 +139,9 @@ enum class NoteSave : uint8_t { Saved, Declined, Failed };
 NoteSave SavePageNote(const std::string& documentPath, uint16_t page, const std::string& text,
                       const std::string& title, const NotesFolderQuestions& questions);
 
-// Sets the tool bar's note mark for the page of the set's member now shown; whether it is set.
-bool UpdatePageNoteIndicator(const LinkedDocumentSet& set, int16_t page, uint8_t member);
+// Sets the note mark of the chrome's tool bar for the page of the set's member now shown; whether
+// it is set.
+bool UpdatePageNoteIndicator(const MainChrome& chrome, const LinkedDocumentSet& set, int16_t page, uint8_t member);
 
 }  // namespace lect32
 

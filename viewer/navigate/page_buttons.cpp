@@ -19,15 +19,15 @@ constexpr int16_t kLastCommandButton = 13;
 constexpr int16_t kLastClosingButton = 18;
 
 enum : int16_t {
-    kMinimise = 14,
-    kMaximise = 15,
-    kNextPage = 16,
-    kPreviousPage = 17,
-    kParentPage = 18,
-    kBothSounds = 19,
-    kBackgroundSound = 20,
-    kClosePopup = 21,
-    kStopSound = 22,
+    kButtonMinimise = 14,
+    kButtonMaximise = 15,
+    kButtonNextPage = 16,
+    kButtonPreviousPage = 17,
+    kButtonParentPage = 18,
+    kButtonBothSounds = 19,
+    kButtonBackgroundSound = 20,
+    kButtonClosePopup = 21,
+    kButtonStopSound = 22,
 };
 
 int SendCommand(UINT command) {
@@ -54,8 +54,8 @@ int SystemCommand(WPARAM command) {
 
 int Sound(SoundPlayer& player, int16_t button) {
     switch (button) {
-        case kBothSounds: player.ToggleSound(true, true); return 1;
-        case kBackgroundSound: player.ToggleSound(false, true); return 1;
+        case kButtonBothSounds: player.ToggleSound(true, true); return 1;
+        case kButtonBackgroundSound: player.ToggleSound(false, true); return 1;
         default: player.Stop(); return 1;
     }
 }
@@ -66,15 +66,15 @@ int DoButtonCommand(NavigationKernel& kernel, SoundPlayer& sounds, int16_t butto
     if (button >= 1 && button <= kLastClosingButton) kernel.CloseAllPopups();
     if (button >= 1 && button <= kLastCommandButton) return SendCommand(kButtonCommands[static_cast<size_t>(button)]);
     switch (button) {
-        case kMinimise: return SystemCommand(SC_MINIMIZE);
-        case kMaximise: return SystemCommand(SC_MAXIMIZE);
-        case kNextPage: return kernel.GoToRelatedPage(NavigationKernel::kNextPage);
-        case kPreviousPage: return kernel.GoToRelatedPage(NavigationKernel::kPreviousPage);
-        case kParentPage: return kernel.GoToRelatedPage(NavigationKernel::kParentPage);
-        case kBothSounds:
-        case kBackgroundSound:
-        case kStopSound: return Sound(sounds, button);
-        case kClosePopup: return kernel.CloseTopPopup() ? 1 : 0;
+        case kButtonMinimise: return SystemCommand(SC_MINIMIZE);
+        case kButtonMaximise: return SystemCommand(SC_MAXIMIZE);
+        case kButtonNextPage: return kernel.GoToRelatedPage(NavigationKernel::kNextPage);
+        case kButtonPreviousPage: return kernel.GoToRelatedPage(NavigationKernel::kPreviousPage);
+        case kButtonParentPage: return kernel.GoToRelatedPage(NavigationKernel::kParentPage);
+        case kButtonBothSounds:
+        case kButtonBackgroundSound:
+        case kButtonStopSound: return Sound(sounds, button);
+        case kButtonClosePopup: return kernel.CloseTopPopup() ? 1 : 0;
         default: return refuse(0, "no page button " + std::to_string(button));
     }
 }

@@ -20,9 +20,10 @@ constexpr winplat::Refuser refuse("lect32: page name search");
 // Whether one name matches the words.
 class NameMatcher {
 public:
-    NameMatcher(bool multiWord, std::span<const uint8_t> words, uint8_t length, uint8_t flags,
-                const SearchQuery& query)
-        : multiWord_(multiWord),
+    NameMatcher(const FoldingTable& fold, bool multiWord, std::span<const uint8_t> words, uint8_t length,
+                uint8_t flags, const SearchQuery& query)
+        : fold_(fold),
+          multiWord_(multiWord),
           terms_(multiWord ? words : std::span<const uint8_t>{}, multiWord ? length : 0),
           word_(!multiWord && length <= words.size() ? words.first(length) : std::span<const uint8_t>{}),
           flags_(flags),
@@ -33,15 +34,16 @@ public:
     }
 
     bool Matches(std::span<const uint8_t> name) const {
-        if (!multiWord_) return SearchTextBuffer(name, word_, flags_, 0, nullptr) != 0;
+        if (!multiWord_) return SearchTextBuffer(fold_, name, word_, flags_, 0, nullptr) != 0;
         std::array<uint8_t, TermList::kDataSize> found{};
         for (uint8_t k = 0; k < terms_.count(); ++k)
             found[k] =
-                static_cast<uint8_t>(SearchTextBuffer(name, terms_.term(k), terms_.flags(k), 0, nullptr));
+                static_cast<uint8_t>(SearchTextBuffer(fold_, name, terms_.term(k), terms_.flags(k), 0, nullptr));
         return query_.EvaluateHits(std::span<const uint8_t>(found.data(), terms_.count())) != 0;
     }
 
 private:
+    const FoldingTable& fold_;
     bool multiWord_;
     TermView terms_;
     std::span<const uint8_t> word_;
@@ -51,14 +53,14 @@ private:
 
 }  // namespace
 
-int SearchStrings(DocStringTable& table, uint8_t document, bool multiWord, std::span<const uint8_t> words,
-                  uint8_t length, uint8_t flags, std::span<uint8_t> map, const SearchQuery& query,
-                  SearchHitList& hits) {
+int SearchStrings(const FoldingTable& fold, DocStringTable& table, uint8_t document, bool multiWord,
+                  std::span<const uint8_t> words, uint8_t length, uint8_t flags, std::span<uint8_t> map,
+                  const SearchQuery& query, SearchHitList& hits) {
     VazaziFile& container = table.container();
     if (!container.IsOpen()) return refuse(0, "document not open");
     if (!map.empty() && map.size() < IdList::kMapSize)
         return refuse(0, "map smaller than the string numbers");
-    const NameMatcher matcher(multiWord, words, length, flags, query);
+    const NameMatcher matcher(fold, multiWord, words, length, flags, query);
     if (!matcher.valid()) return refuse(0, "words outside their buffer, or a code that does not fit them");
     bool matched = false;
     bool full = false;

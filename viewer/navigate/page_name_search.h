@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "search/search_folding.h"
+
 namespace lect32 {
 
 class DocStringTable;
@@ -18,12 +20,12 @@ class SearchQuery;
 //   multiWord: words is a term data area (length offsets, length lengths, length flags, then the
 //   texts) and length the number of words; every word is looked for in the name and the query's
 //   code decides over the found flags, so that OR and NOT hold for names that lack a word.
-// A matching name N sets map[N] = 1 when a map (32768 bytes) is given, else appends the hit
+// Names are compared through 'fold' (search/search_folding.h). A matching name N sets map[N] = 1 when a map (32768 bytes) is given, else appends the hit
 // (N, document, pass 0) to hits. 1 when any name matched; 0 when none did, when the container is
 // not open, when the words do not lie inside their buffer, or when a block cannot be parsed.
-int SearchStrings(DocStringTable& table, uint8_t document, bool multiWord, std::span<const uint8_t> words,
-                  uint8_t length, uint8_t flags, std::span<uint8_t> map, const SearchQuery& query,
-                  SearchHitList& hits);
+int SearchStrings(const FoldingTable& fold, DocStringTable& table, uint8_t document, bool multiWord,
+                  std::span<const uint8_t> words, uint8_t length, uint8_t flags, std::span<uint8_t> map,
+                  const SearchQuery& query, SearchHitList& hits);
 
 }  // namespace lect32
 

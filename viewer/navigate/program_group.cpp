@@ -39,7 +39,8 @@ void Report(DocumentGroup& group, GroupTrouble trouble) {
     ShowTextBox(main, LocalizedText(kNotesFailedText), kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
-DocumentGroupHost HostOver(NavigationStart& navigation, std::function<void(GroupTrouble)> report) {
+DocumentGroupHost HostOver(NavigationStart& navigation, FileDialogMemory& dialogs,
+                           std::function<void(GroupTrouble)> report) {
     DocumentGroupHost host;
     host.showDocument = [&navigation](const std::string& path) {
         return navigation.OpenDocument(path.c_str(), false, kNoStartPage) != 0;
@@ -48,9 +49,9 @@ DocumentGroupHost HostOver(NavigationStart& navigation, std::function<void(Group
         return ShowTextBox(GetMainWindow(), LocalizedText(kSaveChangesText), kWarningCaption,
                            MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     };
-    host.choosePackageName = [](std::string& path) {
+    host.choosePackageName = [&dialogs](std::string& path) {
         std::array<char, kFileDialogPathSize> chosen{};
-        if (!RunFileDialog(kSaveGroupPackage, chosen.data(), chosen.size(), nullptr, nullptr,
+        if (!RunFileDialog(dialogs, kSaveGroupPackage, chosen.data(), chosen.size(), nullptr, nullptr,
                            GetMainWindow()))
             return false;
         path = chosen.data();
@@ -62,8 +63,10 @@ DocumentGroupHost HostOver(NavigationStart& navigation, std::function<void(Group
 
 }  // namespace
 
-ProgramGroup::ProgramGroup(NavigationStart& navigation)
-    : navigation_(navigation), group_(HostOver(navigation, [this](GroupTrouble trouble) { Report(group_, trouble); }), relay_) {}
+ProgramGroup::ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs)
+    : navigation_(navigation),
+      dialogs_(dialogs),
+      group_(HostOver(navigation, dialogs, [this](GroupTrouble trouble) { Report(group_, trouble); }), relay_) {}
 
 bool ProgramGroup::OfferSave() {
     return group_.QuerySave() != IDCANCEL;
@@ -87,7 +90,7 @@ bool ProgramGroup::RemoveSelected(std::optional<uint16_t> entry) {
 bool ProgramGroup::AddDocumentFromFile(const std::string& current) {
     if (current.empty()) return refuse(false, "a document joins the group only while one is open");
     std::array<char, kFileDialogPathSize> path{};
-    if (!RunFileDialog(kOpenDocument, path.data(), path.size(), nullptr, nullptr, GetMainWindow()))
+    if (!RunFileDialog(dialogs_, kOpenDocument, path.data(), path.size(), nullptr, nullptr, GetMainWindow()))
         return false;
     if (!ResolveDocumentFile(path.data()))
         return refuse(false, std::string("the document is not there: ") + path.data());

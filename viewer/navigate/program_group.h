@@ -14,6 +14,7 @@
 namespace lect32 {
 
 class NavigationStart;
+struct FileDialogMemory;
 
 // Hands the group's rows on to the pane set, if any.
 class GroupPaneRelay final : public DocumentGroupPaneLink {
@@ -32,7 +33,8 @@ class GroupPaneRelay final : public DocumentGroupPaneLink {
 
 class ProgramGroup {
   public:
-    explicit ProgramGroup(NavigationStart& navigation);
+    // The file dialogs ask from and leave their choice in the reader's 'dialogs'.
+    ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs);
     ProgramGroup(const ProgramGroup&) = delete;
     ProgramGroup& operator=(const ProgramGroup&) = delete;
 
@@ -54,6 +56,7 @@ class ProgramGroup {
 
   private:
     NavigationStart& navigation_;
+    FileDialogMemory& dialogs_;
     GroupPaneRelay relay_;
     DocumentGroup group_;
 };

@@ -20,6 +20,7 @@
 #include "store/strings/language_text_list.h"
 #include "store/records/vazazi_file.h"
 #include "store/system/store_parts.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 
@@ -34,11 +35,12 @@ static_assert(sizeof(ProgramOptions) == 12);
 
 class ProgramObjects {
 public:
-    // Over the store's parts of the same reader, which outlive the objects (by default the ones in
-    // force).
-    ProgramObjects() : ProgramObjects(StorePartsInForce()) {}
-    explicit ProgramObjects(StoreParts& store)
-        : fileTables(store.fileTables), languageTexts(store.languageTexts), languageTables(store.languageTables) {
+    // Over the store's and the text's parts of the same reader, which outlive the objects.
+    ProgramObjects(StoreParts& store, TextParts& text)
+        : fileTables(store.fileTables),
+          activeTables{propertiesRecord, store, text},
+          languageTexts(store.languageTexts),
+          languageTables(store.languageTables) {
         linkedDocuments.SetMemberSink(&searchAreaUnion);
     }
     ProgramObjects(const ProgramObjects&) = delete;
@@ -51,7 +53,7 @@ public:
     DocumentProperties properties;
     IdList idList;
     PropertiesRecord propertiesRecord{properties, idList, openDocument};
-    ActiveDocumentTables activeTables{propertiesRecord, fileTables};
+    ActiveDocumentTables activeTables;
     // Given each member document as the linked set reads it.
     SearchAreaUnion searchAreaUnion;
     LinkedDocumentSet linkedDocuments{openDocument, &activeTables};

@@ -1,10 +1,10 @@
 #include "navigate/program_pages.h"
 
 #include "navigate/linked_document_set.h"
-#include "navigate/navigate_parts.h"
 #include "navigate/notes_file.h"
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
+#include "shell/main_chrome.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
@@ -35,9 +35,10 @@ bool PageWindowPages::PageExists(int16_t page, uint8_t member) {
 bool PageWindowPages::ShowPage(int16_t page, uint8_t member) {
     PageWindow* window = current();
     if (!window || !window->ShowPage(page, member, true)) return false;
-    // The tool bar's note mark follows every page shown.
+    // The note mark of the tool bar beside the page window follows every page shown.
     const ShownPosition shown = Shown();
-    UpdatePageNoteIndicator(set_, shown.page, shown.member);
+    if (const MainChrome* chrome = ChromeOfWindow(window->Window()))
+        UpdatePageNoteIndicator(*chrome, set_, shown.page, shown.member);
     return true;
 }
 
@@ -67,7 +68,5 @@ RelatedPages PageWindowPages::GetRelatedPages() const {
     const PageWindow* window = current();
     return window ? window->GetRelatedPages() : RelatedPages{};
 }
-
-NavigationPages& ProgramPages() { return NavigatePartsInForce().pages; }
 
 }  // namespace lect32

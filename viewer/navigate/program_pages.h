@@ -35,9 +35,6 @@ private:
     LinkedDocumentSet& set_;
 };
 
-// Over the program's page window list and linked set.
-NavigationPages& ProgramPages();
-
 }  // namespace lect32
 
 #endif

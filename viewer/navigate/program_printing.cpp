@@ -43,7 +43,11 @@ size_t TreePrintPages::CollectPages(uint16_t mode, std::span<uint8_t> block) {
 }
 
 ProgramPrintHost::ProgramPrintHost(NavigateParts& reader)
-    : navigation_(reader.navigation), program_(reader.program), chrome_(reader.chrome), contents_(reader.contentsTree) {}
+    : progress_(reader.text.progress),
+      navigation_(reader.navigation),
+      program_(reader.program),
+      chrome_(reader.chrome),
+      contents_(reader.contentsTree) {}
 
 bool ProgramPrintHost::PrintAllowed() { return program_.properties.AllowPrint != 0; }
 
@@ -81,7 +85,7 @@ bool ProgramPrintHost::FixedResolution() {
 
 int PrintOpenDocument(NavigateParts& reader) {
     ProgramPrintHost host(reader);
-    return PrintDocument(host);
+    return PrintDocument(host, reader.page.printing);
 }
 
 bool PrintPageTextFrame(NavigateParts& reader, Page& page) {
@@ -89,7 +93,7 @@ bool PrintPageTextFrame(NavigateParts& reader, Page& page) {
     RichTextObject* view = frame ? frame->PrintableView() : nullptr;
     if (!view) return refuse(false, "the page has no text frame to print");
     ProgramPrintHost host(reader);
-    return PrintDocument(host, view) == 1;
+    return PrintDocument(host, reader.page.printing, view) == 1;
 }
 
 }  // namespace lect32

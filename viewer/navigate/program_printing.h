@@ -45,8 +45,10 @@ public:
     // document the tree's pages and then those of each member the tree does not reach.
     ContentsPages* Contents() override { return &contents_; }
     bool FixedResolution() override;
+    ProgressWindows* Progress() override { return progress_; }
 
 private:
+    ProgressWindows* progress_;
     NavigationKernel& navigation_;
     ProgramObjects& program_;
     MainChrome& chrome_;

@@ -36,7 +36,7 @@ struct ReaderContext {
     SearchParts search;
     PageParts page{store};
     ShellParts shell;
-    NavigateParts navigate{store, page, shell};
+    NavigateParts navigate{store, text, search, page, shell};
 };
 
 }  // namespace lect32

@@ -217,8 +217,8 @@ bool ReaderSearch::RunSearchDialog() {
 
 int ReaderSearch::RunAndShow(bool quiet) {
     NavigateParts& parts = parts_;
-    SearchRun run(parts.program.linkedDocuments, parts.documentPages, parts.searchQuery, parts.searchHits,
-                  parts.lemmatizer, &parts.program.searchAreaUnion);
+    SearchRun run(parts.searchParts, parts.program.linkedDocuments, parts.documentPages, parts.searchQuery,
+                  parts.searchHits, parts.lemmatizer, &parts.program.searchAreaUnion);
     BoxMessages messages;
     ShownPage shown;
     if (const PageWindow* page = ChromePageWindow(parts_.chrome))
@@ -268,7 +268,7 @@ bool ReaderSearch::ensureResultsWindow() {
         resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc,
                                            reinterpret_cast<LPARAM>(this));
         if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
-        SetCurrentModelessDialog(resultsWindow_);
+        SetCurrentModelessDialog(parts_.shell.startup, resultsWindow_);
         ShowWindow(resultsWindow_, SW_SHOWNOACTIVATE);
         return true;
     }
@@ -350,7 +350,7 @@ void ReaderSearch::CloseResults() {
     const HWND window = resultsWindow_;
     resultsWindow_ = nullptr;
     if (!window || !IsWindow(window)) return;
-    if (CurrentModelessDialog() == window) SetCurrentModelessDialog(nullptr);
+    if (CurrentModelessDialog(parts_.shell.startup) == window) SetCurrentModelessDialog(parts_.shell.startup, nullptr);
     const HWND dock = parts_.chrome.dock;
     if (!resultsInDialog_ && dock) DetachDockPane(dock, window, false, nullptr, true);
     parts_.shell.paneRing.Remove(window);
@@ -361,7 +361,8 @@ void ReaderSearch::MarkHitsOnPage(PageWindow& page) {
     NavigateParts& parts = parts_;
     Lemmatizer& lemmatizer = parts.lemmatizer;
     // Other searches of the reader (page names, the text of a page) set the folding too.
-    SetFolding(marking_.caseSensitive);
+    parts.searchParts.folding = &FoldingFor(marking_.caseSensitive);
+    const FoldingTable& fold = *parts.searchParts.folding;
     const uint16_t language = marking_.stemLanguage[page.Document()];
     bool stems = language != 0 && lemmatizer.OpenDictionary(language, false) == 1;
     // The run left the query's stems built for its last language; a member of another language
@@ -381,8 +382,8 @@ void ReaderSearch::MarkHitsOnPage(PageWindow& page) {
         if (from == 0) place = {};
         TextHit hit;
         const uint8_t flags = terms.words.flags[k] & (kTermMayBeginInsideWord | kTermMayEndInsideWord);
-        const int found = stem ? SearchTextBufferByStems(text, terms.text[k], flags, from, &hit, lemmatizer)
-                               : SearchTextBuffer(text, terms.text[k], flags, from, &hit, place);
+        const int found = stem ? SearchTextBufferByStems(fold, text, terms.text[k], flags, from, &hit, lemmatizer)
+                               : SearchTextBuffer(fold, text, terms.text[k], flags, from, &hit, place);
         if (!found) return std::nullopt;
         return FoundRange{hit.start, hit.end};
     };

@@ -104,7 +104,12 @@ void WireLinkedMembers(NavigateParts& parts) {
     pages.hooks.documentActivated = [&parts](uint8_t) { UpdateCommandStates(parts); };
 }
 
+// Before any document brings its own, pages are drawn with the built-in styles, colours and
+// faces: an empty page is then white, not whatever an empty colour table gives.
 HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
+    TextParts& text = parts.text;
+    if (text.styleSheet.CountStyles() == 0)
+        BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
     DocumentPages& pages = parts.documentPages;
     pages.SetMainWindow(main);
     pages.hooks.windowCreated = [&list = parts.pageWindows, &shell = parts.shell](PageWindow& window) {
@@ -121,7 +126,7 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
     };
     pages.hooks.historyBack = [&navigation = parts.navigation] { navigation.GoBack(); };
     WireLinkedMembers(parts);
-    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce(), parts.page);
+    PageWindowParams params = DocumentPageParams(pages, parts.text, parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are
     // looked up in the contents tree.
     parts.page.popups.SetPageParams(params);
@@ -132,24 +137,24 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
 
 }  // namespace
 
-void WireReader() { WireReader(NavigatePartsInForce(), ShellPartsInForce().services); }
-
 void WireReader(NavigateParts& parts, ReaderServices& services) {
     parts.readerOpenParts = std::make_unique<ReaderOpenParts>(parts, services);
     parts.openCommandParts = parts.readerOpenParts.get();
     // Set with every wiring, not only when the open sequence is first made: the caption names
     // the program's linked set whatever was set before the reader started.
     parts.shell.captionDocument = &parts.caption;
-    services.processCommandLine = [](const std::string& line) {
-        return ProcessCommandLine(line.c_str()) != 0;
+    services.processCommandLine = [&pictures = parts.store.documentFileNames](const std::string& line) {
+        return ProcessCommandLine(line.c_str(), pictures) != 0;
     };
     services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
-    services.showStartScreen = [](const std::string& line) { ShowAutorunScreen(line, 0); };
+    services.showStartScreen = [&files = parts.page.embeddedFiles](const std::string& line) {
+        ShowAutorunScreen(line, 0, files);
+    };
     services.endStartScreen = DestroySplashBackground;
-    services.showEndScreen = [] { ShowEndScreen(); };
+    services.showEndScreen = [&files = parts.page.embeddedFiles] { ShowEndScreen(files); };
     services.openFirstDocument = [&parts](const std::string& line) { return OpenFirstDocument(line.c_str(), parts) != 0; };
-    services.createNavigationWindow = [](HINSTANCE instance, HWND) {
-        return CreateNavigationWindow(instance);
+    services.createNavigationWindow = [&parts](HINSTANCE instance, HWND) {
+        return CreateNavigationWindow(instance, parts.store.navigationRequests);
     };
     parts.shell.navigationSink = &parts.navigationMessages;
     parts.navigationMessages.SetExternalLinks(&parts.externalLinks);
@@ -181,9 +186,9 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     services.enableMenuItems = [&parts](HMENU menu) { EnableMenuItems(parts, menu); };
     services.documentOpen = [&program = parts.program] { return program.openDocument.IsOpen(); };
     services.firstMemberPath = [&program = parts.program] { return FirstMemberPath(program); };
-    services.removeEmbeddedFonts = [] { TextPartsInForce().embeddedFonts.Remove(); };
+    services.removeEmbeddedFonts = [&fonts = parts.text.embeddedFonts] { fonts.Remove(); };
     services.closeSoundPlayer = [&sounds = parts.page.soundPlayer] { sounds.Close(); };
-    services.deleteTempFiles = DeleteTempFiles;
+    services.deleteTempFiles = [&files = parts.page.embeddedFiles] { DeleteTempFiles(files); };
     // Objects without sounds of their own play the active document's.
     parts.page.objectSoundSource = [&properties = parts.program.properties] {
         return ObjectSounds{properties.ObjectSound1, properties.ObjectSound2};

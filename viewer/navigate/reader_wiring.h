@@ -12,11 +12,9 @@ struct NavigateParts;
 struct ReaderServices;
 
 // Fills the reader's shell 'services': the page windows, the search and the sound player they are
-// handed are those of 'parts' (and of the store's and page's parts it was made over), which must
-// be the reader's parts in force and, with the services, outlive the reader's run.
+// handed are those of 'parts' (and of the store's and page's parts it was made over), which, with
+// the services, outlive the reader's run.
 void WireReader(NavigateParts& parts, ReaderServices& services);
-// The same over the parts in force (a test's reader without a context of its own).
-void WireReader();
 
 }  // namespace lect32
 

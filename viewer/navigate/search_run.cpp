@@ -68,17 +68,18 @@ bool RecordingProgress::Advance(uint32_t by) {
     return !(stopAt && position >= *stopAt);
 }
 
-SearchRun::SearchRun(LinkedDocumentSet& set, DocumentPages& pages, SearchQuery& query, SearchHitList& hits,
-                     Lemmatizer& lemmatizer, SearchAreaUnion* areas)
-    : set_(set), pages_(pages), query_(query), hits_(hits), lemmatizer_(lemmatizer), union_(areas) {}
+SearchRun::SearchRun(SearchParts& search, LinkedDocumentSet& set, DocumentPages& pages, SearchQuery& query,
+                     SearchHitList& hits, Lemmatizer& lemmatizer, SearchAreaUnion* areas)
+    : search_(search),
+      set_(set), pages_(pages), query_(query), hits_(hits), lemmatizer_(lemmatizer), union_(areas) {}
 
 // Parses the query; a phrase the index cannot answer (a word of it too short) is offered to the
 // sequential search, which then takes the query as written: every phrase and every word, with
 // the query's operators.
 int SearchRun::prepare(const SearchSettings& settings, SearchMessages* messages, bool quiet) {
-    SetFolding(settings.caseSensitive);
+    search_.folding = &FoldingFor(settings.caseSensitive);
     std::string text = settings.query.substr(0, 255);
-    FoldText(reinterpret_cast<uint8_t*>(text.data()), static_cast<int>(text.size()));
+    FoldText(fold(), reinterpret_cast<uint8_t*>(text.data()), static_cast<int>(text.size()));
     const auto length = static_cast<uint16_t>(text.size());
     int parsed = query_.Parse(text.c_str(), length, settings.indexAvailable != 0);
     if (parsed == kQueryShortWord && query_.phrases().GetCount() > 0 && settings.indexAvailable) {
@@ -189,7 +190,7 @@ int SearchRun::searchIndexed(const Member& member, SearchProgress& progress) {
     stems_ = stemsFor(index.GetStemLanguage());
     marking_.stemLanguage[member.index] = stems_ ? index.GetStemLanguage() : 0;
     std::vector<uint8_t> map = mapFor(member);
-    query_.EvaluateIndex(index, map, stems_);
+    query_.EvaluateIndex(fold(), index, map, stems_);
     const bool phrases = query_.phrases().GetCount() > 0;
     if (!progress.Advance(phrases ? kIndexedMemberWork / 2 : kIndexedMemberWork)) return kRunRefused;
     OffscreenPageView view;
@@ -224,8 +225,8 @@ bool SearchRun::pageMatches(OffscreenPageView& view, bool phrasesOnly) {
     const ViewWordFinder find = [&](size_t k, std::span<const uint8_t> text, size_t from, bool) -> std::optional<FoundRange> {
         TextHit hit;
         const bool stemmed = stems_ && k < wordCount && !(flags(k) & (kTermInPhrase | kTermMayEndInsideWord));
-        const int found = stemmed ? SearchTextBufferByStems(text, term(k), flags(k), from, &hit, lemmatizer_)
-                                  : SearchTextBuffer(text, term(k), flags(k), from, &hit);
+        const int found = stemmed ? SearchTextBufferByStems(fold(), text, term(k), flags(k), from, &hit, lemmatizer_)
+                                  : SearchTextBuffer(fold(), text, term(k), flags(k), from, &hit);
         if (!found) return std::nullopt;
         return FoundRange{hit.start, hit.end};
     };
@@ -264,7 +265,7 @@ void SearchRun::searchTitles(const Member& member) {
         if (name.empty()) continue;
         std::vector<uint8_t> found(words.GetCount(), 0);
         for (uint16_t k = 0; k < words.GetCount(); ++k)
-            found[k] = SearchTextBuffer(Bytes(name), words.GetTerm(k), words.GetFlags(k), 0, nullptr) ? 1 : 0;
+            found[k] = SearchTextBuffer(fold(), Bytes(name), words.GetTerm(k), words.GetFlags(k), 0, nullptr) ? 1 : 0;
         if (query_.EvaluateHits(found)) append(p, member.index);
     }
 }

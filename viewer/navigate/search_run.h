@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "navigate/search_areas.h"
+#include "search/search_parts.h"
 #include "winplat/types.h"
 
 namespace lect32 {
@@ -111,8 +112,9 @@ struct ShownPage {
 
 class SearchRun {
 public:
-    SearchRun(LinkedDocumentSet& set, DocumentPages& pages, SearchQuery& query, SearchHitList& hits,
-              Lemmatizer& lemmatizer, SearchAreaUnion* areas);
+    // The run sets the reader's folding table to the settings' case and compares through it.
+    SearchRun(SearchParts& search, LinkedDocumentSet& set, DocumentPages& pages, SearchQuery& query,
+              SearchHitList& hits, Lemmatizer& lemmatizer, SearchAreaUnion* areas);
 
     // The search of settings.scope over the set, into the hit list (emptied first): kRunDone,
     // kRunRefused, or kRunNoPageWindow. Quiet runs ask and tell nothing (messages may be null).
@@ -143,6 +145,9 @@ private:
     bool stemsFor(uint16_t language);
     void append(uint16_t page, uint8_t member);
 
+    const FoldingTable& fold() const { return *search_.folding; }
+
+    SearchParts& search_;
     LinkedDocumentSet& set_;
     DocumentPages& pages_;
     SearchQuery& query_;

@@ -51,16 +51,16 @@ void NavigationCommandTargets::ShowTextZoom() {
     if (!AskTextZoom(GetMainWindow(), FixedResolution(), &zoom)) return;
     SetTextZoom(zoom);
     // Every font is made again at the new size, and the page is measured and laid out anew.
-    TextPartsInForce().textFonts.Clear();
-    if (PageWindow* page = ChromePageWindow()) {
+    NavigateParts& parts = reader_;
+    parts.text.textFonts.Clear();
+    if (PageWindow* page = ChromePageWindow(parts.chrome)) {
         page->UpdateBannerHeight();
         page->LayoutView();
     }
     // The contents tree and the list panes write in the appearance's fonts: made again at the new
     // size, the rows measured anew.
-    NavigateParts& parts = reader_;
     HDC screen = GetDC(nullptr);
-    parts.treeAppearance.BuildFonts(screen, zoom, TextPartsInForce().documentFonts.main.GetCount());
+    parts.treeAppearance.BuildFonts(screen, zoom, parts.text.documentFonts.main);
     ReleaseDC(nullptr, screen);
     parts.treeWindow.InvalidateLayout();
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,

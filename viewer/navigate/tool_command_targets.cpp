@@ -16,8 +16,8 @@
 namespace lect32 {
 namespace {
 
-NotesPlace ShownPlace(const ProgramObjects& program) {
-    const PageWindow* page = ChromePageWindow();
+NotesPlace ShownPlace(const MainChrome& chrome, const ProgramObjects& program) {
+    const PageWindow* page = ChromePageWindow(chrome);
     if (!page || !program.openDocument.IsOpen()) return {};
     return {page->CurrentPage(), page->Document()};
 }
@@ -25,7 +25,8 @@ NotesPlace ShownPlace(const ProgramObjects& program) {
 // What the notes and bookmarks read of 'reader': its linked set, the place it shows, its pages'
 // titles, and a move of its kernel to a page they name.
 NotesReader NotesOf(NavigateParts& reader) {
-    return {reader.program.linkedDocuments, [&program = reader.program] { return ShownPlace(program); },
+    return {reader.program.linkedDocuments, reader.chrome,
+            [&chrome = reader.chrome, &program = reader.program] { return ShownPlace(chrome, program); },
             [&pages = reader.documentPages](uint8_t member, int16_t page) {
                 return ShownPageTitle(pages.PageName(member, page));
             },

@@ -229,8 +229,9 @@ int TreeAppearance::ReadFromDocument(VazaziFile& document, ViewSettings* setting
     return 0;
 }
 
-void TreeAppearance::BuildFonts(HDC dc, int zoomPercent, uint16_t faceCount) {
+void TreeAppearance::BuildFonts(HDC dc, int zoomPercent, const FontFaceList& faces) {
     if (GetPrintJobDevice()) return;
+    const uint16_t faceCount = faces.GetCount();
     resolution_ = fixedResolution_ ? 96 : screenResolution_;
     const int zoom = fixedResolution_ || zoomPercent <= 0 ? 100 : zoomPercent;
     for (int slot = 0; slot < kFonts; ++slot) {
@@ -240,7 +241,7 @@ void TreeAppearance::BuildFonts(HDC dc, int zoomPercent, uint16_t faceCount) {
         CharFormat format = slot == kTreeFontSlot ? treeFont_ : levels_[slot];
         if (format.font == CharFormat::kUnsetFont || format.font >= faceCount) format.font = faceCount > kDefaultFont ? kDefaultFont : 0;
         if (zoom != 100) format.ScaleSize(zoom);
-        const LOGFONTA request = BuildFontRequest(format, resolution_, TextPartsInForce().documentFonts.main);
+        const LOGFONTA request = BuildFontRequest(format, resolution_, faces);
         fonts_[slot].reset(CreateFontIndirectA(&request));
         if (!fonts_[slot]) continue;
         HGDIOBJ old = SelectObject(dc, fonts_[slot].get());

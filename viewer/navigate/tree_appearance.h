@@ -16,6 +16,7 @@
 #include "page/model/page_background.h"
 #include "shell/view_settings.h"
 #include "text/char_format.h"
+#include "text/font_faces.h"
 #include "winplat/owners.h"
 #include "winplat/types.h"
 
@@ -64,9 +65,9 @@ public:
 
     // The fonts of the counted levels and the tree font, sizes scaled by the text zoom unless the
     // document fixes 96 dots per inch; row heights from them, at least kMinRowHeight. Nothing
-    // while a print job runs. 'faceCount' is the size of the document's font table: a format
-    // naming a font past it takes the default font.
-    void BuildFonts(HDC dc, int zoomPercent, uint16_t faceCount);
+    // while a print job runs. 'faces' is the document's font table: a format naming a font past
+    // it takes the default font.
+    void BuildFonts(HDC dc, int zoomPercent, const FontFaceList& faces);
     // The 23 pictures of the tree and the panes (once).
     void LoadBitmaps();
 

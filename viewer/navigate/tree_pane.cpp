@@ -24,7 +24,7 @@ namespace {
 
 HWND CreatePane(NavigateParts& parts, HWND main, const char* className, const char* title) {
     // The dock is made before its panes.
-    if (Chrome().dock) WireDockCloseHandler(parts.search);
+    if (parts.chrome.dock) WireDockCloseHandler(parts.chrome, parts.search);
     const bool tree = std::strcmp(className, kTreeWindowClass) == 0;
     HWND pane = CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE | (tree ? WS_VSCROLL | WS_HSCROLL : 0), 0, 0, 0,
                                 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -32,14 +32,14 @@ HWND CreatePane(NavigateParts& parts, HWND main, const char* className, const ch
         parts.treeWindow.AttachWindow(pane);
         parts.treeWindow.ResetView();
     } else if (pane) {
-        AttachListPaneWindow(pane, className);
+        AttachListPaneWindow(parts.listPanes, pane, className);
     }
     // Ctrl+Tab goes round the dock's panes in the order they are made, then the page.
     if (pane) parts.shell.paneRing.Insert(pane);
     return pane;
 }
 
-void WireWindowHooks(TreeWindow& window, ProgramObjects& program) {
+void WireWindowHooks(TreeWindow& window, ProgramObjects& program, const MainChrome& chrome) {
     TreeWindow::Hooks& hooks = window.hooks();
     hooks.printing = [] { return GetPrintJobDevice() != nullptr; };
     hooks.documentOpen = [&program] { return program.openDocument.IsOpen(); };
@@ -48,7 +48,7 @@ void WireWindowHooks(TreeWindow& window, ProgramObjects& program) {
     hooks.generatedContents = [&program] { return program.properties.PageDefaults.group10[0] != 0; };
     hooks.activeMember = [&program] { return program.linkedDocuments.GetActiveMember(); };
     hooks.activate = [&program](uint8_t member) { program.linkedDocuments.Activate(member); };
-    hooks.mainWindow = [] { return Chrome().main; };
+    hooks.mainWindow = [&chrome] { return chrome.main; };
 }
 
 }  // namespace
@@ -59,10 +59,11 @@ void WireTreePane(NavigateParts& parts, ReaderServices& services) {
     services.createPane = [&parts](HWND main, const char* className, const char* title) {
         return CreatePane(parts, main, className, title);
     };
-    WireWindowHooks(parts.treeWindow, parts.program);
+    WireWindowHooks(parts.treeWindow, parts.program, parts.chrome);
 }
 
-void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window) {
+void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window,
+                    const FontFaceList& faces) {
     ViewSettings current;
     GetViewSettings(current);
     ViewSettings read;
@@ -73,7 +74,7 @@ void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& 
     }
     HDC screen = GetDC(nullptr);
     appearance.SetScreenResolution(GetDeviceCaps(screen, LOGPIXELSY));
-    appearance.BuildFonts(screen, GetTextZoom(), TextPartsInForce().documentFonts.main.GetCount());
+    appearance.BuildFonts(screen, GetTextZoom(), faces);
     ReleaseDC(nullptr, screen);
     appearance.LoadBitmaps();
     appearance.LoadBackground(window.Window());

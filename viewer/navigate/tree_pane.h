@@ -13,14 +13,17 @@ class TreeAppearance;
 class TreeWindow;
 struct NavigateParts;
 struct ReaderServices;
+class FontFaceList;
 
 // The window procedures of the tree and its tip, the pane 'services' make as the tree window, and
 // the window's questions answered by the reader's 'parts'.
 void WireTreePane(NavigateParts& parts, ReaderServices& services);
 
 // After a document's tree was loaded: its appearance (record type 12, else the block of its tree
-// record, else the defaults), the fonts for the screen and the text zoom, and the view reset.
-void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window);
+// record, else the defaults), the fonts for the screen and the text zoom in the document's faces,
+// and the view reset.
+void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window,
+                    const FontFaceList& faces);
 
 }  // namespace lect32
 

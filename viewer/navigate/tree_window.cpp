@@ -48,7 +48,8 @@ void FocusFrame(HDC dc, const RECT& r) {
 
 }  // namespace
 
-TreeWindow::TreeWindow(ContentsTree& tree, TreeAppearance& appearance) : tree_(tree), appearance_(appearance) {
+TreeWindow::TreeWindow(ContentsTree& tree, TreeAppearance& appearance, NavigationRequestState& requests)
+    : tree_(tree), appearance_(appearance), requests_(requests) {
     tree_.SetFlagWatcher([this](int16_t item, uint8_t flag) { watch(item, flag); });
 }
 
@@ -422,14 +423,14 @@ void TreeWindow::activate(int16_t item) {
     const TreeItemHead head = tree_.GetItem(item);
     const bool children = tree_.HasChildren(item);
     if (head.page != -1) {
-        SendNavigationRequest(kGoToPagePositionMessage, static_cast<WPARAM>(static_cast<uint16_t>(head.page)),
+        SendNavigationRequest(requests_, kGoToPagePositionMessage, static_cast<WPARAM>(static_cast<uint16_t>(head.page)),
                               PackPagePosition(head.member, 0));
         select(item);
         if (!children && hover_.Tracking()) {
             endTracking(false);
         }
     } else if (children && hooks_.generatedContents && hooks_.generatedContents()) {
-        if (!hover_.Tracking()) SendNavigationRequest(kGoToTreeItemMessage, static_cast<WPARAM>(static_cast<uint16_t>(item)), 0);
+        if (!hover_.Tracking()) SendNavigationRequest(requests_, kGoToTreeItemMessage, static_cast<WPARAM>(static_cast<uint16_t>(item)), 0);
         select(item);
     }
     HoverAtCursor();
@@ -727,7 +728,7 @@ bool TreeWindow::OnWheel(int delta) {
 
 // A right click goes back, as the page's does.
 void TreeWindow::OnRightPress(POINT /*point*/, UINT /*keys*/) {
-    if (!printing()) SendNavigationRequest(kGoBackMessage, 0, 0);
+    if (!printing()) SendNavigationRequest(requests_, kGoBackMessage, 0, 0);
 }
 
 // The dock's own message beyond the chrome's.

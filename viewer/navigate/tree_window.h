@@ -21,6 +21,7 @@
 #include "navigate/pane_hover.h"
 #include "navigate/tree_appearance.h"
 #include "shell/chrome_window.h"
+#include "store/system/navigation_requests.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -62,7 +63,8 @@ public:
         int textWidth = 0;
     };
 
-    TreeWindow(ContentsTree& tree, TreeAppearance& appearance);
+    // An item's page, and Back, are asked for through the reader's navigation 'requests'.
+    TreeWindow(ContentsTree& tree, TreeAppearance& appearance, NavigationRequestState& requests);
     ~TreeWindow() override;
     TreeWindow(const TreeWindow&) = delete;
     TreeWindow& operator=(const TreeWindow&) = delete;
@@ -150,6 +152,7 @@ private:
     ContentsTree& tree_;
     TreeAppearance& appearance_;
     Hooks hooks_;
+    NavigationRequestState& requests_;
     HWND scrollOwner_ = nullptr;
     int clientWidth_ = 0;
     int clientHeight_ = 0;

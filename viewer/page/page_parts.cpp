@@ -2,8 +2,6 @@
 
 namespace lect32 {
 
-PageParts::PageParts() : PageParts(StorePartsInForce()) {}
-
 PageParts::PageParts(StoreParts& storeParts) : store(storeParts) {
     tempFolders.SetKeepCase(1);
     tempFiles.SetKeepCase(1);

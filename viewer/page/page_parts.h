@@ -12,6 +12,7 @@
 
 #include "page/view/cursor_set.h"
 #include "page/layout/document_view.h"
+#include "page/layout/table_object.h"
 #include "page/view/hover_tips.h"
 #include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
@@ -19,8 +20,7 @@
 #include "page/model/page_background.h"
 #include "page/media/object_sounds.h"
 #include "page/view/popup_stack.h"
-#include "page/printing/print_options.h"
-#include "page/printing/print_settings.h"
+#include "page/printing/print_job.h"
 #include "page/media/single_media_player.h"
 #include "page/media/sound_player.h"
 #include "page/view/text_object_printing.h"
@@ -34,12 +34,8 @@
 
 namespace lect32 {
 
-class PrintJob;
-
 struct PageParts {
-    // Made over the store's parts of the same reader, which outlive these; made without them (a
-    // tool, a test without a context), over the ones in force.
-    PageParts();
+    // Made over the store's parts of the same reader, which outlive these.
     explicit PageParts(StoreParts& storeParts);
     PageParts(const PageParts&) = delete;
     PageParts& operator=(const PageParts&) = delete;
@@ -58,21 +54,17 @@ struct PageParts {
     StringPool tempFolders;
     FileNameTable tempFiles{tempFolders};
     PrivateTempFiles privateTempFiles;
-    EmbeddedFiles embeddedFiles{store.fileTables.associated()};
-    SoundPlayer soundPlayer{soundSwitches};
-    SingleMediaPlayer mediaPlayer;
-    CursorSet cursors;
-    PrintOptions printOptions;
-    PrinterSetup printerSetup;
+    EmbeddedFiles embeddedFiles{store.fileTables.associated(), privateTempFiles};
+    SoundPlayer soundPlayer{soundSwitches, &embeddedFiles};
+    SingleMediaPlayer mediaPlayer{store.soundFileNames};
+    CursorSet cursors{store.documentFileNames, &embeddedFiles};
+    ReaderPrinting printing;
     RichTextObject clipboardView;
     PopupStack popups;
     LinkStep linkStep;
-    // How often each command reached a table (the tables' tests read it).
-    std::array<uint32_t, 256> tableCommandCounts{};
-    // The job printing now (null: none).
-    PrintJob* printJob = nullptr;
-    // Tables paint nothing while set (a view measured without painting).
-    bool tablePaintingSuppressed = false;
+    // Its tables' command counts and painting switch; they look pictures up through the
+    // background's document switch.
+    ReaderTables tables{.documentSwitch = &backgroundDocumentSwitch};
     // Ticks of the timed change of the page shown last: one count for the reader, as only one page
     // at a time changes by itself.
     uint16_t timedTicks = 0;

@@ -40,9 +40,9 @@ uint32_t BitsBelow(std::span<const uint8_t> bitmap, uint8_t bit) {
 
 // The key's spellings the look-up tries: as given, and unless case is kept each letter's other
 // case, in the order (c0, c1), (sw c0, c1), (sw c0, sw c1), (c0, sw c1).
-size_t KeyVariants(uint8_t c0, uint8_t c1, std::array<std::pair<uint8_t, uint8_t>, 4>& out) {
+size_t KeyVariants(const FoldingTable& fold, uint8_t c0, uint8_t c1, std::array<std::pair<uint8_t, uint8_t>, 4>& out) {
     out[0] = {c0, c1};
-    if (FoldingKeepsCase()) return 1;
+    if (FoldingKeepsCase(fold)) return 1;
     const FoldingTable& swap = CaseSwapTable();
     const uint8_t s0 = swap[c0], s1 = swap[c1];
     size_t n = 1;
@@ -138,33 +138,32 @@ bool FullTextIndex::findPair(uint8_t first, uint8_t second, Pair* pair) const {
     return true;
 }
 
-uint32_t FullTextIndex::LookUpWord(const uint8_t* word, size_t length, std::span<uint8_t> pageFlags,
-                                   uint8_t flags) const {
+uint32_t FullTextIndex::LookUpWord(const FoldingTable& fold, const uint8_t* word, size_t length,
+                                   std::span<uint8_t> pageFlags, uint8_t flags) const {
     if (!open_ || !word) return 0;
     length = std::min(length, kMaxWord);
     if (length < 2) return 0;
     const std::span<const uint8_t> rest(word + 2, length - 2);
     const bool prefix = (flags & kIndexPrefix) != 0;
     std::array<std::pair<uint8_t, uint8_t>, 4> variants;
-    const size_t count = KeyVariants(word[0], word[1], variants);
+    const size_t count = KeyVariants(fold, word[0], word[1], variants);
     uint32_t marked = 0;
     for (size_t v = 0; v < count; ++v) {
         Pair pair{};
-        if (findPair(variants[v].first, variants[v].second, &pair)) marked += lookUpPair(pair, rest, pageFlags, prefix);
+        if (findPair(variants[v].first, variants[v].second, &pair)) marked += lookUpPair(fold, pair, rest, pageFlags, prefix);
     }
     return marked;
 }
 
 // Walks the pair's word block and marks the pages of every word whose remainder matches.
-uint32_t FullTextIndex::lookUpPair(Pair pair, std::span<const uint8_t> rest, std::span<uint8_t> pageFlags,
-                                   bool prefix) const {
+uint32_t FullTextIndex::lookUpPair(const FoldingTable& fold, Pair pair, std::span<const uint8_t> rest,
+                                   std::span<uint8_t> pageFlags, bool prefix) const {
     winplat::ByteReader reader(bytes_);
     if (!reader.seek(pair.words)) return refuse(0u, "a word block lies past the index's end");
     const uint16_t n = reader.u16();
     reader.skip(1);
     const std::span<const uint8_t> lengths = reader.view(n);
     if (!reader.ok()) return refuse(0u, "a word block's lengths pass the index's end");
-    const FoldingTable& fold = CurrentFolding();
     uint32_t marked = 0;
     PageWalk pages;
     for (uint16_t k = 0; k < n; ++k) {

@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "search/search_folding.h"
 #include "winplat/byte_reader.h"
 
 namespace lect32 {
@@ -43,12 +44,12 @@ public:
     uint16_t GetStemLanguage() const { return stemLanguage_; }
 
     // Marks pageFlags[p] = 1 for every page p of every index word matching the word (the query's
-    // bytes as given, the index's folded through the current folding table), and returns the
-    // number of page entries marked. The first two bytes are tried in both cases unless the search
-    // keeps case; with kIndexPrefix an index word need only begin with the word, and stems are
+    // bytes as given, the index's folded through 'fold'), and returns the number of page entries
+    // marked. The first two bytes are tried in both cases unless the table keeps case; with kIndexPrefix an index word need only begin with the word, and stems are
     // left out. Pages at or past pageFlags.size() are skipped. A word under 2 bytes finds nothing;
     // one over 255 is cut to 255.
-    uint32_t LookUpWord(const uint8_t* word, size_t length, std::span<uint8_t> pageFlags, uint8_t flags) const;
+    uint32_t LookUpWord(const FoldingTable& fold, const uint8_t* word, size_t length, std::span<uint8_t> pageFlags,
+                        uint8_t flags) const;
     // The words' page counts the look-ups read since the index was made: each look-up reads a
     // pair's counts at most once, however many of its words match.
     uint64_t PageCountsRead() const { return countsRead_; }
@@ -71,7 +72,8 @@ private:
 
     bool readTables();
     bool findPair(uint8_t first, uint8_t second, Pair* pair) const;
-    uint32_t lookUpPair(Pair pair, std::span<const uint8_t> rest, std::span<uint8_t> pageFlags, bool prefix) const;
+    uint32_t lookUpPair(const FoldingTable& fold, Pair pair, std::span<const uint8_t> rest,
+                        std::span<uint8_t> pageFlags, bool prefix) const;
     bool openPageWalk(uint32_t pageBlock, PageWalk& walk) const;
     uint32_t markPages(PageWalk& walk, uint16_t word, std::span<uint8_t> pageFlags) const;
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "search/search_parts.h"
 #include "winplat/cp1250.h"
 
 namespace lect32 {
@@ -82,10 +81,6 @@ constexpr FoldingTable kCaseSwap = MakeCaseSwap();
 constexpr std::array<int8_t, 256> kLetterClasses = MakeLetterClasses();
 static_assert(kLetterClasses['/'] == 84 && kLetterClasses[0xFE] == 75);
 
-// One of the two tables above, which never change: a search may keep the table it began with.
-// The reader's in force (SearchParts::folding).
-const FoldingTable*& currentFolding() { return SearchPartsInForce().folding; }
-
 }  // namespace
 
 const FoldingTable& LowerCaseTable() {
@@ -100,22 +95,13 @@ int8_t LetterClass(uint8_t byte) {
     return kLetterClasses[byte];
 }
 
-void SetFolding(int caseSensitive) {
-    currentFolding() = caseSensitive != 0 ? &kIdentity : &kLowerCase;
-}
+const FoldingTable& FoldingFor(int caseSensitive) { return caseSensitive != 0 ? kIdentity : kLowerCase; }
 
-const FoldingTable& CurrentFolding() {
-    return *currentFolding();
-}
+bool FoldingKeepsCase(const FoldingTable& folding) { return &folding == &kIdentity; }
 
-bool FoldingKeepsCase() {
-    return currentFolding() == &kIdentity;
-}
-
-int FoldText(uint8_t* text, int length) {
+int FoldText(const FoldingTable& folding, uint8_t* text, int length) {
     const size_t count =
         length > 0 ? static_cast<size_t>(length) : std::strlen(reinterpret_cast<const char*>(text));
-    const FoldingTable& folding = *currentFolding();
     for (size_t i = 0; i < count; ++i) text[i] = folding[text[i]];
     return static_cast<int>(count);
 }

@@ -1,6 +1,6 @@
 // The character tables every search compares with, for Windows-1250 text: lower case, letter
-// classes (-1 = separator) and the current folding table, which is either the identity
-// (case-sensitive search) or the lower-case table.
+// classes (-1 = separator) and the two folding tables, the identity (case-sensitive search) and
+// the lower-case table.
 #ifndef LECT32_SEARCH_SEARCH_FOLDING_H
 #define LECT32_SEARCH_SEARCH_FOLDING_H
 
@@ -28,17 +28,16 @@ inline bool IsSearchSeparator(uint8_t byte) {
     return byte == ' ' || LetterClass(byte) == kSeparatorClass;
 }
 
-// The identity when caseSensitive is non-zero, else the lower-case table. The reader's one
-// current table, user-interface thread only; it folds case until a search sets it. Either table
-// stays as it is when the other becomes current.
-void SetFolding(int caseSensitive);
-const FoldingTable& CurrentFolding();
-// Whether the current table keeps case (the identity is in force).
-bool FoldingKeepsCase();
+// The identity when caseSensitive is non-zero, else the lower-case table. Neither table ever
+// changes, so a search may keep the one it began with. Which one a reader's searches compare
+// with is its search parts' (search/search_parts.h).
+const FoldingTable& FoldingFor(int caseSensitive);
+// Whether the table keeps case (it is the identity).
+bool FoldingKeepsCase(const FoldingTable& folding);
 
-// Replaces each byte by its entry in the current table; length 0 folds up to the terminator.
+// Replaces each byte by its entry in the table; length 0 folds up to the terminator.
 // The number of bytes folded.
-int FoldText(uint8_t* text, int length);
+int FoldText(const FoldingTable& folding, uint8_t* text, int length);
 
 // 0 when text has the keyword's length and equals it through the lower-case table, else 1.
 int EqualsKeyword(const char* text, const char* keyword, int length);

@@ -1,6 +1,7 @@
-// What the search core keeps for one reader: the folding table its searches compare with. The
+// What the search core keeps for one reader: the folding table its searches compare with, set by
+// each search to the case it asks for and handed to what compares (search_folding.h). The
 // reader's context owns one (store/parts_in_force.h), made after the text parts and before the
-// page's.
+// page's, and hands it to the navigation's parts, which run the searches.
 #ifndef LECT32_SEARCH_SEARCH_PARTS_H
 #define LECT32_SEARCH_SEARCH_PARTS_H
 

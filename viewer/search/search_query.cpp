@@ -87,15 +87,15 @@ using PageMap = std::vector<uint8_t>;
 
 // One operand's pages: the term looked up as it stands, or for a stem that finds nothing, the
 // word it was made from.
-PageMap LookUpTerm(const FullTextIndex& index, const TermList& terms, const TermList& words, uint8_t k,
-                   size_t pageCount) {
+PageMap LookUpTerm(const FoldingTable& fold, const FullTextIndex& index, const TermList& terms,
+                   const TermList& words, uint8_t k, size_t pageCount) {
     PageMap map(pageCount, 0);
     const std::span<const uint8_t> term = terms.GetTerm(k);
     const uint8_t flags = terms.GetFlags(k) & kIndexPrefix;
-    if (index.LookUpWord(term.data(), term.size(), map, flags) != 0 || &terms == &words) return map;
+    if (index.LookUpWord(fold, term.data(), term.size(), map, flags) != 0 || &terms == &words) return map;
     const std::span<const uint8_t> word = words.GetTerm(k);
     if (!std::equal(term.begin(), term.end(), word.begin(), word.end()))
-        index.LookUpWord(word.data(), word.size(), map, words.GetFlags(k) & kIndexPrefix);
+        index.LookUpWord(fold, word.data(), word.size(), map, words.GetFlags(k) & kIndexPrefix);
     return map;
 }
 
@@ -106,7 +106,8 @@ void Combine(PageMap& below, const PageMap& top, uint8_t op) {
 
 }  // namespace
 
-uint32_t SearchQuery::EvaluateIndex(const FullTextIndex& index, std::span<uint8_t> pageFlags, bool useStems) const {
+uint32_t SearchQuery::EvaluateIndex(const FoldingTable& fold, const FullTextIndex& index, std::span<uint8_t> pageFlags,
+                                    bool useStems) const {
     std::fill(pageFlags.begin(), pageFlags.end(), 0);
     const TermList& terms = useStems ? stems_ : words_;
     if (!FitsWords(static_cast<uint8_t>(std::min<uint16_t>(terms.GetCount(), UINT8_MAX))))
@@ -115,7 +116,7 @@ uint32_t SearchQuery::EvaluateIndex(const FullTextIndex& index, std::span<uint8_
         std::vector<PageMap> stack;
         for (const uint8_t byte : code_) {
             if (byte < kFirstOperator) {
-                stack.push_back(LookUpTerm(index, terms, words_, byte, pageFlags.size()));
+                stack.push_back(LookUpTerm(fold, index, terms, words_, byte, pageFlags.size()));
             } else if (byte == kCodeNot) {
                 for (uint8_t& page : stack.back()) page = page == 0 ? 1 : 0;
             } else {

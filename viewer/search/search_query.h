@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "search/search_folding.h"
 #include "search/term_list.h"
 
 namespace lect32 {
@@ -62,7 +63,8 @@ public:
     // pageFlags cleared, for code that cannot run or when memory for the maps runs out. A stem
     // that finds no page is looked up as the word it was made from too: an index made by another
     // word-forms library may hold other stems.
-    uint32_t EvaluateIndex(const FullTextIndex& index, std::span<uint8_t> pageFlags, bool useStems) const;
+    uint32_t EvaluateIndex(const FoldingTable& fold, const FullTextIndex& index, std::span<uint8_t> pageFlags,
+                           bool useStems) const;
     // Fills the stem list anew: each word replaced by its stem, except words with a "*" after them
     // or inside a quoted phrase, which stay as they are, with the same flags. 0 when the stem list
     // overflows, else 1.

@@ -39,10 +39,9 @@ bool WordMatches(const TextWord& word, std::span<const uint8_t> term, uint8_t fl
 
 }  // namespace
 
-int SearchTextBufferByStems(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
-                            size_t start, TextHit* hit, Lemmatizer& lemmatizer) {
+int SearchTextBufferByStems(const FoldingTable& fold, std::span<const uint8_t> text, std::span<const uint8_t> term,
+                            uint8_t flags, size_t start, TextHit* hit, Lemmatizer& lemmatizer) {
     if (term.empty() || text.size() > UINT16_MAX || start >= text.size()) return 0;
-    const FoldingTable& fold = CurrentFolding();
     TextWord word;
     bool inWord = false;
     // Sequences are walked from the text's start: only so is it known where 'start' lies.

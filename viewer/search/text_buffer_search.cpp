@@ -81,9 +81,10 @@ size_t CodeFrom(std::span<const uint8_t> text, size_t at) {
 
 }  // namespace
 
-TextBufferSearch::TextBufferSearch(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags)
+TextBufferSearch::TextBufferSearch(const FoldingTable& fold, std::span<const uint8_t> text,
+                                   std::span<const uint8_t> term, uint8_t flags)
     : text_(text),
-      fold_(CurrentFolding()),
+      fold_(fold),
       freeBefore_((flags & kTermMayBeginInsideWord) != 0),
       freeAfter_((flags & kTermMayEndInsideWord) != 0),
       before_(kOutsideText) {
@@ -252,15 +253,15 @@ void TextBufferSearch::stopAt(Match match, TextHit* hit) {
     at_ = match.start + 1;
 }
 
-int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
+int SearchTextBuffer(const FoldingTable& fold, std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
                      size_t start, TextHit* hit) {
-    TextBufferSearch search(text, term, flags);
+    TextBufferSearch search(fold, text, term, flags);
     return search.First(start, hit);
 }
 
-int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
+int SearchTextBuffer(const FoldingTable& fold, std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
                      size_t start, TextHit* hit, TextSearchPlace& place) {
-    TextBufferSearch search(text, term, flags);
+    TextBufferSearch search(fold, text, term, flags);
     return search.First(start, hit, place);
 }
 

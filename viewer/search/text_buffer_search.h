@@ -1,5 +1,5 @@
 // Looking for one search term in one text buffer, as the sequential search, the page search and
-// the page-name search do: characters compared through the current folding table, control codes
+// the page-name search do: characters compared through a folding table, control codes
 // with their payloads passed over, and the term held to whole words unless its flags free it.
 #ifndef LECT32_SEARCH_TEXT_BUFFER_SEARCH_H
 #define LECT32_SEARCH_TEXT_BUFFER_SEARCH_H
@@ -34,8 +34,8 @@ struct TextHit {
 // beginning (a payload byte may look like a code), so each call pays a (quick) pass over the bytes
 // ahead of 'start': to visit every hit of a buffer, walk them with TextBufferSearch, or keep a
 // TextSearchPlace between the calls.
-int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
-                     size_t start, TextHit* hit);
+int SearchTextBuffer(const FoldingTable& fold, std::span<const uint8_t> text, std::span<const uint8_t> term,
+                     uint8_t flags, size_t start, TextHit* hit);
 
 // Where a search of one text stopped: a place where a character or a control sequence begins,
 // and the text character ahead of it. Any term's search may resume there, since where the
@@ -50,15 +50,16 @@ struct TextSearchPlace {
 // SearchTextBuffer, resuming at 'place' when it was left in this text (same bytes, same size) at
 // or ahead of 'start', else walking from the text's start; the place is then left where this
 // search stopped. The caller must not keep a place across a change of the text's bytes.
-int SearchTextBuffer(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags,
-                     size_t start, TextHit* hit, TextSearchPlace& place);
+int SearchTextBuffer(const FoldingTable& fold, std::span<const uint8_t> text, std::span<const uint8_t> term,
+                     uint8_t flags, size_t start, TextHit* hit, TextSearchPlace& place);
 
 // The hits of one term in one text buffer, one after another, with SearchTextBuffer's rules. The
-// walk keeps its place, so visiting every hit reads the buffer once. The term is folded through
-// the folding table current when the walk is made; text and term must outlive the walk.
+// walk keeps its place, so visiting every hit reads the buffer once. Term and text are folded
+// through 'fold' (search_folding.h); text and term must outlive the walk.
 class TextBufferSearch {
 public:
-    TextBufferSearch(std::span<const uint8_t> text, std::span<const uint8_t> term, uint8_t flags);
+    TextBufferSearch(const FoldingTable& fold, std::span<const uint8_t> text, std::span<const uint8_t> term,
+                     uint8_t flags);
 
     // False when the text or the term is beyond SearchTextBuffer's limits (every search gives 0).
     bool usable() const { return usable_; }

@@ -220,8 +220,6 @@ DockPaneSizes DockPaneSizesFor(uint8_t dockFlags, int extent) {
     return {part(kRelationPane, 25), part(kTextIndexPane, 25), part(kTreePane, 50)};
 }
 
-void ApplyViewSettings(uint16_t mask, bool noRecentre) { ApplyViewSettings(Chrome(), mask, noRecentre); }
-
 void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre) {
     ViewSettings s = CurrentViewSettings();
     chrome.applyingSettings = true;
@@ -241,9 +239,9 @@ void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre) {
     if ((mask & kLaidOut) && chrome.main) SendSize(chrome.main);
 }
 
-void SetViewSettings(const ViewSettings& settings, bool noRecentre) {
+void SetViewSettings(MainChrome& chrome, const ViewSettings& settings, bool noRecentre) {
     StoreViewSettings(settings);
-    ApplyViewSettings(kApplyAll, noRecentre);
+    ApplyViewSettings(chrome, kApplyAll, noRecentre);
 }
 
 }  // namespace lect32

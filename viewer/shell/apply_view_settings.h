@@ -35,12 +35,11 @@ struct BlackBackgroundHooks {
 // Applies the parts of the global block that the mask names, in a fixed order; the main window
 // does not lay itself out meanwhile, and is laid out once at the end. With noRecentre the frame
 // keeps its place (and a maximised start is not made). The windows changed are those of the
-// chrome set given; without one, those of the shell's parts in force (the reader's commands).
+// chrome set given.
 void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre);
-void ApplyViewSettings(uint16_t mask, bool noRecentre);
 
-// Copies the block in as the global one and applies all of it.
-void SetViewSettings(const ViewSettings& settings, bool noRecentre);
+// Copies the block in as the global one and applies all of it to the chrome set's windows.
+void SetViewSettings(MainChrome& chrome, const ViewSettings& settings, bool noRecentre);
 
 // The splitter flags once the dock's panes are known: a dock showing none of its three panes
 // hides its side and locks the splitter.

@@ -1,9 +1,11 @@
 // The main window's own caption and menu bar. The main window ("Lcn4v:Main") is a borderless
 // popup over the frame; it draws, inside its client area, a frame band, a caption with the
 // minimise, maximise or restore and close buttons, and a menu bar that wraps onto more rows when
-// its titles do not fit. One object per process holds the bar's menu and its state; the main
-// window's hooks (main_window_proc.h) call the functions below, and the drop-downs
-// ("Lcn4v:MenuPopup") report back through CaptionMenuBarCommand999.
+// its titles do not fit. The shell's parts of each reader hold its bar's menu and state
+// (CaptionBarState); a function given the main window (or a window of it) finds them through the
+// main window's binding (ShellPartsOfWindow), the others are handed them. The main window's hooks
+// (main_window_proc.h) call the functions below, and the drop-downs ("Lcn4v:MenuPopup") report
+// back through CaptionMenuBarCommand999.
 //
 // The bar's menu is kept here, not by SetMenu: a popup given a menu would also get the system's
 // own menu bar above its client area.
@@ -17,6 +19,12 @@
 
 namespace lect32 {
 
+struct CaptionBarState;
+
+// The caption bar of the reader whose main window a window belongs to; null for a window of no
+// reader's main window (then the functions below given that window do nothing).
+CaptionBarState* CaptionBarOf(HWND window);
+
 // Caption button kinds.
 enum CaptionButtonKind : int { kNoButton = 0, kMaximiseButton = 1, kMinimiseButton = 2, kRestoreButton = 3, kCloseButton = 4 };
 
@@ -26,14 +34,14 @@ enum CaptionButtonKind : int { kNoButton = 0, kMaximiseButton = 1, kMinimiseButt
 void SetUpCaptionMenuBar(HWND main, WORD menuId);
 // Loads the named menu of the module; on success it replaces (and destroys) the bar's menu, on
 // failure the bar keeps the one it has. False on failure.
-bool LoadMenuBarMenu(HINSTANCE instance, LPCSTR name);
+bool LoadMenuBarMenu(CaptionBarState& bar, HINSTANCE instance, LPCSTR name);
 // Gives the bar this menu (the bar owns it from now on; the one before is destroyed).
-void SetMainMenuBarMenu(HMENU menu);
+void SetMainMenuBarMenu(CaptionBarState& bar, HMENU menu);
 // The bar's menu (owned by the bar; edit it in place), null when none is loaded.
-HMENU MainMenuBarMenu();
+HMENU MainMenuBarMenu(const CaptionBarState& bar);
 // Leaves menu mode, closes a drop-down and frees the menu and the glyphs; the main window is
 // forgotten.
-void ReleaseCaptionMenuBar();
+void ReleaseCaptionMenuBar(CaptionBarState& bar);
 
 // --- geometry, in main-window client coordinates
 // The width of the frame band with its border lines.
@@ -52,8 +60,8 @@ RECT MenuBarRect(HWND main);
 // The top-level item's rectangle in the bar, empty for no item.
 RECT MenuBarItemRect(HWND main, int item);
 // On a shown caption button: true, with its kind.
-bool CaptionButtonAt(POINT client, int* kind);
-bool InCaption(POINT client);
+bool CaptionButtonAt(CaptionBarState& bar, POINT client, int* kind);
+bool InCaption(const CaptionBarState& bar, POINT client);
 
 // --- painting
 // Border, caption and menu bar, the latter two where they meet the DC's clip box.
@@ -70,7 +78,7 @@ bool CaptionMenuBarPress(HWND main, POINT point);
 bool CaptionMenuBarMove(HWND main, POINT point);
 bool CaptionMenuBarRelease(HWND main, POINT point);
 // From a press on a caption button until its release.
-bool CaptionButtonHeld();
+bool CaptionButtonHeld(const CaptionBarState& bar);
 // The held button lost the mouse to another window before its release: it comes up, and its
 // command is not sent.
 void CaptionButtonLost(HWND main);
@@ -85,16 +93,17 @@ bool CaptionMenuBarKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam);
 void CaptionMenuBarCommand999(HWND main, WORD code, HWND popup = nullptr);
 // Leaves menu mode and closes the drop-down (the main window lost the activation); nothing while
 // a drop-down is being opened, as opening one takes the activation.
-void CloseMenuBarMenu();
+void CloseMenuBarMenu(CaptionBarState& bar);
 
 // --- state
 // Menu mode: a title is hot (highlighted), with or without its drop-down.
-bool InMenuMode();
-int HotMenuItem();
-HWND OpenMenuPopup();
+bool InMenuMode(const CaptionBarState& bar);
+int HotMenuItem(const CaptionBarState& bar);
+HWND OpenMenuPopup(const CaptionBarState& bar);
 
-// A mouse move that really moved: always outside menu mode; in it, only when the screen point
-// differs from the one stored at the last call (which this call stores).
+// A mouse move that really moved: always outside menu mode (and for a window of no reader's
+// main window); in it, only when the screen point differs from the one stored at the last call
+// (which this call stores).
 bool MouseReallyMoved(HWND window, int x, int y);
 
 }  // namespace lect32

@@ -48,20 +48,19 @@ struct CaptionBarState {
     PageBackground captionPicture;
 };
 
-CaptionBarState& CaptionBar();
-
-
 // Menu mode, driven by the mouse and keys (caption_bar.cpp).
-void SetHotItem(bool show, int item, bool open, int mode);
-void MoveHotItem(bool forward);
-bool HotItemByMnemonic(char character, bool open);
-bool HotItemAtPoint(int x, int y, bool open);
-void OpenDropDown(int item, bool open, int mode);
-bool IsMainActive();
+void SetHotItem(CaptionBarState& bar, bool show, int item, bool open, int mode);
+void MoveHotItem(CaptionBarState& bar, bool forward);
+bool HotItemByMnemonic(CaptionBarState& bar, char character, bool open);
+bool HotItemAtPoint(CaptionBarState& bar, int x, int y, bool open);
+void OpenDropDown(CaptionBarState& bar, int item, bool open, int mode);
+bool IsMainActive(const CaptionBarState& bar);
 
 // Geometry (caption_geometry.cpp).
-void LayOutCaptionButtons(HWND main, const ViewSettings& settings);
-int MenuBarItemAt(POINT client);
+void LayOutCaptionButtons(CaptionBarState& bar, HWND main, const ViewSettings& settings);
+int MenuBarItemAt(CaptionBarState& bar, POINT client);
+// The bar's titles laid out in the client area of its main window, as MenuBarRect(main) does.
+RECT MenuBarRect(CaptionBarState& bar, HWND main);
 
 }  // namespace lect32
 

@@ -68,8 +68,7 @@ int TitleWidth(HDC dc, const char* text) {
 }
 
 // Lays the titles out in rows from 'top' between the frame bands; returns the bar.
-RECT LayOutTitles(const RECT& client, int top, const ViewSettings& settings) {
-    CaptionBarState& bar = CaptionBar();
+RECT LayOutTitles(CaptionBarState& bar, const RECT& client, int top, const ViewSettings& settings) {
     bar.items.clear();
     const int frame = FrameWidthOf(settings);
     const int left = client.left + frame;
@@ -123,20 +122,27 @@ int CaptionHeight() {
 
 RECT CaptionRect(HWND main) { return CaptionRectOf(ClientOf(main), CurrentViewSettings()); }
 
-RECT MenuBarRect(HWND main) {
+RECT MenuBarRect(CaptionBarState& bar, HWND main) {
     const ViewSettings settings = CurrentViewSettings();
-    if (!(settings.menuFlags & kMenuBarShown) || !CaptionBar().menu) {
-        CaptionBar().items.clear();
+    if (!(settings.menuFlags & kMenuBarShown) || !bar.menu) {
+        bar.items.clear();
         return {};
     }
     const RECT client = ClientOf(main);
-    const RECT bar = LayOutTitles(client, MenuBarTop(client, settings), settings);
-    return bar.bottom > bar.top ? bar : RECT{};
+    const RECT laid = LayOutTitles(bar, client, MenuBarTop(client, settings), settings);
+    return laid.bottom > laid.top ? laid : RECT{};
+}
+
+RECT MenuBarRect(HWND main) {
+    CaptionBarState* bar = CaptionBarOf(main);
+    return bar ? MenuBarRect(*bar, main) : RECT{};
 }
 
 RECT MenuBarItemRect(HWND main, int item) {
-    MenuBarRect(main);
-    const std::vector<RECT>& items = CaptionBar().items;
+    CaptionBarState* bar = CaptionBarOf(main);
+    if (!bar) return {};
+    MenuBarRect(*bar, main);
+    const std::vector<RECT>& items = bar->items;
     return item >= 0 && static_cast<size_t>(item) < items.size() ? items[static_cast<size_t>(item)] : RECT{};
 }
 
@@ -153,8 +159,7 @@ RECT CaptionClientArea(HWND main) {
 
 int CaptionMenuBarHeight(HWND main) { return CaptionClientArea(main).top; }
 
-void LayOutCaptionButtons(HWND main, const ViewSettings& settings) {
-    CaptionBarState& bar = CaptionBar();
+void LayOutCaptionButtons(CaptionBarState& bar, HWND main, const ViewSettings& settings) {
     const RECT caption = CaptionRectOf(ClientOf(main), settings);
     const std::array<int, CaptionBarState::kButtons> kinds = ButtonKinds(main, settings);
     const int size = caption.bottom - caption.top - 4;
@@ -167,9 +172,8 @@ void LayOutCaptionButtons(HWND main, const ViewSettings& settings) {
     }
 }
 
-bool CaptionButtonAt(POINT client, int* kind) {
-    CaptionBarState& bar = CaptionBar();
-    LayOutCaptionButtons(bar.main, CurrentViewSettings());
+bool CaptionButtonAt(CaptionBarState& bar, POINT client, int* kind) {
+    LayOutCaptionButtons(bar, bar.main, CurrentViewSettings());
     for (const CaptionButton& button : bar.buttons) {
         if (button.kind == kNoButton || !PtInRect(&button.rect, client)) continue;
         if (kind) *kind = button.kind;
@@ -178,14 +182,13 @@ bool CaptionButtonAt(POINT client, int* kind) {
     return false;
 }
 
-bool InCaption(POINT client) {
-    const RECT caption = CaptionRect(CaptionBar().main);
+bool InCaption(const CaptionBarState& bar, POINT client) {
+    const RECT caption = CaptionRect(bar.main);
     return PtInRect(&caption, client) != FALSE;
 }
 
-int MenuBarItemAt(POINT client) {
-    CaptionBarState& bar = CaptionBar();
-    MenuBarRect(bar.main);
+int MenuBarItemAt(CaptionBarState& bar, POINT client) {
+    MenuBarRect(bar, bar.main);
     for (size_t i = 0; i < bar.items.size(); ++i) {
         if (PtInRect(&bar.items[i], client)) return static_cast<int>(i);
     }

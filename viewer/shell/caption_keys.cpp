@@ -10,34 +10,33 @@ namespace {
 
 constexpr LPARAM kRepeatBit = 1 << 30;  // the key was down before this message
 
-void ToggleMenuMode() {
-    if (InMenuMode()) {
-        SetHotItem(false, 0, false, 0);
+void ToggleMenuMode(CaptionBarState& bar) {
+    if (InMenuMode(bar)) {
+        SetHotItem(bar, false, 0, false, 0);
     } else {
-        SetHotItem(true, 0, false, kOpenWithFirstItem);
+        SetHotItem(bar, true, 0, false, kOpenWithFirstItem);
     }
 }
 
-bool OnKeyDown(WPARAM key) {
+bool OnKeyDown(CaptionBarState& bar, WPARAM key) {
     if (key == VK_F10) {
-        ToggleMenuMode();
+        ToggleMenuMode(bar);
         return true;
     }
-    if (!InMenuMode()) return false;
+    if (!InMenuMode(bar)) return false;
     switch (key) {
-        case VK_ESCAPE: SetHotItem(false, 0, false, 0); return true;
-        case VK_LEFT: MoveHotItem(false); return true;
-        case VK_RIGHT: MoveHotItem(true); return true;
+        case VK_ESCAPE: SetHotItem(bar, false, 0, false, 0); return true;
+        case VK_LEFT: MoveHotItem(bar, false); return true;
+        case VK_RIGHT: MoveHotItem(bar, true); return true;
         case VK_DOWN:
-        case VK_RETURN: SetHotItem(true, HotMenuItem(), true, kOpenWithFirstItem); return true;
+        case VK_RETURN: SetHotItem(bar, true, HotMenuItem(bar), true, kOpenWithFirstItem); return true;
         default: return false;
     }
 }
 
-bool OnSysKeyDown(WPARAM key, LPARAM lParam) {
-    CaptionBarState& bar = CaptionBar();
+bool OnSysKeyDown(CaptionBarState& bar, WPARAM key, LPARAM lParam) {
     if (key == VK_F10) {
-        ToggleMenuMode();
+        ToggleMenuMode(bar);
         return true;
     }
     if (key != VK_MENU) {
@@ -45,8 +44,8 @@ bool OnSysKeyDown(WPARAM key, LPARAM lParam) {
         return false;
     }
     if (lParam & kRepeatBit) return true;
-    if (InMenuMode()) {
-        SetHotItem(false, 0, false, 0);
+    if (InMenuMode(bar)) {
+        SetHotItem(bar, false, 0, false, 0);
         bar.altState = 1;
     } else {
         bar.altState = 0;
@@ -54,11 +53,10 @@ bool OnSysKeyDown(WPARAM key, LPARAM lParam) {
     return true;
 }
 
-bool OnSysKeyUp(WPARAM key) {
-    CaptionBarState& bar = CaptionBar();
+bool OnSysKeyUp(CaptionBarState& bar, WPARAM key) {
     if (key == VK_F10) return true;
     if (key != VK_MENU) return false;
-    if (!InMenuMode() && bar.altState != 1) SetHotItem(true, 0, false, kOpenWithFirstItem);
+    if (!InMenuMode(bar) && bar.altState != 1) SetHotItem(bar, true, 0, false, kOpenWithFirstItem);
     bar.altState = 0;
     return true;
 }
@@ -66,20 +64,22 @@ bool OnSysKeyUp(WPARAM key) {
 }  // namespace
 
 bool CaptionMenuBarKey(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
-    CaptionBarState& bar = CaptionBar();
+    CaptionBarState* found = CaptionBarOf(main);
+    if (!found) return false;
+    CaptionBarState& bar = *found;
     if (!bar.main) bar.main = main;
     bar.dismissedItem = CaptionBarState::kNone;
     switch (message) {
-        case WM_KEYDOWN: return OnKeyDown(wParam);
-        case WM_SYSKEYDOWN: return OnSysKeyDown(wParam, lParam);
-        case WM_SYSKEYUP: return OnSysKeyUp(wParam);
+        case WM_KEYDOWN: return OnKeyDown(bar, wParam);
+        case WM_SYSKEYDOWN: return OnSysKeyDown(bar, wParam, lParam);
+        case WM_SYSKEYUP: return OnSysKeyUp(bar, wParam);
         case WM_KEYUP: return wParam == VK_F10;
         case WM_CHAR:
-            if (!InMenuMode()) return false;
-            HotItemByMnemonic(static_cast<char>(wParam), true);
+            if (!InMenuMode(bar)) return false;
+            HotItemByMnemonic(bar, static_cast<char>(wParam), true);
             return true;
         case WM_SYSCHAR:
-            if (InMenuMode() || !HotItemByMnemonic(static_cast<char>(wParam), true)) return false;
+            if (InMenuMode(bar) || !HotItemByMnemonic(bar, static_cast<char>(wParam), true)) return false;
             bar.altState = 1;
             return true;
         default: return false;

@@ -16,13 +16,12 @@ constexpr int kNone = CaptionBarState::kNone;
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 // The bar remembers the first main window that hands it the mouse.
-void Remember(HWND main) {
-    if (!CaptionBar().main) CaptionBar().main = main;
+void Remember(CaptionBarState& bar, HWND main) {
+    if (!bar.main) bar.main = main;
 }
 
-int ButtonIndexAt(HWND main, POINT point) {
-    const CaptionBarState& bar = CaptionBar();
-    LayOutCaptionButtons(main, CurrentViewSettings());
+int ButtonIndexAt(CaptionBarState& bar, HWND main, POINT point) {
+    LayOutCaptionButtons(bar, main, CurrentViewSettings());
     for (size_t i = 0; i < CaptionBarState::kButtons; ++i) {
         if (bar.buttons[i].kind != kNoButton && PtInRect(&bar.buttons[i].rect, point)) return static_cast<int>(i);
     }
@@ -44,8 +43,7 @@ UINT SystemCommandOf(int kind) {
     }
 }
 
-bool Move(HWND main, POINT point) {
-    CaptionBarState& bar = CaptionBar();
+bool Move(CaptionBarState& bar, HWND main, POINT point) {
     if (bar.capturedButton != kNone) {
         const RECT& rect = bar.buttons[static_cast<size_t>(bar.capturedButton)].rect;
         const int pressed = PtInRect(&rect, point) ? bar.capturedButton : kNone;
@@ -55,15 +53,14 @@ bool Move(HWND main, POINT point) {
         }
         return true;
     }
-    if (bar.dismissedItem != kNone && MenuBarItemAt(point) != bar.dismissedItem) bar.dismissedItem = kNone;
-    if (!InMenuMode()) return false;
-    if (MouseReallyMoved(main, point.x, point.y)) HotItemAtPoint(point.x, point.y, bar.popup != nullptr);
+    if (bar.dismissedItem != kNone && MenuBarItemAt(bar, point) != bar.dismissedItem) bar.dismissedItem = kNone;
+    if (!InMenuMode(bar)) return false;
+    if (MouseReallyMoved(main, point.x, point.y)) HotItemAtPoint(bar, point.x, point.y, bar.popup != nullptr);
     return true;
 }
 
-bool Press(HWND main, POINT point) {
-    CaptionBarState& bar = CaptionBar();
-    const int button = ButtonIndexAt(main, point);
+bool Press(CaptionBarState& bar, HWND main, POINT point) {
+    const int button = ButtonIndexAt(bar, main, point);
     if (button != kNone) {
         SetCapture(main);
         bar.capturedButton = button;
@@ -71,21 +68,20 @@ bool Press(HWND main, POINT point) {
         RepaintButtons(main);
         return true;
     }
-    if (InCaption(point)) return false;
+    if (InCaption(bar, point)) return false;
     // The press that took the activation from an open drop-down closed it; on its own title it
     // only closes, as a second press on an open menu does.
     const int dismissed = std::exchange(bar.dismissedItem, kNone);
-    if (dismissed != kNone && MenuBarItemAt(point) == dismissed) return true;
+    if (dismissed != kNone && MenuBarItemAt(bar, point) == dismissed) return true;
     // A press that opens a drop-down counts as entering, also on a title already hot from the
     // keyboard or an Esc: its release keeps the drop-down open.
     const bool hadDropDown = bar.popup != nullptr;
-    const bool taken = HotItemAtPoint(point.x, point.y, true) || InMenuMode();
+    const bool taken = HotItemAtPoint(bar, point.x, point.y, true) || InMenuMode(bar);
     if (!hadDropDown && bar.popup) bar.justEntered = true;
     return taken;
 }
 
-bool Release(HWND main, POINT point) {
-    CaptionBarState& bar = CaptionBar();
+bool Release(CaptionBarState& bar, HWND main, POINT point) {
     if (bar.capturedButton != kNone) {
         const CaptionButton button = bar.buttons[static_cast<size_t>(bar.capturedButton)];
         bar.capturedButton = kNone;
@@ -96,11 +92,11 @@ bool Release(HWND main, POINT point) {
         if (PtInRect(&button.rect, point) && frame) SendMessageA(frame, WM_SYSCOMMAND, SystemCommandOf(button.kind), 0);
         return true;
     }
-    if (!InMenuMode()) return false;
+    if (!InMenuMode(bar)) return false;
     if (bar.justEntered) {
         bar.justEntered = false;  // the release of the press that opened the bar
     } else {
-        SetHotItem(false, 0, false, 0);
+        SetHotItem(bar, false, 0, false, 0);
     }
     return true;
 }
@@ -108,25 +104,32 @@ bool Release(HWND main, POINT point) {
 }  // namespace
 
 bool CaptionMenuBarPress(HWND main, POINT point) {
-    Remember(main);
-    return Press(main, point);
+    CaptionBarState* bar = CaptionBarOf(main);
+    if (!bar) return false;
+    Remember(*bar, main);
+    return Press(*bar, main, point);
 }
 
 bool CaptionMenuBarMove(HWND main, POINT point) {
-    Remember(main);
-    return Move(main, point);
+    CaptionBarState* bar = CaptionBarOf(main);
+    if (!bar) return false;
+    Remember(*bar, main);
+    return Move(*bar, main, point);
 }
 
 bool CaptionMenuBarRelease(HWND main, POINT point) {
-    Remember(main);
-    return Release(main, point);
+    CaptionBarState* bar = CaptionBarOf(main);
+    if (!bar) return false;
+    Remember(*bar, main);
+    return Release(*bar, main, point);
 }
 
-bool CaptionButtonHeld() { return CaptionBar().capturedButton != kNone; }
+bool CaptionButtonHeld(const CaptionBarState& bar) { return bar.capturedButton != kNone; }
 
 void CaptionButtonLost(HWND main) {
-    CaptionBarState& bar = CaptionBar();
-    if (bar.capturedButton == kNone) return;
+    CaptionBarState* found = CaptionBarOf(main);
+    if (!found || found->capturedButton == kNone) return;
+    CaptionBarState& bar = *found;
     bar.capturedButton = kNone;
     bar.pressedButton = kNone;
     RepaintButtons(main);

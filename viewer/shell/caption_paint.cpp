@@ -10,11 +10,13 @@
 #include "shell/chrome_fonts.h"
 #include "shell/frame_lines.h"
 #include "shell/offscreen_surface.h"
+#include "winplat/refusal.h"
 #include "winplat/text.h"
 
 namespace lect32 {
 namespace {
 
+constexpr winplat::Refuser refuse("lect32: caption bar");
 constexpr int kTitleInset = 3;
 constexpr uint8_t kTiledPicture = 1;
 constexpr int kTitleRoom = 256;
@@ -32,16 +34,15 @@ void PaintBorder(HDC dc, const RECT& rect, const ViewSettings& settings) {
                        ChromeColour(settings.captionColours[kFlatBorder], COLOR_BTNSHADOW), settings.frameBand});
 }
 
-bool CaptionLooksActive() {
-    const CaptionBarState& bar = CaptionBar();
-    return (IsMainActive() && bar.activity != 2) || bar.activity == 1 || bar.popup || bar.openingPopup;
+bool CaptionLooksActive(const CaptionBarState& bar) {
+    return (IsMainActive(bar) && bar.activity != 2) || bar.activity == 1 || bar.popup || bar.openingPopup;
 }
 
-void PaintCaptionBackground(HDC dc, HWND main, const RECT& area, const ViewSettings& settings, bool active) {
+void PaintCaptionBackground(CaptionBarState& bar, HDC dc, HWND main, const RECT& area, const ViewSettings& settings, bool active) {
     const COLORREF colour = active ? ChromeColour(settings.captionColours[kActiveBack], COLOR_ACTIVECAPTION)
                                    : ChromeColour(settings.captionColours[kInactiveBack], COLOR_INACTIVECAPTION);
     if (settings.captionPicture < 0) return FillWithColour(dc, area, colour);
-    PageBackground& picture = CaptionBar().captionPicture;
+    PageBackground& picture = bar.captionPicture;
     picture.SetPicture(main, settings.captionPicture, kTiledPicture, false);
     winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
     picture.Fill(dc, area, brush.get());
@@ -75,7 +76,7 @@ CaptionGlyph GlyphOf(int kind) {
     }
 }
 
-void PaintButton(HDC dc, const RECT& rect, int kind, bool pressed, const ViewSettings& settings) {
+void PaintButton(CaptionBarState& bar, HDC dc, const RECT& rect, int kind, bool pressed, const ViewSettings& settings) {
     const uint32_t faceSetting = settings.captionColours[kButtonFace];
     const COLORREF face = ChromeColour(faceSetting, COLOR_BTNFACE);
     const COLORREF frameLine = FrameLineOf(faceSetting);
@@ -83,7 +84,7 @@ void PaintButton(HDC dc, const RECT& rect, int kind, bool pressed, const ViewSet
     FillWithColour(dc, {rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}, face);
     RECT glyphArea{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
     if (pressed) OffsetRect(&glyphArea, 1, 1);
-    PaintGlyph(dc, CaptionBar().glyphs.Get(GlyphOf(kind)), glyphArea, ChromeColour(settings.captionColours[kButtonGlyph], COLOR_BTNTEXT));
+    PaintGlyph(dc, bar.glyphs.Get(GlyphOf(kind)), glyphArea, ChromeColour(settings.captionColours[kButtonGlyph], COLOR_BTNTEXT));
     if (pressed) {
         DrawFrame3D(dc, rect.left, rect.top, rect.right, rect.bottom, frameLine, face);
         DrawFrame3D(dc, rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, edges.dark, edges.light);
@@ -94,8 +95,7 @@ void PaintButton(HDC dc, const RECT& rect, int kind, bool pressed, const ViewSet
 }
 
 // The buttons, in the surface's coordinates; returns the left edge of the leftmost one shown.
-int PaintButtons(HDC dc, const RECT& caption, const ViewSettings& settings) {
-    CaptionBarState& bar = CaptionBar();
+int PaintButtons(CaptionBarState& bar, HDC dc, const RECT& caption, const ViewSettings& settings) {
     bar.glyphs.UseForButton(caption.bottom - caption.top - 4);
     int leftmost = caption.right;
     for (size_t i = 0; i < CaptionBarState::kButtons; ++i) {
@@ -103,7 +103,7 @@ int PaintButtons(HDC dc, const RECT& caption, const ViewSettings& settings) {
         if (button.kind == kNoButton) continue;
         RECT rect = button.rect;
         OffsetRect(&rect, -caption.left, -caption.top);
-        PaintButton(dc, rect, button.kind, bar.pressedButton == static_cast<int>(i), settings);
+        PaintButton(bar, dc, rect, button.kind, bar.pressedButton == static_cast<int>(i), settings);
         leftmost = std::min<int>(leftmost, button.rect.left);
     }
     return leftmost - caption.left;
@@ -121,14 +121,14 @@ void PaintTitle(HDC dc, HWND main, const RECT& area, const ViewSettings& setting
     DrawTextA(dc, title, -1, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-void PaintCaption(HDC dc, HWND main, const RECT& caption, const ViewSettings& settings) {
+void PaintCaption(CaptionBarState& bar, HDC dc, HWND main, const RECT& caption, const ViewSettings& settings) {
     OffscreenSurface surface;
     const HDC memory = surface.Create(dc, caption.right - caption.left, caption.bottom - caption.top);
     if (!memory) return;
-    const bool active = CaptionLooksActive();
-    PaintCaptionBackground(memory, main, {0, 0, surface.Width(), surface.Height()}, settings, active);
-    LayOutCaptionButtons(main, settings);
-    const int buttonsLeft = PaintButtons(memory, caption, settings);
+    const bool active = CaptionLooksActive(bar);
+    PaintCaptionBackground(bar, memory, main, {0, 0, surface.Width(), surface.Height()}, settings, active);
+    LayOutCaptionButtons(bar, main, settings);
+    const int buttonsLeft = PaintButtons(bar, memory, caption, settings);
     PaintTitle(memory, main, {kTitleInset, 0, buttonsLeft - kTitleInset, surface.Height()}, settings, active);
     surface.CopyTo(caption.left, caption.top);
 }
@@ -143,12 +143,11 @@ void PaintTitleItem(HDC dc, const RECT& rect, const char* text, bool hot, const 
     DrawTextA(dc, text, -1, &textRect, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }
 
-void PaintMenuBar(HDC dc, const RECT& barRect, const ViewSettings& settings) {
+void PaintMenuBar(const CaptionBarState& bar, HDC dc, const RECT& barRect, const ViewSettings& settings) {
     OffscreenSurface surface;
     const HDC memory = surface.Create(dc, barRect.right - barRect.left, barRect.bottom - barRect.top);
     if (!memory) return;
     FillWithColour(memory, {0, 0, surface.Width(), surface.Height()}, ChromeColour(settings.menuColours[kMenuBack], COLOR_MENU));
-    const CaptionBarState& bar = CaptionBar();
     const OwnedFont font = CreateChromeFont(memory, settings.menuFont, FW_NORMAL);
     winplat::Selection selected(memory, font.get());
     SetBkMode(memory, TRANSPARENT);
@@ -170,6 +169,9 @@ bool Meets(const RECT& a, const RECT& b) {
 }  // namespace
 
 void PaintCaptionMenuBar(HWND main, HDC dc) {
+    CaptionBarState* found = CaptionBarOf(main);
+    if (!found) return refuse.log("the window is no reader's main window; it has no bar to paint");
+    CaptionBarState& bar = *found;
     const ViewSettings settings = CurrentViewSettings();
     RECT client{};
     GetClientRect(main, &client);
@@ -180,14 +182,16 @@ void PaintCaptionMenuBar(HWND main, HDC dc) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, client.left + frame, client.top + frame, client.right - frame, client.bottom - frame);
     const RECT caption = CaptionRect(main);
-    if (!IsRectEmpty(&caption) && Meets(caption, update)) PaintCaption(dc, main, caption, settings);
-    const RECT bar = MenuBarRect(main);
-    if (!IsRectEmpty(&bar) && Meets(bar, update)) PaintMenuBar(dc, bar, settings);
+    if (!IsRectEmpty(&caption) && Meets(caption, update)) PaintCaption(bar, dc, main, caption, settings);
+    const RECT barRect = MenuBarRect(bar, main);
+    if (!IsRectEmpty(&barRect) && Meets(barRect, update)) PaintMenuBar(bar, dc, barRect, settings);
     RestoreDC(dc, saved);
 }
 
 void RepaintCaption(HWND main, uint8_t activity) {
-    CaptionBarState& bar = CaptionBar();
+    CaptionBarState* found = CaptionBarOf(main);
+    if (!found) return;
+    CaptionBarState& bar = *found;
     const RECT caption = CaptionRect(main);
     if (IsRectEmpty(&caption)) return;
     const uint8_t before = bar.activity;

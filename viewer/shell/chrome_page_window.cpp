@@ -10,6 +10,5 @@ PageWindow* ChromePageWindow(const MainChrome& chrome) {
     return window ? PageWindowOf(window) : nullptr;
 }
 
-PageWindow* ChromePageWindow() { return ChromePageWindow(Chrome()); }
 
 }  // namespace lect32

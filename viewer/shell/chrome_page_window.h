@@ -10,8 +10,6 @@ class PageWindow;
 
 // Null while the chrome has no page window (or the window there is no "LCNPAGE" window).
 PageWindow* ChromePageWindow(const MainChrome& chrome);
-// The same in the chrome set in force.
-PageWindow* ChromePageWindow();
 
 }  // namespace lect32
 

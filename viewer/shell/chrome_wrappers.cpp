@@ -31,10 +31,6 @@ int GetDockPaneExtent(const MainChrome& chrome, int n) {
     return dock ? ExtentOf(dock, n) : 0;
 }
 
-int GetDockPaneExtent(int n) { return GetDockPaneExtent(Chrome(), n); }
-
-int SetDockPaneSize(HWND pane, int size, int a, int b) { return SetDockPaneSize(Chrome(), pane, size, a, b); }
-
 int SetDockPaneSize(const MainChrome& chrome, HWND pane, int size, int a, int b) {
     const HWND dock = chrome.dock;
     if (!dock) return 0;
@@ -46,13 +42,13 @@ int SetDockPaneSize(const MainChrome& chrome, HWND pane, int size, int a, int b)
     return InsertDockPane(dock, pane, share, a, b != 0);
 }
 
-int SelectDockPane(HWND pane) {
-    const HWND dock = Chrome().dock;
+int SelectDockPane(const MainChrome& chrome, HWND pane) {
+    const HWND dock = chrome.dock;
     return dock ? SetSelectedDockPane(dock, pane, true) : 0;
 }
 
-int AddDockPane(HWND pane) {
-    const HWND dock = Chrome().dock;
+int AddDockPane(const MainChrome& chrome, HWND pane) {
+    const HWND dock = chrome.dock;
     if (!dock) return 0;
     if (InDock(dock, pane)) return ReattachDockPane(dock, pane, true);
     return InsertDockPane(dock, pane, kRestoredShare, static_cast<int>(DockPanes(dock).size()), true);
@@ -63,10 +59,8 @@ int RemoveDockPane(const MainChrome& chrome, HWND pane) {
     return dock ? DetachDockPane(dock, pane, false, nullptr, true) : 0;
 }
 
-int RemoveDockPane(HWND pane) { return RemoveDockPane(Chrome(), pane); }
-
-int SetToolbarNoteMark(bool on) {
-    const HWND bar = Chrome().toolBar;
+int SetToolbarNoteMark(const MainChrome& chrome, bool on) {
+    const HWND bar = chrome.toolBar;
     if (!bar) return 0;
     ShowNoteIndicator(bar, on);
     return 1;

@@ -10,6 +10,7 @@
 #include "shell/view_settings.h"
 #include "store/system/disk_file.h"
 #include "store/records/document_tables.h"
+#include "store/system/file_name_table.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/cp1250.h"
 #include "winplat/dialogs.h"
@@ -182,7 +183,7 @@ void ShowPathTooLong(HWND owner, const std::string& text) {
     ShowTextBox(owner, FillTextPlaces(LocalizedText(kFileNotFoundText), {text}), kErrorCaptionText, MB_OK | MB_ICONERROR);
 }
 
-int ProcessCommandLine(const char* commandLine) {
+int ProcessCommandLine(const char* commandLine, FileNameTable& pictures) {
     ViewSettings settings;
     const DocumentRequest request = CommandLineDocument(commandLine);
     if (request.exitOnBack) SetExitOnBack(true);
@@ -190,7 +191,7 @@ int ProcessCommandLine(const char* commandLine) {
     VazaziFile document;
     if (!document.Open(request.path.c_str(), false)) return 1;
     // The settings may name a picture of the document's first file-name table (the caption's).
-    documentFileNames().LoadFromDocument(kPictureNames, nullptr, &document);
+    pictures.LoadFromDocument(kPictureNames, nullptr, &document);
     ReadDocumentViewSettings(document, settings);
     if (!CheckDisplayRequirements(nullptr, settings)) return 0;
     StoreViewSettings(settings);

@@ -22,6 +22,8 @@
 
 namespace lect32 {
 
+class FileNameTable;
+
 inline constexpr size_t kProgramFolderLimit = 500;  // characters, with the last backslash
 inline constexpr size_t kAutorunValueLimit = 300;
 inline constexpr size_t kDocumentPathLimit = 511;   // characters of a resolved path (512 bytes)
@@ -81,8 +83,9 @@ void ShowPathTooLong(HWND owner, const std::string& text);
 // autorun.inf), and when the document opens as a record file takes its view settings as the
 // program's and checks the display requirements with the user. 0 only when the user refuses a
 // document whose display requirements are not met; 1 otherwise, also when there is nothing to
-// open or it does not open.
-int ProcessCommandLine(const char* commandLine);
+// open or it does not open. The settings may name a picture of the document's file-name table,
+// which is loaded into 'pictures', the reader's table of the open document's pictures.
+int ProcessCommandLine(const char* commandLine, FileNameTable& pictures);
 
 }  // namespace lect32
 

@@ -17,9 +17,9 @@ constexpr winplat::Refuser refuse("lect32: document open");
 size_t SlotOf(OpenStep step) { return static_cast<size_t>(step); }
 
 // The path the open dialog for documents and packages gives; empty when it is cancelled.
-std::string AskForPath() {
+std::string AskForPath(FileDialogMemory& dialogs) {
     std::array<char, kFileDialogPathSize> path{};
-    if (!RunFileDialog(kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return {};
+    if (!RunFileDialog(dialogs, kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return {};
     return path.data();
 }
 
@@ -88,7 +88,7 @@ const OpenStepAction& DocumentOpenSequence::Step(OpenStep step) const { return a
 
 int DocumentOpenSequence::OpenDocumentChecked(const char* path, bool checkDisplay) {
     untold_.clear();
-    OpenContext context{path ? std::string(path) : AskForPath(), checkDisplay, document_, {}};
+    OpenContext context{path ? std::string(path) : AskForPath(store_.fileDialog), checkDisplay, document_, {}};
     if (context.path.empty()) return 0;
     for (const OpenStepEntry& entry : kOpenSteps) {
         const OpenStepAction& action = actions_[SlotOf(entry.step)];

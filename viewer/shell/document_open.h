@@ -18,6 +18,7 @@
 
 #include "shell/document_opening.h"
 #include "store/records/vazazi_file.h"
+#include "store/system/store_parts.h"
 #include "winplat/user.h"
 
 namespace lect32 {
@@ -79,8 +80,9 @@ using OpenStepAction = std::function<bool(OpenContext& context)>;
 
 class DocumentOpenSequence final : public CheckedDocumentOpen {
 public:
-    // The record file is the program's open document; it outlives the sequence.
-    explicit DocumentOpenSequence(VazaziFile& document) : document_(document) {}
+    // The record file is the program's open document, the store's parts its reader's (the open
+    // dialog's memory, the document path a refused document clears); both outlive the sequence.
+    DocumentOpenSequence(VazaziFile& document, StoreParts& store) : document_(document), store_(store) {}
     DocumentOpenSequence(const DocumentOpenSequence&) = delete;
     DocumentOpenSequence& operator=(const DocumentOpenSequence&) = delete;
 
@@ -100,6 +102,7 @@ public:
 
 private:
     VazaziFile& document_;
+    StoreParts& store_;
     std::array<OpenStepAction, kOpenStepCount> actions_;
     std::string untold_;
 };

@@ -15,6 +15,7 @@
 
 namespace lect32 {
 
+struct FileDialogMemory;
 class InfoWindow;
 class SoundPlayer;
 
@@ -66,8 +67,10 @@ public:
 
 // Runs a program link (its program word and parameter text, cp1250). True when it did what the
 // link asks (started, opened, saved); false after telling the user why not, or when nothing was to
-// be done. 'owner' owns the message boxes and dialogs.
-bool RunProgramLink(HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document);
+// be done. 'owner' owns the message boxes and dialogs; the save dialog starts from and leaves its
+// choice in the reader's 'dialogs'.
+bool RunProgramLink(HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document,
+                    FileDialogMemory& dialogs);
 
 // Link kinds besides program links (10): a sound and a video of the document's media lists.
 inline constexpr uint16_t kSoundLinkKind = 11;

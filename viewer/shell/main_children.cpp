@@ -7,6 +7,7 @@
 #include "shell/main_chrome.h"
 #include "shell/main_window.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/side_dock.h"
 #include "shell/splitter.h"
 #include "shell/tool_bar.h"
@@ -44,18 +45,15 @@ HWND MakePane(const ReaderServices& services, HWND main, const char* className, 
                            GetModuleHandleA(nullptr), nullptr);
 }
 
-// Before any document brings its own, pages are drawn with the built-in styles, colours and
-// faces: an empty page is then white, not whatever an empty colour table gives.
 HWND MakePageWindow(const ReaderServices& services, HWND main) {
-    TextParts& text = TextPartsInForce();
-    if (text.styleSheet.CountStyles() == 0)
-        BuildDefaultStyleSheet(text.colours, text.documentFonts, text.styleSheet);
     return services.createPageWindow ? services.createPageWindow(main) : nullptr;
 }
 
 }  // namespace
 
-bool CreateMainChildren(MainChrome& chrome, HWND main, const ReaderServices& services) {
+bool CreateMainChildren(ShellParts& shell, HWND main) {
+    MainChrome& chrome = shell.chrome;
+    const ReaderServices& services = shell.services;
     chrome.main = main;
     SetMainWindow(main);
     SetUpCaptionMenuBar(main, kMainMenuId);
@@ -85,8 +83,8 @@ bool CreateMainChildren(MainChrome& chrome, HWND main, const ReaderServices& ser
     if (!chrome.toolBar) return refuse(false, "the tool bar cannot be made");
     AddStandardToolbarButtons(chrome.toolBar);
 
-    ToolTipWatchWindow(chrome.toolBar);
-    ToolTipWatchWindow(chrome.chapterBar);
+    ToolTipWatchWindow(shell.toolTip, chrome.toolBar);
+    ToolTipWatchWindow(shell.toolTip, chrome.chapterBar);
     SetStandardNoteIndicator(chrome.toolBar);
 
     ShowWindow(chrome.dock, SW_SHOW);

@@ -7,20 +7,19 @@
 
 namespace lect32 {
 
-struct ReaderServices;
-
 inline constexpr char kNoDocumentChapter[] = "Nen\xED otev\xF8" "en \x9E\xE1" "dn\xFD soubor";
 // Sizes the panes get in the dock: the keyword pane, the relations and the contents tree.
 inline constexpr int kTextIndexPaneSize = 100;
 inline constexpr int kRelationPaneSize = 50;
 inline constexpr int kTreePaneSize = 50;
 
-struct MainChrome;
+struct ShellParts;
 
-// Makes the children into the main window's own chrome set. False when a child the reader
-// cannot do without is missing (the main window then fails). The panes and the page window are
-// made through the reader's 'services'.
-bool CreateMainChildren(MainChrome& chrome, HWND main, const ReaderServices& services);
+// Makes the children into the chrome set of the main window's own 'shell' parts, and sets up
+// their caption bar and tool tip for it. False when a child the reader cannot do without is
+// missing (the main window then fails). The panes and the page window are made through the
+// parts' services.
+bool CreateMainChildren(ShellParts& shell, HWND main);
 
 }  // namespace lect32
 

@@ -8,9 +8,11 @@
 namespace lect32 {
 namespace {
 
-// A main window's binding to its chrome set.
+// A main window's binding to its chrome set and, for a reader's main window, to the shell's
+// parts that hold the set.
 struct MainChromeBinding {
     MainChrome* chrome = nullptr;
+    ShellParts* shell = nullptr;
 };
 
 // How far up a window's parents and owners the search for a bound main window goes: the
@@ -34,13 +36,31 @@ void BindMainChrome(HWND main, MainChrome& chrome) {
     winplat::user::attachWindowState(main, std::make_shared<MainChromeBinding>(MainChromeBinding{&chrome}));
 }
 
-MainChrome* ChromeOfWindow(HWND window) {
+void BindMainShell(HWND main, ShellParts& shell) {
+    winplat::user::attachWindowState(main, std::make_shared<MainChromeBinding>(MainChromeBinding{&shell.chrome, &shell}));
+}
+
+namespace {
+
+std::shared_ptr<MainChromeBinding> BindingOfWindow(HWND window) {
     for (int depth = 0; window && depth < kMaxChromeDepth; ++depth) {
-        if (const auto binding = winplat::user::windowState<MainChromeBinding>(window)) return binding->chrome;
+        if (auto binding = winplat::user::windowState<MainChromeBinding>(window)) return binding;
         const HWND parent = GetParent(window);
         window = parent ? parent : GetWindow(window, GW_OWNER);
     }
     return nullptr;
+}
+
+}  // namespace
+
+MainChrome* ChromeOfWindow(HWND window) {
+    const auto binding = BindingOfWindow(window);
+    return binding ? binding->chrome : nullptr;
+}
+
+ShellParts* ShellPartsOfWindow(HWND window) {
+    const auto binding = BindingOfWindow(window);
+    return binding ? binding->shell : nullptr;
 }
 
 HWND FrameOfWindow(HWND window) {

@@ -1,9 +1,9 @@
-// The windows of the reader's chrome, one set per process: the frame and the main window that
-// lies over it, and the children the main window makes (chapter bar, side dock and its three
-// panes, page window, splitter, standard and user tool bar, tool tip) plus the black full-screen
-// background. Each is null while it does not exist. Start-up fills the set as it creates the
-// windows; layout, the view settings and the commands read it; a window's destruction clears
-// its entry.
+// The windows of the reader's chrome, one set per reader (kept in its shell parts): the frame and
+// the main window that lies over it, and the children the main window makes (chapter bar, side
+// dock and its three panes, page window, splitter, standard and user tool bar, tool tip) plus the
+// black full-screen background. Each is null while it does not exist. Start-up fills the set as it
+// creates the windows; layout, the view settings and the commands read it; a window's destruction
+// clears its entry.
 #ifndef LECT32_SHELL_MAIN_CHROME_H
 #define LECT32_SHELL_MAIN_CHROME_H
 
@@ -32,9 +32,9 @@ struct MainChrome {
     bool applyingSettings = false;
 };
 
-// The set of the shell's parts in force. Only the reader's wiring picks it (to make the main
-// windows with it) and tests; a window of the chrome reaches the set of its own main window
-// (MainWindowChrome) or is handed the set by whoever made it.
+// The set of the shell's parts in force, for tests that stand in for a reader's windows; the
+// reader's own code never picks it: a window of the chrome reaches the set of its own main window
+// (ChromeOfWindow, MainWindowChrome) or is handed the set by whoever made it.
 MainChrome& Chrome();
 
 // Clears the entry while it still names the window: a destroyed window is forgotten, a newer
@@ -44,17 +44,25 @@ void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window
 // bound main window is in no set, and nothing is forgotten.
 void ForgetChromeWindow(HWND MainChrome::*entry, HWND window);
 
+struct ShellParts;
+
 // Binds a main window to the chrome set its children are kept in, for as long as the window
-// lives (the binding is its state on the window-state seam). The reader's main window binds
-// itself to the set it was made for; a stand-in main window of a test is bound by the test.
+// lives (the binding is its state on the window-state seam). A stand-in main window of a test
+// that has a chrome set and nothing else of a reader is bound by the test.
 void BindMainChrome(HWND main, MainChrome& chrome);
+// Binds a main window to the shell's parts of its reader, and so to their chrome set: the
+// reader's main window binds itself to the parts it was made for.
+void BindMainShell(HWND main, ShellParts& shell);
 // The set of the main window a window belongs to: the first bound window among the window itself,
 // its parents and their owners; null for none.
 MainChrome* ChromeOfWindow(HWND window);
+// The shell's parts of the reader the main window a window belongs to was bound to; null for a
+// window of no main window, or of one bound to a chrome set alone.
+ShellParts* ShellPartsOfWindow(HWND window);
 // The frame of the main window a window belongs to; null for none.
 HWND FrameOfWindow(HWND window);
 
-// Forgets every handle (the windows are gone, or a test starts afresh).
+// Forgets every handle of the set in force (a test starts afresh).
 void ResetChrome();
 
 }  // namespace lect32

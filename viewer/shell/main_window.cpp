@@ -19,13 +19,18 @@ constexpr winplat::Refuser refuse("lect32: main window");
 HWND& mainWindow() { return ShellPartsInForce().mainWindow; }
 
 // Gives the self-drawn bar the built-in menu; the bar destroys the one it replaces.
-void PutBuiltInMenu() {
-    if (!LoadMenuBarMenu(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(kMainMenuId))) {
+void PutBuiltInMenu(HWND main) {
+    CaptionBarState* bar = CaptionBarOf(main);
+    if (!bar) return refuse.log("the main window has no bar to put the menu on");
+    if (!LoadMenuBarMenu(*bar, GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(kMainMenuId))) {
         refuse.log("the program's resources hold no menu 1; the bar keeps its menu");
     }
 }
 
-HMENU BarMenuOf(HWND) { return MainMenuBarMenu(); }
+HMENU BarMenuOf(HWND main) {
+    const CaptionBarState* bar = CaptionBarOf(main);
+    return bar ? MainMenuBarMenu(*bar) : nullptr;
+}
 
 }  // namespace
 
@@ -48,7 +53,7 @@ void RelayoutMainWindow() {
 
 void ReloadMainMenu() {
     if (!mainWindow()) return;
-    PutBuiltInMenu();
+    PutBuiltInMenu(mainWindow());
     BuildRecentDocumentsMenu();
     RelayoutMainWindow();
 }

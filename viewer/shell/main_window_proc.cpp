@@ -12,6 +12,7 @@
 #include "shell/main_layout.h"
 #include "shell/main_window.h"
 #include "shell/reader_services.h"
+#include "shell/shell_parts.h"
 #include "shell/tool_tip.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
@@ -49,8 +50,8 @@ LRESULT OnSetText(const MainChrome& chrome, HWND main, WPARAM wParam, LPARAM lPa
     return result;
 }
 
-LRESULT OnActivateApp(HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!wParam) CloseMenuBarMenu();
+LRESULT OnActivateApp(CaptionBarState& bar, HWND main, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!wParam) CloseMenuBarMenu(bar);
     RepaintCaption(main, wParam ? 1 : 2);
     return DefWindowProcA(main, message, wParam, lParam);
 }
@@ -63,7 +64,7 @@ LRESULT OnCopyData(const ReaderServices& services, LPARAM lParam) {
     return services.searchRequest(CopyDataQuery(*data), static_cast<DWORD>(data->dwData));
 }
 
-LRESULT OnHitTest(const MainChrome& chrome, HWND main, LPARAM lParam) {
+LRESULT OnHitTest(const MainChrome& chrome, CaptionBarState& bar, HWND main, LPARAM lParam) {
     POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ScreenToClient(main, &point);
     RECT client{};
@@ -75,9 +76,9 @@ LRESULT OnHitTest(const MainChrome& chrome, HWND main, LPARAM lParam) {
     geometry.border = CaptionFrameWidth();
     const int caption = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionHeight() : 15;
     geometry.caption = std::max(caption, geometry.border);
-    geometry.inCaption = InCaption(point);
+    geometry.inCaption = InCaption(bar, point);
     int kind = 0;
-    geometry.onCaptionButton = CaptionButtonAt(point, &kind);
+    geometry.onCaptionButton = CaptionButtonAt(bar, point, &kind);
     geometry.fixed = (settings.windowFlags & ViewSettings::kFixedWindow) || (chrome.frame && IsZoomed(chrome.frame));
     return MainHitTest(point, geometry);
 }
@@ -181,10 +182,9 @@ public:
 
 protected:
     bool MakeParts() override {
-        if (!chrome_) return refuse(false, "a main window is made only for a chrome set");
-        if (!services_) return refuse(false, "the main window was made without its reader's services");
-        BindMainChrome(window, *chrome_);
-        return CreateMainChildren(*chrome_, window, *services_);
+        if (!shell_) return refuse(false, "a main window is made only for a reader's shell parts");
+        BindMainShell(window, *shell_);
+        return CreateMainChildren(*shell_, window);
     }
     // The main window owns every dialog and message box of the reader: once it is gone nothing
     // may name it as their owner.
@@ -205,8 +205,8 @@ protected:
     // Only a caption button holds the mouse. A second press soon after the first is a press of
     // its own on a caption button, as on the system's caption; elsewhere it takes nothing.
     bool OnPress(POINT point, UINT, bool doubleClick) override {
-        if (doubleClick && !CaptionButtonAt(point, nullptr)) return false;
-        return CaptionMenuBarPress(window, point) && CaptionButtonHeld();
+        if (!shell_ || (doubleClick && !CaptionButtonAt(shell_->captionBar, point, nullptr))) return false;
+        return CaptionMenuBarPress(window, point) && CaptionButtonHeld(shell_->captionBar);
     }
     void OnMove(POINT point, UINT) override { CaptionMenuBarMove(window, point); }
     void OnRelease(POINT point, UINT) override { CaptionMenuBarRelease(window, point); }
@@ -223,16 +223,18 @@ protected:
 private:
     MainWindow(HWND window, const MainWindowCreation* creation)
         : ChromeWindow(window),
-          chrome_(creation ? creation->chrome : nullptr),
-          services_(creation ? creation->services : nullptr) {}
+          shell_(creation ? creation->shell : nullptr),
+          chrome_(shell_ ? &shell_->chrome : nullptr),
+          services_(shell_ ? &shell_->services : nullptr) {}
 
-    // Null only for a window made without a set or without services, which MakeParts refuses.
+    // Null only for a window made without the shell's parts, which MakeParts refuses.
+    ShellParts* const shell_;
     MainChrome* const chrome_;
     const ReaderServices* const services_;
 };
 
 std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!chrome_ || !services_) return std::nullopt;
+    if (!shell_) return std::nullopt;
     MainChrome& chrome = *chrome_;
     if (message >= kFirstDocumentUpdate && message <= kLastDocumentUpdate)
         return services_->documentUpdate ? services_->documentUpdate(message, wParam, lParam) : 0;
@@ -243,9 +245,9 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
             if (chrome.frame) PostMessageA(chrome.frame, WM_CLOSE, 0, 0);
             return 0;
         case WM_ACTIVATEAPP:
-        case WM_NCACTIVATE: return OnActivateApp(window, message, wParam, lParam);
+        case WM_NCACTIVATE: return OnActivateApp(shell_->captionBar, window, message, wParam, lParam);
         case WM_COPYDATA: return OnCopyData(*services_, lParam);
-        case WM_NCHITTEST: return OnHitTest(chrome, window, lParam);
+        case WM_NCHITTEST: return OnHitTest(chrome, shell_->captionBar, window, lParam);
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK: return OnNcButton(chrome, window, message, wParam, lParam);
         case WM_NCRBUTTONDOWN:

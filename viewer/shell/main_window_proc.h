@@ -20,18 +20,19 @@ inline constexpr UINT kMenuBarCommand = 999;
 inline constexpr size_t kMaxCopyDataQuery = 255;
 
 struct MainChrome;
+struct ShellParts;
 
-// What a main window is made for: the chrome set its children go into and the services of its
-// reader. Both belong to one reader and outlive the window.
+// What a main window is made for: the shell's parts of its reader, which hold the chrome set its
+// children go into and the services it answers through, and outlive the window.
 struct MainWindowCreation {
-    MainChrome* chrome = nullptr;
-    const ReaderServices* services = nullptr;
+    ShellParts* shell = nullptr;
 };
 
 // The main window's class, filled but not registered: its windows answer through the chrome's
 // base (chrome_window.h), each with its object on the window-state seam. A main window is made
-// for one chrome set and one reader's services, handed as a MainWindowCreation whose address is
-// its creation parameter (CreateWindowExA's last argument); one made without either is refused.
+// for one reader's shell parts, handed as a MainWindowCreation whose address is its creation
+// parameter (CreateWindowExA's last argument); one made without them is refused. It binds itself
+// to them (BindMainShell), so that every window inside it finds them.
 // Its children are made into that set, its layout, its frame and its keys go through it alone,
 // and its panes, page window, commands, keys and menus through those services.
 WNDCLASSA MainWindowClass(HINSTANCE instance);

@@ -5,6 +5,7 @@
 #include "shell/main_chrome.h"
 #include "shell/main_window_proc.h"
 #include "shell/recent_documents.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
 #include "winplat/module.h"
@@ -34,15 +35,15 @@ HWND CreateFrame(HINSTANCE instance, const char* title, MainChrome& chrome, cons
 
 }  // namespace
 
-bool CreateMainWindows(HINSTANCE instance, int show, ReaderServices& services) {
+bool CreateMainWindows(HINSTANCE instance, int show, ShellParts& shell) {
     char title[256] = {};
     LoadStringA(instance, 1, title, sizeof title);
-    MainChrome& chrome = Chrome();
-    chrome.frame = CreateFrame(instance, title, chrome, services);
+    MainChrome& chrome = shell.chrome;
+    chrome.frame = CreateFrame(instance, title, chrome, shell.services);
     if (!chrome.frame) return refuse(false, "the frame cannot be made");
-    // The main window is made for this set and these services: its children go into the set, and
-    // it answers through both.
-    MainWindowCreation creation{&chrome, &services};
+    // The main window is made for these parts: its children go into their chrome set, and it
+    // answers through their services.
+    MainWindowCreation creation{&shell};
     HWND main = CreateWindowExA(0, kMainClass, title, WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, chrome.frame, nullptr,
                                 instance, &creation);
     if (!main) return refuse(false, "the main window cannot be made");

@@ -7,11 +7,12 @@
 
 namespace lect32 {
 
-struct ReaderServices;
+struct ShellParts;
 
-// True when both windows exist; the frame is shown with 'show'. The main window asks the reader's
-// 'services', which outlive it, for its children and its commands.
-bool CreateMainWindows(HINSTANCE instance, int show, ReaderServices& services);
+// True when both windows exist; the frame is shown with 'show'. The windows are made into the
+// chrome set of the reader's 'shell' parts, which outlive them, and the main window asks their
+// services for its children and its commands.
+bool CreateMainWindows(HINSTANCE instance, int show, ShellParts& shell);
 
 }  // namespace lect32
 

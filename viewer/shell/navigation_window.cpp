@@ -4,6 +4,7 @@
 #include "shell/shell_parts.h"
 #include "store/system/navigation_requests.h"
 #include "winplat/refusal.h"
+#include "winplat/window_state.h"
 
 namespace lect32 {
 namespace {
@@ -28,12 +29,18 @@ void RunLink(NavigationSink& sink, WPARAM wParam, LPARAM lParam) {
     sink.RunLink(kind, (wParam & kToolBarLinkFlag) != 0, static_cast<uint32_t>(lParam));
 }
 
-void OpenAddress(NavigationSink& sink, LPARAM lParam) {
-    if (!IsAddressInFlight(lParam)) return refuse.log("an address that this program is not sending is not read");
+// The requests of the reader the window serves; null for a window made otherwise.
+std::shared_ptr<NavigationRequestState> RequestsOf(HWND window) {
+    return winplat::user::windowState<NavigationRequestState>(window);
+}
+
+void OpenAddress(NavigationSink& sink, HWND window, LPARAM lParam) {
+    const std::shared_ptr<NavigationRequestState> requests = RequestsOf(window);
+    if (!requests || !IsAddressInFlight(*requests, lParam)) return refuse.log("an address that this program is not sending is not read");
     sink.OpenAddress(reinterpret_cast<const char*>(lParam));
 }
 
-void HandOn(NavigationSink& sink, UINT message, WPARAM wParam, LPARAM lParam) {
+void HandOn(NavigationSink& sink, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kGoToPageMessage: return sink.GoToPage(TargetOf(wParam));
         case kGoToTreeItemMessage: return sink.GoToTreeItem(TargetOf(wParam));
@@ -41,7 +48,7 @@ void HandOn(NavigationSink& sink, UINT message, WPARAM wParam, LPARAM lParam) {
         case kShowMarkMessage: return sink.ShowMark(WordOf(wParam));
         case kRunLinkMessage: return RunLink(sink, wParam, lParam);
         case kCurrentPaneMessage: return sink.MakePaneCurrent(reinterpret_cast<HWND>(lParam));
-        case kOpenAddressMessage: return OpenAddress(sink, lParam);
+        case kOpenAddressMessage: return OpenAddress(sink, window, lParam);
         case kGoToPagePositionMessage: return sink.GoToPagePosition(TargetOf(wParam), MemberOf(lParam), HighWord(lParam));
         case kOpenPopupPageMessage: return sink.OpenPopupPage(TargetOf(wParam), MemberOf(lParam), HighWord(lParam));
         case kPageButtonMessage: return sink.PageButton(TargetOf(wParam));
@@ -55,13 +62,14 @@ void HandOn(NavigationSink& sink, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK NavigationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsRequest(message)) {
-        if (navigationSink()) HandOn(*navigationSink(), message, wParam, lParam);
+        if (navigationSink()) HandOn(*navigationSink(), window, message, wParam, lParam);
         else refuse.log("no navigation takes the request");
         return 0;
     }
     switch (message) {
         case WM_DESTROY:
-            if (GetNavigationWindow() == window) SetNavigationWindow(nullptr);
+            if (const auto requests = RequestsOf(window); requests && requests->window == window)
+                requests->window = nullptr;
             return 0;
         case WM_CREATE:
         case WM_KEYDOWN:
@@ -84,11 +92,15 @@ bool RegisterNavigationClass(HINSTANCE instance) {
 
 void SetNavigationSink(NavigationSink* sink) { navigationSink() = sink; }
 
-HWND CreateNavigationWindow(HINSTANCE instance) {
+HWND CreateNavigationWindow(HINSTANCE instance, NavigationRequestState& requests) {
     if (!RegisterNavigationClass(instance)) return refuse(HWND{}, "the window class cannot be registered");
     const HWND window = CreateWindowExA(0, kNavigationWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!window) return refuse(HWND{}, "the window cannot be created");
-    SetNavigationWindow(window);
+    if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(requests))) {
+        DestroyWindow(window);
+        return refuse(HWND{}, "the window cannot keep its requests");
+    }
+    requests.window = window;
     return window;
 }
 

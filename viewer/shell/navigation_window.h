@@ -12,6 +12,8 @@
 
 namespace lect32 {
 
+struct NavigationRequestState;
+
 inline constexpr const char* kNavigationWindowClass = "VOZADERAZ";
 inline constexpr uint8_t kCurrentMember = 255;  // the member shown in the current page window
 inline constexpr uint16_t kNoMark = 0;
@@ -66,9 +68,9 @@ public:
 void SetNavigationSink(NavigationSink* sink);
 
 // Registers the class when it is not yet registered and creates the window: no parent, size 0,
-// never shown. It becomes the target of the page requests until it is destroyed. Null when the
-// class or the window cannot be made.
-HWND CreateNavigationWindow(HINSTANCE instance);
+// never shown. It becomes the target of the reader's page 'requests' (which outlive it) until it
+// is destroyed. Null when the class or the window cannot be made.
+HWND CreateNavigationWindow(HINSTANCE instance, NavigationRequestState& requests);
 
 }  // namespace lect32
 

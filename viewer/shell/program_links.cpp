@@ -64,12 +64,12 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Offers the file for saving under its own name and copies it where the user says.
-bool SaveCopy(HWND owner, const std::string& source) {
+bool SaveCopy(HWND owner, const std::string& source, FileDialogMemory& dialogs) {
     char target[kFileDialogPathSize] = {};
     const std::string name = FileNameOf(source);
     if (name.size() >= sizeof target) return false;
     name.copy(target, name.size());
-    if (!RunFileDialog(kSaveCopy, target, sizeof target, nullptr, nullptr, owner)) return false;
+    if (!RunFileDialog(dialogs, kSaveCopy, target, sizeof target, nullptr, nullptr, owner)) return false;
     InfoWindow info;
     info.Create(owner, LocalizedText(kCopyingFileText).c_str(), true);
     return CopyFileWithProgress(source, target, &info);
@@ -95,7 +95,8 @@ bool FindTargetsProgram(HWND owner, LinkDocument& document, ProgramLinkWords& wo
 
 }  // namespace
 
-bool RunProgramLink(HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document) {
+bool RunProgramLink(HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document,
+                    FileDialogMemory& dialogs) {
     ProgramLinkWords words = ParseProgramLinkWords(parameters);
     const std::string word = Lower(program);
     if (word == "$lectern") {
@@ -113,7 +114,7 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
         ShowNotFound(owner, programPath);
         return false;
     }
-    if (words.save) return SaveCopy(owner, found);
+    if (words.save) return SaveCopy(owner, found, dialogs);
     if (!words.target.empty() && words.target[0] == '\\') {
         const std::string beside = document.FindFile(words.target);
         if (!beside.empty()) words.target = beside;
@@ -136,7 +137,7 @@ bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds)
     std::string stored;
     // A video written out of the document goes to the video list's own temporary slot, reused by
     // the next one and deleted at exit.
-    if (!ResolveMediaFile(kVideoFiles, index, -1, path, &stored)) {
+    if (!ResolveMediaFile(sounds.Files(), kVideoFiles, index, -1, path, &stored)) {
         if (!stored.empty()) ShowNotFound(owner, stored);
         return false;
     }

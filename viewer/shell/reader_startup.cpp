@@ -22,12 +22,9 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: start-up");
 
-// What start-up loaded for the reader in force.
-ReaderStartupState& startup() { return ShellPartsInForce().startup; }
-
 // Phase 0: what runs before anything else of the reader.
-void RunPhase0(const ReaderServices& services, const std::string& commandLine) {
-    startup().arialExists = PlatformFaceProbe().ExistsInCharset("Arial", kCharsetEastEurope);
+void RunPhase0(ReaderStartupState& startup, const ReaderServices& services, const std::string& commandLine) {
+    startup.arialExists = PlatformFaceProbe().ExistsInCharset("Arial", kCharsetEastEurope);
     if (services.installCodecs) services.installCodecs(commandLine);
     if (services.showStartScreen) services.showStartScreen(commandLine);
 }
@@ -39,11 +36,12 @@ void RunPhase1(const ReaderServices& services, const std::string& commandLine) {
     if (services.updateCommandStates) services.updateCommandStates();
 }
 
-void CreateNavigation(const ReaderServices& services, HINSTANCE instance) {
-    HWND main = Chrome().main;
+void CreateNavigation(ShellParts& shell, HINSTANCE instance) {
+    const ReaderServices& services = shell.services;
+    HWND main = shell.chrome.main;
     if (services.createNavigationWindow && !services.createNavigationWindow(instance, main))
         refuse.log("the navigation window cannot be made: links will go nowhere");
-    if (CursorSet* cursors = ShellPartsInForce().cursors) cursors->Init(instance, main);
+    if (CursorSet* cursors = shell.cursors) cursors->Init(instance, main);
 }
 
 bool IsKeyMessage(UINT message) {
@@ -64,12 +62,12 @@ bool IsKeyMessage(UINT message) {
 // key. A key the bar leaves in menu mode still makes its characters (for the titles' mnemonics)
 // but reaches no other window. The drop-downs are not inside the main window: their keys are
 // their own.
-bool OfferKeyToMenuBar(MSG& message) {
-    const HWND main = Chrome().main;
+bool OfferKeyToMenuBar(ShellParts& shell, MSG& message) {
+    const HWND main = shell.chrome.main;
     if (!main || !IsKeyMessage(message.message)) return false;
     if (message.hwnd != main && !IsChild(main, message.hwnd)) return false;
     const bool system = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP || message.message == WM_SYSCHAR;
-    const bool menuMode = InMenuMode();
+    const bool menuMode = InMenuMode(shell.captionBar);
     if (!system && !menuMode && message.wParam != VK_F10) return false;
     if (CaptionMenuBarKey(main, message.message, message.wParam, message.lParam)) return true;
     if (!menuMode || system) return false;
@@ -79,84 +77,83 @@ bool OfferKeyToMenuBar(MSG& message) {
 
 }  // namespace
 
-bool StartReader(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show,
+bool StartReader(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show,
                  const ReaderStartOptions& options) {
-    startup().instance = instance;
+    ReaderStartupState& startup = shell.startup;
+    const ReaderServices& services = shell.services;
+    startup.instance = instance;
     ResetExitSplashTicks();
-    RunPhase0(services, commandLine);
-    startup().accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
+    RunPhase0(startup, services, commandLine);
+    startup.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
     ResetViewSettings();
     if (services.processCommandLine && !services.processCommandLine(commandLine)) {
         PostQuitMessage(0);
         return false;
     }
     if (!RegisterWindowClasses(instance, options.registrar)) {
-        ShowStartupError(nullptr, kClassRegistrationError);
+        ShowStartupError(instance, nullptr, kClassRegistrationError);
         return false;
     }
-    if (!CreateMainWindows(instance, show, services)) {
-        ShowStartupError(nullptr, kMainWindowError);
+    if (!CreateMainWindows(instance, show, shell)) {
+        ShowStartupError(instance, nullptr, kMainWindowError);
         return false;
     }
-    startup().sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
-    CreateNavigation(services, instance);
+    startup.sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
+    CreateNavigation(shell, instance);
     SetMainCaption(0, nullptr);
     RunPhase1(services, commandLine);
     return true;
 }
 
-bool PreTranslateReaderMessage(MSG& message) {
-    if (OfferKeyToMenuBar(message)) return true;
+bool PreTranslateReaderMessage(ShellParts& shell, MSG& message) {
+    if (OfferKeyToMenuBar(shell, message)) return true;
     // In menu mode the keys belong to the bar and its drop-down: Esc closes the drop-down rather
     // than going back a page.
-    const ReaderStartupState& kept = startup();
-    if (kept.accelerators && Chrome().main && !InMenuMode() &&
-        TranslateAcceleratorA(Chrome().main, kept.accelerators, &message))
+    const ReaderStartupState& kept = shell.startup;
+    const HWND main = shell.chrome.main;
+    if (kept.accelerators && main && !InMenuMode(shell.captionBar) && TranslateAcceleratorA(main, kept.accelerators, &message))
         return true;
     return kept.modelessDialog && IsDialogMessageA(kept.modelessDialog, &message);
 }
 
-int RunReaderLoop() {
+int RunReaderLoop(ShellParts& shell) {
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (PreTranslateReaderMessage(message)) continue;
+        if (PreTranslateReaderMessage(shell, message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
     return static_cast<int>(message.wParam);
 }
 
-void FinishReader() {
-    ReaderStartupState& kept = startup();
+void FinishReader(ShellParts& shell) {
+    ReaderStartupState& kept = shell.startup;
     if (kept.sharedBitmap) DeleteObject(kept.sharedBitmap);
     kept.sharedBitmap = nullptr;
     if (kept.accelerators) DestroyAcceleratorTable(kept.accelerators);
     kept.accelerators = nullptr;
     kept.modelessDialog = nullptr;
-    ResetChrome();
+    shell.chrome = MainChrome{};
 }
 
-int ReaderMain(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show) {
-    if (!StartReader(services, instance, commandLine, show)) {
-        FinishReader();
+int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show) {
+    if (!StartReader(shell, instance, commandLine, show)) {
+        FinishReader(shell);
         return 0;
     }
-    const int code = RunReaderLoop();
-    FinishReader();
+    const int code = RunReaderLoop(shell);
+    FinishReader(shell);
     return code;
 }
 
-void SetCurrentModelessDialog(HWND dialog) { startup().modelessDialog = dialog; }
-HWND CurrentModelessDialog() { return startup().modelessDialog; }
-HBITMAP SharedBitmap() { return startup().sharedBitmap; }
-HINSTANCE ReaderInstance() { return startup().instance; }
-bool ArialAvailable() { return startup().arialExists; }
+void SetCurrentModelessDialog(ReaderStartupState& startup, HWND dialog) { startup.modelessDialog = dialog; }
+HWND CurrentModelessDialog(const ReaderStartupState& startup) { return startup.modelessDialog; }
 
-void ShowStartupError(HWND owner, int n, const char* argument) {
+void ShowStartupError(HINSTANCE instance, HWND owner, int n, const char* argument) {
     char caption[256] = {};
-    LoadStringA(startup().instance, 1, caption, sizeof caption);
+    LoadStringA(instance, 1, caption, sizeof caption);
     char text[2048] = {};
-    LoadStringA(startup().instance, static_cast<UINT>(20000 + n), text, sizeof text);
+    LoadStringA(instance, static_cast<UINT>(20000 + n), text, sizeof text);
     if (argument) {
         char filled[2048] = {};
         std::snprintf(filled, sizeof filled, text, argument);

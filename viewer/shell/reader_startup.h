@@ -10,7 +10,8 @@
 
 namespace lect32 {
 
-struct ReaderServices;
+struct ShellParts;
+struct ReaderStartupState;
 
 inline constexpr WORD kAcceleratorTable = 1;
 inline constexpr WORD kSharedBitmap = 32767;
@@ -24,39 +25,31 @@ struct ReaderStartOptions {
 
 // Start-up up to the message loop. False when the reader must end at once (a refused document,
 // a class or window that cannot be made): the exit code is then 0.
-// The phases call the hooks of 'services', the reader's own, which outlive its run.
-bool StartReader(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show,
+// The windows go into the reader's 'shell' parts, what start-up loads is kept there, and the
+// phases call the hooks of their services; the parts are the reader's own and outlive its run.
+bool StartReader(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show,
                  const ReaderStartOptions& options = {});
 
-// Offers a message to the accelerators of the main window and then to the current modeless
-// dialog; true when one of them took it (it is then not dispatched).
-bool PreTranslateReaderMessage(MSG& message);
+// Offers a message to the menu bar and the accelerators of the reader's main window and then to
+// its current modeless dialog; true when one of them took it (it is then not dispatched).
+bool PreTranslateReaderMessage(ShellParts& shell, MSG& message);
 
 // The loop until the quit message; its wParam.
-int RunReaderLoop();
+int RunReaderLoop(ShellParts& shell);
 
 // After the loop: the shared bitmap and the accelerators go, the chrome is forgotten.
-void FinishReader();
+void FinishReader(ShellParts& shell);
 
 // All of it: the program's exit code.
-int ReaderMain(ReaderServices& services, HINSTANCE instance, const std::string& commandLine, int show);
+int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show);
 
 // The window whose dialog messages the loop serves (null: none).
-void SetCurrentModelessDialog(HWND dialog);
-HWND CurrentModelessDialog();
+void SetCurrentModelessDialog(ReaderStartupState& startup, HWND dialog);
+HWND CurrentModelessDialog(const ReaderStartupState& startup);
 
-// The bitmap the splitter and the dock draw from (null before the windows exist).
-HBITMAP SharedBitmap();
-
-// The instance the reader started with.
-HINSTANCE ReaderInstance();
-
-// Whether the screen has the face "Arial" for Central European text, as start-up found.
-bool ArialAvailable();
-
-// A start-up failure: string 20000 + n under caption string 1 with the warning icon; with an
-// argument, the string is a format it fills.
-void ShowStartupError(HWND owner, int n, const char* argument = nullptr);
+// A start-up failure: string 20000 + n of the module 'instance' under its caption string 1 with
+// the warning icon; with an argument, the string is a format it fills.
+void ShowStartupError(HINSTANCE instance, HWND owner, int n, const char* argument = nullptr);
 
 }  // namespace lect32
 

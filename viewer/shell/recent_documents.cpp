@@ -18,8 +18,9 @@ constexpr const char* kRecentKey = "MRU";
 constexpr DWORD kPathRoom = kMaxRecentPath + 1;  // and its zero
 
 HMENU FileMenu() {
-    const HMENU bar = GetMainWindow() ? MainMenuBarMenu() : nullptr;
-    return bar ? GetSubMenu(bar, 0) : nullptr;
+    const CaptionBarState* bar = CaptionBarOf(GetMainWindow());
+    const HMENU menu = bar ? MainMenuBarMenu(*bar) : nullptr;
+    return menu ? GetSubMenu(menu, 0) : nullptr;
 }
 
 // Deletes commands 1100, 1101, ... while they exist and, when there were any, the separator

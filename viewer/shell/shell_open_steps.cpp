@@ -20,6 +20,7 @@
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "store/records/vazazi_file.h"
+#include "store/system/store_parts.h"
 #include "shell/shell_parts.h"
 #include "text/colour_table.h"
 #include "text/embedded_fonts.h"
@@ -98,10 +99,10 @@ void EmptyList(FileNameTable& list) {
     list.folders().Clear();
 }
 
-void EmptyFileTables(DocumentFileTables& fileTables) {
-    EmptyList(documentFileNames());
-    EmptyList(soundFileNames());
-    EmptyList(videoFileNames());
+void EmptyFileTables(StoreParts& store, DocumentFileTables& fileTables) {
+    EmptyList(store.documentFileNames);
+    EmptyList(store.soundFileNames);
+    EmptyList(store.videoFileNames);
     fileTables.Free();
 }
 
@@ -111,23 +112,22 @@ void LoadList(FileNameTable& list, int kind, VazaziFile& document) {
     if (list.LoadFromDocument(kind, nullptr, &document) != 1) EmptyList(list);
 }
 
-void LoadFileNameTables(VazaziFile& document) {
-    LoadList(documentFileNames(), kPictureNames, document);
-    LoadList(soundFileNames(), kSoundList, document);
-    LoadList(videoFileNames(), kVideoList, document);
+void LoadFileNameTables(StoreParts& store, VazaziFile& document) {
+    LoadList(store.documentFileNames, kPictureNames, document);
+    LoadList(store.soundFileNames, kSoundList, document);
+    LoadList(store.videoFileNames, kVideoList, document);
 }
 
 // The previous document's styles, colours and fonts must not stand in for a missing record.
-void LoadStyleSheet(VazaziFile& document) {
-    if (!TextPartsInForce().styleSheet.Load(document)) TextPartsInForce().styleSheet.Reset();
+void LoadStyleSheet(StyleSheet& styleSheet, VazaziFile& document) {
+    if (!styleSheet.Load(document)) styleSheet.Reset();
 }
 
-void LoadColourTable(VazaziFile& document) {
-    if (!TextPartsInForce().colours.Load(document)) TextPartsInForce().colours.Clear();
+void LoadColourTable(ColourTable& colours, VazaziFile& document) {
+    if (!colours.Load(document)) colours.Clear();
 }
 
-void LoadFontTable(VazaziFile& document) {
-    DocumentFonts& fonts = TextPartsInForce().documentFonts;
+void LoadFontTable(DocumentFonts& fonts, VazaziFile& document) {
     if (fonts.Load(document, PlatformFaceProbe())) return;
     fonts.main.Clear();
     fonts.markers.Clear();
@@ -136,9 +136,9 @@ void LoadFontTable(VazaziFile& document) {
 // The document's own settings replace the current ones and are applied to the windows. A
 // document without them keeps the chrome in force, but not the window title and the cursor ids
 // of the document before: those name that document and its files.
-void ReadViewSettingsRecord(VazaziFile& document) {
+void ReadViewSettingsRecord(MainChrome& chrome, VazaziFile& document) {
     ViewSettings settings;
-    if (ReadDocumentViewSettings(document, settings)) return SetViewSettings(settings, false);
+    if (ReadDocumentViewSettings(document, settings)) return SetViewSettings(chrome, settings, false);
     GetViewSettings(settings);
     settings.title[0] = '\0';
     for (uint16_t& id : settings.cursorIds) id = ViewSettings::kNoId;
@@ -171,9 +171,8 @@ void ShowCaption(const MainChrome& chrome) {
     }
 }
 
-void InstallRecordFileSteps(DocumentOpenSequence& sequence, const MainChrome& chrome) {
-    sequence.SetStep(OpenStep::RemoveEmbeddedFonts,
-                     Always([](OpenContext&) { TextPartsInForce().embeddedFonts.Remove(); }));
+void InstallRecordFileSteps(DocumentOpenSequence& sequence, TextParts& text, const MainChrome& chrome) {
+    sequence.SetStep(OpenStep::RemoveEmbeddedFonts, Always([&text](OpenContext&) { text.embeddedFonts.Remove(); }));
     sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
     sequence.SetStep(OpenStep::FormatVersion, FormatVersionKnown);
     sequence.SetStep(OpenStep::Display, DisplaySuffices);
@@ -181,24 +180,31 @@ void InstallRecordFileSteps(DocumentOpenSequence& sequence, const MainChrome& ch
     sequence.SetStep(OpenStep::ClosePage, Always([&chrome](OpenContext&) { CloseShownPage(chrome); }));
 }
 
-void InstallTableSteps(DocumentOpenSequence& sequence, DocumentFileTables& fileTables) {
-    sequence.SetStep(OpenStep::EmptyTables, Always([&fileTables](OpenContext&) { EmptyFileTables(fileTables); }));
-    sequence.SetStep(OpenStep::StyleSheet, Always([](OpenContext& context) { LoadStyleSheet(context.document); }));
-    sequence.SetStep(OpenStep::ColourTable, Always([](OpenContext& context) { LoadColourTable(context.document); }));
-    sequence.SetStep(OpenStep::FontTable, Always([](OpenContext& context) { LoadFontTable(context.document); }));
-    sequence.SetStep(OpenStep::FontCaches, Always([](OpenContext&) {
-                         TextPartsInForce().textFonts.Clear();
-                         TextPartsInForce().markerFonts.Clear();
+void InstallTableSteps(DocumentOpenSequence& sequence, StoreParts& store, TextParts& text,
+                       DocumentFileTables& fileTables) {
+    sequence.SetStep(OpenStep::EmptyTables,
+                     Always([&store, &fileTables](OpenContext&) { EmptyFileTables(store, fileTables); }));
+    sequence.SetStep(OpenStep::StyleSheet,
+                     Always([&text](OpenContext& context) { LoadStyleSheet(text.styleSheet, context.document); }));
+    sequence.SetStep(OpenStep::ColourTable,
+                     Always([&text](OpenContext& context) { LoadColourTable(text.colours, context.document); }));
+    sequence.SetStep(OpenStep::FontTable,
+                     Always([&text](OpenContext& context) { LoadFontTable(text.documentFonts, context.document); }));
+    sequence.SetStep(OpenStep::FontCaches, Always([&text](OpenContext&) {
+                         text.textFonts.Clear();
+                         text.markerFonts.Clear();
                      }));
-    sequence.SetStep(OpenStep::FileNameTables, Always([](OpenContext& context) { LoadFileNameTables(context.document); }));
-    sequence.SetStep(OpenStep::EmbeddedFonts, Always([](OpenContext& context) {
-                         TextPartsInForce().embeddedFonts.Install(context.path.c_str());
+    sequence.SetStep(OpenStep::FileNameTables,
+                     Always([&store](OpenContext& context) { LoadFileNameTables(store, context.document); }));
+    sequence.SetStep(OpenStep::EmbeddedFonts, Always([&text](OpenContext& context) {
+                         text.embeddedFonts.Install(context.path.c_str(), text.progress);
                      }));
     sequence.SetStep(OpenStep::FileTables, Always([&fileTables](OpenContext& context) { fileTables.Load(context.document); }));
 }
 
-void InstallWindowSteps(DocumentOpenSequence& sequence, const MainChrome& chrome) {
-    sequence.SetStep(OpenStep::Record12, Always([](OpenContext& context) { ReadViewSettingsRecord(context.document); }));
+void InstallWindowSteps(DocumentOpenSequence& sequence, MainChrome& chrome) {
+    sequence.SetStep(OpenStep::Record12,
+                     Always([&chrome](OpenContext& context) { ReadViewSettingsRecord(chrome, context.document); }));
     sequence.SetStep(OpenStep::Language, Always([](OpenContext&) { LoadInterfaceLanguage(kLanguageRecord); }));
     sequence.SetStep(OpenStep::Cursors, Always([](OpenContext&) { LoadCursors(); }));
     sequence.SetStep(OpenStep::Panes, Always([&chrome](OpenContext&) { RepaintPanes(chrome); }));
@@ -208,14 +214,14 @@ void InstallWindowSteps(DocumentOpenSequence& sequence, const MainChrome& chrome
 }  // namespace
 
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
-                           const DocumentProperties& properties, DocumentFileTables& fileTables,
-                           MainChrome& chrome) {
-    InstallRecordFileSteps(sequence, chrome);
+                           const DocumentProperties& properties, StoreParts& store, TextParts& text,
+                           DocumentFileTables& fileTables, MainChrome& chrome) {
+    InstallRecordFileSteps(sequence, text, chrome);
     sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
     sequence.SetStep(OpenStep::Password, [&properties](OpenContext& context) {
         return PasswordAllowsOpen(properties, context.path, AskViewPassword);
     });
-    InstallTableSteps(sequence, fileTables);
+    InstallTableSteps(sequence, store, text, fileTables);
     InstallWindowSteps(sequence, chrome);
 }
 

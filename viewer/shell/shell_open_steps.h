@@ -15,6 +15,8 @@ struct MainChrome;
 class DocumentFileTables;
 class DocumentProperties;
 class PropertiesRecord;
+struct StoreParts;
+struct TextParts;
 
 // Fills the slots:
 // - remove embedded fonts; open record file (read-only; the store's document path follows it);
@@ -28,12 +30,13 @@ class PropertiesRecord;
 //   view settings become the program's, the defaults when the document has none); language;
 //   cursors; panes ("TextIndex" and "Relation" repainted); caption (the view settings' window
 //   title when it has one, else the document's title).
-// 'properties' is the object 'record' reads into; 'fileTables' are the reader's tables of the
-// document's files, emptied and loaded by the steps; the page closed, the panes repainted and the
+// 'properties' is the object 'record' reads into; 'store' and 'text' are the reader's parts whose
+// file-name tables and whose styles, colours and fonts the steps empty and load; 'fileTables' are
+// the reader's tables of the document's files, emptied and loaded by the steps; the page closed, the panes repainted and the
 // chapter bar named are those of 'chrome', the reader's own.
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
-                           const DocumentProperties& properties, DocumentFileTables& fileTables,
-                           MainChrome& chrome);
+                           const DocumentProperties& properties, StoreParts& store, TextParts& text,
+                           DocumentFileTables& fileTables, MainChrome& chrome);
 
 // The password step's rule: asks (through 'ask') only when the document has a password and its
 // mode asks on opening, unless the document is being reopened. True when the open may go on.

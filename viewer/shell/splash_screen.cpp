@@ -195,7 +195,7 @@ void TakeDown(SplashScreen& splash) {
 
 // The screen's file on disk: as named, or written out of the document's embedded files (the
 // copy is the screen's own, deleted after it); "" when neither.
-std::string LocateFile(const SplashChoice& choice, SplashScreen& splash) {
+std::string LocateFile(const SplashChoice& choice, SplashScreen& splash, EmbeddedFiles& files) {
     if (GetFileAttributesA(choice.file.c_str()) != INVALID_FILE_ATTRIBUTES) return choice.file;
     if (choice.record < 0) return refuse(std::string(), "no such file: " + choice.file);
     std::array<char, kDocumentPathBuffer> name{};
@@ -203,7 +203,7 @@ std::string LocateFile(const SplashChoice& choice, SplashScreen& splash) {
     const std::string bare = slash == std::string::npos ? choice.file : choice.file.substr(slash + 1);
     if (bare.size() >= name.size()) return refuse(std::string(), "the file's name is too long: " + bare);
     bare.copy(name.data(), bare.size());
-    if (!ExtractEmbeddedFile(0, name.data(), static_cast<uint16_t>(choice.record), kEmbeddedFilesCompanion,
+    if (!ExtractEmbeddedFile(files, 0, name.data(), static_cast<uint16_t>(choice.record), kEmbeddedFilesCompanion,
                              choice.document.c_str())) {
         return refuse(std::string(), "the document does not hold " + choice.file);
     }
@@ -232,8 +232,8 @@ bool StartVideo(HINSTANCE instance, const std::string& path, SplashScreen& splas
 // The picture or the video and the background behind it: the background first, so that the
 // screen never shows the desktop between them. False (nothing left up) when the file cannot be
 // shown.
-bool StartShowing(HINSTANCE instance, const SplashChoice& choice, SplashScreen& splash) {
-    const std::string path = LocateFile(choice, splash);
+bool StartShowing(HINSTANCE instance, const SplashChoice& choice, SplashScreen& splash, EmbeddedFiles& files) {
+    const std::string path = LocateFile(choice, splash, files);
     if (path.empty()) return false;
     if (HasExtension(choice.file, "avi")) {
         splash.limit = VideoTickLimit(choice.delay);
@@ -258,7 +258,7 @@ uint16_t VideoTickLimit(uint32_t delaySeconds) {
     return delaySeconds == 0 ? kUntilTheVideoEnds : SplashTickLimit(delaySeconds);
 }
 
-uint16_t ShowAutorunScreen(const std::string& commandLine, int mode) {
+uint16_t ShowAutorunScreen(const std::string& commandLine, int mode, EmbeddedFiles& files) {
     if (mode != kEndScreen) ProgramSplash().commandLine = commandLine;
     SplashChoice choice;
     if (!ChooseSplash(commandLine, mode, &choice)) return 0;
@@ -270,7 +270,7 @@ uint16_t ShowAutorunScreen(const std::string& commandLine, int mode) {
     splash.framesShown = 0;
     splash.timerWindow = CreateWindowExA(0, kSplashClassName, "", WS_OVERLAPPED, 10, 10, 100, 100, nullptr, nullptr,
                                          instance, nullptr);
-    if (!splash.timerWindow || !StartShowing(instance, choice, splash) ||
+    if (!splash.timerWindow || !StartShowing(instance, choice, splash, files) ||
         !SetTimer(splash.timerWindow, kSplashTimer, kSplashPeriodMs, nullptr)) {
         TakeDown(splash);
         DestroySplashBackground();
@@ -283,8 +283,8 @@ uint16_t ShowAutorunScreen(const std::string& commandLine, int mode) {
     return shown;
 }
 
-uint16_t ShowEndScreen() {
-    const uint16_t shown = ShowAutorunScreen(ProgramSplash().commandLine, kEndScreen);
+uint16_t ShowEndScreen(EmbeddedFiles& files) {
+    const uint16_t shown = ShowAutorunScreen(ProgramSplash().commandLine, kEndScreen, files);
     DestroySplashBackground();
     return shown;
 }

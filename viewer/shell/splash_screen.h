@@ -15,6 +15,8 @@
 
 namespace lect32 {
 
+struct EmbeddedFiles;
+
 inline constexpr char kSplashClassName[] = "SPLASHCLASS";
 inline constexpr char kSplashBackgroundClassName[] = "BLACKWINDOWCLASS";
 inline constexpr UINT_PTR kSplashTimer = 1000;
@@ -54,11 +56,12 @@ struct SplashScreen {
 // Shows the end screen (mode kEndScreen) or the splash (else; the start screen when the splash
 // names no file) that autorun.inf beside the command line's document, or beside the program,
 // names, or else the splash the command line's document carries. Returns when the screen is over: the ticks it was shown for, 0 when none was shown.
-uint16_t ShowAutorunScreen(const std::string& commandLine, int mode);
+// A file the document carries is written out of the reader's embedded 'files' for the screen.
+uint16_t ShowAutorunScreen(const std::string& commandLine, int mode, EmbeddedFiles& files);
 
 // The end screen of the command line the start screen was given, and its background taken down
 // after it (the reader is ending).
-uint16_t ShowEndScreen();
+uint16_t ShowEndScreen(EmbeddedFiles& files);
 
 // The background the last screen left, taken down.
 void DestroySplashBackground();

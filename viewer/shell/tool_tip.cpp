@@ -20,7 +20,11 @@ constexpr winplat::Refuser refuse("lect32: tool tip");
 constexpr uint32_t kFirstRequestAfter = 299;  // ms counted before the first question (7th tick)
 constexpr int kTipOffset = 8;
 
-ToolTipState& Tip() { return ShellPartsInForce().toolTip; }
+// The tips of the reader whose main window a window belongs to; null for none.
+ToolTipState* TipOf(HWND window) {
+    ShellParts* shell = ShellPartsOfWindow(window);
+    return shell ? &shell->toolTip : nullptr;
+}
 
 bool Watched(const ToolTipState& tip, HWND window) {
     return window && std::find(tip.watched.begin(), tip.watched.end(), window) != tip.watched.end();
@@ -28,28 +32,28 @@ bool Watched(const ToolTipState& tip, HWND window) {
 
 // The chrome set of the main window the tips run for (the timer's owner): the tip window is kept
 // there, beside that main window's bars.
-MainChrome* TipChrome(const ToolTipState& tip = Tip()) { return ChromeOfWindow(tip.timerOwner); }
+MainChrome* TipChrome(const ToolTipState& tip) { return ChromeOfWindow(tip.timerOwner); }
 
-HWND TipWindowShown(const ToolTipState& tip = Tip()) {
+HWND TipWindowShown(const ToolTipState& tip) {
     const MainChrome* chrome = TipChrome(tip);
     return chrome ? chrome->toolTip : nullptr;
 }
 
-bool TipVisible() {
-    const HWND tip = TipWindowShown();
+bool TipVisible(const ToolTipState& state) {
+    const HWND tip = TipWindowShown(state);
     return tip && IsWindowVisible(tip);
 }
 
 // Takes the tip away: the window stays for the next tip, hidden.
-void RemoveTip(ToolTipState& state = Tip()) {
+void RemoveTip(ToolTipState& state) {
     if (const HWND tip = TipWindowShown(state)) ShowWindow(tip, SW_HIDE);
     state.current = nullptr;
     state.currentKey = 0;
 }
 
-void StopTimer() {
-    if (Tip().timerRunning && Tip().timerOwner) KillTimer(Tip().timerOwner, kToolTipTimer);
-    Tip().timerRunning = false;
+void StopTimer(ToolTipState& tip) {
+    if (tip.timerRunning && tip.timerOwner) KillTimer(tip.timerOwner, kToolTipTimer);
+    tip.timerRunning = false;
 }
 
 struct TipBlock {
@@ -73,30 +77,30 @@ TipBlock ReadBlock(HGLOBAL block) {
     return read;
 }
 
-HWND TipWindow(HWND owner) {
-    MainChrome* chrome = TipChrome();
+HWND TipWindow(const ToolTipState& tip, HWND owner) {
+    MainChrome* chrome = TipChrome(tip);
     if (!chrome) return nullptr;
     if (!chrome->toolTip) chrome->toolTip = MakeTipWindow(owner);
     return chrome->toolTip;
 }
 
-void TakeAnswer(HWND window, LRESULT answer, POINT cursor) {
-    if (answer == 0) return RemoveTip();
+void TakeAnswer(ToolTipState& tip, HWND window, LRESULT answer, POINT cursor) {
+    if (answer == 0) return RemoveTip(tip);
     if (answer == kTipStillRight) return;
     // The answer block is ours to free once read.
     const winplat::GlobalBlock block(reinterpret_cast<HGLOBAL>(answer));
     const TipBlock read = ReadBlock(block.get());
     if (!read.ok) return refuse.log("the tip answer is no readable block");
-    if (read.key != Tip().currentKey || window != Tip().current || !TipVisible()) {
-        RemoveTip();
+    if (read.key != tip.currentKey || window != tip.current || !TipVisible(tip)) {
+        RemoveTip(tip);
         const HWND owner = GetParent(window) ? GetParent(window) : window;
-        if (const HWND tipWindow = TipWindow(owner)) {
+        if (const HWND tipWindow = TipWindow(tip, owner)) {
             ShowTipWindow(tipWindow, {cursor.x + kTipOffset, cursor.y + kTipOffset}, read.text.c_str());
         } else {
             refuse.log("the tip window cannot be made");
         }
     }
-    Tip().currentKey = read.key;
+    tip.currentKey = read.key;
 }
 
 // The watched window (or its child) under the cursor.
@@ -109,42 +113,41 @@ HWND WindowUnder(POINT cursor) {
     return child ? child : top;
 }
 
-void Ask(HWND window, POINT cursor) {
+void Ask(ToolTipState& tip, HWND window, POINT cursor) {
     POINT inside = cursor;
     ScreenToClient(window, &inside);
-    const WPARAM key = window == Tip().current ? Tip().currentKey : 0;
+    const WPARAM key = window == tip.current ? tip.currentKey : 0;
     const LRESULT answer = SendMessageA(window, kTipRequestMessage, key, MAKELPARAM(inside.x, inside.y));
-    TakeAnswer(window, answer, cursor);
-    Tip().lastCursor = cursor;
-    Tip().current = window;
+    TakeAnswer(tip, window, answer, cursor);
+    tip.lastCursor = cursor;
+    tip.current = window;
 }
 
 }  // namespace
 
 HWND CreateToolTip(HWND main) {
-    Tip().watched.clear();
-    Tip().timerOwner = main;
-    const HWND window = TipWindow(main);
+    ToolTipState* tip = TipOf(main);
+    if (!tip) return refuse(HWND{}, "the window is no reader's main window; it has no tips");
+    tip->watched.clear();
+    tip->timerOwner = main;
+    const HWND window = TipWindow(*tip, main);
     if (!window) refuse.log("the tip window cannot be made yet");
     return window;
 }
 
-void ReleaseToolTip() {
-    ToolTipHide();
-    if (MainChrome* chrome = TipChrome()) {
+void ReleaseToolTip(ToolTipState& tip) {
+    ToolTipHide(tip);
+    if (MainChrome* chrome = TipChrome(tip)) {
         if (chrome->toolTip) DestroyWindow(chrome->toolTip);
         chrome->toolTip = nullptr;
     }
-    Tip() = ToolTipState{};
+    tip = ToolTipState{};
 }
-
-void ToolTipWatchWindow(HWND window) { ToolTipWatchWindow(Tip(), window); }
 
 void ToolTipWatchWindow(ToolTipState& tip, HWND window) {
     if (window && !Watched(tip, window)) tip.watched.push_back(window);
 }
 
-void ToolTipForgetWindow(HWND window) { ToolTipForgetWindow(Tip(), window); }
 
 void ToolTipForgetWindow(ToolTipState& tip, HWND window) {
     auto& watched = tip.watched;
@@ -152,21 +155,21 @@ void ToolTipForgetWindow(ToolTipState& tip, HWND window) {
     if (window && tip.current == window) RemoveTip(tip);
 }
 
-LRESULT ToolTipMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
-    if (message == kTipSuspendMessage) ToolTipSuspend(wParam != 0);
-    if (message == kTipStartMessage) ToolTipStartTimer();
+LRESULT ToolTipMessage(HWND main, UINT message, WPARAM wParam, LPARAM) {
+    ToolTipState* tip = TipOf(main);
+    if (!tip) return 0;
+    if (message == kTipSuspendMessage) ToolTipSuspend(*tip, wParam != 0);
+    if (message == kTipStartMessage) ToolTipStartTimer(*tip);
     return 0;
 }
 
-void ToolTipSuspend(bool resume) {
+void ToolTipSuspend(ToolTipState& tip, bool resume) {
     if (resume) {
-        if (Tip().suspended > 0) --Tip().suspended;
+        if (tip.suspended > 0) --tip.suspended;
         return;
     }
-    if (Tip().suspended++ == 0) ToolTipHide();
+    if (tip.suspended++ == 0) ToolTipHide(tip);
 }
-
-void ToolTipStartTimer() { ToolTipStartTimer(Tip()); }
 
 void ToolTipStartTimer(ToolTipState& tip) {
     if (tip.suspended || tip.timerRunning || !tip.timerOwner) return;
@@ -175,34 +178,37 @@ void ToolTipStartTimer(ToolTipState& tip) {
     tip.elapsed = 0;
 }
 
-void ToolTipHide() {
-    StopTimer();
-    RemoveTip();
-    Tip().elapsed = 0;
-    Tip().force = false;
+void ToolTipHide(ToolTipState& tip) {
+    StopTimer(tip);
+    RemoveTip(tip);
+    tip.elapsed = 0;
+    tip.force = false;
 }
 
-void ToolTipTimer(HWND) {
-    if (Tip().suspended) return;
-    if (Tip().elapsed <= kFirstRequestAfter) {
-        Tip().elapsed += kToolTipPeriod;
+void ToolTipTimer(HWND main) {
+    ToolTipState* found = TipOf(main);
+    if (!found) return;
+    ToolTipState& tip = *found;
+    if (tip.suspended) return;
+    if (tip.elapsed <= kFirstRequestAfter) {
+        tip.elapsed += kToolTipPeriod;
         return;
     }
     POINT cursor{};
     GetCursorPos(&cursor);
-    if (TipVisible()) {
-        const bool unmoved = cursor.x == Tip().lastCursor.x && cursor.y == Tip().lastCursor.y;
-        if (!Tip().force && unmoved) return;
-        Tip().force = false;
+    if (TipVisible(tip)) {
+        const bool unmoved = cursor.x == tip.lastCursor.x && cursor.y == tip.lastCursor.y;
+        if (!tip.force && unmoved) return;
+        tip.force = false;
     } else {
-        Tip().currentKey = 0;
+        tip.currentKey = 0;
     }
     const HWND window = WindowUnder(cursor);
-    if (window && window == TipWindowShown()) return RemoveTip();
-    if (Watched(Tip(), window) && GetActiveWindow() == Tip().timerOwner) return Ask(window, cursor);
-    ToolTipHide();
+    if (window && window == TipWindowShown(tip)) return RemoveTip(tip);
+    if (Watched(tip, window) && GetActiveWindow() == tip.timerOwner) return Ask(tip, window, cursor);
+    ToolTipHide(tip);
 }
 
-bool ToolTipShown() { return TipVisible(); }
+bool ToolTipShown(const ToolTipState& tip) { return TipVisible(tip); }
 
 }  // namespace lect32

@@ -41,20 +41,21 @@ inline constexpr LRESULT kTipStillRight = -1;
 // background brush.
 WNDCLASSA ToolTipClass(HINSTANCE instance);
 
+// The tips run for a reader's main window, in the ToolTipState of its shell parts: a function
+// given the main window finds them through its binding (ShellPartsOfWindow) and does nothing for
+// a window of no reader; the others are handed the state.
+
 // Sets the tool tip up for the main window (the timer's owner) with an empty watch list, and
 // makes its (hidden) tip window, kept in the chrome set bound to the main window. The tip window,
 // or null when it cannot be made (it is tried again when a tip is to show) or the main window is
-// bound to no set.
+// bound to no reader.
 HWND CreateToolTip(HWND main);
 // Hides the tip, stops the timer, destroys the tip window and forgets the watched windows.
-void ReleaseToolTip();
+void ReleaseToolTip(ToolTipState& tip);
 
 // Adds a window to the watched ones (once; null is ignored).
-void ToolTipWatchWindow(HWND window);
-// Takes a window that is going away out of the watched ones (a tip it shows goes with it).
-void ToolTipForgetWindow(HWND window);
-// The same for the tips of the reader whose tip state is given (ShellParts::toolTip).
 void ToolTipWatchWindow(ToolTipState& tip, HWND window);
+// Takes a window that is going away out of the watched ones (a tip it shows goes with it).
 void ToolTipForgetWindow(ToolTipState& tip, HWND window);
 
 // 27138 and 27140 at the main window; answers 0.
@@ -64,15 +65,14 @@ void ToolTipTimer(HWND main);
 
 // Suspends (resume false) or resumes the tips; the first suspension hides the tip and stops the
 // timer, the others count.
-void ToolTipSuspend(bool resume);
+void ToolTipSuspend(ToolTipState& tip, bool resume);
 // Starts the timer unless suspended or running.
-void ToolTipStartTimer();
 void ToolTipStartTimer(ToolTipState& tip);
 // Stops the timer and hides the tip.
-void ToolTipHide();
+void ToolTipHide(ToolTipState& tip);
 
-// The text shown now (empty when no tip shows).
-bool ToolTipShown();
+// Whether a tip shows now.
+bool ToolTipShown(const ToolTipState& tip);
 
 }  // namespace lect32
 

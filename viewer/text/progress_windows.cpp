@@ -1,11 +1,9 @@
 #include "text/progress_windows.h"
 
-#include "text/text_parts.h"
-
 namespace lect32 {
 
-ProgressShown::ProgressShown(const std::string& text, int32_t maximum, bool stoppable)
-    : windows_(TextPartsInForce().progress) {
+ProgressShown::ProgressShown(ProgressWindows* windows, const std::string& text, int32_t maximum, bool stoppable)
+    : windows_(windows) {
     if (windows_) windows_->Begin(text, maximum, stoppable);
 }
 

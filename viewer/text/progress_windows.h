@@ -21,11 +21,11 @@ public:
     virtual void End() = 0;
 };
 
-// A progress window for a scope: shown through the reader's progress windows when it has some,
-// taken down when the scope ends.
+// A progress window for a scope: shown through the reader's progress windows when it has some
+// (TextParts::progress; null: nothing shows), taken down when the scope ends.
 class ProgressShown {
 public:
-    ProgressShown(const std::string& text, int32_t maximum, bool stoppable);
+    ProgressShown(ProgressWindows* windows, const std::string& text, int32_t maximum, bool stoppable);
     ~ProgressShown();
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;

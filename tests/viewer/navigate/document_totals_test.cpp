@@ -26,7 +26,7 @@ protected:
     lect32::LinkedDocumentSet& set() { return objects.linkedDocuments; }
 
     vazazi_test::ScratchFolder scratch;
-    lect32::ProgramObjects objects;
+    lect32::ProgramObjects objects{lect32::StorePartsInForce(), lect32::TextPartsInForce()};
 };
 
 TEST_F(DocumentTotalsTest, AddsThePagesOfBothMembers) {

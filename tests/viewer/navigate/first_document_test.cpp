@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
+#include "store/system/file_dialog.h"
 #include "store/system/registry_key.h"
 #include "viewer/shell/open_fixture.h"
 #include "winplat/testing.h"
@@ -176,12 +177,13 @@ TEST_F(RecentDocumentTest, NothingHappensForAnEntryThatIsNoRecordFileOrNoEntry) 
 }
 
 TEST_F(RecentDocumentTest, TheOpenDialogsChoiceIsOpened) {
+    lect32::FileDialogMemory dialogs;
     harness.answerOpenFile(inProgram("prvni.lcn"));
-    lect32::OpenDocumentFromDialog(navigation, parts);
+    lect32::OpenDocumentFromDialog(navigation, parts, dialogs);
     EXPECT_EQ(navigation.opens, std::vector<std::string>{inProgram("prvni.lcn") + " +display at -1"});
     log.clear();
     harness.expectCommonDialog("GetOpenFileName").press(IDCANCEL);
-    lect32::OpenDocumentFromDialog(navigation, parts);
+    lect32::OpenDocumentFromDialog(navigation, parts, dialogs);
     EXPECT_TRUE(log.empty());
 }
 

@@ -47,7 +47,7 @@ protected:
         }
         host = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, instance, nullptr);
         HDC screen = GetDC(nullptr);
-        appearance.BuildFonts(screen, 100, 1);
+        appearance.BuildFonts(screen, 100, lect32::TextPartsInForce().documentFonts.main);
         ReleaseDC(nullptr, screen);
         appearance.LoadBitmaps();
     }

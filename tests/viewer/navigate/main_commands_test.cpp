@@ -38,6 +38,7 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "written_documents.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -135,13 +136,13 @@ class MainCommandsTest : public ::testing::Test {
         winplat::testing::setModulePath(nullptr, scratch.windows("lect32.exe"));
         lect32::SetExitOnBack(false);
         lect32::ShellPartsInForce().services = {};
-        lect32::WireReader();
+        lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
     }
 
     void TearDown() override {
         if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
         h.pump();
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::ShellPartsInForce().services = {};
         lect32::NavigatePartsInForce().commandTargets = nullptr;
         lect32::NavigatePartsInForce().program.openDocument.Close();
@@ -154,7 +155,7 @@ class MainCommandsTest : public ::testing::Test {
     // Starts the wired reader on the command line; the spy's targets unless 'realTargets'.
     void Start(const std::string& commandLine, bool realTargets = false) {
         if (!realTargets) lect32::NavigatePartsInForce().commandTargets = &spy;
-        ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
+        ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
         h.pump();
     }
 
@@ -172,13 +173,13 @@ class MainCommandsTest : public ::testing::Test {
 
     // Drop-down n of the menu bar as the main window has it when it opens.
     static std::set<UINT> menuEnabled(int n) {
-        const HMENU menu = GetSubMenu(lect32::MainMenuBarMenu(), n);
+        const HMENU menu = GetSubMenu(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), n);
         SendMessageA(Chrome().main, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), n);
         return enabled_commands::EnabledItems(menu);
     }
 
     static lect32::PageButtonStates pageStates() {
-        const lect32::PageWindow* page = lect32::ChromePageWindow();
+        const lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
         return page ? page->ButtonStates() : lect32::PageButtonStates{};
     }
 
@@ -206,7 +207,7 @@ class MainCommandsTest : public ::testing::Test {
         for (UINT k : held) winplat::testing::keyUp(k);
         MSG message{};
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (lect32::PreTranslateReaderMessage(message)) continue;
+            if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
@@ -321,7 +322,7 @@ TEST_F(MainCommandsTest, ExitOnBackEnablesBackAndHomeInMenuAndBar) {
         EXPECT_EQ(pageStates()[2], exitOnBack);
         DestroyWindow(Chrome().frame);
         h.pump();
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
     }
 }
 

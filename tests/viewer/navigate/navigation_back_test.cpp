@@ -84,7 +84,7 @@ protected:
         NavigationTest::SetUp();
         if (IsSkipped()) return;
         lect32::SetNavigationSink(&messages);
-        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
@@ -94,7 +94,7 @@ protected:
     }
     // 7013 as a linked-document link sends it: the table entry, the page word and the history word.
     void follow(uint16_t entry, uint16_t page, uint16_t history) {
-        lect32::SendNavigationRequest(lect32::kLinkKind15Message, entry,
+        lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kLinkKind15Message, entry,
                                       static_cast<LPARAM>(page | (uint32_t{history} << 16)));
     }
 

@@ -154,7 +154,8 @@ protected:
         main = stand_in_main::Install("NavigationTestMain", captionDocument, RecordingMainProc);
         MainLog() = {};
         lect32::SetExitOnBack(false);
-        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties, objects.fileTables,
+        lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties,
+                                      lect32::StorePartsInForce(), lect32::TextPartsInForce(), objects.fileTables,
                                       lect32::Chrome());
         lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments, objects.searchAreaUnion);
         sequence.SetStep(lect32::OpenStep::ClosePage, [this](lect32::OpenContext&) {
@@ -216,8 +217,8 @@ protected:
 
     winplat::test::Harness harness{open_fixture::smallScreen()};
     vazazi_test::ScratchFolder scratch;
-    lect32::ProgramObjects objects;
-    lect32::DocumentOpenSequence sequence{objects.openDocument};
+    lect32::ProgramObjects objects{lect32::StorePartsInForce(), lect32::TextPartsInForce()};
+    lect32::DocumentOpenSequence sequence{objects.openDocument, lect32::StorePartsInForce()};
     lect32::LinkedSetCaption captionDocument{objects.linkedDocuments};
     SpyOpener opener{sequence};
     RecordingPages pages{objects.openDocument};

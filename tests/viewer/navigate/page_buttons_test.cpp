@@ -22,7 +22,7 @@ protected:
         NavigationTest::SetUp();
         if (IsSkipped()) return;
         lect32::SetNavigationSink(&messages);
-        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
         ASSERT_NE(window, nullptr);
         kernel.SetPopups(&popups);
         openAlfa();
@@ -33,7 +33,7 @@ protected:
         NavigationTest::TearDown();
     }
     void press(int16_t button) {
-        lect32::SendNavigationRequest(lect32::kPageButtonMessage, static_cast<WPARAM>(static_cast<intptr_t>(button)), 0);
+        lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kPageButtonMessage, static_cast<WPARAM>(static_cast<intptr_t>(button)), 0);
     }
     size_t popupClosings() const {
         size_t n = 0;

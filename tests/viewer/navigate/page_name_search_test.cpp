@@ -76,7 +76,7 @@ protected:
     Numbers searchWord(const std::string& utf8, uint8_t flags, int& result) {
         const std::string word = winplat::cp1250::fromUtf8(utf8);
         std::vector<uint8_t> map(32768, 0);
-        result = lect32::SearchStrings(table, 0, false, bytes(word), static_cast<uint8_t>(word.size()), flags, map,
+        result = lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes(word), static_cast<uint8_t>(word.size()), flags, map,
                                        query, hits);
         return marked(map);
     }
@@ -87,7 +87,7 @@ protected:
         for (const auto& [word, flags] : words) query.words().Add(winplat::cp1250::fromUtf8(word).c_str(), 0, flags);
         EXPECT_TRUE(query.SetCode(code));
         std::vector<uint8_t> map(32768, 0);
-        result = lect32::SearchStrings(table, 0, true, query.words().data(),
+        result = lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, true, query.words().data(),
                                        static_cast<uint8_t>(query.words().GetCount()), 0, map, query, hits);
         return marked(map);
     }
@@ -132,7 +132,7 @@ TEST_F(PageNameSearchTest, SingleWordMarksTheMatchingNames) {
 
 TEST_F(PageNameSearchTest, WithoutAMapHitsGoToTheListWithTheDocumentIndex) {
     hits.Append({9, 9, 9});  // an earlier hit stays
-    EXPECT_EQ(lect32::SearchStrings(table, 3, false, bytes("knihy"), 5, 0, {}, query, hits), 1);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 3, false, bytes("knihy"), 5, 0, {}, query, hits), 1);
     winplat::GlobalPin pin(hits.GetHandle());
     ASSERT_TRUE(pin);
     const uint8_t* data = pin.as<uint8_t>();
@@ -146,7 +146,7 @@ TEST_F(PageNameSearchTest, WithoutAMapHitsGoToTheListWithTheDocumentIndex) {
 }
 
 TEST_F(PageNameSearchTest, NoMatchGivesZeroAndNoHit) {
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("zzz"), 3, 0, {}, query, hits), 0);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("zzz"), 3, 0, {}, query, hits), 0);
     EXPECT_EQ(hits.GetCount(), 0);
 }
 
@@ -175,9 +175,9 @@ TEST_F(PageNameSearchTest, SeveralWordsAreDecidedByTheQueryCode) {
 TEST_F(PageNameSearchTest, ContainerNotOpenGivesZero) {
     VazaziFile closed;
     DocStringTable unbound(closed);
-    EXPECT_EQ(lect32::SearchStrings(unbound, 0, false, bytes("knihy"), 5, 0, {}, query, hits), 0);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), unbound, 0, false, bytes("knihy"), 5, 0, {}, query, hits), 0);
     file.Close();
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("knihy"), 5, 0, {}, query, hits), 0);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("knihy"), 5, 0, {}, query, hits), 0);
     EXPECT_EQ(hits.GetCount(), 0);
 }
 
@@ -186,28 +186,28 @@ TEST_F(PageNameSearchTest, DamagedBlockEndsTheSearchWithZero) {
     lengths[0] = 200;  // the lengths add up to 200, the size says 5
     putRawBlock(2, rawBlock(lengths, 5, "knihy"));
     std::vector<uint8_t> map(32768, 0);
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 0);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 0);
 
     lengths[0] = 50;  // lengths and size agree, the strings stop short
     putRawBlock(2, rawBlock(lengths, 50, "knihy"));
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 0);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 0);
 
     lengths[0] = 5;
     putRawBlock(2, rawBlock(lengths, 5, "knihy"));
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 1) << "the same block, sound";
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 1) << "the same block, sound";
     EXPECT_EQ(marked(map), (Numbers{1, 512, 32767}));
 }
 
 TEST_F(PageNameSearchTest, WordsOutsideTheirBufferAreRefused) {
     const Bytes pastEnd{3, 6, 0, 'k', 'n', 'i', 'h', 'y'};  // 3 + 6 reaches one byte past the buffer
     ASSERT_TRUE(query.SetCode(Bytes{0}));
-    EXPECT_EQ(lect32::SearchStrings(table, 0, true, pastEnd, 1, 0, {}, query, hits), 0);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, true, pastEnd, 1, 0, {}, query, hits), 0);
     const Bytes inside{3, 5, 0, 'k', 'n', 'i', 'h', 'y'};
-    EXPECT_EQ(lect32::SearchStrings(table, 0, true, inside, 1, 0, {}, query, hits), 1);
-    EXPECT_EQ(lect32::SearchStrings(table, 0, true, inside, 3, 0, {}, query, hits), 0) << "arrays for 3 words";
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, true, inside, 1, 0, {}, query, hits), 1);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, true, inside, 3, 0, {}, query, hits), 0) << "arrays for 3 words";
 
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("knihy"), 6, 0, {}, query, hits), 0) << "length past the word";
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("knihy"), 0, 0, {}, query, hits), 0) << "an empty word";
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("knihy"), 6, 0, {}, query, hits), 0) << "length past the word";
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("knihy"), 0, 0, {}, query, hits), 0) << "an empty word";
 }
 
 TEST_F(PageNameSearchTest, CodeThatDoesNotFitTheWordsIsRefused) {
@@ -227,7 +227,7 @@ TEST_F(PageNameSearchTest, FullHitListStopsTheSearch) {
         ASSERT_EQ(table.BuildBlock(writer), 1);
         ASSERT_EQ(file.WriteRecordByType(0, block, writer), 1);
     }
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes(name), 5, 0, {}, query, hits), 1);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes(name), 5, 0, {}, query, hits), 1);
     EXPECT_EQ(hits.GetCount(), 16383);
     lect32::SearchHit last;
     ASSERT_TRUE(hits.GetAt(16382, last));
@@ -236,7 +236,7 @@ TEST_F(PageNameSearchTest, FullHitListStopsTheSearch) {
 
 TEST_F(PageNameSearchTest, MapSmallerThanTheStringNumbersIsRefused) {
     std::vector<uint8_t> map(32767, 0);
-    EXPECT_EQ(lect32::SearchStrings(table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 0);
+    EXPECT_EQ(lect32::SearchStrings(lect32::LowerCaseTable(), table, 0, false, bytes("knihy"), 5, 0, map, query, hits), 0);
     EXPECT_EQ(hits.GetCount(), 0);
 }
 

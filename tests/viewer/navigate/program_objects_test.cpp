@@ -6,6 +6,7 @@
 
 #include "navigate/navigate_parts.h"
 #include "navigate/program_objects.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ struct NavigateProgramParts {
     lect32::SearchParts search;
     lect32::PageParts page{store};
     lect32::ShellParts shell;
-    lect32::NavigateParts navigate{store, page, shell};
+    lect32::NavigateParts navigate{store, text, search, page, shell};
 };
 
 [[maybe_unused]] ::testing::Environment* const keptNavigateParts = lect32_tests::KeepProgramParts<NavigateProgramParts>();

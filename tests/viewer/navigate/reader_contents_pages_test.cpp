@@ -18,6 +18,7 @@
 #include "store/system/navigation_requests.h"
 #include "winplat/cp1250.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         running_reader::PumpThroughLoop();
     }
     void GoToPage(int16_t page) {
-        lect32::SendNavigationRequest(lect32::kGoToPagePositionMessage, static_cast<WPARAM>(page),
+        lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoToPagePositionMessage, static_cast<WPARAM>(page),
                                       lect32::PackPagePosition(0, 0));
         running_reader::PumpThroughLoop();
     }

@@ -55,6 +55,7 @@
 #include "text/text_parts.h"
 #include "text/text_formatter.h"
 #include "winplat/testing.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -72,7 +73,6 @@ std::vector<Accessor> Accessors() {
         {"services", [] { return &lect32::ShellPartsInForce().services; }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
         {"page windows", [] { return &lect32::NavigatePartsInForce().pageWindows; }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
-        {"link step", [] { return &lect32::RichTextObject::ProgramLinkStep(); }, [](const ReaderContext& c) { return &c.page.linkStep; }},
         {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
         {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
     };
@@ -87,23 +87,23 @@ struct KeptState {
 };
 
 // A path in one of the open document's file tables, added to it and found in it.
-KeptState TablePath(const char* name, lect32::FileNameTable& (*table)(), const char* path) {
+KeptState TablePath(const char* name, lect32::FileNameTable lect32::StoreParts::*table, const char* path) {
     return {name,
             [=] {
                 std::string added = path;
-                table().AddPath(added.data());
+                (lect32::StorePartsInForce().*table).AddPath(added.data());
             },
             [=] {
                 std::string found = path;
-                return table().FindPath(found.data()) != 0xFFFF;
+                return (lect32::StorePartsInForce().*table).FindPath(found.data()) != 0xFFFF;
             }};
 }
 
 std::vector<KeptState> StoreLayerStates() {
     return {
-        TablePath("document file names", lect32::documentFileNames, "\\texty\\kapitola.lcn"),
-        TablePath("sound list", lect32::soundFileNames, "\\zvuky\\a.wav"),
-        TablePath("video list", lect32::videoFileNames, "\\videa\\b.avi"),
+        TablePath("document file names", &lect32::StoreParts::documentFileNames, "\\texty\\kapitola.lcn"),
+        TablePath("sound list", &lect32::StoreParts::soundFileNames, "\\zvuky\\a.wav"),
+        TablePath("video list", &lect32::StoreParts::videoFileNames, "\\videa\\b.avi"),
         {"picture cache",
          [] {
              char path[] = "\\obrazky\\mapa.gif";
@@ -146,39 +146,40 @@ std::vector<KeptState> PageLayerStates() {
     using lect32::PagePartsInForce;
     static int refreshed = 0;
     return {
-        {"banner's closing question", [] { lect32::SetBannerClosingQuery(+[] { return true; }); },
+        {"banner's closing question", [] { PagePartsInForce().bannerClosingQuery = +[] { return true; }; },
          [] { return PagePartsInForce().bannerClosingQuery != nullptr; }},
         {"media extractor",
          [] {
-             lect32::SetMediaFileExtractor([](int, uint16_t, char* path, int) {
+             PagePartsInForce().embeddedFiles.extractor = [](int, uint16_t, char* path, int) {
                  std::snprintf(path, lect32::kDocumentPathBuffer, "C:\\x.wav");
                  return 1;
-             });
+             };
          },
          [] {
              char path[lect32::kDocumentPathBuffer] = "";
-             return lect32::ExtractMediaFile(1, 1, path, 0) == 1 && std::string(path) == "C:\\x.wav";
+             return lect32::ExtractMediaFile(PagePartsInForce().embeddedFiles, 1, 1, path, 0) == 1 && std::string(path) == "C:\\x.wav";
          }},
         {"temporary slot", [] { PagePartsInForce().embeddedFiles.slotPaths[2] = "C:\\t\\e3.wav"; },
-         [] { return std::string(lect32::TempSlotPath(3)) == "C:\\t\\e3.wav"; }},
+         [] { return std::string(lect32::TempSlotPath(PagePartsInForce().embeddedFiles, 3)) == "C:\\t\\e3.wav"; }},
         {"hover tips",
          [] {
-             lect32::SetHoverTipActions(lect32::HoverTipHolder::ListPane, {.refresh = [] { ++refreshed; }, .close = {}});
+             lect32::SetHoverTipActions(PagePartsInForce().hoverTips, lect32::HoverTipHolder::ListPane,
+                                       {.refresh = [] { ++refreshed; }, .close = {}});
          },
          [] {
              const int before = refreshed;
-             lect32::RefreshHoverTips();
+             lect32::RefreshHoverTips(PagePartsInForce().hoverTips);
              return refreshed != before;
          }},
-        {"link step", [] { lect32::RichTextObject::ProgramLinkStep().counter = 4; },
-         [] { return lect32::RichTextObject::ProgramLinkStep().counter == 4; }},
+        {"link step", [] { PagePartsInForce().linkStep.counter = 4; },
+         [] { return PagePartsInForce().linkStep.counter == 4; }},
         {"background's document switch",
-         [] { lect32::PageBackground::SetDocumentSwitch([](HWND) { return std::function<void()>{}; }); },
+         [] { PagePartsInForce().backgroundDocumentSwitch = [](HWND) { return std::function<void()>{}; }; },
          [] { return static_cast<bool>(PagePartsInForce().backgroundDocumentSwitch); }},
         {"private temporary folder", [] { PagePartsInForce().privateTempFiles.folder = "C:\\t\\"; },
-         [] { return lect32::PrivateTempFolder() == "C:\\t\\"; }},
-        {"table commands counted", [] { PagePartsInForce().tableCommandCounts[9] = 3; },
-         [] { return lect32::TableObject::CommandCount(9) == 3; }},
+         [] { return PagePartsInForce().privateTempFiles.folder == "C:\\t\\"; }},
+        {"table commands counted", [] { PagePartsInForce().tables.commandCounts[9] = 3; },
+         [] { return PagePartsInForce().tables.commandCounts[9] == 3; }},
     };
 }
 
@@ -193,9 +194,9 @@ std::vector<KeptState> ShellLayerStates() {
     return {
         {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([](lect32::MainChrome&) {}, [](lect32::MainChrome&) {}); },
          [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)(lect32::MainChrome&)); }},
-        {"caption bar", [] { lect32::CaptionBar().main = reinterpret_cast<HWND>(0x55); },
-         [] { return lect32::CaptionBar().main == reinterpret_cast<HWND>(0x55); }},
-        {"tool tip", [] { lect32::ToolTipSuspend(false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
+        {"caption bar", [] { lect32::ShellPartsInForce().captionBar.main = reinterpret_cast<HWND>(0x55); },
+         [] { return lect32::ShellPartsInForce().captionBar.main == reinterpret_cast<HWND>(0x55); }},
+        {"tool tip", [] { lect32::ToolTipSuspend(lect32::ShellPartsInForce().toolTip, false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
         {"page buttons' states", [] { ShellPartsInForce().keptPageButtonStates[0] = 0; },
          [] { return lect32::KeptPageButtonStates()[0] == 0; }},
         {"document reopened", [] { ShellPartsInForce().documentReopened = "C:\\kniha.lcn"; },

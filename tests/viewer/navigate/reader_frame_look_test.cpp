@@ -49,7 +49,7 @@ TEST_F(ReaderFrameLookTest, DefaultColoursWithTheFirstTitleHot) {
     REQUIRE_DOCUMENT_WRITER();
     ASSERT_TRUE(StartWith(""));
     running_reader::KeyThroughLoop(VK_F10);
-    ASSERT_EQ(lect32::HotMenuItem(), 0);
+    ASSERT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     EXPECT_TRUE(LooksLike("frame_default", 60));
 }
 
@@ -58,7 +58,7 @@ TEST_F(ReaderFrameLookTest, CustomColoursAndDocumentFonts) {
     ASSERT_TRUE(StartWith(running_reader::kCustomFrameSettings));
     running_reader::KeyThroughLoop(VK_F10);
     running_reader::KeyThroughLoop(VK_RIGHT);
-    ASSERT_EQ(lect32::HotMenuItem(), 1);
+    ASSERT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     EXPECT_TRUE(LooksLike("frame_custom", 70));
 }
 

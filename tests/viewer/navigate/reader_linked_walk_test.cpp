@@ -36,6 +36,7 @@
 #include "viewer/shell/open_fixture.h"
 #include "running_reader.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ size_t CountPixels(const winplat::test::Image& image, COLORREF colour) {
 
 // 7013 as a linked-document link sends it: the table entry, the page word and the history word.
 void FollowLinkedDocument(uint16_t entry, uint16_t page, uint16_t history) {
-    lect32::SendNavigationRequest(lect32::kLinkKind15Message, entry,
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kLinkKind15Message, entry,
                                   static_cast<LPARAM>(page | (uint32_t{history} << 16)));
 }
 
@@ -205,7 +206,7 @@ TEST_F(ReaderLinkedWalkTest, ALinkIntoTheOtherMemberShowsItsPageAndBackReturns) 
     EXPECT_FALSE(copyOffered()) << "B forbids copying";
     EXPECT_TRUE(looksLike("linked_b_page"));
 
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     EXPECT_EQ(shown(), "0@0");
     EXPECT_EQ(banner(), kFirstOfA);
     EXPECT_EQ(activeMember(), 0);
@@ -241,7 +242,7 @@ TEST_F(ReaderLinkedWalkTest, TheMemberShownStaysTheActiveOne) {
              lect32::NavigatePartsInForce().program.linkedDocuments.Activate(0);
              SendMessageA(Chrome().pageWindow, lect32::PageWindow::kActivateDocument, 0, 0);
          }},
-        {"missing page", [&] { lect32::SendGoToPagePosition(9, 1, 0, false); }},
+        {"missing page", [&] { lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 9, 1, 0, false); }},
         {"history dialog",
          [&] {
              harness.expectDialog(lect32::kFullHistoryDialog).press(IDCANCEL);
@@ -282,7 +283,7 @@ TEST_F(ReaderLinkedWalkTest, TheLinkedFileOpensAfreshOrWithTheHistoryGoingOn) {
         EXPECT_EQ(navigation.History().GetCount(), c.fresh ? 1 : 2);
         EXPECT_TRUE(looksLike("linked_b_page"));
 
-        lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+        lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
         EXPECT_EQ(shown(), c.fresh ? "1@0" : "0@0");
         EXPECT_EQ(firstMember() == a, !c.fresh);
         EXPECT_EQ(banner(), c.fresh ? kPageOfB : kFirstOfA);
@@ -305,7 +306,7 @@ TEST_F(ReaderLinkedWalkTest, BackCrossesToAPageOfTheOtherMemberOfTheDocumentLeft
     EXPECT_EQ(background(), 'C');
     EXPECT_EQ(navigation.CurrentVisited(), 1);
 
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     EXPECT_EQ(firstMember(), a);
     EXPECT_EQ(navigation.CurrentVisited(), 0);
     EXPECT_EQ(shown(), "1@1");
@@ -313,7 +314,7 @@ TEST_F(ReaderLinkedWalkTest, BackCrossesToAPageOfTheOtherMemberOfTheDocumentLeft
     EXPECT_EQ(banner(), kPageOfB);
     EXPECT_TRUE(looksLike("linked_b_page"));
 
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     EXPECT_EQ(shown(), "0@0");
     EXPECT_EQ(activeMember(), 0);
     EXPECT_TRUE(looksLike("linked_a_start"));
@@ -338,7 +339,7 @@ namespace {
 // closes B's page is the shown one again, and B the active member whose tables it paints with.
 TEST_F(ReaderLinkedWalkTest, APopupOfTheOtherMemberLeavesThePageBelowShownAndActive) {
     followLinkIntoB();
-    lect32::SendGoToPagePosition(1, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 1, 0, 0, true);
     ASSERT_EQ(context.page.popups.GetCount(), 1);
     EXPECT_EQ(context.page.popups.GetTopMember(), 0);
     EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0);
@@ -367,7 +368,7 @@ TEST_F(ReaderLinkedWalkTest, BookmarksAndNotesOfBothMembersLeadIntoTheirOwnDocum
     EXPECT_TRUE(std::filesystem::exists(scratch.host("prvni.mem")));
     EXPECT_TRUE(std::filesystem::exists(scratch.host("druhy.mem")));
 
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     ASSERT_EQ(shown(), "0@0");
     harness.expectDialog("BOOKMARKS")
         .call([](HWND dialog) {
@@ -382,7 +383,7 @@ TEST_F(ReaderLinkedWalkTest, BookmarksAndNotesOfBothMembersLeadIntoTheirOwnDocum
     EXPECT_EQ(shown(), "1@1");
     EXPECT_EQ(activeMember(), 1);
 
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     ASSERT_EQ(shown(), "0@0");
     harness.expectDialog("EDITMEMO")
         .call([](HWND dialog) {

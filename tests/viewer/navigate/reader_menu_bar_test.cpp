@@ -49,7 +49,7 @@ protected:
         int right = -1;
         for (int x = caption.left; x < caption.right; ++x) {
             int kind = lect32::kNoButton;
-            if (!lect32::CaptionButtonAt({x, y}, &kind) || kind != wanted) continue;
+            if (!lect32::CaptionButtonAt(lect32::ShellPartsInForce().captionBar, {x, y}, &kind) || kind != wanted) continue;
             if (left < 0) left = x;
             right = x;
         }
@@ -86,28 +86,28 @@ protected:
 };
 
 TEST_F(ReaderMenuBarTest, F10FromThePageMakesTheFirstTitleHotWithoutADropDown) {
-    ASSERT_FALSE(lect32::InMenuMode());
+    ASSERT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     Key(VK_F10);
-    EXPECT_TRUE(lect32::InMenuMode());
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     EXPECT_EQ(DropDown(), nullptr);
     Key(VK_F10);
-    EXPECT_FALSE(lect32::InMenuMode()) << "a second F10 leaves the bar";
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "a second F10 leaves the bar";
 }
 
 TEST_F(ReaderMenuBarTest, ALoneAltFromThePageReachesTheBar) {
     Key(VK_MENU);
-    EXPECT_TRUE(lect32::InMenuMode());
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     Key(VK_MENU);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(ReaderMenuBarTest, AltWithAnotherKeyIsItsAcceleratorAndOpensNoMenu) {
-    const int page = lect32::ChromePageWindow()->CurrentPage();
+    const int page = lect32::ChromePageWindow(lect32::Chrome())->CurrentPage();
     running_reader::PressThroughLoop(VK_MENU, VK_RIGHT);  // the next page
-    EXPECT_FALSE(lect32::InMenuMode()) << "the Alt of Alt+Right does not open the bar on its release";
-    EXPECT_NE(lect32::ChromePageWindow()->CurrentPage(), page) << "Alt+Right still goes to the next page";
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "the Alt of Alt+Right does not open the bar on its release";
+    EXPECT_NE(lect32::ChromePageWindow(lect32::Chrome())->CurrentPage(), page) << "Alt+Right still goes to the next page";
 }
 
 TEST_F(ReaderMenuBarTest, EscClosesTheDropDownThenLeavesTheBarWithoutGoingBack) {
@@ -116,21 +116,21 @@ TEST_F(ReaderMenuBarTest, EscClosesTheDropDownThenLeavesTheBarWithoutGoingBack) 
     PumpThroughLoop();
     const HWND dropDown = DropDown();
     ASSERT_NE(dropDown, nullptr) << "a click on \"Nástroje\" opens its drop-down";
-    const int page = lect32::ChromePageWindow()->CurrentPage();
+    const int page = lect32::ChromePageWindow(lect32::Chrome())->CurrentPage();
     Key(VK_ESCAPE);
     EXPECT_FALSE(IsWindow(dropDown)) << "Esc closes the drop-down";
-    EXPECT_TRUE(lect32::InMenuMode());
-    EXPECT_EQ(lect32::HotMenuItem(), 1) << "its title stays hot";
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1) << "its title stays hot";
     Key(VK_ESCAPE);
-    EXPECT_FALSE(lect32::InMenuMode()) << "a second Esc leaves the bar";
-    EXPECT_EQ(lect32::ChromePageWindow()->CurrentPage(), page) << "neither Esc went back a page";
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "a second Esc leaves the bar";
+    EXPECT_EQ(lect32::ChromePageWindow(lect32::Chrome())->CurrentPage(), page) << "neither Esc went back a page";
 }
 
 TEST_F(ReaderMenuBarTest, InMenuModeTheKeysTheBarLeavesReachNoOtherWindow) {
     const HWND page = Chrome().pageWindow;
     ASSERT_NE(page, nullptr);
     Key(VK_F10);
-    ASSERT_TRUE(lect32::InMenuMode());
+    ASSERT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     harness.logMessages(page);
     Key(VK_NEXT);
     Key(VK_HOME);
@@ -138,7 +138,7 @@ TEST_F(ReaderMenuBarTest, InMenuModeTheKeysTheBarLeavesReachNoOtherWindow) {
         EXPECT_NE(message, static_cast<UINT>(WM_KEYDOWN)) << "a key of the bar's time went to the page";
     }
     harness.stopLogging(page);
-    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     Key(VK_ESCAPE);
     harness.logMessages(page);
     Key(VK_NEXT);
@@ -309,7 +309,7 @@ TEST_F(ReaderMenuBarTest, ACaptionButtonThatLosesTheMouseRunsNothing) {
             SetCapture(Chrome().pageWindow);
             ReleaseCapture();
         }
-        EXPECT_FALSE(lect32::CaptionButtonHeld()) << cancel;
+        EXPECT_FALSE(lect32::CaptionButtonHeld(lect32::ShellPartsInForce().captionBar)) << cancel;
         ReleaseAt(maximise);
         EXPECT_FALSE(IsZoomed(Chrome().frame)) << (cancel ? "mode cancelled" : "captured elsewhere");
     }
@@ -336,19 +336,19 @@ TEST_F(ReaderMenuBarTest, ADoubleClickOnTheCaptionMaximisesAndRestores) {
 // title's drop-down instead.
 TEST_F(ReaderMenuBarTest, TheMouseOverATitleInMenuModeMakesItHotAndMovesTheOpenDropDown) {
     Key(VK_F10);
-    ASSERT_EQ(lect32::HotMenuItem(), 0);
+    ASSERT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     MoveTo(TitleCentre(2));
-    EXPECT_EQ(lect32::HotMenuItem(), 2) << "hot under the mouse";
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 2) << "hot under the mouse";
     EXPECT_EQ(DropDown(), nullptr) << "without a drop-down";
     Key(VK_ESCAPE);
-    ASSERT_FALSE(lect32::InMenuMode());
+    ASSERT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     const POINT tools = TitleCentre(1);
     harness.click(tools.x, tools.y);
     PumpThroughLoop();
     const HWND first = DropDown();
     ASSERT_NE(first, nullptr);
     MoveTo(TitleCentre(0));
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     EXPECT_FALSE(IsWindow(first)) << "the first title's drop-down closed";
     EXPECT_NE(DropDown(), nullptr) << "the hot title's opened";
 }
@@ -370,7 +370,7 @@ TEST_F(ReaderMenuBarTest, APressOnATitleHoldsNothingAndItsDragChoosesInTheDropDo
                    [](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> { return IDCANCEL; });
     ReleaseAt(over);
     EXPECT_EQ(harness.answersQueued(), 0u) << "the release chose the item";
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     EXPECT_FALSE(IsWindow(dropDown));
 }
 

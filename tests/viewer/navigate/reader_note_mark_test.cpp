@@ -41,12 +41,12 @@ TEST_F(ReaderNoteMarkTest, MarkFollowsThePageShown) {
         bool marked;
     };
     for (const Step step : {Step{2, true}, Step{1, false}, Step{2, true}, Step{0, false}}) {
-        lect32::SendGoToPage(step.page, false);
+        lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, step.page, false);
         ASSERT_EQ(shownPage(), step.page);
         EXPECT_EQ(markShown(), step.marked) << "page " << step.page;
     }
-    lect32::SendGoToPage(2, false);
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 2, false);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     EXPECT_EQ(shownPage(), 0);
     EXPECT_FALSE(markShown()) << "back to a page without a note";
 }

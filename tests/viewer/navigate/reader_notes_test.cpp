@@ -26,6 +26,7 @@
 #include "winplat/profile.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(ReaderNotesTest, F4TermOfSeveralPagesAsksWhich) {
 }
 
 TEST_F(ReaderNotesTest, F6WritesANoteThatTheMarkAndTheListShow) {
-    lect32::SendGoToPage(2, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 2, false);
     ASSERT_EQ(shownPage(), 2);
     EXPECT_FALSE(markShown());
     harness.expectDialog("EDITMEMO")
@@ -158,7 +159,7 @@ TEST_F(ReaderNotesTest, F6WritesANoteThatTheMarkAndTheListShow) {
     EXPECT_FALSE(std::filesystem::exists(scratch.host("ukazka.mem.new")));
 
     // On another page the list names the annotated page; going there shows its note.
-    lect32::SendGoToPage(0, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 0, false);
     EXPECT_FALSE(markShown());
     harness.expectDialog("EDITMEMO")
         .call([](HWND dialog) {
@@ -185,7 +186,7 @@ TEST_F(ReaderNotesTest, F6EmptyingOrDeletingANoteRemovesItAndItsTitle) {
         bool byDelete;
     };
     for (const Case c : {Case{"emptied", false}, Case{"deleted", true}}) {
-        lect32::SendGoToPage(2, false);
+        lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 2, false);
         harness.expectDialog("EDITMEMO").type(101, "x").press(IDOK);
         running_reader::KeyThroughLoop(VK_F6);
         ASSERT_EQ(note(2), "x") << c.how;
@@ -255,7 +256,7 @@ TEST_F(ReaderNotesTest, F6DamagedNotesFileIsReportedAndKept) {
 // A bookmark added on the page shown, prefilled with its title; "Zavřít" keeps it; "Nalistovat"
 // goes there; a list left as it was writes nothing.
 TEST_F(ReaderNotesTest, F5AddsABookmarkAndGoesToIt) {
-    lect32::SendGoToPage(7, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 7, false);
     harness.expectDialog("BOOKMARKS").press(201).press(IDCANCEL);
     harness.expectDialog("ADDBOOKMARK")
         .call([this](HWND dialog) {
@@ -270,7 +271,7 @@ TEST_F(ReaderNotesTest, F5AddsABookmarkAndGoesToIt) {
     ASSERT_TRUE(std::filesystem::exists(scratch.host("ukazka.mem")));
     const auto written = std::filesystem::last_write_time(scratch.host("ukazka.mem"));
 
-    lect32::SendGoToPage(0, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 0, false);
     harness.expectDialog("BOOKMARKS").press(IDCANCEL);
     running_reader::KeyThroughLoop(VK_F5);
     EXPECT_EQ(std::filesystem::last_write_time(scratch.host("ukazka.mem")), written) << "no change, no write";
@@ -288,7 +289,7 @@ TEST_F(ReaderNotesTest, F5AddsABookmarkAndGoesToIt) {
 }
 
 TEST_F(ReaderNotesTest, F5DeletingAsksAndWithoutASelectionSaysSo) {
-    lect32::SendGoToPage(3, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 3, false);
     for (const char* text : {"b", "a"}) {
         harness.expectDialog("BOOKMARKS").press(201).press(IDCANCEL);
         harness.expectDialog("ADDBOOKMARK").type(101, text).press(IDOK);

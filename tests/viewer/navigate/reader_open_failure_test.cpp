@@ -24,6 +24,7 @@
 #include "running_reader.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -150,9 +151,9 @@ TEST_F(ReaderOpenFailureTest, CtrlOOnADocumentThatDoesNotOpenTellsAndKeepsTheOpe
         EXPECT_EQ(openPath(), sample);
         ASSERT_NE(page(), nullptr);
         EXPECT_EQ(page()->CurrentPage(), 0);
-        lect32::SendGoToPage(1, false);
+        lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 1, false);
         EXPECT_EQ(page()->CurrentPage(), 1);
-        lect32::SendGoToPage(0, false);
+        lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 0, false);
         EXPECT_EQ(page()->CurrentPage(), 0);
     }
 }
@@ -180,14 +181,14 @@ TEST_F(ReaderOpenFailureTest, APageWhoseRecordDoesNotReadSaysSo) {
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->CurrentPage(), 0);
     open_fixture::answerBox(harness, boxes, IDOK);
-    lect32::SendGoToPage(1, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 1, false);
     EXPECT_EQ(harness.answersQueued(), 0u) << "the failed jump says nothing";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kPageNotRead);
     EXPECT_EQ(boxes[0].caption, kErrorCaption);
     EXPECT_EQ(page()->CurrentPage(), 0);
     // A page that reads still shows without a word.
-    lect32::SendGoToPage(2, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 2, false);
     EXPECT_EQ(page()->CurrentPage(), 2);
     EXPECT_EQ(boxes.size(), 1u);
 }

@@ -21,6 +21,7 @@
 #include "running_reader.h"
 #include "winplat/cp1250.h"
 #include "winplat/dialogs.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "viewer/shell/open_fixture.h"
 #include "running_reader.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ TEST_F(ReaderPopupsTest, ThePopupClassIsRegisteredWithThePopupProcedure) {
 }
 
 TEST_F(ReaderPopupsTest, APopupRequestOpensOneAndEscClosesOnlyTheTopOne) {
-    lect32::SendGoToPagePosition(kExplanationPage, 0, 0, true);
-    lect32::SendGoToPagePosition(1, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, kExplanationPage, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 1, 0, 0, true);
     ASSERT_EQ(popups().GetCount(), 2);
     EXPECT_EQ(popups().GetTopPage(), 1);
     const size_t history = lect32::NavigatePartsInForce().navigation.History().GetCount();
@@ -106,30 +107,30 @@ TEST_F(ReaderPopupsTest, APopupRequestOpensOneAndEscClosesOnlyTheTopOne) {
 }
 
 TEST_F(ReaderPopupsTest, BackClosesThePopupsAndGoesNowhereElse) {
-    lect32::SendGoToPage(1, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 1, false);
     ASSERT_EQ(page()->CurrentPage(), 1);
-    lect32::SendGoToPagePosition(kExplanationPage, 0, 0, true);
-    lect32::SendGoToPagePosition(2, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, kExplanationPage, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 2, 0, 0, true);
     ASSERT_EQ(popups().GetCount(), 2);
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     EXPECT_EQ(popups().GetCount(), 0);
     EXPECT_EQ(page()->CurrentPage(), 1);
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     EXPECT_EQ(page()->CurrentPage(), 0);
 }
 
 TEST_F(ReaderPopupsTest, APageLinkFromAPopupClosesItAndShowsThePageBelow) {
-    lect32::SendGoToPagePosition(kExplanationPage, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, kExplanationPage, 0, 0, true);
     ASSERT_EQ(popups().GetCount(), 1);
     // A page link clicked in the popup arrives as a page-and-position request.
-    lect32::SendGoToPagePosition(2, 0, 0, false);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 2, 0, 0, false);
     EXPECT_EQ(popups().GetCount(), 0);
     EXPECT_EQ(page()->CurrentPage(), 2);
     EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.GetCurrent(), Chrome().pageWindow);
 }
 
 TEST_F(ReaderPopupsTest, OpeningADocumentClosesThePopupsOfTheOneLeft) {
-    lect32::SendGoToPagePosition(kExplanationPage, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, kExplanationPage, 0, 0, true);
     ASSERT_EQ(popups().GetCount(), 1);
     const HWND popup = popups().GetTopPopup();
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.OpenDocument(scratch.windows("ukazka.lcn").c_str(), false, -1), 1);
@@ -140,7 +141,7 @@ TEST_F(ReaderPopupsTest, OpeningADocumentClosesThePopupsOfTheOneLeft) {
 
 TEST_F(ReaderPopupsTest, APopupOfAMissingPageShowsTheFallbackInstead) {
     const size_t beeps = harness.beeps();
-    lect32::SendGoToPagePosition(99, 0, 0, true);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 99, 0, 0, true);
     EXPECT_EQ(popups().GetCount(), 0);
     // The sample names no fallback page: a beep, and the page stays.
     EXPECT_EQ(harness.beeps(), beeps + 1);

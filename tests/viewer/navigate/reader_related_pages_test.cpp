@@ -17,6 +17,7 @@
 #include "winplat/cp1250.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 

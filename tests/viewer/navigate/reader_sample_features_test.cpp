@@ -29,6 +29,7 @@
 #include "winplat/memory.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
     int16_t shownPage() const { return page() ? page()->CurrentPage() : -2; }
     lect32::Page& shownContent() { return page()->View().GetPage(); }
     bool goTo(int16_t number) {
-        lect32::SendGoToPage(number, false);
+        lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, number, false);
         harness.pump();
         return shownPage() == number;
     }
@@ -246,7 +247,7 @@ TEST_F(ReaderSampleFeaturesTest, TheProtectedDocumentOpensByItsLinkAndRefusesCop
     EXPECT_EQ(harness.answersQueued(), 0u) << "the menu's copy is refused too";
 
     // Back is the sample's page the link was followed from.
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     harness.pump();
     EXPECT_EQ(shownPage(), kCopyPage);
     EXPECT_NE(page()->PageName(), kProtectedPage);

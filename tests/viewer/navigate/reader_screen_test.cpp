@@ -52,6 +52,7 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ protected:
     void TearDown() override {
         if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
         h.pump();
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
         lect32::NavigatePartsInForce().program.openDocument.Close();
         ForgetDocumentColours();
@@ -125,8 +126,8 @@ protected:
 
     bool Start(const std::string& commandLine) {
         FillScreen(kUnpainted);
-        lect32::WireReader();
-        const bool started = lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
+        const bool started = lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
         h.pump();
         return started;
     }
@@ -180,7 +181,7 @@ protected:
 TEST_F(ReaderScreenTest, TheSampleOpensOnItsFirstPage) {
     ASSERT_TRUE(Start(CopySample()));
     ASSERT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
-    lect32::PageWindow* page = lect32::ChromePageWindow();
+    lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->CurrentPage(), 0);
     EXPECT_EQ(page->PageName(), kFirstPageName);
@@ -215,7 +216,7 @@ std::vector<std::string> RowsWith(lect32::PageWindow& page, const std::vector<st
 // page, and the chapter bar follows the item.
 TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
     ASSERT_TRUE(Start(CopySample()));
-    lect32::PageWindow* page = lect32::ChromePageWindow();
+    lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
     ASSERT_NE(page, nullptr);
     lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
     const HWND bar = lect32::Chrome().chapterBar;
@@ -272,15 +273,15 @@ TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
     EXPECT_EQ(TextOf(lect32::Chrome().main), lect32::kProgramCaption);
     EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar),
               std::vector<std::string>{lect32::kNoDocumentChapter});
-    ASSERT_NE(lect32::ChromePageWindow(), nullptr);
-    EXPECT_EQ(lect32::ChromePageWindow()->CurrentPage(), -1);
+    ASSERT_NE(lect32::ChromePageWindow(lect32::Chrome()), nullptr);
+    EXPECT_EQ(lect32::ChromePageWindow(lect32::Chrome())->CurrentPage(), -1);
     // Just as the reader started without a document.
     h.expectImage(h.screenshot(), "reader_empty");
 }
 
 // The printer the next print dialog offers first, as a setup kept from an earlier dialog.
 void KeepPrinter(const char* device, short dotsPerInch) {
-    lect32::KeptPrinterSetup().Keep(printer_mode::BlockAt(device, dotsPerInch), nullptr);
+    lect32::PagePartsInForce().printing.setup.Keep(printer_mode::BlockAt(device, dotsPerInch), nullptr);
 }
 
 // Ctrl+P in the running reader prints: the whole sample, each page on a sheet of its own, to the
@@ -292,12 +293,12 @@ TEST_F(ReaderScreenTest, CtrlPPrintsTheSampleToAPdfThatPopplerReads) {
     const int pages = lect32::NavigatePartsInForce().program.openDocument.GetNumberedRecordCount();
     EXPECT_EQ(pages, 9) << "the sample's description holds nine pages";
     KeepPrinter("PDF", 100);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
     running_reader::PressThroughLoop(VK_CONTROL, 'P');
     EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
-    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
 
     std::vector<fs::path> printed;
     for (const auto& entry : fs::directory_iterator(fs::path(h.stateFolder()) / "printer")) printed.push_back(entry.path());
@@ -333,11 +334,11 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
     const int pages = lect32::NavigatePartsInForce().program.openDocument.GetNumberedRecordCount();
     KeepPrinter("PDF", 300);
     const winplat::testing::NoPrintedPages asOutsideTheTests;
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     h.expectCommonDialog("PrintDlg").check(lect32::kPrintDocumentRadio).check(lect32::kPrintNewSheetCheck).press(IDOK);
     running_reader::PressThroughLoop(VK_CONTROL, 'P');
-    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     std::vector<fs::path> printed;
     for (const auto& entry : fs::directory_iterator(fs::path(h.stateFolder()) / "printer")) printed.push_back(entry.path());
     ASSERT_EQ(printed.size(), 1u);
@@ -376,10 +377,10 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
 // the kept printer; a document that forbids printing gets neither the dialog nor a sheet.
 TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) {
     ASSERT_TRUE(Start(CopySample()));
-    ASSERT_NE(lect32::ChromePageWindow(), nullptr);
-    lect32::Page& page = lect32::ChromePageWindow()->View().GetPage();
+    ASSERT_NE(lect32::ChromePageWindow(lect32::Chrome()), nullptr);
+    lect32::Page& page = lect32::ChromePageWindow(lect32::Chrome())->View().GetPage();
     KeepPrinter("PNG", 50);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     const fs::path folder = fs::path(h.stateFolder()) / "printer";
     const auto sheets = [&] {
         size_t count = 0;
@@ -399,8 +400,8 @@ TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) 
     EXPECT_TRUE(lect32::PrintTextObject(page, 0));
     EXPECT_EQ(h.answersQueued(), 0u) << "the print dialog is offered";
     EXPECT_GE(sheets(), 1u);
-    lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-    lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+    lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+    lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
 }
 
 
@@ -446,7 +447,7 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
     ASSERT_TRUE(Start(CopySample()));
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     h.pump();
-    lect32::Page& shown = lect32::ChromePageWindow()->View().GetPage();
+    lect32::Page& shown = lect32::ChromePageWindow(lect32::Chrome())->View().GetPage();
     ASSERT_EQ(shown.GetCount(), 4) << "two pictures, a button and a sound";
     std::vector<RECT> screen;
     for (uint16_t i = 0; i < shown.GetCount(); ++i) screen.push_back(shown.WindowRect(shown.Object(i)));
@@ -459,11 +460,11 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
         const int sheetMargin = dpi / 5, pageMargin = onPaper(10);
         const size_t before = h.printedPages().size();
         KeepPrinter("PNG", static_cast<short>(dpi));
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         h.expectCommonDialog("PrintDlg").check(lect32::kPrintPageRadio).press(IDOK);
         running_reader::PressThroughLoop(VK_CONTROL, 'P');
-        lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         const auto printed = h.printedPages();
         ASSERT_EQ(printed.size(), before + 1) << "the page on one sheet";
         const winplat::test::Image& sheet = printed.back();
@@ -552,10 +553,10 @@ TEST_F(ReaderScreenTest, EverySamplePagePrintsTheLinesTheScreenShows) {
             SCOPED_TRACE(std::to_string(dpi) + " dpi, page " + std::to_string(p));
             lect32::NavigatePartsInForce().navigation.GoToPage(p, 0, true);
             h.pump();
-            lect32::PageWindow& shown = *lect32::ChromePageWindow();
+            lect32::PageWindow& shown = *lect32::ChromePageWindow(lect32::Chrome());
             ASSERT_EQ(shown.CurrentPage(), p);
-            lect32::PrintOptions options;
-            lect32::PrintJob job(host, options);
+            lect32::ReaderPrinting kept;
+            lect32::PrintJob job(host, kept);
             const DEVMODEA mode = printer_mode::At("PNG", static_cast<short>(dpi));
             ASSERT_TRUE(job.TakeDevice(CreateDCA(nullptr, "PNG", nullptr, &mode)));
             // The screen's page as wide as the paper's printable width, and tall enough for no bar.
@@ -612,12 +613,12 @@ TEST_F(ReaderScreenTest, PrintingFollowsTheContentsTree) {
     std::vector<fs::path> seen;
     const auto print = [&](int radio) -> std::vector<std::string> {
         KeepPrinter("PDF", 100);
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         h.expectCommonDialog("PrintDlg").check(radio).check(lect32::kPrintNewSheetCheck).press(IDOK);
         running_reader::PressThroughLoop(VK_CONTROL, 'P');
         EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
-        lect32::KeptPrinterSetup().Keep(nullptr, nullptr);
-        lect32::ProgramPrintOptions() = lect32::PrintOptions{};
+        lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+        lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
         std::vector<fs::path> fresh;
         if (fs::exists(folder)) {
             for (const auto& entry : fs::directory_iterator(folder)) {

@@ -18,6 +18,7 @@
 #include "store/system/navigation_requests.h"
 #include "winplat/controls.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(ReaderTreePaneTest, ABranchOpensAndTheTreeFollowsAPageDeepInside) {
     REQUIRE_DOCUMENT_WRITER();
     ASSERT_TRUE(StartWith(running_reader::SampleDescription()));
     // Page 2 ("Tabulka") lies two levels down: its branches open and it is selected.
-    lect32::SendNavigationRequest(lect32::kGoToPagePositionMessage, 2, lect32::PackPagePosition(0, 0));
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoToPagePositionMessage, 2, lect32::PackPagePosition(0, 0));
     running_reader::PumpThroughLoop();
     const auto& rows = View().Rows();
     ASSERT_EQ(rows.size(), 7u);
@@ -164,7 +165,7 @@ TEST_F(ReaderTreePaneTest, TheOldestRecordLayoutWithItsOwnColoursIndentsAndSpaci
         "\"size\": 12, \"weight\": 6}, 30], [{\"font\": 0, \"size\": 10, \"weight\": 3}, 12]], \"rowSpacing\": 5, "
         "\"colours\": [14745568, 32768, 16384, 16777215, 0, 0, 0, 0]}, \"unusedSettings\": {");
     ASSERT_TRUE(StartWith(description));
-    lect32::SendNavigationRequest(lect32::kGoToPagePositionMessage, 2, lect32::PackPagePosition(0, 0));
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoToPagePositionMessage, 2, lect32::PackPagePosition(0, 0));
     running_reader::PumpThroughLoop();
     const auto& rows = View().Rows();
     ASSERT_GE(rows.size(), 4u);

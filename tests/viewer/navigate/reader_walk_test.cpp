@@ -22,6 +22,7 @@
 #include "viewer/shell/open_fixture.h"
 #include "running_reader.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -54,17 +55,17 @@ TEST_F(ReaderWalkTest, ALinkBackAnotherPageHomeAndBackAgain) {
     EXPECT_TRUE(looksLike("walk_start"));
 
     // "Formátování textu" on the first page: a page link of kind 2, sent as 7008.
-    lect32::SendGoToPagePosition(1, 0, 0, false);
+    lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 1, 0, 0, false);
     EXPECT_EQ(shownPage(), 1);
     EXPECT_EQ(lect32::NavigatePartsInForce().pageWindows.FindByPage(1, 0), Chrome().pageWindow);
     EXPECT_TRUE(looksLike("walk_formatting"));
 
-    lect32::SendNavigationRequest(lect32::kGoBackMessage, 0, 0);
+    lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoBackMessage, 0, 0);
     EXPECT_EQ(shownPage(), 0);
     EXPECT_EQ(navigation.History().GetCount(), 1);
     EXPECT_TRUE(looksLike("walk_start"));
 
-    lect32::SendGoToPage(2, false);
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 2, false);
     EXPECT_EQ(shownPage(), 2);
     EXPECT_TRUE(looksLike("walk_table"));
 

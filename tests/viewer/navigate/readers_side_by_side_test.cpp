@@ -83,16 +83,16 @@ const KeptValue kKeptValues[] = {
      [](auto& r) { return r.text.settings.printDevice == kSomeDevice; }},
     {"tab interval", [] { lect32::TabStopList{}.Scale(150); },
      [](auto& r) { return r.text.settings.tabInterval == 75; }},
-    {"case-sensitive search", [] { lect32::SetFolding(1); },
+    {"case-sensitive search", [] { lect32::SearchPartsInForce().folding = &lect32::FoldingFor(1); },
      [](auto& r) { return r.search.folding != &lect32::LowerCaseTable(); }},
     {"printing", [] { lect32::PrintingFlag() = 1; }, [](auto& r) { return r.store.printing.printing == 1; }},
     {"backgrounds left out", [] { lect32::IgnoreBackgroundsFlag() = 1; },
      [](auto& r) { return r.store.printing.ignoreBackgrounds == 1; }},
-    {"navigation window", [] { lect32::SetNavigationWindow(kSomeWindow); },
+    {"navigation window", [] { lect32::StorePartsInForce().navigationRequests.window = kSomeWindow; },
      [](auto& r) { return r.store.navigationRequests.window == kSomeWindow; }},
     {"exit on Back", [] { lect32::SetExitOnBack(true); }, [](auto& r) { return r.shell.exitOnBack; }},
-    {"tables not painted", [] { lect32::TableObject::SetPaintingSuppressed(true); },
-     [](auto& r) { return r.page.tablePaintingSuppressed; }},
+    {"tables not painted", [] { lect32::PagePartsInForce().tables.paintingSuppressed = true; },
+     [](auto& r) { return r.page.tables.paintingSuppressed; }},
 };
 
 TEST(ReadersSideBySide, AValueSetForOneReaderIsNotSeenByTheOther) {
@@ -129,15 +129,15 @@ TEST(ReadersSideBySide, AReaderMadeAfterAnotherStartsWithNoneOfItsValues) {
 TEST(ReadersSideBySide, TheCallsReadTheReaderInForce) {
     lect32::ReaderContext first;
     lect32::SetTextZoom(120);
-    lect32::SetFolding(1);
+    lect32::SearchPartsInForce().folding = &lect32::FoldingFor(1);
     {
         lect32::ReaderContext second;
         EXPECT_EQ(lect32::GetTextZoom(), 0);
-        EXPECT_FALSE(lect32::FoldingKeepsCase());
+        EXPECT_FALSE(lect32::FoldingKeepsCase(*lect32::SearchPartsInForce().folding));
         lect32::SetTextZoom(200);
     }
     EXPECT_EQ(lect32::GetTextZoom(), 120);
-    EXPECT_TRUE(lect32::FoldingKeepsCase());
+    EXPECT_TRUE(lect32::FoldingKeepsCase(*lect32::SearchPartsInForce().folding));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "viewer/shell/open_fixture.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "navigate_parts_in_force.h"
 
 namespace running_reader {
 
@@ -81,8 +82,8 @@ inline bool BuildSampleWith(vazazi_test::ScratchFolder& scratch, const std::stri
 // Starts the wired reader with 'document' (a file name in 'scratch') on its command line; false
 // when the start fails.
 inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {
-    lect32::WireReader();
-    if (!lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
+    lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
+    if (!lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
     harness.pump();
     return true;
 }
@@ -103,7 +104,7 @@ inline void PressThroughLoop(UINT held, UINT key) {
     winplat::testing::keyUp(held);
     MSG message{};
     while (winplat::testing::takeReadyMessage(&message)) {
-        if (lect32::PreTranslateReaderMessage(message)) continue;
+        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -113,7 +114,7 @@ inline void PressThroughLoop(UINT held, UINT key) {
 inline void PumpThroughLoop() {
     MSG message{};
     while (winplat::testing::takeReadyMessage(&message)) {
-        if (lect32::PreTranslateReaderMessage(message)) continue;
+        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -129,7 +130,7 @@ inline void KeyThroughLoop(UINT key) {
 inline void End(winplat::test::Harness& harness) {
     if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
     harness.pump();
-    lect32::FinishReader();
+    lect32::FinishReader(lect32::ShellPartsInForce());
 }
 
 // A test on the wired reader started with the sample document (made by the document writer) and

@@ -27,6 +27,7 @@
 #include "viewer/search/fake_mlib_folder.h"
 #include "winplat/cp1250.h"
 #include "winplat/text.h"
+#include "navigate_parts_in_force.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
     }
     void TearDown() override {
         running_reader::End(harness);
-        lect32::SetFolding(0);
+        lect32::SearchPartsInForce().folding = &lect32::FoldingFor(0);
     }
 
     static lect32::NavigateParts& parts() { return lect32::NavigatePartsInForce(); }
@@ -88,7 +89,7 @@ protected:
 
     lect32::SearchRun run() {
         lect32::NavigateParts& p = parts();
-        return lect32::SearchRun(p.program.linkedDocuments, p.documentPages, p.searchQuery, p.searchHits, p.lemmatizer,
+        return lect32::SearchRun(p.searchParts, p.program.linkedDocuments, p.documentPages, p.searchQuery, p.searchHits, p.lemmatizer,
                                  &p.program.searchAreaUnion);
     }
 

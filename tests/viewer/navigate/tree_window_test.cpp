@@ -72,15 +72,15 @@ protected:
             RegisterClassA(&wc);
         }
         navigation = CreateWindowExA(0, kNavClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-        lect32::SetNavigationWindow(navigation);
+        requests.window = navigation;
         harness.logMessages(navigation);
         host = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, instance, nullptr);
         ASSERT_EQ(tree.LoadRecord(SampleRecord(), 0, -1, false), 0);
         HDC screen = GetDC(nullptr);
-        appearance.BuildFonts(screen, 100, 1);
+        appearance.BuildFonts(screen, 100, lect32::TextPartsInForce().documentFonts.main);
         ReleaseDC(nullptr, screen);
         appearance.LoadBitmaps();
-        view = std::make_unique<TreeWindow>(tree, appearance);
+        view = std::make_unique<TreeWindow>(tree, appearance, requests);
         view->hooks().mainWindow = [this] { return host; };
         view->hooks().printing = [this] { return printing; };
         view->hooks().generatedContents = [] { return true; };
@@ -92,7 +92,7 @@ protected:
         harness.pump();
     }
     void TearDown() override {
-        lect32::SetNavigationWindow(nullptr);
+        requests.window = nullptr;
         if (window) DestroyWindow(window);
         view.reset();
         DestroyWindow(host);
@@ -141,6 +141,8 @@ protected:
     lect32::ReaderContext context;
     lect32::ContentsTree tree;
     lect32::TreeAppearance appearance;
+    // Where the view's requests go, as a reader's store parts hold it.
+    lect32::NavigationRequestState requests;
     std::unique_ptr<TreeWindow> view;
     HWND host = nullptr;
     HWND window = nullptr;

@@ -39,7 +39,7 @@ protected:
 
     bool openWritable = false;
     vazazi_test::ScratchFolder scratch;
-    lect32::ProgramObjects objects;
+    lect32::ProgramObjects objects{lect32::StorePartsInForce(), lect32::TextPartsInForce()};
 };
 
 #endif

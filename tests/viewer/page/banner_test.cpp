@@ -70,7 +70,6 @@ protected:
     }
     void TearDown() override {
         if (window_) DestroyWindow(window_);
-        lect32::SetBannerClosingQuery(nullptr);
         lect32::TextPartsInForce().formatter.ReleaseFonts();
         lect32::TextPartsInForce().textFonts.Clear();
         lect32::TextPartsInForce().documentFonts.main.Clear();
@@ -100,7 +99,8 @@ protected:
     winplat::testing::ScopedFontSource face_{winplat::testing::FontSource::Test};
     lect32::StyleSheet styles_;
     lect32::ColourTable colours_;
-    Banner banner_{lect32::BannerServices{&styles_, &colours_}};
+    lect32::ViewerClosingQuery closing_ = nullptr;
+    Banner banner_{lect32::BannerServices{&styles_, &colours_, nullptr, &closing_}};
     HWND window_ = nullptr;
 };
 
@@ -289,7 +289,7 @@ TEST_F(BannerTest, WindowWithoutBannerOrWhileClosingOnlyValidates) {
     ASSERT_TRUE(lect32::RegisterBannerWindowClass());
     for (bool closing : {false, true}) {
         SCOPED_TRACE(closing ? "closing" : "no banner");
-        lect32::SetBannerClosingQuery(closing ? +[] { return true; } : nullptr);
+        closing_ = closing ? +[] { return true; } : nullptr;
         window_ = CreateWindowExA(0, "BANNER", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
         EXPECT_FALSE(winplat::user::windowState<Banner>(window_)) << "a new window has no banner";

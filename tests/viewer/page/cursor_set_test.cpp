@@ -33,38 +33,44 @@ struct Extraction {
 
 class CursorSetTest : public ::testing::Test {
 protected:
+    // The reader's table of the open document's files, which the cursors are named in.
+    static lect32::FileNameTable& names() { return lect32::StorePartsInForce().documentFileNames; }
     vazazi_test::ScratchFolder folder;
     std::vector<uint16_t> entries;
     std::vector<Extraction> extractions;
+    // The reader's embedded files, which extract through the test's extractor.
+    lect32::StringPool associatedFolders;
+    lect32::FileNameTable associated{associatedFolders};
+    lect32::PrivateTempFiles temporary;
+    lect32::EmbeddedFiles files{associated, temporary};
 
     void TearDown() override {
-        lect32::SetMediaFileExtractor({});
-        for (const uint16_t entry : entries) lect32::documentFileNames().ReleasePath(entry, 0);
+        for (const uint16_t entry : entries) names().ReleasePath(entry, 0);
     }
     // An entry of the document's file-name table naming 'name' in the scratch folder; the file is
     // written when there are bytes for it.
     int16_t entry(const std::string& name, const cursor_test::Bytes* bytes) {
         if (bytes) vazazi_test::putFileBytes(folder.host(name), *bytes);
         std::string path = folder.windows(name);
-        const uint16_t index = lect32::documentFileNames().AddPath(path.data());
+        const uint16_t index = names().AddPath(path.data());
         EXPECT_NE(index, 0xFFFF);
         entries.push_back(index);
         return static_cast<int16_t>(index);
     }
     // Extractions write a good cursor file to 'name' in the scratch folder, or fail.
     void extractTo(const std::string& name, bool succeed) {
-        lect32::SetMediaFileExtractor([this, name, succeed](int kind, uint16_t id, char* path, int slot) {
+        files.extractor = [this, name, succeed](int kind, uint16_t id, char* path, int slot) {
             extractions.push_back({kind, id, slot});
             if (!succeed) return 0;
             vazazi_test::putFileBytes(folder.host(name), cursor_test::CursorFile{}.bytes());
             std::strcpy(path, folder.windows(name).c_str());
             return 1;
-        });
+        };
     }
 };
 
 TEST_F(CursorSetTest, InitLoadsTheBuiltInCursorsOnce) {
-    CursorSet set;
+    CursorSet set{names(), &files};
     ASSERT_NE(hand(), nullptr) << "the reader's resources lack the hand";
     ASSERT_NE(magnifier(), nullptr) << "the reader's resources lack the magnifier";
     const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
@@ -85,8 +91,8 @@ TEST_F(CursorSetTest, InitLoadsTheBuiltInCursorsOnce) {
 TEST_F(CursorSetTest, EachReadersPagesKeepTheirOwnSet) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
-    lect32::PageParts first;
-    lect32::PageParts second;  // in force from here on
+    lect32::PageParts first{lect32::StorePartsInForce()};
+    lect32::PageParts second{lect32::StorePartsInForce()};
     for (lect32::PageParts* parts : {&first, &second}) parts->cursors.Init(reader(), nullptr);
     first.cursors.LoadDocumentCursors(normal, CursorSet::kNoCursorFile, CursorSet::kNoCursorFile);
     EXPECT_NE(first.cursors.Get(CursorSet::kNormalCursor), arrow());
@@ -98,7 +104,7 @@ TEST_F(CursorSetTest, ADocumentsCursorFilesBesideItReplaceTheBuiltInOnes) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
     const int16_t link = entry("link.cur", &cursor);
-    CursorSet set;
+    CursorSet set{names(), &files};
     set.Init(reader(), nullptr);
     ASSERT_EQ(set.LoadDocumentCursors(normal, link, CursorSet::kNoCursorFile), 1);
     const HCURSOR first = set.Get(CursorSet::kNormalCursor);
@@ -115,7 +121,7 @@ TEST_F(CursorSetTest, ADocumentsCursorFilesBesideItReplaceTheBuiltInOnes) {
 TEST_F(CursorSetTest, ACursorFileMissingBesideTheDocumentIsExtractedAndTheCopyRemoved) {
     const int16_t zoom = entry("gone.cur", nullptr);
     extractTo("extracted.cur", true);
-    CursorSet set;
+    CursorSet set{names(), &files};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(CursorSet::kNoCursorFile, CursorSet::kNoCursorFile, zoom);
     ASSERT_EQ(extractions.size(), 1u);
@@ -140,7 +146,7 @@ TEST_F(CursorSetTest, EachCursorThatCannotBeHadFallsBackToItsBuiltIn) {
     for (const Case c :
          {Case{"no store to extract from", false, false}, Case{"the extraction fails", true, false}}) {
         if (c.extractor) extractTo("never.cur", c.extracts);
-        CursorSet set;
+        CursorSet set{names(), &files};
         set.Init(reader(), nullptr);
         set.LoadDocumentCursors(broken, missing, int16_t{999});
         EXPECT_EQ(set.Get(CursorSet::kNormalCursor), arrow()) << c.what;
@@ -153,11 +159,11 @@ TEST_F(CursorSetTest, EachCursorThatCannotBeHadFallsBackToItsBuiltIn) {
 TEST_F(CursorSetTest, DestroyAllDestroysTheDocumentsCursorsAndEmptiesEverySlot) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
-    CursorSet set;
+    CursorSet set{names(), &files};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(normal, CursorSet::kNoCursorFile, CursorSet::kNoCursorFile);
     const HCURSOR loaded = set.Get(CursorSet::kNormalCursor);
-    const HCURSOR further = lect32::LoadDocumentCursor(normal);
+    const HCURSOR further = lect32::LoadDocumentCursor(names(), &files, normal);
     ASSERT_NE(further, nullptr);
     set.Set(CursorSet::kFirstFurtherCursor + 2, further);
     set.DestroyAll();
@@ -171,7 +177,7 @@ TEST_F(CursorSetTest, DestroyAllDestroysTheDocumentsCursorsAndEmptiesEverySlot) 
 TEST_F(CursorSetTest, LoadingAgainDestroysThePreviousDocumentsCursors) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t link = entry("link.cur", &cursor);
-    CursorSet set;
+    CursorSet set{names(), &files};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(CursorSet::kNoCursorFile, link, CursorSet::kNoCursorFile);
     const HCURSOR previous = set.Get(CursorSet::kLinkCursor);

@@ -496,7 +496,7 @@ TEST_F(DocumentPagesTest, PageWindowParamsCarryTheTextPartsGiven) {
     lect32::TextParts own;
     lect32::TextParts inForce;
     ASSERT_EQ(&lect32::TextPartsInForce(), &inForce);
-    lect32::PageParts pageParts;
+    lect32::PageParts pageParts{lect32::StorePartsInForce()};
     const lect32::PageWindowParams params = lect32::DocumentPageParams(pages_, own, pageParts);
     EXPECT_EQ(params.view.text, &own);
     EXPECT_EQ(params.view.styles, &own.styleSheet);
@@ -551,21 +551,40 @@ protected:
     winplat::test::Harness harness_{
         {.width = kWidth, .height = kHeight, .goldenFolder = PAGE_GOLDEN_DIR, .diffFolder = "", .startMs = 1000}};
     winplat::testing::ScopedFontSource face_{winplat::testing::FontSource::Test};
-    lect32::PageParts parts_;  // the reader's: its sound player and clipboard view
+    lect32::PageParts parts_{lect32::StorePartsInForce()};  // the reader's: its sound player and clipboard view
     HWND window_ = nullptr;
 };
 
 // The window's pages play on its reader's player, copy through its reader's clipboard view, show
 // its reader's cursors, list temporary files in its reader's table, answer to its reader's popups
-// and switch members with its pages' switch: a second reader's window is handed its own.
+// and switch members with its pages' switch; they take their reader's default object sounds,
+// printer of text objects, embedded files, link stepping and timed ticks: a second reader's window
+// is handed its own.
 TEST_F(SamplePageWindowTest, TheWindowsPagesAreHandedTheirReadersParts) {
-    const lect32::PageServices& services = Open().View().GetPage().Services();
+    lect32::PageWindow& window = Open();
+    const lect32::PageServices& services = window.View().GetPage().Services();
     EXPECT_EQ(services.sounds, &parts_.soundPlayer);
     EXPECT_EQ(services.clipboardView, &parts_.clipboardView);
     EXPECT_EQ(services.cursors, &parts_.cursors);
     EXPECT_EQ(services.tempFiles, &parts_.tempFiles);
     EXPECT_EQ(services.popups, &parts_.popups);
     EXPECT_EQ(services.activation, &pages_.activation);
+    EXPECT_EQ(services.objectSounds, &parts_.objectSoundSource);
+    EXPECT_EQ(services.textObjectPrinter, &parts_.textObjectPrinter);
+    EXPECT_EQ(services.embeddedFiles, &parts_.embeddedFiles);
+    EXPECT_EQ(services.timedTicks, &parts_.timedTicks);
+    EXPECT_EQ(&window.View().LinkStepping(), &parts_.linkStep);
+}
+
+// The reader's question whether the viewer is closing reaches the banner of its page window, even
+// when handed in after the window was made: the banner then stops painting.
+TEST_F(SamplePageWindowTest, TheBannerAsksItsReadersClosingQuestion) {
+    lect32::PageWindow& window = Open();
+    EXPECT_FALSE(window.GetBanner().ViewerClosing());
+    parts_.bannerClosingQuery = +[] { return true; };
+    EXPECT_TRUE(window.GetBanner().ViewerClosing());
+    parts_.bannerClosingQuery = +[] { return false; };
+    EXPECT_FALSE(window.GetBanner().ViewerClosing());
 }
 
 TEST_F(SamplePageWindowTest, FirstPageMatchesItsGolden) {

@@ -17,6 +17,8 @@
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "store/records/vazazi_file.h"
+#include "store/strings/string_pool.h"
+#include "store/system/file_name_table.h"
 #include "winplat/testing.h"
 
 namespace lect32 {
@@ -49,7 +51,8 @@ protected:
         if (!page_test::pythonRuns()) GTEST_SKIP() << "python3 is missing: no document writer to test with";
     }
     void TearDown() override {
-        DeleteTempFiles();
+        DeleteTempFiles(other_);
+        DeleteTempFiles(files_);
         SetDocumentPathForPaths(nullptr);
     }
     // The document built into a folder of its own; its path as the programs name it.
@@ -57,18 +60,32 @@ protected:
         EXPECT_TRUE(picture_test::buildDocument(json, folder_.host(sub)));
         return folder_.windows(sub + "/kniha.lcn");
     }
-    // Record 'record' extracted with the stored name into 'slot': the temporary path, "" on failure.
-    static std::string extract(int slot, const std::string& stored, uint16_t record, const std::string& document) {
+    // Record 'record' extracted with the stored name into the reader's 'slot': the temporary path,
+    // "" on failure.
+    std::string extract(int slot, const std::string& stored, uint16_t record, const std::string& document) {
+        return extractFor(files_, slot, stored, record, document);
+    }
+    static std::string extractFor(EmbeddedFiles& files, int slot, const std::string& stored, uint16_t record,
+                                  const std::string& document) {
         char name[kDocumentPathBuffer];
         std::snprintf(name, sizeof name, "%s", stored.c_str());
-        if (!ExtractEmbeddedFile(slot, name, record, kEmbeddedFilesCompanion, document.c_str())) {
+        if (!ExtractEmbeddedFile(files, slot, name, record, kEmbeddedFilesCompanion, document.c_str())) {
             EXPECT_EQ(std::string(name), stored) << "a failure leaves the name as it was";
             return "";
         }
         return name;
     }
+    const std::string& privateFolder() const { return files_.temporary.folder; }
+
     vazazi_test::ScratchFolder folder_;
     winplat::testing::DebugCapture log_;
+    // A reader's embedded files, and another reader's beside them.
+    StringPool associatedFolders_;
+    FileNameTable associated_{associatedFolders_};
+    PrivateTempFiles temporary_;
+    EmbeddedFiles files_{associated_, temporary_};
+    PrivateTempFiles otherTemporary_;
+    EmbeddedFiles other_{associated_, otherTemporary_};
 };
 
 TEST_F(EmbeddedFilesTest, ExtractsFromTheContainerBesideTheDocument) {
@@ -78,8 +95,8 @@ TEST_F(EmbeddedFilesTest, ExtractsFromTheContainerBesideTheDocument) {
     ASSERT_FALSE(path.empty()) << log_.text();
     EXPECT_EQ(contentOf(path), "beside-2");
     EXPECT_TRUE(path.ends_with(".wav"));
-    EXPECT_TRUE(path.starts_with(PrivateTempFolder())) << path;
-    EXPECT_EQ(std::string(TempSlotPath(1)), "") << "slot 0 keeps nothing";
+    EXPECT_TRUE(path.starts_with(privateFolder())) << path;
+    EXPECT_EQ(std::string(TempSlotPath(files_, 1)), "") << "slot 0 keeps nothing";
     fs::remove(hostOf(path));
 }
 
@@ -110,17 +127,37 @@ TEST_F(EmbeddedFilesTest, ASlotKeepsItsFileAndTheNextExtractionOverwritesIt) {
     const std::string document = build("slots", description("slot", false));
     const std::string first = extract(3, "a.wav", 0, document);
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(std::string(TempSlotPath(3)), first);
+    EXPECT_EQ(std::string(TempSlotPath(files_, 3)), first);
     const std::string second = extract(3, "b.avi", 1, document);
     EXPECT_EQ(second, first) << "the slot's file is used again";
     EXPECT_EQ(contentOf(second), "slot-2");
     const std::string other = extract(4, "a.wav", 0, document);
     EXPECT_NE(other, first) << "another slot has a file of its own";
-    DeleteTempFiles();
+    DeleteTempFiles(files_);
     EXPECT_FALSE(fs::exists(hostOf(first)));
     EXPECT_FALSE(fs::exists(hostOf(other)));
-    EXPECT_EQ(std::string(TempSlotPath(3)), "");
-    EXPECT_EQ(PrivateTempFolder(), "") << "the empty private folder went too";
+    EXPECT_EQ(std::string(TempSlotPath(files_, 3)), "");
+    EXPECT_EQ(privateFolder(), "") << "the empty private folder went too";
+}
+
+// Two readers in one process: each keeps its slots' files in a private folder of its own, and
+// deleting one reader's files leaves the other's.
+TEST_F(EmbeddedFilesTest, EachReaderKeepsItsOwnSlotsAndFolder) {
+    const std::string document = build("readers", description("r", false));
+    const std::string mine = extract(3, "a.wav", 0, document);
+    const std::string theirs = extractFor(other_, 3, "a.wav", 1, document);
+    ASSERT_FALSE(mine.empty());
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_NE(privateFolder(), other_.temporary.folder);
+    EXPECT_TRUE(theirs.starts_with(other_.temporary.folder)) << theirs;
+    EXPECT_EQ(std::string(TempSlotPath(files_, 3)), mine);
+    EXPECT_EQ(std::string(TempSlotPath(other_, 3)), theirs);
+    EXPECT_EQ(contentOf(mine), "r-1");
+    EXPECT_EQ(contentOf(theirs), "r-2");
+    DeleteTempFiles(files_);
+    EXPECT_FALSE(fs::exists(hostOf(mine)));
+    EXPECT_TRUE(fs::exists(hostOf(theirs))) << "the other reader's file stays";
+    EXPECT_EQ(std::string(TempSlotPath(other_, 3)), theirs);
 }
 
 TEST_F(EmbeddedFilesTest, RefusalsLeaveNoFile) {
@@ -130,9 +167,9 @@ TEST_F(EmbeddedFilesTest, RefusalsLeaveNoFile) {
     EXPECT_EQ(extract(7, "a.wav", 0, document), "") << "no such slot";
     EXPECT_EQ(extract(-1, "a.wav", 0, document), "");
     EXPECT_EQ(extract(0, "a.wav", 0, folder_.windows("nowhere/kniha.lcn")), "") << "no document";
-    if (!PrivateTempFolder().empty()) {
-        const fs::path privateFolder = hostOf(PrivateTempFolder());
-        EXPECT_TRUE(fs::is_empty(privateFolder)) << "a failed copy leaves nothing behind";
+    if (!privateFolder().empty()) {
+        const fs::path folder = hostOf(privateFolder());
+        EXPECT_TRUE(fs::is_empty(folder)) << "a failed copy leaves nothing behind";
     }
 }
 
@@ -159,7 +196,7 @@ TEST_F(EmbeddedFilesTest, OnlyPlainExtensionsReachTheFileName) {
     const std::string document = build("names", description("n", false));
     const std::string path = extract(0, "c:\\x\\evil.a/../../b", 0, document);
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(hostOf(path).parent_path(), hostOf(PrivateTempFolder()).parent_path()) << path;
+    EXPECT_EQ(hostOf(path).parent_path(), hostOf(privateFolder()).parent_path()) << path;
     EXPECT_EQ(path.find('/'), std::string::npos);
     fs::remove(hostOf(path));
 }
@@ -172,14 +209,14 @@ TEST_F(EmbeddedFilesTest, MediaFilesComeFromTheirListsByTag) {
     ASSERT_EQ(file.Open(document.c_str(), false), 1);
     ASSERT_EQ(soundFileNames().LoadFromDocument(kSoundList, nullptr, &file), 1);
     char path[kDocumentPathBuffer] = "unchanged";
-    ASSERT_EQ(ExtractMediaFile(kSoundFiles, 0, path, -1), 1) << log_.text();
-    EXPECT_EQ(std::string(TempSlotPath(kSoundFiles + 1)), path) << "slot -1 is the kind + 1";
+    ASSERT_EQ(ExtractMediaFile(files_, kSoundFiles, 0, path, -1), 1) << log_.text();
+    EXPECT_EQ(std::string(TempSlotPath(files_, kSoundFiles + 1)), path) << "slot -1 is the kind + 1";
     EXPECT_TRUE(std::string(path).ends_with(".wav"));
     EXPECT_EQ(contentOf(path), "m-2") << "tag n is record n - 1";
     std::snprintf(path, sizeof path, "unchanged");
-    EXPECT_EQ(ExtractMediaFile(kSoundFiles, 1, path, 0), 0) << "tag 0: not stored";
-    EXPECT_EQ(ExtractMediaFile(kSoundFiles, 5, path, 0), 0) << "no such entry";
-    EXPECT_EQ(ExtractMediaFile(2, 0, path, 0), 0) << "no table of kind 2";
+    EXPECT_EQ(ExtractMediaFile(files_, kSoundFiles, 1, path, 0), 0) << "tag 0: not stored";
+    EXPECT_EQ(ExtractMediaFile(files_, kSoundFiles, 5, path, 0), 0) << "no such entry";
+    EXPECT_EQ(ExtractMediaFile(files_, 2, 0, path, 0), 0) << "no table of kind 2";
     EXPECT_STREQ(path, "unchanged");
     soundFileNames().Clear();
     soundFileNames().folders().Clear();

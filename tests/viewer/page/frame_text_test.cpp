@@ -91,7 +91,7 @@ TEST(FrameTextTest, ASelectionGoesToTheClipboardThroughTheClipboardView) {
     winplat::testing::resetClipboard();
     RichTextObject clipboardView;
     ASSERT_TRUE(writtenFrame(clipboardView, R"([{"text": "stare"}, {"text": "zbytky"}])"));
-    PageParts inForce;
+    PageParts inForce{StorePartsInForce()};
     ASSERT_TRUE(writtenFrame(inForce.clipboardView, R"([{"text": "jine"}, {"text": "radky"}])"));
     const size_t otherRows = inForce.clipboardView.RowCount();
     ASSERT_EQ(otherRows, 2u);

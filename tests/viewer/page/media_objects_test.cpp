@@ -24,6 +24,7 @@
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "store/system/printing_state.h"
+#include "store/system/store_parts.h"
 #include "winplat/mciwnd.h"
 #include "winplat/testing.h"
 
@@ -49,7 +50,6 @@ class MediaObjectsTest : public media_test::MediaTest {
     void TearDown() override {
         t_.sounds.Close();
         DestroyWindow(parent_);
-        SetMediaFileExtractor({});
         MediaTest::TearDown();
     }
     // A sound object showing the sound list's entry 'sound', at (x, y), with its media record.
@@ -128,7 +128,7 @@ TEST_F(MediaObjectsTest, AVideoObjectTakesTheSizeOfItsPicturesFromTheVideoList) 
         tool_runner::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v mpeg4 " +
                          tool_runner::quoted(folder_.host("klip.avi"))));
     std::string path = folder_.windows("klip.avi");
-    const auto entry = static_cast<int16_t>(videoFileNames().AddPath(path.data()));
+    const auto entry = static_cast<int16_t>(lect32::StorePartsInForce().videoFileNames.AddPath(path.data()));
     PageObject o = page_test::object(0, 0, 10, 10, ObjectKind::Video);
     o.picture = entry;
     o.spacingLeft = 1, o.spacingTop = 2, o.borderWidth = 3;
@@ -138,7 +138,7 @@ TEST_F(MediaObjectsTest, AVideoObjectTakesTheSizeOfItsPicturesFromTheVideoList) 
     EXPECT_EQ(t_.page.Object(i).width, 64 + 1 + 6);
     EXPECT_EQ(t_.page.Object(i).height, 48 + 2 + 6);
     EXPECT_EQ(SendMessageA(window(i), MCIWNDM_CAN_WINDOW, 0, 0), TRUE);
-    videoFileNames().Clear();
+    lect32::StorePartsInForce().videoFileNames.Clear();
 }
 
 TEST_F(MediaObjectsTest, PaintingAPagePreparesItsMediaAndStartsWhatPlaysAtOnce) {
@@ -230,11 +230,11 @@ TEST_F(MediaObjectsTest, AStoredSoundIsWrittenOutAndTheFileIsTheObjects) {
     const std::string out = folder_.host("vypsany.wav");
     vazazi_test::putFileBytes(out, wavetest::waveFile({.dataBytes = 4000}));
     std::vector<int> asked;
-    SetMediaFileExtractor([&](int kind, uint16_t id, char* path, int slot) {
+    t_.embeddedFiles.extractor = [&](int kind, uint16_t id, char* path, int slot) {
         asked = {kind, id, slot};
         std::strcpy(path, folder_.windows("vypsany.wav").c_str());
         return 1;
-    });
+    };
     const uint16_t i = add(entry, 0, 0);
     ASSERT_EQ(t_.page.CreateMediaWindow(i, false), 1);
     EXPECT_EQ(asked, (std::vector<int>{kSoundFiles, entry, 0})) << "a file of its own, not a shared slot";
@@ -250,16 +250,18 @@ TEST_F(MediaObjectsTest, AStoredSoundIsWrittenOutAndTheFileIsTheObjects) {
 // Two readers' pages side by side: each lists the file extracted for its media object in its own
 // temporary-file table and has it deleted from there, whichever reader's parts are in force.
 TEST_F(MediaObjectsTest, TwoReadersPagesListTheirExtractedFilesEachInItsOwnTable) {
-    lect32::PageParts inForce;  // a third reader's parts, in force from here on
+    lect32::PageParts inForce{lect32::StorePartsInForce()};  // a third reader's parts, in force from here on
     std::string name = "ulozeny.wav";
     const auto entry = static_cast<int16_t>(soundFileNames().AddPath(name.data()));
     const std::string file = folder_.windows("vypsany.wav");
     vazazi_test::putFileBytes(folder_.host("vypsany.wav"), wavetest::waveFile({.dataBytes = 4000}));
-    SetMediaFileExtractor([&](int, uint16_t, char* path, int) {
+    const auto extractor = [&](int, uint16_t, char* path, int) {
         std::strcpy(path, file.c_str());
         return 1;
-    });
+    };
+    t_.embeddedFiles.extractor = extractor;
     page_test::TestPage other;
+    other.embeddedFiles.extractor = extractor;
     other.page.SetOwner(owner_, 0);
     PageObject o = page_test::object(0, 0, 50, 30, ObjectKind::Sound);
     o.picture = entry;

@@ -14,6 +14,7 @@
 
 #include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
+#include "page/page_parts.h"
 #include "platform/mci/wave_bytes.h"
 #include "store/records/document_tables.h"
 #include "vazazi_test_support.h"
@@ -42,7 +43,7 @@ inline int16_t sound(vazazi_test::ScratchFolder& folder, const std::string& name
 inline void forgetSounds() {
     lect32::soundFileNames().Clear();
     lect32::soundFileNames().folders().Clear();
-    lect32::DeleteTempFiles();
+    lect32::DeleteTempFiles(lect32::PagePartsInForce().embeddedFiles);
 }
 
 class MediaTest : public ::testing::Test {

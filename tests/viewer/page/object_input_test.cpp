@@ -104,10 +104,9 @@ protected:
     }
     void TearDown() override {
         page_.sounds.Close();
-        lect32::SetObjectSoundSource({});
         lect32::soundFileNames().Clear();
         lect32::soundFileNames().folders().Clear();
-        lect32::DeleteTempFiles();
+        lect32::DeleteTempFiles(lect32::PagePartsInForce().embeddedFiles);
         PageWindowFixture::TearDown();
     }
     lect32::RichTextObject& view() { return lect32::PageWindowOf(window_)->View(); }
@@ -199,7 +198,7 @@ TEST_F(ObjectInputTest, HoverAndPressShowStatesPlaySoundsAndTellThePageWindow) {
     vazazi_test::ScratchFolder folder;
     const int16_t hoverSound = media_test::sound(folder, "najeti.wav", 300);
     const int16_t pressSound = media_test::sound(folder, "stisk.wav", 300);
-    lect32::SetObjectSoundSource([=] { return lect32::ObjectSounds{-1, pressSound}; });
+    page_.objectSounds = [=] { return lect32::ObjectSounds{-1, pressSound}; };
     frameObject();
     PageObject o = page_test::object(150, 100, 40, 20, ObjectKind::Button);
     o.active = 1;
@@ -324,12 +323,12 @@ TEST_F(ObjectInputTest, CommandsRunOnTheNearestTextFrameAndTellThePageWindow) {
     EXPECT_EQ(frame_.codes.back(), 1);
     frame_.codes.clear();
     std::vector<uint16_t> printed;
-    lect32::SetTextObjectPrinter([&](lect32::Page&, uint16_t object) {
+    page_.textObjectPrinter = [&](lect32::Page&, uint16_t object) {
         printed.push_back(object);
         return true;
-    });
+    };
     page().RunObjectCommand(static_cast<int16_t>(b), 116);
-    lect32::SetTextObjectPrinter({});
+    page_.textObjectPrinter = {};
     EXPECT_EQ(printed, std::vector<uint16_t>{frame});
     EXPECT_TRUE(frame_.codes.empty()) << "printing scrolls nothing";
     EXPECT_TRUE(page().IsObjectCommandEnabled(static_cast<int16_t>(b), 101)) << "no media window near";
@@ -376,10 +375,10 @@ TEST_F(ObjectInputTest, TheCursorFollowsLinksEnlargementsAndDisabledButtons) {
 // cursor of the set its window was handed, whichever reader's parts are in force.
 TEST_F(ObjectInputTest, TwoPageWindowsEachShowTheCursorsOfTheirOwnSet) {
     const HINSTANCE reader = GetModuleHandleA("lect32.exe");
-    lect32::PageParts inForce;  // a third reader's parts, in force from here on
+    lect32::PageParts inForce{lect32::StorePartsInForce()};  // a third reader's parts, in force from here on
     page_.cursors.Init(reader, nullptr);
     page_.cursors.Set(lect32::CursorSet::kLinkCursor, LoadCursorA(reader, "MAGNIFY_1"));
-    lect32::CursorSet otherSet;
+    lect32::CursorSet otherSet{lect32::StorePartsInForce().documentFileNames};
     otherSet.Init(reader, nullptr);
     lect32::PageWindowParams otherParams = params_;
     otherParams.page.cursors = &otherSet;

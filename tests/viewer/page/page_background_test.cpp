@@ -300,12 +300,12 @@ TEST_F(PageBackgroundTest, PrintingRules) {
 // The same index and mode load nothing again; the picture's lookup may switch documents, and
 // puts the previous one back before loading.
 TEST_F(PageBackgroundTest, SetPictureLooksThePictureUpOnce) {
-    PageBackground background(&table_);
     std::vector<std::string> calls;
-    PageBackground::SetDocumentSwitch([&](HWND) {
+    const PageBackground::DocumentSwitch documentSwitch = [&](HWND) {
         calls.push_back("activate");
         return [&] { calls.push_back("restore"); };
-    });
+    };
+    PageBackground background(&table_, &documentSwitch);
     background.SetPicture(nullptr, corner_, 1, true);
     EXPECT_EQ(calls, std::vector<std::string>({"activate", "restore"}));
     EXPECT_EQ(background.PictureIndex(), corner_);
@@ -321,7 +321,6 @@ TEST_F(PageBackgroundTest, SetPictureLooksThePictureUpOnce) {
     EXPECT_EQ(background.Width(), 32);
     EXPECT_EQ(background.OriginX(), 0) << "a new picture starts at origin 0";
     EXPECT_EQ(background.RawOriginX(), 0);
-    PageBackground::SetDocumentSwitch(nullptr);
 }
 
 // A picture whose path names no file comes from the picture store, by the number the picture

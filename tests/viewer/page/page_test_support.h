@@ -16,13 +16,16 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page.h"
+#include "page/media/embedded_files.h"
 #include "page/view/cursor_set.h"
+#include "page/view/rich_text_object.h"
 #include "page/window/page_tips.h"
 #include "page/media/sound_player.h"
 #include "store/system/file_name_table.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "store/strings/string_pool.h"
+#include "store/system/store_parts.h"
 #include "support/tool_runner.h"
 #include "text/font_cache.h"
 #include "text/font_faces.h"
@@ -86,25 +89,41 @@ struct TestPage {
     lect32::ImageFileTable cache{cacheFolders};
     RecordingMedia media;
     RecordingPainter painter;
-    // The page's own sound player, as a reader hands its pages the reader's.
+    // The page's own embedded files (its associated files, private folder and slots) and sound
+    // player, as a reader hands its pages the reader's.
+    lect32::StringPool associatedFolders;
+    lect32::FileNameTable associated{associatedFolders};
+    lect32::PrivateTempFiles temporary;
+    lect32::EmbeddedFiles embeddedFiles{associated, temporary};
     lect32::SoundSwitches soundSwitches;
-    lect32::SoundPlayer sounds{soundSwitches};
+    lect32::SoundPlayer sounds{soundSwitches, &embeddedFiles};
     // The switch between linked documents the page's views paint with (empty: none).
     lect32::DocumentActivation activation;
     // The tool tip the page's views are watched by (empty: none).
     lect32::PageTipHooks tips;
     // The page's own mouse cursors and temporary files, as a reader hands its pages the reader's.
-    lect32::CursorSet cursors;
+    lect32::CursorSet cursors{pictures, &embeddedFiles};
     lect32::StringPool tempFolders;
     lect32::FileNameTable tempFiles{tempFolders};
     // The popup stack the page's views answer to (null: none).
     lect32::PopupStack* popups = nullptr;
+    // What a reader keeps for all its pages: the objects' default sounds, the printer of text
+    // objects (both empty: none), the link chosen with Tab and the timed change's ticks.
+    lect32::ObjectSoundSource objectSounds;
+    lect32::TextObjectPrinter textObjectPrinter;
+    lect32::LinkStep linkStep;
+    uint16_t timedTicks = 0;
     lect32::Page page{services()};
 
     // Temporary files keep their letter case, as in a reader's table.
     TestPage() {
         tempFolders.SetKeepCase(1);
         tempFiles.SetKeepCase(1);
+    }
+    // The sounds' devices close before the files written out for them go.
+    ~TestPage() {
+        sounds.Close();
+        lect32::DeleteTempFiles(embeddedFiles);
     }
     TestPage(const TestPage&) = delete;
     TestPage& operator=(const TestPage&) = delete;
@@ -120,6 +139,13 @@ struct TestPage {
         s.cursors = &cursors;
         s.tempFiles = &tempFiles;
         s.popups = popups;
+        // Links ask the navigation window of the reader the test runs in, as a reader's pages do.
+        s.navigation = &lect32::StorePartsInForce().navigationRequests;
+        s.objectSounds = &objectSounds;
+        s.textObjectPrinter = &textObjectPrinter;
+        s.linkStep = &linkStep;
+        s.timedTicks = &timedTicks;
+        s.embeddedFiles = &embeddedFiles;
         return s;
     }
 };

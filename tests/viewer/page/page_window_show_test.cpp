@@ -149,7 +149,7 @@ TEST_F(PageWindowShowTest, EachWindowPlaysItsBackgroundSoundOnThePlayerItWasHand
     const int16_t other = Sound("jina.wav", 5000);
     AddPage(1, "Jedna", WithSound(music));
     AddPage(2, "Dva", WithSound(other));
-    lect32::PageParts inForce;
+    lect32::PageParts inForce{lect32::StorePartsInForce()};
     lect32::SoundSwitches secondSwitches{.sounds = true, .background = false};
     lect32::SoundPlayer secondSounds{secondSwitches};
     PageWindow& first = Open();

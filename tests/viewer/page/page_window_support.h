@@ -197,13 +197,13 @@ protected:
         RegisterClassA(&wc);
         host_.main = CreateWindowExA(0, "INPUTTESTMAIN", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         navigation_ = CreateWindowExA(0, "VOZADERAZ", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-        lect32::SetNavigationWindow(navigation_);
-        lect32::RichTextObject::ProgramLinkStep() = lect32::LinkStep{};
+        lect32::StorePartsInForce().navigationRequests.window = navigation_;
+        page_.linkStep = lect32::LinkStep{};
         ASSERT_TRUE(lect32::RegisterPageWindowClass());
     }
     void TearDown() override {
         if (window_) DestroyWindow(window_);
-        lect32::SetNavigationWindow(nullptr);
+        lect32::StorePartsInForce().navigationRequests.window = nullptr;
         DestroyWindow(navigation_);
         DestroyWindow(host_.main);
         lect32::TextPartsInForce().formatter.ReleaseFonts();

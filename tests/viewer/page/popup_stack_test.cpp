@@ -425,7 +425,7 @@ TEST_F(PopupStackTest, OnlyTheTopPopupsPageOwnsTheMouse) {
 // page keeps following the mouse, and a system key in the other's popup closes only its own stack,
 // whichever reader's parts are in force.
 TEST_F(PopupStackTest, TwoReadersStacksEachKeepTheirOwnPopups) {
-    lect32::PageParts inForce;  // a third reader's parts, in force from here on
+    lect32::PageParts inForce{lect32::StorePartsInForce()};  // a third reader's parts, in force from here on
     AddPages(2);
     lect32::PageWindow& main = Open();
     PopupStack other;

@@ -72,6 +72,8 @@ struct FakePrintHost : lect32::PrintHost {
     int PageCount(uint8_t) override { return pages; }
     lect32::ContentsPages* Contents() override { return contents; }
     bool FixedResolution() override { return fixedResolution; }
+    lect32::ProgressWindows* progress = nullptr;
+    lect32::ProgressWindows* Progress() override { return progress; }
 };
 
 // The pages read, in order, beside the fixture's host.
@@ -128,7 +130,7 @@ protected:
     }
     // A job on the printer at 96 dpi, its document started.
     PrintJob& Begin() {
-        job_ = std::make_unique<PrintJob>(printHost_, options_);
+        job_ = std::make_unique<PrintJob>(printHost_, printing_);
         EXPECT_TRUE(job_->TakeDevice(PrinterAt(kDpi)));
         EXPECT_TRUE(job_->Begin("Zkouska"));
         return *job_;
@@ -141,7 +143,8 @@ protected:
     }
 
     FakePrintHost printHost_;
-    PrintOptions options_;
+    lect32::ReaderPrinting printing_;
+    PrintOptions& options_ = printing_.options;
     std::unique_ptr<PrintJob> job_;
 };
 
@@ -192,8 +195,8 @@ TEST(PrintJobUnits, MillimetresAndDotsInIntegerSteps) {
         SCOPED_TRACE(c.dpi);
         winplat::test::Harness h;
         FakePrintHost host;
-        PrintOptions options;
-        PrintJob job(host, options);
+        lect32::ReaderPrinting printing;
+        PrintJob job(host, printing);
         ASSERT_TRUE(job.TakeDevice(PrinterAt(c.dpi)));
         EXPECT_EQ(job.MmToDevice(c.mm), c.dots);
         EXPECT_EQ(job.DeviceToMm(c.dots), c.backMm);
@@ -320,7 +323,7 @@ TEST_F(PrintJobTest, TheWholeDocumentFollowsTheContentsTreeThenTheUnreachedPages
     EXPECT_EQ(rows, (std::vector<int>{3, 1, 2, 4}));
 }
 
-// The progress windows the reader's shell would show, as the text layer hands them on: what
+// The progress windows the reader's shell would show, as the reader's print host hands them on: what
 // was asked of them, and a Stop pressed at a step of the test's choosing.
 struct RecordingProgress : lect32::ProgressWindows {
     std::string text;
@@ -341,11 +344,7 @@ class PrintProgressTest : public PrintJobTest {
 protected:
     void SetUp() override {
         PrintJobTest::SetUp();
-        lect32::TextPartsInForce().progress = &progress_;
-    }
-    void TearDown() override {
-        lect32::TextPartsInForce().progress = nullptr;
-        PrintJobTest::TearDown();
+        printHost_.progress = &progress_;
     }
     RecordingProgress progress_;
 };
@@ -429,13 +428,13 @@ TEST_F(PrintJobTest, TheScreensResolutionComesBackAfterTheRun) {
         PrintJob& job = Begin();
         EXPECT_EQ(lect32::GetTextResolution(), kDpi / 2);
         EXPECT_EQ(lect32::GetPrintJobDevice(), job.Device());
-        EXPECT_EQ(lect32::CurrentPrintJob(), &job);
+        EXPECT_EQ(printing_.running, &job);
         EXPECT_EQ(lect32::PrintingFlag(), 1);
         EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 1);
         ASSERT_TRUE(job.End());
         EXPECT_EQ(lect32::GetTextResolution(), 96) << "the screen's, not what was set before";
         EXPECT_EQ(lect32::GetPrintJobDevice(), nullptr);
-        EXPECT_EQ(lect32::CurrentPrintJob(), nullptr);
+        EXPECT_EQ(printing_.running, nullptr);
         EXPECT_EQ(lect32::PrintingFlag(), 0);
         EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 0);
         job_.reset();
@@ -447,7 +446,7 @@ TEST_F(PrintJobTest, ADocumentThatForbidsPrintingIsRefusedWithItsMessage) {
     Pages(1, 1);
     printHost_.allowed = false;
     harness_.answerMessageBox("Tisk nen\xED u tohoto dokumentu povolen.", IDOK);
-    EXPECT_EQ(lect32::PrintDocument(printHost_), 0);
+    EXPECT_EQ(lect32::PrintDocument(printHost_, printing_), 0);
     EXPECT_EQ(harness_.answersQueued(), 0u);
     EXPECT_TRUE(harness_.printedPages().empty());
 }
@@ -456,9 +455,9 @@ TEST_F(PrintJobTest, ADocumentThatForbidsPrintingIsRefusedWithItsMessage) {
 TEST_F(PrintJobTest, ACancelledDialogStartsNothing) {
     Pages(1, 1);
     harness_.expectCommonDialog("PrintDlg").press(IDCANCEL);
-    EXPECT_EQ(lect32::PrintDocument(printHost_), 0);
+    EXPECT_EQ(lect32::PrintDocument(printHost_, printing_), 0);
     EXPECT_TRUE(harness_.printedPages().empty());
-    EXPECT_EQ(lect32::CurrentPrintJob(), nullptr);
+    EXPECT_EQ(printing_.running, nullptr);
     EXPECT_EQ(lect32::GetTextResolution(), 96);
     EXPECT_EQ(lect32::PrintingFlag(), 0);
 }
@@ -467,7 +466,7 @@ TEST_F(PrintJobTest, ACancelledDialogStartsNothing) {
 TEST_F(PrintJobTest, ThePrintCommandPrintsTheCurrentPage) {
     Pages(2, 2);
     harness_.expectCommonDialog("PrintDlg").press(IDOK);
-    EXPECT_EQ(lect32::PrintDocument(printHost_), 1);
+    EXPECT_EQ(lect32::PrintDocument(printHost_, printing_), 1);
     const auto printed = harness_.printedPages();
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_GE(InkRows(printed[0]).first, 0);
@@ -487,7 +486,7 @@ TEST_F(PrintJobTest, TheDialogHoldsTheScaleBetweenTenAndFiveHundred) {
         SCOPED_TRACE(c.typed);
         options_.scale = 100;
         harness_.expectCommonDialog("PrintDlg").type(lect32::kPrintScaleEdit, c.typed).press(IDOK);
-        PrintJob job(printHost_, options_);
+        PrintJob job(printHost_, printing_);
         ASSERT_TRUE(job.RunDialog(host_.main, 0));
         EXPECT_EQ(options_.scale, c.scale);
         EXPECT_EQ(job.Scale(), c.scale);
@@ -526,7 +525,7 @@ TEST_F(PrintJobTest, TheDialogDisablesWhatCannotBePrinted) {
                 }
             })
             .press(IDOK);
-        PrintJob job(printHost_, options_);
+        PrintJob job(printHost_, printing_);
         ASSERT_TRUE(job.RunDialog(host_.main, c.flags));
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_EQ(checked, c.checked);
@@ -553,7 +552,7 @@ TEST_F(PrintJobTest, TheDialogShowsAndReadsBackTheOptions) {
         .check(lect32::kPrintNoBackgroundsCheck)
         .check(lect32::kPrintDocumentRadio)
         .press(IDOK);
-    PrintJob job(printHost_, options_);
+    PrintJob job(printHost_, printing_);
     ASSERT_TRUE(job.RunDialog(host_.main, 0));
     EXPECT_EQ(scale, "75");
     EXPECT_TRUE(newSheet);

@@ -136,7 +136,7 @@ TEST_F(RichTextObjectTest, TabStepsThroughTheLinks) {
     const Bytes link = Linked(Target(0, 3), "c");
     third.insert(third.end(), link.begin(), link.end());
     RichTextObject& view = Show({{twoLinks}, {Text("none")}, {third}}).View();
-    const auto& step = RichTextObject::ProgramLinkStep();
+    const auto& step = page_.linkStep;
     EXPECT_EQ(SendMessageA(view.Window(), WM_COMMAND, RichTextObject::kPreviousLinkCommand, 0), 0);
     EXPECT_FALSE(view.GetSelection().active) << "Shift+Tab before any Tab";
     struct Expect {
@@ -213,12 +213,12 @@ TEST_F(RichTextObjectTest, TabStartsAgainOnANewPage) {
     RichTextObject& view = Show({{row}}).View();
     view.OnCommand(RichTextObject::kNextLinkCommand);
     view.OnCommand(RichTextObject::kNextLinkCommand);
-    ASSERT_EQ(RichTextObject::ProgramLinkStep().counter, 1);
+    ASSERT_EQ(page_.linkStep.counter, 1);
     Bytes other = Text("x");
     other.insert(other.end(), first.begin(), first.end());
     RichTextObject& next = Show({{other}}).View();
     next.OnCommand(RichTextObject::kNextLinkCommand);
-    EXPECT_EQ(RichTextObject::ProgramLinkStep().counter, 0);
+    EXPECT_EQ(page_.linkStep.counter, 0);
     EXPECT_EQ(next.GetSelection().startPos, 1);
 }
 
@@ -346,7 +346,7 @@ TEST_F(RichTextObjectTest, TabOnAPageWithoutLinksSelectsNothing) {
     RichTextObject& view = Show({{Text("plain")}, {Text("text")}}).View();
     view.OnCommand(RichTextObject::kNextLinkCommand);
     EXPECT_FALSE(view.GetSelection().active);
-    EXPECT_EQ(RichTextObject::ProgramLinkStep().counter, -1);
+    EXPECT_EQ(page_.linkStep.counter, -1);
     EXPECT_EQ(view.OnCommand(1026), 0);
 }
 

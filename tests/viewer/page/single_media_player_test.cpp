@@ -31,7 +31,7 @@ protected:
 
     HWND main_ = nullptr;
     // A reader's own: timer 101 of the window it was given polls it.
-    SingleMediaPlayer player_;
+    SingleMediaPlayer player_{lect32::StorePartsInForce().soundFileNames};
 };
 
 TEST_F(SingleMediaPlayerTest, ClearingTheSelectionOfAClosedPlayerSendsNothing) {
@@ -76,9 +76,9 @@ TEST_F(SingleMediaPlayerTest, APlayWithoutLoopClosesClearsItsSelectionAndItsTime
 // Two readers' players side by side, each on its own main window: each window's timer polls its
 // own player, whichever reader's parts are in force, so each play ends in its own player.
 TEST_F(SingleMediaPlayerTest, TwoReadersPlayersAreEachPolledByTheirOwnWindowsTimer) {
-    PageParts inForce;  // a third reader's parts, in force from here on
+    PageParts inForce{StorePartsInForce()};  // a third reader's parts, in force from here on
     const HWND otherMain = page_test::PlainWindow("PlayerMain", WS_POPUP, 10, 10);
-    SingleMediaPlayer other;
+    SingleMediaPlayer other{lect32::StorePartsInForce().soundFileNames};
     other.SetWindow(otherMain);
     const int16_t shortTune = sound("kratka.wav", 200);
     const int16_t longTune = sound("dlouha.wav", 600);
@@ -104,7 +104,7 @@ TEST_F(SingleMediaPlayerTest, TwoReadersPlayersAreEachPolledByTheirOwnWindowsTim
 // A player that gives up a window another player has taken since leaves that one polled.
 TEST_F(SingleMediaPlayerTest, APlayerGoingLeavesTheWindowToThePlayerThatTookItSince) {
     {
-        SingleMediaPlayer stale;
+        SingleMediaPlayer stale{lect32::StorePartsInForce().soundFileNames};
         stale.SetWindow(main_);
         player_.SetWindow(main_);
     }

@@ -31,12 +31,12 @@ protected:
         MediaTest::TearDown();
     }
     SoundSwitches switches_;
-    SoundPlayer player_{switches_};
+    SoundPlayer player_{switches_, &lect32::PagePartsInForce().embeddedFiles};
 };
 
 TEST_F(SoundPlayerTest, ADeviceOpensPlaysAndClosesItsFile) {
     const int16_t bell = sound("zvonek.wav", 500);
-    MciDevice device(2, switches_);
+    MciDevice device(2, switches_, &PagePartsInForce().embeddedFiles);
     ASSERT_EQ(device.PlayMedia(bell, false, true), 1);
     EXPECT_TRUE(device.IsPlaying());
     EXPECT_EQ(device.mediaIndex(), bell);
@@ -49,7 +49,7 @@ TEST_F(SoundPlayerTest, ADeviceOpensPlaysAndClosesItsFile) {
 
 TEST_F(SoundPlayerTest, TheSameEntryStartsOverWithoutOpeningAgain) {
     const int16_t bell = sound("zvonek.wav", 500);
-    MciDevice device(2, switches_);
+    MciDevice device(2, switches_, &PagePartsInForce().embeddedFiles);
     ASSERT_EQ(device.PlayMedia(bell, false, true), 1);
     harness_.advance(300);
     ASSERT_EQ(device.PlayMedia(bell, false, true), 1);
@@ -57,16 +57,27 @@ TEST_F(SoundPlayerTest, TheSameEntryStartsOverWithoutOpeningAgain) {
     EXPECT_EQ(log().back(), "play 0 500") << "from the start again";
 }
 
+// Without the reader's embedded files a device does not look for a stored copy at all.
 TEST_F(SoundPlayerTest, AMissingFileLeavesTheDeviceClosedAndSaysWhy) {
-    winplat::testing::DebugCapture debug;
     std::string path = folder_.windows("chybi.wav");
     const auto missing = static_cast<int16_t>(soundFileNames().AddPath(path.data()));
-    MciDevice device(2, switches_);
-    EXPECT_EQ(device.PlayMedia(missing, false, true), 0);
-    EXPECT_EQ(device.id(), 0u);
-    EXPECT_TRUE(log().empty());
-    EXPECT_TRUE(debug.contains("neither beside the document nor stored in it"));
-    EXPECT_EQ(device.PlayMedia(77, false, true), 0) << "no such entry";
+    const struct {
+        EmbeddedFiles* files;
+        const char* said;
+    } cases[] = {
+        {&PagePartsInForce().embeddedFiles, "neither beside the document nor stored in it"},
+        {nullptr, "is not beside the document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        winplat::testing::DebugCapture debug;
+        MciDevice device(2, switches_, c.files);
+        EXPECT_EQ(device.PlayMedia(missing, false, true), 0);
+        EXPECT_EQ(device.id(), 0u);
+        EXPECT_TRUE(log().empty());
+        EXPECT_TRUE(debug.contains(c.said));
+        EXPECT_EQ(device.PlayMedia(77, false, true), 0) << "no such entry";
+    }
 }
 
 TEST_F(SoundPlayerTest, ALoopingBackgroundSoundRestartsWithinOneTickOfItsEnd) {
@@ -213,7 +224,7 @@ TEST_F(SoundPlayerTest, StoredBackgroundSoundsAreToldApartByTheirStoredNames) {
     player_.PlayBackground(0, true);
     ASSERT_EQ(count(log(), "open"), 1) << "the stored sound is written out and played";
     EXPECT_TRUE(log().front().ends_with(".wav 1000")) << log().front();
-    EXPECT_EQ(std::string(TempSlotPath(MciDevice::kBackgroundKind)).empty(), false);
+    EXPECT_EQ(std::string(TempSlotPath(lect32::PagePartsInForce().embeddedFiles, MciDevice::kBackgroundKind)).empty(), false);
     player_.PlayBackground(0, true);
     EXPECT_EQ(count(log(), "open"), 1) << "the same stored sound goes on";
     player_.PlayBackground(1, true);

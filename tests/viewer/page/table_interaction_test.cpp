@@ -74,7 +74,7 @@ private:
 class TableInteractionTest : public ::testing::Test {
 protected:
     std::unique_ptr<TableObject> make(const Bytes& stored) {
-        auto table = std::make_unique<TableObject>(nullptr, std::make_unique<RecordingEditor>(log_));
+        auto table = std::make_unique<TableObject>(nullptr, std::make_unique<RecordingEditor>(log_), nullptr, &reader_);
         if (stored.empty() || !readTable(*table, stored)) return nullptr;
         return table;
     }
@@ -84,6 +84,7 @@ protected:
         return out;
     }
     InputLog log_;
+    lect32::ReaderTables reader_;  // the reader's, counting the commands that reach its tables
 };
 
 // Two columns of 50, rows of 20 and 30; the table's origin is the view margins (10, 10).
@@ -235,11 +236,11 @@ TEST_F(TableInteractionTest, CommandsGatedByTheObjectsInTheCells) {
     for (const Case& c : cases) {
         auto table = make(stored[size_t(c.table)]);
         ASSERT_TRUE(table);
-        const uint32_t counted = TableObject::CommandCount(uint8_t(c.code));
+        const uint32_t counted = reader_.commandCounts[uint8_t(c.code)];
         const int before = log_.commands;
         EXPECT_EQ(table->DispatchCommand(c.code, 0, nullptr), c.reaches ? 1 : 0) << "table " << c.table << " code " << c.code;
         EXPECT_EQ(log_.commands - before, c.reaches ? 1 : 0) << "table " << c.table << " code " << c.code;
-        EXPECT_EQ(TableObject::CommandCount(uint8_t(c.code)), counted + 1) << "every call is counted";
+        EXPECT_EQ(reader_.commandCounts[uint8_t(c.code)], counted + 1) << "every call is counted";
     }
 }
 

@@ -15,8 +15,8 @@ using document_view_test::writtenPage;
 
 class TableObjectRowTest : public document_view_test::WindowedView {
 protected:
-    std::unique_ptr<DocumentView> viewWithTables() {
-        ViewServices services{&styles_, &colours_, TableObjectReader(&colours_)};
+    std::unique_ptr<DocumentView> viewWithTables(ReaderTables* reader = nullptr) {
+        ViewServices services{&styles_, &colours_, TableObjectReader(&colours_, {}, nullptr, reader)};
         auto view = std::make_unique<DocumentView>(page_.services(), services);
         view->SetPageStyle(style_);
         view->OnSize(kWidth, kHeight);
@@ -48,6 +48,45 @@ TEST_F(TableObjectRowTest, ATableRowIsAsTallAsItsTable) {
     EXPECT_EQ(view->GetRowHeight(1), uint32_t(size.cy));
     const RECT all{0, 0, kWidth, kHeight};
     view->OnPaint(dc, &all);
+    ReleaseDC(window_, dc);
+}
+
+// The tables a view reads keep to what their reader keeps for its tables: each counts the
+// commands that reach it there, and the reader's switch leaves them all unpainted.
+TEST_F(TableObjectRowTest, TheTablesReadKeepToTheirReadersState) {
+    REQUIRE_DOCUMENT_WRITER();
+    const Bytes page = writtenPage(pageOf({tableRow(kTable), row("x"), tableRow(kTable)}));
+    ASSERT_FALSE(page.empty());
+    ReaderTables reader;
+    auto view = viewWithTables(&reader);
+    winplat::ByteReader in(page);
+    ASSERT_TRUE(view->LoadPage(in));
+    auto* first = dynamic_cast<TableObjectRow*>(view->GetRowObject(0));
+    auto* second = dynamic_cast<TableObjectRow*>(view->GetRowObject(2));
+    ASSERT_TRUE(first && second);
+    first->DoCommand(4, 0, nullptr);
+    second->DoCommand(4, 0, nullptr);
+    EXPECT_EQ(reader.commandCounts[4], 2u);
+    const HDC dc = GetDC(window_);
+    view->Layout(dc);
+    ASSERT_GT(first->Table().RowHeight(0), 0);
+    const RECT all{0, 0, kWidth, kHeight};
+    const auto painted = [&] {
+        for (int x = 0; x < kWidth; ++x) {
+            for (int y = 0; y < kHeight; ++y) {
+                if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+            }
+        }
+        return false;
+    };
+    reader.paintingSuppressed = true;
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    first->Paint(dc, all, nullptr, 0);
+    second->Paint(dc, all, nullptr, 0);
+    EXPECT_FALSE(painted()) << "the reader's switch leaves its tables unpainted";
+    reader.paintingSuppressed = false;
+    first->Paint(dc, all, nullptr, 0);
+    EXPECT_TRUE(painted()) << "the table's borders";
     ReleaseDC(window_, dc);
 }
 

@@ -42,7 +42,7 @@ protected:
     // Read, given the page style (white background, margins 10) and laid out; the table then
     // stands at (10, 10) plus its outer margins.
     std::unique_ptr<TableObject> table(const Bytes& stored, EditorLog& log) {
-        auto t = std::make_unique<TableObject>(&colours_, std::make_unique<CountingEditor>(log));
+        auto t = std::make_unique<TableObject>(&colours_, std::make_unique<CountingEditor>(log), nullptr, &reader_);
         if (stored.empty() || !readTable(*t, stored)) return nullptr;
         PageStyle style;
         style.backgroundColour = kWhiteIndex;
@@ -68,6 +68,7 @@ protected:
 
     ColourTable colours_;
     Canvas canvas_{120, 80};
+    lect32::ReaderTables reader_;  // the reader's, with its switch that leaves tables unpainted
 };
 
 // Two cells side by side; cell 0 stands at x 11..30, cell 1 at 31..50. Pixels 30, 31 and 32 at
@@ -230,9 +231,9 @@ TEST_F(TablePaintingTest, TheSwitchLeavesTablesUnpainted) {
     EditorLog log;
     auto t = table(stored, log);
     ASSERT_TRUE(t);
-    TableObject::SetPaintingSuppressed(true);
+    reader_.paintingSuppressed = true;
     paint(*t);
-    TableObject::SetPaintingSuppressed(false);
+    reader_.paintingSuppressed = false;
     for (COLORREF pixel : canvas_.pixels()) ASSERT_EQ(pixel, kSentinel);
     paint(*t);
     EXPECT_EQ(canvas_.pixel(11, 18), kRed);

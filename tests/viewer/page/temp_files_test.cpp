@@ -26,7 +26,7 @@ protected:
     }
     vazazi_test::ScratchFolder folder_;
     winplat::testing::DebugCapture log_;
-    PageParts parts_;  // a reader's, whose table keeps the paths' letter case
+    PageParts parts_{StorePartsInForce()};  // a reader's, whose table keeps the paths' letter case
     FileNameTable& table_ = parts_.tempFiles;
 };
 

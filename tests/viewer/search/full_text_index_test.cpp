@@ -25,11 +25,6 @@ using Pages = std::set<uint16_t>;
 constexpr uint16_t kCzech = 1029;
 constexpr size_t kPageCount = 20;
 
-class FoldingGuard {
-public:
-    ~FoldingGuard() { lect32::SetFolding(0); }
-};
-
 std::vector<IndexWord> SampleWords() {
     return {
         {"Praha", {1}},  {"PRaha", {2}},    {"praha", {3}}, {"prahou", {4}},     {"pr", {5}},
@@ -43,10 +38,12 @@ struct Look {
     uint32_t marked;
 };
 
-Look LookUp(const FullTextIndex& index, const std::string& word, uint8_t flags = 0) {
+// Looked up as a reader's searches do unless told to keep case: through the lower-case table.
+Look LookUp(const FullTextIndex& index, const std::string& word, uint8_t flags = 0,
+            const lect32::FoldingTable& fold = lect32::LowerCaseTable()) {
     std::vector<uint8_t> map(kPageCount, 0);
     const uint32_t marked =
-        index.LookUpWord(reinterpret_cast<const uint8_t*>(word.data()), word.size(), map, flags);
+        index.LookUpWord(fold, reinterpret_cast<const uint8_t*>(word.data()), word.size(), map, flags);
     Pages pages;
     for (size_t p = 0; p < map.size(); ++p)
         if (map[p]) pages.insert(static_cast<uint16_t>(p));
@@ -63,7 +60,6 @@ struct LookCase {
 };
 
 TEST(FullTextIndex, TableOfLookUps) {
-    FoldingGuard guard;
     const LookCase cases[] = {
         {"praha", false, false, 0, {1, 2, 3}, "both cases of the first two letters, the rest folded"},
         {"praha", true, false, 0, {3}, "case kept: only the word as written"},
@@ -95,8 +91,7 @@ TEST(FullTextIndex, TableOfLookUps) {
         SCOPED_TRACE(c.why);
         FullTextIndex index;
         ASSERT_EQ(index.OpenBytes(bytes, c.stems), 1);
-        lect32::SetFolding(c.keepCase ? 1 : 0);
-        const Look look = LookUp(index, c.word, c.flags);
+        const Look look = LookUp(index, c.word, c.flags, lect32::FoldingFor(c.keepCase ? 1 : 0));
         EXPECT_EQ(look.pages, c.pages);
         EXPECT_EQ(look.marked, c.pages.size());
     }

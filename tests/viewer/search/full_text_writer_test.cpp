@@ -105,20 +105,22 @@ std::span<const uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-Pages IndexPages(const FullTextIndex& index, std::string word, uint8_t flags) {
-    lect32::FoldText(reinterpret_cast<uint8_t*>(word.data()), static_cast<int>(word.size()));
+// The pages found folding through 'fold', as a reader's searches fold unless told to keep case.
+Pages IndexPages(const FullTextIndex& index, std::string word, uint8_t flags,
+                 const lect32::FoldingTable& fold = lect32::LowerCaseTable()) {
+    lect32::FoldText(fold, reinterpret_cast<uint8_t*>(word.data()), static_cast<int>(word.size()));
     std::vector<uint8_t> map(kPages.size(), 0);
-    index.LookUpWord(reinterpret_cast<const uint8_t*>(word.data()), word.size(), map, flags);
+    index.LookUpWord(fold, reinterpret_cast<const uint8_t*>(word.data()), word.size(), map, flags);
     Pages pages;
     for (size_t p = 0; p < map.size(); ++p)
         if (map[p]) pages.insert(static_cast<uint16_t>(p));
     return pages;
 }
 
-Pages ScannedPages(const std::string& word, uint8_t flags) {
+Pages ScannedPages(const std::string& word, uint8_t flags, const lect32::FoldingTable& fold) {
     Pages pages;
     for (size_t p = 0; p < kPages.size(); ++p)
-        if (lect32::SearchTextBuffer(Bytes(PageBytes(kPages[p])), Bytes(word), flags, 0, nullptr))
+        if (lect32::SearchTextBuffer(fold, Bytes(PageBytes(kPages[p])), Bytes(word), flags, 0, nullptr))
             pages.insert(static_cast<uint16_t>(p));
     return pages;
 }
@@ -128,10 +130,7 @@ protected:
     void SetUp() override {
         if (!tool_runner::run(PYTHON_EXECUTABLE " -c pass")) GTEST_SKIP() << "python3 cannot be run";
     }
-    void TearDown() override {
-        lect32::SetFolding(0);
-        lect32::SetDocumentPathForPaths("");
-    }
+    void TearDown() override { lect32::SetDocumentPathForPaths(""); }
     vazazi_test::ScratchFolder scratch;
 };
 
@@ -143,17 +142,17 @@ TEST_F(WrittenIndex, FindsWhatAScanOfThePagesFinds) {
     const std::set<std::string> words = TextWords();
     ASSERT_GE(words.size(), 20u);
     for (const int keepCase : {0, 1}) {
-        lect32::SetFolding(keepCase);
+        const lect32::FoldingTable& fold = lect32::FoldingFor(keepCase);
         for (std::string word : words) {
             for (const std::string& query : {word, winplat::cp1250::lower(word), word.substr(0, 2), word.substr(0, 3)}) {
                 SCOPED_TRACE(query + (keepCase ? " keeping case" : " folded"));
                 if (query.size() < 2) continue;
-                EXPECT_EQ(IndexPages(index, query, 0), ScannedPages(query, 0));
-                EXPECT_EQ(IndexPages(index, query, lect32::kIndexPrefix), ScannedPages(query, lect32::kTermMayEndInsideWord));
+                EXPECT_EQ(IndexPages(index, query, 0, fold), ScannedPages(query, 0, fold));
+                EXPECT_EQ(IndexPages(index, query, lect32::kIndexPrefix, fold),
+                          ScannedPages(query, lect32::kTermMayEndInsideWord, fold));
             }
         }
     }
-    lect32::SetFolding(0);
     EXPECT_EQ(IndexPages(index, "praha", 0), (Pages{0, 1, 2})) << "Praha, PRaha, praha";
     EXPECT_EQ(IndexPages(index, "form\xE1t", 0), Pages{1}) << "a code inside the word";
 }
@@ -200,7 +199,7 @@ TEST_F(WrittenIndex, StemsMadeByTheWordFormsLibraryMatchTheStemWalk) {
         const std::string term(reinterpret_cast<const char*>(stem), length);
         Pages walked;
         for (size_t p = 0; p < kPages.size(); ++p)
-            if (lect32::SearchTextBufferByStems(Bytes(PageBytes(kPages[p])), Bytes(term), 0, 0, nullptr, lemmatizer))
+            if (lect32::SearchTextBufferByStems(lect32::LowerCaseTable(), Bytes(PageBytes(kPages[p])), Bytes(term), 0, 0, nullptr, lemmatizer))
                 walked.insert(static_cast<uint16_t>(p));
         EXPECT_FALSE(walked.empty());
         EXPECT_EQ(IndexPages(index, term, 0), walked) << "stem " << term;

@@ -12,12 +12,6 @@ namespace {
 
 using lect32::LetterClass;
 
-// Leaves the reader's folding as searches find it by default.
-class FoldingGuard {
-public:
-    ~FoldingGuard() { lect32::SetFolding(0); }
-};
-
 TEST(SearchFolding, LowerCaseFoldsEveryCp1250CapitalAndNothingElse) {
     const struct {
         uint8_t byte, folded;
@@ -64,21 +58,22 @@ TEST(SearchFolding, EveryLetterClassHoldsOneCaseWithItsFoldedForm) {
     }
 }
 
-TEST(SearchFolding, CurrentTableFoldsOrKeepsCase) {
-    FoldingGuard guard;
+TEST(SearchFolding, TheChosenTableFoldsOrKeepsCase) {
     const std::string upper = winplat::cp1250::fromUtf8("ČAS Ťuk");
     std::string text = upper;
-    EXPECT_EQ(lect32::FoldText(reinterpret_cast<uint8_t*>(text.data()), 0), 7);
+    EXPECT_EQ(lect32::FoldText(lect32::FoldingFor(0), reinterpret_cast<uint8_t*>(text.data()), 0), 7);
     EXPECT_EQ(text, winplat::cp1250::fromUtf8("čas ťuk"));
+    EXPECT_EQ(&lect32::FoldingFor(0), &lect32::LowerCaseTable());
+    EXPECT_FALSE(lect32::FoldingKeepsCase(lect32::FoldingFor(0)));
 
-    lect32::SetFolding(1);
     text = upper;
-    EXPECT_EQ(lect32::FoldText(reinterpret_cast<uint8_t*>(text.data()), 3), 3);
+    EXPECT_EQ(lect32::FoldText(lect32::FoldingFor(1), reinterpret_cast<uint8_t*>(text.data()), 3), 3);
     EXPECT_EQ(text, upper);
+    EXPECT_TRUE(lect32::FoldingKeepsCase(lect32::FoldingFor(1)));
+    EXPECT_TRUE(lect32::FoldingKeepsCase(lect32::FoldingFor(7))) << "any non-zero keeps case";
 
-    lect32::SetFolding(0);
     text = upper;
-    EXPECT_EQ(lect32::FoldText(reinterpret_cast<uint8_t*>(text.data()), 3), 3);
+    EXPECT_EQ(lect32::FoldText(lect32::FoldingFor(0), reinterpret_cast<uint8_t*>(text.data()), 3), 3);
     EXPECT_EQ(text, winplat::cp1250::fromUtf8("čas Ťuk")) << "only the given length is folded";
 }
 

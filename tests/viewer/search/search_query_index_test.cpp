@@ -36,7 +36,7 @@ struct Answer {
 
 Answer Evaluate(const SearchQuery& query, const FullTextIndex& index, bool useStems) {
     std::vector<uint8_t> map(kPageCount, 0xEE);
-    const uint32_t count = query.EvaluateIndex(index, map, useStems);
+    const uint32_t count = query.EvaluateIndex(lect32::LowerCaseTable(), index, map, useStems);
     Pages pages;
     for (size_t p = 0; p < map.size(); ++p) {
         EXPECT_LE(map[p], 1) << "page " << p;

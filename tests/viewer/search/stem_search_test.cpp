@@ -37,12 +37,11 @@ protected:
         ASSERT_EQ(lemmatizer.Load(), 1);
         ASSERT_EQ(lemmatizer.OpenDictionary(1029, false), 1);
     }
-    void TearDown() override { lect32::SetFolding(0); }
 
     void check(const StemCase& c) {
         SCOPED_TRACE(c.why);
         TextHit hit{0xEEEE, 0xEEEE};
-        EXPECT_EQ(lect32::SearchTextBufferByStems(bytes(c.text), bytes(c.term), c.flags, c.start, &hit, lemmatizer),
+        EXPECT_EQ(lect32::SearchTextBufferByStems(*fold, bytes(c.text), bytes(c.term), c.flags, c.start, &hit, lemmatizer),
                   c.found);
         if (c.found) {
             EXPECT_EQ(hit.start, c.hitStart);
@@ -52,6 +51,7 @@ protected:
 
     fake_mlib::ProgramFolder folder{FAKE_MLIB_PATH};
     lect32::Lemmatizer lemmatizer;
+    const lect32::FoldingTable* fold = &lect32::LowerCaseTable();
 };
 
 TEST_F(StemSearch, TableOfCases) {
@@ -87,7 +87,7 @@ TEST_F(StemSearch, WithoutADictionaryWordsMustEqualTheTerm) {
 }
 
 TEST_F(StemSearch, CaseKeptWhenFoldingKeepsIt) {
-    lect32::SetFolding(1);
+    fold = &lect32::FoldingFor(1);
     check({"HRADU", "hrad", 0, 0, 0, 0, 0, "HRADU unknown to the library, unequal to the term"});
     check({"HRADU", "HRADU", 0, 0, 1, 0, 5, "equal as written"});
 }

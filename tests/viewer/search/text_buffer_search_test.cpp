@@ -19,6 +19,9 @@ namespace {
 
 using lect32::TextHit;
 
+// The table a reader's searches fold through unless one asks to keep case.
+const lect32::FoldingTable& kLower = lect32::LowerCaseTable();
+
 std::span<const uint8_t> bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
@@ -86,54 +89,51 @@ TEST(SearchTextBuffer, TableOfCases) {
     for (const BufferCase& c : cases) {
         SCOPED_TRACE(c.why);
         TextHit hit{0xEEEE, 0xEEEE};
-        EXPECT_EQ(lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, c.start, &hit), c.found);
+        EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(c.text), bytes(c.term), c.flags, c.start, &hit), c.found);
         if (c.found) {
             EXPECT_EQ(hit.start, c.hitStart);
             EXPECT_EQ(hit.end, c.hitEnd);
         }
-        EXPECT_EQ(lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, c.start, nullptr), c.found)
+        EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(c.text), bytes(c.term), c.flags, c.start, nullptr), c.found)
             << "without a hit asked for";
     }
 }
 
-TEST(SearchTextBuffer, FoldsThroughTheCurrentTable) {
-    struct CaseFoldingAfterwards {
-        ~CaseFoldingAfterwards() { lect32::SetFolding(0); }
-    } restore;
+TEST(SearchTextBuffer, FoldsThroughTheTableGiven) {
     const std::string text = winplat::cp1250::fromUtf8("Je Čas ŘEKY");
     const std::string lower = winplat::cp1250::fromUtf8("čas");
     const std::string upper = winplat::cp1250::fromUtf8("ČAS");
     const std::string river = winplat::cp1250::fromUtf8("řeky");
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes(lower), 0, 0, nullptr), 1);
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes(upper), 0, 0, nullptr), 1) << "the term is folded too";
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes(river), 0, 0, nullptr), 1);
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes(lower), 0, 0, nullptr), 1);
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes(upper), 0, 0, nullptr), 1) << "the term is folded too";
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes(river), 0, 0, nullptr), 1);
 
-    lect32::SetFolding(1);
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes(lower), 0, 0, nullptr), 0);
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes(upper), 0, 0, nullptr), 0);
+    const lect32::FoldingTable& keepCase = lect32::FoldingFor(1);
+    EXPECT_EQ(lect32::SearchTextBuffer(keepCase, bytes(text), bytes(lower), 0, 0, nullptr), 0);
+    EXPECT_EQ(lect32::SearchTextBuffer(keepCase, bytes(text), bytes(upper), 0, 0, nullptr), 0);
     const std::string exact = winplat::cp1250::fromUtf8("Čas");
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes(exact), 0, 0, nullptr), 1);
+    EXPECT_EQ(lect32::SearchTextBuffer(keepCase, bytes(text), bytes(exact), 0, 0, nullptr), 1);
 }
 
 TEST(SearchTextBuffer, RefusesTermsAndTextsBeyondItsLimits) {
     const std::string longest(255, 'a');
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(longest), bytes(longest), 0, 0, nullptr), 1);
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(longest), bytes(longest), 0, 0, nullptr), 1);
     const std::string tooLong(256, 'a');
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(tooLong), bytes(tooLong), 0, 0, nullptr), 0);
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes("abc"), bytes(""), 3, 0, nullptr), 0);
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(tooLong), bytes(tooLong), 0, 0, nullptr), 0);
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes("abc"), bytes(""), 3, 0, nullptr), 0);
 
     std::string text(65535, ' ');
     text.replace(65532, 3, "abc");
     TextHit hit;
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("abc"), 0, 0, &hit), 1);
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes("abc"), 0, 0, &hit), 1);
     EXPECT_EQ(hit.end, 65535);
     text += ' ';
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("abc"), 0, 0, nullptr), 0) << "offsets past 16 bits";
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes("abc"), 0, 0, nullptr), 0) << "offsets past 16 bits";
 }
 
 // Every hit of a walk, as (start, end) pairs.
 std::vector<std::pair<int, int>> WalkAll(const std::string& text, const std::string& term, uint8_t flags) {
-    lect32::TextBufferSearch search(bytes(text), bytes(term), flags);
+    lect32::TextBufferSearch search(kLower, bytes(text), bytes(term), flags);
     std::vector<std::pair<int, int>> hits;
     TextHit hit;
     while (search.Next(&hit)) hits.emplace_back(hit.start, hit.end);
@@ -173,7 +173,7 @@ TEST(TextBufferSearch, WalksEveryHitInOrder) {
 
 TEST(TextBufferSearch, FirstRestartsTheWalk) {
     const std::string text = "abc abc abc";
-    lect32::TextBufferSearch search(bytes(text), bytes("abc"), 0);
+    lect32::TextBufferSearch search(kLower, bytes(text), bytes("abc"), 0);
     TextHit hit;
     ASSERT_EQ(search.First(5, &hit), 1);
     EXPECT_EQ(hit.start, 8);
@@ -189,29 +189,29 @@ TEST(TextBufferSearch, FirstRestartsTheWalk) {
 TEST(TextBufferSearch, RefusesWhatSearchTextBufferRefuses) {
     const std::string text = "abc";
     for (const std::string& term : {std::string(), std::string(256, 'a')}) {
-        lect32::TextBufferSearch search(bytes(text), bytes(term), 3);
+        lect32::TextBufferSearch search(kLower, bytes(text), bytes(term), 3);
         EXPECT_FALSE(search.usable());
         TextHit hit;
         EXPECT_EQ(search.First(0, &hit), 0);
         EXPECT_EQ(search.Next(&hit), 0);
     }
     const std::string longest(255, 'a');
-    EXPECT_TRUE(lect32::TextBufferSearch(bytes(text), bytes(longest), 3).usable());
+    EXPECT_TRUE(lect32::TextBufferSearch(kLower, bytes(text), bytes(longest), 3).usable());
     const std::string tooLong(65536, 'a');
-    EXPECT_FALSE(lect32::TextBufferSearch(bytes(tooLong), bytes(text), 3).usable());
-    EXPECT_TRUE(lect32::TextBufferSearch(bytes(tooLong).first(65535), bytes(text), 3).usable());
+    EXPECT_FALSE(lect32::TextBufferSearch(kLower, bytes(tooLong), bytes(text), 3).usable());
+    EXPECT_TRUE(lect32::TextBufferSearch(kLower, bytes(tooLong).first(65535), bytes(text), 3).usable());
 }
 
 TEST(TextBufferSearch, KeepsTheFoldingItWasMadeWith) {
-    struct CaseFoldingAfterwards {
-        ~CaseFoldingAfterwards() { lect32::SetFolding(0); }
-    } restore;
-    const std::string text = "ABC x ABC";
-    lect32::TextBufferSearch search(bytes(text), bytes("abc"), 0);
+    const std::string text = "abc x ABC x abc";
+    lect32::TextBufferSearch kept(lect32::FoldingFor(1), bytes(text), bytes("abc"), 0);
+    lect32::TextBufferSearch folded(kLower, bytes(text), bytes("abc"), 0);
     TextHit hit;
-    ASSERT_EQ(search.Next(&hit), 1);
-    lect32::SetFolding(1);
-    ASSERT_EQ(search.Next(&hit), 1) << "the walk still folds case";
+    ASSERT_EQ(kept.Next(&hit), 1);
+    ASSERT_EQ(folded.Next(&hit), 1);
+    ASSERT_EQ(kept.Next(&hit), 1) << "the walk keeping case passes the capitals by";
+    EXPECT_EQ(hit.start, 12);
+    ASSERT_EQ(folded.Next(&hit), 1) << "the other walk still folds case";
     EXPECT_EQ(hit.start, 6);
 }
 
@@ -229,7 +229,7 @@ struct Reference {
     }
 
     std::vector<std::pair<int, int>> Hits(const std::string& text, const std::string& term, uint8_t flags) const {
-        const auto& fold = lect32::CurrentFolding();
+        const auto& fold = kLower;
         const auto character = [&](size_t i) {
             return i < characters.size() ? static_cast<uint8_t>(text[characters[i]]) : uint8_t{'.'};
         };
@@ -268,7 +268,7 @@ TEST(TextBufferSearch, AgreesWithTheRulesOnRandomTexts) {
         TextHit hit;
         const auto first = std::find_if(expected.begin(), expected.end(),
                                         [&](const auto& h) { return h.first >= static_cast<int>(start); });
-        ASSERT_EQ(lect32::SearchTextBuffer(bytes(text), bytes(term), flags, start, &hit), first != expected.end() ? 1 : 0);
+        ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes(term), flags, start, &hit), first != expected.end() ? 1 : 0);
         if (first != expected.end()) {
             ASSERT_EQ(std::make_pair(int{hit.start}, int{hit.end}), *first);
         }
@@ -302,10 +302,10 @@ TEST(TextSearchPlace, ResumedSearchesFindWhatSearchesFromTheStartFind) {
                                                 << " place left at a search from " << left << ", start " << start);
                 lect32::TextSearchPlace place;
                 TextHit ignored;
-                lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, left, &ignored, place);
+                lect32::SearchTextBuffer(kLower, bytes(c.text), bytes(c.term), c.flags, left, &ignored, place);
                 TextHit expected{}, resumed{};
-                const int found = lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, start, &expected);
-                ASSERT_EQ(lect32::SearchTextBuffer(bytes(c.text), bytes(c.term), c.flags, start, &resumed, place), found);
+                const int found = lect32::SearchTextBuffer(kLower, bytes(c.text), bytes(c.term), c.flags, start, &expected);
+                ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(c.text), bytes(c.term), c.flags, start, &resumed, place), found);
                 if (found) {
                     ASSERT_EQ(resumed.start, expected.start);
                     ASSERT_EQ(resumed.end, expected.end);
@@ -321,17 +321,17 @@ TEST(TextSearchPlace, OnePlaceKeptAcrossAWalkAndAnotherTerm) {
     lect32::TextSearchPlace place;
     std::vector<std::pair<int, int>> hits;
     TextHit hit;
-    for (size_t from = 0; lect32::SearchTextBuffer(bytes(text), bytes("text"), 0, from, &hit, place); from = hit.end + 1u)
+    for (size_t from = 0; lect32::SearchTextBuffer(kLower, bytes(text), bytes("text"), 0, from, &hit, place); from = hit.end + 1u)
         hits.emplace_back(hit.start, hit.end);
     EXPECT_EQ(hits, WalkAll(text, "text", 0));
     EXPECT_EQ(hits.size(), 4u);
     // The place left behind the last hit serves a search for another term behind it.
     place = {};
-    ASSERT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("text"), 3, 12, &hit, place), 1);
+    ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes("text"), 3, 12, &hit, place), 1);
     ASSERT_EQ(place.at, 16u);
-    ASSERT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("texty"), 0, 16, &hit, place), 1);
+    ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes("texty"), 0, 16, &hit, place), 1);
     EXPECT_EQ(hit.start, 27);
-    EXPECT_EQ(lect32::SearchTextBuffer(bytes(text), bytes("text"), 0, 0, &hit, place), 1) << "a place ahead of the start";
+    EXPECT_EQ(lect32::SearchTextBuffer(kLower, bytes(text), bytes("text"), 0, 0, &hit, place), 1) << "a place ahead of the start";
     EXPECT_EQ(hit.start, 0);
 }
 
@@ -342,9 +342,9 @@ TEST(TextSearchPlace, APlaceOfAnotherTextIsIgnored) {
     const std::string codes("\x02" "ab\x02" "ab", 6);  // a colour pair of "ab", then the word "ab"
     lect32::TextSearchPlace place;
     TextHit hit;
-    ASSERT_EQ(lect32::SearchTextBuffer(bytes(other), bytes("ab"), 3, 0, &hit, place), 1);
+    ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(other), bytes("ab"), 3, 0, &hit, place), 1);
     ASSERT_EQ(place.at, 1u);
-    ASSERT_EQ(lect32::SearchTextBuffer(bytes(codes), bytes("ab"), 3, 1, &hit, place), 1);
+    ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(codes), bytes("ab"), 3, 1, &hit, place), 1);
     EXPECT_EQ(hit.start, 4) << "the place of a text of the same size elsewhere";
 
     std::string buffer;
@@ -352,10 +352,10 @@ TEST(TextSearchPlace, APlaceOfAnotherTextIsIgnored) {
     buffer = other;
     const uint8_t* const data = bytes(buffer).data();
     place = {};
-    ASSERT_EQ(lect32::SearchTextBuffer(bytes(buffer), bytes("ab"), 3, 0, &hit, place), 1);
+    ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(buffer), bytes("ab"), 3, 0, &hit, place), 1);
     buffer = codes + " ";
     ASSERT_EQ(bytes(buffer).data(), data) << "the buffer was to stay where it was";
-    ASSERT_EQ(lect32::SearchTextBuffer(bytes(buffer), bytes("ab"), 3, 1, &hit, place), 1);
+    ASSERT_EQ(lect32::SearchTextBuffer(kLower, bytes(buffer), bytes("ab"), 3, 1, &hit, place), 1);
     EXPECT_EQ(hit.start, 4) << "the place of a text of another size in the same buffer";
 }
 

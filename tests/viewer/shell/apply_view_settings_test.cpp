@@ -83,7 +83,7 @@ protected:
 
     void Apply(uint16_t mask, const lect32::ViewSettings& s, bool noRecentre = false) {
         lect32::StoreViewSettings(s);
-        lect32::ApplyViewSettings(mask, noRecentre);
+        lect32::ApplyViewSettings(lect32::Chrome(), mask, noRecentre);
         harness_.pump();
     }
 
@@ -236,7 +236,7 @@ TEST_F(ApplyViewSettingsTest, SetViewSettingsAppliesAllOfTheBlock) {
     s.height = 300;
     s.chapterFlags = 0x02;
     s.toolbarFlags = 0x21;
-    lect32::SetViewSettings(s, false);
+    lect32::SetViewSettings(lect32::Chrome(), s, false);
     harness_.pump();
     EXPECT_EQ(harness_.windowInfo(frame_).rect, (RECT{262, 234, 762, 534}));
     EXPECT_FALSE(IsWindowVisible(lect32::Chrome().chapterBar));

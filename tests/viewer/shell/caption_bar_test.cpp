@@ -42,7 +42,7 @@ class CaptionBarTest : public ::testing::Test {
 protected:
     void Open(int width = 400, int height = 300) { windows_.Create(0, 0, width, height, ReaderLikeMenu()); }
 
-    HWND Popup() const { return lect32::OpenMenuPopup(); }
+    HWND Popup() const { return lect32::OpenMenuPopup(lect32::ShellPartsInForce().captionBar); }
     RECT Title(int item) const { return lect32::MenuBarItemRect(windows_.main(), item); }
     void ClickTitle(int item) { windows_.ClickAt(windows_.CentreOf(Title(item))); }
     // A drop-down item's centre on the screen.
@@ -136,8 +136,8 @@ TEST_F(CaptionBarTest, HitZonesOfTheCaptionAndItsButtons) {
     };
     for (const Case& c : cases) {
         int kind = 0;
-        EXPECT_EQ(lect32::InCaption(c.point), c.inCaption) << c.point.x << "," << c.point.y;
-        EXPECT_EQ(lect32::CaptionButtonAt(c.point, &kind), c.kind != 0) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(lect32::InCaption(lect32::ShellPartsInForce().captionBar, c.point), c.inCaption) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(lect32::CaptionButtonAt(lect32::ShellPartsInForce().captionBar, c.point, &kind), c.kind != 0) << c.point.x << "," << c.point.y;
         if (c.kind != 0) {
             EXPECT_EQ(kind, c.kind) << c.point.x << "," << c.point.y;
         }
@@ -165,7 +165,7 @@ TEST_F(CaptionBarTest, TheButtonsFollowTheFrameAndTheFlags) {
         ShowWindow(windows_.frame(), c.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         for (size_t i = 0; i < 3; ++i) {
             int kind = 0;
-            const bool found = lect32::CaptionButtonAt(places[i], &kind);
+            const bool found = lect32::CaptionButtonAt(lect32::ShellPartsInForce().captionBar, places[i], &kind);
             EXPECT_EQ(found ? kind : 0, c.kinds[i]) << "flags " << int{c.flags} << " place " << i;
         }
     }
@@ -220,7 +220,7 @@ TEST_F(CaptionBarTest, AClickOnATitleOpensItsDropDownBelowIt) {
     ClickTitle(0);
     const HWND popup = Popup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(lect32::InMenuMode()) << "the release of the opening click keeps the menu open";
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "the release of the opening click keeps the menu open";
     const winplat::test::WindowInfo info = H().windowInfo(popup);
     EXPECT_TRUE(info.visible);
     EXPECT_EQ(info.owner, windows_.main());
@@ -230,7 +230,7 @@ TEST_F(CaptionBarTest, AClickOnATitleOpensItsDropDownBelowIt) {
 
     // Told before it showed, with the drop-down's menu and the title's index.
     ASSERT_EQ(Recorded().initMenus.size(), 1u);
-    EXPECT_EQ(Recorded().initMenus[0].menu, GetSubMenu(lect32::MainMenuBarMenu(), 0));
+    EXPECT_EQ(Recorded().initMenus[0].menu, GetSubMenu(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 0));
     EXPECT_EQ(Recorded().initMenus[0].item, 0);
     EXPECT_FALSE(Recorded().initMenus[0].popupVisible);
 
@@ -261,7 +261,7 @@ TEST_F(CaptionBarTest, ChoosingAnItemSendsItsCommandAfterTheNotice) {
     EXPECT_EQ(Recorded().commands, std::vector<WORD>{1005});
     EXPECT_EQ(Recorded().order, (std::vector<int>{-lect32::kPopupChosen, 1005}));
     EXPECT_FALSE(IsWindow(popup));
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     EXPECT_EQ(H().activeWindow(), windows_.main());
 }
 
@@ -281,7 +281,7 @@ TEST_F(CaptionBarTest, AGreyItemIsNotChosen) {
 TEST_F(CaptionBarTest, F10DownDownEnterChoosesTheSecondCommand) {
     Open();
     H().key(VK_F10);
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     EXPECT_EQ(Popup(), nullptr) << "F10 only highlights the first title";
     H().key(VK_DOWN);
     const HWND popup = Popup();
@@ -292,7 +292,7 @@ TEST_F(CaptionBarTest, F10DownDownEnterChoosesTheSecondCommand) {
     EXPECT_EQ(lect32::MenuPopupSelection(popup), 2) << "over the separator";
     H().key(VK_RETURN);
     EXPECT_EQ(Recorded().commands, std::vector<WORD>{1013});
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(CaptionBarTest, UpFromTheFirstItemWrapsToTheLast) {
@@ -314,10 +314,10 @@ TEST_F(CaptionBarTest, EscClosesTheDropDownThenTheBar) {
     H().key(VK_ESCAPE);
     EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupEscape});
-    EXPECT_EQ(lect32::HotMenuItem(), 0) << "the title stays hot";
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0) << "the title stays hot";
     EXPECT_EQ(H().focus(), windows_.main());
     H().key(VK_ESCAPE);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     EXPECT_TRUE(Recorded().commands.empty());
 }
 
@@ -330,7 +330,7 @@ TEST_F(CaptionBarTest, F10InADropDownLeavesMenuMode) {
     H().key(VK_F10);
     EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupMenuKey});
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(CaptionBarTest, OnlyARealMouseMoveChangesTheHotTitle) {
@@ -338,29 +338,29 @@ TEST_F(CaptionBarTest, OnlyARealMouseMoveChangesTheHotTitle) {
     const POINT second = windows_.CentreOf(Title(1));
     H().mouseMove(second.x, second.y);
     H().key(VK_F10);
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     const POINT client{(Title(1).left + Title(1).right) / 2, (Title(1).top + Title(1).bottom) / 2};
     SendMessageA(windows_.main(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    EXPECT_EQ(lect32::HotMenuItem(), 1) << "the first move in menu mode counts";
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1) << "the first move in menu mode counts";
     H().key(VK_RIGHT);
     SendMessageA(windows_.main(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    EXPECT_EQ(lect32::HotMenuItem(), 2) << "a move by zero pixels does not";
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 2) << "a move by zero pixels does not";
     SendMessageA(windows_.main(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x + 1, client.y));
-    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
 }
 
 TEST_F(CaptionBarTest, AMenuThatDoesNotLoadLeavesTheBarItsMenu) {
     Open();
-    const HMENU before = lect32::MainMenuBarMenu();
-    EXPECT_FALSE(lect32::LoadMenuBarMenu(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(4321)));
-    EXPECT_FALSE(lect32::LoadMenuBarMenu(nullptr, MAKEINTRESOURCEA(1)));
-    EXPECT_EQ(lect32::MainMenuBarMenu(), before);
+    const HMENU before = lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar);
+    EXPECT_FALSE(lect32::LoadMenuBarMenu(lect32::ShellPartsInForce().captionBar, GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(4321)));
+    EXPECT_FALSE(lect32::LoadMenuBarMenu(lect32::ShellPartsInForce().captionBar, nullptr, MAKEINTRESOURCEA(1)));
+    EXPECT_EQ(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), before);
     EXPECT_TRUE(IsMenu(before));
     const HMENU other = CreateMenu();
     AppendMenuA(other, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Jin\xE9");
-    lect32::SetMainMenuBarMenu(other);
+    lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, other);
     EXPECT_FALSE(IsMenu(before)) << "the bar's old menu is destroyed with it";
-    EXPECT_EQ(lect32::MainMenuBarMenu(), other);
+    EXPECT_EQ(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), other);
 }
 
 TEST_F(CaptionBarTest, LeftAndRightMoveAlongTheTitlesAndWrap) {
@@ -369,10 +369,10 @@ TEST_F(CaptionBarTest, LeftAndRightMoveAlongTheTitlesAndWrap) {
     const int expected[] = {1, 2, 0};
     for (int item : expected) {
         H().key(VK_RIGHT);
-        EXPECT_EQ(lect32::HotMenuItem(), item);
+        EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), item);
     }
     H().key(VK_LEFT);
-    EXPECT_EQ(lect32::HotMenuItem(), 2);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 2);
     EXPECT_EQ(Popup(), nullptr);
 }
 
@@ -386,31 +386,31 @@ TEST_F(CaptionBarTest, RightInADropDownOpensTheNextOne) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_FALSE(IsWindow(first));
-    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     ASSERT_EQ(Recorded().initMenus.size(), 2u);
-    EXPECT_EQ(Recorded().initMenus[1].menu, GetSubMenu(lect32::MainMenuBarMenu(), 1));
+    EXPECT_EQ(Recorded().initMenus[1].menu, GetSubMenu(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 1));
     EXPECT_EQ(lect32::MenuPopupSelection(second), 0);
     H().key(VK_LEFT);
     H().key(VK_LEFT);
-    EXPECT_EQ(lect32::HotMenuItem(), 2) << "left of the first is the last";
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 2) << "left of the first is the last";
     EXPECT_NE(Popup(), nullptr);
 }
 
 TEST_F(CaptionBarTest, ALoneAltEntersAndLeavesMenuMode) {
     Open();
     H().key(VK_MENU);
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     H().key(VK_MENU);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     H().key(VK_F10);
     H().key(VK_F10);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(CaptionBarTest, AltAndAMnemonicOpenThatDropDown) {
     Open();
     H().key('N', winplat::test::kAlt);
-    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(lect32::MenuPopupSelection(Popup()), 0);
 }
@@ -430,7 +430,7 @@ TEST_F(CaptionBarTest, ASecondClickOnAnOpenTitleClosesIt) {
     ASSERT_NE(Popup(), nullptr);
     ClickTitle(1);
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     EXPECT_EQ(FindWindowA(lect32::kMenuPopupClassName, nullptr), nullptr);
     ClickTitle(1);
     EXPECT_NE(Popup(), nullptr) << "a third click opens it again";
@@ -442,7 +442,7 @@ TEST_F(CaptionBarTest, TheMouseSlidesFromOneOpenTitleToTheNext) {
     const HWND first = Popup();
     const POINT next = windows_.CentreOf(Title(2));
     H().mouseMove(next.x, next.y);
-    EXPECT_EQ(lect32::HotMenuItem(), 2);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 2);
     EXPECT_NE(Popup(), first);
     EXPECT_NE(Popup(), nullptr);
 }
@@ -454,7 +454,7 @@ TEST_F(CaptionBarTest, ALostActivationClosesTheDropDown) {
     SetActiveWindow(windows_.frame());
     H().pump();
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupDismissed});
 }
 
@@ -491,7 +491,7 @@ TEST_F(CaptionBarTest, WithoutAMenuTheBarIsEmpty) {
     EXPECT_TRUE(IsRectEmpty(&bar));
     EXPECT_EQ(lect32::CaptionMenuBarHeight(windows_.main()), 21);
     H().key(VK_F10);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     H().click(20, 30);
     EXPECT_EQ(Popup(), nullptr);
 }
@@ -526,7 +526,7 @@ TEST_F(CaptionBarTest, TheGlyphSetFollowsTheButtonSize) {
         }
     }
     Open();
-    EXPECT_EQ(lect32::CaptionBar().glyphs.LoadedSet(), 0) << "the 17-pixel caption painted with set 0";
+    EXPECT_EQ(lect32::ShellPartsInForce().captionBar.glyphs.LoadedSet(), 0) << "the 17-pixel caption painted with set 0";
 }
 
 TEST_F(CaptionBarTest, TheNotificationsOfTheDropDownsByTheirCodes) {
@@ -543,34 +543,34 @@ TEST_F(CaptionBarTest, TheNotificationsOfTheDropDownsByTheirCodes) {
     lect32::CloseMenuPopup(popup, lect32::kPopupEscape);
     H().pump();
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     // 10 and 11 move only while a drop-down is open.
     notify(lect32::kPopupRight, nullptr);
-    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     H().key(VK_DOWN);
     ASSERT_NE(Popup(), nullptr);
     notify(lect32::kPopupRight, Popup());
-    EXPECT_EQ(lect32::HotMenuItem(), 2);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 2);
     EXPECT_NE(Popup(), nullptr) << "the next title's drop-down opened";
     notify(lect32::kPopupLeft, Popup());
-    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     // A code of no meaning changes nothing; nor does a closing code from a drop-down not open.
     popup = Popup();
     notify(7, popup);
     EXPECT_EQ(Popup(), popup);
     notify(lect32::kPopupChosen, reinterpret_cast<HWND>(main));
     EXPECT_EQ(Popup(), nullptr) << "3 ends menu mode whoever sent it";
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     // 2 ends menu mode and the Alt release that follows opens nothing.
     H().key(VK_F10);
     notify(lect32::kPopupMenuKey, nullptr);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     SendMessageA(main, WM_SYSKEYUP, VK_MENU, 0);
-    EXPECT_FALSE(lect32::InMenuMode()) << "Alt state 1 after code 2";
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "Alt state 1 after code 2";
     // 4 ends menu mode.
     H().key(VK_F10);
     notify(lect32::kPopupDismissed, nullptr);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(CaptionBarTest, ADismissalWhileADropDownIsBeingOpenedKeepsMenuMode) {
@@ -580,7 +580,7 @@ TEST_F(CaptionBarTest, ADismissalWhileADropDownIsBeingOpenedKeepsMenuMode) {
     };
     Open();
     ClickTitle(0);
-    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     EXPECT_NE(Popup(), nullptr);
     EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupDismissed});
 }
@@ -595,40 +595,40 @@ TEST_F(CaptionBarTest, AltSequences) {
     send(WM_SYSKEYDOWN, VK_LEFT);
     send(WM_SYSKEYUP, VK_LEFT);
     send(WM_SYSKEYUP, VK_MENU);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     // A lone Alt, held with repeats: its release enters.
     send(WM_SYSKEYDOWN, VK_MENU);
     send(WM_SYSKEYDOWN, VK_MENU, kHeld);
     send(WM_SYSKEYUP, VK_MENU);
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     EXPECT_EQ(Popup(), nullptr);
     // Alt pressed in menu mode leaves at once, and its release does not enter again; a repeat
     // while held does nothing.
     send(WM_SYSKEYDOWN, VK_MENU);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     send(WM_SYSKEYDOWN, VK_MENU, kHeld);
     send(WM_SYSKEYUP, VK_MENU);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     // ... and the next lone Alt enters.
     send(WM_SYSKEYDOWN, VK_MENU);
     send(WM_SYSKEYUP, VK_MENU);
-    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(CaptionBarTest, TheMnemonicNOpensNastroje) {
     Open();
     H().key(VK_F10);
     H().type(std::string_view("n"));
-    EXPECT_EQ(lect32::HotMenuItem(), 1);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     const HWND popup = Popup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(Recorded().initMenus.back().menu, GetSubMenu(lect32::MainMenuBarMenu(), 1));
+    EXPECT_EQ(Recorded().initMenus.back().menu, GetSubMenu(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 1));
     H().key(VK_ESCAPE);
     H().key(VK_ESCAPE);
     H().type(std::string_view("i"));
-    EXPECT_FALSE(lect32::InMenuMode()) << "outside menu mode a plain character is the page's";
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "outside menu mode a plain character is the page's";
     H().key('X', winplat::test::kAlt);
-    EXPECT_FALSE(lect32::InMenuMode()) << "no title has X";
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "no title has X";
 }
 
 TEST_F(CaptionBarTest, TheReleaseOfTheEnteringPressKeepsMenuModeTheNextEndsIt) {
@@ -636,25 +636,25 @@ TEST_F(CaptionBarTest, TheReleaseOfTheEnteringPressKeepsMenuModeTheNextEndsIt) {
     const POINT off = windows_.ScreenOf({200, 150});  // below the bar
     ClickTitle(0);
     ASSERT_NE(Popup(), nullptr);
-    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     H().key(VK_ESCAPE);  // title hot, no drop-down
     windows_.ClickAt(off);
-    EXPECT_FALSE(lect32::InMenuMode()) << "a click off the bar in menu mode ends it";
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "a click off the bar in menu mode ends it";
     H().key(VK_F10);
     windows_.ClickAt(off);
-    EXPECT_TRUE(lect32::InMenuMode()) << "the first release after entering keeps menu mode";
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "the first release after entering keeps menu mode";
     windows_.ClickAt(off);
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(CaptionBarTest, AClickOnAHotTitleWithoutItsDropDownOpensItAndKeepsItOpen) {
     Open();
     ClickTitle(1);
     H().key(VK_ESCAPE);  // the title stays hot, its drop-down closed
-    ASSERT_EQ(lect32::HotMenuItem(), 1);
+    ASSERT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1);
     ClickTitle(1);
     EXPECT_NE(Popup(), nullptr) << "the release of the click that opened it keeps it";
-    EXPECT_TRUE(lect32::InMenuMode());
+    EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     ClickTitle(1);
     EXPECT_EQ(Popup(), nullptr) << "a click on the open title closes it";
 }
@@ -717,7 +717,7 @@ TEST_F(DropDownTest, EscGivesCode1AndTheTitleStaysHot) {
     H().key(VK_ESCAPE);
     EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupEscape});
-    EXPECT_EQ(lect32::HotMenuItem(), 0);
+    EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 0);
     EXPECT_EQ(Popup(), nullptr);
 }
 
@@ -760,7 +760,7 @@ TEST_F(DropDownTest, AnItemWithoutACommandClosesByEnterButNotByTheMouse) {
     EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(Recorded().notifications, (std::vector<WORD>{lect32::kPopupEscape, lect32::kPopupDismissed}));
     EXPECT_TRUE(Recorded().commands.empty());
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 TEST_F(DropDownTest, TheCodeGoesOnceHoweverOftenItCloses) {
@@ -829,7 +829,7 @@ TEST_F(DropDownTest, ADeactivatedDropDownSaysCode4) {
     H().pump();
     EXPECT_EQ(Recorded().notifications, std::vector<WORD>{lect32::kPopupDismissed});
     EXPECT_FALSE(IsWindow(popup));
-    EXPECT_FALSE(lect32::InMenuMode());
+    EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "chrome_test_support.h"
 #include "shell/navigation_window.h"
+#include "store/system/store_parts.h"
 #include "text/font_faces.h"
 #include "winplat/memory.h"
 #include "winplat/owners.h"
@@ -124,7 +125,7 @@ TEST_F(ChapterBarTest, APointOnOrLeftOfASlantBelongsToTheSegmentBefore) {
 }
 
 TEST_F(ChapterBarTest, AClickAsksTheNavigationWindowForThatSegment) {
-    const HWND navigation = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+    const HWND navigation = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
     ASSERT_NE(navigation, nullptr);
     harness_.logMessages(navigation);
     ASSERT_TRUE(lect32::SetChapterPath(bar_, {"Kniha", "Kapitola", "Odd\xEDl"}));

@@ -19,12 +19,12 @@ TEST_F(ChromeSnapshotTest, TheMainWindowsChromeMatchesItsGolden) {
     MakeMain(480, 320);
     MakeChildren();
     const lect32::MainChrome& c = lect32::Chrome();
-    lect32::ApplyViewSettings(lect32::kApplyAll, true);
+    lect32::ApplyViewSettings(lect32::Chrome(), lect32::kApplyAll, true);
     lect32::SetChapterPath(c.chapterBar, {"P\xF8\xEDru\xE8ka", "Instalace", "Po\x9E" "adavky"});
     lect32::EnableToolbarButton(c.toolBar, 1032, false);
     lect32::EnableToolbarButton(c.toolBar, 1033, false);
-    lect32::SetToolbarNoteMark(true);
-    lect32::SelectDockPane(c.treePane);
+    lect32::SetToolbarNoteMark(lect32::Chrome(), true);
+    lect32::SelectDockPane(lect32::Chrome(), c.treePane);
     harness_.pump();
     EXPECT_TRUE(harness_.expectImage(harness_.windowImage(main_, true), "chrome_main_window"));
 }
@@ -39,7 +39,7 @@ TEST_F(ChromeSnapshotTest, AFloatingToolBarAndAFloatedPaneMatchTheirGolden) {
     MakeMain(640, 480);
     MakeChildren();
     const lect32::MainChrome& c = lect32::Chrome();
-    lect32::ApplyViewSettings(lect32::kApplyAll, true);
+    lect32::ApplyViewSettings(lect32::Chrome(), lect32::kApplyAll, true);
     lect32::SetChapterPath(c.chapterBar, {"P\xF8\xEDru\xE8ka", "Instalace", "Po\x9E" "adavky"});
     lect32::ToolBarPlacement placement;
     placement.code = 8;

@@ -21,6 +21,7 @@
 #include "shell/chapter_bar.h"
 #include "shell/main_chrome.h"
 #include "shell/main_layout.h"
+#include "shell/shell_parts.h"
 #include "shell/side_dock.h"
 #include "shell/splitter.h"
 #include "shell/tool_bar.h"
@@ -134,7 +135,7 @@ protected:
         main_ = CreateWindowExA(0, kMainClass, "Main", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         lect32::Chrome().main = main_;
-        lect32::BindMainChrome(main_, lect32::Chrome());
+        lect32::BindMainShell(main_, lect32::ShellPartsInForce());
         return main_;
     }
 

@@ -13,6 +13,7 @@
 #include "shell/caption_bar.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
+#include "shell/shell_parts.h"
 #include "shell/tool_tip.h"
 #include "shell/view_settings.h"
 #include "winplat/controls.h"
@@ -70,7 +71,7 @@ inline LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, 
         }
         case WM_ERASEBKGND: return 1;
         case WM_NCACTIVATE:
-            if (!wParam) lect32::CloseMenuBarMenu();
+            if (!wParam) lect32::CloseMenuBarMenu(lect32::ShellPartsInForce().captionBar);
             break;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
@@ -133,8 +134,8 @@ public:
     }
 
     ~ChromeWindows() {
-        lect32::ReleaseToolTip();
-        lect32::ReleaseCaptionMenuBar();
+        lect32::ReleaseToolTip(lect32::ShellPartsInForce().toolTip);
+        lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
         if (IsWindow(frame_)) DestroyWindow(frame_);
         lect32::ResetChrome();
         lect32::ResetViewSettings();
@@ -154,9 +155,9 @@ public:
                                 nullptr);
         ASSERT_NE(main_, nullptr);
         lect32::Chrome().main = main_;
-        lect32::BindMainChrome(main_, lect32::Chrome());
+        lect32::BindMainShell(main_, lect32::ShellPartsInForce());
         lect32::SetUpCaptionMenuBar(main_, 1);
-        lect32::SetMainMenuBarMenu(menu);
+        lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, menu);
         ShowWindow(main_, SW_SHOW);
         UpdateWindow(main_);
         harness_.pump();

@@ -10,6 +10,7 @@
 
 #include "shell/command_line.h"
 #include "shell/view_settings.h"
+#include "store/system/store_parts.h"
 #include "viewer/shell/open_fixture.h"
 #include "winplat/files.h"
 #include "winplat/testing.h"
@@ -196,13 +197,13 @@ protected:
 
 TEST_F(ProcessCommandLineTest, TakesTheDocumentsViewSettingsAndTheExitSwitch) {
     ASSERT_TRUE(open_fixture::build(program, "doc", R"({"name": "doc", "viewSettings": {"width": 900, "display": 9}})"));
-    EXPECT_EQ(lect32::ProcessCommandLine("doc.lcn $E"), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("doc.lcn $E", lect32::StorePartsInForce().documentFileNames), 1);
     EXPECT_TRUE(lect32::ExitOnBack());
     EXPECT_EQ(globalWidth(), 900);
 }
 
 TEST_F(ProcessCommandLineTest, ADocumentThatDoesNotOpenLeavesTheDefaults) {
-    EXPECT_EQ(lect32::ProcessCommandLine("missing.lcn 3"), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("missing.lcn 3", lect32::StorePartsInForce().documentFileNames), 1);
     EXPECT_EQ(globalWidth(), 640);
     EXPECT_FALSE(lect32::ExitOnBack());
 }
@@ -211,10 +212,10 @@ TEST_F(ProcessCommandLineTest, TheUserMayRefuseADisplayTooSmall) {
     // 1024 x 768 and 32768 colours on the 800 x 600 screen, not strict: the user is asked.
     ASSERT_TRUE(open_fixture::build(program, "big", R"({"name": "big", "viewSettings": {"width": 1000, "display": 0}})"));
     open_fixture::answerBox(harness, boxes, IDNO);
-    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn"), 0);
+    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames), 0);
     EXPECT_EQ(globalWidth(), 640);
     open_fixture::answerBox(harness, boxes, IDYES);
-    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn"), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames), 1);
     EXPECT_EQ(globalWidth(), 1000);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(boxes[0].yesNo);

@@ -225,13 +225,13 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
     void SetUp() override {
         lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
-        ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
+        ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
         ASSERT_NE(lect32::Chrome().toolBar, nullptr);
     }
     void TearDown() override {
         if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
         h.pump();
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
     }

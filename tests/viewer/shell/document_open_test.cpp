@@ -96,7 +96,7 @@ protected:
     lect32::IdList ids;
     lect32::PropertiesRecord record{properties, ids, document};
     lect32::DocumentFileTables fileTables;
-    lect32::DocumentOpenSequence sequence{document};
+    lect32::DocumentOpenSequence sequence{document, lect32::StorePartsInForce()};
     FileCaption caption{document};
     HWND main = nullptr;
     std::vector<std::string> ran;
@@ -125,7 +125,8 @@ TEST_F(DocumentOpenTest, ASlotIsSetByNameAndAnEmptySlotDoesNothing) {
 TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string path = built("prvni", R"({"name": "prvni"})");
-    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables, lect32::Chrome());
+    lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
+                                  fileTables, lect32::Chrome());
     recordFrom(OpenStep::Display);
     sequence.SetStep(OpenStep::Properties, [this](OpenContext& context) {
         ran.push_back("properties");
@@ -144,7 +145,8 @@ TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
 TEST_F(DocumentOpenTest, TheFileTableStepsEmptyAndFillTheTablesTheyAreHanded) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string linked = built("odkazy", R"({"name": "odkazy", "fileTables": {"urls": ["www.kniha.cz"]}})");
-    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables, lect32::Chrome());
+    lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
+                                  fileTables, lect32::Chrome());
     char program[] = "c:\\programy\\stary.exe";
     char noArguments[] = "";
     ASSERT_GE(fileTables.AddProgramRef(program, noArguments), 0);
@@ -166,7 +168,8 @@ TEST_F(DocumentOpenTest, TheFileTableStepsEmptyAndFillTheTablesTheyAreHanded) {
 }
 
 TEST_F(DocumentOpenTest, AFileThatIsNoRecordFileIsRefusedQuietly) {
-    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables, lect32::Chrome());
+    lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
+                                  fileTables, lect32::Chrome());
     recordFrom(OpenStep::FormatVersion);
     EXPECT_EQ(sequence.OpenDocumentChecked(scratch.windows("chybi.lcn").c_str(), true), 0);
     EXPECT_TRUE(ran.empty());
@@ -177,7 +180,8 @@ TEST_F(DocumentOpenTest, ADocumentOfALaterFormatIsRefusedBeforeAnyPartReadsIt) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string newer = built("novy", R"({"name": "novy", "formatVersion": 5})");
     const std::string current = built("soucasny", R"({"name": "soucasny", "formatVersion": 4})");
-    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables, lect32::Chrome());
+    lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
+                                  fileTables, lect32::Chrome());
     recordFrom(OpenStep::Display);
     open_fixture::answerBox(harness, boxes, IDOK);
     EXPECT_EQ(sequence.OpenDocumentChecked(newer.c_str(), true), 0);
@@ -198,7 +202,8 @@ TEST_F(DocumentOpenTest, TheDisplayIsCheckedOnlyWhenAsked) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string loose = built("velky", R"({"name": "velky", "viewSettings": {"display": 0}})");
     const std::string strict = built("prisny", R"({"name": "prisny", "viewSettings": {"display": 64}})");
-    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables, lect32::Chrome());
+    lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
+                                  fileTables, lect32::Chrome());
     recordFrom(OpenStep::Integrity);
     EXPECT_EQ(sequence.OpenDocumentChecked(loose.c_str(), false), 1);  // no question: none queued
     open_fixture::answerBox(harness, boxes, IDNO);
@@ -219,7 +224,8 @@ protected:
     void SetUp() override {
         DocumentOpenTest::SetUp();
         REQUIRE_DOCUMENT_WRITER();
-        lect32::InstallShellOpenSteps(sequence, record, properties, fileTables, lect32::Chrome());
+        lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
+                                  fileTables, lect32::Chrome());
         // The password step as the shell has it, asking with the tests' template.
         sequence.SetStep(OpenStep::Password, [this](OpenContext& context) {
             return lect32::PasswordAllowsOpen(properties, context.path, [this](const char* password) {
@@ -279,7 +285,8 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
         "pictures": [{"path": "obrazek.png"}],
         "viewSettings": {"width": 900, "title": "Okno knihy"}})");
     const std::string bare = built("prosty", R"({"name": "prosty", "title": "Prost\u00fd"})");
-    lect32::InstallShellOpenSteps(sequence, record, properties, fileTables, lect32::Chrome());
+    lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
+                                  fileTables, lect32::Chrome());
 
     ASSERT_EQ(sequence.OpenDocumentChecked(rich.c_str(), false), 1);
     EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 3);

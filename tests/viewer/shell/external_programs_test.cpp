@@ -18,6 +18,8 @@
 #include "platform/mci/wave_bytes.h"
 #include "platform/registry/registry_fixture.h"
 #include "store/records/document_tables.h"
+#include "store/system/file_dialog.h"
+#include "store/system/store_parts.h"
 #include "support/tool_runner.h"
 #include "shell/external_programs.h"
 #include "shell/info_window.h"
@@ -123,8 +125,9 @@ protected:
                   ERROR_SUCCESS)
             << key;
     }
+    lect32::FileDialogMemory dialogs;
     bool run(const std::string& program, const std::string& parameters) {
-        return lect32::RunProgramLink(nullptr, program, parameters, document);
+        return lect32::RunProgramLink(nullptr, program, parameters, document, dialogs);
     }
     std::string host(const std::string& name) const { return folder.host(name).string(); }
     std::string win(const std::string& name) const { return folder.windows(name); }
@@ -381,7 +384,7 @@ protected:
     void TearDown() override {
         sounds.Close();
         lect32::soundFileNames().Clear();
-        lect32::videoFileNames().Clear();
+        lect32::StorePartsInForce().videoFileNames.Clear();
     }
     static int16_t add(lect32::FileNameTable& list, std::string path) {
         return static_cast<int16_t>(list.AddPath(path.data()));
@@ -424,7 +427,7 @@ TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
     if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to show";
     ASSERT_TRUE(tool_runner::run("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v mpeg4 " +
                                  tool_runner::quoted(folder.host("klip.avi"))));
-    const int16_t clip = add(lect32::videoFileNames(), folder.windows("klip.avi"));
+    const int16_t clip = add(lect32::StorePartsInForce().videoFileNames, folder.windows("klip.avi"));
     const HWND main = owner();
     EXPECT_TRUE(lect32::RunMediaLink(main, lect32::kVideoLinkKind, clip, sounds));
     const HWND video = h.findWindow(MCIWND_WINDOW_CLASS, nullptr);
@@ -437,7 +440,7 @@ TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
 }
 
 TEST_F(MediaLinkTest, AVideoInNeitherPlaceIsNamedInUpperCase) {
-    const int16_t gone = add(lect32::videoFileNames(), folder.windows("media\\Chybi.avi"));
+    const int16_t gone = add(lect32::StorePartsInForce().videoFileNames, folder.windows("media\\Chybi.avi"));
     open_fixture::answerBox(h, boxes, IDOK);
     EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kVideoLinkKind, gone, sounds));
     ASSERT_EQ(boxes.size(), 1u);

@@ -166,21 +166,22 @@ TEST_F(InterfaceLanguageTest, ALanguageFileRenamesTheTitlesOfTheSelfDrawnBar) {
     AppendMenuA(file, MF_STRING, 1002, "&Otev\xF8\xEDt...");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&Soubor");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&N\xE1stroje");
-    lect32::SetMainMenuBarMenu(bar);
+    lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, bar);
+    lect32::BindMainShell(dialog_, lect32::ShellPartsInForce());
     lect32::SetMainWindow(dialog_);
     lect32::ViewSettings settings;
     settings.languageId = 0x409;
     lect32::StoreViewSettings(settings);
     EXPECT_EQ(lect32::LoadInterfaceLanguage(0), 1);
     char title[64] = {};
-    GetMenuStringA(lect32::MainMenuBarMenu(), 0, title, sizeof title, MF_BYPOSITION);
+    GetMenuStringA(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 0, title, sizeof title, MF_BYPOSITION);
     EXPECT_STREQ(title, "&File");
-    GetMenuStringA(lect32::MainMenuBarMenu(), 1, title, sizeof title, MF_BYPOSITION);
+    GetMenuStringA(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 1, title, sizeof title, MF_BYPOSITION);
     EXPECT_STREQ(title, "&View");
-    EXPECT_EQ(GetSubMenu(lect32::MainMenuBarMenu(), 0), file);
+    EXPECT_EQ(GetSubMenu(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 0), file);
     EXPECT_EQ(GetMenu(dialog_), nullptr);
     lect32::SetMainWindow(nullptr);
-    lect32::ReleaseCaptionMenuBar();
+    lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
 }
 
 }  // namespace

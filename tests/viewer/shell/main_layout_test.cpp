@@ -32,7 +32,7 @@ protected:
         s.toolbarFlags = toolbarFlags;
         s.userToolbarPage = userPage;
         lect32::StoreViewSettings(s);
-        lect32::ApplyViewSettings(lect32::kApplyChapterBar | lect32::kApplyToolBar, true);
+        lect32::ApplyViewSettings(lect32::Chrome(), lect32::kApplyChapterBar | lect32::kApplyToolBar, true);
         harness_.pump();
     }
 };

@@ -51,13 +51,14 @@ protected:
         window_ = CreateWindowExA(0, kWindowClass, "Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr,
                                   nullptr);
         ASSERT_NE(window_, nullptr);
-        lect32::SetMainMenuBarMenu(MenuBar());
+        lect32::BindMainShell(window_, lect32::ShellPartsInForce());
+        lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, MenuBar());
         lect32::SetMainWindow(window_);
     }
 
     void TearDown() override {
         lect32::SetMainWindow(nullptr);
-        lect32::ReleaseCaptionMenuBar();
+        lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
         DestroyWindow(window_);
         RegistryTest::TearDown();
     }
@@ -82,7 +83,7 @@ protected:
         for (size_t n = 0; n < values.size(); ++n) key.WriteString(std::to_string(n).c_str(), values[n].c_str(), 0);
     }
 
-    static HMENU FileMenu() { return GetSubMenu(lect32::MainMenuBarMenu(), 0); }
+    static HMENU FileMenu() { return GetSubMenu(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 0); }
 
     winplat::test::Harness harness_;
     HWND window_ = nullptr;

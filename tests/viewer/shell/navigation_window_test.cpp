@@ -58,11 +58,17 @@ private:
     }
 };
 
+// The page requests of the reader the tests' windows serve.
+lect32::NavigationRequestState& requests() {
+    static lect32::NavigationRequestState state;
+    return state;
+}
+
 class NavigationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         lect32::SetNavigationSink(&sink_);
-        window_ = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+        window_ = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), requests());
         ASSERT_NE(window_, nullptr);
         harness_.logMessages(window_);
     }
@@ -91,7 +97,7 @@ protected:
 
 TEST_F(NavigationWindowTest, IsAHiddenTopLevelWindowOfItsOwnClass) {
     EXPECT_EQ(harness_.findWindow(lect32::kNavigationWindowClass, nullptr), window_);
-    EXPECT_EQ(lect32::GetNavigationWindow(), window_);
+    EXPECT_EQ(requests().window, window_);
     EXPECT_FALSE(IsWindowVisible(window_));
     EXPECT_EQ(GetParent(window_), nullptr);
     RECT rect{};
@@ -110,14 +116,14 @@ TEST_F(NavigationWindowTest, PageRequestsCarryTheirNumbersAndWords) {
         Request decoded;
     };
     const Case cases[] = {
-        {"a page", [] { lect32::SendGoToPage(300, false); }, 7001, 300, 0, {7001, 300, 0, 0}},
+        {"a page", [] { lect32::SendGoToPage(requests(), 300, false); }, 7001, 300, 0, {7001, 300, 0, 0}},
         // The id is signed: -1 arrives as -1 over the whole word, not as 0xFFFF.
-        {"the contents page", [] { lect32::SendGoToPage(-1, true); }, 7002, static_cast<WPARAM>(-1), 0,
+        {"the contents page", [] { lect32::SendGoToPage(requests(), -1, true); }, 7002, static_cast<WPARAM>(-1), 0,
          {7002, -1, 0, 0}},
-        {"a page at a mark", [] { lect32::SendGoToPagePosition(12, 3, 7, false); }, 7008, 12, 0x00070003,
+        {"a page at a mark", [] { lect32::SendGoToPagePosition(requests(), 12, 3, 7, false); }, 7008, 12, 0x00070003,
          {7008, 12, 3, 7}},
         // Only the low byte of the document index travels: 0x1FF is sent as 0xFF (the current member).
-        {"a document index past a byte", [] { lect32::SendGoToPagePosition(-2, 0x1FF, 0xFFFF, true); }, 7009,
+        {"a document index past a byte", [] { lect32::SendGoToPagePosition(requests(), -2, 0x1FF, 0xFFFF, true); }, 7009,
          static_cast<WPARAM>(-2), static_cast<LPARAM>(0xFFFF00FFu), {7009, -2, 0xFF, 0xFFFF}},
     };
     for (const Case& c : cases) {
@@ -160,7 +166,7 @@ TEST_F(NavigationWindowTest, EveryRequestReachesTheSinkDecoded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         sink_.requests.clear();
-        EXPECT_EQ(lect32::SendNavigationRequest(c.message, c.wParam, c.lParam), 0);
+        EXPECT_EQ(lect32::SendNavigationRequest(requests(), c.message, c.wParam, c.lParam), 0);
         ASSERT_EQ(sink_.requests.size(), 1u);
         EXPECT_EQ(sink_.requests[0], c.decoded);
     }
@@ -168,9 +174,9 @@ TEST_F(NavigationWindowTest, EveryRequestReachesTheSinkDecoded) {
 
 TEST_F(NavigationWindowTest, AnAddressIsReadOnlyFromThisProgramsOwnRequest) {
     const char text[] = "http://www.example.cz/";
-    EXPECT_EQ(lect32::SendNavigationRequest(lect32::kOpenAddressMessage, 0, reinterpret_cast<LPARAM>(text)), 0);
+    EXPECT_EQ(lect32::SendNavigationRequest(requests(), lect32::kOpenAddressMessage, 0, reinterpret_cast<LPARAM>(text)), 0);
     EXPECT_EQ(sink_.addresses, std::vector<std::string>{text});
-    EXPECT_FALSE(lect32::IsAddressInFlight(reinterpret_cast<LPARAM>(text)));  // only while the call lasts
+    EXPECT_FALSE(lect32::IsAddressInFlight(requests(), reinterpret_cast<LPARAM>(text)));  // only while the call lasts
 
     // Sent past the request call, or posted (as another program could), the pointer is not read.
     sink_.addresses.clear();
@@ -192,26 +198,26 @@ TEST_F(NavigationWindowTest, TheChapterBarsRequestIsTakenWhenItsPostArrives) {
 TEST_F(NavigationWindowTest, WithoutASinkARequestIsAnsweredAndDropped) {
     lect32::SetNavigationSink(nullptr);
     winplat::testing::DebugCapture debug;
-    EXPECT_EQ(lect32::SendGoToPage(4, false), 0);
+    EXPECT_EQ(lect32::SendGoToPage(requests(), 4, false), 0);
     EXPECT_EQ(received().size(), 1u);
     EXPECT_TRUE(debug.contains("no navigation takes the request"));
 }
 
 TEST_F(NavigationWindowTest, OnceDestroyedTheWindowIsNoLongerTheTarget) {
     DestroyWindow(window_);
-    EXPECT_EQ(lect32::GetNavigationWindow(), nullptr);
+    EXPECT_EQ(requests().window, nullptr);
     winplat::testing::DebugCapture debug;
-    EXPECT_EQ(lect32::SendGoToPage(4, false), 0);
-    EXPECT_EQ(lect32::SendGoToPagePosition(4, 0, 0, true), 0);
+    EXPECT_EQ(lect32::SendGoToPage(requests(), 4, false), 0);
+    EXPECT_EQ(lect32::SendGoToPagePosition(requests(), 4, 0, 0, true), 0);
     EXPECT_TRUE(sink_.requests.empty());
     EXPECT_TRUE(debug.contains("there is no navigation window"));
 }
 
 TEST_F(NavigationWindowTest, ASecondWindowReusesTheClass) {
-    const HWND second = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr));
+    const HWND second = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), requests());
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(lect32::GetNavigationWindow(), second);
-    lect32::SendGoToPage(9, false);
+    EXPECT_EQ(requests().window, second);
+    lect32::SendGoToPage(requests(), 9, false);
     EXPECT_TRUE(received().empty());
     ASSERT_EQ(sink_.requests.size(), 1u);
     EXPECT_EQ(sink_.requests[0].target, 9);

@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         if (Chrome().frame && IsWindow(Chrome().frame)) DestroyWindow(Chrome().frame);
         h.pump();
-        lect32::FinishReader();
+        lect32::FinishReader(lect32::ShellPartsInForce());
         ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
     }
@@ -72,7 +72,7 @@ protected:
     bool documentOpen_ = false;
 
     bool Start(const std::string& commandLine = "") {
-        return lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
+        return lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
     }
 
     // The block a document's own settings would bring, stored before the windows exist.
@@ -120,18 +120,24 @@ TEST_F(ReaderStartupTest, TheReaderCallsTheHooksOfTheServicesHandedIn) {
             return nullptr;
         };
     };
-    lect32::ReaderServices services;
-    hook(services, own);
+    // The parts made last are in force while the reader handed the first one runs.
+    lect32::ShellParts handed;
+    lect32::ShellParts other;
+    hook(handed.services, own);
     hook(ShellPartsInForce().services, inForce);
-    ASSERT_TRUE(lect32::StartReader(services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
+    ASSERT_TRUE(lect32::StartReader(handed, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
     EXPECT_EQ(own, (std::vector<std::string>{"codecs", "command line", "page window", "navigation", "first document",
                                              "states"}));
     own.clear();
-    SendMessageA(Chrome().main, WM_COMMAND, 1002, 0);
-    SendMessageA(Chrome().main, WM_KEYDOWN, VK_DOWN, 0);
-    SendMessageA(Chrome().main, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(Chrome().main, nullptr) << "the windows went into the parts handed in";
+    SendMessageA(handed.chrome.main, WM_COMMAND, 1002, 0);
+    SendMessageA(handed.chrome.main, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(handed.chrome.main, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     EXPECT_EQ(own, (std::vector<std::string>{"command 1002", "pane", "pane"}));
     EXPECT_TRUE(inForce.empty()) << inForce.size() << " hooks of the services in force were called";
+    if (IsWindow(handed.chrome.frame)) DestroyWindow(handed.chrome.frame);
+    h.pump();
+    lect32::FinishReader(handed);
 }
 
 TEST_F(ReaderStartupTest, StartsMaximisedOverACentredRestoreRectangle) {
@@ -222,7 +228,7 @@ TEST_F(ReaderStartupTest, AClassThatCannotBeRegisteredShowsStartupError2AndEnds)
         tried.push_back(row.name);
         return row.name != "LCNPAGE" && row.registerClass(instance);
     };
-    EXPECT_FALSE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u);
     EXPECT_EQ(h.findWindow(lect32::kFrameClass, nullptr), nullptr);
     // The registration stopped at the class that failed.
@@ -243,7 +249,7 @@ TEST_F(ReaderStartupTest, AMainWindowWhoseChildrenCannotBeMadeIsRefusedWithStart
         UnregisterClassA(lect32::kChapterBarClass, instance);
         return true;
     };
-    EXPECT_FALSE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_FALSE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_EQ(h.answersQueued(), 0u) << "startup error 3 was shown";
     EXPECT_EQ(h.findWindow(lect32::kMainClass, nullptr), nullptr);
     EXPECT_EQ(Chrome().main, nullptr);
@@ -254,7 +260,7 @@ TEST_F(ReaderStartupTest, AnOptionalClassThatFailsDoesNotStopTheReader) {
     options.registrar = [](const lect32::WindowClassRow& row, HINSTANCE instance) {
         return row.name != "POPUPWNDCLASS" && row.registerClass(instance);
     };
-    EXPECT_TRUE(lect32::StartReader(lect32::ShellPartsInForce().services, GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
+    EXPECT_TRUE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, options));
     EXPECT_NE(Chrome().frame, nullptr);
 }
 
@@ -465,7 +471,7 @@ TEST_F(ReaderStartupTest, TheLoopTurnsAcceleratorKeysIntoCommands) {
     winplat::testing::keyUp(VK_BACK);
     winplat::testing::keyDown(VK_F2);
     winplat::testing::keyUp(VK_F2);
-    EXPECT_EQ(lect32::RunReaderLoop(), 0);
+    EXPECT_EQ(lect32::RunReaderLoop(lect32::ShellPartsInForce()), 0);
     EXPECT_EQ(commands, (std::vector<UINT>{1002, 1003, 1017}));
 }
 

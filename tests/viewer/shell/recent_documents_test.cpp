@@ -175,8 +175,9 @@ TEST_F(RecentDocumentsTest, TheMenuIsRebuiltWithTheNewHead) {
     const HWND window = CreateWindowExA(0, kWindowClass, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
                                         nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
+    lect32::BindMainShell(window, lect32::ShellPartsInForce());
     lect32::SetMainWindow(window);
-    lect32::SetMainMenuBarMenu(bar);  // the self-drawn bar keeps the main window's menu
+    lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, bar);  // the self-drawn bar keeps the main window's menu
 
     AddAll({"D:\\Star\xFD.LCN", "C:\\Dokumenty\\Kniha.LCN"});
     char text[100] = {};
@@ -189,7 +190,7 @@ TEST_F(RecentDocumentsTest, TheMenuIsRebuiltWithTheNewHead) {
     ASSERT_EQ(lect32::GetRecentDocument(1100, path), 1);
     EXPECT_EQ(path, "C:\\Dokumenty\\Kniha.LCN");
 
-    lect32::ReleaseCaptionMenuBar();
+    lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
     lect32::SetMainWindow(nullptr);
     DestroyWindow(window);
 }

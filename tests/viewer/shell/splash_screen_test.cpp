@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "shell/document_view_settings.h"
+#include "page/page_parts.h"
 #include "shell/splash_screen.h"
 #include "store/containers/mem_reader.h"
 #include "support/tool_runner.h"
@@ -119,7 +120,7 @@ protected:
         g_harness = nullptr;
     }
     void autorun(const std::string& text) { std::ofstream(folder.host("autorun.inf")) << text; }
-    uint16_t show(int mode) { return lect32::ShowAutorunScreen(folder.windows("doc.lcn"), mode); }
+    uint16_t show(int mode) { return lect32::ShowAutorunScreen(folder.windows("doc.lcn"), mode, lect32::PagePartsInForce().embeddedFiles); }
 
     winplat::test::Harness h{{.width = 320, .height = 240, .goldenFolder = SHELL_GOLDEN_DIR, .diffFolder = "",
                               .startMs = 1000}};
@@ -175,7 +176,7 @@ TEST_F(SplashTest, TheBackgroundComesFirstAndStaysUntilTakenDown) {
 TEST_F(SplashTest, TheEndScreenAtExitUsesTheStartsCommandLineAndTakesItsBackgroundDown) {
     autorun("[splash]\r\nfile=Uvod.png\r\ndelay=1\r\n[endscreen]\r\nfile=Uvod.png\r\ndelay=2\r\nblackbackground=1\r\n");
     EXPECT_EQ(show(0), 18);
-    EXPECT_EQ(lect32::ShowEndScreen(), 36);
+    EXPECT_EQ(lect32::ShowEndScreen(lect32::PagePartsInForce().embeddedFiles), 36);
     EXPECT_EQ(h.findWindow(lect32::kSplashBackgroundClassName, nullptr), nullptr);
 }
 

@@ -51,7 +51,7 @@ protected:
         lect32::ViewSettings s = Settings();
         s.toolbarFlags = static_cast<uint8_t>(0x01 | positionFlag);
         lect32::StoreViewSettings(s);
-        lect32::ApplyViewSettings(lect32::kApplyToolBar, true);
+        lect32::ApplyViewSettings(lect32::Chrome(), lect32::kApplyToolBar, true);
         harness_.pump();
     }
 
@@ -265,7 +265,7 @@ TEST_F(ToolBarTest, AnswersItsPlacement) {
 TEST_F(ToolBarTest, TheNoteIndicatorShowsAtTheEndAndSendsTheNotesCommand) {
     lect32::SetStandardNoteIndicator(bar_);
     EXPECT_EQ(lect32::NoteIndicatorRect(bar_), RECT{}) << "hidden at first";
-    ASSERT_EQ(lect32::SetToolbarNoteMark(true), 1);
+    ASSERT_EQ(lect32::SetToolbarNoteMark(lect32::Chrome(), true), 1);
     harness_.pump();
     RECT client{};
     GetClientRect(bar_, &client);
@@ -277,10 +277,10 @@ TEST_F(ToolBarTest, TheNoteIndicatorShowsAtTheEndAndSendsTheNotesCommand) {
     harness_.click(p.x, p.y);
     EXPECT_EQ(Commands(), std::vector<UINT>{lect32::kNotesCommand});
 
-    lect32::SetToolbarNoteMark(false);
+    lect32::SetToolbarNoteMark(lect32::Chrome(), false);
     EXPECT_EQ(lect32::NoteIndicatorRect(bar_), RECT{});
     lect32::Chrome().toolBar = nullptr;
-    EXPECT_EQ(lect32::SetToolbarNoteMark(true), 0) << "no tool bar";
+    EXPECT_EQ(lect32::SetToolbarNoteMark(lect32::Chrome(), true), 0) << "no tool bar";
 }
 
 // The bitmaps of the program are drawn by hand and may be missing: the bar then draws each face

@@ -80,9 +80,9 @@ protected:
         unwatched_ = CreateWindowExA(0, kWatchedClass, "", WS_CHILD | WS_VISIBLE, 300, 50, 200, 30, windows_.main(), nullptr,
                                      nullptr, nullptr);
         tipWindow_ = lect32::CreateToolTip(windows_.main());
-        lect32::ToolTipWatchWindow(watched_);
-        lect32::ToolTipWatchWindow(watched_);
-        lect32::ToolTipWatchWindow(nullptr);
+        lect32::ToolTipWatchWindow(lect32::ShellPartsInForce().toolTip, watched_);
+        lect32::ToolTipWatchWindow(lect32::ShellPartsInForce().toolTip, watched_);
+        lect32::ToolTipWatchWindow(lect32::ShellPartsInForce().toolTip, nullptr);
         windows_.harness().pump();
     }
 
@@ -109,13 +109,13 @@ TEST_F(ToolTipTest, TheTipShowsAfterTheDelayAndStays) {
     EXPECT_TRUE(TimerRuns());
     H().advance(300);  // six ticks count the time
     EXPECT_EQ(Answer().requests, 0);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     H().advance(50);  // the seventh asks
     EXPECT_EQ(Answer().requests, 1);
     EXPECT_EQ(Answer().lastKey, 0u);
     EXPECT_EQ(Answer().lastPoint.x, 50);
     EXPECT_EQ(Answer().lastPoint.y, 10);
-    ASSERT_TRUE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     const winplat::test::WindowInfo info = H().windowInfo(tipWindow_);
     EXPECT_EQ(info.text, "Zp\xECt");
     EXPECT_EQ(info.rect.left, 68);
@@ -127,7 +127,7 @@ TEST_F(ToolTipTest, TheTipShowsAfterTheDelayAndStays) {
     H().advance(500);
     EXPECT_EQ(Answer().requests, 1);
     EXPECT_EQ(lect32::Chrome().toolTip, tipWindow_);
-    EXPECT_TRUE(lect32::ToolTipShown());
+    EXPECT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
 
     // A move within the same button asks with the shown key and keeps the tip on "still right".
     Answer().kind = Answers::Kind::StillRight;
@@ -135,16 +135,16 @@ TEST_F(ToolTipTest, TheTipShowsAfterTheDelayAndStays) {
     H().advance(50);
     EXPECT_EQ(Answer().requests, 2);
     EXPECT_EQ(Answer().lastKey, kBackKey);
-    EXPECT_TRUE(lect32::ToolTipShown());
+    EXPECT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
 }
 
 TEST_F(ToolTipTest, LeavingTheWatchedWindowsHidesTheTipAndStopsTheTimer) {
     H().mouseMove(60, 60);
     H().advance(350);
-    ASSERT_TRUE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     H().mouseMove(350, 60);  // over the unwatched window
     H().advance(50);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     EXPECT_FALSE(TimerRuns());
     EXPECT_EQ(Answer().requests, 1);
 }
@@ -154,7 +154,7 @@ TEST_F(ToolTipTest, AnAnswerOfNothingShowsNoTip) {
     H().mouseMove(60, 60);
     H().advance(400);
     EXPECT_GE(Answer().requests, 1);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     EXPECT_TRUE(TimerRuns()) << "still over a watched window";
 }
 
@@ -163,7 +163,7 @@ TEST_F(ToolTipTest, ABlockTooShortForAKeyShowsNoTip) {
     H().mouseMove(60, 60);
     H().advance(400);
     EXPECT_GE(Answer().requests, 1);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
 }
 
 TEST_F(ToolTipTest, AnUnterminatedTextEndsWithItsBlock) {
@@ -171,37 +171,37 @@ TEST_F(ToolTipTest, AnUnterminatedTextEndsWithItsBlock) {
     Answer().text = "Domù";
     H().mouseMove(60, 60);
     H().advance(350);
-    ASSERT_TRUE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     EXPECT_EQ(H().windowInfo(tipWindow_).text, "Domù");
 }
 
 TEST_F(ToolTipTest, MovingOntoTheTipRemovesIt) {
     H().mouseMove(60, 60);
     H().advance(350);
-    ASSERT_TRUE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     const RECT tip = H().windowInfo(tipWindow_).rect;
     H().mouseMove(tip.left + 2, tip.top + 2);
     H().advance(50);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     EXPECT_TRUE(TimerRuns()) << "the timer keeps running";
 }
 
 TEST_F(ToolTipTest, APressSuspendsTheTipsUntilItsRelease) {
     H().mouseMove(60, 60);
     H().advance(350);
-    ASSERT_TRUE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     SendMessageA(windows_.main(), lect32::kTipSuspendMessage, 0, 0);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     EXPECT_FALSE(TimerRuns());
     H().mouseMove(64, 60);  // asks for the timer: refused while suspended
     H().advance(500);
     EXPECT_FALSE(TimerRuns());
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     SendMessageA(windows_.main(), lect32::kTipSuspendMessage, 1, 0);
     H().mouseMove(66, 60);
     EXPECT_TRUE(TimerRuns());
     H().advance(350);
-    EXPECT_TRUE(lect32::ToolTipShown());
+    EXPECT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
 }
 
 TEST_F(ToolTipTest, NoTipWhileAnotherWindowIsActive) {
@@ -209,7 +209,7 @@ TEST_F(ToolTipTest, NoTipWhileAnotherWindowIsActive) {
     SetActiveWindow(windows_.frame());
     H().advance(400);
     EXPECT_EQ(Answer().requests, 0);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     EXPECT_FALSE(TimerRuns());
 }
 
@@ -218,7 +218,7 @@ TEST_F(ToolTipTest, NoTipWhileAnotherWindowIsActive) {
 TEST_F(ToolTipTest, TheTipPaintsYellowInABlackOutlineWithItsTextAndIsForgottenWithItsWindow) {
     H().mouseMove(60, 60);
     H().advance(350);
-    ASSERT_TRUE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     const winplat::test::Image image = H().windowImage(tipWindow_, true);
     ASSERT_GT(image.width, 12);
     ASSERT_GT(image.height, 8);
@@ -246,7 +246,7 @@ TEST_F(ToolTipTest, ALongTipWrapsAndStaysInsideTheScreen) {
     MoveWindow(windows_.main(), 800, 690, 224, 78, TRUE);
     H().mouseMove(1000, 745);
     H().advance(350);
-    ASSERT_TRUE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     const RECT rect = H().windowInfo(tipWindow_).rect;
     EXPECT_LE(rect.right - rect.left, 512 + 11) << "at most half the screen wide";
     EXPECT_GT(rect.bottom - rect.top, 3 * 14) << "several lines";
@@ -259,16 +259,16 @@ TEST_F(ToolTipTest, ALongTipWrapsAndStaysInsideTheScreen) {
 TEST_F(ToolTipTest, AForgottenWindowLosesItsTipAndIsNotAskedAgain) {
     H().mouseMove(60, 60);
     H().advance(350);
-    ASSERT_TRUE(lect32::ToolTipShown());
-    lect32::ToolTipForgetWindow(unwatched_);
-    EXPECT_TRUE(lect32::ToolTipShown()) << "another window's tip stays";
-    lect32::ToolTipForgetWindow(watched_);
-    EXPECT_FALSE(lect32::ToolTipShown());
+    ASSERT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
+    lect32::ToolTipForgetWindow(lect32::ShellPartsInForce().toolTip, unwatched_);
+    EXPECT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip)) << "another window's tip stays";
+    lect32::ToolTipForgetWindow(lect32::ShellPartsInForce().toolTip, watched_);
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
     H().mouseMove(62, 60);
     H().advance(400);
     EXPECT_EQ(Answer().requests, 1);
-    EXPECT_FALSE(lect32::ToolTipShown());
-    lect32::ToolTipForgetWindow(nullptr);
+    EXPECT_FALSE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
+    lect32::ToolTipForgetWindow(lect32::ShellPartsInForce().toolTip, nullptr);
 }
 
 }  // namespace

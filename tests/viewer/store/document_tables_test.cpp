@@ -16,8 +16,8 @@ TEST(DocumentTables, EachTableKeepsItsFoldersInItsOwnPool) {
     ASSERT_LT(p, 0xFFFD);
     ASSERT_LT(d, 0xFFFD);
     char folder[] = "\\obrazky\\";
-    EXPECT_NE(lect32::pictureFolderPool().Find(folder), 0xFFFF);
-    EXPECT_EQ(lect32::documentFolderPool().Find(folder), 0xFFFF) << "the pools are apart";
+    EXPECT_NE(lect32::StorePartsInForce().pictureFolders.Find(folder), 0xFFFF);
+    EXPECT_EQ(lect32::StorePartsInForce().documentFolders.Find(folder), 0xFFFF) << "the pools are apart";
     char path[300];
     lect32::documentFileNames().GetPath(d, path);
     EXPECT_STREQ(path, "\\texty\\kapitola.lcn");
@@ -37,7 +37,7 @@ TEST(DocumentTables, EachKindOfFileHasItsOwnList) {
     };
     const Kind kinds[] = {{1, lect32::documentFileNames(), "\\texty\\kapitola.lcn"},
                           {lect32::kSoundList, lect32::soundFileNames(), "\\zvuky\\a.wav"},
-                          {lect32::kVideoList, lect32::videoFileNames(), "\\videa\\b.avi"}};
+                          {lect32::kVideoList, lect32::StorePartsInForce().videoFileNames, "\\videa\\b.avi"}};
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.path);
         EXPECT_EQ(lect32::mediaList(kind.number), &kind.list);

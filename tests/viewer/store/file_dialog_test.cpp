@@ -67,9 +67,9 @@ protected:
     winplat::test::Harness h;
     char path[lect32::kFileDialogPathSize] = "kept";
     uint8_t type = 77;
+    lect32::FileDialogMemory memory;  // as a reader starts with it
 
     void SetUp() override {
-        lect32::ResetFileDialogMemory();
         drive.file("docs/a.lcn");
         drive.file("docs/b.lnp");
         drive.file("docs/pic.bmp");
@@ -77,7 +77,6 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryA("T:\\other"));
     }
     void TearDown() override {
-        lect32::ResetFileDialogMemory();
         EXPECT_EQ(h.answersQueued(), 0u) << "an answer was left: its dialog never came";
     }
     // An answer that first moves the file type down by 'steps' in the type list, as the keyboard would.
@@ -88,7 +87,7 @@ protected:
         return answer;
     }
     int run(int kind, const char* title = nullptr, HWND owner = nullptr) {
-        return RunFileDialog(kind, path, sizeof path, &type, title, owner);
+        return RunFileDialog(memory, kind, path, sizeof path, &type, title, owner);
     }
 };
 
@@ -220,11 +219,11 @@ TEST_F(FileDialogTest, ACancelLeavesTheBufferTheTypeAndTheRememberedStateAsTheyW
 
 // What a dialog remembers belongs to its reader: a reader's store parts made inside another's
 // start with no folder and no file type of it, and the outer reader's come back when they end.
-TEST_F(FileDialogTest, AReaderMadeInsideAnotherRemembersNothingOfItsDialogs) {
+TEST_F(FileDialogTest, AnotherReadersMemoryKnowsNothingOfTheseDialogs) {
     chooseType(kOpen, 1).type(edt1, "T:\\docs\\a.lcn").press(IDOK);
     ASSERT_EQ(run(lect32::kOpenDocumentOrPackage), 1);
     ASSERT_TRUE(SetCurrentDirectoryA("T:\\other"));
-    const auto offered = [&] {
+    const auto offered = [&](lect32::FileDialogMemory& kept) {
         std::string folder;
         LRESULT typeShown = -1;
         h.expectCommonDialog(kOpen)
@@ -233,14 +232,12 @@ TEST_F(FileDialogTest, AReaderMadeInsideAnotherRemembersNothingOfItsDialogs) {
                 typeShown = chosenType(dialog);
             })
             .press(IDCANCEL);
-        EXPECT_EQ(run(lect32::kOpenDocumentOrPackage), 0);
+        EXPECT_EQ(RunFileDialog(kept, lect32::kOpenDocumentOrPackage, path, sizeof path, &type, nullptr, nullptr), 0);
         return std::pair<std::string, LRESULT>{lower(folder), typeShown};
     };
-    {
-        lect32::StoreParts inner;
-        EXPECT_EQ(offered(), (std::pair<std::string, LRESULT>{"t:\\other", 0}));
-    }
-    EXPECT_EQ(offered(), (std::pair<std::string, LRESULT>{"t:\\docs", 1}));
+    lect32::FileDialogMemory otherReaders;
+    EXPECT_EQ(offered(otherReaders), (std::pair<std::string, LRESULT>{"t:\\other", 0}));
+    EXPECT_EQ(offered(memory), (std::pair<std::string, LRESULT>{"t:\\docs", 1}));
 }
 
 // The folder of a chosen file is offered again only when its last backslash lies within the
@@ -272,11 +269,11 @@ TEST_F(FileDialogTest, TheChosenFolderIsOfferedAgainOnlyWhenItsBackslashLiesBelo
 TEST_F(FileDialogTest, APathLongerThanTheCallersBufferIsRefusedAndChangesNothing) {
     char small[16] = "kept";
     h.answerOpenFile("T:\\docs\\a.lcn");
-    EXPECT_EQ(RunFileDialog(lect32::kOpenDocument, small, 13, &type, nullptr, nullptr), 0);
+    EXPECT_EQ(RunFileDialog(memory, lect32::kOpenDocument, small, 13, &type, nullptr, nullptr), 0);
     EXPECT_STREQ(small, "kept");
     EXPECT_EQ(type, 77);
     h.answerOpenFile("T:\\docs\\a.lcn");
-    EXPECT_EQ(RunFileDialog(lect32::kOpenDocument, small, 14, &type, nullptr, nullptr), 1);
+    EXPECT_EQ(RunFileDialog(memory, lect32::kOpenDocument, small, 14, &type, nullptr, nullptr), 1);
     EXPECT_STREQ(small, "T:\\docs\\a.lcn");
 }
 

@@ -200,19 +200,19 @@ TEST(DocumentTablesEntry, PointsAtEntryNOfEachTable) {
     const uint16_t d = lect32::documentFileNames().AddPath(document);
     ASSERT_LT(p, 0xFFFD);
     ASSERT_LT(d, 0xFFFD);
-    EXPECT_EQ(lect32::pictureCacheEntry(p), nullptr);
+    EXPECT_EQ(lect32::pictureCache().EntryHeader(p), nullptr);
     ASSERT_EQ(lect32::pictureCache().Lock(), 1);
     ASSERT_EQ(lect32::documentFileNames().Lock(), 1);
-    uint8_t* image = lect32::pictureCacheEntry(p);
-    uint8_t* file = lect32::documentFileNameEntry(d);
+    uint8_t* image = lect32::pictureCache().EntryHeader(p);
+    uint8_t* file = lect32::documentFileNames().EntryHeader(d);
     ASSERT_NE(image, nullptr);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(image[1], 5) << "name length";
     EXPECT_EQ(file[1], 5);
     if (p > 0) {
-        EXPECT_EQ(image - lect32::pictureCacheEntry(static_cast<uint16_t>(p - 1)), 13);
+        EXPECT_EQ(image - lect32::pictureCache().EntryHeader(static_cast<uint16_t>(p - 1)), 13);
     }
-    EXPECT_EQ(lect32::documentFileNameEntry(lect32::documentFileNames().GetCount()), nullptr);
+    EXPECT_EQ(lect32::documentFileNames().EntryHeader(lect32::documentFileNames().GetCount()), nullptr);
     lect32::pictureCache().Unlock();
     lect32::documentFileNames().Unlock();
     lect32::pictureCache().ReleasePath(p, 1);

@@ -173,7 +173,9 @@ protected:
         companion.Close();
     }
 
-    int install() { return fonts_.Install(scratch_.windows("book.lcn").c_str()); }
+    int install(lect32::ProgressWindows* progress = nullptr) {
+        return fonts_.Install(scratch_.windows("book.lcn").c_str(), progress);
+    }
 
     // The face the text cache's font for the format draws with.
     std::string faceOf(const CharFormat& format) {
@@ -239,7 +241,7 @@ TEST_F(EmbeddedFontsTest, NoCompanionInstallsNothing) {
     EXPECT_EQ(fonts_.installedCount(), 0);
     EXPECT_TRUE(fonts_.folder().empty());
     EXPECT_TRUE(tempFiles().empty());
-    EXPECT_EQ(fonts_.Install(nullptr), 0);
+    EXPECT_EQ(fonts_.Install(nullptr, nullptr), 0);
 }
 
 TEST_F(EmbeddedFontsTest, TwelfthFontGetsItsNumberInBothNames) {
@@ -274,7 +276,7 @@ TEST_F(EmbeddedFontsTest, DamagedFontIsDroppedAndTheOthersInstall) {
     EXPECT_EQ(tempFiles().size(), 2u) << "the folder and the one font that installed";
 }
 
-// The progress window the shell would show, as the text layer asks for it.
+// The progress window the shell would show, as the reader hands it to the installing.
 struct FontProgress : lect32::ProgressWindows {
     std::vector<std::string> begun;
     std::vector<int32_t> steps;
@@ -293,12 +295,10 @@ TEST_F(EmbeddedFontsTest, InstallingShowsItsProgressFontByFont) {
     const std::string notAFont = "not a font at all";
     writeCompanion({keyed(0, 3, 0, 2), keyed(0, 6, 0, 0), keyed(0, 3, 1, 2)}, {&font_, &notAFont, &font_});
     FontProgress progress;
-    lect32::TextPartsInForce().progress = &progress;
     {
         winplat::testing::DebugCapture quiet;
-        EXPECT_EQ(install(), 1);
+        EXPECT_EQ(install(&progress), 1);
     }
-    lect32::TextPartsInForce().progress = nullptr;
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Instaluji p\xF8ipojen\xE9 fonty.../3"});
     EXPECT_EQ(progress.steps, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(progress.ends, 1);
@@ -306,9 +306,7 @@ TEST_F(EmbeddedFontsTest, InstallingShowsItsProgressFontByFont) {
     fonts_.Remove();
     writeCompanion({}, {});
     progress = {};
-    lect32::TextPartsInForce().progress = &progress;
-    EXPECT_EQ(install(), 1);
-    lect32::TextPartsInForce().progress = nullptr;
+    EXPECT_EQ(install(&progress), 1);
     EXPECT_TRUE(progress.begun.empty()) << "no fonts, no window";
 }
 

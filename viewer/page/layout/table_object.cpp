@@ -33,8 +33,10 @@ uint16_t cutSpan(uint16_t span, int first, int count) {
 
 }  // namespace
 
-TableObject::TableObject(const ColourTable* colours, std::unique_ptr<TableCellEditor> editor, TextParts* text)
+TableObject::TableObject(const ColourTable* colours, std::unique_ptr<TableCellEditor> editor, TextParts* text,
+                         ReaderTables* reader)
     : colours_(colours),
+      reader_(reader),
       editor_(editor ? std::move(editor) : std::make_unique<FormattedCellText>(colours, text)) {}
 
 void TableObject::SetOwnerWindow(HWND window) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "page/model/page_background.h"
 #include "page/model/table_cell.h"
 #include "page/model/table_cell_editor.h"
 #include "text/item_lists.h"
@@ -65,15 +66,27 @@ struct TableLines {
     std::vector<int> vertical;
 };
 
+// What one reader keeps for all its tables; its context keeps one (page/page_parts.h).
+struct ReaderTables {
+    // How often each command reached a table (the tables' tests read it).
+    std::array<uint32_t, 256> commandCounts{};
+    // Tables paint nothing while set (a view measured without painting).
+    bool paintingSuppressed = false;
+    // The reader's switch to the document a table's view shows, for looking its pictures up
+    // (null, or an empty switch: the document active).
+    const PageBackground::DocumentSwitch* documentSwitch = nullptr;
+};
+
 class TableObject {
 public:
     static constexpr int kMaxCells = TextStore::kMaxItems;
     static constexpr int kNoCell = -1;
 
     // The editor shows every cell; none: one that lays cells out with the formatter of 'text'
-    // (null: the reader's).
-    explicit TableObject(const ColourTable* colours = nullptr,
-                         std::unique_ptr<TableCellEditor> editor = nullptr, TextParts* text = nullptr);
+    // (null: the reader's). 'reader': what the reader keeps for its tables (null: commands are not
+    // counted, painting is never suppressed, pictures are looked up in the document active).
+    explicit TableObject(const ColourTable* colours = nullptr, std::unique_ptr<TableCellEditor> editor = nullptr,
+                         TextParts* text = nullptr, ReaderTables* reader = nullptr);
     TableObject(const TableObject&) = delete;
     TableObject& operator=(const TableObject&) = delete;
 
@@ -118,8 +131,6 @@ public:
     // printing, 'printTop' is where the table's row stands on the printed content; rows that
     // would pass the sheet's printable height start a new sheet.
     void Paint(HDC dc, const RECT& clip, TablePrinting* printing = nullptr, int32_t printTop = 0);
-    // A switch of the reader's settings that leaves tables unpainted.
-    static void SetPaintingSuppressed(bool suppressed);
 
     TableSize GetTotalSize(bool withOuterMargins);
     void ScaleBy(int percent, int second);
@@ -146,8 +157,6 @@ public:
     // Grade 1: whether the layout changed; else whether anything did.
     bool HitTest(int grade);
     int DispatchCommand(int code, int argument, void* data);
-    // How often each command code reached a table (all tables of the process).
-    static uint32_t CommandCount(uint8_t code);
     void CollapseSelection(bool notify);
     int CollapseSelectionToStart();
     // The caret arrives from the row above (kind 0: first cell; 2: first row at x) or below
@@ -257,6 +266,7 @@ private:
     void clickCorner(int cell);
 
     const ColourTable* colours_;
+    ReaderTables* reader_;
     int16_t columns_ = 0;
     int16_t rows_ = 0;
     int16_t originX_ = 0;

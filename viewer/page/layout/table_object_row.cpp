@@ -38,9 +38,10 @@ void TableObjectRow::SetZoom(uint16_t numerator, uint16_t denominator) {
     if (numerator != 0) table_->ScaleBy(numerator, denominator);
 }
 
-TableRowReader TableObjectReader(const ColourTable* colours, CellEditorMaker editors, TextParts* text) {
-    return [colours, editors, text](winplat::ByteReader& in, HWND owner) -> std::unique_ptr<TableRow> {
-        auto table = std::make_unique<TableObject>(colours, editors ? editors() : nullptr, text);
+TableRowReader TableObjectReader(const ColourTable* colours, CellEditorMaker editors, TextParts* text,
+                                 ReaderTables* tables) {
+    return [colours, editors, text, tables](winplat::ByteReader& in, HWND owner) -> std::unique_ptr<TableRow> {
+        auto table = std::make_unique<TableObject>(colours, editors ? editors() : nullptr, text, tables);
         table->SetOwnerWindow(owner);
         if (!table->Read(in)) return nullptr;
         return std::make_unique<TableObjectRow>(std::move(table));

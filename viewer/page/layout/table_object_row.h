@@ -52,10 +52,10 @@ using CellEditorMaker = std::function<std::unique_ptr<TableCellEditor>()>;
 
 // The reader a view is given for its table rows: each table read with the document's colours
 // (null: the open document's) for the view's window, with its own cell editor from 'editors' (none:
-// the table's default, laying cells out with the formatter of 'text', null: the reader's). A
-// damaged table gives null.
+// the table's default, laying cells out with the formatter of 'text', null: the reader's), keeping
+// to what the reader keeps for its tables ('tables', see TableObject). A damaged table gives null.
 TableRowReader TableObjectReader(const ColourTable* colours, CellEditorMaker editors = {},
-                                 TextParts* text = nullptr);
+                                 TextParts* text = nullptr, ReaderTables* tables = nullptr);
 
 }  // namespace lect32
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "page/media/private_temp_folder.h"
-#include "page/page_parts.h"
 #include "store/records/companion_files.h"
 #include "store/records/document_file_tables.h"
 #include "store/system/document_paths.h"
@@ -20,10 +19,6 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: embedded files");
 constexpr uint16_t kNotStoredBit = 0x8000;
-
-MediaFileExtractor& extractor() { return PagePartsInForce().embeddedFiles.extractor; }
-
-std::array<std::string, kTempSlots>& slots() { return PagePartsInForce().embeddedFiles.slotPaths; }
 
 // The container beside the document, else companion 'container' inside the document's file.
 bool openContainer(const char* document, int container, VazaziFile& out) {
@@ -42,28 +37,28 @@ bool openContainer(const char* document, int container, VazaziFile& out) {
 }
 
 // The file the copy goes to: the slot's own (made on first use), or a new one for slot 0.
-bool targetFor(int slot, const char* storedName, std::string& path, bool& made) {
+bool targetFor(EmbeddedFiles& files, int slot, const char* storedName, std::string& path, bool& made) {
     made = false;
-    if (slot > 0 && !slots()[static_cast<size_t>(slot - 1)].empty()) {
-        path = slots()[static_cast<size_t>(slot - 1)];
+    if (slot > 0 && !files.slotPaths[static_cast<size_t>(slot - 1)].empty()) {
+        path = files.slotPaths[static_cast<size_t>(slot - 1)];
         return true;
     }
     char created[kDocumentPathBuffer];
-    if (!CreatePrivateTempFile(SafeExtension(storedName), created)) return false;
+    if (!CreatePrivateTempFile(files.temporary, SafeExtension(storedName), created)) return false;
     path = created;
     made = true;
-    if (slot > 0) slots()[static_cast<size_t>(slot - 1)] = path;
+    if (slot > 0) files.slotPaths[static_cast<size_t>(slot - 1)] = path;
     return true;
 }
 
-FileNameTable* tableOf(int kind) {
-    if (kind == kAssociatedFiles) return &PagePartsInForce().embeddedFiles.associated;
+FileNameTable* tableOf(EmbeddedFiles& files, int kind) {
+    if (kind == kAssociatedFiles) return &files.associated;
     if (kind == kPictureFiles || kind == kSoundFiles || kind == kVideoFiles) return mediaList(kind);
     return nullptr;
 }
 
-int extractFromStore(int kind, uint16_t id, char* path, int slot) {
-    FileNameTable* table = tableOf(kind);
+int extractFromStore(EmbeddedFiles& files, int kind, uint16_t id, char* path, int slot) {
+    FileNameTable* table = tableOf(files, kind);
     if (!table) return refuse(0, "no table of embedded files of that kind");
     char name[FileNameTable::kPathBuffer];
     if (!table->GetPath(id, name)) return refuse(0, "the table has no such entry");
@@ -73,14 +68,15 @@ int extractFromStore(int kind, uint16_t id, char* path, int slot) {
     const int container = kind == kPictureFiles ? kPictureStoreCompanion : kEmbeddedFilesCompanion;
     char extracted[kDocumentPathBuffer];
     std::memcpy(extracted, name, std::strlen(name) + 1);
-    if (!ExtractEmbeddedFile(slot < 0 ? kind + 1 : slot, extracted, static_cast<uint16_t>(number - 1), container, nullptr)) return 0;
+    if (!ExtractEmbeddedFile(files, slot < 0 ? kind + 1 : slot, extracted, static_cast<uint16_t>(number - 1), container, nullptr)) return 0;
     std::memcpy(path, extracted, std::strlen(extracted) + 1);
     return 1;
 }
 
 }  // namespace
 
-int ExtractEmbeddedFile(int slot, char* name, uint16_t record, int container, const char* documentPath) {
+int ExtractEmbeddedFile(EmbeddedFiles& files, int slot, char* name, uint16_t record, int container,
+                        const char* documentPath) {
     if (!name) return refuse(0, "no buffer for the temporary path");
     if (record & kNotStoredBit) return 0;
     if (slot < 0 || slot > kTempSlots) return refuse(0, "no such temporary slot");
@@ -91,7 +87,7 @@ int ExtractEmbeddedFile(int slot, char* name, uint16_t record, int container, co
     if (!store.HasRecord(static_cast<int16_t>(record))) return refuse(0, "the container has no such file");
     std::string path;
     bool made = false;
-    if (!targetFor(slot, name, path, made)) return 0;
+    if (!targetFor(files, slot, name, path, made)) return 0;
     if (!store.ExportRecordToFile(static_cast<int16_t>(record), path.c_str())) {
         // A slot keeps its file for the next extraction; a caller's file is not left behind.
         if (made && slot == 0) DeleteFileA(path.c_str());
@@ -101,25 +97,23 @@ int ExtractEmbeddedFile(int slot, char* name, uint16_t record, int container, co
     return 1;
 }
 
-int ExtractMediaFile(int kind, uint16_t id, char* path, int slot) {
+int ExtractMediaFile(EmbeddedFiles& files, int kind, uint16_t id, char* path, int slot) {
     if (!path) return refuse(0, "no buffer for the temporary path");
-    if (extractor()) return extractor()(kind, id, path, slot) ? 1 : 0;
-    return extractFromStore(kind, id, path, slot);
+    if (files.extractor) return files.extractor(kind, id, path, slot) ? 1 : 0;
+    return extractFromStore(files, kind, id, path, slot);
 }
 
-const char* TempSlotPath(int slot) {
+const char* TempSlotPath(const EmbeddedFiles& files, int slot) {
     if (slot < 1 || slot > kTempSlots) return "";
-    return slots()[static_cast<size_t>(slot - 1)].c_str();
+    return files.slotPaths[static_cast<size_t>(slot - 1)].c_str();
 }
 
-void DeleteTempFiles() {
-    for (std::string& path : slots()) {
+void DeleteTempFiles(EmbeddedFiles& files) {
+    for (std::string& path : files.slotPaths) {
         if (!path.empty()) DeleteFileA(path.c_str());
         path.clear();
     }
-    RemovePrivateTempFolder();
+    RemovePrivateTempFolder(files.temporary);
 }
-
-void SetMediaFileExtractor(MediaFileExtractor replacement) { extractor() = std::move(replacement); }
 
 }  // namespace lect32

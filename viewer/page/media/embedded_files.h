@@ -4,7 +4,7 @@
 // The bodies are the numbered records of the embedded-file container: the record file named like
 // the document with the extension "lnx" beside it, or else a companion container inside the
 // document's own file (record type 14). The temporary files lie in the reader's private folder;
-// six program-wide slots keep theirs for reuse until exit.
+// six slots of the reader keep theirs for reuse until exit.
 #ifndef LECT32_PAGE_EMBEDDED_FILES_H
 #define LECT32_PAGE_EMBEDDED_FILES_H
 
@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <string>
+
+#include "page/media/private_temp_folder.h"
 
 namespace lect32 {
 
@@ -25,40 +27,43 @@ inline constexpr int kAssociatedFiles = 5;
 
 inline constexpr int kTempSlots = 6;
 
-// Copies numbered record 'record' of the embedded-file container to a temporary file. 'name'
-// (kDocumentPathBuffer bytes) holds the stored file name, whose extension the copy takes when it
-// is a plain one, and on success the temporary path. 'container': the companion inside the
-// document used when none lies beside it. 'documentPath' null or "": the open document. 'slot' 0:
-// a new file the caller owns; 1-6: the slot's file, made once and overwritten by each later
-// extraction into it. 1 on success; 0 (name unchanged) otherwise, and for a record with bit
-// 0x8000 set.
-int ExtractEmbeddedFile(int slot, char* name, uint16_t record, int container, const char* documentPath);
-
-// Writes the body of entry 'id' of the table of 'kind' (its tag numbers the body, 0 = not
-// stored) to a temporary file and leaves its path in 'path' (kDocumentPathBuffer bytes). Slot -1
-// is slot kind + 1. Pictures come from companion container 1, the other kinds from container 2.
-// Returns 0 when it cannot, with 'path' as it was.
-int ExtractMediaFile(int kind, uint16_t id, char* path, int slot);
-
-// The path slot n (1-6) keeps, "" when it holds none.
-const char* TempSlotPath(int slot);
-// Deletes the file of every slot, frees the slots and removes the private folder when nothing
-// else is left in it; at document close and program exit.
-void DeleteTempFiles();
-
-// Another extractor for ExtractMediaFile (tests of its callers); an empty one restores the
-// document's own store.
+// Another extractor for ExtractMediaFile (tests of its callers); an empty one: the document's own
+// store.
 using MediaFileExtractor = std::function<int(int kind, uint16_t id, char* path, int slot)>;
-void SetMediaFileExtractor(MediaFileExtractor extractor);
 
-// What one reader keeps of its embedded files: the extractor handed in, the file each slot holds,
-// and the reader's table of associated files. The reader's context keeps one (page/page_parts.h).
+// What one reader keeps of its embedded files: the reader's table of associated files, the
+// private folder its copies go to, the extractor handed in and the file each slot holds. The
+// reader's context keeps one (page/page_parts.h).
 struct EmbeddedFiles {
-    explicit EmbeddedFiles(FileNameTable& associatedFiles) : associated(associatedFiles) {}
+    EmbeddedFiles(FileNameTable& associatedFiles, PrivateTempFiles& privateFiles)
+        : associated(associatedFiles), temporary(privateFiles) {}
     FileNameTable& associated;
+    PrivateTempFiles& temporary;
     MediaFileExtractor extractor;
     std::array<std::string, kTempSlots> slotPaths;
 };
+
+// Copies numbered record 'record' of the embedded-file container to a temporary file in the
+// reader's private folder. 'name' (kDocumentPathBuffer bytes) holds the stored file name, whose
+// extension the copy takes when it is a plain one, and on success the temporary path.
+// 'container': the companion inside the document used when none lies beside it. 'documentPath'
+// null or "": the open document. 'slot' 0: a new file the caller owns; 1-6: the reader's slot's
+// file, made once and overwritten by each later extraction into it. 1 on success; 0 (name
+// unchanged) otherwise, and for a record with bit 0x8000 set.
+int ExtractEmbeddedFile(EmbeddedFiles& files, int slot, char* name, uint16_t record, int container,
+                        const char* documentPath);
+
+// Writes the body of entry 'id' of the table of 'kind' (its tag numbers the body, 0 = not
+// stored) to a temporary file and leaves its path in 'path' (kDocumentPathBuffer bytes), through
+// the reader's extractor when it has one. Slot -1 is slot kind + 1. Pictures come from companion
+// container 1, the other kinds from container 2. Returns 0 when it cannot, with 'path' as it was.
+int ExtractMediaFile(EmbeddedFiles& files, int kind, uint16_t id, char* path, int slot);
+
+// The path the reader's slot n (1-6) keeps, "" when it holds none.
+const char* TempSlotPath(const EmbeddedFiles& files, int slot);
+// Deletes the file of every slot of the reader, frees the slots and removes its private folder
+// when nothing else is left in it; at document close and program exit.
+void DeleteTempFiles(EmbeddedFiles& files);
 
 }  // namespace lect32
 

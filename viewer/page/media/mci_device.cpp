@@ -19,7 +19,8 @@ MCIERROR send(uint32_t id, UINT command, DWORD flags, void* parameters) {
 
 }  // namespace
 
-bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std::string* stored, bool* extracted) {
+bool ResolveMediaFile(EmbeddedFiles* files, int kind, int16_t index, int slot, std::string& path, std::string* stored,
+                      bool* extracted) {
     FileNameTable* list = mediaList(kind);
     char name[FileNameTable::kPathBuffer];
     if (!list || index < 0 || !list->GetPath(index, name)) return refuse(false, "the media list has no such entry");
@@ -34,7 +35,8 @@ bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std:
         }
     }
     char written[kDocumentPathBuffer] = "";
-    if (!ExtractMediaFile(kind, static_cast<uint16_t>(index), written, slot)) {
+    if (!files) return refuse(false, std::string("the media file ") + name + " is not beside the document");
+    if (!ExtractMediaFile(*files, kind, static_cast<uint16_t>(index), written, slot)) {
         return refuse(false, std::string("the media file ") + name + " is neither beside the document nor stored in it");
     }
     path = written;
@@ -42,8 +44,8 @@ bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std:
     return true;
 }
 
-bool ResolveSoundFile(int16_t index, int slot, std::string& path, std::string* stored) {
-    return ResolveMediaFile(kSoundFiles, index, slot, path, stored);
+bool ResolveSoundFile(EmbeddedFiles* files, int16_t index, int slot, std::string& path, std::string* stored) {
+    return ResolveMediaFile(files, kSoundFiles, index, slot, path, stored);
 }
 
 int MciDevice::Open(const char* file, bool loop, bool play) {
@@ -136,7 +138,7 @@ int MciDevice::Poll() {
 int MciDevice::OpenEntry(int16_t index, bool loop, bool play, uint8_t member) {
     Close();
     std::string path, stored;
-    if (!ResolveSoundFile(index, kind_, path, &stored)) return 0;
+    if (!ResolveSoundFile(files_, index, kind_, path, &stored)) return 0;
     if (!Open(path.c_str(), loop, play)) return 0;
     mediaIndex_ = index;
     member_ = member;

@@ -9,6 +9,8 @@
 
 namespace lect32 {
 
+struct EmbeddedFiles;
+
 // The reader's switches of the view settings: sounds at all, and background sounds. Each device
 // is made over its reader's switches and asks them each time it plays.
 struct SoundSwitches {
@@ -22,7 +24,10 @@ public:
     static constexpr uint8_t kBackgroundKind = 3;
 
     // 'kind' 1-3 is also the temporary-file slot its extracted files go to.
-    MciDevice(uint8_t kind, const SoundSwitches& switches) : switches_(switches), kind_(kind) {}
+    // 'files': the reader's embedded files, which sounds only the document holds are written out
+    // of (null: only sounds beside the document play).
+    MciDevice(uint8_t kind, const SoundSwitches& switches, EmbeddedFiles* files = nullptr)
+        : switches_(switches), files_(files), kind_(kind) {}
     ~MciDevice() { Close(); }
     MciDevice(const MciDevice&) = delete;
     MciDevice& operator=(const MciDevice&) = delete;
@@ -63,6 +68,7 @@ private:
     uint32_t Mode() const;
 
     const SoundSwitches& switches_;
+    EmbeddedFiles* files_;
     uint32_t id_ = 0;
     bool playing_ = false;
     bool paused_ = false;
@@ -74,16 +80,18 @@ private:
 };
 
 // The file of entry 'index' of the media list of 'kind' (kSoundFiles or kVideoFiles): the file
-// beside the document when it is there, else the document's stored copy written to temporary slot
-// 'slot' (0: a new file the caller owns, told by 'extracted'). The stored name in 'stored' when
-// given. False, saying why, when neither exists.
-bool ResolveMediaFile(int kind, int16_t index, int slot, std::string& path, std::string* stored = nullptr,
-                      bool* extracted = nullptr);
+// beside the document when it is there, else the document's stored copy written to the reader's
+// temporary slot 'slot' of 'files' (0: a new file the caller owns, told by 'extracted'; no files:
+// none is written). The stored name in 'stored' when given. False, saying why, when neither exists.
+bool ResolveMediaFile(EmbeddedFiles* files, int kind, int16_t index, int slot, std::string& path,
+                      std::string* stored = nullptr, bool* extracted = nullptr);
 
 // The file of entry 'index' of the sound list: the file beside the document when it is there,
-// else the document's stored copy written to temporary slot 'slot'. The stored name (the key by
-// which a background sound is recognised) in 'stored' when given. False when neither exists.
-bool ResolveSoundFile(int16_t index, int slot, std::string& path, std::string* stored = nullptr);
+// else the document's stored copy written to the reader's temporary slot 'slot'. The stored name
+// (the key by which a background sound is recognised) in 'stored' when given. False when neither
+// exists.
+bool ResolveSoundFile(EmbeddedFiles* files, int16_t index, int slot, std::string& path,
+                      std::string* stored = nullptr);
 
 }  // namespace lect32
 

@@ -44,7 +44,7 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
     const int list = objects_[i].Is(ObjectKind::Sound) ? kSoundFiles : kVideoFiles;
     std::string file;
     bool extracted = false;
-    if (!ResolveMediaFile(list, objects_[i].picture, 0, file, nullptr, &extracted)) {
+    if (!ResolveMediaFile(services_.embeddedFiles, list, objects_[i].picture, 0, file, nullptr, &extracted)) {
         return refuse(0, "the media object stays without window: its file cannot be had");
     }
     if (extracted && services_.tempFiles) {

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "page/page_parts.h"
 #include "store/system/document_paths.h"
 #include "winplat/files.h"
 #include "winplat/refusal.h"
@@ -16,11 +15,9 @@ constexpr winplat::Refuser refuse("lect32: temporary files");
 constexpr int kFolderAttempts = 16;
 constexpr int kFileAttempts = 1000;
 
-std::string& folder() { return PagePartsInForce().privateTempFiles.folder; }
-
 // A name GetTempFileNameA finds free, taken over as a folder: the mkdir fails when anything got
 // there in between, and another name is tried.
-bool makeFolder() {
+bool makeFolder(std::string& folder) {
     char temp[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof temp, temp);
     if (length == 0 || length >= sizeof temp) return refuse(false, "the system's temporary folder is unknown");
@@ -29,7 +26,7 @@ bool makeFolder() {
         if (!GetTempFileNameA(temp, "lnx", 0, name)) return refuse(false, "no temporary name is free");
         DeleteFileA(name);
         if (CreateDirectoryA(name, nullptr)) {
-            folder() = std::string(name) + "\\";
+            folder = std::string(name) + "\\";
             return true;
         }
     }
@@ -58,12 +55,11 @@ std::string SafeExtension(const char* storedName) {
     return extension;
 }
 
-bool CreatePrivateTempFile(const std::string& extension, char* out) {
+bool CreatePrivateTempFile(PrivateTempFiles& files, const std::string& extension, char* out) {
     if (!out) return false;
-    if (folder().empty() && !makeFolder()) return false;
-    unsigned& next = PagePartsInForce().privateTempFiles.nextName;
+    if (files.folder.empty() && !makeFolder(files.folder)) return false;
     for (int attempt = 0; attempt < kFileAttempts; ++attempt) {
-        std::string path = folder() + "e" + std::to_string(next++);
+        std::string path = files.folder + "e" + std::to_string(files.nextName++);
         if (!extension.empty()) path += "." + extension;
         if (path.size() >= kDocumentPathBuffer) return refuse(false, "the temporary path would be too long");
         if (createNew(path)) {
@@ -74,15 +70,13 @@ bool CreatePrivateTempFile(const std::string& extension, char* out) {
     return refuse(false, "no temporary file could be created");
 }
 
-const std::string& PrivateTempFolder() { return folder(); }
-
-void RemovePrivateTempFolder() {
-    if (folder().empty()) return;
-    if (!RemoveDirectoryA(folder().c_str())) {
+void RemovePrivateTempFolder(PrivateTempFiles& files) {
+    if (files.folder.empty()) return;
+    if (!RemoveDirectoryA(files.folder.c_str())) {
         refuse.log("the temporary folder still holds files");
         return;
     }
-    folder().clear();
+    files.folder.clear();
 }
 
 }  // namespace lect32

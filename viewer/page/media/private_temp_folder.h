@@ -23,14 +23,13 @@ inline constexpr size_t kMaxTempExtension = 11;
 // file system beyond a plain suffix.
 std::string SafeExtension(const char* storedName);
 
-// Creates a new empty file in the private folder (made first when needed), exclusively, named
-// with 'extension' (none when empty). Its path in 'out' (kDocumentPathBuffer bytes); false when
-// no file could be made.
-bool CreatePrivateTempFile(const std::string& extension, char* out);
+// Creates a new empty file in the reader's private folder (made first when needed), exclusively,
+// named with 'extension' (none when empty). Its path in 'out' (kDocumentPathBuffer bytes); false
+// when no file could be made.
+bool CreatePrivateTempFile(PrivateTempFiles& files, const std::string& extension, char* out);
 
-// The private folder's path ("" before the first file); the folder is removed when it is empty.
-const std::string& PrivateTempFolder();
-void RemovePrivateTempFolder();
+// The private folder is removed when it is empty, and a later file makes a new one.
+void RemovePrivateTempFolder(PrivateTempFiles& files);
 
 }  // namespace lect32
 

@@ -42,7 +42,7 @@ int SingleMediaPlayer::Select(int16_t index, bool loop) {
 void SingleMediaPlayer::Start() {
     if (selected_ == -1 || mode_ == kStartedMode) return;
     char path[FileNameTable::kPathBuffer];
-    if (!soundFileNames().GetPath(selected_, path) || std::strlen(path) >= kDocumentPathBuffer) {
+    if (!sounds_.GetPath(selected_, path) || std::strlen(path) >= kDocumentPathBuffer) {
         refuse.log("the sound list has no such entry");
         return;
     }

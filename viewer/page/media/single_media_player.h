@@ -12,6 +12,8 @@
 
 namespace lect32 {
 
+class FileNameTable;
+
 class SingleMediaPlayer {
 public:
     static constexpr UINT_PTR kTimerId = 101;
@@ -19,7 +21,8 @@ public:
     // The mode of plays that Start opens.
     static constexpr uint8_t kStartedMode = 2;
 
-    SingleMediaPlayer() = default;
+    // Plays entries of 'sounds', the reader's sound list, which outlives the player.
+    explicit SingleMediaPlayer(FileNameTable& sounds) : sounds_(sounds) {}
     ~SingleMediaPlayer();
     SingleMediaPlayer(const SingleMediaPlayer&) = delete;
     SingleMediaPlayer& operator=(const SingleMediaPlayer&) = delete;
@@ -50,6 +53,7 @@ public:
 private:
     static void CALLBACK OnTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
+    FileNameTable& sounds_;
     HWND window_ = nullptr;
     uint32_t device_ = 0;
     uint8_t mode_ = 0;

@@ -18,8 +18,9 @@ class SoundPlayer {
 public:
     static constexpr UINT kTickMs = 110;
 
-    // The player plays under 'switches', which outlive it.
-    explicit SoundPlayer(SoundSwitches& switches) : switches_(switches) {}
+    // The player plays under 'switches', and sounds only the document holds are written out of
+    // the reader's embedded 'files' (null: only sounds beside the document play); both outlive it.
+    explicit SoundPlayer(SoundSwitches& switches, EmbeddedFiles* files = nullptr) : switches_(switches), files_(files) {}
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -40,6 +41,9 @@ public:
     // Each flag set flips its switch; a switch turned on resumes, else everything pauses.
     void ToggleSound(bool sounds, bool background);
     const SoundSwitches& switches() const { return switches_; }
+    // The reader's embedded files the player was made over (null: none); its media links' videos
+    // are written out of them too.
+    EmbeddedFiles* Files() const { return files_; }
 
     // n 1-3.
     MciDevice& device(int n);
@@ -53,11 +57,12 @@ private:
     bool MakeClock();
 
     SoundSwitches& switches_;
+    EmbeddedFiles* files_;
     HWND clock_ = nullptr;
     UINT_PTR timer_ = 0;
-    MciDevice first_{1, switches_};
-    MciDevice second_{2, switches_};
-    MciDevice background_{MciDevice::kBackgroundKind, switches_};
+    MciDevice first_{1, switches_, files_};
+    MciDevice second_{2, switches_, files_};
+    MciDevice background_{MciDevice::kBackgroundKind, switches_, files_};
 };
 
 }  // namespace lect32

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "page/model/picture_store.h"
-#include "page/page_parts.h"
 #include "pixmill/pixmill.h"
 #include "pixmill/pixmill_draw.h"
 #include "store/system/document_paths.h"
@@ -21,8 +20,6 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: page background");
 constexpr int kWhiteSize = 32;
 
-PageBackground::DocumentSwitch& documentSwitch() { return PagePartsInForce().backgroundDocumentSwitch; }
-
 bool printing() { return PrintingFlag() || GetPrintJobDevice(); }
 
 // The remainder that is never negative: where x lies within a period that starts at 0.
@@ -36,8 +33,6 @@ void fillWith(HDC device, const RECT& rect, HBRUSH brush) {
 
 }  // namespace
 
-void PageBackground::SetDocumentSwitch(DocumentSwitch activateOwner) { documentSwitch() = std::move(activateOwner); }
-
 void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool switchDocument) {
     if (index == -1) {
         mode_ = kNoPicture;
@@ -49,7 +44,7 @@ void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool s
     uint16_t number = 0;
     {
         std::function<void()> restore;
-        if (switchDocument && documentSwitch()) restore = documentSwitch()(window);
+        if (switchDocument && documentSwitch_ && *documentSwitch_) restore = (*documentSwitch_)(window);
         FileNameTable& table = pictures_ ? *pictures_ : documentFileNames();
         table.GetPath(index, path);
         if (!ResolveDocumentFile(path)) {

@@ -24,10 +24,12 @@ public:
     // The document whose picture table a lookup with switchDocument uses: made active for the
     // lookup by the hook (given the owner window), which returns what puts the previous one back.
     using DocumentSwitch = std::function<std::function<void()>(HWND window)>;
-    static void SetDocumentSwitch(DocumentSwitch activateOwner);
 
     // 'pictures': the picture table to look pictures up in; null: the open document's.
-    explicit PageBackground(FileNameTable* pictures = nullptr) : pictures_(pictures) {}
+    // 'documentSwitch': the reader's switch, which may be handed in after the background is made
+    // (null, or an empty switch: lookups stay with the document active).
+    explicit PageBackground(FileNameTable* pictures = nullptr, const DocumentSwitch* documentSwitch = nullptr)
+        : pictures_(pictures), documentSwitch_(documentSwitch) {}
 
     // Index -1: no picture (mode 255), nothing else changes. The index and mode in use already:
     // nothing. Otherwise the picture of that index in the picture table is loaded (from the
@@ -83,6 +85,7 @@ private:
     void useWhitePicture();
 
     FileNameTable* pictures_;
+    const DocumentSwitch* documentSwitch_;
     int16_t index_ = -1;
     winplat::OwnedBitmap bitmap_;
     int16_t width_ = 0;

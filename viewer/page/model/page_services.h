@@ -19,10 +19,29 @@ class CursorSet;
 
 class FileNameTable;
 class ImageFileTable;
+struct NavigationRequestState;
+class Page;
 class PopupStack;
 class RichTextObject;
 class SoundPlayer;
+struct EmbeddedFiles;
+struct LinkStep;
 struct PageTipHooks;
+
+// The sound entries objects that take the mouse play when they have none of their own: on hover
+// and on press (-1: none).
+struct ObjectSounds {
+    int16_t hover = -1;
+    int16_t press = -1;
+};
+// The document's two defaults, which the program around the pages hands in once it has the
+// document's properties.
+using ObjectSoundSource = std::function<ObjectSounds()>;
+
+// Who prints a page's text object when a button of the page asks (object command 116): the
+// reader's printing, handed in by the program around the pages once it is there. True when the
+// text object was printed.
+using TextObjectPrinter = std::function<bool(Page& page, uint16_t object)>;
 
 // The media layer, as far as freeing a page needs it.
 class ObjectMedia {
@@ -91,6 +110,22 @@ struct PageServices {
     const DocumentActivation* activation = nullptr;
     // The reader's tool tip, told of the page's view window and of the mouse over it (null: none).
     const PageTipHooks* tips = nullptr;
+    // Where the reader's links send their requests (null: links go nowhere).
+    NavigationRequestState* navigation = nullptr;
+    // The reader's default object sounds (null, or an empty source: objects without sounds of
+    // their own play none).
+    const ObjectSoundSource* objectSounds = nullptr;
+    // The reader's printer of text objects (null, or an empty one: a request is refused).
+    const TextObjectPrinter* textObjectPrinter = nullptr;
+    // The reader's link chosen with Tab, one for all its views as one page shows at a time (null:
+    // the view keeps its own).
+    LinkStep* linkStep = nullptr;
+    // Ticks of the timed change of the page shown last, one count for the reader as only one page
+    // at a time changes by itself (null: the page window counts its own).
+    uint16_t* timedTicks = nullptr;
+    // The reader's files carried by its documents, which media objects play from temporary copies
+    // (null: a media object whose file lies only inside the document does not play).
+    EmbeddedFiles* embeddedFiles = nullptr;
     // The viewer's switch that keeps pictures as they are: images stay when an object moves, and
     // cached pictures get no picture-table entry before storing.
     bool keepPictures = false;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "page/page_parts.h"
 #include "page/paint/clip_scope.h"
 #include "page/model/page_background.h"
 #include "page/layout/table_math.h"
@@ -25,9 +24,6 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: table painting");
 
-// Set for the reader in force (PageParts::tablePaintingSuppressed).
-bool& paintingSuppressed() { return PagePartsInForce().tablePaintingSuppressed; }
-
 bool crosses(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -36,12 +32,13 @@ RECT rect(int left, int top, int right, int bottom) { return {left, top, right, 
 
 }  // namespace
 
-void TableObject::SetPaintingSuppressed(bool suppressed) { paintingSuppressed() = suppressed; }
-
 // What one paint keeps: the device, the clip, the line widths, the two backgrounds (the table's
 // and the one for cells with a picture of their own), the brushes made so far and where the table
 // stands.
 struct TableObject::PaintPass {
+    explicit PaintPass(const PageBackground::DocumentSwitch* documentSwitch)
+        : table(nullptr, documentSwitch), cells(nullptr, documentSwitch) {}
+
     // A table paints with a few colours (borders, backgrounds) cell after cell; each gets one
     // brush for the whole paint instead of one each time the colour changes. Past this many
     // colours the oldest brush gives way.
@@ -80,9 +77,9 @@ struct TableObject::PaintPass {
 };
 
 void TableObject::Paint(HDC dc, const RECT& clip, TablePrinting* printing, int32_t printTop) {
-    if (paintingSuppressed() || CellCount() == 0) return;
+    if ((reader_ && reader_->paintingSuppressed) || CellCount() == 0) return;
     if (current_ != kNoCell && editor_->HasChanges(0)) StoreCell();
-    PaintPass pass;
+    PaintPass pass(reader_ ? reader_->documentSwitch : nullptr);
     pass.dc = dc;
     pass.clip = clip;
     pass.printing = printing != nullptr;

@@ -48,7 +48,7 @@ uint8_t PrintInputFlags(PrintHost& host, bool textObject) {
     return flags;
 }
 
-int PrintDocument(PrintHost& host, RichTextObject* textObject) {
+int PrintDocument(PrintHost& host, ReaderPrinting& printing, RichTextObject* textObject) {
     if (!host.PrintAllowed()) {
         const std::string text = LoadLocalizedText(kPrintForbiddenTextId);
         const std::string caption = LoadLocalizedText(kErrorCaptionTextId);
@@ -57,8 +57,8 @@ int PrintDocument(PrintHost& host, RichTextObject* textObject) {
     }
     host.ClosePopups();
     const std::string title = host.JobTitle();
-    PrintOptions& options = ProgramPrintOptions();
-    PrintJob job(host, options);
+    const PrintOptions& options = printing.options;
+    PrintJob job(host, printing);
     if (!job.RunDialog(host.MainWindow(), PrintInputFlags(host, textObject != nullptr))) return 0;
     if (!job.Begin(title)) return 0;
     PrintChosen(job, options, host, textObject);

@@ -18,9 +18,9 @@ inline constexpr int kErrorCaptionTextId = 3;     // 3303 "Chyba"
 // or marked block is not offered; a text object is printed alone.
 uint8_t PrintInputFlags(PrintHost& host, bool textObject);
 
-// Prints; 'textObject' (optional) is printed alone. 1 after printing, 0 when refused (with a
-// message) or cancelled.
-int PrintDocument(PrintHost& host, RichTextObject* textObject = nullptr);
+// Prints with the reader's options and printer settings; 'textObject' (optional) is printed alone.
+// 1 after printing, 0 when refused (with a message) or cancelled.
+int PrintDocument(PrintHost& host, ReaderPrinting& printing, RichTextObject* textObject = nullptr);
 
 }  // namespace lect32
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "page/page_parts.h"
 #include "page/printing/print_settings.h"
 #include "store/system/printing_state.h"
 #include "store/strings/text_slots.h"
@@ -41,9 +40,6 @@ constexpr int kPrintingDocumentText = 15;
 constexpr char kDataType[] = "Lectern";
 constexpr char kNoContentsText[] = "Dokument zatím nemá obsah, jehož položky by se daly tisknout.";
 constexpr char kNoContentsCaption[] = "Tisk";
-
-// The job printing now, of the reader in force (PageParts::printJob).
-PrintJob*& current() { return PagePartsInForce().printJob; }
 
 // The fonts made for the last device go, those of the printing view's text parts (the parts of
 // the page window on screen).
@@ -111,9 +107,8 @@ private:
     PageWindowHost& shown_;
 };
 
-PrintJob* CurrentPrintJob() { return current(); }
-
-PrintJob::PrintJob(PrintHost& host, PrintOptions& options) : host_(host), options_(options) {}
+PrintJob::PrintJob(PrintHost& host, ReaderPrinting& printing)
+    : host_(host), printing_(printing), options_(printing.options) {}
 
 PrintJob::~PrintJob() {
     if (begun_) End();
@@ -123,7 +118,7 @@ bool PrintJob::RunDialog(HWND owner, uint8_t inputFlags) {
     options_.inputFlags = inputFlags;
     const winplat::GlobalBlock dialogTemplate = LoadPrintDialogTemplate();
     if (!dialogTemplate.get()) return refuse(false, "the print dialog's template cannot be loaded");
-    PrinterSetup& setup = KeptPrinterSetup();
+    PrinterSetup& setup = printing_.setup;
     PRINTDLGA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -196,7 +191,7 @@ bool PrintJob::Begin(const std::string& title) {
         return refuse(false, "the printer does not start the document");
     }
     begun_ = true;
-    current() = this;
+    printing_.running = this;
     ForgetFonts(TextPartsOr(windowParams_.view.text));
     SetPrintJobDevice(printer());
     PrintingFlag() = 1;
@@ -223,7 +218,7 @@ bool PrintJob::End() {
 }
 
 void PrintJob::restoreScreen() {
-    current() = nullptr;
+    printing_.running = nullptr;
     SetPrintJobDevice(nullptr);
     PrintingFlag() = 0;
     IgnoreBackgroundsFlag() = 0;
@@ -406,7 +401,8 @@ bool PrintJob::PrintContents(bool wholeDocument) {
     const HCURSOR before = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     bool whole = false;
     {
-        ProgressShown progress(LoadLocalizedText(wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText),
+        ProgressShown progress(host_.Progress(),
+                               LoadLocalizedText(wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText),
                                total, true);
         LetMessagesThrough();
         int done = 0;

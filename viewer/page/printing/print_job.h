@@ -3,7 +3,7 @@
 // when the options ask for it or when too little of the sheet is left; the document view breaks
 // its rows and tables over the sheets on its own (PrintSheets).
 //
-// While a job runs it is the current one (CurrentPrintJob): text is measured and drawn for its
+// While a job runs it is its reader's running one (ReaderPrinting::running): text is measured and drawn for its
 // printer, at its resolution, and text colours that would vanish on white paper print black.
 //
 // Pages are shown for printing in a hidden page window of their own, made like the current page
@@ -19,6 +19,7 @@
 
 #include "page/window/page_window.h"
 #include "page/printing/print_options.h"
+#include "page/printing/print_settings.h"
 #include "page/layout/print_sheets.h"
 #include "winplat/owners.h"
 #include "winplat/types.h"
@@ -26,6 +27,7 @@
 namespace lect32 {
 
 class ProgressShown;
+class ProgressWindows;
 
 // A page of the linked documents, as the contents tree lists them.
 struct PrintedPageRef {
@@ -76,6 +78,19 @@ public:
     virtual ContentsPages* Contents() { return nullptr; }
     // The viewer's fixed-resolution setting: text is laid out at 96 dots per inch on screen.
     virtual bool FixedResolution() { return false; }
+    // The reader's progress windows, which a run over many pages shows; null: nothing shows.
+    virtual ProgressWindows* Progress() { return nullptr; }
+};
+
+class PrintJob;
+
+// What one reader keeps for printing: the choices of the last print dialog, the printer's
+// settings the dialogs handed back, and the job printing now (null: none). The reader's context
+// keeps one (page/page_parts.h).
+struct ReaderPrinting {
+    PrintOptions options;
+    PrinterSetup setup;
+    PrintJob* running = nullptr;
 };
 
 class PrintJob {
@@ -87,7 +102,8 @@ public:
     // The printer's margins are a fifth of an inch on every side.
     static constexpr int kMarginDivisor = 5;
 
-    PrintJob(PrintHost& host, PrintOptions& options);
+    // Runs with the reader's options and printer settings, and is its running job from Begin to End.
+    PrintJob(PrintHost& host, ReaderPrinting& printing);
     // A job still running is ended: its document closed, its output files with it.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
@@ -172,6 +188,7 @@ private:
     void restoreScreen();
 
     PrintHost& host_;
+    ReaderPrinting& printing_;
     PrintOptions& options_;
     HDC printer() const { return printer_.get(); }
 
@@ -196,9 +213,6 @@ private:
     PageWindowParams windowParams_;
     HWND window_ = nullptr;
 };
-
-// The job running now; null when nothing prints.
-PrintJob* CurrentPrintJob();
 
 }  // namespace lect32
 

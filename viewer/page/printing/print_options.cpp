@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "page/page_parts.h"
 #include "store/system/dialog_setup.h"
 #include "winplat/commdlg.h"
 #include "winplat/dialogs.h"
@@ -69,8 +68,6 @@ void ReadControls(HWND dialog, PrintOptions& options) {
 }
 
 }  // namespace
-
-PrintOptions& ProgramPrintOptions() { return PagePartsInForce().printOptions; }
 
 int16_t ClampPrintScale(long typed) {
     return static_cast<int16_t>(std::clamp<long>(typed, PrintOptions::kMinScale, PrintOptions::kMaxScale));

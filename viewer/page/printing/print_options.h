@@ -33,9 +33,6 @@ struct PrintOptions {
     uint8_t ignoreBackgrounds = 0;
 };
 
-// The program's one record.
-PrintOptions& ProgramPrintOptions();
-
 // The dialog's controls of its own.
 inline constexpr int kPrintPageRadio = 3001;
 inline constexpr int kPrintContentsRadio = 3002;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "page/page_parts.h"
 #include "page/printing/print_options.h"
 #include "winplat/commdlg.h"
 #include "winplat/memory.h"
@@ -27,10 +26,7 @@ void PrinterSetup::Keep(HGLOBAL devMode, HGLOBAL devNames) {
     Replace(devNames_, devNames);
 }
 
-PrinterSetup& KeptPrinterSetup() { return PagePartsInForce().printerSetup; }
-
-bool PrintSetup(HWND owner) {
-    PrinterSetup& setup = KeptPrinterSetup();
+bool PrintSetup(HWND owner, PrinterSetup& setup) {
     PRINTDLGA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;

@@ -21,11 +21,9 @@ private:
     winplat::GlobalBlock devNames_;
 };
 
-// The program's kept settings, freed at exit.
-PrinterSetup& KeptPrinterSetup();
-
-// The printer setup dialog with the kept settings; false when cancelled.
-bool PrintSetup(HWND owner);
+// The printer setup dialog with the settings kept in 'setup', which keeps what it hands back;
+// false when cancelled.
+bool PrintSetup(HWND owner, PrinterSetup& setup);
 
 // The print dialog template (resource 1538) copied into a block of its own; none when the
 // program has no such resource.

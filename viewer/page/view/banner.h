@@ -25,10 +25,16 @@ class StyleSheet;
 struct PageStyle;
 struct TextParts;
 
+// Asked by the BANNER window before it paints: while the viewer is closing it only validates.
+using ViewerClosingQuery = bool (*)();
+
 struct BannerServices {
     const StyleSheet* styles = nullptr;    // null: the text parts' style sheet
     const ColourTable* colours = nullptr;  // null: an empty table
     TextParts* text = nullptr;             // what the banner lays out with; null: the reader's
+    // The reader's question, which the layers above may hand in after the banner is made (null,
+    // or no question in it: the viewer is never closing).
+    const ViewerClosingQuery* closing = nullptr;
 };
 
 // Finds query word 'word' in 'text' from offset 'from'; nothing when it is not there. The page
@@ -67,6 +73,8 @@ public:
     HWND Window() const { return window_; }
     const std::vector<FoundRange>& FoundWords() const { return found_; }
     bool Shown() const { return bannerOn_ != 0 && bannerStyle_ != kNoStyle && !text_.empty(); }
+    // Whether the reader's viewer is closing, when it says so.
+    bool ViewerClosing() const { return services_.closing && *services_.closing && (*services_.closing)(); }
 
 private:
     // Where the paragraph's lines go inside the banner, from its format.
@@ -102,10 +110,6 @@ private:
     HWND window_ = nullptr;
     std::vector<FoundRange> found_;
 };
-
-// Asked by the BANNER window before it paints: while the viewer is closing it only validates.
-using ViewerClosingQuery = bool (*)();
-void SetBannerClosingQuery(ViewerClosingQuery query);
 
 // Registers the BANNER window class (once per process); false when it cannot.
 // Lends the banner to its BANNER window, which paints it (null: takes it back, the window then

@@ -15,9 +15,9 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: cursors");
 
 // The path of the entry when it fits the path buffers of the document's files.
-bool entryPath(int16_t fileId, std::array<char, kDocumentPathBuffer>& path) {
+bool entryPath(FileNameTable& files, int16_t fileId, std::array<char, kDocumentPathBuffer>& path) {
     std::array<char, FileNameTable::kPathBuffer> stored{};
-    documentFileNames().GetPath(fileId, stored.data());
+    files.GetPath(fileId, stored.data());
     const size_t length = strnlen(stored.data(), stored.size());
     if (length == 0 || length >= path.size()) return false;
     std::memcpy(path.data(), stored.data(), length + 1);
@@ -37,10 +37,10 @@ int CursorSet::Init(HINSTANCE instance, HWND window) {
 
 int CursorSet::LoadDocumentCursors(int16_t normalId, int16_t linkId, int16_t zoomId) {
     DestroyAll();
-    slots_[kNormalCursor].reset(LoadDocumentCursor(normalId));
-    slots_[kSecondNormalCursor].reset(LoadDocumentCursor(normalId));
-    slots_[kLinkCursor].reset(LoadDocumentCursor(linkId));
-    slots_[kZoomCursor].reset(LoadDocumentCursor(zoomId));
+    slots_[kNormalCursor].reset(LoadDocumentCursor(names_, files_, normalId));
+    slots_[kSecondNormalCursor].reset(LoadDocumentCursor(names_, files_, normalId));
+    slots_[kLinkCursor].reset(LoadDocumentCursor(names_, files_, linkId));
+    slots_[kZoomCursor].reset(LoadDocumentCursor(names_, files_, zoomId));
     fillBuiltIns();
     return 1;
 }
@@ -67,12 +67,13 @@ void CursorSet::fillBuiltIns() {
     }
 }
 
-HCURSOR LoadDocumentCursor(int16_t fileId) {
+HCURSOR LoadDocumentCursor(FileNameTable& names, EmbeddedFiles* files, int16_t fileId) {
     if (fileId == CursorSet::kNoCursorFile) return nullptr;
     std::array<char, kDocumentPathBuffer> path{};
-    if (!entryPath(fileId, path)) return refuse(nullptr, "the file-name table has no such entry");
+    if (!entryPath(names, fileId, path)) return refuse(nullptr, "the file-name table has no such entry");
     if (ResolveDocumentFile(path.data())) return LoadCursorFromFileA(path.data());
-    if (!ExtractMediaFile(kPictureFiles, static_cast<uint16_t>(fileId), path.data(), 0)) {
+    if (!files) return refuse(nullptr, "the cursor file is not beside the document");
+    if (!ExtractMediaFile(*files, kPictureFiles, static_cast<uint16_t>(fileId), path.data(), 0)) {
         return refuse(nullptr, "the cursor file is neither beside the document nor carried by it");
     }
     const HCURSOR cursor = LoadCursorFromFileA(path.data());

@@ -13,6 +13,9 @@
 
 namespace lect32 {
 
+class FileNameTable;
+struct EmbeddedFiles;
+
 class CursorSet {
 public:
     enum Slot : size_t {
@@ -26,6 +29,12 @@ public:
     static constexpr size_t kSlotCount = kFirstFurtherCursor + kFurtherCursors;
     // A document file id that names no cursor.
     static constexpr int16_t kNoCursorFile = -1;
+
+    // The document's cursors are named by entries of 'names', the reader's table of the open
+    // document's files; 'files': the reader's embedded files, which cursor files only the document
+    // carries are written out of (null: only cursor files beside the document load). Both outlive
+    // the set.
+    explicit CursorSet(FileNameTable& names, EmbeddedFiles* files = nullptr) : names_(names), files_(files) {}
 
     // The first call only: keeps the program instance (whose resources hold the built-in cursors)
     // and the window, and loads the built-in cursors. Returns 1.
@@ -47,17 +56,19 @@ private:
     HCURSOR builtIn(size_t slot) const;
     void fillBuiltIns();
 
+    FileNameTable& names_;
+    EmbeddedFiles* files_;
     bool initialised_ = false;
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     std::array<winplat::OwnedCursor, kSlotCount> slots_;
 };
 
-// The cursor in the file of entry 'fileId' of the document's file-name table: the file found
-// beside the document, else the copy the document carries (extracted to a temporary file, removed
-// again once loaded). None for kNoCursorFile, an empty entry, or a file that cannot be had or
-// loaded. The caller owns the cursor.
-HCURSOR LoadDocumentCursor(int16_t fileId);
+// The cursor in the file of entry 'fileId' of the document's file-name table 'names': the file
+// found beside the document, else the copy the document carries (extracted from the reader's
+// 'files' to a temporary file, removed again once loaded; no files: none). None for
+// kNoCursorFile, an empty entry, or a file that cannot be had or loaded. The caller owns the cursor.
+HCURSOR LoadDocumentCursor(FileNameTable& names, EmbeddedFiles* files, int16_t fileId);
 
 }  // namespace lect32
 

@@ -2,27 +2,20 @@
 
 #include <utility>
 
-#include "page/page_parts.h"
-
 namespace lect32 {
-namespace {
 
-HoverTipActionsByHolder& Holders() { return PagePartsInForce().hoverTips; }
-
-}  // namespace
-
-void SetHoverTipActions(HoverTipHolder holder, HoverTipActions actions) {
-    Holders()[static_cast<size_t>(holder)] = std::move(actions);
+void SetHoverTipActions(HoverTipActionsByHolder& holders, HoverTipHolder holder, HoverTipActions actions) {
+    holders[static_cast<size_t>(holder)] = std::move(actions);
 }
 
-void RefreshHoverTips() {
-    for (const HoverTipActions& holder : Holders()) {
+void RefreshHoverTips(const HoverTipActionsByHolder& holders) {
+    for (const HoverTipActions& holder : holders) {
         if (holder.refresh) holder.refresh();
     }
 }
 
-void CloseHoverTips() {
-    for (const HoverTipActions& holder : Holders()) {
+void CloseHoverTips(const HoverTipActionsByHolder& holders) {
+    for (const HoverTipActions& holder : holders) {
         if (holder.close) holder.close();
     }
 }

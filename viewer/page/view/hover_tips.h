@@ -22,11 +22,11 @@ struct HoverTipActions {
 using HoverTipActionsByHolder = std::array<HoverTipActions, 3>;
 
 // Empty actions: the holder is gone.
-void SetHoverTipActions(HoverTipHolder holder, HoverTipActions actions);
+void SetHoverTipActions(HoverTipActionsByHolder& holders, HoverTipHolder holder, HoverTipActions actions);
 
 // In the order tree, list pane, page window; a holder without the action is passed over.
-void RefreshHoverTips();
-void CloseHoverTips();
+void RefreshHoverTips(const HoverTipActionsByHolder& holders);
+void CloseHoverTips(const HoverTipActionsByHolder& holders);
 
 }  // namespace lect32
 

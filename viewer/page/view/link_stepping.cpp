@@ -1,7 +1,6 @@
 // Tab and Shift+Tab: the next or previous link of the page's text selected, brought into view and
 // given the caret.
 #include "page/view/rich_text_object.h"
-#include "page/page_parts.h"
 #include "text/control_codes.h"
 
 namespace lect32 {
@@ -36,10 +35,13 @@ std::vector<LinkSpan> LinksOf(std::span<const uint8_t> text) {
 
 }  // namespace
 
-LinkStep& RichTextObject::ProgramLinkStep() { return PagePartsInForce().linkStep; }
+LinkStep& RichTextObject::LinkStepping() {
+    LinkStep* readers = page_.Services().linkStep;
+    return readers ? *readers : ownLinkStep_;
+}
 
 bool RichTextObject::StepLink(bool forward) {
-    LinkStep& step = ProgramLinkStep();
+    LinkStep& step = LinkStepping();
     if (!forward && step.counter == -1) return false;
     std::optional<std::pair<uint16_t, LinkSpan>> found;
     if (forward) {

@@ -27,7 +27,7 @@ void Page::notifyParent(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Page::playStateSound(const PageObject& o, ObjectState state) {
-    const int16_t sound = ObjectStateSound(o, state);
+    const int16_t sound = ObjectStateSound(o, state, services_.objectSounds);
     if (sound >= 0 && services_.sounds) services_.sounds->PlayExclusive(sound);
 }
 

@@ -12,11 +12,13 @@
 #include "store/system/navigation_requests.h"
 #include "text/control_codes.h"
 #include "winplat/module.h"
+#include "winplat/refusal.h"
 #include "winplat/user.h"
 
 namespace lect32 {
 namespace {
 
+constexpr winplat::Refuser refuse("lect32: page links");
 constexpr uint8_t kNoTooltipsOption = 0x2;
 constexpr int16_t kSilentButtons[] = {114, 115};
 constexpr int kHorizontalKeyStep = 8;
@@ -79,14 +81,19 @@ void RichTextObject::FollowLink(const LinkRecord& link, const RECT* from) {
     if (const auto request = RequestForLink(link, linkContext())) {
         PopupStack* popups = page_.Services().popups;
         if (from && popups && request->message == kOpenPopupPageMessage) popups->SetAnchor(*from);
-        SendNavigationRequest(request->message, request->wParam, request->lParam);
+        sendRequest(*request);
     }
 }
 
 void RichTextObject::sendAddress(uint16_t row, size_t start) {
     const std::string address = LinkText(rows_[row].text, start);
-    const NavigationRequest request = RequestForAddress(address.c_str());
-    SendNavigationRequest(request.message, request.wParam, request.lParam);
+    sendRequest(RequestForAddress(address.c_str()));
+}
+
+void RichTextObject::sendRequest(const NavigationRequest& request) {
+    NavigationRequestState* navigation = page_.Services().navigation;
+    if (!navigation) return refuse.log("the page sends its links nowhere");
+    SendNavigationRequest(*navigation, request.message, request.wParam, request.lParam);
 }
 
 bool RichTextObject::FollowLinkAt(uint16_t row, uint16_t position) {

@@ -63,7 +63,8 @@ public:
     virtual bool Closing() const { return false; }
 };
 
-// The reader's state of link stepping by Tab and Shift+Tab, kept by its context (page/page_parts.h).
+// The state of link stepping by Tab and Shift+Tab: the reader's (PageServices::linkStep), which
+// its context keeps (page/page_parts.h), or the view's own.
 struct LinkStep {
     int16_t counter = -1;  // -1: no link selected yet
     uint16_t row = 0;
@@ -145,7 +146,8 @@ public:
 
     // ---- link stepping (link_stepping.cpp)
     bool StepLink(bool forward);
-    static LinkStep& ProgramLinkStep();
+    // The link stepping this view takes part in.
+    LinkStep& LinkStepping();
 
     // ---- URL marking (rich_text_object.cpp)
     size_t MarkUrlLinks();
@@ -245,6 +247,7 @@ private:
     void pressObject(uint16_t i, int x, int y);
     bool objectLink(uint16_t i, int x, int y, LinkRecord& link);
     void sendAddress(uint16_t row, size_t start);
+    void sendRequest(const NavigationRequest& request);
     // The top (or bottom) of the line holding the text position, relative to the visible area.
     int32_t lineEdge(uint16_t row, uint16_t position, bool bottom);
     void drawIndexMark();
@@ -264,6 +267,7 @@ private:
     std::string viewerFolder_;
     uint16_t anchorRow_ = 0;  // where the selection being dragged began
     uint16_t anchorPos_ = 0;
+    LinkStep ownLinkStep_;  // without the reader's
     bool readRecord(std::span<const uint8_t> record);
     bool readRows(winplat::ByteReader& in, uint16_t count);
     void readViewState(winplat::ByteReader& in, uint8_t version, bool present);

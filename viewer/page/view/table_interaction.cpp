@@ -5,7 +5,6 @@
 #include <array>
 
 #include "page/model/object_text_frame.h"
-#include "page/page_parts.h"
 #include "page/layout/table_math.h"
 #include "page/layout/table_object.h"
 #include "store/containers/mem_writer.h"
@@ -31,8 +30,6 @@ bool allowedByFeatures(int code, uint32_t features) {
 }
 
 }  // namespace
-
-uint32_t TableObject::CommandCount(uint8_t code) { return PagePartsInForce().tableCommandCounts[code]; }
 
 // The column whose band holds x (table coordinates): left of the table column 0 (side 1), past
 // the last band the last column, and side 2 beyond the right outer margin plus two pixels.
@@ -115,7 +112,7 @@ bool TableObject::HitTest(int grade) {
 }
 
 int TableObject::DispatchCommand(int code, int argument, void* data) {
-    ++PagePartsInForce().tableCommandCounts[static_cast<uint8_t>(code)];
+    if (reader_) ++reader_->commandCounts[static_cast<uint8_t>(code)];
     if (code == 13) return 0;  // never meant for the cells
     if (code == 11) rangeSelected_ = 0;
     if (code == 8 && CellCount() > kMaxCommandCells) return 0;

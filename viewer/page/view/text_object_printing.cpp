@@ -1,8 +1,6 @@
 #include "page/view/text_object_printing.h"
 
-#include <utility>
-
-#include "page/page_parts.h"
+#include "page/model/page.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -10,15 +8,12 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: printing a text object");
 
-TextObjectPrinter& printer() { return PagePartsInForce().textObjectPrinter; }
-
 }  // namespace
 
-void SetTextObjectPrinter(TextObjectPrinter given) { printer() = std::move(given); }
-
 bool PrintTextObject(Page& page, uint16_t object) {
-    if (!printer()) return refuse(false, "no printing is at hand");
-    return printer()(page, object);
+    const TextObjectPrinter* printer = page.Services().textObjectPrinter;
+    if (!printer || !*printer) return refuse(false, "no printing is at hand");
+    return (*printer)(page, object);
 }
 
 }  // namespace lect32

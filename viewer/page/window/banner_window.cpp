@@ -1,7 +1,6 @@
 // The BANNER window: the page window's title strip. It paints the banner object lent to it; the
 // object belongs to the page window and is never freed here.
 #include "page/view/banner.h"
-#include "page/page_parts.h"
 #include "page/media/window_class.h"
 #include "winplat/gdi.h"
 #include "winplat/user.h"
@@ -20,8 +19,6 @@ void ValidateOnly(HWND window) {
 
 }  // namespace
 
-void SetBannerClosingQuery(ViewerClosingQuery query) { PagePartsInForce().bannerClosingQuery = query; }
-
 bool LendBannerToWindow(HWND window, Banner* banner) { return LendToWindow(window, banner); }
 
 bool RegisterBannerWindowClass() {
@@ -36,8 +33,7 @@ LRESULT CALLBACK BannerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_PAINT: {
             const std::shared_ptr<Banner> banner = winplat::user::windowState<Banner>(window);
-            const ViewerClosingQuery closing = PagePartsInForce().bannerClosingQuery;
-            if ((closing && closing()) || !banner) {
+            if (!banner || banner->ViewerClosing()) {
                 ValidateOnly(window);
             } else {
                 banner->Paint(nullptr, 0, 0);

@@ -172,7 +172,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageP
     params.host = &pages;
     params.input = &pages;
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
-    params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text), &text};
+    params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text, &parts.tables), &text};
     params.page.sounds = &parts.soundPlayer;
     params.page.cursors = &parts.cursors;
     params.page.tempFiles = &parts.tempFiles;
@@ -180,8 +180,14 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageP
     params.page.clipboardView = &parts.clipboardView;
     params.page.activation = &pages.activation;
     params.page.tips = &pages.tips;
+    params.page.navigation = &parts.store.navigationRequests;
+    params.page.objectSounds = &parts.objectSoundSource;
+    params.page.textObjectPrinter = &parts.textObjectPrinter;
+    params.page.linkStep = &parts.linkStep;
+    params.page.timedTicks = &parts.timedTicks;
+    params.page.embeddedFiles = &parts.embeddedFiles;
     params.page.makeFrame = MakeTextObjectFrames(params.page, params.view);
-    params.banner = BannerServices{styles, colours, &text};
+    params.banner = BannerServices{styles, colours, &text, &parts.bannerClosingQuery};
     return params;
 }
 

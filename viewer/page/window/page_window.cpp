@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "page/page_parts.h"
 #include "page/window/offscreen_page_view.h"
 #include "page/model/page_style_form.h"
 #include "page/media/sound_player.h"
@@ -22,10 +21,6 @@ constexpr winplat::Refuser refuse("lect32: page window");
 // Options of the view settings that showing a page follows.
 constexpr uint8_t kMarkAddressesOption = 0x10;
 constexpr uint8_t kSecondLayoutOption = 0x08;
-
-// Ticks of the timed change of the page shown last: one count for the reader in force
-// (PageParts::timedTicks), as only one page at a time changes by itself.
-uint16_t& timedTicks() { return PagePartsInForce().timedTicks; }
 
 bool WidthFollowsWindow(const PageStyle& style) { return style.widthMode == 0 || style.widthMode == 2; }
 
@@ -224,7 +219,7 @@ void PageWindow::closePage() {
     view_->DoCommand(RichTextObject::kEmpty);
     view_->Reset();
     // Tab starts again from the top of the next page.
-    RichTextObject::ProgramLinkStep() = LinkStep{};
+    view_->LinkStepping() = LinkStep{};
     panes().EmptyLists();
     name_.clear();
     page_ = -1;

@@ -189,6 +189,7 @@ private:
     void showGeneratedPage();
     void writeContentsList(int16_t item);
     PagePanes& panes() { return params_.panes ? *params_.panes : ownPanes_; }
+    uint16_t& timedTicks() { return params_.page.timedTicks ? *params_.page.timedTicks : ownTimedTicks_; }
     // False when the view window cannot keep the view; it then shows none.
     bool takeView(std::unique_ptr<RichTextObject> view);
     std::unique_ptr<RichTextObject> makeView() const;
@@ -215,6 +216,7 @@ private:
     PageStyleCache templates_;
     bool toolBar_ = false;
     PageButtonStates buttonStates_ = kAllPageButtonsEnabled;
+    uint16_t ownTimedTicks_ = 0;  // without the reader's count
 };
 
 // The page width a window 'clientWidth' wide lays out: the window's width while the style's

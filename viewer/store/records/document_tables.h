@@ -1,7 +1,8 @@
 // The tables of the open document's files that the page code shares: the file-name table of
 // pictures, the picture cache and the media lists of sounds (document record type 10, kind 3) and
 // videos (record type 11, kind 4), each with its own folder pool. They are the reader's store
-// parts (store_parts.h), which end each table before its pool.
+// parts (store_parts.h), which end each table before its pool; code handed the parts uses them
+// there.
 #ifndef LECT32_STORE_DOCUMENT_TABLES_H
 #define LECT32_STORE_DOCUMENT_TABLES_H
 
@@ -12,11 +13,8 @@
 
 namespace lect32 {
 
-StringPool& documentFolderPool();
-StringPool& pictureFolderPool();
-// Bound to documentFolderPool().
+// The tables of the reader in force, for the page code not handed its store's parts yet.
 FileNameTable& documentFileNames();
-// Bound to pictureFolderPool(); in memory only.
 ImageFileTable& pictureCache();
 
 // The media lists: kind 3 the sounds that sound objects and the page's background sound name,
@@ -24,14 +22,9 @@ ImageFileTable& pictureCache();
 inline constexpr int kSoundList = 3;
 inline constexpr int kVideoList = 4;
 FileNameTable& soundFileNames();
-FileNameTable& videoFileNames();
-// The list of a kind (1 pictures, 3 sounds, 4 videos); null for any other kind.
+// The list of a kind (1 pictures, 3 sounds, 4 videos) of the reader in force; null for any other
+// kind.
 FileNameTable* mediaList(int kind);
-
-// The header of entry n of each table (block + header size x n), for page code that walks a
-// table directly: valid while that table is locked, null when it is not or n is out of range.
-uint8_t* documentFileNameEntry(uint16_t n);
-uint8_t* pictureCacheEntry(uint16_t n);
 
 }  // namespace lect32
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "resources/lect32_ids.h"
-#include "store/system/store_parts.h"
 #include "winplat/commdlg.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -23,9 +22,6 @@ constexpr const char* kMainWindowClass = "Lcn4v:Main";
 // A remembered folder is only offered again when its last backslash lies before this position.
 constexpr size_t kFolderRoom = 100;
 constexpr int kFilterLength = 255;
-
-// What one dialog leaves for the next, kept with the reader's store parts.
-FileDialogMemory& memory() { return StorePartsInForce().fileDialog; }
 
 UINT filterStringOf(int kind) {
     switch (kind) {
@@ -66,8 +62,7 @@ bool loadFilter(int kind, FilterText& filter) {
     return true;
 }
 
-void remember(int kind, std::string_view path, DWORD chosenFilter) {
-    FileDialogMemory& kept = memory();
+void remember(FileDialogMemory& kept, int kind, std::string_view path, DWORD chosenFilter) {
     kept.filterIndex[kind] = static_cast<uint8_t>(chosenFilter);
     const size_t slash = path.rfind('\\');
     kept.folder =
@@ -76,8 +71,8 @@ void remember(int kind, std::string_view path, DWORD chosenFilter) {
 
 }  // namespace
 
-int RunFileDialog(int kind, char* fileName, size_t fileNameSize, uint8_t* filterIndex, const char* title,
-                  HWND owner) {
+int RunFileDialog(FileDialogMemory& memory, int kind, char* fileName, size_t fileNameSize, uint8_t* filterIndex,
+                  const char* title, HWND owner) {
     if (!fileName || fileNameSize == 0) return refuse(0, "no buffer for the chosen path");
     FilterText filter;
     if (!loadFilter(kind, filter)) return refuse(0, "the kind's filter string is missing");
@@ -85,7 +80,7 @@ int RunFileDialog(int kind, char* fileName, size_t fileNameSize, uint8_t* filter
     std::array<char, kFileDialogPathSize> path{};
     std::array<char, kFileDialogPathSize> name{};
     if (kind == kSaveCopy) std::strncpy(path.data(), fileName, std::min(fileNameSize, path.size() - 1));
-    const FileDialogMemory& kept = memory();
+    const FileDialogMemory& kept = memory;
     const auto rememberedIndex = kept.filterIndex.find(kind);
 
     OPENFILENAMEA ofn{};
@@ -113,10 +108,8 @@ int RunFileDialog(int kind, char* fileName, size_t fileNameSize, uint8_t* filter
     std::memcpy(fileName, chosenPath.data(), chosenPath.size());
     fileName[chosenPath.size()] = 0;
     if (filterIndex) *filterIndex = static_cast<uint8_t>(ofn.nFilterIndex);
-    remember(kind, chosenPath, ofn.nFilterIndex);
+    remember(memory, kind, chosenPath, ofn.nFilterIndex);
     return 1;
 }
-
-void ResetFileDialogMemory() { memory() = FileDialogMemory{}; }
 
 }  // namespace lect32

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "winplat/user.h"
 
@@ -24,6 +26,14 @@ enum FileDialogKind : int {
     kOpenDocument = 22,
 };
 
+// What one dialog of a reader leaves for the next, kept in its store parts (StoreParts::fileDialog):
+// the folder of the file last chosen (with its backslash) and the file type chosen in each kind
+// of dialog. A value-initialised one is the memory at start-up.
+struct FileDialogMemory {
+    std::string folder;
+    std::map<int, uint8_t> filterIndex;
+};
+
 // The dialog's own path buffer, and so the longest path (with its zero) it hands back.
 inline constexpr size_t kFileDialogPathSize = 256;
 
@@ -31,13 +41,10 @@ inline constexpr size_t kFileDialogPathSize = 256;
 // Save kinds ask before overwriting a file but accept a name that does not exist yet. Kind 13
 // starts with the name in 'fileName'. On a choice: the path in 'fileName' (room for
 // 'fileNameSize' bytes), the chosen file type (1 for the first) in '*filterIndex' when given, and
-// the folder and type remembered for the next dialog; returns 1. Returns 0, changing nothing, on
+// the folder and type remembered in 'memory' for the next dialog; returns 1. Returns 0, changing nothing, on
 // cancel, when the kind's filter string is missing, or when the path does not fit 'fileName'.
-int RunFileDialog(int kind, char* fileName, size_t fileNameSize, uint8_t* filterIndex, const char* title,
-                  HWND owner);
-
-// Forgets the remembered folder and file types, as at start-up.
-void ResetFileDialogMemory();
+int RunFileDialog(FileDialogMemory& memory, int kind, char* fileName, size_t fileNameSize, uint8_t* filterIndex,
+                  const char* title, HWND owner);
 
 }  // namespace lect32
 

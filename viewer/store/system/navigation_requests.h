@@ -30,7 +30,8 @@ inline constexpr UINT kLinkKind14Message = 7012;
 inline constexpr UINT kLinkKind15Message = 7013;
 
 // One reader's navigation window and the address request it is sending, kept in its store parts
-// (StoreParts::navigationRequests).
+// (StoreParts::navigationRequests) and handed to every sender of the reader. The shell sets the
+// window when it makes it and clears it when it goes.
 struct NavigationRequestState {
     HWND window = nullptr;
     // The text of the address request being sent (0: none). A request inside a request keeps the
@@ -38,25 +39,23 @@ struct NavigationRequestState {
     LPARAM addressInFlight = 0;
 };
 
-// The window of the reader in force.
-void SetNavigationWindow(HWND window);
-HWND GetNavigationWindow();
-
+// Each request goes to the reader's navigation window in 'requests'.
 // Page 'id' (7001), or contents-tree item 'id' when 'treeItem' is set (7002).
-LRESULT SendGoToPage(int16_t id, bool treeItem);
+LRESULT SendGoToPage(NavigationRequestState& requests, int16_t id, bool treeItem);
 
 // Page 'page' of member 'documentIndex' (only its low byte is sent) at 'position': 7008, or as a
 // popup (7009) when 'popup' is set.
-LRESULT SendGoToPagePosition(int16_t page, uint16_t documentIndex, uint16_t position, bool popup);
+LRESULT SendGoToPagePosition(NavigationRequestState& requests, int16_t page, uint16_t documentIndex,
+                             uint16_t position, bool popup);
 
 // Any request as it stands; 0 when there is no navigation window. An address request (7007)
 // vouches for its text pointer while the call lasts (IsAddressInFlight).
-LRESULT SendNavigationRequest(UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendNavigationRequest(NavigationRequestState& requests, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Whether 'lParam' is the text of an address request this process is sending right now. The
+// Whether 'lParam' is the text of an address request the reader is sending right now. The
 // pointer of 7007 means something only inside our own process and only for the call that carries
 // it: a posted request, or one another program sends, names memory that is not ours to read.
-bool IsAddressInFlight(LPARAM lParam);
+bool IsAddressInFlight(const NavigationRequestState& requests, LPARAM lParam);
 
 // The lParam of 7008 and 7009.
 constexpr LPARAM PackPagePosition(uint16_t documentIndex, uint16_t position) {

@@ -21,19 +21,13 @@
 #include "store/strings/language_text_list.h"
 #include "store/strings/string_pool.h"
 #include "store/strings/text_slots.h"
+#include "store/system/file_dialog.h"
 #include "store/system/file_name_table.h"
 #include "store/system/navigation_requests.h"
 #include "store/system/parts_in_force.h"
 #include "store/system/printing_state.h"
 
 namespace lect32 {
-
-// The folder of the file last chosen (with its backslash) and the file type chosen in each kind of
-// dialog.
-struct FileDialogMemory {
-    std::string folder;
-    std::map<int, uint8_t> filterIndex;
-};
 
 struct StoreParts {
     PartsInForce<StoreParts> inForce{*this};

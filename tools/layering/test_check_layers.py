@@ -3,6 +3,8 @@
 same tree with one include across layers, window state beside the seam or a process-wide reader
 object planted fails, naming the file and the line."""
 
+import contextlib
+import io
 import subprocess
 import sys
 import tempfile
@@ -10,6 +12,8 @@ import unittest
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parent / "check_layers.py"
+sys.path.insert(0, str(SCRIPT.parent))
+import check_layers  # noqa: E402  (found beside this file)
 
 # A tree in the project's shape; every include here is allowed.
 GOOD_TREE = {
@@ -369,8 +373,18 @@ def write_tree(root, files):
         path.write_text(text)
 
 
-def run_check(root):
-    return subprocess.run([sys.executable, "-B", str(SCRIPT), str(root)], capture_output=True, text=True)
+def run_check(root, *options):
+    """The check run on root as its command line would run it: its exit code and what it printed.
+    It runs inside this process (the planted trees are checked hundreds of times, and starting an
+    interpreter for each cost most of the self-test's time); one run with a process of its own
+    (test_the_command_line_runs_the_same_check) keeps the command line itself tested."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        try:
+            code = check_layers.main([*options, str(root)])
+        except SystemExit as stop:  # argparse refusing the command line
+            code = stop.code
+    return subprocess.CompletedProcess([str(SCRIPT), *options, str(root)], code, out.getvalue(), err.getvalue())
 
 
 class CheckLayers(unittest.TestCase):
@@ -386,6 +400,19 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.root)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn(f"{len(GOOD_TREE)} files", result.stdout)
+
+    def test_the_command_line_runs_the_same_check(self):
+        """What a build and CI run: the script started on its own, on a passing tree and on the
+        same tree with a climbing include, exits and prints as the check run in this process."""
+        def by_command_line():
+            return subprocess.run([sys.executable, "-B", str(SCRIPT), str(self.root)], capture_output=True, text=True)
+        for planted in ("", '#include "page/lines.h"\n'):
+            with self.subTest(planted=planted):
+                write_tree(self.root, {"viewer/text/words.cpp": GOOD_TREE["viewer/text/words.cpp"] + planted})
+                started, inside = by_command_line(), run_check(self.root)
+                self.assertEqual(started.returncode, 1 if planted else 0, started.stdout + started.stderr)
+                self.assertEqual((started.returncode, started.stdout, started.stderr),
+                                 (inside.returncode, inside.stdout, inside.stderr))
 
     def assert_planted_line_fails(self, source, line, report, reason):
         """The tree with the line added at the end of source fails, naming the file, the line's
@@ -502,8 +529,7 @@ class CheckLayers(unittest.TestCase):
 
     def test_the_page_graph_counts_arrows_back_up_and_pairs_both_ways(self):
         def graph():
-            result = subprocess.run([sys.executable, "-B", str(SCRIPT), "--page-graph", str(self.root)],
-                                    capture_output=True, text=True)
+            result = run_check(self.root, "--page-graph")
             self.assertEqual(result.returncode, 0, result.stderr)
             return result.stdout
         stages = graph().splitlines()[0]

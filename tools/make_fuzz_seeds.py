@@ -13,6 +13,7 @@ which ctest reports as skipped. A tool that fails, or a file larger than MAX_SEE
 with 1.
 """
 
+import functools
 import os
 import shlex
 import shutil
@@ -269,68 +270,58 @@ def packed_dib_recipes():
 # Packed DIBs as the clipboard holds them: the BMP writers' files without the file header.
 FORMATS["packed_dib_fuzz"] = packed_dib_recipes()
 
-# Record bodies of the independent document writer behind the target's kind byte.
-RECORD_SEEDS = os.path.join(HERE, "fuzz_record_seeds.py")
+class WrittenSeed:
+    """A seed of one of the document writer's seed scripts (fuzz_*_seeds.py), written by this
+    process into the work folder: the bytes the script writes when started with the seed's name,
+    without starting an interpreter for each of over a hundred seeds, which cost most of a run."""
+
+    def __init__(self, module, name):
+        self.module, self.name = module, name
+
+    def __call__(self, folder):
+        with open(os.path.join(folder, self.name), "wb") as out:
+            out.write(_seeds_of(self.module)[self.name])
+
+    def __str__(self):
+        return f"{self.module.__file__} {self.name}"
+
+
+@functools.cache
+def _seeds_of(module):
+    return module._seeds()
+
+
+def written_seeds(module):
+    return {}, [(name, WrittenSeed(module, name)) for name in module.SEEDS]
+
+
 sys.path.insert(0, HERE)
-from fuzz_record_seeds import SEEDS as RECORD_SEED_NAMES  # noqa: E402
+import fuzz_file_tables_seeds  # noqa: E402
+import fuzz_page_content_seeds  # noqa: E402
+import fuzz_page_record_seeds  # noqa: E402
+import fuzz_page_seeds  # noqa: E402
+import fuzz_page_style_seeds  # noqa: E402
+import fuzz_record_seeds  # noqa: E402
+import fuzz_table_seeds  # noqa: E402
+import fuzz_text_frame_seeds  # noqa: E402
 
-FORMATS["document_record_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {RECORD_SEEDS} {name}") for name in RECORD_SEED_NAMES])
-
+# Record bodies of the independent document writer behind the target's kind byte.
+FORMATS["document_record_fuzz"] = written_seeds(fuzz_record_seeds)
 # Record type 9 bodies of the independent document writer behind their version byte.
-FILE_TABLES_SEEDS = os.path.join(HERE, "fuzz_file_tables_seeds.py")
-from fuzz_file_tables_seeds import SEEDS as FILE_TABLES_SEED_NAMES  # noqa: E402
-
-FORMATS["file_tables_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {FILE_TABLES_SEEDS} {name}") for name in FILE_TABLES_SEED_NAMES])
-
-
+FORMATS["file_tables_fuzz"] = written_seeds(fuzz_file_tables_seeds)
 # Object lists, saved object blocks and hot-spot lists of the document writer behind the page
 # target's kind byte.
-PAGE_SEEDS = os.path.join(HERE, "fuzz_page_seeds.py")
-from fuzz_page_seeds import SEEDS as PAGE_SEED_NAMES  # noqa: E402
-
-FORMATS["page_objects_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {PAGE_SEEDS} {name}") for name in PAGE_SEED_NAMES])
-
+FORMATS["page_objects_fuzz"] = written_seeds(fuzz_page_seeds)
 # Whole page records of the writer's reference documents, for the document view.
-PAGE_CONTENT_SEEDS = os.path.join(HERE, "fuzz_page_content_seeds.py")
-from fuzz_page_content_seeds import SEEDS as PAGE_CONTENT_SEED_NAMES  # noqa: E402
-
-FORMATS["page_content_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {PAGE_CONTENT_SEEDS} {name}") for name in PAGE_CONTENT_SEED_NAMES])
-
-
+FORMATS["page_content_fuzz"] = written_seeds(fuzz_page_content_seeds)
 # Whole page records with keyword items, related pages and own style, for the split into parts.
-PAGE_RECORD_SEEDS = os.path.join(HERE, "fuzz_page_record_seeds.py")
-from fuzz_page_record_seeds import SEEDS as PAGE_RECORD_SEED_NAMES  # noqa: E402
-
-FORMATS["page_record_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {PAGE_RECORD_SEEDS} {name}") for name in PAGE_RECORD_SEED_NAMES])
-
-
+FORMATS["page_record_fuzz"] = written_seeds(fuzz_page_record_seeds)
 # Tables' stored forms of the document writer.
-TABLE_SEEDS = os.path.join(HERE, "fuzz_table_seeds.py")
-from fuzz_table_seeds import SEEDS as TABLE_SEED_NAMES  # noqa: E402
-
-FORMATS["table_read_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {TABLE_SEEDS} {name}") for name in TABLE_SEED_NAMES])
-
-
+FORMATS["table_read_fuzz"] = written_seeds(fuzz_table_seeds)
 # Text-frame records of the document writer.
-TEXT_FRAME_SEEDS = os.path.join(HERE, "fuzz_text_frame_seeds.py")
-from fuzz_text_frame_seeds import SEEDS as TEXT_FRAME_SEED_NAMES  # noqa: E402
-
-FORMATS["text_frame_record_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {TEXT_FRAME_SEEDS} {name}") for name in TEXT_FRAME_SEED_NAMES])
-
-
+FORMATS["text_frame_record_fuzz"] = written_seeds(fuzz_text_frame_seeds)
 # Page styles of every version in the document writer's file form.
-PAGE_STYLE_SEEDS = os.path.join(HERE, "fuzz_page_style_seeds.py")
-from fuzz_page_style_seeds import SEEDS as PAGE_STYLE_SEED_NAMES  # noqa: E402
-
-FORMATS["page_style_fuzz"] = (
-    {}, [(name, f"{sys.executable} -B {PAGE_STYLE_SEEDS} {name}") for name in PAGE_STYLE_SEED_NAMES])
+FORMATS["page_style_fuzz"] = written_seeds(fuzz_page_style_seeds)
 
 
 # Metafiles of the document writer's own encoder, independent of the tests' record writer.
@@ -426,8 +417,13 @@ NO_TOOL["package_fuzz"] = "the reader's own packages, which only its document gr
 NO_TOOL["full_text_index_fuzz"] = "the reader's own full-text indexes behind a choice byte, which only the project writes"
 
 
+# The converters work on pictures of a few hundred pixels: ImageMagick's OpenMP threads, one per
+# core, would only spin beside the one doing the work, and the test run's other processes need the cores.
+ONE_THREAD = {**os.environ, "MAGICK_THREAD_LIMIT": "1", "OMP_NUM_THREADS": "1"}
+
+
 def run(command, folder):
-    done = subprocess.run(["bash", "-c", "set -eo pipefail; " + command], cwd=folder,
+    done = subprocess.run(["bash", "-c", "set -eo pipefail; " + command], cwd=folder, env=ONE_THREAD,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"'{command}' failed ({done.returncode}):\n{done.stdout}")
@@ -439,7 +435,10 @@ def make(target, recipes, out):
             with open(os.path.join(work, name), "wb") as f:
                 f.write(data)
         for name, command in recipes:
-            run(command, work)
+            if callable(command):
+                command(work)
+            else:
+                run(command, work)
             size = os.path.getsize(os.path.join(work, name))
             if size == 0 or size > MAX_SEED_BYTES:
                 raise RuntimeError(

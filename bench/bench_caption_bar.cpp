@@ -90,17 +90,19 @@ void PumpAll() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-// The reader's frame (hidden, under the main window) and its self-drawn main window, active.
+// The reader's frame (hidden, under the main window) and its self-drawn main window, active, with
+// the shell's parts of their own reader.
 struct SelfDrawnFrame {
+    lect32::ShellParts shell;
     HWND frame;
     HWND main;
     SelfDrawnFrame(int width, int height) {
         RegisterOnce();
         frame = CreateWindowExA(0, "BenchFrame", kTitle, WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
         main = CreateWindowExA(0, "BenchMain", kTitle, WS_POPUP, 0, 0, width, height, frame, nullptr, nullptr, nullptr);
-        lect32::Chrome().frame = frame;
-        lect32::Chrome().main = main;
-        lect32::BindMainShell(main, lect32::ShellPartsInForce());
+        shell.chrome.frame = frame;
+        shell.chrome.main = main;
+        lect32::BindMainShell(main, shell);
         lect32::SetUpCaptionMenuBar(main, 1);
         ShowWindow(main, SW_SHOW);
         SetActiveWindow(main);
@@ -108,16 +110,15 @@ struct SelfDrawnFrame {
         PumpAll();
     }
     ~SelfDrawnFrame() {
-        lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
+        lect32::ReleaseCaptionMenuBar(shell.captionBar);
         DestroyWindow(frame);
-        lect32::ResetChrome();
         PumpAll();
     }
 };
 
 void BM_SelfDrawnFrameRepaint(benchmark::State& state) {
-    const SelfDrawnFrame windows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar)) return state.SkipWithError("the reader's menu 1 is not in the resources");
+    SelfDrawnFrame windows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!lect32::MainMenuBarMenu(windows.shell.captionBar)) return state.SkipWithError("the reader's menu 1 is not in the resources");
     for (auto _ : state) {
         InvalidateRect(windows.main, nullptr, FALSE);
         UpdateWindow(windows.main);
@@ -145,14 +146,14 @@ BENCHMARK(BM_ClassicFrameRepaint)->Args({1024, 768})->Args({1920, 1080})->Unit(b
 // "Nástroje" opened as a click opens it (made, sized, shown and painted), then menu mode left and
 // the drop-down's own close taken.
 void BM_DropDownOpenPaintClose(benchmark::State& state) {
-    const SelfDrawnFrame windows(1024, 768);
-    if (!lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar)) return state.SkipWithError("the reader's menu 1 is not in the resources");
+    SelfDrawnFrame windows(1024, 768);
+    if (!lect32::MainMenuBarMenu(windows.shell.captionBar)) return state.SkipWithError("the reader's menu 1 is not in the resources");
     const RECT title = lect32::MenuBarItemRect(windows.main, 1);
     const LPARAM at = MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
     for (auto _ : state) {
         SendMessageA(windows.main, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        if (!lect32::OpenMenuPopup(lect32::ShellPartsInForce().captionBar)) return state.SkipWithError("the drop-down did not open");
-        lect32::CloseMenuBarMenu(lect32::ShellPartsInForce().captionBar);
+        if (!lect32::OpenMenuPopup(windows.shell.captionBar)) return state.SkipWithError("the drop-down did not open");
+        lect32::CloseMenuBarMenu(windows.shell.captionBar);
         PumpAll();
     }
     state.SetItemsProcessed(state.iterations());

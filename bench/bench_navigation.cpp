@@ -125,12 +125,12 @@ enum class Pumped { Idle, Quit, Busy };
 constexpr int kMessageLimit = 100000;
 
 // Serves the queue as the reader's loop does until nothing is left to do.
-Pumped PumpUntilIdle() {
+Pumped PumpUntilIdle(lect32::ShellParts& shell) {
     MSG message{};
     for (int served = 0; served < kMessageLimit; ++served) {
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return Pumped::Idle;
         if (message.message == WM_QUIT) return Pumped::Quit;
-        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
+        if (lect32::PreTranslateReaderMessage(shell, message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -156,13 +156,13 @@ public:
         }
         started_ = true;
         if (!Parts().program.openDocument.IsOpen()) why_ = "the document did not open";
-        else if (const char* why = WhyNotIdle(PumpUntilIdle())) why_ = why;
+        else if (const char* why = WhyNotIdle(PumpUntilIdle(context_.shell))) why_ = why;
         else if (!Window()) why_ = "the reader has no page window";
         else if (Window()->CurrentPage() < 0) why_ = "the start page is not shown";
     }
     ~RunningReader() {
         if (!started_) return;
-        if (const HWND frame = lect32::Chrome().frame; frame && IsWindow(frame)) DestroyWindow(frame);
+        if (const HWND frame = context_.shell.chrome.frame; frame && IsWindow(frame)) DestroyWindow(frame);
         MSG message{};
         for (int guard = 0; guard < kMessageLimit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++guard) {
             if (message.message == WM_QUIT) continue;
@@ -276,7 +276,7 @@ const char* Finish(RunningReader& reader, Until until) {
         reader.Window()->View().GetScrollState();  // lays the rows out at the window's width
         return nullptr;
     }
-    if (const char* why = WhyNotIdle(PumpUntilIdle())) return why;
+    if (const char* why = WhyNotIdle(PumpUntilIdle(reader.Parts().shell))) return why;
     return pagePainted ? nullptr : "the queue emptied with no rows painted";
 }
 
@@ -294,7 +294,7 @@ struct TimedJump {
 TimedJump JumpOnce(RunningReader& reader, Route route, Until until, Histories histories, int16_t page) {
     TimedJump timed;
     HoldHistories(reader.Kernel(), histories);
-    timed.why = WhyNotIdle(PumpUntilIdle());
+    timed.why = WhyNotIdle(PumpUntilIdle(reader.Parts().shell));
     if (!timed.why) timed.why = NotHeld(reader.Kernel(), histories);
     if (timed.why) return timed;
     timed.history = reader.Kernel().History().GetCount();

@@ -107,30 +107,30 @@ enum class Pumped { Done, Idle, Quit, Busy };
 constexpr int kMessageLimit = 100000;
 
 // Serves the queue as the reader's loop does until 'done' holds or nothing is left to do.
-Pumped Pump(const std::function<bool()>& done) {
+Pumped Pump(lect32::ShellParts& shell, const std::function<bool()>& done) {
     MSG message{};
     for (int served = 0; !done(); ++served) {
         if (served == kMessageLimit) return Pumped::Busy;
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return Pumped::Idle;
         if (message.message == WM_QUIT) return Pumped::Quit;
-        if (lect32::PreTranslateReaderMessage(lect32::ShellPartsInForce(), message)) continue;
+        if (lect32::PreTranslateReaderMessage(shell, message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
     return Pumped::Done;
 }
 
-bool Start(const std::string& commandLine) {
+bool Start(lect32::ShellParts& shell, const std::string& commandLine) {
     pagePainted = false;
     lect32::ReaderStartOptions options;
     options.registrar = RegisterWithSpy;
-    return lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
+    return lect32::StartReader(shell, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL, options);
 }
 
 // The reader ended as a run of the program ends it, and its document closed, so the next start
 // opens afresh.
 void End(lect32::NavigateParts& reader) {
-    if (const HWND frame = lect32::Chrome().frame; frame && IsWindow(frame)) DestroyWindow(frame);
+    if (const HWND frame = reader.shell.chrome.frame; frame && IsWindow(frame)) DestroyWindow(frame);
     MSG message{};
     for (int guard = 0; guard < kMessageLimit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++guard) {
         if (message.message == WM_QUIT) continue;
@@ -146,10 +146,10 @@ enum class Until { StartCall, FirstPagePainted, IdleLoop };
 
 // Why the run cannot be measured, or empty.
 std::string Measured(lect32::NavigateParts& reader, Until until, Doc doc) {
-    if (!Start(TheDocuments().PathOf(doc))) return "StartReader refused";
+    if (!Start(reader.shell, TheDocuments().PathOf(doc))) return "StartReader refused";
     if (until == Until::StartCall) return {};
     if (doc != Doc::None && !reader.program.openDocument.IsOpen()) return "the document did not open";
-    const Pumped pumped = Pump([until] { return until == Until::FirstPagePainted && pagePainted; });
+    const Pumped pumped = Pump(reader.shell, [until] { return until == Until::FirstPagePainted && pagePainted; });
     if (pumped == Pumped::Quit) return "the reader quit before it was idle";
     if (pumped == Pumped::Busy) return "the queue never emptied";
     // A document's start page is painted before the reader waits for its user.

@@ -12,7 +12,6 @@
 #include "shell/side_dock.h"
 #include "shell/splitter.h"
 #include "shell/tool_bar.h"
-#include "shell/view_settings.h"
 #include "page/media/window_class.h"
 #include "winplat/host.h"
 #include "winplat/controls.h"
@@ -33,7 +32,7 @@ constexpr int kSteps = 100;
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE) {
-        lect32::LayoutMainWindow(lect32::Chrome(), window, 0);
+        if (lect32::MainChrome* chrome = lect32::ChromeOfWindow(window)) lect32::LayoutMainWindow(*chrome, window, 0);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -48,8 +47,9 @@ HWND Pane(HWND main, const char* title) {
     return CreateWindowExA(0, "BenchPane", title, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr, nullptr, nullptr);
 }
 
-// The chrome the reader's main window makes, laid out at full size. Null when a class is missing.
-HWND MakeChrome() {
+// The chrome the reader's main window makes, laid out at full size, in the set of 'shell'. Null
+// when a class is missing.
+HWND MakeChrome(lect32::ShellParts& shell) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     for (const WNDCLASSA& wc : {lect32::ToolBarClass(instance), lect32::ChapterBarClass(instance),
                                 lect32::SideDockClass(instance), lect32::SplitterClass(instance)}) {
@@ -63,14 +63,12 @@ HWND MakeChrome() {
     pane.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     pane.lpszClassName = "BenchPane";
     if (!lect32::RegisterClassOnce(main) || !lect32::RegisterClassOnce(pane)) return nullptr;
-    lect32::ViewSettings settings;
-    lect32::GetViewSettings(settings);
-    settings.toolbarFlags = 0x11;  // shown, at the top
-    lect32::StoreViewSettings(settings);
+    shell.viewSettings.toolbarFlags = 0x11;  // shown, at the top
     const HWND window = CreateWindowExA(0, "BenchMain", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kWidth, kHeight,
                                         nullptr, nullptr, nullptr, nullptr);
-    lect32::MainChrome& c = lect32::Chrome();
+    lect32::MainChrome& c = shell.chrome;
     c.main = window;
+    lect32::BindMainShell(window, shell);
     c.chapterBar = lect32::CreateChapterBar(window);
     lect32::SetChapterPath(c.chapterBar, {"P\xF8\xEDru\xE8ka", "Instalace", "Po\x9E" "adavky", "Disk"});
     c.dock = lect32::CreateSideDock(window);
@@ -83,7 +81,7 @@ HWND MakeChrome() {
     lect32::DockAddPane(c.dock, c.treePane, 50);
     c.splitter = lect32::CreateSplitter(window, c.dock, c.pageWindow);
     c.toolBar = lect32::CreateToolBar(window);
-    lect32::AddStandardToolbarButtons(c.toolBar);
+    lect32::AddStandardToolbarButtons(c.toolBar, shell.toolBarBitmapSource);
     for (HWND w : {c.dock, c.pageWindow, c.splitter}) ShowWindow(w, SW_SHOWNA);
     SendMessageA(window, WM_SIZE, 0, MAKELPARAM(kWidth, kHeight));
     Pump();
@@ -93,7 +91,8 @@ HWND MakeChrome() {
 void BM_ResizeDrag(benchmark::State& state) {
     winplat::host::Session session;
     if (!session.ok()) return state.SkipWithError("no headless host");
-    const HWND main = MakeChrome();
+    lect32::ShellParts shell;  // this run's reader
+    const HWND main = MakeChrome(shell);
     if (!main) return state.SkipWithError("the chrome's classes do not register");
     for (auto _ : state) {
         for (int step = 1; step <= 2 * kSteps; ++step) {
@@ -105,16 +104,16 @@ void BM_ResizeDrag(benchmark::State& state) {
     state.counters["per_step"] = benchmark::Counter(2.0 * kSteps, benchmark::Counter::kIsIterationInvariantRate |
                                                                     benchmark::Counter::kInvert);
     DestroyWindow(main);
-    lect32::ResetChrome();
 }
 BENCHMARK(BM_ResizeDrag)->Unit(benchmark::kMillisecond);
 
 void BM_SeparatorDrag(benchmark::State& state) {
     winplat::host::Session session;
     if (!session.ok()) return state.SkipWithError("no headless host");
-    const HWND main = MakeChrome();
+    lect32::ShellParts shell;  // this run's reader
+    const HWND main = MakeChrome(shell);
     if (!main) return state.SkipWithError("the chrome's classes do not register");
-    const HWND dock = lect32::Chrome().dock;
+    const HWND dock = shell.chrome.dock;
     bool down = true;
     for (auto _ : state) {
         const auto panes = lect32::DockPanes(dock);
@@ -133,7 +132,6 @@ void BM_SeparatorDrag(benchmark::State& state) {
     state.counters["per_step"] = benchmark::Counter(kSteps + 1.0, benchmark::Counter::kIsIterationInvariantRate |
                                                                      benchmark::Counter::kInvert);
     DestroyWindow(main);
-    lect32::ResetChrome();
 }
 BENCHMARK(BM_SeparatorDrag)->Unit(benchmark::kMillisecond);
 

@@ -280,13 +280,9 @@ TEXT_PARTS_PICKERS = {
 # set of the shell's parts in force, which is another reader's while two live, so only tests and
 # the caption's text, which does not know its set yet, may call it.
 CHROME_PICK = re.compile(r"(?<![\w.])(?<!->)\bChrome\s*\(")
-CHROME_PICKERS = {
-    # Where the set in force is made known (to tests, which have no reader's windows to ask).
-    "viewer/shell/main_chrome.h",
-    "viewer/shell/main_chrome.cpp",
-    # The caption's text, which names the document of no set of its own yet.
-    "viewer/shell/main_caption.cpp",
-}
+# None: every reader's code is handed its set or reaches it through its windows; the tests pick the
+# set in force through a helper of their own (tests/viewer/chrome_in_force.h).
+CHROME_PICKERS: set[str] = set()
 
 
 def under(path, folder):

@@ -482,6 +482,9 @@ class CheckLayers(unittest.TestCase):
             ("viewer/shell/frame_window.cpp", "    if (HWND main = Chrome ().main) SetActiveWindow(main);"),
             ("viewer/shell/tool_bar.cpp", "void ToolBarState::OnDestroy() { lect32::Chrome().toolBar = nullptr; }"),
             ("viewer/navigate/reader_screen.cpp", "    HWND page = Chrome().pageWindow;"),
+            # Neither where the set was kept nor the caption's text picks it any longer.
+            ("viewer/shell/main_caption.cpp", "    ShowDocumentInChapterBar(Chrome(), document);"),
+            ("viewer/shell/main_chrome.cpp", "MainChrome& Chrome() { return ShellPartsInForce().chrome; }"),
         ]
         for source, line in picks:
             with self.subTest(source=source, line=line):
@@ -493,12 +496,13 @@ class CheckLayers(unittest.TestCase):
 
     def test_the_chrome_set_picked_by_the_wiring_or_reached_through_the_window_passes(self):
         write_tree(self.root, {
-            "viewer/shell/main_caption.cpp": "    MainChrome& chrome = Chrome();\n",
+            "viewer/shell/main_caption.cpp": "    ShowDocumentInChapterBar(shell.chrome, shell.captionDocument);\n",
             "viewer/shell/main_window_proc.cpp": "    return state ? state->OwnChrome() : nullptr;\n"
                                                  "MainChrome* MainWindowChrome(HWND main);\n"
                                                  "// never Chrome() here: the set it was made for\n",
             "viewer/shell/tool_bar.cpp": "    if (MainChrome* chrome = ChromeOfWindow(window)) chrome->toolBar = nullptr;\n",
-            "tests/viewer/shell/main_layout_test.cpp": "    lect32::MainChrome& first = lect32::Chrome();\n",
+            "tests/viewer/shell/main_layout_test.cpp": "    lect32::MainChrome& first = lect32_tests::Chrome();\n",
+            "tests/viewer/chrome_in_force.h": "inline lect32::MainChrome& Chrome() { return lect32::ShellPartsInForce().chrome; }\n",
         })
         result = run_check(self.root)
         self.assertEqual(result.returncode, 0, result.stdout)

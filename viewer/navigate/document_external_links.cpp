@@ -5,7 +5,7 @@
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
 #include "page/model/document_properties.h"
-#include "shell/main_window.h"
+#include "shell/shell_parts.h"
 #include "shell/message_texts.h"
 #include "store/records/document_file_tables.h"
 #include "store/system/document_paths.h"
@@ -43,7 +43,7 @@ void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t va
     if (value == kNoLink) return;
     if (kind == kSoundLinkKind || kind == kVideoLinkKind) {
         const MemberZeroWhile reading(navigation_.Documents(), fromToolBar);
-        RunMediaLink(GetMainWindow(), kind, static_cast<int16_t>(value), sounds_);
+        RunMediaLink(shell_.mainWindow, kind, static_cast<int16_t>(value), sounds_, files_);
         return;
     }
     if (kind != kProgramLinkKind) return refuse.log("link kind " + std::to_string(kind) + " runs nothing");
@@ -55,7 +55,7 @@ void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t va
             return refuse.log("program link " + std::to_string(value) + " is not in the program table");
         }
     }
-    RunProgramLink(GetMainWindow(), program.data(), arguments.data(), *this, dialogs_);
+    RunProgramLink(shell_.mainWindow, program.data(), arguments.data(), *this, dialogs_);
 }
 
 void DocumentExternalLinks::OpenAddress(const char* text) { OpenUrlLink(text); }
@@ -65,7 +65,7 @@ void DocumentExternalLinks::RunProgramByIndex(uint16_t index) {
     if (!tables_.associated().GetPath(index, path.data()) || !path[0]) {
         return refuse.log("associated file " + std::to_string(index) + " is not in the table");
     }
-    RunProgramByPath(GetMainWindow(), path.data(), *this);
+    RunProgramByPath(shell_.mainWindow, path.data(), *this);
 }
 
 void DocumentExternalLinks::OpenAddressByIndex(uint16_t index) {
@@ -95,7 +95,7 @@ void DocumentExternalLinks::OpenDocumentAtPage(const std::string& path, int32_t 
     if (!ResolveDocumentFile(found.data())) {
         std::string named = path;
         if (!named.empty()) CharUpperA(named.data());
-        ShowTextBox(GetMainWindow(), FillTextPlaces(LocalizedText(kFileNotFoundText), {named}), kErrorCaptionText,
+        ShowTextBox(shell_.mainWindow, FillTextPlaces(LocalizedText(kFileNotFoundText), {named}), kErrorCaptionText,
                     MB_OK | MB_ICONERROR);
         return refuse.log("the document is not there: " + path);
     }

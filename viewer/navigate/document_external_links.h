@@ -16,16 +16,26 @@ class DocumentProperties;
 struct FileDialogMemory;
 class NavigationKernel;
 class SoundPlayer;
+struct EmbeddedFiles;
+struct ShellParts;
 
 class DocumentExternalLinks final : public ExternalLinks, public LinkDocument {
 public:
-    // Sound links play on 'sounds' and the other links are looked up in 'tables'; documents and
-    // the page that stands in for a missing program are shown through 'navigation', as the open
-    // document's 'properties' say; a link that saves a file asks where with the reader's file
-    // 'dialogs': all the reader's own, which outlive the links.
-    DocumentExternalLinks(SoundPlayer& sounds, DocumentFileTables& tables, NavigationKernel& navigation,
-                          const DocumentProperties& properties, FileDialogMemory& dialogs)
-        : sounds_(sounds), tables_(tables), navigation_(navigation), properties_(properties), dialogs_(dialogs) {}
+    // Sound links play on 'sounds', videos stored in the document are written out of 'files', and
+    // the other links are looked up in 'tables'; documents and the page that stands in for a
+    // missing program are shown through 'navigation', as the open document's 'properties' say; a
+    // link that saves a file asks where with the reader's file 'dialogs'; the boxes and windows
+    // are owned by the main window of 'shell': all the reader's own, which outlive the links.
+    DocumentExternalLinks(SoundPlayer& sounds, EmbeddedFiles& files, DocumentFileTables& tables,
+                          NavigationKernel& navigation, const DocumentProperties& properties, FileDialogMemory& dialogs,
+                          const ShellParts& shell)
+        : sounds_(sounds),
+          files_(files),
+          tables_(tables),
+          navigation_(navigation),
+          properties_(properties),
+          dialogs_(dialogs),
+          shell_(shell) {}
 
     // ExternalLinks: kind 10 program links, 11 sound and 12 video links (the user tool bar's read
     // from member 0's tables), the associated-file table (7011) and addresses (7007, 7012).
@@ -41,10 +51,12 @@ public:
 
 private:
     SoundPlayer& sounds_;
+    EmbeddedFiles& files_;
     DocumentFileTables& tables_;
     NavigationKernel& navigation_;
     const DocumentProperties& properties_;
     FileDialogMemory& dialogs_;
+    const ShellParts& shell_;
 };
 
 }  // namespace lect32

@@ -11,6 +11,7 @@
 #include "shell/main_chrome.h"
 #include "shell/main_caption.h"
 #include "shell/shell_open_steps.h"
+#include "shell/shell_parts.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/refusal.h"
 
@@ -31,13 +32,13 @@ void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet&
     });
 }
 
-void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, MainChrome& chrome,
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, const ShellParts& shell,
                              std::function<void()> loaded) {
-    tree.SetPathSink([&chrome](const std::vector<std::string>& texts) {
-        const HWND bar = chrome.chapterBar;
+    tree.SetPathSink([&shell](const std::vector<std::string>& texts) {
+        const HWND bar = shell.chrome.chapterBar;
         if (!bar) return;
         // No item: the bar names the document again.
-        if (texts.empty()) return ShowDocumentInChapterBar(chrome);
+        if (texts.empty()) return ShowDocumentInChapterBar(shell.chrome, shell.captionDocument);
         SetChapterPath(bar, texts);
     });
     sequence.SetStep(OpenStep::ContentsTree, [&tree, loaded = std::move(loaded)](OpenContext&) {

@@ -15,6 +15,7 @@
 namespace lect32 {
 
 struct MainChrome;
+struct ShellParts;
 class ContentsTree;
 class LinkedDocumentSet;
 class SearchAreaUnion;
@@ -24,9 +25,10 @@ class SearchAreaUnion;
 void InstallNavigateOpenSteps(DocumentOpenSequence& sequence, LinkedDocumentSet& set, SearchAreaUnion& areas);
 
 // The contents tree: emptied, then loaded from the opened document (member 0) with the trees of
-// the linked documents it grafts; its paths go to the chapter bar of 'chrome', the reader's own.
-// 'loaded', when given, runs after the tree is loaded (the tree window shows it).
-void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, MainChrome& chrome,
+// the linked documents it grafts; its paths go to the chapter bar of 'shell', the reader's own,
+// which names its caption document when no item is selected. 'loaded', when given, runs after
+// the tree is loaded (the tree window shows it).
+void InstallContentsTreeStep(DocumentOpenSequence& sequence, ContentsTree& tree, const ShellParts& shell,
                              std::function<void()> loaded = {});
 
 // The caption's document: the set's record file and its first member.

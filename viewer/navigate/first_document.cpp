@@ -9,8 +9,8 @@
 #include "shell/command_line.h"
 #include "navigate/navigate_parts.h"
 #include "shell/document_open.h"
-#include "shell/main_window.h"
 #include "shell/recent_documents.h"
+#include "shell/shell_parts.h"
 #include "store/system/file_dialog.h"
 #include "winplat/refusal.h"
 
@@ -67,32 +67,34 @@ void OpenChosen(const std::string& path, NavigationStart& navigation, OpenComman
 
 }  // namespace
 
-int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts) {
+int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts, ShellParts& shell) {
     bool fromAutorun = false;
     const DocumentRequest request = CommandLineDocument(commandLine, &fromAutorun);
-    if (request.exitOnBack) SetExitOnBack(true);
+    if (request.exitOnBack) shell.exitOnBack = true;
     if (request.status == PathStatus::TooLong) {
-        ShowPathTooLong(GetMainWindow(), fromAutorun ? std::string("autorun.inf") : std::string(commandLine));
+        ShowPathTooLong(shell.mainWindow, fromAutorun ? std::string("autorun.inf") : std::string(commandLine));
         return 0;
     }
     if (request.status != PathStatus::Named) return 0;
     return OpenPath(request.path, !fromAutorun, fromAutorun ? kNoStartPage : request.startPage, navigation, parts);
 }
 
-void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts, FileDialogMemory& dialogs) {
+void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts, FileDialogMemory& dialogs,
+                            const ShellParts& shell) {
     std::array<char, kFileDialogPathSize> path{};
-    if (!RunFileDialog(dialogs, kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return;
+    if (!RunFileDialog(dialogs, kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, shell.mainWindow))
+        return;
     OpenChosen(path.data(), navigation, parts);
 }
 
-void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts) {
+void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts, const ShellParts& shell) {
     if (command < kFirstRecentCommand || command >= kFirstRecentCommand + kMaxRecentDocuments) return;
     const std::vector<std::string> recent = ReadRecentDocuments();
     const size_t n = command - kFirstRecentCommand;
     if (n >= recent.size()) return refuse.log("no recent document " + std::to_string(n));
     if (recent[n].size() > kDocumentPathLimit) {
         refuse.log("recent document " + std::to_string(n) + " has a path too long to open");
-        return ShowPathTooLong(GetMainWindow(), recent[n]);
+        return ShowPathTooLong(shell.mainWindow, recent[n]);
     }
     if (!ProbeDocumentFile(recent[n].c_str())) return refuse.log("recent document " + recent[n] + " does not open");
     OpenChosen(recent[n], navigation, parts);
@@ -100,18 +102,18 @@ void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandPa
 
 int OpenFirstDocument(const char* commandLine, NavigateParts& reader) {
     return WithOpenParts(reader, [&](OpenCommandParts& parts) {
-        return OpenFirstDocument(commandLine, reader.navigation, parts);
+        return OpenFirstDocument(commandLine, reader.navigation, parts, reader.shell);
     });
 }
 
 void OpenDocumentFromDialog(NavigateParts& reader) {
     WithOpenParts(reader, [&](OpenCommandParts& parts) {
-        OpenDocumentFromDialog(reader.navigation, parts, reader.store.fileDialog);
+        OpenDocumentFromDialog(reader.navigation, parts, reader.store.fileDialog, reader.shell);
     });
 }
 
 void OpenRecentDocument(UINT command, NavigateParts& reader) {
-    WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenRecentDocument(command, reader.navigation, parts); });
+    WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenRecentDocument(command, reader.navigation, parts, reader.shell); });
 }
 
 }  // namespace lect32

@@ -81,8 +81,8 @@ void UndockGroupPane(const MainChrome& chrome, HWND window) {
 
 void WireListPanes(NavigateParts& parts) {
     for (const char* name : {kTextIndexClass, kRelationClass, kSearchViewClass, kGroupPaneClass})
-        SetWindowClassProcedure(name, ListPaneWndProc);
-    SetWindowClassProcedure(kListTipClass, ListTipWndProc);
+        SetWindowClassProcedure(parts.shell.windowClassProcedures, name, ListPaneWndProc);
+    SetWindowClassProcedure(parts.shell.windowClassProcedures, kListTipClass, ListTipWndProc);
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,
                                                            &parts.listPanes.results, &parts.listPanes.group})
         WireCommonHooks(*pane, parts.chrome, parts.program);

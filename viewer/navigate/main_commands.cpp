@@ -189,18 +189,18 @@ CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
     facts.packageHasDocuments = targets.PackageHasDocuments();
     facts.findNextAvailable = targets.FindNextAvailable();
     facts.fixedTextSize = FixedTextSize();
-    facts.exitOnBack = ExitOnBack();
+    facts.exitOnBack = reader.shell.exitOnBack;
     facts.historyEntries = targets.HistoryCount();
     facts.offered = [&reader](UINT command) { return CommandOffered(reader, command); };
     return facts;
 }
 
 void UpdateCommandStates(const NavigateParts& reader) {
-    ApplyCommandStates(reader.chrome, CurrentCommandFacts(reader));
+    ApplyCommandStates(reader.shell, CurrentCommandFacts(reader));
 }
 
 void UpdateBackHomeStates(const NavigateParts& reader) {
-    ApplyBackHomeStates(reader.chrome, CurrentCommandFacts(reader));
+    ApplyBackHomeStates(reader.shell, CurrentCommandFacts(reader));
 }
 
 void EnableMenuItems(const NavigateParts& reader, HMENU menu) {

@@ -14,8 +14,8 @@ constexpr winplat::Refuser refuse("lect32: member documents");
 
 uint16_t GetMainDocumentPath(const LinkedDocumentSet& set, char* buffer) { return set.GetMemberPath(0, buffer); }
 
-int DocumentHasNumberedRecord(LinkedDocumentSet& set, int16_t record, uint8_t document) {
-    const uint8_t shown = GetCurrentDocumentIndex();
+int DocumentHasNumberedRecord(LinkedDocumentSet& set, const ShellParts& shell, int16_t record, uint8_t document) {
+    const uint8_t shown = GetCurrentDocumentIndex(shell);
     if (document == LinkedDocumentSet::kNoMember) document = shown;
     if (document != shown && !set.IsMemberPresent(document)) return refuse(0, "no such document in the set");
     // Answering for whichever document stayed open would be answering the wrong question.

@@ -7,6 +7,8 @@
 
 namespace lect32 {
 
+struct ShellParts;
+
 class LinkedDocumentSet;
 
 // The path of member 0, the document that was opened, into buffer (MAX_PATH bytes); its length,
@@ -16,7 +18,7 @@ uint16_t GetMainDocumentPath(const LinkedDocumentSet& set, char* buffer);
 // Whether numbered record 'record' exists in document 'document' (255: the one on screen). The
 // document is made active first; 0 when it is neither the one on screen nor a member that was
 // found, or when it cannot be activated.
-int DocumentHasNumberedRecord(LinkedDocumentSet& set, int16_t record, uint8_t document);
+int DocumentHasNumberedRecord(LinkedDocumentSet& set, const ShellParts& shell, int16_t record, uint8_t document);
 
 }  // namespace lect32
 

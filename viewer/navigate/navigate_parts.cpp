@@ -17,9 +17,9 @@ NavigateParts::NavigateParts(StoreParts& storeParts, TextParts& textParts, Searc
       shell(shellParts),
       chrome(shellParts.chrome) {
     InstallShellOpenSteps(documentOpener, program.propertiesRecord, program.properties, store, text,
-                          store.fileTables, chrome);
+                          store.fileTables, shell);
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
-    InstallContentsTreeStep(documentOpener, contentsTree, chrome,
+    InstallContentsTreeStep(documentOpener, contentsTree, shell,
                             [this] {
                                 ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow,
                                                text.documentFonts.main);

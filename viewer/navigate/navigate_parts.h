@@ -70,7 +70,8 @@ struct NavigateParts {
     DocumentOpenSequence documentOpener{program.openDocument, store};
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
-    NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages};
+    NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages,
+                                shell};
     // The contents tree of the open document and its linked documents, and what the page window
     // asks of it.
     ContentsTree contentsTree{&program.linkedDocuments};
@@ -82,8 +83,8 @@ struct NavigateParts {
     ListPanes listPanes{treeAppearance};
     NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
-    DocumentExternalLinks externalLinks{page.soundPlayer, store.fileTables, navigation, program.properties,
-                                        store.fileDialog};
+    DocumentExternalLinks externalLinks{page.soundPlayer,   page.embeddedFiles, store.fileTables, navigation,
+                                        program.properties, store.fileDialog,   shell};
     StackedPopups stackedPopups{page.popups};
     SearchHitList searchHits;
     SearchQuery searchQuery;

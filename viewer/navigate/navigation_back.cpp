@@ -2,8 +2,7 @@
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
 #include "page/model/document_properties.h"
-#include "shell/command_line.h"
-#include "shell/main_window.h"
+#include "shell/shell_parts.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
 
@@ -13,9 +12,9 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: navigation");
 
 // A popup page of the history opens over the middle of the main window.
-RECT MiddleOfMainWindow() {
+RECT MiddleOfMainWindow(HWND window) {
     RECT main{};
-    if (const HWND window = GetMainWindow()) GetWindowRect(window, &main);
+    if (window) GetWindowRect(window, &main);
     const LONG x = (main.left + main.right) / 2;
     const LONG y = (main.top + main.bottom) / 2;
     return {x - 1, y - 1, x + 1, y + 1};
@@ -27,7 +26,7 @@ int NavigationKernel::GoBack() {
     if (!DocumentOpen()) return refuse(0, "no document is open");
     if (CloseAllPopups()) return 1;  // Back closes the popup, and that is all
     if (history_.GetCount() <= 1) {
-        if (ExitOnBack()) PostQuitMessage(0);
+        if (shell_.exitOnBack) PostQuitMessage(0);
         return 0;
     }
     const std::optional<HistoryEntry> entry = history_.Pop();
@@ -42,7 +41,7 @@ int NavigationKernel::ShowEntry(const HistoryEntry& entry) {
     switch (entry.kind) {
         case HistoryKind::Popup: {
             if (!popups_) return refuse(0, "the reader has no popups yet");
-            const RECT anchor = MiddleOfMainWindow();
+            const RECT anchor = MiddleOfMainWindow(shell_.mainWindow);
             return popups_->Open(entry.target, entry.member, 0, &anchor) ? 1 : 0;
         }
         case HistoryKind::TreeItem: GoToTreeItem(entry.target, false); break;

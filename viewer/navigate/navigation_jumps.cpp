@@ -6,7 +6,7 @@
 #include "navigate/navigation_kernel.h"
 #include "page/model/document_properties.h"
 #include "shell/document_open.h"
-#include "shell/main_window.h"
+#include "shell/shell_parts.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
 
@@ -83,7 +83,7 @@ int NavigationKernel::GoToPagePosition(int16_t page, uint8_t member, uint16_t ma
 
 int NavigationKernel::TellPageNotRead(int16_t page, uint8_t member) {
     refuse.log("page " + std::to_string(page) + " of member " + std::to_string(member) + " cannot be read");
-    TellPageNotReadable(GetMainWindow());
+    TellPageNotReadable(shell_.mainWindow);
     return 0;
 }
 

@@ -15,9 +15,9 @@
 #include "page/model/document_properties.h"
 #include "shell/main_caption.h"
 #include "shell/document_open.h"
-#include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "shell/shell_open_steps.h"
+#include "shell/shell_parts.h"
 #include "store/system/disk_file.h"
 #include "store/records/document_file_tables.h"
 #include "store/system/document_paths.h"
@@ -44,8 +44,8 @@ std::string UpperCase(std::string text) {
 
 NavigationKernel::NavigationKernel(CheckedDocumentOpen& opener, LinkedDocumentSet& set,
                                    const DocumentProperties& properties, DocumentFileTables& fileTables,
-                                   NavigationPages& pages)
-    : opener_(opener), set_(set), properties_(properties), fileTables_(fileTables), pages_(pages) {}
+                                   NavigationPages& pages, ShellParts& shell)
+    : opener_(opener), set_(set), properties_(properties), fileTables_(fileTables), pages_(pages), shell_(shell) {}
 
 bool NavigationKernel::DocumentOpen() const { return set_.openDocument().IsOpen(); }
 
@@ -103,7 +103,7 @@ int NavigationKernel::OpenLinkedDocument(uint16_t index, uint16_t page, bool fre
     std::array<char, FileNameTable::kPathBuffer> named = path;
     if (!path[0] || !ResolveDocumentFile(path.data())) {
         ExpandDocumentRelativePath(named.data());  // the user is told where it was looked for
-        ShowTextBox(GetMainWindow(), FillTextPlaces(LocalizedText(kFileNotFoundText), {UpperCase(named.data())}),
+        ShowTextBox(shell_.mainWindow, FillTextPlaces(LocalizedText(kFileNotFoundText), {UpperCase(named.data())}),
                     kErrorCaptionText, MB_OK | MB_ICONERROR);
         return refuse(0, "linked document " + std::to_string(index) + " is not there: " + named.data());
     }
@@ -149,7 +149,7 @@ bool NavigationKernel::SwitchToVisited(uint16_t visited) {
     KeepMemberPaths();
     {
         // Its password was asked when it was first opened.
-        const ReopenWithoutPassword reopening(path);
+        const ReopenWithoutPassword reopening(shell_.documentReopened, path);
         if (!path.empty() && opener_.OpenDocumentChecked(path.c_str(), false)) {
             currentVisited_ = visited;
             openedPath_ = path;
@@ -157,7 +157,7 @@ bool NavigationKernel::SwitchToVisited(uint16_t visited) {
         }
     }
     refuse.log("visited document " + std::to_string(visited) + " cannot be opened: " + path);
-    const ReopenWithoutPassword reopening(left);
+    const ReopenWithoutPassword reopening(shell_.documentReopened, left);
     OpenDocument(left.c_str(), false, kStartPage);
     return false;
 }
@@ -174,14 +174,14 @@ int16_t NavigationKernel::HomePage() const { return properties_.ContentsPage; }
 void NavigationKernel::FailedOpen(const std::string& path, const std::string& previous, const ShownPosition& shown) {
     const std::string reason = opener_.UntoldRefusal();
     ReturnTo(previous, shown);
-    if (!reason.empty()) TellDocumentNotOpened(GetMainWindow(), path, reason);
+    if (!reason.empty()) TellDocumentNotOpened(shell_.mainWindow, path, reason);
 }
 
 // The document open before, again: its password was given when it was first opened and its
 // display accepted then.
 void NavigationKernel::ReturnTo(const std::string& previous, const ShownPosition& shown) {
     if (!previous.empty()) {
-        const ReopenWithoutPassword reopening(previous);
+        const ReopenWithoutPassword reopening(shell_.documentReopened, previous);
         if (opener_.OpenDocumentChecked(previous.c_str(), false)) {
             if (shown.page >= 0) pages_.ShowPage(shown.page, shown.member);
             return;
@@ -190,7 +190,7 @@ void NavigationKernel::ReturnTo(const std::string& previous, const ShownPosition
     }
     openedPath_.clear();
     pages_.ClosePage();
-    SetMainCaption(0, nullptr);
+    SetMainCaption(shell_, 0, nullptr);
 }
 
 }  // namespace lect32

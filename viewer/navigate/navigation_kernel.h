@@ -31,6 +31,7 @@ class DocumentFileTables;
 class DocumentProperties;
 class LinkedDocumentSet;
 class VazaziFile;
+struct ShellParts;
 
 class NavigationKernel final : public NavigationStart {
 public:
@@ -45,9 +46,11 @@ public:
 
     // 'set' holds the open document (its record file) and its linked members; 'properties' is
     // what the opener's properties step reads the active member's record 3 into, 'fileTables' the
-    // tables of the active member's files the open loads (its linked documents' paths among them).
+    // tables of the active member's files the open loads (its linked documents' paths among them);
+    // 'shell' the reader's shell parts: its main window owns the boxes, its caption names the
+    // document, its "$E" switch lets Back quit, and it reopens a document without its password.
     NavigationKernel(CheckedDocumentOpen& opener, LinkedDocumentSet& set, const DocumentProperties& properties,
-                     DocumentFileTables& fileTables, NavigationPages& pages);
+                     DocumentFileTables& fileTables, NavigationPages& pages, ShellParts& shell);
     NavigationKernel(const NavigationKernel&) = delete;
     NavigationKernel& operator=(const NavigationKernel&) = delete;
 
@@ -162,6 +165,7 @@ private:
     const DocumentProperties& properties_;
     DocumentFileTables& fileTables_;
     NavigationPages& pages_;
+    ShellParts& shell_;
     NavigationPopups* popups_ = nullptr;
     NavigationTree* tree_ = nullptr;
     NavigationHistory history_;

@@ -143,18 +143,20 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     // Set with every wiring, not only when the open sequence is first made: the caption names
     // the program's linked set whatever was set before the reader started.
     parts.shell.captionDocument = &parts.caption;
-    services.processCommandLine = [&pictures = parts.store.documentFileNames](const std::string& line) {
-        return ProcessCommandLine(line.c_str(), pictures) != 0;
+    services.processCommandLine = [&pictures = parts.store.documentFileNames, &shell = parts.shell](const std::string& line) {
+        return ProcessCommandLine(line.c_str(), pictures, shell) != 0;
     };
     services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
-    services.showStartScreen = [&files = parts.page.embeddedFiles](const std::string& line) {
-        ShowAutorunScreen(line, 0, files);
+    services.showStartScreen = [&splash = parts.shell.splash, &files = parts.page.embeddedFiles](const std::string& line) {
+        ShowAutorunScreen(splash, line, 0, files);
     };
-    services.endStartScreen = DestroySplashBackground;
-    services.showEndScreen = [&files = parts.page.embeddedFiles] { ShowEndScreen(files); };
+    services.endStartScreen = [&splash = parts.shell.splash] { DestroySplashBackground(splash); };
+    services.showEndScreen = [&splash = parts.shell.splash, &files = parts.page.embeddedFiles] {
+        ShowEndScreen(splash, files);
+    };
     services.openFirstDocument = [&parts](const std::string& line) { return OpenFirstDocument(line.c_str(), parts) != 0; };
     services.createNavigationWindow = [&parts](HINSTANCE instance, HWND) {
-        return CreateNavigationWindow(instance, parts.store.navigationRequests);
+        return CreateNavigationWindow(instance, parts.store.navigationRequests, parts.shell.navigationSink);
     };
     parts.shell.navigationSink = &parts.navigationMessages;
     parts.navigationMessages.SetExternalLinks(&parts.externalLinks);

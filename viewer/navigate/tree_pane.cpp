@@ -54,8 +54,8 @@ void WireWindowHooks(TreeWindow& window, ProgramObjects& program, const MainChro
 }  // namespace
 
 void WireTreePane(NavigateParts& parts, ReaderServices& services) {
-    SetWindowClassProcedure(kTreeWindowClass, TreeWndProc);
-    SetWindowClassProcedure(kTreeTipClass, TreeTipWndProc);
+    SetWindowClassProcedure(parts.shell.windowClassProcedures, kTreeWindowClass, TreeWndProc);
+    SetWindowClassProcedure(parts.shell.windowClassProcedures, kTreeTipClass, TreeTipWndProc);
     services.createPane = [&parts](HWND main, const char* className, const char* title) {
         return CreatePane(parts, main, className, title);
     };

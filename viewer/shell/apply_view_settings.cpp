@@ -60,7 +60,7 @@ void SizeWindow(HWND window, int width, int height) {
 
 // A maximised start sizes the frame to the stored size first, so that restoring it later comes
 // back to that size; an ordinary start never outgrows the screen.
-void ApplyWindow(MainChrome& chrome, const ViewSettings& s, bool noRecentre) {
+void ApplyWindow(MainChrome& chrome, const BlackBackgroundHooks& hooks, const ViewSettings& s, bool noRecentre) {
     if (const HWND frame = chrome.frame) {
         if (s.windowFlags & kStartMaximised) {
             if (!IsZoomed(frame)) {
@@ -78,7 +78,6 @@ void ApplyWindow(MainChrome& chrome, const ViewSettings& s, bool noRecentre) {
             if (!noRecentre) CentreOnScreen(frame);
         }
     }
-    const BlackBackgroundHooks& hooks = ShellPartsInForce().blackBackground;
     const auto& hook = (s.windowFlags & kBlackBackground) ? hooks.create : hooks.destroy;
     if (hook) hook(chrome);
 }
@@ -190,12 +189,6 @@ void SendSize(HWND window) {
 
 }  // namespace
 
-void SetBlackBackgroundHooks(std::function<void(MainChrome&)> create, std::function<void(MainChrome&)> destroy) {
-    BlackBackgroundHooks& hooks = ShellPartsInForce().blackBackground;
-    hooks.create = create ? std::move(create) : CreateBlackBackground;
-    hooks.destroy = destroy ? std::move(destroy) : DestroyBlackBackground;
-}
-
 uint8_t SplitterFlagsForDock(uint8_t splitterFlags, uint8_t dockFlags) {
     if (dockFlags & kDockPanes) return splitterFlags;
     return static_cast<uint8_t>((splitterFlags | kSplitterHiddenFlag | kSplitterLockedFlag) & ~kSplitterNarrowFlag);
@@ -220,17 +213,18 @@ DockPaneSizes DockPaneSizesFor(uint8_t dockFlags, int extent) {
     return {part(kRelationPane, 25), part(kTextIndexPane, 25), part(kTreePane, 50)};
 }
 
-void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre) {
-    ViewSettings s = CurrentViewSettings();
+void ApplyViewSettings(ShellParts& shell, uint16_t mask, bool noRecentre) {
+    MainChrome& chrome = shell.chrome;
+    ViewSettings s = shell.viewSettings;
     chrome.applyingSettings = true;
-    if (mask & kApplyWindow) ApplyWindow(chrome, s, noRecentre);
+    if (mask & kApplyWindow) ApplyWindow(chrome, shell.blackBackground, s, noRecentre);
     if (mask & kApplyTitle) ApplyTitle(chrome, s);
     if (mask & kApplyChapterBar) ApplyChapterBar(chrome, s);
     if (mask & kApplyToolBar) ApplyToolBar(chrome, s);
     if (mask & kApplySplitter) ApplySplitter(chrome, s);
     if (mask & kApplyDockPanes) ApplyDockPanes(chrome, s);
     // The tool bar's default edge and the splitter's forced flags belong to the settings now.
-    StoreViewSettings(s);
+    shell.viewSettings = s;
     chrome.applyingSettings = false;
     if (chrome.blackBackground) InvalidateRect(chrome.blackBackground, nullptr, TRUE);
     if ((mask & kApplyWindow) && chrome.frame) SendSize(chrome.frame);
@@ -239,9 +233,9 @@ void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre) {
     if ((mask & kLaidOut) && chrome.main) SendSize(chrome.main);
 }
 
-void SetViewSettings(MainChrome& chrome, const ViewSettings& settings, bool noRecentre) {
-    StoreViewSettings(settings);
-    ApplyViewSettings(chrome, kApplyAll, noRecentre);
+void SetViewSettings(ShellParts& shell, const ViewSettings& settings, bool noRecentre) {
+    shell.viewSettings = settings;
+    ApplyViewSettings(shell, kApplyAll, noRecentre);
 }
 
 }  // namespace lect32

@@ -22,24 +22,24 @@ inline constexpr uint16_t kApplySplitter = 0x20;
 inline constexpr uint16_t kApplyDockPanes = 0x40;
 inline constexpr uint16_t kApplyAll = 0xFFFF;
 
-// What makes and removes the black full-screen background behind the frame (tests put recorders in
-// its place; null puts the real window back). Each is handed the chrome set being applied.
-void SetBlackBackgroundHooks(std::function<void(MainChrome&)> create, std::function<void(MainChrome&)> destroy);
+struct ShellParts;
 
-// The hooks in force; the reader's context holds them (shell/shell_parts.h).
+// What makes and removes the black full-screen background behind the frame, a reader's own (kept
+// in its shell parts; tests put recorders in its place). Each is handed the chrome set being
+// applied.
 struct BlackBackgroundHooks {
     std::function<void(MainChrome&)> create = CreateBlackBackground;
     std::function<void(MainChrome&)> destroy = DestroyBlackBackground;
 };
 
-// Applies the parts of the global block that the mask names, in a fixed order; the main window
-// does not lay itself out meanwhile, and is laid out once at the end. With noRecentre the frame
-// keeps its place (and a maximised start is not made). The windows changed are those of the
-// chrome set given.
-void ApplyViewSettings(MainChrome& chrome, uint16_t mask, bool noRecentre);
+// Applies the parts of the reader's view settings that the mask names, in a fixed order; the main
+// window does not lay itself out meanwhile, and is laid out once at the end. With noRecentre the
+// frame keeps its place (and a maximised start is not made). The windows changed are those of the
+// reader's chrome set, the black background made and removed through its hooks.
+void ApplyViewSettings(ShellParts& shell, uint16_t mask, bool noRecentre);
 
-// Copies the block in as the global one and applies all of it to the chrome set's windows.
-void SetViewSettings(MainChrome& chrome, const ViewSettings& settings, bool noRecentre);
+// Copies the block in as the reader's view settings and applies all of it to its windows.
+void SetViewSettings(ShellParts& shell, const ViewSettings& settings, bool noRecentre);
 
 // The splitter flags once the dock's panes are known: a dock showing none of its three panes
 // hides its side and locks the splitter.

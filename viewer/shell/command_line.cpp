@@ -33,9 +33,6 @@ constexpr int32_t kLastPage = 0x7FFF;
 constexpr DWORD kModulePathRoom = 2 * kProgramFolderLimit;
 constexpr int kPictureNames = 1;
 
-// Kept for the reader in force (ShellParts::exitOnBack).
-bool& exitOnBack() { return ShellPartsInForce().exitOnBack; }
-
 DocumentRequest Refused(std::string_view why) {
     refuse.log(why);
     return {PathStatus::TooLong, {}, kNoStartPage, false};
@@ -87,10 +84,6 @@ std::optional<std::string> InCurrentFolder(const std::string& text) {
 }
 
 }  // namespace
-
-bool ExitOnBack() { return exitOnBack(); }
-
-void SetExitOnBack(bool on) { exitOnBack() = on; }
 
 PathStatus ProgramFolderOf(std::string& folder) {
     std::array<char, kModulePathRoom> path{};
@@ -183,10 +176,10 @@ void ShowPathTooLong(HWND owner, const std::string& text) {
     ShowTextBox(owner, FillTextPlaces(LocalizedText(kFileNotFoundText), {text}), kErrorCaptionText, MB_OK | MB_ICONERROR);
 }
 
-int ProcessCommandLine(const char* commandLine, FileNameTable& pictures) {
+int ProcessCommandLine(const char* commandLine, FileNameTable& pictures, ShellParts& shell) {
     ViewSettings settings;
     const DocumentRequest request = CommandLineDocument(commandLine);
-    if (request.exitOnBack) SetExitOnBack(true);
+    if (request.exitOnBack) shell.exitOnBack = true;
     if (request.status != PathStatus::Named) return 1;
     VazaziFile document;
     if (!document.Open(request.path.c_str(), false)) return 1;
@@ -194,7 +187,7 @@ int ProcessCommandLine(const char* commandLine, FileNameTable& pictures) {
     pictures.LoadFromDocument(kPictureNames, nullptr, &document);
     ReadDocumentViewSettings(document, settings);
     if (!CheckDisplayRequirements(nullptr, settings)) return 0;
-    StoreViewSettings(settings);
+    shell.viewSettings = settings;
     return 1;
 }
 

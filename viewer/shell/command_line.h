@@ -23,16 +23,12 @@
 namespace lect32 {
 
 class FileNameTable;
+struct ShellParts;
 
 inline constexpr size_t kProgramFolderLimit = 500;  // characters, with the last backslash
 inline constexpr size_t kAutorunValueLimit = 300;
 inline constexpr size_t kDocumentPathLimit = 511;   // characters of a resolved path (512 bytes)
 inline constexpr int32_t kNoStartPage = -1;
-
-// Set by the "$E" switch: Back with an empty history quits the reader, and Back and Home stay
-// enabled.
-bool ExitOnBack();
-void SetExitOnBack(bool on);
 
 enum class PathStatus : uint8_t {
     None,     // nothing named
@@ -80,12 +76,12 @@ DocumentRequest CommandLineDocument(const char* commandLine, bool* fromAutorun =
 void ShowPathTooLong(HWND owner, const std::string& text);
 
 // Before any window exists: reads the switches and the document of the command line (or
-// autorun.inf), and when the document opens as a record file takes its view settings as the
-// program's and checks the display requirements with the user. 0 only when the user refuses a
+// autorun.inf) into the reader's 'shell' ("$E" sets its exitOnBack), and when the document opens
+// as a record file takes its view settings as the reader's and checks the display requirements with the user. 0 only when the user refuses a
 // document whose display requirements are not met; 1 otherwise, also when there is nothing to
 // open or it does not open. The settings may name a picture of the document's file-name table,
 // which is loaded into 'pictures', the reader's table of the open document's pictures.
-int ProcessCommandLine(const char* commandLine, FileNameTable& pictures);
+int ProcessCommandLine(const char* commandLine, FileNameTable& pictures, ShellParts& shell);
 
 }  // namespace lect32
 

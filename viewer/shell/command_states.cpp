@@ -14,7 +14,6 @@ namespace {
 
 using namespace res;
 
-PageButtonStates& keptStates() { return ShellPartsInForce().keptPageButtonStates; }
 
 bool Offered(const CommandFacts& facts, UINT command) {
     return !facts.offered || facts.offered(command);
@@ -98,8 +97,8 @@ void SetToolBar(const MainChrome& chrome, const std::vector<CommandState>& state
     for (const CommandState& s : states) EnableToolbarButton(bar, s.command, s.enabled);
 }
 
-void HandKeptStatesToPageWindow(const MainChrome& chrome) {
-    if (PageWindow* page = ChromePageWindow(chrome)) page->SetButtonStates(keptStates());
+void HandKeptStatesToPageWindow(const ShellParts& shell) {
+    if (PageWindow* page = ChromePageWindow(shell.chrome)) page->SetButtonStates(shell.keptPageButtonStates);
 }
 
 // A separator (0) or an item that opens a drop-down (-1) carries no command.
@@ -183,16 +182,17 @@ bool MenuItemEnabled(MenuDropDown dropDown, UINT command, const CommandFacts& fa
     }
 }
 
-void ApplyCommandStates(const MainChrome& chrome, const CommandFacts& facts) {
-    SetToolBar(chrome, ToolBarCommandStates(facts));
-    keptStates() = PageButtonStatesFor(facts);
-    HandKeptStatesToPageWindow(chrome);
+void ApplyCommandStates(ShellParts& shell, const CommandFacts& facts) {
+    SetToolBar(shell.chrome, ToolBarCommandStates(facts));
+    shell.keptPageButtonStates = PageButtonStatesFor(facts);
+    HandKeptStatesToPageWindow(shell);
 }
 
-void ApplyBackHomeStates(const MainChrome& chrome, const CommandFacts& facts) {
-    SetToolBar(chrome, BackHomeCommandStates(facts));
-    keptStates()[kBackPageButton] = keptStates()[kHomePageButton] = BackHomeEnabled(facts);
-    HandKeptStatesToPageWindow(chrome);
+void ApplyBackHomeStates(ShellParts& shell, const CommandFacts& facts) {
+    SetToolBar(shell.chrome, BackHomeCommandStates(facts));
+    PageButtonStates& kept = shell.keptPageButtonStates;
+    kept[kBackPageButton] = kept[kHomePageButton] = BackHomeEnabled(facts);
+    HandKeptStatesToPageWindow(shell);
 }
 
 void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts) {
@@ -207,10 +207,6 @@ void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts) {
         if (!IsCommandItem(command) || MenuItemEnabled(dropDown, command, facts)) continue;
         EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
     }
-}
-
-const PageButtonStates& KeptPageButtonStates() {
-    return keptStates();
 }
 
 }  // namespace lect32

@@ -42,6 +42,7 @@ inline constexpr size_t kPrintPageButton = 11;
 inline constexpr size_t kLastDocumentPageButton = 10;
 
 struct MainChrome;
+struct ShellParts;
 
 struct CommandFacts {
     bool documentOpen = false;
@@ -87,18 +88,16 @@ uint16_t RenamingTableOf(MenuDropDown dropDown);
 // Whether the item stays enabled when the drop-down opens.
 bool MenuItemEnabled(MenuDropDown dropDown, UINT command, const CommandFacts& facts);
 
-// The whole update: the tool bar of 'chrome', and the page-button states, kept and handed to its
-// page window when there is one.
-void ApplyCommandStates(const MainChrome& chrome, const CommandFacts& facts);
+// The whole update of a reader: the tool bar of its chrome, and the page-button states, kept in
+// its shell parts (every button enabled before the first update) and handed to its page window
+// when there is one.
+void ApplyCommandStates(ShellParts& shell, const CommandFacts& facts);
 // Back and Home on the tool bar and as page buttons 1 and 2; the kept states go to the page
 // window again.
-void ApplyBackHomeStates(const MainChrome& chrome, const CommandFacts& facts);
+void ApplyBackHomeStates(ShellParts& shell, const CommandFacts& facts);
 // A drop-down about to open: every item enabled, the items renamed from the language file's
 // table, then the items the rules grey greyed. A menu that is none of the three is left alone.
 void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts);
-
-// The page-button states the last update decided (every button enabled before the first).
-const PageButtonStates& KeptPageButtonStates();
 
 }  // namespace lect32
 

@@ -4,16 +4,8 @@
 
 namespace lect32 {
 
-namespace {
-
-const ShownDocument*& currentPageWindow() { return ShellPartsInForce().currentPageWindow; }
-
-}  // namespace
-
-void SetCurrentPageWindow(const ShownDocument* window) { currentPageWindow() = window; }
-
-uint8_t GetCurrentDocumentIndex() {
-    const ShownDocument* window = currentPageWindow();
+uint8_t GetCurrentDocumentIndex(const ShellParts& shell) {
+    const ShownDocument* window = shell.currentPageWindow;
     return window ? window->ShownMember() : 0;
 }
 

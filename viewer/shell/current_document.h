@@ -9,19 +9,18 @@
 namespace lect32 {
 
 // What the shell needs of the current page window: the member whose page it shows. The page
-// window list reports its current window here as it changes.
+// window list reports its current window to the reader's shell parts as it changes.
 class ShownDocument {
 public:
     virtual ~ShownDocument() = default;
     virtual uint8_t ShownMember() const = 0;
 };
 
-// The current page window, or null when there is none. The object stays the caller's and must
-// outlive its registration.
-void SetCurrentPageWindow(const ShownDocument* window);
+struct ShellParts;
 
-// The member shown in the current page window; 0 when there is none.
-uint8_t GetCurrentDocumentIndex();
+// The member shown in the current page window of the reader (ShellParts::currentPageWindow); 0
+// when there is none.
+uint8_t GetCurrentDocumentIndex(const ShellParts& shell);
 
 }  // namespace lect32
 

@@ -4,7 +4,6 @@
 
 #include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
-#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "shell/window_classes.h"
 #include "winplat/draw.h"
@@ -14,9 +13,6 @@
 
 namespace lect32 {
 namespace {
-
-// Counted for the reader in force (ShellParts::exitSplashTicks).
-int& ticks() { return ShellPartsInForce().exitSplashTicks; }
 
 // The bitmap stretched over the client area; white when it cannot be loaded.
 void PaintSplash(HDC dc, const RECT& client) {
@@ -43,9 +39,9 @@ void CloseAfterSplash(const MainChrome& chrome, HWND window) {
     else if (HWND frame = chrome.frame) PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
-void OnTick(HWND window) {
-    if (ticks() < kExitSplashTicks) {
-        ++ticks();
+void OnTick(int& ticks, HWND window) {
+    if (ticks < kExitSplashTicks) {
+        ++ticks;
         return;
     }
     EndSplash(window);
@@ -61,17 +57,18 @@ void CentreOnScreen(HWND window) {
 }
 
 // The splash on the chrome's base: its picture, its ticks, and any key or button ending it. It
-// closes the reader of the chrome set it was made for (its creation parameter).
+// closes the reader of the chrome set it was made for (its creation parameter), and counts its
+// ticks in that set; a splash made without a set counts its own.
 class ExitSplash : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kSplashClass;
     ExitSplash(HWND window, const CREATESTRUCTA& create)
-        : ChromeWindow(window), chrome_(static_cast<const MainChrome*>(create.lpCreateParams)) {}
+        : ChromeWindow(window), chrome_(static_cast<MainChrome*>(create.lpCreateParams)) {}
 
 protected:
     void OnPaint(HDC surface, const RECT& client) override { PaintSplash(surface, client); }
     void OnTimer(UINT_PTR id) override {
-        if (id == kExitSplashTimer) OnTick(window);
+        if (id == kExitSplashTimer) OnTick(chrome_ ? chrome_->exitSplashTicks : ownTicks_, window);
     }
     bool OnKey(UINT /*key*/) override {
         EndSplash(window);
@@ -92,7 +89,8 @@ protected:
     }
 
 private:
-    const MainChrome* const chrome_;
+    MainChrome* const chrome_;
+    int ownTicks_ = 0;
 };
 
 }  // namespace
@@ -111,7 +109,7 @@ HWND ShowExitSplash(MainChrome& chrome, HWND frame) {
     return splash;
 }
 
-void ResetExitSplashTicks() { ticks() = 0; }
+void ResetExitSplashTicks(MainChrome& chrome) { chrome.exitSplashTicks = 0; }
 
 WNDCLASSA ExitSplashClass(HINSTANCE instance) {
     WNDCLASSA splashClass = ChromeWindowClass<ExitSplash>(instance, 0);

@@ -22,8 +22,9 @@ struct MainChrome;
 // splash window, or null when none came up. Its end closes that set's main window (or frame).
 HWND ShowExitSplash(MainChrome& chrome, HWND frame);
 
-// Starts the tick count afresh (the count runs once per process; tests start several readers).
-void ResetExitSplashTicks();
+// Starts the tick count of a chrome set's splash afresh (the count runs once per reader, over
+// every splash it shows).
+void ResetExitSplashTicks(MainChrome& chrome);
 
 // The splash's window class, filled but not registered.
 WNDCLASSA ExitSplashClass(HINSTANCE instance);

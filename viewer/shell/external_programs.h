@@ -18,6 +18,7 @@ namespace lect32 {
 struct FileDialogMemory;
 class InfoWindow;
 class SoundPlayer;
+struct EmbeddedFiles;
 
 // A program link's parameter text with its option words taken out.
 struct ProgramLinkWords {
@@ -77,10 +78,10 @@ inline constexpr uint16_t kSoundLinkKind = 11;
 inline constexpr uint16_t kVideoLinkKind = 12;
 
 // A sound link plays entry 'index' of the document's sound list on 'sounds' as a link's sound; a video link
-// opens entry 'index' of its video list (beside the document, or written out of it) in a window of
-// its own owned by 'owner', playing. A video that is in neither place is named to the user. True
-// when it plays.
-bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds);
+// opens entry 'index' of its video list (beside the document, or written out of the reader's
+// embedded 'files') in a window of its own owned by 'owner', playing. A video that is in neither
+// place is named to the user. True when it plays.
+bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds, EmbeddedFiles& files);
 
 // Opens a file of the document's program table with the program associated with its extension.
 bool RunProgramByPath(HWND owner, const std::string& path, LinkDocument& document);

@@ -10,6 +10,7 @@
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
 #include "shell/reader_shutdown.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "winplat/draw.h"
 #include "winplat/window_state.h"
@@ -50,8 +51,8 @@ LRESULT OnClose(MainChrome& chrome, HWND frame) {
     return 0;
 }
 
-void OnDestroy(MainChrome& chrome, const ReaderServices& services) {
-    ShutdownCleanup(services);
+void OnDestroy(MainChrome& chrome, const ReaderServices& services, const ShellParts* shell) {
+    ShutdownCleanup(services, shell ? shell->cursors : nullptr);
     DestroyBlackBackground(chrome);
     PostQuitMessage(0);
 }
@@ -78,6 +79,7 @@ void OnMinMaxInfo(const MainChrome& chrome, LPARAM lParam) {
 struct FrameWindow {
     MainChrome& chrome;
     const ReaderServices& services;
+    const ShellParts* shell;
 };
 
 // A frame made without a set is refused: it would have no main window to carry; without services
@@ -85,7 +87,7 @@ struct FrameWindow {
 std::shared_ptr<FrameWindow> MakeFrameWindow(HWND, const CREATESTRUCTA& create) {
     const auto* creation = static_cast<const FrameCreation*>(create.lpCreateParams);
     if (!creation || !creation->chrome || !creation->services) return nullptr;
-    return std::make_shared<FrameWindow>(FrameWindow{*creation->chrome, *creation->services});
+    return std::make_shared<FrameWindow>(FrameWindow{*creation->chrome, *creation->services, creation->shell});
 }
 
 LRESULT FrameMessage(FrameWindow& state, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -100,7 +102,7 @@ LRESULT FrameMessage(FrameWindow& state, HWND window, UINT message, WPARAM wPara
             OnActivate(chrome, window, wParam != 0);
             return DefWindowProcA(window, message, wParam, lParam);
         case WM_CLOSE: return OnClose(chrome, window);
-        case WM_DESTROY: OnDestroy(chrome, state.services); return 0;
+        case WM_DESTROY: OnDestroy(chrome, state.services, state.shell); return 0;
         case WM_QUERYENDSESSION: return 1;
         case WM_SYSCOLORCHANGE: return 0;
         case WM_GETMINMAXINFO: OnMinMaxInfo(chrome, lParam); return 0;

@@ -10,13 +10,16 @@ namespace lect32 {
 
 struct MainChrome;
 struct ReaderServices;
+struct ShellParts;
 
 // A frame is made for one chrome set and one reader's services, handed as a FrameCreation whose
 // address is its creation parameter; one made without either is refused. It moves, activates and
-// closes the main window of that set alone, and its end ends that reader.
+// closes the main window of that set alone, and its end ends that reader, destroying the cursors
+// of the reader's shell parts when it has them.
 struct FrameCreation {
     MainChrome* chrome = nullptr;
     const ReaderServices* services = nullptr;
+    const ShellParts* shell = nullptr;
 };
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -15,7 +15,7 @@ inline constexpr const char* kProgramCaption = "Tarvo Lectern 4";
 inline constexpr int kCaptionByPath = 1;
 
 // What the caption names a document by. Navigation answers for the open document and its linked
-// set; until one is set there is never a document.
+// set (the reader's shell parts hold it); while a reader has none there is never a document.
 class CaptionDocument {
 public:
     virtual ~CaptionDocument() = default;
@@ -26,21 +26,19 @@ public:
     virtual std::string Title() const = 0;
 };
 
-// The object stays the caller's while set; null: none.
-void SetCaptionDocument(const CaptionDocument* document);
-
-// The caption's text for the kind and the name (null: none).
-std::string MainCaptionText(int kind, const char* name);
-
-// Sends the text to the main window as WM_SETTEXT (which titles the frame too); nothing without
-// a main window.
-void SetMainCaption(int kind, const char* name);
-
 struct MainChrome;
+struct ShellParts;
 
-// The chapter bar of 'chrome' names the open document (its title) or says that none is open,
-// until the contents tree gives it the path of the page shown.
-void ShowDocumentInChapterBar(const MainChrome& chrome);
+// The caption's text for the document (null: none), the kind and the name (null: none).
+std::string MainCaptionText(const CaptionDocument* document, int kind, const char* name);
+
+// Sends the text for the reader's caption document to its main window as WM_SETTEXT (which titles
+// the frame too), after its chapter bar names the document; nothing more without a main window.
+void SetMainCaption(const ShellParts& shell, int kind, const char* name);
+
+// The chapter bar of 'chrome' names the open document of 'document' (its title) or says that none
+// is open, until the contents tree gives it the path of the page shown.
+void ShowDocumentInChapterBar(const MainChrome& chrome, const CaptionDocument* document);
 
 }  // namespace lect32
 

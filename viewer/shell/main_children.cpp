@@ -81,11 +81,11 @@ bool CreateMainChildren(ShellParts& shell, HWND main) {
 
     chrome.toolBar = CreateToolBar(main);
     if (!chrome.toolBar) return refuse(false, "the tool bar cannot be made");
-    AddStandardToolbarButtons(chrome.toolBar);
+    AddStandardToolbarButtons(chrome.toolBar, shell.toolBarBitmapSource);
 
     ToolTipWatchWindow(shell.toolTip, chrome.toolBar);
     ToolTipWatchWindow(shell.toolTip, chrome.chapterBar);
-    SetStandardNoteIndicator(chrome.toolBar);
+    SetStandardNoteIndicator(chrome.toolBar, shell.toolBarBitmapSource);
 
     ShowWindow(chrome.dock, SW_SHOW);
     if (chrome.pageWindow) ShowWindow(chrome.pageWindow, SW_SHOW);

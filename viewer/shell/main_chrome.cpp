@@ -21,8 +21,6 @@ constexpr int kMaxChromeDepth = 8;
 
 }  // namespace
 
-MainChrome& Chrome() { return ShellPartsInForce().chrome; }
-
 void ForgetChromeWindow(MainChrome& chrome, HWND MainChrome::*entry, HWND window) {
     HWND& held = chrome.*entry;
     if (held == window) held = nullptr;
@@ -67,7 +65,5 @@ HWND FrameOfWindow(HWND window) {
     const MainChrome* chrome = ChromeOfWindow(window);
     return chrome ? chrome->frame : nullptr;
 }
-
-void ResetChrome() { Chrome() = MainChrome{}; }
 
 }  // namespace lect32

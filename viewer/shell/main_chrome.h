@@ -26,16 +26,16 @@ struct MainChrome {
     HWND toolTip = nullptr;
     HWND blackBackground = nullptr;
     HWND exitSplash = nullptr;
+    // The ticks the exit splash has been shown for (shell/exit_splash.h).
+    int exitSplashTicks = 0;
     // Set while the frame and the main window move each other, so neither answers the other's move.
     bool moveGuard = false;
     // Set while the view settings are being applied: the main window does not lay itself out.
     bool applyingSettings = false;
 };
 
-// The set of the shell's parts in force, for tests that stand in for a reader's windows; the
-// reader's own code never picks it: a window of the chrome reaches the set of its own main window
-// (ChromeOfWindow, MainWindowChrome) or is handed the set by whoever made it.
-MainChrome& Chrome();
+// A reader's set is kept in its shell parts; a window of the chrome reaches the set of its own
+// main window (ChromeOfWindow, MainWindowChrome) or is handed the set by whoever made it.
 
 // Clears the entry while it still names the window: a destroyed window is forgotten, a newer
 // window of the same part that took the entry since is kept.
@@ -61,9 +61,6 @@ MainChrome* ChromeOfWindow(HWND window);
 ShellParts* ShellPartsOfWindow(HWND window);
 // The frame of the main window a window belongs to; null for none.
 HWND FrameOfWindow(HWND window);
-
-// Forgets every handle of the set in force (a test starts afresh).
-void ResetChrome();
 
 }  // namespace lect32
 

@@ -56,7 +56,7 @@ void PlaceStandardToolBar(HWND bar, ToolBarEdge edge, RECT& area) {
 // view settings say; at the left or right it is as wide as its page.
 void PlaceUserToolBar(HWND bar, const ViewSettings& settings, RECT& area) {
     const bool fixed = (settings.toolbarFlags & kUserToolBarFixed) || !(settings.toolbarFlags & kAtLeftOrRight);
-    PlaceAlongEdge(bar, ToolBarEdgeOf(settings.toolbarFlags), fixed ? settings.userToolbarThickness : UserToolBarWidth(),
+    PlaceAlongEdge(bar, ToolBarEdgeOf(settings.toolbarFlags), fixed ? settings.userToolbarThickness : UserToolBarWidth(bar),
                    area);
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: main windows");
 constexpr DWORD kFrameExStyle = WS_EX_TRANSPARENT;
 
-HWND CreateFrame(HINSTANCE instance, const char* title, MainChrome& chrome, const ReaderServices& services) {
+HWND CreateFrame(HINSTANCE instance, const char* title, ShellParts& shell) {
     ViewSettings settings;
     GetViewSettings(settings);
     DWORD style = WS_OVERLAPPEDWINDOW;
@@ -25,7 +25,7 @@ HWND CreateFrame(HINSTANCE instance, const char* title, MainChrome& chrome, cons
     const int x = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
     // The frame is made for this set and this reader's services, which it ends with.
-    FrameCreation creation{&chrome, &services};
+    FrameCreation creation{&shell.chrome, &shell.services, &shell};
     HWND frame = CreateWindowExA(kFrameExStyle, kFrameClass, title, style, x, y, settings.width, settings.height,
                                  nullptr, nullptr, instance, &creation);
     // The maximised style served only the creation: from now on the view settings decide.
@@ -39,7 +39,7 @@ bool CreateMainWindows(HINSTANCE instance, int show, ShellParts& shell) {
     char title[256] = {};
     LoadStringA(instance, 1, title, sizeof title);
     MainChrome& chrome = shell.chrome;
-    chrome.frame = CreateFrame(instance, title, chrome, shell.services);
+    chrome.frame = CreateFrame(instance, title, shell);
     if (!chrome.frame) return refuse(false, "the frame cannot be made");
     // The main window is made for these parts: its children go into their chrome set, and it
     // answers through their services.
@@ -49,7 +49,7 @@ bool CreateMainWindows(HINSTANCE instance, int show, ShellParts& shell) {
     if (!main) return refuse(false, "the main window cannot be made");
     chrome.main = main;
     BuildRecentDocumentsMenu();
-    ApplyViewSettings(chrome, 0xFFFF, false);
+    ApplyViewSettings(shell, 0xFFFF, false);
     // The settings may have maximised the frame already; showing it must not restore it.
     ShowWindow(chrome.frame, IsZoomed(chrome.frame) ? SW_SHOW : show);
     UpdateWindow(chrome.frame);

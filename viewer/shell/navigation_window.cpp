@@ -1,7 +1,8 @@
 #include "shell/navigation_window.h"
 
+#include <memory>
+
 #include "shell/chapter_bar.h"
-#include "shell/shell_parts.h"
 #include "store/system/navigation_requests.h"
 #include "winplat/refusal.h"
 #include "winplat/window_state.h"
@@ -11,7 +12,11 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: navigation window");
 
-NavigationSink*& navigationSink() { return ShellPartsInForce().navigationSink; }
+// The window's hold on the sink of the reader it serves: the reader's own slot for it, which the
+// reader may fill or empty while the window lives.
+struct NavigationSinkSlot {
+    NavigationSink* const* sink = nullptr;
+};
 
 // wParam carries a page, item or button id as a signed 16-bit number.
 int16_t TargetOf(WPARAM wParam) { return static_cast<int16_t>(wParam & 0xFFFF); }
@@ -60,9 +65,14 @@ void HandOn(NavigationSink& sink, HWND window, UINT message, WPARAM wParam, LPAR
     }
 }
 
+NavigationSink* SinkOf(HWND window) {
+    const auto slot = winplat::user::windowState<NavigationSinkSlot>(window);
+    return slot && slot->sink ? *slot->sink : nullptr;
+}
+
 LRESULT CALLBACK NavigationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsRequest(message)) {
-        if (navigationSink()) HandOn(*navigationSink(), window, message, wParam, lParam);
+        if (NavigationSink* sink = SinkOf(window)) HandOn(*sink, window, message, wParam, lParam);
         else refuse.log("no navigation takes the request");
         return 0;
     }
@@ -90,15 +100,14 @@ bool RegisterNavigationClass(HINSTANCE instance) {
 
 }  // namespace
 
-void SetNavigationSink(NavigationSink* sink) { navigationSink() = sink; }
-
-HWND CreateNavigationWindow(HINSTANCE instance, NavigationRequestState& requests) {
+HWND CreateNavigationWindow(HINSTANCE instance, NavigationRequestState& requests, NavigationSink* const& sink) {
     if (!RegisterNavigationClass(instance)) return refuse(HWND{}, "the window class cannot be registered");
     const HWND window = CreateWindowExA(0, kNavigationWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!window) return refuse(HWND{}, "the window cannot be created");
-    if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(requests))) {
+    if (!winplat::user::attachWindowState(window, winplat::user::borrowedState(requests)) ||
+        !winplat::user::attachWindowState(window, std::make_shared<NavigationSinkSlot>(NavigationSinkSlot{&sink}))) {
         DestroyWindow(window);
-        return refuse(HWND{}, "the window cannot keep its requests");
+        return refuse(HWND{}, "the window cannot keep its requests and sink");
     }
     requests.window = window;
     return window;

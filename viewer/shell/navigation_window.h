@@ -1,8 +1,8 @@
 // The hidden navigation window "VOZADERAZ": every request of the reader to show a page, a
 // contents-tree item or a popup page, to go back, to follow a page button, a program, address or
 // linked-document link, ends as a message to it (see store/navigation_requests.h), and the window
-// hands the request, decoded, to the navigation sink. Navigation implements the sink; until one
-// is set, the requests are answered and dropped. Every request is answered 0.
+// hands the request, decoded, to the navigation sink of the reader it serves. Navigation
+// implements the sink; while the reader has none, the requests are answered and dropped. Every request is answered 0.
 #ifndef LECT32_SHELL_NAVIGATION_WINDOW_H
 #define LECT32_SHELL_NAVIGATION_WINDOW_H
 
@@ -64,13 +64,11 @@ public:
     virtual void GoToTreeLevel(uint16_t segment) = 0;
 };
 
-// The sink the window hands its requests to (null: none). The caller keeps it alive while set.
-void SetNavigationSink(NavigationSink* sink);
-
 // Registers the class when it is not yet registered and creates the window: no parent, size 0,
 // never shown. It becomes the target of the reader's page 'requests' (which outlive it) until it
-// is destroyed. Null when the class or the window cannot be made.
-HWND CreateNavigationWindow(HINSTANCE instance, NavigationRequestState& requests);
+// is destroyed, and hands them to the sink 'sink' names when they come (the reader's slot, which
+// outlives the window; null in it: none). Null when the class or the window cannot be made.
+HWND CreateNavigationWindow(HINSTANCE instance, NavigationRequestState& requests, NavigationSink* const& sink);
 
 }  // namespace lect32
 

@@ -130,14 +130,14 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
     return true;
 }
 
-bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds) {
+bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds, EmbeddedFiles& files) {
     if (kind == kSoundLinkKind) return sounds.Play(index) == 1;
     if (kind != kVideoLinkKind) return false;
     std::string path;
     std::string stored;
     // A video written out of the document goes to the video list's own temporary slot, reused by
     // the next one and deleted at exit.
-    if (!ResolveMediaFile(sounds.Files(), kVideoFiles, index, -1, path, &stored)) {
+    if (!ResolveMediaFile(&files, kVideoFiles, index, -1, path, &stored)) {
         if (!stored.empty()) ShowNotFound(owner, stored);
         return false;
     }

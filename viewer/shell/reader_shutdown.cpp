@@ -4,7 +4,6 @@
 
 #include "page/view/cursor_set.h"
 #include "shell/reader_services.h"
-#include "shell/shell_parts.h"
 #include "shell/recent_documents.h"
 
 namespace lect32 {
@@ -18,7 +17,7 @@ void RemoveFonts(const ReaderServices& services) {
 
 }  // namespace
 
-void ShutdownCleanup(const ReaderServices& services) {
+void ShutdownCleanup(const ReaderServices& services, CursorSet* cursors) {
     const bool open = DocumentOpen(services);
     if (open) RemoveFonts(services);
     if (services.closeSoundPlayer) services.closeSoundPlayer();
@@ -29,7 +28,7 @@ void ShutdownCleanup(const ReaderServices& services) {
         // Removing twice is harmless: the second finds nothing installed.
         RemoveFonts(services);
     }
-    if (CursorSet* cursors = ShellPartsInForce().cursors) cursors->DestroyAll();
+    if (cursors) cursors->DestroyAll();
     if (services.showEndScreen) services.showEndScreen();
 }
 

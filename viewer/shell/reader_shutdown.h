@@ -5,10 +5,12 @@
 
 namespace lect32 {
 
+class CursorSet;
 struct ReaderServices;
 
-// Calls the shutdown hooks of 'services', the reader's own.
-void ShutdownCleanup(const ReaderServices& services);
+// Calls the shutdown hooks of 'services', the reader's own, and destroys its 'cursors' (null:
+// none).
+void ShutdownCleanup(const ReaderServices& services, CursorSet* cursors);
 
 }  // namespace lect32
 

@@ -82,7 +82,7 @@ bool StartReader(ShellParts& shell, HINSTANCE instance, const std::string& comma
     ReaderStartupState& startup = shell.startup;
     const ReaderServices& services = shell.services;
     startup.instance = instance;
-    ResetExitSplashTicks();
+    ResetExitSplashTicks(shell.chrome);
     RunPhase0(startup, services, commandLine);
     startup.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
     ResetViewSettings();
@@ -90,7 +90,7 @@ bool StartReader(ShellParts& shell, HINSTANCE instance, const std::string& comma
         PostQuitMessage(0);
         return false;
     }
-    if (!RegisterWindowClasses(instance, options.registrar)) {
+    if (!RegisterWindowClasses(shell.windowClassProcedures, instance, options.registrar)) {
         ShowStartupError(instance, nullptr, kClassRegistrationError);
         return false;
     }
@@ -100,7 +100,7 @@ bool StartReader(ShellParts& shell, HINSTANCE instance, const std::string& comma
     }
     startup.sharedBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(kSharedBitmap));
     CreateNavigation(shell, instance);
-    SetMainCaption(0, nullptr);
+    SetMainCaption(shell, 0, nullptr);
     RunPhase1(services, commandLine);
     return true;
 }

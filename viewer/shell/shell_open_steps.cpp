@@ -12,7 +12,6 @@
 #include "shell/apply_view_settings.h"
 #include "shell/main_caption.h"
 #include "shell/main_chrome.h"
-#include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "shell/view_password.h"
 #include "shell/view_settings.h"
@@ -38,8 +37,6 @@ constexpr uint16_t kNewestFormatVersion = 4;
 constexpr uint8_t kAskOnOpening = 1;
 constexpr int kPictureNames = 1;
 constexpr int16_t kLanguageRecord = 0;
-
-std::string& documentReopened() { return ShellPartsInForce().documentReopened; }
 
 bool SamePath(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -69,9 +66,9 @@ bool OpenRecordFile(OpenContext& context) {
     return true;
 }
 
-bool FormatVersionKnown(OpenContext& context) {
+bool FormatVersionKnown(const ShellParts& shell, OpenContext& context) {
     if (context.document.formatVersion() <= kNewestFormatVersion) return true;
-    ShowTextBox(GetMainWindow(), LocalizedText(kNewerVersionText), kErrorCaptionText, MB_OK | MB_ICONERROR);
+    ShowTextBox(shell.mainWindow, LocalizedText(kNewerVersionText), kErrorCaptionText, MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -81,17 +78,17 @@ bool IntegrityKept(OpenContext& context) {
     return false;
 }
 
-bool DisplaySuffices(OpenContext& context) {
+bool DisplaySuffices(const ShellParts& shell, OpenContext& context) {
     if (!context.checkDisplay) return true;
     ViewSettings settings;
     ReadDocumentViewSettings(context.document, settings);
-    return CheckDisplayRequirements(GetMainWindow(), settings) == 1;
+    return CheckDisplayRequirements(shell.mainWindow, settings) == 1;
 }
 
-void CloseShownPage(const MainChrome& chrome) {
+void CloseShownPage(const ShellParts& shell) {
     // Popups show pages of the document going too.
-    if (PopupStack* popups = ShellPartsInForce().popups) popups->CloseAll(nullptr);
-    if (PageWindow* page = ChromePageWindow(chrome)) page->ClosePage();
+    if (PopupStack* popups = shell.popups) popups->CloseAll(nullptr);
+    if (PageWindow* page = ChromePageWindow(shell.chrome)) page->ClosePage();
 }
 
 void EmptyList(FileNameTable& list) {
@@ -136,19 +133,16 @@ void LoadFontTable(DocumentFonts& fonts, VazaziFile& document) {
 // The document's own settings replace the current ones and are applied to the windows. A
 // document without them keeps the chrome in force, but not the window title and the cursor ids
 // of the document before: those name that document and its files.
-void ReadViewSettingsRecord(MainChrome& chrome, VazaziFile& document) {
+void ReadViewSettingsRecord(ShellParts& shell, VazaziFile& document) {
     ViewSettings settings;
-    if (ReadDocumentViewSettings(document, settings)) return SetViewSettings(chrome, settings, false);
-    GetViewSettings(settings);
-    settings.title[0] = '\0';
-    for (uint16_t& id : settings.cursorIds) id = ViewSettings::kNoId;
-    StoreViewSettings(settings);
+    if (ReadDocumentViewSettings(document, settings)) return SetViewSettings(shell, settings, false);
+    shell.viewSettings.title[0] = '\0';
+    for (uint16_t& id : shell.viewSettings.cursorIds) id = ViewSettings::kNoId;
 }
 
-void LoadCursors() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    if (CursorSet* cursors = ShellPartsInForce().cursors)
+void LoadCursors(const ShellParts& shell) {
+    const ViewSettings& settings = shell.viewSettings;
+    if (CursorSet* cursors = shell.cursors)
         cursors->LoadDocumentCursors(static_cast<int16_t>(settings.cursorIds[0]),
                                      static_cast<int16_t>(settings.cursorIds[1]),
                                      static_cast<int16_t>(settings.cursorIds[2]));
@@ -160,24 +154,23 @@ void RepaintPanes(const MainChrome& chrome) {
     }
 }
 
-void ShowCaption(const MainChrome& chrome) {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    if (settings.title[0] && GetMainWindow()) {
-        SendMessageA(GetMainWindow(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(settings.title));
-        ShowDocumentInChapterBar(chrome);
+void ShowCaption(const ShellParts& shell) {
+    const ViewSettings& settings = shell.viewSettings;
+    if (settings.title[0] && shell.mainWindow) {
+        SendMessageA(shell.mainWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(settings.title));
+        ShowDocumentInChapterBar(shell.chrome, shell.captionDocument);
     } else {
-        SetMainCaption(0, nullptr);
+        SetMainCaption(shell, 0, nullptr);
     }
 }
 
-void InstallRecordFileSteps(DocumentOpenSequence& sequence, TextParts& text, const MainChrome& chrome) {
+void InstallRecordFileSteps(DocumentOpenSequence& sequence, TextParts& text, const ShellParts& shell) {
     sequence.SetStep(OpenStep::RemoveEmbeddedFonts, Always([&text](OpenContext&) { text.embeddedFonts.Remove(); }));
     sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
-    sequence.SetStep(OpenStep::FormatVersion, FormatVersionKnown);
-    sequence.SetStep(OpenStep::Display, DisplaySuffices);
+    sequence.SetStep(OpenStep::FormatVersion, [&shell](OpenContext& context) { return FormatVersionKnown(shell, context); });
+    sequence.SetStep(OpenStep::Display, [&shell](OpenContext& context) { return DisplaySuffices(shell, context); });
     sequence.SetStep(OpenStep::Integrity, IntegrityKept);
-    sequence.SetStep(OpenStep::ClosePage, Always([&chrome](OpenContext&) { CloseShownPage(chrome); }));
+    sequence.SetStep(OpenStep::ClosePage, Always([&shell](OpenContext&) { CloseShownPage(shell); }));
 }
 
 void InstallTableSteps(DocumentOpenSequence& sequence, StoreParts& store, TextParts& text,
@@ -202,39 +195,42 @@ void InstallTableSteps(DocumentOpenSequence& sequence, StoreParts& store, TextPa
     sequence.SetStep(OpenStep::FileTables, Always([&fileTables](OpenContext& context) { fileTables.Load(context.document); }));
 }
 
-void InstallWindowSteps(DocumentOpenSequence& sequence, MainChrome& chrome) {
+void InstallWindowSteps(DocumentOpenSequence& sequence, ShellParts& shell) {
+    MainChrome& chrome = shell.chrome;
     sequence.SetStep(OpenStep::Record12,
-                     Always([&chrome](OpenContext& context) { ReadViewSettingsRecord(chrome, context.document); }));
+                     Always([&shell](OpenContext& context) { ReadViewSettingsRecord(shell, context.document); }));
     sequence.SetStep(OpenStep::Language, Always([](OpenContext&) { LoadInterfaceLanguage(kLanguageRecord); }));
-    sequence.SetStep(OpenStep::Cursors, Always([](OpenContext&) { LoadCursors(); }));
+    sequence.SetStep(OpenStep::Cursors, Always([&shell](OpenContext&) { LoadCursors(shell); }));
     sequence.SetStep(OpenStep::Panes, Always([&chrome](OpenContext&) { RepaintPanes(chrome); }));
-    sequence.SetStep(OpenStep::Caption, Always([&chrome](OpenContext&) { ShowCaption(chrome); }));
+    sequence.SetStep(OpenStep::Caption, Always([&shell](OpenContext&) { ShowCaption(shell); }));
 }
 
 }  // namespace
 
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
                            const DocumentProperties& properties, StoreParts& store, TextParts& text,
-                           DocumentFileTables& fileTables, MainChrome& chrome) {
-    InstallRecordFileSteps(sequence, text, chrome);
+                           DocumentFileTables& fileTables, ShellParts& shell) {
+    InstallRecordFileSteps(sequence, text, shell);
     sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
-    sequence.SetStep(OpenStep::Password, [&properties](OpenContext& context) {
-        return PasswordAllowsOpen(properties, context.path, AskViewPassword);
+    sequence.SetStep(OpenStep::Password, [&properties, &reopened = shell.documentReopened](OpenContext& context) {
+        return PasswordAllowsOpen(properties, context.path, reopened, AskViewPassword);
     });
     InstallTableSteps(sequence, store, text, fileTables);
-    InstallWindowSteps(sequence, chrome);
+    InstallWindowSteps(sequence, shell);
 }
 
-bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const PasswordQuestion& ask) {
+bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const std::string& reopened,
+                        const PasswordQuestion& ask) {
     if (!properties.HasPassword || properties.PasswordScope != kAskOnOpening) return true;
-    if (!documentReopened().empty() && SamePath(documentReopened(), path)) return true;
+    if (!reopened.empty() && SamePath(reopened, path)) return true;
     return ask(properties.Password) == 1;
 }
 
-ReopenWithoutPassword::ReopenWithoutPassword(std::string path) : previous_(std::move(documentReopened())) {
-    documentReopened() = std::move(path);
+ReopenWithoutPassword::ReopenWithoutPassword(std::string& reopened, std::string path)
+    : reopened_(reopened), previous_(std::move(reopened)) {
+    reopened_ = std::move(path);
 }
 
-ReopenWithoutPassword::~ReopenWithoutPassword() { documentReopened() = std::move(previous_); }
+ReopenWithoutPassword::~ReopenWithoutPassword() { reopened_ = std::move(previous_); }
 
 }  // namespace lect32

@@ -12,6 +12,7 @@
 namespace lect32 {
 
 struct MainChrome;
+struct ShellParts;
 class DocumentFileTables;
 class DocumentProperties;
 class PropertiesRecord;
@@ -32,27 +33,32 @@ struct TextParts;
 //   title when it has one, else the document's title).
 // 'properties' is the object 'record' reads into; 'store' and 'text' are the reader's parts whose
 // file-name tables and whose styles, colours and fonts the steps empty and load; 'fileTables' are
-// the reader's tables of the document's files, emptied and loaded by the steps; the page closed, the panes repainted and the
-// chapter bar named are those of 'chrome', the reader's own.
+// the reader's tables of the document's files, emptied and loaded by the steps; the page and popups
+// closed, the panes repainted, the cursors loaded, the caption and chapter bar named and the
+// document reopened are those of 'shell', the reader's own.
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
                            const DocumentProperties& properties, StoreParts& store, TextParts& text,
-                           DocumentFileTables& fileTables, MainChrome& chrome);
+                           DocumentFileTables& fileTables, ShellParts& shell);
 
 // The password step's rule: asks (through 'ask') only when the document has a password and its
-// mode asks on opening, unless the document is being reopened. True when the open may go on.
+// mode asks on opening, unless the document is being reopened ('reopened', the reader's
+// ShellParts::documentReopened, names it). True when the open may go on.
 using PasswordQuestion = std::function<int(const char* password)>;
-bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const PasswordQuestion& ask);
+bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const std::string& reopened,
+                        const PasswordQuestion& ask);
 
-// While it lives, the document at 'path' opens without its password being asked: a document
-// reopened after another one failed to open was asked for its password when it was first opened.
+// While it lives, the document at 'path' opens without its password being asked in the reader
+// whose 'reopened' (ShellParts::documentReopened) it sets: a document reopened after another one
+// failed to open was asked for its password when it was first opened.
 class ReopenWithoutPassword {
 public:
-    explicit ReopenWithoutPassword(std::string path);
+    ReopenWithoutPassword(std::string& reopened, std::string path);
     ~ReopenWithoutPassword();
     ReopenWithoutPassword(const ReopenWithoutPassword&) = delete;
     ReopenWithoutPassword& operator=(const ReopenWithoutPassword&) = delete;
 
 private:
+    std::string& reopened_;
     std::string previous_;
 };
 

@@ -26,6 +26,7 @@
 #include "shell/tool_tip.h"
 #include "shell/user_tool_bar.h"
 #include "shell/view_settings.h"
+#include "shell/window_classes.h"
 #include "store/system/parts_in_force.h"
 
 namespace lect32 {
@@ -44,7 +45,7 @@ struct ShellParts {
     // What the layers above hand the shell when the reader is wired; they outlive the rest.
     const CaptionDocument* captionDocument = nullptr;
     NavigationSink* navigationSink = nullptr;
-    std::map<std::string, WNDPROC> windowClassProcedures;
+    WindowClassProcedures windowClassProcedures;
     BlackBackgroundHooks blackBackground;
     ToolBarBitmapSource toolBarBitmapSource;
     UserToolBarLoader userToolBarLoader;
@@ -59,7 +60,7 @@ struct ShellParts {
     PaneFocusRing paneRing;
     SplashScreen splash;
     // The progress windows of the layers below, handed to them by the reader's context.
-    ShellProgressWindows progress;
+    ShellProgressWindows progress{chrome};
     // The page layer's cursors of the same reader, which the shell loads when the main window is
     // made and a document opens and destroys at the end (null: a shell without pages loads none).
     CursorSet* cursors = nullptr;
@@ -77,8 +78,6 @@ struct ShellParts {
     HWND mainWindow = nullptr;
     // Whether Back past the first page ends the reader (the command line's $E).
     bool exitOnBack = false;
-    // The ticks the exit splash has been shown for.
-    int exitSplashTicks = 0;
 };
 
 inline ShellParts& ShellPartsInForce() { return PartsInForce<ShellParts>::Get(); }

@@ -1,13 +1,13 @@
 #include "shell/shell_progress.h"
 
-#include "shell/shell_parts.h"
+#include "shell/main_chrome.h"
 
 namespace lect32 {
 
 void ShellProgressWindows::Begin(const std::string& text, int32_t maximum, bool stoppable) {
     // Creating takes down a window shown before. Without a window (a class or window that cannot
     // be made) the work goes on unshown.
-    if (!window_.Create(ShellPartsInForce().chrome.main, text.c_str(), stoppable)) return;
+    if (!window_.Create(chrome_.main, text.c_str(), stoppable)) return;
     window_.SetProgressRange(maximum);
 }
 

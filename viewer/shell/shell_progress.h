@@ -8,8 +8,12 @@
 
 namespace lect32 {
 
+struct MainChrome;
+
+// Shown over the main window of the chrome set it is made for (its reader's own).
 class ShellProgressWindows final : public ProgressWindows {
 public:
+    explicit ShellProgressWindows(const MainChrome& chrome) : chrome_(chrome) {}
     void Begin(const std::string& text, int32_t maximum, bool stoppable) override;
     bool Step(int32_t position) override;
     void End() override;
@@ -17,6 +21,7 @@ public:
     const InfoWindow& window() const { return window_; }
 
 private:
+    const MainChrome& chrome_;
     InfoWindow window_;
 };
 

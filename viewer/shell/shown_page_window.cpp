@@ -6,16 +6,12 @@
 
 namespace lect32 {
 
-void SetShownPageWindow(const PageWindow* window) { SetShownPageWindow(ShellPartsInForce(), window); }
-
 void SetShownPageWindow(ShellParts& shell, const PageWindow* window) {
     // Unregistered before it is replaced: the old adapter must not be asked once it is gone.
     shell.currentPageWindow = nullptr;
     shell.shownPageWindow = window ? std::make_unique<ShownPageWindow>(*window) : nullptr;
     shell.currentPageWindow = shell.shownPageWindow.get();
 }
-
-void ForgetShownPageWindow(const PageWindow& window) { ForgetShownPageWindow(ShellPartsInForce(), window); }
 
 void ForgetShownPageWindow(ShellParts& shell, const PageWindow& window) {
     if (shell.shownPageWindow && &shell.shownPageWindow->Window() == &window) SetShownPageWindow(shell, nullptr);

@@ -1,5 +1,5 @@
 // The current page window as the shown document: the page-window list reports its current window
-// here, and GetCurrentDocumentIndex then answers with the member that window shows.
+// to its reader's shell parts, and GetCurrentDocumentIndex then answers with the member that window shows.
 #ifndef LECT32_SHELL_SHOWN_PAGE_WINDOW_H
 #define LECT32_SHELL_SHOWN_PAGE_WINDOW_H
 
@@ -20,12 +20,9 @@ private:
     const PageWindow& window_;
 };
 
-// Makes 'window' the current page window (null: none).
-void SetShownPageWindow(const PageWindow* window);
-// The same for the reader whose shell parts are given.
+// Makes 'window' the current page window of the reader whose shell parts are given (null: none).
 void SetShownPageWindow(ShellParts& shell, const PageWindow* window);
-// Forgets 'window' when it is the current one (a page window being destroyed).
-void ForgetShownPageWindow(const PageWindow& window);
+// Forgets 'window' when it is that reader's current one (a page window being destroyed).
 void ForgetShownPageWindow(ShellParts& shell, const PageWindow& window);
 
 }  // namespace lect32

@@ -9,7 +9,6 @@
 #include "pixmill/pixmill_frames.h"
 #include "page/media/embedded_files.h"
 #include "shell/chrome_window.h"
-#include "shell/shell_parts.h"
 #include "store/records/companion_files.h"
 #include "store/system/document_paths.h"
 #include "winplat/draw.h"
@@ -86,23 +85,26 @@ void PaintPicture(HDC dc, const RECT& client, const SplashScreen& splash) {
 class SplashWindow : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kSplashClassName;
-    explicit SplashWindow(HWND window) : ChromeWindow(window) {}
+    SplashWindow(HWND window, const CREATESTRUCTA& create)
+        : ChromeWindow(window), splash_(static_cast<SplashScreen*>(create.lpCreateParams)) {}
 
 protected:
     void OnPaint(HDC surface, const RECT& client) override {
-        const SplashScreen& splash = ProgramSplash();
-        if (window == splash.pictureWindow) return PaintPicture(surface, client, splash);
+        if (splash_ && window == splash_->pictureWindow) return PaintPicture(surface, client, *splash_);
         FillRect(surface, &client, GetSysColorBrush(kSplashColour));
     }
     void OnTimer(UINT_PTR id) override {
-        SplashScreen& splash = ProgramSplash();
-        if (id == kSplashTimer && window == splash.timerWindow) OnTick(splash);
+        if (splash_ && id == kSplashTimer && window == splash_->timerWindow) OnTick(*splash_);
     }
     bool OnKey(UINT /*key*/) override { return true; }
+
+private:
+    // The screen of the reader the window was made for (its creation parameter); a window made
+    // without one paints blank and counts nothing.
+    SplashScreen* const splash_;
 };
 
-bool RegisterSplashClasses(HINSTANCE instance, COLORREF colour) {
-    SplashScreen& splash = ProgramSplash();
+bool RegisterSplashClasses(HINSTANCE instance, COLORREF colour, SplashScreen& splash) {
     WNDCLASSA known{};
     if (!GetClassInfoA(instance, kSplashClassName, &known)) {
         WNDCLASSA windowClass = ChromeWindowClass<SplashWindow>(instance, 0);
@@ -122,8 +124,7 @@ bool RegisterSplashClasses(HINSTANCE instance, COLORREF colour) {
     return RegisterClassA(&background) != 0;
 }
 
-void ShowBackground(HINSTANCE instance) {
-    SplashScreen& splash = ProgramSplash();
+void ShowBackground(HINSTANCE instance, SplashScreen& splash) {
     if (splash.background) return;
     splash.background = CreateWindowExA(0, kSplashBackgroundClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
                                         GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
@@ -140,7 +141,7 @@ bool ShowPictureWindow(HINSTANCE instance, SplashScreen& splash) {
     splash.pictureWindow = CreateWindowExA(WS_EX_TOPMOST, kSplashClassName, "", WS_POPUP,
                                            (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                                            (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr,
-                                           nullptr, instance, nullptr);
+                                           nullptr, instance, &splash);
     if (!splash.pictureWindow) return false;
     ShowWindow(splash.pictureWindow, SW_SHOW);
     UpdateWindow(splash.pictureWindow);
@@ -237,12 +238,12 @@ bool StartShowing(HINSTANCE instance, const SplashChoice& choice, SplashScreen& 
     if (path.empty()) return false;
     if (HasExtension(choice.file, "avi")) {
         splash.limit = VideoTickLimit(choice.delay);
-        if (choice.background) ShowBackground(instance);
+        if (choice.background) ShowBackground(instance, splash);
         return StartVideo(instance, path, splash);
     }
     splash.limit = SplashTickLimit(choice.delay);
     if (!LoadPicture(path, splash)) return false;
-    if (choice.background) ShowBackground(instance);
+    if (choice.background) ShowBackground(instance, splash);
     return ShowPictureWindow(instance, splash);
 }
 
@@ -258,22 +259,21 @@ uint16_t VideoTickLimit(uint32_t delaySeconds) {
     return delaySeconds == 0 ? kUntilTheVideoEnds : SplashTickLimit(delaySeconds);
 }
 
-uint16_t ShowAutorunScreen(const std::string& commandLine, int mode, EmbeddedFiles& files) {
-    if (mode != kEndScreen) ProgramSplash().commandLine = commandLine;
+uint16_t ShowAutorunScreen(SplashScreen& splash, const std::string& commandLine, int mode, EmbeddedFiles& files) {
+    if (mode != kEndScreen) splash.commandLine = commandLine;
     SplashChoice choice;
     if (!ChooseSplash(commandLine, mode, &choice)) return 0;
-    SplashScreen& splash = ProgramSplash();
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!RegisterSplashClasses(instance, choice.colour)) return refuse(uint16_t{0}, "the splash classes cannot be made");
+    if (!RegisterSplashClasses(instance, choice.colour, splash)) return refuse(uint16_t{0}, "the splash classes cannot be made");
     splash.ticks = splash.ticksInFrame = 0;
     splash.currentFrame = 0;
     splash.framesShown = 0;
     splash.timerWindow = CreateWindowExA(0, kSplashClassName, "", WS_OVERLAPPED, 10, 10, 100, 100, nullptr, nullptr,
-                                         instance, nullptr);
+                                         instance, &splash);
     if (!splash.timerWindow || !StartShowing(instance, choice, splash, files) ||
         !SetTimer(splash.timerWindow, kSplashTimer, kSplashPeriodMs, nullptr)) {
         TakeDown(splash);
-        DestroySplashBackground();
+        DestroySplashBackground(splash);
         return refuse(uint16_t{0}, "the screen cannot be shown: " + choice.file);
     }
     splash.running = true;
@@ -283,20 +283,17 @@ uint16_t ShowAutorunScreen(const std::string& commandLine, int mode, EmbeddedFil
     return shown;
 }
 
-uint16_t ShowEndScreen(EmbeddedFiles& files) {
-    const uint16_t shown = ShowAutorunScreen(ProgramSplash().commandLine, kEndScreen, files);
-    DestroySplashBackground();
+uint16_t ShowEndScreen(SplashScreen& splash, EmbeddedFiles& files) {
+    const uint16_t shown = ShowAutorunScreen(splash, splash.commandLine, kEndScreen, files);
+    DestroySplashBackground(splash);
     return shown;
 }
 
-void DestroySplashBackground() {
-    SplashScreen& splash = ProgramSplash();
+void DestroySplashBackground(SplashScreen& splash) {
     if (splash.background) DestroyWindow(splash.background);
     splash.background = nullptr;
     if (splash.backgroundBrush) DeleteObject(splash.backgroundBrush);
     splash.backgroundBrush = nullptr;
 }
-
-SplashScreen& ProgramSplash() { return ShellPartsInForce().splash; }
 
 }  // namespace lect32

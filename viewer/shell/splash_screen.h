@@ -57,17 +57,16 @@ struct SplashScreen {
 // names no file) that autorun.inf beside the command line's document, or beside the program,
 // names, or else the splash the command line's document carries. Returns when the screen is over: the ticks it was shown for, 0 when none was shown.
 // A file the document carries is written out of the reader's embedded 'files' for the screen.
-uint16_t ShowAutorunScreen(const std::string& commandLine, int mode, EmbeddedFiles& files);
+// 'splash' is the reader's screen (its shell parts hold it), which keeps the windows, the count
+// and the start screen's command line.
+uint16_t ShowAutorunScreen(SplashScreen& splash, const std::string& commandLine, int mode, EmbeddedFiles& files);
 
-// The end screen of the command line the start screen was given, and its background taken down
-// after it (the reader is ending).
-uint16_t ShowEndScreen(EmbeddedFiles& files);
+// The end screen of the command line the reader's start screen was given, and its background
+// taken down after it (the reader is ending).
+uint16_t ShowEndScreen(SplashScreen& splash, EmbeddedFiles& files);
 
-// The background the last screen left, taken down.
-void DestroySplashBackground();
-
-// The program's splash (the reader's parts hold it).
-SplashScreen& ProgramSplash();
+// The background the reader's last screen left, taken down.
+void DestroySplashBackground(SplashScreen& splash);
 
 }  // namespace lect32
 

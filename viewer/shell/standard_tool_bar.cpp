@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "shell/tool_bar.h"
-#include "shell/shell_parts.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -43,21 +42,19 @@ constexpr std::array<StandardButton, 14> kStandardButtons{{
     {1005, 0, 8004, 1, false, "Konec"},
 }};
 
-HBITMAP LoadToolBarBitmap(int id) {
-    if (const ToolBarBitmapSource& source = ShellPartsInForce().toolBarBitmapSource) return source(id);
+HBITMAP LoadToolBarBitmap(const ToolBarBitmapSource& source, int id) {
+    if (source) return source(id);
     return LoadBitmapA(GetModuleHandleA("lect32.exe"), MAKEINTRESOURCEA(id));
 }
 
 }  // namespace
 
-void SetToolBarBitmapSource(ToolBarBitmapSource source) { ShellPartsInForce().toolBarBitmapSource = std::move(source); }
-
-void AddStandardToolbarButtons(HWND toolBar) {
+void AddStandardToolbarButtons(HWND toolBar, const ToolBarBitmapSource& source) {
     for (const StandardButton& b : kStandardButtons) {
         ToolBarButtonSpec spec;
-        spec.face = LoadToolBarBitmap(kFaceBase + b.n);
-        spec.mask = LoadToolBarBitmap(kMaskBase + b.n);
-        spec.disabledLook = b.disabledLook ? LoadToolBarBitmap(kDisabledBase + b.n) : nullptr;
+        spec.face = LoadToolBarBitmap(source, kFaceBase + b.n);
+        spec.mask = LoadToolBarBitmap(source, kMaskBase + b.n);
+        spec.disabledLook = b.disabledLook ? LoadToolBarBitmap(source, kDisabledBase + b.n) : nullptr;
         spec.command = b.command;
         spec.flags = kStandardFlags;
         spec.tipId = b.tipId;
@@ -71,8 +68,8 @@ void AddStandardToolbarButtons(HWND toolBar) {
     }
 }
 
-void SetStandardNoteIndicator(HWND bar) {
-    SetNoteIndicator(bar, LoadToolBarBitmap(kNoteIndicatorBitmap), LoadToolBarBitmap(kNoteIndicatorMask), kNotesCommand,
+void SetStandardNoteIndicator(HWND bar, const ToolBarBitmapSource& source) {
+    SetNoteIndicator(bar, LoadToolBarBitmap(source, kNoteIndicatorBitmap), LoadToolBarBitmap(source, kNoteIndicatorMask), kNotesCommand,
                      false);
 }
 

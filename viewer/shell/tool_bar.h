@@ -113,9 +113,14 @@ struct ToolBarButtonSpec {
 // refusal the bitmaps are deleted when the button was to own them (kButtonOwnsBitmaps).
 int AddToolBarButton(HWND bar, ToolBarButtonSpec spec);
 
+// Where the bar's pictures come from (a reader keeps its own in its shell parts): null (the
+// default) loads bitmap resources of the program; tests and tools may supply others. The source's
+// bitmaps belong to the bar that asked.
+using ToolBarBitmapSource = std::function<HBITMAP(int id)>;
+
 // The fourteen buttons of the reader in their order (pictures 11000 + n, masks 12000 + n,
-// disabled looks 13000 + n), each sending its command.
-void AddStandardToolbarButtons(HWND toolBar);
+// disabled looks 13000 + n) from 'source', each sending its command.
+void AddStandardToolbarButtons(HWND toolBar, const ToolBarBitmapSource& source);
 
 // Enables or disables the first button with the command and repaints it; nothing for a null bar
 // or an unknown command.
@@ -133,8 +138,9 @@ SIZE ToolBarPreferredSize(HWND bar, int orientation);
 
 // The note indicator: replaces (and deletes) the previous pictures; the bar owns the new ones.
 void SetNoteIndicator(HWND bar, HBITMAP bitmap, HBITMAP mask, UINT command, bool show);
-// Gives the bar the reader's indicator (pictures 32000 and 32001, command 1004), hidden.
-void SetStandardNoteIndicator(HWND bar);
+// Gives the bar the reader's indicator (pictures 32000 and 32001 from 'source', command 1004),
+// hidden.
+void SetStandardNoteIndicator(HWND bar, const ToolBarBitmapSource& source);
 // Shows or hides the indicator; repaints only when that changed.
 void ShowNoteIndicator(HWND bar, bool show);
 
@@ -150,11 +156,6 @@ struct ToolBarButtonInfo {
 std::vector<ToolBarButtonInfo> ToolBarButtons(HWND bar);
 // The indicator's rectangle in bar coordinates; empty while it is not shown.
 RECT NoteIndicatorRect(HWND bar);
-
-// Where the bar's pictures come from: null (the default) loads bitmap resources of the program;
-// tests and tools may supply others. The source's bitmaps belong to the bar that asked.
-using ToolBarBitmapSource = std::function<HBITMAP(int id)>;
-void SetToolBarBitmapSource(ToolBarBitmapSource source);
 
 }  // namespace lect32
 

@@ -25,22 +25,23 @@ void StretchPage(HWND host) {
 }
 
 // The host on the chrome's base: grey where no page covers it, the page stretched over it. Gone,
-// it forgets its page's width in the reader it was made for, whichever is in force then.
+// it forgets its page's width in the reader whose main window it was made in (none for a main
+// window of no reader).
 class UserToolBarHost : public ChromeWindow {
 public:
     static constexpr const char* kClassName = kUserToolBarClass;
-    explicit UserToolBarHost(HWND host) : ChromeWindow(host), parts_(ShellPartsInForce()) {}
+    explicit UserToolBarHost(HWND host) : ChromeWindow(host), parts_(ShellPartsOfWindow(host)) {}
 
 protected:
     void OnDestroy() override {
-        parts_.userToolBarWidth = 0;
+        if (parts_) parts_->userToolBarWidth = 0;
         ForgetChromeWindow(&MainChrome::userToolBar, window);
     }
     void OnRelayout(int /*width*/, int /*height*/) override { StretchPage(window); }
     void OnPaint(HDC surface, const RECT& client) override { FillWithColour(surface, client, RGB(0xC0, 0xC0, 0xC0)); }
 
 private:
-    ShellParts& parts_;
+    ShellParts* const parts_;
 };
 
 }  // namespace
@@ -56,14 +57,15 @@ HWND CreateUserToolBar(HWND main) {
     return host;
 }
 
-void SetUserToolBarLoader(UserToolBarLoader newLoader) { ShellPartsInForce().userToolBarLoader = std::move(newLoader); }
-
 void LoadUserToolBarPage(HWND host, uint16_t page) {
-    if (const UserToolBarLoader& loader = ShellPartsInForce().userToolBarLoader) loader(host, page);
+    const ShellParts* shell = ShellPartsOfWindow(host);
+    if (!shell) return refuse.log("the user tool bar belongs to no reader: no page is loaded");
+    if (const UserToolBarLoader& loader = shell->userToolBarLoader) loader(host, page);
 }
 
-int UserToolBarWidth() { return ShellPartsInForce().userToolBarWidth; }
-
-void SetUserToolBarWidth(int width) { ShellPartsInForce().userToolBarWidth = width; }
+int UserToolBarWidth(HWND host) {
+    const ShellParts* shell = ShellPartsOfWindow(host);
+    return shell ? shell->userToolBarWidth : 0;
+}
 
 }  // namespace lect32

@@ -18,15 +18,15 @@ WNDCLASSA UserToolBarClass(HINSTANCE instance);
 // A visible child of the main window, without a page yet. Null on failure.
 HWND CreateUserToolBar(HWND main);
 
-// Loads a tool bar page into a host (page id from the view settings). Nothing is loaded while
-// none is set.
+// Loads a tool bar page into a host (page id from the view settings): the loader of the reader
+// whose main window holds the host (ShellParts::userToolBarLoader). Nothing is loaded while the
+// reader has none, or for a host of no reader's main window.
 using UserToolBarLoader = std::function<void(HWND host, uint16_t page)>;
-void SetUserToolBarLoader(UserToolBarLoader loader);
 void LoadUserToolBarPage(HWND host, uint16_t page);
 
-// The width the shown page asks for (0 while there is none); the loader sets it.
-int UserToolBarWidth();
-void SetUserToolBarWidth(int width);
+// The width the page shown in the host asks for: its reader's ShellParts::userToolBarWidth, which
+// the loader sets (0 while there is none, or for a host of no reader).
+int UserToolBarWidth(HWND host);
 
 }  // namespace lect32
 

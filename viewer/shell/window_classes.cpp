@@ -10,7 +10,6 @@
 #include "shell/exit_splash.h"
 #include "shell/frame_window.h"
 #include "shell/main_window_proc.h"
-#include "shell/shell_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -18,11 +17,9 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: window classes");
 
-std::map<std::string, WNDPROC>& Procedures() { return ShellPartsInForce().windowClassProcedures; }
-
-WNDPROC ProcedureFor(const std::string& name, WNDPROC plain) {
-    const auto found = Procedures().find(name);
-    return found == Procedures().end() ? plain : found->second;
+WNDPROC ProcedureFor(const WindowClassProcedures& procedures, const std::string& name, WNDPROC plain) {
+    const auto found = procedures.find(name);
+    return found == procedures.end() ? plain : found->second;
 }
 
 HBRUSH WhiteBrush() { return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)); }
@@ -43,11 +40,12 @@ WindowClassRow Row(const char* name, bool required, std::function<WNDCLASSA(HINS
 }
 
 // A pane or tip class whose own procedure may be put in place later.
-WindowClassRow PaneRow(const char* name, bool required, int extra, HBRUSH background) {
+WindowClassRow PaneRow(const WindowClassProcedures& procedures, const char* name, bool required, int extra,
+                       HBRUSH background) {
     const std::string key = name;
-    return {name, required, [key, extra, background](HINSTANCE instance) {
-                return RegisterClassOnce(
-                    ReaderWindowClass(instance, key.c_str(), ProcedureFor(key, PlainPaneProc), CS_DBLCLKS, extra, background));
+    const WNDPROC procedure = ProcedureFor(procedures, key, PlainPaneProc);
+    return {name, required, [key, procedure, extra, background](HINSTANCE instance) {
+                return RegisterClassOnce(ReaderWindowClass(instance, key.c_str(), procedure, CS_DBLCLKS, extra, background));
             }};
 }
 
@@ -57,21 +55,21 @@ WindowClassRow PageLayerRow(const char* name, bool (*registerClass)()) {
 
 }  // namespace
 
-std::vector<WindowClassRow> WindowClassTable() {
+std::vector<WindowClassRow> WindowClassTable(const WindowClassProcedures& procedures) {
     return {
         Row(kFrameClass, true, [](HINSTANCE i) { return TopLevelClass(i, kFrameClass, FrameWndProc); }),
         Row(kMainClass, true, [](HINSTANCE i) { return WithProgramIcon(i, MainWindowClass(i)); }),
         PageLayerRow("LCNDOCUMENT", RegisterDocumentWindowClass),
         PageLayerRow("BANNER", RegisterBannerWindowClass),
         PageLayerRow("LCNPAGE", RegisterPageWindowClass),
-        PaneRow(kTextIndexClass, true, 6, WhiteBrush()),
-        PaneRow(kRelationClass, true, 6, WhiteBrush()),
-        PaneRow(kTreeClass, true, 6, WhiteBrush()),
-        PaneRow("POPUPWNDCLASS", false, 6, WhiteBrush()),
-        PaneRow("TREEOWERLAY", false, 4, WhiteBrush()),
-        PaneRow("ADVOWERLAY", false, 4, WhiteBrush()),
-        PaneRow("SearchView", false, 6, NullBrush()),
-        PaneRow("LCNGroup", false, 6, NullBrush()),
+        PaneRow(procedures, kTextIndexClass, true, 6, WhiteBrush()),
+        PaneRow(procedures, kRelationClass, true, 6, WhiteBrush()),
+        PaneRow(procedures, kTreeClass, true, 6, WhiteBrush()),
+        PaneRow(procedures, "POPUPWNDCLASS", false, 6, WhiteBrush()),
+        PaneRow(procedures, "TREEOWERLAY", false, 4, WhiteBrush()),
+        PaneRow(procedures, "ADVOWERLAY", false, 4, WhiteBrush()),
+        PaneRow(procedures, "SearchView", false, 6, NullBrush()),
+        PaneRow(procedures, "LCNGroup", false, 6, NullBrush()),
         Row(kUserToolBarClass, true, UserToolBarClass),
         Row(kChapterBarClass, true, ChapterBarClass),
         Row(kSplitterClass, true, SplitterClass),
@@ -103,12 +101,12 @@ HINSTANCE InstanceOf(HWND window) {
     return window ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)) : nullptr;
 }
 
-void SetWindowClassProcedure(const std::string& className, WNDPROC procedure) {
-    Procedures()[className] = procedure;
+void SetWindowClassProcedure(WindowClassProcedures& procedures, const std::string& className, WNDPROC procedure) {
+    procedures[className] = procedure;
 }
 
-bool RegisterWindowClasses(HINSTANCE instance, const ClassRegistrar& registrar) {
-    for (const WindowClassRow& row : WindowClassTable()) {
+bool RegisterWindowClasses(const WindowClassProcedures& procedures, HINSTANCE instance, const ClassRegistrar& registrar) {
+    for (const WindowClassRow& row : WindowClassTable(procedures)) {
         const bool registered = registrar ? registrar(row, instance) : row.registerClass(instance);
         if (registered) continue;
         if (row.required) {

@@ -7,6 +7,7 @@
 #define LECT32_SHELL_WINDOW_CLASSES_H
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,22 @@ struct WindowClassRow {
     std::function<bool(HINSTANCE)> registerClass;
 };
 
-// The table in its order.
-std::vector<WindowClassRow> WindowClassTable();
+// The procedures a reader's builders put in place of table classes' plain ones, by class name
+// (kept in the reader's shell parts).
+using WindowClassProcedures = std::map<std::string, WNDPROC>;
+
+// The table in its order, with the procedures put in place.
+std::vector<WindowClassRow> WindowClassTable(const WindowClassProcedures& procedures);
 
 // Puts another procedure in place of a table class's plain one (before registration).
-void SetWindowClassProcedure(const std::string& className, WNDPROC procedure);
+void SetWindowClassProcedure(WindowClassProcedures& procedures, const std::string& className, WNDPROC procedure);
 
 // Registers the table in order; false at the first required class that fails (its name on the
 // debug output). 'registrar', when given, registers instead of the table's own way (tests make
 // it fail).
 using ClassRegistrar = std::function<bool(const WindowClassRow& row, HINSTANCE instance)>;
-bool RegisterWindowClasses(HINSTANCE instance, const ClassRegistrar& registrar = {});
+bool RegisterWindowClasses(const WindowClassProcedures& procedures, HINSTANCE instance,
+                           const ClassRegistrar& registrar = {});
 
 // A class of the reader's one shape, filled but not registered: the arrow cursor, with the style,
 // extra bytes and background of the class's own windows.

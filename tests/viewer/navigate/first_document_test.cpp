@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
+#include "shell/shell_parts.h"
 #include "store/system/file_dialog.h"
 #include "store/system/registry_key.h"
 #include "viewer/shell/open_fixture.h"
@@ -57,8 +58,6 @@ public:
 
 class FirstDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override { lect32::SetExitOnBack(false); }
-    void TearDown() override { lect32::SetExitOnBack(false); }
     std::string inProgram(const std::string& name) const { return program.windows(name); }
 
     winplat::test::Harness harness{open_fixture::smallScreen()};
@@ -66,6 +65,8 @@ protected:
     std::vector<std::string> log;
     SpyNavigation navigation{log};
     RecordingParts parts{log};
+    // The reader's shell parts the opening sets the "$E" switch of.
+    lect32::ShellParts shell;
     std::vector<open_fixture::SeenBox> boxes;
 };
 
@@ -87,31 +88,31 @@ TEST_F(FirstDocumentTest, TheCommandLineOpensItsDocumentAtItsPageWithTheDisplayC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
         navigation.opens.clear();
-        lect32::SetExitOnBack(false);
-        EXPECT_EQ(lect32::OpenFirstDocument(c.commandLine, navigation, parts), 1);
+        shell.exitOnBack = false;
+        EXPECT_EQ(lect32::OpenFirstDocument(c.commandLine, navigation, parts, shell), 1);
         EXPECT_EQ(navigation.opens, std::vector<std::string>{c.opened});
-        EXPECT_EQ(lect32::ExitOnBack(), c.exitOnBack);
+        EXPECT_EQ(shell.exitOnBack, c.exitOnBack);
     }
 }
 
 TEST_F(FirstDocumentTest, AutorunOpensBesideTheProgramWithoutTheDisplayCheck) {
-    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts), 0);  // no autorun.inf
+    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, shell), 0);  // no autorun.inf
     std::ofstream(program.host("autorun.inf")) << "[autorun]\nopen=lect32.exe\n";
-    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts), 0);
+    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, shell), 0);
     EXPECT_TRUE(log.empty());
     std::ofstream(program.host("autorun.inf")) << "[autorun]\nopen=lect32.exe doc.lcn\n";
-    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts), 1);
+    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, shell), 1);
     EXPECT_EQ(navigation.opens, std::vector<std::string>{inProgram("doc.lcn") + " at -1"});
 }
 
 TEST_F(FirstDocumentTest, TheGroupHasTheFirstTurn) {
     parts.isPackage = true;
-    EXPECT_EQ(lect32::OpenFirstDocument("C:\\balik.lnp", navigation, parts), 1);
+    EXPECT_EQ(lect32::OpenFirstDocument("C:\\balik.lnp", navigation, parts, shell), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"save?", "package? C:\\balik.lnp"}));
     log.clear();
     parts.isPackage = false;
     navigation.answer = 0;
-    EXPECT_EQ(lect32::OpenFirstDocument("C:\\kniha.lcn", navigation, parts), 0);
+    EXPECT_EQ(lect32::OpenFirstDocument("C:\\kniha.lcn", navigation, parts, shell), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"save?", "package? C:\\kniha.lcn", "empty group", "open"}));
 }
 
@@ -120,7 +121,7 @@ TEST_F(FirstDocumentTest, CancellingTheGroupSaveStopsTheOpen) {
     parts.keepGroup = true;
     for (const char* path : {"C:\\balik.lnp", "C:\\kniha.lcn"}) {
         log.clear();
-        EXPECT_EQ(lect32::OpenFirstDocument(path, navigation, parts), 0) << path;
+        EXPECT_EQ(lect32::OpenFirstDocument(path, navigation, parts, shell), 0) << path;
         EXPECT_EQ(log, std::vector<std::string>{"save?"}) << path;
     }
 }
@@ -128,13 +129,13 @@ TEST_F(FirstDocumentTest, CancellingTheGroupSaveStopsTheOpen) {
 TEST_F(FirstDocumentTest, APathTooLongIsRefusedWithAMessage) {
     const std::string tooLong = "C:\\" + std::string(lect32::kDocumentPathLimit - 2, 'd');
     open_fixture::answerBox(harness, boxes, IDOK);
-    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.c_str(), navigation, parts), 0);
+    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.c_str(), navigation, parts, shell), 0);
     EXPECT_TRUE(log.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Soubor " + tooLong + " nebyl nalezen");
     EXPECT_EQ(boxes[0].caption, "Chyba");
     // One shorter fits and is opened.
-    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.substr(0, tooLong.size() - 1).c_str(), navigation, parts), 1);
+    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.substr(0, tooLong.size() - 1).c_str(), navigation, parts, shell), 1);
 }
 
 class RecentDocumentTest : public FirstDocumentTest {
@@ -153,7 +154,7 @@ protected:
 };
 
 TEST_F(RecentDocumentTest, ARecentDocumentOpensAfterTheCurrentOneIsRemembered) {
-    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts);
+    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts, shell);
     EXPECT_EQ(log, (std::vector<std::string>{"recent C:\\dosavadni.lcn", "save?", "package? " + inProgram("prvni.lcn"),
                                              "empty group", "open", "commands"}));
     EXPECT_EQ(navigation.opens, std::vector<std::string>{inProgram("prvni.lcn") + " +display at -1"});
@@ -161,7 +162,7 @@ TEST_F(RecentDocumentTest, ARecentDocumentOpensAfterTheCurrentOneIsRemembered) {
 
 TEST_F(RecentDocumentTest, TheCurrentPackageIsRememberedBeforeTheDocument) {
     parts.package = "C:\\balik.lnp";
-    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts);
+    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts, shell);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "recent C:\\balik.lnp");
 }
@@ -171,7 +172,7 @@ TEST_F(RecentDocumentTest, NothingHappensForAnEntryThatIsNoRecordFileOrNoEntry) 
                                lect32::kFirstRecentCommand + 5, lect32::kFirstRecentCommand + 6,
                                lect32::kFirstRecentCommand - 1}) {
         SCOPED_TRACE(command);
-        lect32::OpenRecentDocument(command, navigation, parts);
+        lect32::OpenRecentDocument(command, navigation, parts, shell);
         EXPECT_TRUE(log.empty());
     }
 }
@@ -179,11 +180,11 @@ TEST_F(RecentDocumentTest, NothingHappensForAnEntryThatIsNoRecordFileOrNoEntry) 
 TEST_F(RecentDocumentTest, TheOpenDialogsChoiceIsOpened) {
     lect32::FileDialogMemory dialogs;
     harness.answerOpenFile(inProgram("prvni.lcn"));
-    lect32::OpenDocumentFromDialog(navigation, parts, dialogs);
+    lect32::OpenDocumentFromDialog(navigation, parts, dialogs, shell);
     EXPECT_EQ(navigation.opens, std::vector<std::string>{inProgram("prvni.lcn") + " +display at -1"});
     log.clear();
     harness.expectCommonDialog("GetOpenFileName").press(IDCANCEL);
-    lect32::OpenDocumentFromDialog(navigation, parts, dialogs);
+    lect32::OpenDocumentFromDialog(navigation, parts, dialogs, shell);
     EXPECT_TRUE(log.empty());
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/command_targets.h"
 #include "navigate/main_commands.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 // Targets that offer every command and note what they are asked.
 class SpyTargets final : public lect32::CommandTargets {
@@ -134,7 +135,7 @@ class MainCommandsTest : public ::testing::Test {
         ASSERT_TRUE(built_) << "the document writer failed";
         winplat::testing::setDrives("C:/");
         winplat::testing::setModulePath(nullptr, scratch.windows("lect32.exe"));
-        lect32::SetExitOnBack(false);
+        lect32::ShellPartsInForce().exitOnBack = false;
         lect32::ShellPartsInForce().services = {};
         lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
     }
@@ -146,7 +147,7 @@ class MainCommandsTest : public ::testing::Test {
         lect32::ShellPartsInForce().services = {};
         lect32::NavigatePartsInForce().commandTargets = nullptr;
         lect32::NavigatePartsInForce().program.openDocument.Close();
-        lect32::SetExitOnBack(false);
+        lect32::ShellPartsInForce().exitOnBack = false;
         lect32::ResetViewSettings();
         winplat::testing::clearModulePaths();
         winplat::testing::setDrives("");
@@ -179,7 +180,7 @@ class MainCommandsTest : public ::testing::Test {
     }
 
     static lect32::PageButtonStates pageStates() {
-        const lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
+        const lect32::PageWindow* page = lect32::ChromePageWindow(lect32_tests::Chrome());
         return page ? page->ButtonStates() : lect32::PageButtonStates{};
     }
 
@@ -310,7 +311,7 @@ TEST_F(MainCommandsTest, CommandsWhosePartsAreMissingStayDisabled) {
 TEST_F(MainCommandsTest, ExitOnBackEnablesBackAndHomeInMenuAndBar) {
     for (const bool exitOnBack : {false, true}) {
         SCOPED_TRACE(exitOnBack ? "$E" : "without $E");
-        lect32::SetExitOnBack(false);
+        lect32::ShellPartsInForce().exitOnBack = false;
         Start(document("volny") + (exitOnBack ? " $E" : ""));
         const std::set<UINT> bar = barEnabled();
         const std::set<UINT> tools = menuEnabled(1);

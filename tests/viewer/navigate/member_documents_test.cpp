@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/member_documents.h"
+#include "shell/shell_parts.h"
 #include "navigate/member_strings.h"
 #include "shell/current_document.h"
 #include "store/strings/doc_string_table.h"
@@ -27,19 +28,20 @@ private:
 
 class MemberDocumentsTest : public LinkedSetTest {
 protected:
-    void TearDown() override { lect32::SetCurrentPageWindow(nullptr); }
+    // The reader's shell parts, which know its current page window.
+    lect32::ShellParts shell;
 };
 
 TEST_F(MemberDocumentsTest, DocumentOnScreenIsTheCurrentPageWindowsMember) {
     // Without a page window the document on screen is member 0 (alfa holds record 4).
-    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), 4, LinkedDocumentSet::kNoMember), 1);
-    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), 6, LinkedDocumentSet::kNoMember), 0);
+    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), shell, 4, LinkedDocumentSet::kNoMember), 1);
+    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), shell, 6, LinkedDocumentSet::kNoMember), 0);
     const PageWindowShowing beta(1);
-    lect32::SetCurrentPageWindow(&beta);
-    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), 4, LinkedDocumentSet::kNoMember), 0);
+    shell.currentPageWindow = &beta;
+    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), shell, 4, LinkedDocumentSet::kNoMember), 0);
     EXPECT_EQ(set().GetActiveMember(), 1);
-    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), 6, LinkedDocumentSet::kNoMember), 1);
-    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), 4, 0), 1);
+    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), shell, 6, LinkedDocumentSet::kNoMember), 1);
+    EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), shell, 4, 0), 1);
     EXPECT_EQ(set().GetActiveMember(), 0);
 }
 
@@ -47,7 +49,7 @@ TEST_F(MemberDocumentsTest, DocumentOnScreenIsTheCurrentPageWindowsMember) {
 TEST_F(MemberDocumentsTest, DocumentsOutsideTheSetOrNotOpeningHaveNoRecords) {
     for (uint8_t member : {2, 3, 4, 200}) {  // never found, gone since, past the set
         SCOPED_TRACE(int{member});
-        EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), 4, member), 0);
+        EXPECT_EQ(lect32::DocumentHasNumberedRecord(set(), shell, 4, member), 0);
         EXPECT_EQ(set().GetActiveMember(), 0);
     }
 }

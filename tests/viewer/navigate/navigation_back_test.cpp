@@ -35,7 +35,7 @@ TEST_F(NavigationTest, BackWithAPopupOpenOnlyClosesIt) {
 TEST_F(NavigationTest, BackAtTheFirstPlaceDoesNothingOrEndsTheReaderWithE) {
     for (const bool exitOnBack : {false, true}) {
         SCOPED_TRACE(exitOnBack);
-        lect32::SetExitOnBack(exitOnBack);
+        lect32::ShellPartsInForce().exitOnBack = exitOnBack;
         openAlfa();
         EXPECT_EQ(kernel.GoBack(), 0);
         EXPECT_TRUE(pages.calls.empty());
@@ -83,13 +83,12 @@ protected:
     void SetUp() override {
         NavigationTest::SetUp();
         if (IsSkipped()) return;
-        lect32::SetNavigationSink(&messages);
-        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
+        sink = &messages;
+        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests, sink);
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
         if (window) DestroyWindow(window);
-        lect32::SetNavigationSink(nullptr);
         NavigationTest::TearDown();
     }
     // 7013 as a linked-document link sends it: the table entry, the page word and the history word.
@@ -101,6 +100,8 @@ protected:
     lect32::SoundSwitches soundSwitches;
     lect32::SoundPlayer sounds{soundSwitches};
     lect32::NavigationMessages messages{kernel, sounds};
+    // This reader's slot for its sink, which the navigation window reads at each request.
+    lect32::NavigationSink* sink = nullptr;
     HWND window = nullptr;
 };
 

@@ -153,17 +153,17 @@ protected:
         REQUIRE_DOCUMENT_WRITER();
         main = stand_in_main::Install("NavigationTestMain", captionDocument, RecordingMainProc);
         MainLog() = {};
-        lect32::SetExitOnBack(false);
+        lect32::ShellPartsInForce().exitOnBack = false;
         lect32::InstallShellOpenSteps(sequence, objects.propertiesRecord, objects.properties,
                                       lect32::StorePartsInForce(), lect32::TextPartsInForce(), objects.fileTables,
-                                      lect32::Chrome());
+                                      lect32::ShellPartsInForce());
         lect32::InstallNavigateOpenSteps(sequence, objects.linkedDocuments, objects.searchAreaUnion);
         sequence.SetStep(lect32::OpenStep::ClosePage, [this](lect32::OpenContext&) {
             pages.Empty();
             return true;
         });
         sequence.SetStep(lect32::OpenStep::Password, [this](lect32::OpenContext& context) {
-            return lect32::PasswordAllowsOpen(objects.properties, context.path,
+            return lect32::PasswordAllowsOpen(objects.properties, context.path, lect32::ShellPartsInForce().documentReopened,
                                               [this](const char* password) { return dialogs.ask(main, password); });
         });
         alfa = built("alfa", R"({"name": "alfa", "title": "Alfa",
@@ -177,7 +177,7 @@ protected:
             "pages": [{"number": 1}, {"number": 4}]})");
     }
     void TearDown() override {
-        lect32::SetExitOnBack(false);
+        lect32::ShellPartsInForce().exitOnBack = false;
         stand_in_main::Uninstall();
         lect32::SetDocumentPathForPaths(nullptr);
         lect32::ResetViewSettings();
@@ -223,7 +223,8 @@ protected:
     SpyOpener opener{sequence};
     RecordingPages pages{objects.openDocument};
     RecordingPopups popups;
-    lect32::NavigationKernel kernel{opener, objects.linkedDocuments, objects.properties, objects.fileTables, pages};
+    lect32::NavigationKernel kernel{opener,        objects.linkedDocuments, objects.properties, objects.fileTables,
+                                   pages,         lect32::ShellPartsInForce()};
     open_fixture::PasswordDialogModule dialogs;
     HWND main = nullptr;
     std::string alfa;

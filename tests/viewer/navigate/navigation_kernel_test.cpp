@@ -134,7 +134,7 @@ TEST_F(NavigationKernelTest, TheLinkedSetStartsAgainWithTheOpenedDocument) {
     char path[MAX_PATH] = {};
     objects.linkedDocuments.GetMemberPath(0, path);
     EXPECT_EQ(std::string(path), beta);
-    lect32::SetMainCaption(lect32::kCaptionByPath, nullptr);
+    lect32::SetMainCaption(lect32::ShellPartsInForce(), lect32::kCaptionByPath, nullptr);
     EXPECT_EQ(caption(), "Tarvo Lectern 4 - " + beta + " ");
 }
 

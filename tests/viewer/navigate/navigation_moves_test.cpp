@@ -123,7 +123,7 @@ TEST_F(NavigationTest, AMissingPageShowsTheFallbackPageElseBeeps) {
 
 TEST_F(NavigationTest, NothingMovesWhileNoDocumentIsOpen) {
     kernel.SetPopups(&popups);
-    lect32::SetExitOnBack(true);
+    lect32::ShellPartsInForce().exitOnBack = true;
     const std::map<std::string, std::function<int()>> operations = {
         {"page", [&] { return kernel.GoToPage(2, 0, true); }},
         {"position", [&] { return kernel.GoToPagePosition(2, 0, 1, true); }},

@@ -21,15 +21,14 @@ protected:
     void SetUp() override {
         NavigationTest::SetUp();
         if (IsSkipped()) return;
-        lect32::SetNavigationSink(&messages);
-        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
+        sink = &messages;
+        window = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests, sink);
         ASSERT_NE(window, nullptr);
         kernel.SetPopups(&popups);
         openAlfa();
     }
     void TearDown() override {
         if (window) DestroyWindow(window);
-        lect32::SetNavigationSink(nullptr);
         NavigationTest::TearDown();
     }
     void press(int16_t button) {
@@ -44,6 +43,8 @@ protected:
     lect32::SoundSwitches soundSwitches;
     lect32::SoundPlayer sounds{soundSwitches};
     lect32::NavigationMessages messages{kernel, sounds};
+    // This reader's slot for its sink, which the navigation window reads at each request.
+    lect32::NavigationSink* sink = nullptr;
     HWND window = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
@@ -36,11 +37,11 @@ protected:
 
     // The view's pixels outside the page's objects that hold 'colour'.
     int pixelsOutsideObjects(uint32_t colour) {
-        lect32::DocumentView& view = lect32::ChromePageWindow(lect32::Chrome())->View();
+        lect32::DocumentView& view = lect32::ChromePageWindow(lect32_tests::Chrome())->View();
         lect32::Page& page = view.GetPage();
         std::vector<RECT> objects;
         for (uint16_t i = 0; i < page.GetCount(); ++i) objects.push_back(page.WindowRect(page.Object(i)));
-        const winplat::test::Image shown = harness.windowImage(lect32::ChromePageWindow(lect32::Chrome())->ViewWindow(), true);
+        const winplat::test::Image shown = harness.windowImage(lect32::ChromePageWindow(lect32_tests::Chrome())->ViewWindow(), true);
         int count = 0;
         for (int y = 0; y < shown.height; ++y) {
             for (int x = 0; x < shown.width; ++x) {
@@ -56,8 +57,8 @@ protected:
 TEST_F(PageRepaintTest, ThePicturesPageRepaintsAllButItsObjects) {
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     harness.pump();
-    const HWND view = lect32::ChromePageWindow(lect32::Chrome())->ViewWindow();
-    ASSERT_EQ(lect32::ChromePageWindow(lect32::Chrome())->View().GetPage().GetCount(), 4) << "two pictures, a button and a sound";
+    const HWND view = lect32::ChromePageWindow(lect32_tests::Chrome())->ViewWindow();
+    ASSERT_EQ(lect32::ChromePageWindow(lect32_tests::Chrome())->View().GetPage().GetCount(), 4) << "two pictures, a button and a sound";
     {
         const HDC dc = GetDC(view);
         const winplat::GdiObject<HBRUSH> junk(CreateSolidBrush(RGB(255, 0, 255)));

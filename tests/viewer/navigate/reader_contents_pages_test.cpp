@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_history.h"
 #include "navigate/program_objects.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 std::string Cp(const std::string& utf8) { return winplat::cp1250::fromUtf8(utf8); }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/command_targets.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
@@ -69,7 +70,7 @@ std::vector<Accessor> Accessors() {
     using lect32::ReaderContext;
     return {
         {"text parts", [] { return &lect32::TextPartsInForce(); }, [](const ReaderContext& c) { return &c.text; }},
-        {"chrome", [] { return &lect32::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
+        {"chrome", [] { return &lect32_tests::Chrome(); }, [](const ReaderContext& c) { return &c.shell.chrome; }},
         {"services", [] { return &lect32::ShellPartsInForce().services; }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
         {"page windows", [] { return &lect32::NavigatePartsInForce().pageWindows; }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
@@ -192,32 +193,33 @@ std::vector<KeptState> ShellLayerStates() {
     static int loaded = 0;
     static const ShownThird third;
     return {
-        {"black background's hooks", [] { lect32::SetBlackBackgroundHooks([](lect32::MainChrome&) {}, [](lect32::MainChrome&) {}); },
+        {"black background's hooks", [] { ShellPartsInForce().blackBackground.create = [](lect32::MainChrome&) {}; },
          [] { return ShellPartsInForce().blackBackground.create.target_type() != typeid(void (*)(lect32::MainChrome&)); }},
         {"caption bar", [] { lect32::ShellPartsInForce().captionBar.main = reinterpret_cast<HWND>(0x55); },
          [] { return lect32::ShellPartsInForce().captionBar.main == reinterpret_cast<HWND>(0x55); }},
         {"tool tip", [] { lect32::ToolTipSuspend(lect32::ShellPartsInForce().toolTip, false); }, [] { return ShellPartsInForce().toolTip.suspended == 1; }},
         {"page buttons' states", [] { ShellPartsInForce().keptPageButtonStates[0] = 0; },
-         [] { return lect32::KeptPageButtonStates()[0] == 0; }},
+         [] { return lect32::ShellPartsInForce().keptPageButtonStates[0] == 0; }},
         {"document reopened", [] { ShellPartsInForce().documentReopened = "C:\\kniha.lcn"; },
          [] {
              lect32::DocumentProperties locked;
              locked.HasPassword = 1;
              locked.PasswordScope = 1;
-             return lect32::PasswordAllowsOpen(locked, "C:\\kniha.lcn", [](const char*) { return 0; });
+             return lect32::PasswordAllowsOpen(locked, "C:\\kniha.lcn", ShellPartsInForce().documentReopened,
+                                               [](const char*) { return 0; });
          }},
         {"page window shown", [] { ShellPartsInForce().currentPageWindow = &third; },
-         [] { return lect32::GetCurrentDocumentIndex() == 3; }},
-        {"tool bar's pictures", [] { lect32::SetToolBarBitmapSource([](int) { return HBITMAP{}; }); },
+         [] { return lect32::GetCurrentDocumentIndex(lect32::ShellPartsInForce()) == 3; }},
+        {"tool bar's pictures", [] { lect32::ShellPartsInForce().toolBarBitmapSource = [](int) { return HBITMAP{}; }; },
          [] { return static_cast<bool>(ShellPartsInForce().toolBarBitmapSource); }},
-        {"user tool bar's loader", [] { lect32::SetUserToolBarLoader([](HWND, uint16_t) { ++loaded; }); },
+        {"user tool bar's loader", [] { ShellPartsInForce().userToolBarLoader = [](HWND, uint16_t) { ++loaded; }; },
          [] {
              const int before = loaded;
-             lect32::LoadUserToolBarPage(nullptr, 1);
+             if (const lect32::UserToolBarLoader& loader = ShellPartsInForce().userToolBarLoader) loader(nullptr, 1);
              return loaded != before;
          }},
-        {"user tool bar's width", [] { lect32::SetUserToolBarWidth(80); },
-         [] { return lect32::UserToolBarWidth() == 80; }},
+        {"user tool bar's width", [] { ShellPartsInForce().userToolBarWidth = 80; },
+         [] { return ShellPartsInForce().userToolBarWidth == 80; }},
     };
 }
 
@@ -267,22 +269,22 @@ TEST(ReaderContext, TheLayersAnswerWithTheContextsParts) {
 
 TEST(ReaderContext, AnInnerContextStartsAfreshAndTheOuterComesBack) {
     lect32::ReaderContext outer;
-    lect32::Chrome().main = reinterpret_cast<HWND>(0x1234);
+    lect32_tests::Chrome().main = reinterpret_cast<HWND>(0x1234);
     lect32::NavigatePartsInForce().program.options.timerWord = 77;
     {
         lect32::ReaderContext inner;
         for (const Accessor& accessor : Accessors()) {
             EXPECT_EQ(accessor.answer(), accessor.part(inner)) << accessor.name;
         }
-        EXPECT_EQ(lect32::Chrome().main, nullptr);
+        EXPECT_EQ(lect32_tests::Chrome().main, nullptr);
         EXPECT_EQ(lect32::NavigatePartsInForce().program.options.timerWord, 5);
     }
     for (const Accessor& accessor : Accessors()) {
         EXPECT_EQ(accessor.answer(), accessor.part(outer)) << accessor.name;
     }
-    EXPECT_EQ(lect32::Chrome().main, reinterpret_cast<HWND>(0x1234));
+    EXPECT_EQ(lect32_tests::Chrome().main, reinterpret_cast<HWND>(0x1234));
     EXPECT_EQ(lect32::NavigatePartsInForce().program.options.timerWord, 77);
-    lect32::Chrome().main = nullptr;
+    lect32_tests::Chrome().main = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "viewer/chrome_in_force.h"
 #include "shell/caption_bar.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 class ReaderFrameLookTest : public ::testing::Test {
 protected:

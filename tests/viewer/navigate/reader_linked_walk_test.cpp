@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/full_history_dialog.h"
 #include "navigate/navigation_kernel.h"
@@ -40,7 +41,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 // Page names as the descriptions give them (cp1250).
 constexpr char kFirstOfA[] = "Za\xE8\xE1tek A";  // page 0 of A
@@ -342,12 +343,12 @@ TEST_F(ReaderLinkedWalkTest, APopupOfTheOtherMemberLeavesThePageBelowShownAndAct
     lect32::SendGoToPagePosition(lect32::StorePartsInForce().navigationRequests, 1, 0, 0, true);
     ASSERT_EQ(context.page.popups.GetCount(), 1);
     EXPECT_EQ(context.page.popups.GetTopMember(), 0);
-    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(lect32::ShellPartsInForce()), 0);
     EXPECT_EQ(activeMember(), 0);
     lect32::OnMainCommand(lect32::NavigatePartsInForce(), lect32::res::kCommandBack);
     ASSERT_EQ(context.page.popups.GetCount(), 0);
     EXPECT_EQ(shown(), "1@1");
-    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 1);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(lect32::ShellPartsInForce()), 1);
     EXPECT_EQ(activeMember(), 1);
     EXPECT_EQ(background(), 'B');
 }

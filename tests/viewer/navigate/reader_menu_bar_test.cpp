@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "viewer/chrome_in_force.h"
 #include "page/window/page_window.h"
 #include "shell/caption_bar.h"
 #include "shell/chrome_page_window.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 class ReaderMenuBarTest : public running_reader::OnTheSample {
 protected:
@@ -104,10 +105,10 @@ TEST_F(ReaderMenuBarTest, ALoneAltFromThePageReachesTheBar) {
 }
 
 TEST_F(ReaderMenuBarTest, AltWithAnotherKeyIsItsAcceleratorAndOpensNoMenu) {
-    const int page = lect32::ChromePageWindow(lect32::Chrome())->CurrentPage();
+    const int page = lect32::ChromePageWindow(lect32_tests::Chrome())->CurrentPage();
     running_reader::PressThroughLoop(VK_MENU, VK_RIGHT);  // the next page
     EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "the Alt of Alt+Right does not open the bar on its release";
-    EXPECT_NE(lect32::ChromePageWindow(lect32::Chrome())->CurrentPage(), page) << "Alt+Right still goes to the next page";
+    EXPECT_NE(lect32::ChromePageWindow(lect32_tests::Chrome())->CurrentPage(), page) << "Alt+Right still goes to the next page";
 }
 
 TEST_F(ReaderMenuBarTest, EscClosesTheDropDownThenLeavesTheBarWithoutGoingBack) {
@@ -116,14 +117,14 @@ TEST_F(ReaderMenuBarTest, EscClosesTheDropDownThenLeavesTheBarWithoutGoingBack) 
     PumpThroughLoop();
     const HWND dropDown = DropDown();
     ASSERT_NE(dropDown, nullptr) << "a click on \"Nástroje\" opens its drop-down";
-    const int page = lect32::ChromePageWindow(lect32::Chrome())->CurrentPage();
+    const int page = lect32::ChromePageWindow(lect32_tests::Chrome())->CurrentPage();
     Key(VK_ESCAPE);
     EXPECT_FALSE(IsWindow(dropDown)) << "Esc closes the drop-down";
     EXPECT_TRUE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
     EXPECT_EQ(lect32::HotMenuItem(lect32::ShellPartsInForce().captionBar), 1) << "its title stays hot";
     Key(VK_ESCAPE);
     EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar)) << "a second Esc leaves the bar";
-    EXPECT_EQ(lect32::ChromePageWindow(lect32::Chrome())->CurrentPage(), page) << "neither Esc went back a page";
+    EXPECT_EQ(lect32::ChromePageWindow(lect32_tests::Chrome())->CurrentPage(), page) << "neither Esc went back a page";
 }
 
 TEST_F(ReaderMenuBarTest, InMenuModeTheKeysTheBarLeavesReachNoOtherWindow) {

@@ -2,6 +2,7 @@
 // note, cleared on one without, whichever way the page was reached.
 #include <gtest/gtest.h>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/notes_file.h"
 #include "navigate/page_window_list.h"
 #include "page/window/page_window.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 class ReaderNoteMarkTest : public running_reader::OnTheSample {
 protected:

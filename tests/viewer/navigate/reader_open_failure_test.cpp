@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -29,7 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 constexpr char kErrorCaption[] = "Chyba";
 constexpr char kPageNotRead[] =

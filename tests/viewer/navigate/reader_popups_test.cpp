@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigation_kernel.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 constexpr int16_t kExplanationPage = 5;  // the sample's popup page
 constexpr uint16_t kLinkRow = 3;         // the row of the first page with the "hypertext" link

@@ -4,6 +4,7 @@
 // are walked from the keyboard as well: Tab, Shift+Tab and Enter.
 #include <gtest/gtest.h>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 class ReaderRelatedPagesTest : public running_reader::OnTheSample {
 protected:

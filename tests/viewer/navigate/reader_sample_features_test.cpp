@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 // The sample's pages these tests visit (the description's page order).
 constexpr int16_t kTextFramePage = 6;

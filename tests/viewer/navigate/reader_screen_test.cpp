@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
@@ -107,7 +108,7 @@ protected:
     }
 
     void TearDown() override {
-        if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
+        if (lect32_tests::Chrome().frame && IsWindow(lect32_tests::Chrome().frame)) DestroyWindow(lect32_tests::Chrome().frame);
         h.pump();
         lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
@@ -181,17 +182,17 @@ protected:
 TEST_F(ReaderScreenTest, TheSampleOpensOnItsFirstPage) {
     ASSERT_TRUE(Start(CopySample()));
     ASSERT_TRUE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
-    lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
+    lect32::PageWindow* page = lect32::ChromePageWindow(lect32_tests::Chrome());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->CurrentPage(), 0);
     EXPECT_EQ(page->PageName(), kFirstPageName);
     EXPECT_EQ(page->GetBanner().Text(), kFirstPageName);
     // The sample's view settings carry a window title, which stands in for the caption.
-    EXPECT_EQ(TextOf(lect32::Chrome().main), kSampleTitle);
-    EXPECT_EQ(TextOf(lect32::Chrome().frame), kSampleTitle);
+    EXPECT_EQ(TextOf(lect32_tests::Chrome().main), kSampleTitle);
+    EXPECT_EQ(TextOf(lect32_tests::Chrome().frame), kSampleTitle);
     // The first page is the contents tree's first item: the bar shows its path under the title.
-    EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar), (std::vector<std::string>{kSampleTitle, "\xDAvod"}));
-    EXPECT_TRUE(IsWindowVisible(lect32::Chrome().pageWindow));
+    EXPECT_EQ(lect32::ChapterPath(lect32_tests::Chrome().chapterBar), (std::vector<std::string>{kSampleTitle, "\xDAvod"}));
+    EXPECT_TRUE(IsWindowVisible(lect32_tests::Chrome().pageWindow));
     EXPECT_EQ(h.stalls(), 0);
     const winplat::test::Image screen = h.screenshot();
     EXPECT_EQ(CountPixels(screen, kUnpainted), 0u) << "the reader leaves part of the screen unpainted";
@@ -216,10 +217,10 @@ std::vector<std::string> RowsWith(lect32::PageWindow& page, const std::vector<st
 // page, and the chapter bar follows the item.
 TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
     ASSERT_TRUE(Start(CopySample()));
-    lect32::PageWindow* page = lect32::ChromePageWindow(lect32::Chrome());
+    lect32::PageWindow* page = lect32::ChromePageWindow(lect32_tests::Chrome());
     ASSERT_NE(page, nullptr);
     lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
-    const HWND bar = lect32::Chrome().chapterBar;
+    const HWND bar = lect32_tests::Chrome().chapterBar;
 
     ASSERT_EQ(navigation.GoToTreeItem(1, true), 1);
     EXPECT_EQ(page->CurrentPage(), -1);
@@ -250,9 +251,9 @@ TEST_F(ReaderScreenTest, ContentsItemsShowTheirPagesOrTheirChildLists) {
 TEST_F(ReaderScreenTest, WithoutADocumentTheReaderShowsItsEmptyWindow) {
     ASSERT_TRUE(Start(""));
     EXPECT_FALSE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
-    EXPECT_EQ(TextOf(lect32::Chrome().main), lect32::kProgramCaption);
-    EXPECT_EQ(TextOf(lect32::Chrome().frame), lect32::kProgramCaption);
-    EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar),
+    EXPECT_EQ(TextOf(lect32_tests::Chrome().main), lect32::kProgramCaption);
+    EXPECT_EQ(TextOf(lect32_tests::Chrome().frame), lect32::kProgramCaption);
+    EXPECT_EQ(lect32::ChapterPath(lect32_tests::Chrome().chapterBar),
               std::vector<std::string>{lect32::kNoDocumentChapter});
     // The page area shows the view's one empty row in the page colour of a colour table no
     // document has filled: black.
@@ -267,14 +268,14 @@ TEST_F(ReaderScreenTest, AMissingDocumentLeavesTheReaderRunningWithoutOne) {
     EXPECT_EQ(h.answersQueued(), 0u) << "the file that does not open is named";
     EXPECT_EQ(h.unexpectedModalLoops(), 0);
     EXPECT_FALSE(lect32::NavigatePartsInForce().program.openDocument.IsOpen());
-    ASSERT_NE(lect32::Chrome().frame, nullptr);
-    EXPECT_TRUE(IsWindowVisible(lect32::Chrome().frame));
+    ASSERT_NE(lect32_tests::Chrome().frame, nullptr);
+    EXPECT_TRUE(IsWindowVisible(lect32_tests::Chrome().frame));
     EXPECT_FALSE(h.quitCode().has_value());
-    EXPECT_EQ(TextOf(lect32::Chrome().main), lect32::kProgramCaption);
-    EXPECT_EQ(lect32::ChapterPath(lect32::Chrome().chapterBar),
+    EXPECT_EQ(TextOf(lect32_tests::Chrome().main), lect32::kProgramCaption);
+    EXPECT_EQ(lect32::ChapterPath(lect32_tests::Chrome().chapterBar),
               std::vector<std::string>{lect32::kNoDocumentChapter});
-    ASSERT_NE(lect32::ChromePageWindow(lect32::Chrome()), nullptr);
-    EXPECT_EQ(lect32::ChromePageWindow(lect32::Chrome())->CurrentPage(), -1);
+    ASSERT_NE(lect32::ChromePageWindow(lect32_tests::Chrome()), nullptr);
+    EXPECT_EQ(lect32::ChromePageWindow(lect32_tests::Chrome())->CurrentPage(), -1);
     // Just as the reader started without a document.
     h.expectImage(h.screenshot(), "reader_empty");
 }
@@ -377,8 +378,8 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
 // the kept printer; a document that forbids printing gets neither the dialog nor a sheet.
 TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) {
     ASSERT_TRUE(Start(CopySample()));
-    ASSERT_NE(lect32::ChromePageWindow(lect32::Chrome()), nullptr);
-    lect32::Page& page = lect32::ChromePageWindow(lect32::Chrome())->View().GetPage();
+    ASSERT_NE(lect32::ChromePageWindow(lect32_tests::Chrome()), nullptr);
+    lect32::Page& page = lect32::ChromePageWindow(lect32_tests::Chrome())->View().GetPage();
     KeepPrinter("PNG", 50);
     lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
     const fs::path folder = fs::path(h.stateFolder()) / "printer";
@@ -447,7 +448,7 @@ TEST_F(ReaderScreenTest, ThePicturesPagePrintsItsObjectsAsTheScreenPlacesThem) {
     ASSERT_TRUE(Start(CopySample()));
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToPage(3, 0, true), 1);
     h.pump();
-    lect32::Page& shown = lect32::ChromePageWindow(lect32::Chrome())->View().GetPage();
+    lect32::Page& shown = lect32::ChromePageWindow(lect32_tests::Chrome())->View().GetPage();
     ASSERT_EQ(shown.GetCount(), 4) << "two pictures, a button and a sound";
     std::vector<RECT> screen;
     for (uint16_t i = 0; i < shown.GetCount(); ++i) screen.push_back(shown.WindowRect(shown.Object(i)));
@@ -553,7 +554,7 @@ TEST_F(ReaderScreenTest, EverySamplePagePrintsTheLinesTheScreenShows) {
             SCOPED_TRACE(std::to_string(dpi) + " dpi, page " + std::to_string(p));
             lect32::NavigatePartsInForce().navigation.GoToPage(p, 0, true);
             h.pump();
-            lect32::PageWindow& shown = *lect32::ChromePageWindow(lect32::Chrome());
+            lect32::PageWindow& shown = *lect32::ChromePageWindow(lect32_tests::Chrome());
             ASSERT_EQ(shown.CurrentPage(), p);
             lect32::ReaderPrinting kept;
             lect32::PrintJob job(host, kept);
@@ -649,10 +650,10 @@ TEST_F(ReaderScreenTest, PrintingFollowsTheContentsTree) {
 // document's title, then the item's ancestors and the item, the last one emphasised.
 TEST_F(ReaderScreenTest, TheSampleShowsAThreeLevelChapterPath) {
     ASSERT_TRUE(Start(CopySample()));
-    ASSERT_TRUE(lect32::SetChapterPath(lect32::Chrome().chapterBar,
+    ASSERT_TRUE(lect32::SetChapterPath(lect32_tests::Chrome().chapterBar,
                                        {kSampleTitle, "Instalace", "Po\x9E" "adavky", "Pam\xEC\x9D a disk"}));
     h.pump();
-    EXPECT_EQ(lect32::ChapterSegments(lect32::Chrome().chapterBar).size(), 4u);
+    EXPECT_EQ(lect32::ChapterSegments(lect32_tests::Chrome().chapterBar).size(), 4u);
     ExpectScreen("reader_sample_path");
 }
 
@@ -664,7 +665,7 @@ TEST_F(ReaderScreenTest, StoredViewSettingsPlaceTheToolBarAtTheTop) {
     ASSERT_FALSE(document.empty());
     ASSERT_TRUE(Start(document));
     RECT bar{};
-    GetWindowRect(lect32::Chrome().toolBar, &bar);
+    GetWindowRect(lect32_tests::Chrome().toolBar, &bar);
     EXPECT_GT(bar.right - bar.left, bar.bottom - bar.top) << "a row";
     ExpectScreen("reader_sample_toolbar_top");
 }
@@ -675,8 +676,8 @@ TEST_F(ReaderScreenTest, StoredViewSettingsMakeTheDockNarrow) {
     ASSERT_FALSE(document.empty());
     ASSERT_TRUE(Start(document));
     RECT dock{};
-    GetWindowRect(lect32::Chrome().dock, &dock);
-    EXPECT_EQ(dock.right - dock.left, lect32::GetNarrowDockWidth(lect32::Chrome().dock));
+    GetWindowRect(lect32_tests::Chrome().dock, &dock);
+    EXPECT_EQ(dock.right - dock.left, lect32::GetNarrowDockWidth(lect32_tests::Chrome().dock));
     ExpectScreen("reader_sample_dock_narrow");
 }
 
@@ -685,7 +686,7 @@ TEST_F(ReaderScreenTest, StoredViewSettingsHideTheDock) {
     const std::string document = WriteVariant("skryty", R"({"splitterFlags": 13})");
     ASSERT_FALSE(document.empty());
     ASSERT_TRUE(Start(document));
-    EXPECT_FALSE(IsWindowVisible(lect32::Chrome().dock));
+    EXPECT_FALSE(IsWindowVisible(lect32_tests::Chrome().dock));
     ExpectScreen("reader_sample_dock_hidden");
 }
 

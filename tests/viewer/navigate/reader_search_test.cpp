@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/main_commands.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 std::string Cp(const std::string& utf8) { return winplat::cp1250::fromUtf8(utf8); }
 

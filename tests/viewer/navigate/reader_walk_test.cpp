@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_window_list.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 
 class ReaderWalkTest : public running_reader::OnTheSample {
 protected:

@@ -90,7 +90,7 @@ const KeptValue kKeptValues[] = {
      [](auto& r) { return r.store.printing.ignoreBackgrounds == 1; }},
     {"navigation window", [] { lect32::StorePartsInForce().navigationRequests.window = kSomeWindow; },
      [](auto& r) { return r.store.navigationRequests.window == kSomeWindow; }},
-    {"exit on Back", [] { lect32::SetExitOnBack(true); }, [](auto& r) { return r.shell.exitOnBack; }},
+    {"exit on Back", [] { lect32::ShellPartsInForce().exitOnBack = true; }, [](auto& r) { return r.shell.exitOnBack; }},
     {"tables not painted", [] { lect32::PagePartsInForce().tables.paintingSuppressed = true; },
      [](auto& r) { return r.page.tables.paintingSuppressed; }},
 };

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
@@ -128,7 +129,7 @@ inline void KeyThroughLoop(UINT key) {
 }
 
 inline void End(winplat::test::Harness& harness) {
-    if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
+    if (lect32_tests::Chrome().frame && IsWindow(lect32_tests::Chrome().frame)) DestroyWindow(lect32_tests::Chrome().frame);
     harness.pump();
     lect32::FinishReader(lect32::ShellPartsInForce());
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "viewer/chrome_in_force.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/page_window_list.h"
 #include "navigate/reader_search.h"
@@ -73,7 +74,7 @@ protected:
     }
 
     static lect32::NavigateParts& parts() { return lect32::NavigatePartsInForce(); }
-    static lect32::PageWindow* page() { return lect32::PageWindowList::PageWindowOf(lect32::Chrome().pageWindow); }
+    static lect32::PageWindow* page() { return lect32::PageWindowList::PageWindowOf(lect32_tests::Chrome().pageWindow); }
 
     // Ctrl+F in the running reader: the query typed (UTF-8), word forms ticked or not while they
     // can be chosen, Enter; 'look' sees the dialog first.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "chrome_test_support.h"
 
 namespace {
@@ -63,7 +64,7 @@ class ApplyViewSettingsTest : public ChromeTest {
 protected:
     void SetUp() override {
         ChromeTest::SetUp();
-        lect32::SetToolBarBitmapSource(chrome_test::MakeToolPicture);
+        lect32::ShellPartsInForce().toolBarBitmapSource = chrome_test::MakeToolPicture;
         WNDCLASSA frame{};
         frame.lpfnWndProc = DefWindowProcA;
         frame.hInstance = GetModuleHandleA(nullptr);
@@ -71,7 +72,7 @@ protected:
         ASSERT_TRUE(lect32::RegisterClassOnce(frame));
         frame_ = CreateWindowExA(0, kFrameClass, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        lect32::Chrome().frame = frame_;
+        lect32_tests::Chrome().frame = frame_;
         MakeMain(600, 400);
         MakeChildren();
     }
@@ -83,19 +84,19 @@ protected:
 
     void Apply(uint16_t mask, const lect32::ViewSettings& s, bool noRecentre = false) {
         lect32::StoreViewSettings(s);
-        lect32::ApplyViewSettings(lect32::Chrome(), mask, noRecentre);
+        lect32::ApplyViewSettings(lect32::ShellPartsInForce(), mask, noRecentre);
         harness_.pump();
     }
 
     std::vector<HWND> DockWindows() const {
         std::vector<HWND> windows;
-        for (const auto& pane : lect32::DockPanes(lect32::Chrome().dock)) windows.push_back(pane.window);
+        for (const auto& pane : lect32::DockPanes(lect32_tests::Chrome().dock)) windows.push_back(pane.window);
         return windows;
     }
 
     std::vector<int> Shares() const {
         std::vector<int> shares;
-        for (const auto& pane : lect32::DockPanes(lect32::Chrome().dock)) shares.push_back(pane.share);
+        for (const auto& pane : lect32::DockPanes(lect32_tests::Chrome().dock)) shares.push_back(pane.share);
         return shares;
     }
 
@@ -109,14 +110,14 @@ TEST_F(ApplyViewSettingsTest, ADockWithoutPanesForcesTheSplitterHiddenAndLocked)
     s.splitterPosition = 25;
     Apply(lect32::kApplySplitter, s);
     EXPECT_EQ(Settings().splitterFlags, 0x1D) << "flags 0x04 and 0x10 set, 0x02 cleared";
-    const auto options = lect32::GetSplitterOptions(lect32::Chrome().splitter);
+    const auto options = lect32::GetSplitterOptions(lect32_tests::Chrome().splitter);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->side, SplitterSide::Hidden);
     EXPECT_TRUE(options->locked);
     EXPECT_TRUE(options->proportional);
     EXPECT_TRUE(options->frames);
     EXPECT_EQ(options->position, 250) << "the position in tenths with flag 0x08";
-    EXPECT_FALSE(IsWindowVisible(lect32::Chrome().dock));
+    EXPECT_FALSE(IsWindowVisible(lect32_tests::Chrome().dock));
 }
 
 TEST_F(ApplyViewSettingsTest, TheSplitterTakesItsModeFromItsFlags) {
@@ -134,7 +135,7 @@ TEST_F(ApplyViewSettingsTest, TheSplitterTakesItsModeFromItsFlags) {
                          Case{0x06, SplitterSide::Hidden, false, false, false, 40}}) {
         s.splitterFlags = c.flags;
         Apply(lect32::kApplySplitter, s);
-        const auto o = lect32::GetSplitterOptions(lect32::Chrome().splitter);
+        const auto o = lect32::GetSplitterOptions(lect32_tests::Chrome().splitter);
         ASSERT_TRUE(o);
         EXPECT_EQ(o->side, c.side) << int{c.flags};
         EXPECT_EQ(o->locked, c.locked) << int{c.flags};
@@ -146,7 +147,7 @@ TEST_F(ApplyViewSettingsTest, TheSplitterTakesItsModeFromItsFlags) {
 }
 
 TEST_F(ApplyViewSettingsTest, TheDockShowsThePanesItsFlagsName) {
-    const lect32::MainChrome& c = lect32::Chrome();
+    const lect32::MainChrome& c = lect32_tests::Chrome();
     lect32::ViewSettings s = Settings();
     s.dockFlags = 0x08 | 0x04 | 0x01;  // "Relation" and the tree, no "TextIndex", no frames
     Apply(lect32::kApplyDockPanes, s);
@@ -196,14 +197,15 @@ TEST_F(ApplyViewSettingsTest, AnOrdinaryFrameIsRestoredSizedAtMostTheScreenAndCe
 
 TEST_F(ApplyViewSettingsTest, TheBlackBackgroundComesAndGoesWithItsFlag) {
     std::vector<std::string> calls;
-    lect32::SetBlackBackgroundHooks([&](lect32::MainChrome&) { calls.push_back("create"); }, [&](lect32::MainChrome&) { calls.push_back("destroy"); });
+    lect32::ShellPartsInForce().blackBackground = {.create = [&](lect32::MainChrome&) { calls.push_back("create"); },
+                                                   .destroy = [&](lect32::MainChrome&) { calls.push_back("destroy"); }};
     lect32::ViewSettings s = Settings();
     s.windowFlags = lect32::ViewSettings::kBlackBackground;
     Apply(lect32::kApplyWindow, s);
     s.windowFlags = 0;
     Apply(lect32::kApplyWindow, s);
     Apply(lect32::kApplyTitle, s);
-    lect32::SetBlackBackgroundHooks(nullptr, nullptr);
+    lect32::ShellPartsInForce().blackBackground = {};
     EXPECT_EQ(calls, (std::vector<std::string>{"create", "destroy"}));
 }
 
@@ -213,7 +215,7 @@ TEST_F(ApplyViewSettingsTest, AToolBarWithoutAPositionStandsAtTheLeftWithItsSpac
     s.toolbarSpacing = 5;
     Apply(lect32::kApplyToolBar, s);
     EXPECT_EQ(Settings().toolbarFlags, 0x05);
-    const HWND bar = lect32::Chrome().toolBar;
+    const HWND bar = lect32_tests::Chrome().toolBar;
     EXPECT_EQ(lect32::GetToolBarOrientation(bar), lect32::kToolBarLeft);
     // Leading offset s + 2, cross offset s.
     EXPECT_EQ(lect32::ToolBarButtons(bar).front().rect, (RECT{5, 7, 28, 29}));
@@ -236,13 +238,13 @@ TEST_F(ApplyViewSettingsTest, SetViewSettingsAppliesAllOfTheBlock) {
     s.height = 300;
     s.chapterFlags = 0x02;
     s.toolbarFlags = 0x21;
-    lect32::SetViewSettings(lect32::Chrome(), s, false);
+    lect32::SetViewSettings(lect32::ShellPartsInForce(), s, false);
     harness_.pump();
     EXPECT_EQ(harness_.windowInfo(frame_).rect, (RECT{262, 234, 762, 534}));
-    EXPECT_FALSE(IsWindowVisible(lect32::Chrome().chapterBar));
-    EXPECT_EQ(lect32::GetToolBarOrientation(lect32::Chrome().toolBar), lect32::kToolBarBottom);
-    EXPECT_EQ(InMain(lect32::Chrome().toolBar), (RECT{0, 372, 600, 400}));
-    EXPECT_FALSE(lect32::Chrome().applyingSettings);
+    EXPECT_FALSE(IsWindowVisible(lect32_tests::Chrome().chapterBar));
+    EXPECT_EQ(lect32::GetToolBarOrientation(lect32_tests::Chrome().toolBar), lect32::kToolBarBottom);
+    EXPECT_EQ(InMain(lect32_tests::Chrome().toolBar), (RECT{0, 372, 600, 400}));
+    EXPECT_FALSE(lect32_tests::Chrome().applyingSettings);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // settings' colour, below the main window, never holding the activation.
 #include <gtest/gtest.h>
 
+#include "viewer/chrome_in_force.h"
 #include "chrome_windows.h"
 #include "shell/black_background.h"
 #include "shell/main_chrome.h"
@@ -22,15 +23,15 @@ protected:
         lect32::StoreViewSettings(settings);
         windows_.Create(100, 100, 300, 200, nullptr);
     }
-    void TearDown() override { lect32::DestroyBlackBackground(lect32::Chrome()); }
+    void TearDown() override { lect32::DestroyBlackBackground(lect32_tests::Chrome()); }
 
     winplat::test::Harness& H() { return windows_.harness(); }
     ChromeWindows windows_;
 };
 
 TEST_F(BlackBackgroundTest, CoversTheScreenBelowTheMainWindow) {
-    lect32::CreateBlackBackground(lect32::Chrome());
-    const HWND background = lect32::Chrome().blackBackground;
+    lect32::CreateBlackBackground(lect32_tests::Chrome());
+    const HWND background = lect32_tests::Chrome().blackBackground;
     ASSERT_NE(background, nullptr);
     H().pump();
     const winplat::test::WindowInfo info = H().windowInfo(background);
@@ -50,30 +51,30 @@ TEST_F(BlackBackgroundTest, CoversTheScreenBelowTheMainWindow) {
 }
 
 TEST_F(BlackBackgroundTest, ASecondCreateKeepsTheWindowAndDestroyEndsIt) {
-    lect32::CreateBlackBackground(lect32::Chrome());
-    const HWND background = lect32::Chrome().blackBackground;
-    lect32::CreateBlackBackground(lect32::Chrome());
-    EXPECT_EQ(lect32::Chrome().blackBackground, background);
-    lect32::DestroyBlackBackground(lect32::Chrome());
+    lect32::CreateBlackBackground(lect32_tests::Chrome());
+    const HWND background = lect32_tests::Chrome().blackBackground;
+    lect32::CreateBlackBackground(lect32_tests::Chrome());
+    EXPECT_EQ(lect32_tests::Chrome().blackBackground, background);
+    lect32::DestroyBlackBackground(lect32_tests::Chrome());
     EXPECT_FALSE(IsWindow(background));
-    EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
-    lect32::DestroyBlackBackground(lect32::Chrome());  // nothing left: nothing happens
-    lect32::MoveBlackBackground(lect32::Chrome());
-    EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
+    EXPECT_EQ(lect32_tests::Chrome().blackBackground, nullptr);
+    lect32::DestroyBlackBackground(lect32_tests::Chrome());  // nothing left: nothing happens
+    lect32::MoveBlackBackground(lect32_tests::Chrome());
+    EXPECT_EQ(lect32_tests::Chrome().blackBackground, nullptr);
 }
 
 TEST_F(BlackBackgroundTest, DestroyedByOthersItIsForgotten) {
-    lect32::CreateBlackBackground(lect32::Chrome());
-    ASSERT_NE(lect32::Chrome().blackBackground, nullptr);
-    DestroyWindow(lect32::Chrome().blackBackground);
-    EXPECT_EQ(lect32::Chrome().blackBackground, nullptr);
+    lect32::CreateBlackBackground(lect32_tests::Chrome());
+    ASSERT_NE(lect32_tests::Chrome().blackBackground, nullptr);
+    DestroyWindow(lect32_tests::Chrome().blackBackground);
+    EXPECT_EQ(lect32_tests::Chrome().blackBackground, nullptr);
 }
 
 TEST_F(BlackBackgroundTest, MovingFitsItToTheScreenAgain) {
-    lect32::CreateBlackBackground(lect32::Chrome());
-    const HWND background = lect32::Chrome().blackBackground;
+    lect32::CreateBlackBackground(lect32_tests::Chrome());
+    const HWND background = lect32_tests::Chrome().blackBackground;
     MoveWindow(background, 50, 60, 200, 100, TRUE);
-    lect32::MoveBlackBackground(lect32::Chrome());
+    lect32::MoveBlackBackground(lect32_tests::Chrome());
     const RECT rect = H().windowInfo(background).rect;
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 0);
@@ -82,8 +83,8 @@ TEST_F(BlackBackgroundTest, MovingFitsItToTheScreenAgain) {
 }
 
 TEST_F(BlackBackgroundTest, ActivatingItActivatesTheFrame) {
-    lect32::CreateBlackBackground(lect32::Chrome());
-    SetActiveWindow(lect32::Chrome().blackBackground);
+    lect32::CreateBlackBackground(lect32_tests::Chrome());
+    SetActiveWindow(lect32_tests::Chrome().blackBackground);
     H().pump();
     EXPECT_EQ(H().activeWindow(), windows_.frame());
 }
@@ -92,7 +93,7 @@ TEST_F(BlackBackgroundTest, TheSystemColourMeansBlack) {
     lect32::ViewSettings settings;
     settings.backgroundColour = lect32::ViewSettings::kSystemColour;
     lect32::StoreViewSettings(settings);
-    lect32::CreateBlackBackground(lect32::Chrome());
+    lect32::CreateBlackBackground(lect32_tests::Chrome());
     H().pump();
     EXPECT_EQ(H().screenshot().at(10, 10), 0u);
 }
@@ -101,9 +102,9 @@ TEST_F(BlackBackgroundTest, TheSystemColourMeansBlack) {
 // activation to that reader's frame and is forgotten from that reader's set, even while another
 // reader's parts are the ones in force.
 TEST_F(BlackBackgroundTest, ItAnswersToTheChromeSetItWasMadeFor) {
-    lect32::MainChrome& first = lect32::Chrome();
+    lect32::MainChrome& first = lect32_tests::Chrome();
     lect32::ShellParts second;
-    ASSERT_NE(&lect32::Chrome(), &first) << "the second reader's parts are in force";
+    ASSERT_NE(&lect32_tests::Chrome(), &first) << "the second reader's parts are in force";
     WNDCLASSA otherClass{};
     otherClass.lpfnWndProc = DefWindowProcA;
     otherClass.hInstance = GetModuleHandleA(nullptr);

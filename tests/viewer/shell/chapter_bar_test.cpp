@@ -125,7 +125,9 @@ TEST_F(ChapterBarTest, APointOnOrLeftOfASlantBelongsToTheSegmentBefore) {
 }
 
 TEST_F(ChapterBarTest, AClickAsksTheNavigationWindowForThatSegment) {
-    const HWND navigation = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests);
+    lect32::NavigationSink* const noSink = nullptr;
+    const HWND navigation =
+        lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), lect32::StorePartsInForce().navigationRequests, noSink);
     ASSERT_NE(navigation, nullptr);
     harness_.logMessages(navigation);
     ASSERT_TRUE(lect32::SetChapterPath(bar_, {"Kniha", "Kapitola", "Odd\xEDl"}));

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "page/media/window_class.h"
 #include "shell/apply_view_settings.h"
 #include "shell/chapter_bar.h"
@@ -46,7 +47,7 @@ inline int& CaptionHeight() {
 
 inline LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE) {
-        lect32::LayoutMainWindow(lect32::Chrome(), window, CaptionHeight());
+        lect32::LayoutMainWindow(lect32_tests::Chrome(), window, CaptionHeight());
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -113,28 +114,28 @@ protected:
     }
 
     void SetUp() override {
-        lect32::ResetChrome();
+        lect32_tests::ResetChrome();
         lect32::ResetViewSettings();
-        lect32::SetToolBarBitmapSource([](int) { return HBITMAP{}; });
+        lect32::ShellPartsInForce().toolBarBitmapSource = [](int) { return HBITMAP{}; };
         CaptionHeight() = 0;
         RegisterClasses();
     }
 
     void TearDown() override {
         if (main_ && IsWindow(main_)) DestroyWindow(main_);
-        lect32::ResetChrome();
+        lect32_tests::ResetChrome();
         lect32::ResetViewSettings();
-        lect32::SetToolBarBitmapSource(nullptr);
-        lect32::SetBlackBackgroundHooks(nullptr, nullptr);
-        lect32::SetUserToolBarLoader(nullptr);
-        lect32::SetUserToolBarWidth(0);
+        lect32::ShellPartsInForce().toolBarBitmapSource = nullptr;
+        lect32::ShellPartsInForce().blackBackground = {};
+        lect32::ShellPartsInForce().userToolBarLoader = nullptr;
+        lect32::ShellPartsInForce().userToolBarWidth = 0;
     }
 
     // The stand-in main window at the screen's top left, in the chrome set.
     HWND MakeMain(int width, int height) {
         main_ = CreateWindowExA(0, kMainClass, "Main", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-        lect32::Chrome().main = main_;
+        lect32_tests::Chrome().main = main_;
         lect32::BindMainShell(main_, lect32::ShellPartsInForce());
         return main_;
     }
@@ -148,7 +149,7 @@ protected:
     // What the reader's main window makes: chapter bar, dock with its three panes, page window,
     // splitter, tool bar with its buttons and note indicator; then laid out.
     void MakeChildren() {
-        lect32::MainChrome& c = lect32::Chrome();
+        lect32::MainChrome& c = lect32_tests::Chrome();
         c.chapterBar = lect32::CreateChapterBar(main_);
         lect32::SetChapterPath(c.chapterBar, {"Nen\xED otev\xF8" "en \x9E\xE1" "dn\xFD soubor"});
         c.dock = lect32::CreateSideDock(main_);
@@ -161,8 +162,8 @@ protected:
         lect32::DockAddPane(c.dock, c.treePane, 50);
         c.splitter = lect32::CreateSplitter(main_, c.dock, c.pageWindow);
         c.toolBar = lect32::CreateToolBar(main_);
-        lect32::AddStandardToolbarButtons(c.toolBar);
-        lect32::SetStandardNoteIndicator(c.toolBar);
+        lect32::AddStandardToolbarButtons(c.toolBar, lect32::ShellPartsInForce().toolBarBitmapSource);
+        lect32::SetStandardNoteIndicator(c.toolBar, lect32::ShellPartsInForce().toolBarBitmapSource);
         for (HWND w : {c.dock, c.pageWindow, c.splitter}) ShowWindow(w, SW_SHOWNA);
         Relayout();
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "shell/caption_bar.h"
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
@@ -122,7 +123,7 @@ class ChromeWindows {
 public:
     ChromeWindows() : harness_({.width = 1024, .height = 768, .goldenFolder = SHELL_GOLDEN_DIR, .diffFolder = "", .startMs = 1000}) {
         Recorded() = Record{};
-        lect32::ResetChrome();
+        lect32_tests::ResetChrome();
         lect32::ResetViewSettings();
         const HINSTANCE instance = GetModuleHandleA(nullptr);
         Register(kFrameClass, FrameProcedure);
@@ -137,7 +138,7 @@ public:
         lect32::ReleaseToolTip(lect32::ShellPartsInForce().toolTip);
         lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
         if (IsWindow(frame_)) DestroyWindow(frame_);
-        lect32::ResetChrome();
+        lect32_tests::ResetChrome();
         lect32::ResetViewSettings();
     }
 
@@ -149,12 +150,12 @@ public:
         frame_ = CreateWindowExA(0, kFrameClass, "Lectern", WS_OVERLAPPEDWINDOW, left, top, width, height, nullptr, nullptr,
                                  nullptr, nullptr);
         ASSERT_NE(frame_, nullptr);
-        lect32::Chrome().frame = frame_;
+        lect32_tests::Chrome().frame = frame_;
         ShowWindow(frame_, SW_SHOW);
         main_ = CreateWindowExA(0, kMainClass, "Tarvo Lectern", WS_POPUP, left, top, width, height, frame_, nullptr, nullptr,
                                 nullptr);
         ASSERT_NE(main_, nullptr);
-        lect32::Chrome().main = main_;
+        lect32_tests::Chrome().main = main_;
         lect32::BindMainShell(main_, lect32::ShellPartsInForce());
         lect32::SetUpCaptionMenuBar(main_, 1);
         lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, menu);

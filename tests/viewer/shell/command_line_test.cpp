@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "store/system/store_parts.h"
 #include "viewer/shell/open_fixture.h"
@@ -31,9 +32,9 @@ class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SetCurrentDirectoryA(current.windows("").c_str()));
-        lect32::SetExitOnBack(false);
+        lect32::ShellPartsInForce().exitOnBack = false;
     }
-    void TearDown() override { lect32::SetExitOnBack(false); }
+    void TearDown() override { lect32::ShellPartsInForce().exitOnBack = false; }
 
     std::string inProgram(const std::string& name) const { return program.windows(name); }
 
@@ -197,25 +198,25 @@ protected:
 
 TEST_F(ProcessCommandLineTest, TakesTheDocumentsViewSettingsAndTheExitSwitch) {
     ASSERT_TRUE(open_fixture::build(program, "doc", R"({"name": "doc", "viewSettings": {"width": 900, "display": 9}})"));
-    EXPECT_EQ(lect32::ProcessCommandLine("doc.lcn $E", lect32::StorePartsInForce().documentFileNames), 1);
-    EXPECT_TRUE(lect32::ExitOnBack());
+    EXPECT_EQ(lect32::ProcessCommandLine("doc.lcn $E", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 1);
+    EXPECT_TRUE(lect32::ShellPartsInForce().exitOnBack);
     EXPECT_EQ(globalWidth(), 900);
 }
 
 TEST_F(ProcessCommandLineTest, ADocumentThatDoesNotOpenLeavesTheDefaults) {
-    EXPECT_EQ(lect32::ProcessCommandLine("missing.lcn 3", lect32::StorePartsInForce().documentFileNames), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("missing.lcn 3", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 1);
     EXPECT_EQ(globalWidth(), 640);
-    EXPECT_FALSE(lect32::ExitOnBack());
+    EXPECT_FALSE(lect32::ShellPartsInForce().exitOnBack);
 }
 
 TEST_F(ProcessCommandLineTest, TheUserMayRefuseADisplayTooSmall) {
     // 1024 x 768 and 32768 colours on the 800 x 600 screen, not strict: the user is asked.
     ASSERT_TRUE(open_fixture::build(program, "big", R"({"name": "big", "viewSettings": {"width": 1000, "display": 0}})"));
     open_fixture::answerBox(harness, boxes, IDNO);
-    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames), 0);
+    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 0);
     EXPECT_EQ(globalWidth(), 640);
     open_fixture::answerBox(harness, boxes, IDYES);
-    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 1);
     EXPECT_EQ(globalWidth(), 1000);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(boxes[0].yesNo);

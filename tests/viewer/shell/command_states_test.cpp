@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "shell/command_states.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
@@ -226,38 +227,38 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
         lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
         ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
-        ASSERT_NE(lect32::Chrome().toolBar, nullptr);
+        ASSERT_NE(lect32_tests::Chrome().toolBar, nullptr);
     }
     void TearDown() override {
-        if (lect32::Chrome().frame && IsWindow(lect32::Chrome().frame)) DestroyWindow(lect32::Chrome().frame);
+        if (lect32_tests::Chrome().frame && IsWindow(lect32_tests::Chrome().frame)) DestroyWindow(lect32_tests::Chrome().frame);
         h.pump();
         lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::ShellPartsInForce().services = {};
         lect32::ResetViewSettings();
     }
 
-    std::set<UINT> Enabled() const { return enabled_commands::EnabledButtons(lect32::Chrome().toolBar); }
+    std::set<UINT> Enabled() const { return enabled_commands::EnabledButtons(lect32_tests::Chrome().toolBar); }
 
     winplat::test::Harness h;
 };
 
 TEST_F(CommandStatesOnTheToolBar, WithNoDocumentOnlyOpenAndExitStayEnabled) {
-    lect32::ApplyCommandStates(lect32::Chrome(), OpenDocument());
-    lect32::ApplyCommandStates(lect32::Chrome(), CommandFacts{});
+    lect32::ApplyCommandStates(lect32::ShellPartsInForce(), OpenDocument());
+    lect32::ApplyCommandStates(lect32::ShellPartsInForce(), CommandFacts{});
     EXPECT_EQ(Enabled(), (std::set<UINT>{1002, 1005}));
-    EXPECT_EQ(lect32::KeptPageButtonStates(), lect32::PageButtonStatesFor(CommandFacts{}));
+    EXPECT_EQ(lect32::ShellPartsInForce().keptPageButtonStates, lect32::PageButtonStatesFor(CommandFacts{}));
 }
 
 TEST_F(CommandStatesOnTheToolBar, ADocumentEnablesWhatItAllows) {
     CommandFacts facts = OpenDocument();
-    lect32::ApplyCommandStates(lect32::Chrome(), facts);
+    lect32::ApplyCommandStates(lect32::ShellPartsInForce(), facts);
     EXPECT_EQ(Enabled(), (std::set<UINT>{1019, 1018, 1004, 1020, 1002, 1032, 1013, 1006, 1027, 1005}));
     facts.printAllowed = false;
     facts.copyAllowed = false;
     facts.keywordIndex = true;
     facts.packageHasDocuments = true;
     facts.fixedTextSize = true;
-    lect32::ApplyCommandStates(lect32::Chrome(), facts);
+    lect32::ApplyCommandStates(lect32::ShellPartsInForce(), facts);
     EXPECT_EQ(Enabled(), (std::set<UINT>{1019, 1021, 1018, 1004, 1020, 1002, 1032, 1033, 1005}));
     // Find next and its companion follow the search.
     facts.findNextAvailable = true;
@@ -274,18 +275,18 @@ TEST_F(CommandStatesOnTheToolBar, ADocumentEnablesWhatItAllows) {
 TEST_F(CommandStatesOnTheToolBar, TheHistorySetsBackAndHomeAlone) {
     CommandFacts facts = OpenDocument();
     facts.printAllowed = false;
-    lect32::ApplyCommandStates(lect32::Chrome(), facts);
+    lect32::ApplyCommandStates(lect32::ShellPartsInForce(), facts);
     ASSERT_EQ(Enabled().count(1003), 0u);
     facts.historyEntries = 2;
     facts.printAllowed = true;  // not looked at: only Back and Home change
-    lect32::ApplyBackHomeStates(lect32::Chrome(), facts);
+    lect32::ApplyBackHomeStates(lect32::ShellPartsInForce(), facts);
     const std::set<UINT> enabled = Enabled();
     EXPECT_EQ(enabled.count(1003), 1u);
     EXPECT_EQ(enabled.count(1017), 1u);
     EXPECT_EQ(enabled.count(1013), 0u);
-    EXPECT_EQ(lect32::KeptPageButtonStates()[1], 1);
-    EXPECT_EQ(lect32::KeptPageButtonStates()[2], 1);
-    EXPECT_EQ(lect32::KeptPageButtonStates()[11], 0);
+    EXPECT_EQ(lect32::ShellPartsInForce().keptPageButtonStates[1], 1);
+    EXPECT_EQ(lect32::ShellPartsInForce().keptPageButtonStates[2], 1);
+    EXPECT_EQ(lect32::ShellPartsInForce().keptPageButtonStates[11], 0);
 }
 
 // A language file's tables 2, 3 and 4 rename the three drop-downs as they open; the renamed items

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "page/model/document_properties.h"
 #include "page/model/properties_record.h"
 #include "shell/document_open.h"
@@ -126,7 +127,7 @@ TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string path = built("prvni", R"({"name": "prvni"})");
     lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
-                                  fileTables, lect32::Chrome());
+                                  fileTables, lect32::ShellPartsInForce());
     recordFrom(OpenStep::Display);
     sequence.SetStep(OpenStep::Properties, [this](OpenContext& context) {
         ran.push_back("properties");
@@ -146,7 +147,7 @@ TEST_F(DocumentOpenTest, TheFileTableStepsEmptyAndFillTheTablesTheyAreHanded) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string linked = built("odkazy", R"({"name": "odkazy", "fileTables": {"urls": ["www.kniha.cz"]}})");
     lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
-                                  fileTables, lect32::Chrome());
+                                  fileTables, lect32::ShellPartsInForce());
     char program[] = "c:\\programy\\stary.exe";
     char noArguments[] = "";
     ASSERT_GE(fileTables.AddProgramRef(program, noArguments), 0);
@@ -169,7 +170,7 @@ TEST_F(DocumentOpenTest, TheFileTableStepsEmptyAndFillTheTablesTheyAreHanded) {
 
 TEST_F(DocumentOpenTest, AFileThatIsNoRecordFileIsRefusedQuietly) {
     lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
-                                  fileTables, lect32::Chrome());
+                                  fileTables, lect32::ShellPartsInForce());
     recordFrom(OpenStep::FormatVersion);
     EXPECT_EQ(sequence.OpenDocumentChecked(scratch.windows("chybi.lcn").c_str(), true), 0);
     EXPECT_TRUE(ran.empty());
@@ -181,7 +182,7 @@ TEST_F(DocumentOpenTest, ADocumentOfALaterFormatIsRefusedBeforeAnyPartReadsIt) {
     const std::string newer = built("novy", R"({"name": "novy", "formatVersion": 5})");
     const std::string current = built("soucasny", R"({"name": "soucasny", "formatVersion": 4})");
     lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
-                                  fileTables, lect32::Chrome());
+                                  fileTables, lect32::ShellPartsInForce());
     recordFrom(OpenStep::Display);
     open_fixture::answerBox(harness, boxes, IDOK);
     EXPECT_EQ(sequence.OpenDocumentChecked(newer.c_str(), true), 0);
@@ -203,7 +204,7 @@ TEST_F(DocumentOpenTest, TheDisplayIsCheckedOnlyWhenAsked) {
     const std::string loose = built("velky", R"({"name": "velky", "viewSettings": {"display": 0}})");
     const std::string strict = built("prisny", R"({"name": "prisny", "viewSettings": {"display": 64}})");
     lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
-                                  fileTables, lect32::Chrome());
+                                  fileTables, lect32::ShellPartsInForce());
     recordFrom(OpenStep::Integrity);
     EXPECT_EQ(sequence.OpenDocumentChecked(loose.c_str(), false), 1);  // no question: none queued
     open_fixture::answerBox(harness, boxes, IDNO);
@@ -225,10 +226,11 @@ protected:
         DocumentOpenTest::SetUp();
         REQUIRE_DOCUMENT_WRITER();
         lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
-                                  fileTables, lect32::Chrome());
+                                  fileTables, lect32::ShellPartsInForce());
         // The password step as the shell has it, asking with the tests' template.
         sequence.SetStep(OpenStep::Password, [this](OpenContext& context) {
-            return lect32::PasswordAllowsOpen(properties, context.path, [this](const char* password) {
+            const std::string& reopened = lect32::ShellPartsInForce().documentReopened;
+            return lect32::PasswordAllowsOpen(properties, context.path, reopened, [this](const char* password) {
                 ++asked;
                 return dialogs.ask(main, password);
             });
@@ -269,7 +271,7 @@ TEST_F(PasswordOpenTest, ADocumentReopenedIsNotAskedAgain) {
     const std::string path = built("heslo2", R"({"name": "heslo2",
         "properties": {"version": 10, "password": "Tajne", "passwordScope": 1}})");
     {
-        const lect32::ReopenWithoutPassword reopening(path);
+        const lect32::ReopenWithoutPassword reopening(lect32::ShellPartsInForce().documentReopened, path);
         EXPECT_EQ(sequence.OpenDocumentChecked(path.c_str(), false), 1);
     }
     EXPECT_EQ(asked, 0);
@@ -286,7 +288,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
         "viewSettings": {"width": 900, "title": "Okno knihy"}})");
     const std::string bare = built("prosty", R"({"name": "prosty", "title": "Prost\u00fd"})");
     lect32::InstallShellOpenSteps(sequence, record, properties, lect32::StorePartsInForce(), lect32::TextPartsInForce(),
-                                  fileTables, lect32::Chrome());
+                                  fileTables, lect32::ShellPartsInForce());
 
     ASSERT_EQ(sequence.OpenDocumentChecked(rich.c_str(), false), 1);
     EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 3);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
 #include "page/media/sound_player.h"
+#include "page/page_parts.h"
 #include "platform/mci/wave_bytes.h"
 #include "platform/registry/registry_fixture.h"
 #include "store/records/document_tables.h"
@@ -408,6 +411,10 @@ protected:
     winplat::testing::VirtualMedia media;
     lect32::SoundSwitches switches;  // both on
     lect32::SoundPlayer sounds{switches};
+    // The reader's embedded files, which its video links write stored videos out of (the sound
+    // player above has none of its own).
+    lect32::EmbeddedFiles files{lect32::PagePartsInForce().embeddedFiles.associated,
+                                lect32::PagePartsInForce().embeddedFiles.temporary};
     std::vector<open_fixture::SeenBox> boxes;
 };
 
@@ -415,12 +422,12 @@ TEST_F(MediaLinkTest, ASoundLinkPlaysItsEntryOfTheSoundList) {
     vazazi_test::putFileBytes(folder.host("zvonek.wav"), wavetest::waveFile({.dataBytes = 8000}));
     add(lect32::soundFileNames(), folder.windows("jiny.wav"));
     const int16_t bell = add(lect32::soundFileNames(), folder.windows("zvonek.wav"));
-    EXPECT_TRUE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, bell, sounds));
+    EXPECT_TRUE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, bell, sounds, files));
     const std::vector<std::string> log = media.log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "open zvonek.wav 1000") << "the entry linked, not the one before it";
     EXPECT_EQ(count("play"), 1);
-    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, 7, sounds)) << "no such entry";
+    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, 7, sounds, files)) << "no such entry";
 }
 
 TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
@@ -429,7 +436,7 @@ TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
                                  tool_runner::quoted(folder.host("klip.avi"))));
     const int16_t clip = add(lect32::StorePartsInForce().videoFileNames, folder.windows("klip.avi"));
     const HWND main = owner();
-    EXPECT_TRUE(lect32::RunMediaLink(main, lect32::kVideoLinkKind, clip, sounds));
+    EXPECT_TRUE(lect32::RunMediaLink(main, lect32::kVideoLinkKind, clip, sounds, files));
     const HWND video = h.findWindow(MCIWND_WINDOW_CLASS, nullptr);
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(IsWindowVisible(video));
@@ -439,10 +446,26 @@ TEST_F(MediaLinkTest, AVideoLinkOpensItsVideoInAWindowOfItsOwnPlaying) {
     EXPECT_FALSE(IsWindow(video)) << "it goes with the main window";
 }
 
+// A video not beside the document is written out of the embedded files the link is handed, the
+// reader's own (the sound player's are not asked).
+TEST_F(MediaLinkTest, AVideoNotBesideTheDocumentIsWrittenOutOfTheReadersFiles) {
+    const int16_t stored = add(lect32::StorePartsInForce().videoFileNames, folder.windows("ulozeny.avi"));
+    std::vector<std::string> asked;
+    files.extractor = [&](int kind, uint16_t id, char* path, int slot) {
+        (void)slot;
+        asked.push_back(std::to_string(kind) + ":" + std::to_string(id));
+        std::snprintf(path, lect32::kDocumentPathBuffer, "%s", folder.windows("vypsany.avi").c_str());
+        return 1;
+    };
+    // No box is answered: one naming the video missing fails the test as a modal loop unasked for.
+    lect32::RunMediaLink(nullptr, lect32::kVideoLinkKind, stored, sounds, files);
+    EXPECT_EQ(asked, std::vector<std::string>{std::to_string(lect32::kVideoFiles) + ":" + std::to_string(stored)});
+}
+
 TEST_F(MediaLinkTest, AVideoInNeitherPlaceIsNamedInUpperCase) {
     const int16_t gone = add(lect32::StorePartsInForce().videoFileNames, folder.windows("media\\Chybi.avi"));
     open_fixture::answerBox(h, boxes, IDOK);
-    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kVideoLinkKind, gone, sounds));
+    EXPECT_FALSE(lect32::RunMediaLink(nullptr, lect32::kVideoLinkKind, gone, sounds, files));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("MEDIA\\CHYBI.AVI nebyl nalezen"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(boxes[0].caption, "Chyba");

@@ -322,10 +322,12 @@ TEST_F(CheckListTest, DrawsATickOnlyInATickedRow) {
 namespace {
 
 // The progress windows the layers below the shell ask for: one window at a time over the main
-// window, Stop only where the work can be broken off, gone at the end.
+// window of their own reader (not of one made after it), Stop only where the work can be broken
+// off, gone at the end.
 TEST(ShellProgressTest, OneWindowAtATimeOverTheMainWindowWithStopWhereAsked) {
     winplat::test::Harness h;
     lect32::ShellParts parts;
+    lect32::ShellParts later;  // another reader, made last, without a main window
     WNDCLASSA mainClass{};
     mainClass.lpfnWndProc = DefWindowProcA;
     mainClass.lpszClassName = "ProgressMain";

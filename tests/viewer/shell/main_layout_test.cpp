@@ -2,8 +2,10 @@
 // user tool bar) along the edge the view settings choose, the splitter over the rest.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "chrome_test_support.h"
 #include "shell/shell_parts.h"
 
@@ -20,7 +22,7 @@ class MainLayoutTest : public ChromeTest {
 protected:
     void SetUp() override {
         ChromeTest::SetUp();
-        lect32::SetToolBarBitmapSource(chrome_test::MakeToolPicture);
+        lect32::ShellPartsInForce().toolBarBitmapSource = chrome_test::MakeToolPicture;
         chrome_test::CaptionHeight() = kCaption;
         MakeMain(600, 400);
         MakeChildren();
@@ -32,7 +34,7 @@ protected:
         s.toolbarFlags = toolbarFlags;
         s.userToolbarPage = userPage;
         lect32::StoreViewSettings(s);
-        lect32::ApplyViewSettings(lect32::Chrome(), lect32::kApplyChapterBar | lect32::kApplyToolBar, true);
+        lect32::ApplyViewSettings(lect32::ShellPartsInForce(), lect32::kApplyChapterBar | lect32::kApplyToolBar, true);
         harness_.pump();
     }
 };
@@ -59,7 +61,7 @@ TEST_F(MainLayoutTest, PlacesTheBarsAndGivesTheRestToTheSplitter) {
         {0x03, 0x10, {0, kCaption, 600, below}, {}, {0, below, 600, 400}, "tool bar off"},
         {0x02, 0x04, {}, {}, {0, kCaption, 600, 400}, "both off"},
     };
-    const lect32::MainChrome& c = lect32::Chrome();
+    const lect32::MainChrome& c = lect32_tests::Chrome();
     for (const Case& t : cases) {
         Apply(t.chapterFlags, t.toolbarFlags);
         const bool chapterShown = t.chapter.right > t.chapter.left;
@@ -80,10 +82,10 @@ TEST_F(MainLayoutTest, PlacesTheBarsAndGivesTheRestToTheSplitter) {
 
 TEST_F(MainLayoutTest, AUserToolBarTakesThePlaceOfTheStandardOne) {
     std::vector<uint16_t> loaded;
-    lect32::SetUserToolBarLoader([&](HWND host, uint16_t page) {
+    lect32::ShellPartsInForce().userToolBarLoader = ([&](HWND host, uint16_t page) {
         EXPECT_EQ(GetParent(host), main_);
         loaded.push_back(page);
-        lect32::SetUserToolBarWidth(80);
+        lect32::ShellPartsInForce().userToolBarWidth = 80;
     });
     struct Case {
         uint8_t toolbarFlags;
@@ -98,7 +100,7 @@ TEST_F(MainLayoutTest, AUserToolBarTakesThePlaceOfTheStandardOne) {
         {0x09, {520, below, 600, 400}, "right: the same"},
         {0x45, {0, below, 150, 400}, "left with the fixed thickness"},
     };
-    const lect32::MainChrome& c = lect32::Chrome();
+    const lect32::MainChrome& c = lect32_tests::Chrome();
     for (const Case& t : cases) {
         Apply(0x03, t.toolbarFlags, 7);
         ASSERT_NE(c.userToolBar, nullptr) << t.what;
@@ -121,13 +123,13 @@ TEST_F(MainLayoutTest, TheUserToolBarHostStretchesItsPageAndIsGreyWithoutOne) {
     RegisterClassA(&pageClass);
     bool makePage = true;
     HWND page = nullptr;
-    lect32::SetUserToolBarLoader([&](HWND host, uint16_t) {
-        lect32::SetUserToolBarWidth(80);
+    lect32::ShellPartsInForce().userToolBarLoader = ([&](HWND host, uint16_t) {
+        lect32::ShellPartsInForce().userToolBarWidth = 80;
         if (makePage)
             page = CreateWindowExA(0, "MainLayoutTestPage", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
     });
-    const lect32::MainChrome& c = lect32::Chrome();
+    const lect32::MainChrome& c = lect32_tests::Chrome();
     for (const uint8_t flags : {0x11, 0x05}) {
         SCOPED_TRACE(static_cast<int>(flags));
         Apply(0x03, flags, 7);
@@ -142,7 +144,7 @@ TEST_F(MainLayoutTest, TheUserToolBarHostStretchesItsPageAndIsGreyWithoutOne) {
         EXPECT_EQ(placed, host);
     }
     Apply(0x03, 0x11);
-    EXPECT_EQ(lect32::UserToolBarWidth(), 0);
+    EXPECT_EQ(lect32::ShellPartsInForce().userToolBarWidth, 0);
 
     makePage = false;
     Apply(0x03, 0x05, 7);
@@ -157,25 +159,25 @@ TEST_F(MainLayoutTest, TheUserToolBarHostStretchesItsPageAndIsGreyWithoutOne) {
 }
 
 TEST_F(MainLayoutTest, NothingMovesWhileTheSettingsAreBeingApplied) {
-    const lect32::MainChrome& c = lect32::Chrome();
+    const lect32::MainChrome& c = lect32_tests::Chrome();
     const RECT before = InMain(c.splitter);
-    lect32::Chrome().applyingSettings = true;
-    lect32::LayoutMainWindow(lect32::Chrome(), main_, 100);
+    lect32_tests::Chrome().applyingSettings = true;
+    lect32::LayoutMainWindow(lect32_tests::Chrome(), main_, 100);
     EXPECT_EQ(InMain(c.splitter), before);
-    lect32::Chrome().applyingSettings = false;
-    lect32::LayoutMainWindow(lect32::Chrome(), main_, 100);
+    lect32_tests::Chrome().applyingSettings = false;
+    lect32::LayoutMainWindow(lect32_tests::Chrome(), main_, 100);
     EXPECT_EQ(InMain(c.splitter).top, 100 + kChapter);
 }
 
 TEST_F(MainLayoutTest, ACaptionTallerThanTheWindowLeavesTheBarsNoRoom) {
-    const lect32::MainChrome& c = lect32::Chrome();
-    lect32::LayoutMainWindow(lect32::Chrome(), main_, 1000);
+    const lect32::MainChrome& c = lect32_tests::Chrome();
+    lect32::LayoutMainWindow(lect32_tests::Chrome(), main_, 1000);
     EXPECT_EQ(InMain(c.chapterBar), (RECT{0, 400, 600, 400}));
     EXPECT_EQ(InMain(c.splitter), (RECT{kColumn, 400, 600, 400}));
 }
 
 TEST_F(MainLayoutTest, AWindowThatIsGoneLeavesTheSetAndItsPlaceToTheSplitter) {
-    lect32::MainChrome& c = lect32::Chrome();
+    lect32::MainChrome& c = lect32_tests::Chrome();
     Apply(0x03, 0x11);
     const HWND chapter = c.chapterBar;
     DestroyWindow(c.toolBar);
@@ -194,11 +196,11 @@ TEST_F(MainLayoutTest, AWindowThatIsGoneLeavesTheSetAndItsPlaceToTheSplitter) {
 // second one made after it, whose parts are the ones in force. Laying out either main window
 // places its own bars and leaves the other reader's where they are, whichever parts are in force.
 TEST_F(MainLayoutTest, EachMainWindowLaysOutOnlyItsOwnChrome) {
-    lect32::MainChrome& first = lect32::Chrome();
+    lect32::MainChrome& first = lect32_tests::Chrome();
     const RECT firstBar = InMain(first.toolBar);
     const RECT firstSplitter = InMain(first.splitter);
     lect32::ShellParts second;
-    ASSERT_NE(&lect32::Chrome(), &first) << "the second reader's parts are in force";
+    ASSERT_NE(&lect32_tests::Chrome(), &first) << "the second reader's parts are in force";
     lect32::MainChrome& other = second.chrome;
     other.main = CreateWindowExA(0, chrome_test::kMainClass, "Second", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                  300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -211,7 +213,7 @@ TEST_F(MainLayoutTest, EachMainWindowLaysOutOnlyItsOwnChrome) {
     other.pageWindow = pane();
     other.splitter = lect32::CreateSplitter(other.main, other.dock, other.pageWindow);
     other.toolBar = lect32::CreateToolBar(other.main);
-    lect32::AddStandardToolbarButtons(other.toolBar);
+    lect32::AddStandardToolbarButtons(other.toolBar, lect32::ShellPartsInForce().toolBarBitmapSource);
     ASSERT_NE(other.splitter, nullptr);
     ASSERT_NE(other.toolBar, nullptr);
     const auto rectIn = [](HWND window, HWND main) {
@@ -262,37 +264,69 @@ TEST_F(MainLayoutTest, EachMainWindowLaysOutOnlyItsOwnChrome) {
 
 namespace {
 
-// Each reader keeps its own user tool bar's width: a second reader's page sets and clears its own,
-// and a host gone forgets the width of the reader it was made for, not of the one in force then.
+// Each reader keeps its own user tool bar's width: the host of a reader's main window reads and,
+// gone, forgets its own reader's width and no other's, whichever reader was made last.
 TEST(UserToolBarWidthTest, EachReaderKeepsItsOwnWidth) {
     winplat::test::Harness h;
-    lect32::ShellParts first;
     const WNDCLASSA hostClass = lect32::UserToolBarClass(GetModuleHandleA(nullptr));
     RegisterClassA(&hostClass);  // or made already for the chrome's tests
     WNDCLASSA mainClass{};
     mainClass.lpfnWndProc = DefWindowProcA;
     mainClass.lpszClassName = "UserToolBarWidthMain";
     RegisterClassA(&mainClass);
-    const HWND main = CreateWindowExA(0, "UserToolBarWidthMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+    lect32::ShellParts first;
+    lect32::ShellParts second;  // made last
+    HWND mains[2] = {};
+    HWND hosts[2] = {};
+    lect32::ShellParts* readers[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        mains[i] = CreateWindowExA(0, "UserToolBarWidthMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(mains[i], nullptr);
+        lect32::BindMainShell(mains[i], *readers[i]);
+        hosts[i] = lect32::CreateUserToolBar(mains[i]);
+        ASSERT_NE(hosts[i], nullptr);
+    }
+    first.userToolBarWidth = 80;
+    EXPECT_EQ(lect32::UserToolBarWidth(hosts[0]), 80);
+    EXPECT_EQ(lect32::UserToolBarWidth(hosts[1]), 0) << "the second reader has no page in its bar";
+    second.userToolBarWidth = 30;
+    EXPECT_EQ(lect32::UserToolBarWidth(hosts[1]), 30);
+    DestroyWindow(hosts[0]);
+    EXPECT_EQ(first.userToolBarWidth, 0) << "the first reader's host forgot its width";
+    EXPECT_EQ(second.userToolBarWidth, 30) << "the first reader's host gone, the second's width forgotten";
+    DestroyWindow(hosts[1]);
+    EXPECT_EQ(second.userToolBarWidth, 0);
+    for (const HWND main : mains) DestroyWindow(main);
+}
+
+// A host loads its page with the loader of the reader whose main window holds it; a host of a
+// main window of no reader loads nothing.
+TEST(UserToolBarWidthTest, AHostLoadsWithItsOwnReadersLoader) {
+    winplat::test::Harness h;
+    const WNDCLASSA hostClass = lect32::UserToolBarClass(GetModuleHandleA(nullptr));
+    RegisterClassA(&hostClass);
+    WNDCLASSA mainClass{};
+    mainClass.lpfnWndProc = DefWindowProcA;
+    mainClass.lpszClassName = "UserToolBarLoaderMain";
+    RegisterClassA(&mainClass);
+    lect32::ShellParts first;
+    lect32::ShellParts second;
+    std::vector<std::string> loaded;
+    first.userToolBarLoader = [&](HWND, uint16_t page) { loaded.push_back("first " + std::to_string(page)); };
+    second.userToolBarLoader = [&](HWND, uint16_t page) { loaded.push_back("second " + std::to_string(page)); };
+    const HWND main = CreateWindowExA(0, "UserToolBarLoaderMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
                                       nullptr, nullptr, nullptr);
-    const HWND host = lect32::CreateUserToolBar(main);
-    ASSERT_NE(host, nullptr);
-    lect32::SetUserToolBarWidth(80);
-    {
-        lect32::ShellParts second;
-        EXPECT_EQ(lect32::UserToolBarWidth(), 0) << "the second reader has no page in its bar";
-        lect32::SetUserToolBarWidth(30);
-        DestroyWindow(host);
-        EXPECT_EQ(lect32::UserToolBarWidth(), 30) << "the first reader's host is gone, not the second's";
-    }
-    EXPECT_EQ(lect32::UserToolBarWidth(), 0) << "the first reader's host forgot its width";
-    lect32::SetUserToolBarWidth(80);
-    {
-        lect32::ShellParts second;
-        lect32::SetUserToolBarWidth(30);
-    }
-    EXPECT_EQ(lect32::UserToolBarWidth(), 80) << "the second reader's width went with it";
+    const HWND unbound = CreateWindowExA(0, "UserToolBarLoaderMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                         nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(unbound, nullptr);
+    lect32::BindMainShell(main, first);
+    lect32::LoadUserToolBarPage(lect32::CreateUserToolBar(main), 7);
+    lect32::LoadUserToolBarPage(lect32::CreateUserToolBar(unbound), 8);
+    EXPECT_EQ(loaded, std::vector<std::string>{"first 7"});
     DestroyWindow(main);
+    DestroyWindow(unbound);
 }
 
 }  // namespace

@@ -67,15 +67,13 @@ lect32::NavigationRequestState& requests() {
 class NavigationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lect32::SetNavigationSink(&sink_);
-        window_ = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), requests());
+        window_ = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), requests(), sinkSlot_);
         ASSERT_NE(window_, nullptr);
         harness_.logMessages(window_);
     }
 
     void TearDown() override {
         if (IsWindow(window_)) DestroyWindow(window_);
-        lect32::SetNavigationSink(nullptr);
     }
 
     // The page requests the window received, as sent.
@@ -92,6 +90,8 @@ protected:
 
     winplat::test::Harness harness_;
     RecordingSink sink_;
+    // The reader's slot for its sink, which the window reads at each request.
+    lect32::NavigationSink* sinkSlot_ = &sink_;
     HWND window_ = nullptr;
 };
 
@@ -196,7 +196,7 @@ TEST_F(NavigationWindowTest, TheChapterBarsRequestIsTakenWhenItsPostArrives) {
 }
 
 TEST_F(NavigationWindowTest, WithoutASinkARequestIsAnsweredAndDropped) {
-    lect32::SetNavigationSink(nullptr);
+    sinkSlot_ = nullptr;
     winplat::testing::DebugCapture debug;
     EXPECT_EQ(lect32::SendGoToPage(requests(), 4, false), 0);
     EXPECT_EQ(received().size(), 1u);
@@ -213,8 +213,31 @@ TEST_F(NavigationWindowTest, OnceDestroyedTheWindowIsNoLongerTheTarget) {
     EXPECT_TRUE(debug.contains("there is no navigation window"));
 }
 
+// Two readers side by side: each one's window hands its requests to its own reader's sink, and a
+// reader that empties its slot drops its requests while the other's still arrive.
+TEST_F(NavigationWindowTest, EachReadersWindowHandsItsRequestsToItsOwnSink) {
+    lect32::NavigationRequestState otherRequests;
+    RecordingSink otherSink;
+    lect32::NavigationSink* otherSlot = &otherSink;
+    const HWND other = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), otherRequests, otherSlot);
+    ASSERT_NE(other, nullptr);
+    lect32::SendGoToPage(otherRequests, 6, false);
+    lect32::SendGoToPage(requests(), 4, false);
+    ASSERT_EQ(otherSink.requests.size(), 1u);
+    EXPECT_EQ(otherSink.requests[0].target, 6);
+    ASSERT_EQ(sink_.requests.size(), 1u);
+    EXPECT_EQ(sink_.requests[0].target, 4);
+    otherSlot = nullptr;
+    lect32::SendGoToPage(otherRequests, 7, false);
+    lect32::SendGoToPage(requests(), 8, false);
+    EXPECT_EQ(otherSink.requests.size(), 1u) << "a request handed to a sink the reader let go of";
+    ASSERT_EQ(sink_.requests.size(), 2u);
+    EXPECT_EQ(sink_.requests[1].target, 8);
+    DestroyWindow(other);
+}
+
 TEST_F(NavigationWindowTest, ASecondWindowReusesTheClass) {
-    const HWND second = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), requests());
+    const HWND second = lect32::CreateNavigationWindow(GetModuleHandleA(nullptr), requests(), sinkSlot_);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(requests().window, second);
     lect32::SendGoToPage(requests(), 9, false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "page/media/window_class.h"
 #include "shell/chapter_bar.h"
 #include "shell/exit_splash.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-using lect32::Chrome;
+using lect32_tests::Chrome;
 using lect32::ShellPartsInForce;
 using stand_in_main::TextOf;
 
@@ -312,7 +313,7 @@ TEST(ExitSplashTest, AnyKeyOrButtonEndsItAndAMoveDoesNot) {
                  {WM_LBUTTONUP, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const HWND splash = lect32::ShowExitSplash(lect32::Chrome(), nullptr);
+        const HWND splash = lect32::ShowExitSplash(lect32_tests::Chrome(), nullptr);
         ASSERT_NE(splash, nullptr);
         h.pump();
         SendMessageA(splash, c.message, c.wParam, MAKELPARAM(5, 5));
@@ -320,6 +321,37 @@ TEST(ExitSplashTest, AnyKeyOrButtonEndsItAndAMoveDoesNot) {
         if (IsWindow(splash)) DestroyWindow(splash);
         h.pump();
     }
+}
+
+// Each reader's splash counts its ticks in its own chrome set: the ticks of one reader neither
+// advance nor end the other's, and the eleventh tick of a count ends the splash of that count.
+TEST(ExitSplashTest, EachReadersSplashCountsItsOwnTicks) {
+    winplat::test::Harness h;
+    ASSERT_TRUE(lect32::RegisterClassOnce(lect32::ExitSplashClass(GetModuleHandleA(nullptr))));
+    lect32::StoreViewSettings(lect32::ViewSettings{});
+    lect32::MainChrome first;
+    lect32::MainChrome second;
+    const HWND firstSplash = lect32::ShowExitSplash(first, nullptr);
+    const HWND secondSplash = lect32::ShowExitSplash(second, nullptr);
+    ASSERT_NE(firstSplash, nullptr);
+    ASSERT_NE(secondSplash, nullptr);
+    const auto tick = [](HWND splash) { SendMessageA(splash, WM_TIMER, lect32::kExitSplashTimer, 0); };
+    for (int i = 0; i < 3; ++i) tick(firstSplash);
+    tick(secondSplash);
+    EXPECT_EQ(first.exitSplashTicks, 3);
+    EXPECT_EQ(second.exitSplashTicks, 1) << "the first reader's ticks counted for the second";
+    first.exitSplashTicks = lect32::kExitSplashTicks - 1;
+    tick(firstSplash);
+    EXPECT_TRUE(IsWindow(firstSplash)) << "the tenth tick ends nothing";
+    tick(firstSplash);
+    EXPECT_FALSE(IsWindow(firstSplash)) << "the eleventh tick ends the splash";
+    EXPECT_TRUE(IsWindow(secondSplash)) << "the other reader's splash ended with it";
+    EXPECT_EQ(second.exitSplashTicks, 1);
+    lect32::ResetExitSplashTicks(first);
+    EXPECT_EQ(first.exitSplashTicks, 0);
+    EXPECT_EQ(second.exitSplashTicks, 1) << "a reader's start counted the other's ticks afresh";
+    DestroyWindow(secondSplash);
+    h.pump();
 }
 
 TEST_F(ReaderStartupTest, ASecondCloseWhileTheSplashIsUpClosesAtOnce) {

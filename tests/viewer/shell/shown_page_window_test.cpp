@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/current_document.h"
+#include "shell/shell_parts.h"
 
 namespace {
 
@@ -27,16 +28,41 @@ TEST(ShownPageWindowTest, TheCurrentPageWindowsMemberIsTheShownDocument) {
     lect32::PageWindow first(params), second(params);
     ASSERT_TRUE(first.ShowPage(1, 3));
     ASSERT_TRUE(second.ShowPage(1, 5));
-    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0) << "no page window yet";
-    lect32::SetShownPageWindow(&first);
-    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 3);
+    lect32::ShellParts shell;
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(shell), 0) << "no page window yet";
+    lect32::SetShownPageWindow(shell, &first);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(shell), 3);
     ASSERT_TRUE(first.ShowPage(1, 4));
-    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 4) << "it follows the page shown";
-    lect32::SetShownPageWindow(&second);
-    lect32::ForgetShownPageWindow(first);
-    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 5) << "another window going changes nothing";
-    lect32::ForgetShownPageWindow(second);
-    EXPECT_EQ(lect32::GetCurrentDocumentIndex(), 0);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(shell), 4) << "it follows the page shown";
+    lect32::SetShownPageWindow(shell, &second);
+    lect32::ForgetShownPageWindow(shell, first);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(shell), 5) << "another window going changes nothing";
+    lect32::ForgetShownPageWindow(shell, second);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(shell), 0);
+}
+
+// Two readers side by side each show their own page window: one reader's showing, or forgetting,
+// leaves the other's as it was.
+TEST(ShownPageWindowTest, EachReaderShowsItsOwnPageWindow) {
+    Host host;
+    lect32::PageWindowParams params;
+    params.host = &host;
+    lect32::PageWindow first(params), second(params);
+    ASSERT_TRUE(first.ShowPage(1, 3));
+    ASSERT_TRUE(second.ShowPage(1, 5));
+    lect32::ShellParts one;
+    lect32::ShellParts other;
+    lect32::SetShownPageWindow(one, &first);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(other), 0) << "the first reader's window seen by the other";
+    lect32::SetShownPageWindow(other, &second);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(one), 3);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(other), 5);
+    lect32::ForgetShownPageWindow(other, first);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(one), 3) << "a window of one reader forgotten for the other";
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(other), 5);
+    lect32::ForgetShownPageWindow(one, first);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(one), 0);
+    EXPECT_EQ(lect32::GetCurrentDocumentIndex(other), 5);
 }
 
 }  // namespace

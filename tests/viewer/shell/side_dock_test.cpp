@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "chrome_test_support.h"
 #include "shell/chrome_wrappers.h"
 #include "text/font_faces.h"
@@ -95,24 +96,24 @@ TEST_F(SideDockTest, WithoutFramesThePanesTouchTheEdges) {
 }
 
 TEST_F(SideDockTest, APaneLeavesAndComesBack) {
-    lect32::Chrome().dock = dock_;
-    ASSERT_EQ(lect32::RemoveDockPane(lect32::Chrome(), related_), 1);
+    lect32_tests::Chrome().dock = dock_;
+    ASSERT_EQ(lect32::RemoveDockPane(lect32_tests::Chrome(), related_), 1);
     EXPECT_FALSE(IsWindowVisible(related_));
     EXPECT_EQ(Windows(), (std::vector<HWND>{outline_, tree_}));
     EXPECT_EQ(Shares(), (std::vector<int>{50, 50})) << "the freed quarter goes to the first pane with a share";
-    EXPECT_EQ(lect32::RemoveDockPane(lect32::Chrome(), related_), 0) << "no longer in the dock";
+    EXPECT_EQ(lect32::RemoveDockPane(lect32_tests::Chrome(), related_), 0) << "no longer in the dock";
 
-    ASSERT_EQ(lect32::AddDockPane(lect32::Chrome(), related_), 1);
+    ASSERT_EQ(lect32::AddDockPane(lect32_tests::Chrome(), related_), 1);
     EXPECT_TRUE(IsWindowVisible(related_));
     EXPECT_EQ(Windows(), (std::vector<HWND>{outline_, tree_, related_}));
     EXPECT_EQ(Shares(), (std::vector<int>{30, 30, 40})) << "back with the share of a restored pane";
 }
 
 TEST_F(SideDockTest, SizesAPaneInPixelsOfTheSharedExtent) {
-    lect32::Chrome().dock = dock_;
-    const int extent = lect32::GetDockPaneExtent(lect32::Chrome(), 3);
+    lect32_tests::Chrome().dock = dock_;
+    const int extent = lect32::GetDockPaneExtent(lect32_tests::Chrome(), 3);
     ASSERT_EQ(extent, 243);
-    ASSERT_EQ(lect32::SetDockPaneSize(lect32::Chrome(), tree_, extent * 80 / 100, 0, 1), 1);
+    ASSERT_EQ(lect32::SetDockPaneSize(lect32_tests::Chrome(), tree_, extent * 80 / 100, 0, 1), 1);
     EXPECT_EQ(Shares(), (std::vector<int>{10, 10, 80}));
 }
 
@@ -131,20 +132,20 @@ TEST_F(SideDockTest, ACaptionClickMaximisesAndRestores) {
 }
 
 TEST_F(SideDockTest, SelectsOnlyItsOwnPanes) {
-    lect32::Chrome().dock = dock_;
-    EXPECT_EQ(lect32::SelectDockPane(lect32::Chrome(), tree_), 1);
+    lect32_tests::Chrome().dock = dock_;
+    EXPECT_EQ(lect32::SelectDockPane(lect32_tests::Chrome(), tree_), 1);
     EXPECT_EQ(lect32::SelectedDockPane(dock_), tree_);
-    EXPECT_EQ(lect32::SelectDockPane(lect32::Chrome(), main_), 0);
+    EXPECT_EQ(lect32::SelectDockPane(lect32_tests::Chrome(), main_), 0);
     EXPECT_EQ(lect32::SelectedDockPane(dock_), tree_);
 }
 
 TEST_F(SideDockTest, TheWrappersDoNothingWithoutADock) {
-    lect32::Chrome().dock = nullptr;
-    EXPECT_EQ(lect32::GetDockPaneExtent(lect32::Chrome(), 3), 0);
-    EXPECT_EQ(lect32::SetDockPaneSize(lect32::Chrome(), tree_, 50, 0, 1), 0);
-    EXPECT_EQ(lect32::SelectDockPane(lect32::Chrome(), tree_), 0);
-    EXPECT_EQ(lect32::AddDockPane(lect32::Chrome(), tree_), 0);
-    EXPECT_EQ(lect32::RemoveDockPane(lect32::Chrome(), tree_), 0);
+    lect32_tests::Chrome().dock = nullptr;
+    EXPECT_EQ(lect32::GetDockPaneExtent(lect32_tests::Chrome(), 3), 0);
+    EXPECT_EQ(lect32::SetDockPaneSize(lect32_tests::Chrome(), tree_, 50, 0, 1), 0);
+    EXPECT_EQ(lect32::SelectDockPane(lect32_tests::Chrome(), tree_), 0);
+    EXPECT_EQ(lect32::AddDockPane(lect32_tests::Chrome(), tree_), 0);
+    EXPECT_EQ(lect32::RemoveDockPane(lect32_tests::Chrome(), tree_), 0);
     EXPECT_EQ(Shares(), (std::vector<int>{25, 25, 50}));
 }
 

@@ -11,6 +11,7 @@
 
 #include "shell/document_view_settings.h"
 #include "page/page_parts.h"
+#include "shell/shell_parts.h"
 #include "shell/splash_screen.h"
 #include "store/containers/mem_reader.h"
 #include "support/tool_runner.h"
@@ -74,7 +75,7 @@ Watch g_watch;
 LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER) {
         KillTimer(window, wParam);
-        g_watch.extracted = lect32::ProgramSplash().extracted;
+        g_watch.extracted = lect32::ShellPartsInForce().splash.extracted;
         g_watch.extractedThere = !g_watch.extracted.empty() &&
                                  GetFileAttributesA(g_watch.extracted.c_str()) != INVALID_FILE_ATTRIBUTES;
         if (g_harness) g_watch.screen = g_harness->screenshot();
@@ -115,12 +116,12 @@ protected:
         ASSERT_TRUE(winplat::test::writePng(picture, folder.host("Uvod.png").string()));
     }
     void TearDown() override {
-        lect32::DestroySplashBackground();
+        lect32::DestroySplashBackground(lect32::ShellPartsInForce().splash);
         g_watch = {};
         g_harness = nullptr;
     }
     void autorun(const std::string& text) { std::ofstream(folder.host("autorun.inf")) << text; }
-    uint16_t show(int mode) { return lect32::ShowAutorunScreen(folder.windows("doc.lcn"), mode, lect32::PagePartsInForce().embeddedFiles); }
+    uint16_t show(int mode) { return lect32::ShowAutorunScreen(lect32::ShellPartsInForce().splash, folder.windows("doc.lcn"), mode, lect32::PagePartsInForce().embeddedFiles); }
 
     winplat::test::Harness h{{.width = 320, .height = 240, .goldenFolder = SHELL_GOLDEN_DIR, .diffFolder = "",
                               .startMs = 1000}};
@@ -169,14 +170,14 @@ TEST_F(SplashTest, TheBackgroundComesFirstAndStaysUntilTakenDown) {
     const winplat::test::Image screen = h.screenshot();
     pictureOverBackground = screen.at(5, 5) == 0u;
     EXPECT_TRUE(pictureOverBackground) << "black over the whole screen";
-    lect32::DestroySplashBackground();
+    lect32::DestroySplashBackground(lect32::ShellPartsInForce().splash);
     EXPECT_FALSE(IsWindow(background));
 }
 
 TEST_F(SplashTest, TheEndScreenAtExitUsesTheStartsCommandLineAndTakesItsBackgroundDown) {
     autorun("[splash]\r\nfile=Uvod.png\r\ndelay=1\r\n[endscreen]\r\nfile=Uvod.png\r\ndelay=2\r\nblackbackground=1\r\n");
     EXPECT_EQ(show(0), 18);
-    EXPECT_EQ(lect32::ShowEndScreen(lect32::PagePartsInForce().embeddedFiles), 36);
+    EXPECT_EQ(lect32::ShowEndScreen(lect32::ShellPartsInForce().splash, lect32::PagePartsInForce().embeddedFiles), 36);
     EXPECT_EQ(h.findWindow(lect32::kSplashBackgroundClassName, nullptr), nullptr);
 }
 
@@ -254,7 +255,7 @@ TEST_F(SplashTest, AnAnimationsFramesOfTenChangeEveryOtherTick) {
     g_harness = &h;
     g_shots.clear();
     EXPECT_EQ(show(0), 18);
-    EXPECT_EQ(lect32::ProgramSplash().framesShown, 8) << "on ticks 2, 4, ... 16; the 18th ends the screen";
+    EXPECT_EQ(lect32::ShellPartsInForce().splash.framesShown, 8) << "on ticks 2, 4, ... 16; the 18th ends the screen";
     ASSERT_EQ(g_shots.size(), 2u);
     int differing = 0;
     for (int y = 105; y < 135; ++y) {
@@ -370,7 +371,7 @@ winplat::test::Image g_timerWindowSeen;
 LRESULT CALLBACK TimerWindowShowerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER) {
         KillTimer(window, wParam);
-        const HWND timer = lect32::ProgramSplash().timerWindow;
+        const HWND timer = lect32::ShellPartsInForce().splash.timerWindow;
         ShowWindow(timer, SW_SHOWNA);
         UpdateWindow(timer);
         g_timerWindowSeen = g_harness->windowImage(timer, true);

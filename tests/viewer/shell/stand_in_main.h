@@ -7,6 +7,7 @@
 
 #include "shell/main_caption.h"
 #include "shell/main_window.h"
+#include "shell/shell_parts.h"
 #include "winplat/user.h"
 
 namespace stand_in_main {
@@ -28,13 +29,13 @@ inline HWND Install(const char* className, const lect32::CaptionDocument& docume
         CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     if (!main) return nullptr;
     lect32::SetMainWindow(main);
-    lect32::SetCaptionDocument(&document);
+    lect32::ShellPartsInForce().captionDocument = &document;
     return main;
 }
 
 // The shell without a main window or a caption's document again.
 inline void Uninstall() {
-    lect32::SetCaptionDocument(nullptr);
+    lect32::ShellPartsInForce().captionDocument = nullptr;
     lect32::SetMainWindow(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/chrome_in_force.h"
 #include "chrome_test_support.h"
 #include "shell/chrome_wrappers.h"
 #include "winplat/memory.h"
@@ -36,12 +37,12 @@ class ToolBarTest : public ChromeTest {
 protected:
     void SetUp() override {
         ChromeTest::SetUp();
-        lect32::SetToolBarBitmapSource(chrome_test::MakeToolPicture);
+        lect32::ShellPartsInForce().toolBarBitmapSource = chrome_test::MakeToolPicture;
         MakeMain(600, 400);
         bar_ = lect32::CreateToolBar(main_);
         ASSERT_NE(bar_, nullptr);
-        lect32::Chrome().toolBar = bar_;
-        lect32::AddStandardToolbarButtons(bar_);
+        lect32_tests::Chrome().toolBar = bar_;
+        lect32::AddStandardToolbarButtons(bar_, lect32::ShellPartsInForce().toolBarBitmapSource);
         PlaceAt(0x10);
         harness_.logMessages(main_);
     }
@@ -51,7 +52,7 @@ protected:
         lect32::ViewSettings s = Settings();
         s.toolbarFlags = static_cast<uint8_t>(0x01 | positionFlag);
         lect32::StoreViewSettings(s);
-        lect32::ApplyViewSettings(lect32::Chrome(), lect32::kApplyToolBar, true);
+        lect32::ApplyViewSettings(lect32::ShellPartsInForce(), lect32::kApplyToolBar, true);
         harness_.pump();
     }
 
@@ -263,9 +264,9 @@ TEST_F(ToolBarTest, AnswersItsPlacement) {
 }
 
 TEST_F(ToolBarTest, TheNoteIndicatorShowsAtTheEndAndSendsTheNotesCommand) {
-    lect32::SetStandardNoteIndicator(bar_);
+    lect32::SetStandardNoteIndicator(bar_, lect32::ShellPartsInForce().toolBarBitmapSource);
     EXPECT_EQ(lect32::NoteIndicatorRect(bar_), RECT{}) << "hidden at first";
-    ASSERT_EQ(lect32::SetToolbarNoteMark(lect32::Chrome(), true), 1);
+    ASSERT_EQ(lect32::SetToolbarNoteMark(lect32_tests::Chrome(), true), 1);
     harness_.pump();
     RECT client{};
     GetClientRect(bar_, &client);
@@ -277,20 +278,20 @@ TEST_F(ToolBarTest, TheNoteIndicatorShowsAtTheEndAndSendsTheNotesCommand) {
     harness_.click(p.x, p.y);
     EXPECT_EQ(Commands(), std::vector<UINT>{lect32::kNotesCommand});
 
-    lect32::SetToolbarNoteMark(lect32::Chrome(), false);
+    lect32::SetToolbarNoteMark(lect32_tests::Chrome(), false);
     EXPECT_EQ(lect32::NoteIndicatorRect(bar_), RECT{});
-    lect32::Chrome().toolBar = nullptr;
-    EXPECT_EQ(lect32::SetToolbarNoteMark(lect32::Chrome(), true), 0) << "no tool bar";
+    lect32_tests::Chrome().toolBar = nullptr;
+    EXPECT_EQ(lect32::SetToolbarNoteMark(lect32_tests::Chrome(), true), 0) << "no tool bar";
 }
 
 // The bitmaps of the program are drawn by hand and may be missing: the bar then draws each face
 // as its short text, and it still works.
 TEST_F(ToolBarTest, ButtonsWithoutPicturesShowTheirTextAndStillWork) {
-    lect32::SetToolBarBitmapSource([](int) { return HBITMAP{}; });
+    lect32::ShellPartsInForce().toolBarBitmapSource = [](int) { return HBITMAP{}; };
     DestroyWindow(bar_);
     bar_ = lect32::CreateToolBar(main_);
-    lect32::Chrome().toolBar = bar_;
-    lect32::AddStandardToolbarButtons(bar_);
+    lect32_tests::Chrome().toolBar = bar_;
+    lect32::AddStandardToolbarButtons(bar_, lect32::ShellPartsInForce().toolBarBitmapSource);
     PlaceAt(0x10);
     const std::vector<ToolBarButtonInfo> buttons = lect32::ToolBarButtons(bar_);
     ASSERT_EQ(buttons.size(), kStandard.size());
@@ -450,11 +451,11 @@ TEST_F(PlacedToolBarTest, ADockedBarStandsAtItsEdgeByItsMargins) {
 // its buttons: the last one ends at 355, with the trailing 5 and 2 more that is 362.
 TEST_F(PlacedToolBarTest, TheExtentsFollowTheParentButNeverCutTheButtons) {
     const HWND column = Make(1);
-    lect32::AddStandardToolbarButtons(column);
+    lect32::AddStandardToolbarButtons(column, lect32::ShellPartsInForce().toolBarBitmapSource);
     EXPECT_EQ(lect32::GetToolBarWidth(column), 29);
     EXPECT_EQ(lect32::GetToolBarHeight(column), 402);
     const HWND row = Make(4);
-    lect32::AddStandardToolbarButtons(row);
+    lect32::AddStandardToolbarButtons(row, lect32::ShellPartsInForce().toolBarBitmapSource);
     EXPECT_EQ(lect32::GetToolBarHeight(row), 28);
     for (const auto& [parentWidth, length] : {std::pair{600, 602}, std::pair{361, 363}, std::pair{360, 362},
                                              std::pair{359, 362}, std::pair{200, 362}}) {
@@ -474,11 +475,11 @@ TEST_F(PlacedToolBarTest, AFloatingBarAsksItsParentForItsPlaceAndLength) {
     EXPECT_EQ(answers_.asker, bar);
     const int caption = GetSystemMetrics(SM_CYCAPTION);
     EXPECT_EQ(InParent(bar), (RECT{40, 30, 440, 30 + caption})) << "as thick as a caption without buttons";
-    lect32::AddStandardToolbarButtons(bar);
+    lect32::AddStandardToolbarButtons(bar, lect32::ShellPartsInForce().toolBarBitmapSource);
     EXPECT_EQ(InParent(bar), (RECT{40, 30, 440, 58})) << "then as thick as its buttons, at its place";
 
     const HWND column = Make(11, 300, {5, 6});
-    lect32::AddStandardToolbarButtons(column);
+    lect32::AddStandardToolbarButtons(column, lect32::ShellPartsInForce().toolBarBitmapSource);
     EXPECT_EQ(InParent(column), (RECT{5, 6, 34, 354})) << "a column's length never below its buttons' 348";
 }
 
@@ -486,11 +487,11 @@ TEST_F(PlacedToolBarTest, AFloatingBarAsksItsParentForItsPlaceAndLength) {
 // it, its buttons are pressed; a docked bar is all client.
 TEST_F(PlacedToolBarTest, AFloatingBarAnswersTheHitTestByItsEnds) {
     const HWND row = Make(8, 400, {0, 0});
-    lect32::AddStandardToolbarButtons(row);
+    lect32::AddStandardToolbarButtons(row, lect32::ShellPartsInForce().toolBarBitmapSource);
     const HWND column = Make(11, 400, {0, 100});
-    lect32::AddStandardToolbarButtons(column);
+    lect32::AddStandardToolbarButtons(column, lect32::ShellPartsInForce().toolBarBitmapSource);
     const HWND docked = Make(4);
-    lect32::AddStandardToolbarButtons(docked);
+    lect32::AddStandardToolbarButtons(docked, lect32::ShellPartsInForce().toolBarBitmapSource);
     const auto hit = [](HWND bar, int x, int y) {
         const POINT p = OnScreen(bar, {x, y});
         return SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
@@ -513,7 +514,7 @@ TEST_F(PlacedToolBarTest, AFloatingBarAnswersTheHitTestByItsEnds) {
 
 TEST_F(PlacedToolBarTest, TheBarCannotBeTrackedSmallerThanItsButtonsAndIndicator) {
     const HWND row = Make(8, 400, {0, 0});
-    lect32::AddStandardToolbarButtons(row);
+    lect32::AddStandardToolbarButtons(row, lect32::ShellPartsInForce().toolBarBitmapSource);
     MINMAXINFO info{};
     SendMessageA(row, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, 362);
@@ -526,7 +527,7 @@ TEST_F(PlacedToolBarTest, TheBarCannotBeTrackedSmallerThanItsButtonsAndIndicator
 // In a main window narrower than the buttons the indicator stays at the bar's end, over the last
 // buttons, and answers there instead of them.
 TEST_F(ToolBarTest, TheNoteIndicatorNeverLiesPastTheOwnersEdge) {
-    lect32::SetStandardNoteIndicator(bar_);
+    lect32::SetStandardNoteIndicator(bar_, lect32::ShellPartsInForce().toolBarBitmapSource);
     lect32::ShowNoteIndicator(bar_, true);
     MoveWindow(main_, 0, 0, 300, 400, TRUE);
     harness_.pump();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "viewer/chrome_in_force.h"
 #include "chrome_windows.h"
 #include "shell/main_chrome.h"
 #include "shell/tool_tip.h"
@@ -103,7 +104,7 @@ protected:
 
 TEST_F(ToolTipTest, TheTipShowsAfterTheDelayAndStays) {
     ASSERT_NE(tipWindow_, nullptr);
-    EXPECT_EQ(lect32::Chrome().toolTip, tipWindow_);
+    EXPECT_EQ(lect32_tests::Chrome().toolTip, tipWindow_);
     EXPECT_FALSE(IsWindowVisible(tipWindow_));
     H().mouseMove(60, 60);
     EXPECT_TRUE(TimerRuns());
@@ -126,7 +127,7 @@ TEST_F(ToolTipTest, TheTipShowsAfterTheDelayAndStays) {
     // Resting: no further questions, the same window.
     H().advance(500);
     EXPECT_EQ(Answer().requests, 1);
-    EXPECT_EQ(lect32::Chrome().toolTip, tipWindow_);
+    EXPECT_EQ(lect32_tests::Chrome().toolTip, tipWindow_);
     EXPECT_TRUE(lect32::ToolTipShown(lect32::ShellPartsInForce().toolTip));
 
     // A move within the same button asks with the shown key and keeps the tip on "still right".
@@ -234,7 +235,7 @@ TEST_F(ToolTipTest, TheTipPaintsYellowInABlackOutlineWithItsTextAndIsForgottenWi
     }
     EXPECT_GT(dark, 10) << "the text";
     DestroyWindow(tipWindow_);
-    EXPECT_EQ(lect32::Chrome().toolTip, nullptr);
+    EXPECT_EQ(lect32_tests::Chrome().toolTip, nullptr);
     tipWindow_ = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/current_document.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST(ShownPageWindowTest, TheCurrentPageWindowsMemberIsTheShownDocument) {
     Host host;
     lect32::PageWindowParams params;
     params.host = &host;
+    params.view.text = params.banner.text = &lect32::TextPartsInForce();
     lect32::PageWindow first(params), second(params);
     ASSERT_TRUE(first.ShowPage(1, 3));
     ASSERT_TRUE(second.ShowPage(1, 5));

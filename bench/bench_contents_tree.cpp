@@ -17,6 +17,7 @@
 #include "navigate/contents_tree.h"
 #include "navigate/reader_context.h"
 #include "navigate/tree_appearance.h"
+#include "text/text_settings.h"
 #include "navigate/tree_window.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/record_flags.h"
@@ -129,7 +130,7 @@ public:
         static const bool registered = lect32::RegisterTreeWindowClasses(GetModuleHandleA(nullptr));
         (void)registered;
         HDC screen = GetDC(nullptr);
-        appearance_.BuildFonts(screen, 100, faces);
+        appearance_.BuildFonts(screen, lect32::TextSettings{.zoom = 100}, faces);
         ReleaseDC(nullptr, screen);
         appearance_.LoadBitmaps();
         window_ = CreateWindowExA(0, lect32::kTreeWindowClass, "Obsah", WS_POPUP | WS_VISIBLE, 0, 0, 300, 600, nullptr,

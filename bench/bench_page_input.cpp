@@ -82,13 +82,14 @@ struct Host final : lect32::PageWindowHost {
 };
 
 struct Setup {
+    lect32::TextParts text;  // the window's own, handed to its view and banner
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
     Host host;
     lect32::PageWindowParams params() {
-        return {&host, tables.services(), lect32::ViewServices{&styles, &colours, {}},
-                lect32::BannerServices{&styles, &colours}, nullptr};
+        return {&host, tables.services(), lect32::ViewServices{&styles, &colours, {}, &text},
+                lect32::BannerServices{&styles, &colours, &text}, nullptr};
     }
 };
 

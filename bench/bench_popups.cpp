@@ -57,13 +57,14 @@ void BM_AutoSize(benchmark::State& state, int rows, size_t wordsPerRow) {
     winplat::host::Session session;
     if (!session.ok()) return state.SkipWithError("no headless host");
     if (!lect32::RegisterPageWindowClass()) return state.SkipWithError("no page window class");
+    lect32::TextParts text;  // the window's own, handed to its view and banner
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
     Host host;
     host.page = lect32::PageContent{"Strana", lect32::PageStyle{}, PageRecord(rows, wordsPerRow), {}};
-    lect32::PageWindowParams params{&host, tables.services(), lect32::ViewServices{&styles, &colours, {}},
-                                    lect32::BannerServices{&styles, &colours}, nullptr};
+    lect32::PageWindowParams params{&host, tables.services(), lect32::ViewServices{&styles, &colours, {}, &text},
+                                    lect32::BannerServices{&styles, &colours, &text}, nullptr};
     const HWND window = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, &params);
     auto* page = window ? lect32::PageWindowOf(window) : nullptr;
     if (!page || !page->ShowPage(1, 0)) return state.SkipWithError("the page does not show");

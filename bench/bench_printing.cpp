@@ -119,14 +119,15 @@ struct RemoveState {
 void BM_PrintWholeDocument(benchmark::State& state, const char* printer) {
     StateFolder();
     const int count = static_cast<int>(state.range(0));
+    lect32::TextParts text;  // the shown window's own, which the job prints with
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
     Pages pages;
     std::mt19937 random(5);
     for (int p = 0; p < count; ++p) pages.pages.push_back({"Strana", lect32::PageStyle{}, PageRecord(random), {}});
-    lect32::PageWindow shown(lect32::PageWindowParams{&pages, tables.services(), lect32::ViewServices{&styles, &colours, {}},
-                                                      lect32::BannerServices{&styles, &colours}, nullptr});
+    lect32::PageWindow shown(lect32::PageWindowParams{&pages, tables.services(), lect32::ViewServices{&styles, &colours, {}, &text},
+                                                      lect32::BannerServices{&styles, &colours, &text}, nullptr});
     Printing host;
     host.shown = &shown;
     host.pages = count;

@@ -120,7 +120,7 @@ Bytes FrameRecord(int rows) {
     const Bytes table =
         WrittenTable(R"({"table": {"rows": 1, "columns": 1, "sections": 255, "cells": [{"rows": [)" +
                      Paragraph(random, 2) + "]}]}}");
-    lect32::TableObject reader;
+    lect32::TableObject reader{nullptr, std::make_unique<lect32::StoredCellText>()};  // reads, lays nothing out
     winplat::ByteReader in(table);
     if (table.empty() || !reader.Read(in)) return {};
     const Bytes one = reader.CellText(0);
@@ -163,7 +163,8 @@ void RowCounters(benchmark::State& state, int64_t rows) {
 void BM_FrameDeserialize(benchmark::State& state) {
     const Bytes record = FrameRecord(static_cast<int>(state.range(0)));
     if (record.empty()) return state.SkipWithError("the document writer (python3) did not write the frame");
-    lect32::RichTextObject frame;
+    lect32::TextParts text;
+    lect32::RichTextObject frame{lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, {}, &text}};
     if (!frame.Deserialize(record) || frame.RowCount() != state.range(0)) {
         return state.SkipWithError("the frame record was refused or cut short");
     }
@@ -176,7 +177,8 @@ BENCHMARK(BM_FrameDeserialize)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosec
 void BM_FrameSerialize(benchmark::State& state) {
     const Bytes record = FrameRecord(static_cast<int>(state.range(0)));
     if (record.empty()) return state.SkipWithError("the document writer (python3) did not write the frame");
-    lect32::RichTextObject frame;
+    lect32::TextParts text;
+    lect32::RichTextObject frame{lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, {}, &text}};
     if (!frame.Deserialize(record) || frame.Serialize(lect32::RichTextObject::kAllSections) != record) {
         return state.SkipWithError("the frame record did not come back byte for byte");
     }
@@ -192,10 +194,9 @@ BENCHMARK(BM_FrameSerialize)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecon
 
 struct TableBench {
     TableBench() {
-        auto& fonts = lect32::TextPartsInForce().documentFonts;
-        fonts.main.Clear();
-        fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
-        lect32::SetTextResolution(96);
+        text.documentFonts.main.Clear();
+        text.documentFonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
+        text.settings.resolution = 96;
         colours.SetAll(std::vector<lect32::Rgb>{{0, 0, 0}, {255, 255, 255}});
     }
     bool Load(const Bytes& stored) {
@@ -208,11 +209,12 @@ struct TableBench {
         SelectObject(dc.get(), surface.get());
         area = RECT{0, 0, size.width, static_cast<LONG>(size.height)};
     }
+    lect32::TextParts text;  // the cells' own, made before the table that lays them out
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
     lect32::TableObject table{&colours, std::make_unique<lect32::TableCellText>(
-                                            tables.services(), lect32::ViewServices{&styles, &colours, {}})};
+                                            tables.services(), lect32::ViewServices{&styles, &colours, {}, &text})};
     winplat::MemoryDc dc{CreateCompatibleDC(nullptr)};
     winplat::OwnedBitmap surface;
     RECT area{};

@@ -84,10 +84,9 @@ std::vector<std::string> Paragraphs(bool codes) {
 // A formatter on a memory DC with a white 1920x1080 surface, measuring and painting in Arial CE.
 struct Canvas {
     Canvas() {
-        auto& fonts = lect32::TextPartsInForce().documentFonts;
-        fonts.main.Clear();
-        fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
-        lect32::SetTextResolution(96);
+        text.documentFonts.main.Clear();
+        text.documentFonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
+        text.settings.resolution = 96;
         SelectObject(dc.get(), surface.get());
         SetBkMode(dc.get(), TRANSPARENT);
         colours.SetAll(std::vector<lect32::Rgb>{{0, 0, 0}, {0, 0, 160}});
@@ -99,12 +98,12 @@ struct Canvas {
     }
     ~Canvas() { formatter.ReleaseFonts(); }
 
+    lect32::TextParts text;  // the fonts, link colours and settings the formatter works with
     winplat::MemoryDc dc{CreateCompatibleDC(nullptr)};
     winplat::OwnedBitmap surface{CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 32, nullptr)};
     lect32::ColourTable colours;
     lect32::TextFormat format;
-    lect32::TextFormatter formatter{lect32::TextPartsInForce().textFonts,
-                                    lect32::TextPartsInForce().linkColours};
+    lect32::TextFormatter formatter{text.textFonts, text.linkColours, text.settings};
 };
 
 void LayoutCounters(benchmark::State& state, int64_t lines) {

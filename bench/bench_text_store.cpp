@@ -243,15 +243,15 @@ void BM_ResolveAtEndOfRow(benchmark::State& state) {
     records.AddItem();
     records.SetItemString(0, std::string(7, '\0'));
     const lect32::StyleSheet styles;
+    const lect32::TextSettings settings;
     lect32::FormatCursor cursor;
-    cursor.Bind(&text, &records, styles);
+    cursor.Bind(&text, &records, styles, settings);
     for (auto _ : state) benchmark::DoNotOptimize(cursor.ResolveAt(0, static_cast<uint16_t>(row.size())));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(row.size()));
 }
 
 // The cache's faces: the reader's usual face, asked for in its Central European form.
-void UseArial() {
-    auto& fonts = lect32::TextPartsInForce().documentFonts;
+void UseArial(lect32::DocumentFonts& fonts) {
     fonts.main.Clear();
     fonts.main.Append("Arial", lect32::kCharsetEastEurope);
 }
@@ -263,9 +263,9 @@ bool RealFontsInUse() {
 
 void BM_FontCacheHit(benchmark::State& state) {
     if (!RealFontsInUse()) return state.SkipWithError("WINPLAT_FONTS=test: no real fonts to cache");
-    UseArial();
-    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
-                            lect32::TextPartsInForce().embeddedFonts);
+    lect32::TextParts text;
+    UseArial(text.documentFonts);
+    lect32::FontCache cache(lect32::FontCache::Faces::Main, text.documentFonts, text.embeddedFonts, text.settings);
     const lect32::CharFormat format{0, 12, 3, 0};
     if (!cache.GetFont(nullptr, format)) return state.SkipWithError("no font could be made");
     for (auto _ : state) benchmark::DoNotOptimize(cache.GetFont(nullptr, format).get());
@@ -326,10 +326,10 @@ int PeerMeasure(FT_Face face, const std::string& text) {
 // with 'measure', each font measures a line of the page as its first layout would.
 void RunFontCacheMisses(benchmark::State& state, bool measure) {
     if (!RealFontsInUse()) return state.SkipWithError("WINPLAT_FONTS=test: no real fonts to cache");
-    UseArial();
+    lect32::TextParts text;
+    UseArial(text.documentFonts);
     const int count = static_cast<int>(state.range(0));
-    lect32::FontCache cache(lect32::FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
-                            lect32::TextPartsInForce().embeddedFonts);
+    lect32::FontCache cache(lect32::FontCache::Faces::Main, text.documentFonts, text.embeddedFonts, text.settings);
     HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ original = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     int next = 0;

@@ -108,10 +108,9 @@ inline std::vector<uint8_t> PageRecord(const std::vector<std::string>& paragraph
 // The document view on a page of kPageWidth, black text on white, painting into a memory bitmap.
 struct ViewBench {
     ViewBench() {
-        auto& fonts = lect32::TextPartsInForce().documentFonts;
-        fonts.main.Clear();
-        fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
-        lect32::SetTextResolution(96);
+        text.documentFonts.main.Clear();
+        text.documentFonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
+        text.settings.resolution = 96;
         colours.SetAll(std::vector<lect32::Rgb>{{0, 0, 0}, {255, 255, 255}, {0, 0, 160}});
         style.widthMode = 1;
         style.width = kPageWidth;
@@ -127,11 +126,12 @@ struct ViewBench {
         SelectObject(dc.get(), surface.get());
         view.OnSize(width, height);
     }
+    lect32::TextParts text;  // the view's own, made before it
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
     lect32::PageStyle style;
-    lect32::DocumentView view{tables.services(), lect32::ViewServices{&styles, &colours, {}}};
+    lect32::DocumentView view{tables.services(), lect32::ViewServices{&styles, &colours, {}, &text}};
     winplat::MemoryDc dc{CreateCompatibleDC(nullptr)};
     winplat::OwnedBitmap surface;
 };

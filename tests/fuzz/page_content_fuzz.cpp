@@ -24,6 +24,7 @@
 #include "text/style_sheet.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
-    lect32::DocumentView view(tables.services(), lect32::ViewServices{&styles, &colours, lect32::TableObjectReader(&colours)});
+    lect32::DocumentView view(tables.services(), lect32::ViewServices{&styles, &colours, lect32::TableObjectReader(&colours, {}, &lect32::TextPartsInForce()), &lect32::TextPartsInForce()});
     lect32::PageStyle style;
     style.widthMode = 1;
     view.SetPageStyle(style);

@@ -22,6 +22,7 @@
 #include "page/model/page_style_form.h"
 #include "page/layout/table_object_row.h"
 #include "store/containers/mem_writer.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(parts.length <= size && parts.content.size() < parts.length);
     for (const lect32::PageKeyword& keyword : parts.keywords) check(keyword.text.size() <= 255);
 
-    lect32::DocumentView view(lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, lect32::TableObjectReader(nullptr)});
+    lect32::DocumentView view(lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, lect32::TableObjectReader(nullptr, {}, &lect32::TextPartsInForce()), &lect32::TextPartsInForce()});
     winplat::ByteReader content(parts.content);
     check(view.LoadPage(content) && content.remaining() == 0);
 

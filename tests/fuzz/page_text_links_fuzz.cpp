@@ -19,6 +19,7 @@
 #include "support/quiet_page_tables.h"
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page_support::QuietTables tables;
     lect32::StyleSheet styles;
     lect32::ColourTable colours;
-    lect32::RichTextObject view(tables.services(), lect32::ViewServices{&styles, &colours, {}});
+    lect32::RichTextObject view(tables.services(), lect32::ViewServices{&styles, &colours, {}, &lect32::TextPartsInForce()});
     const uint8_t record[7] = {};
     if (!view.AppendRow(record, std::span<const uint8_t>(data, size))) return 0;
     view.LinkStepping() = lect32::LinkStep{};

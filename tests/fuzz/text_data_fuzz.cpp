@@ -83,8 +83,9 @@ void fuzzRow(const uint8_t* data, size_t size) {
     lect32::TextMatch match;
     if (text.FindText(row.substr(0, 3), false, true, 0, 0, match)) check(match.start < match.end && match.end <= size);
     const lect32::StyleSheet styles;
+    const lect32::TextSettings settings;
     lect32::FormatCursor cursor;
-    cursor.Bind(&text, &records, styles);
+    cursor.Bind(&text, &records, styles, settings);
     const std::span<const uint8_t> bytes(data, size);
     for (size_t at = 0; at < size; ++at) {
         const size_t start = lect32::SequenceStart(bytes, at);

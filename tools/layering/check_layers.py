@@ -261,17 +261,18 @@ READER_VALUES_MOVED = {
 # The reader's text parts (text/text_parts.h) are handed to what lays out and paints text: a view
 # through ViewServices::text, a banner through BannerServices::text, tables through
 # TableObjectReader, inside the text layer each part through the parts that own it, and above it
-# through the parts that hold the text's (NavigateParts::text). Only the chrome's fonts, which
-# have no parts handed down yet, pick the parts in force; the accessors that once answered with
-# them are gone and must not come back.
-TEXT_PARTS_PICK = re.compile(r"\b(?P<name>TextPartsInForce|GetTextFormatter|GetTextFontCache|GetMarkerFontCache|"
-                             r"GetDocumentFonts|GetStyleSheet|GetDocumentColours|GetLinkColours|GetEmbeddedFonts|"
-                             r"InstallEmbeddedFonts|RemoveEmbeddedFonts)\s*\(")
+# through the parts that hold the text's (NavigateParts::text); their settings (zoom, resolution,
+# printer, tab interval) go with them, and the chrome's fonts take the faces bound to their main
+# window's shell parts. Nothing in the reader picks the parts in force; the accessors that once
+# answered with them, their settings or a fallback to them are gone and must not come back.
+TEXT_PARTS_PICK = re.compile(r"\b(?P<name>TextPartsInForce|TextPartsOr|TextSettingsInForce|GetTextFormatter|"
+                             r"GetTextFontCache|GetMarkerFontCache|GetDocumentFonts|GetStyleSheet|GetDocumentColours|"
+                             r"GetLinkColours|GetEmbeddedFonts|InstallEmbeddedFonts|RemoveEmbeddedFonts|"
+                             r"GetTextZoom|SetTextZoom|GetTextResolution|SetTextResolution|GetPrintJobDevice|"
+                             r"SetPrintJobDevice)\s*\(")
 TEXT_PARTS_PICKERS = {
-    # Where the parts in force are made known, with TextPartsOr for objects made without parts.
+    # Where the parts in force are made known (to tests, which make no reader of their own).
     "viewer/text/text_parts.h",
-    # The chrome that shows the open document's faces.
-    "viewer/shell/chrome_fonts.cpp",
 }
 
 # A chrome window of the reader (the frame, the main window, its bars, dock, splitter, tip, the
@@ -542,8 +543,7 @@ def text_parts_pick(source, line):
     if not match:
         return None
     return (f"picks the reader's text parts through {match.group('name')}(): take the TextParts handed in "
-            "(ViewServices::text, BannerServices::text, the parts that own a part), or TextPartsOr for "
-            "an object made without any")
+            "(ViewServices::text, BannerServices::text, the parts that own a part) or their settings")
 
 
 def chrome_pick(source, line):

@@ -351,17 +351,27 @@ TEXT_PARTS_PICKS = [
     ("viewer/navigate/search.cpp", "    PageWindowParams params = DocumentPageParams(pages, TextPartsInForce());",
      "TextPartsInForce()"),
     ("viewer/shell/startup.cpp", "TextPartsInForce().styleSheet.Reset();", "TextPartsInForce()"),
+    # The chrome's fonts take the faces bound to their main window.
+    ("viewer/shell/startup.cpp", "    const DocumentFonts& fonts = TextPartsInForce().documentFonts;",
+     "TextPartsInForce()"),
+    # No fallback to the parts in force, and no settings of the reader in force.
+    ("viewer/page/view/links.cpp", "Banner::Banner(BannerServices s) : parts_(TextPartsOr(s.text)) {}", "TextPartsOr()"),
+    ("viewer/page/paint/rows_paint.cpp", "    const int zoom = TextSettingsInForce().zoom;",
+     "TextSettingsInForce()"),
+    ("viewer/navigate/search.cpp", "    appearance.BuildFonts(screen, GetTextZoom(), faces);", "GetTextZoom()"),
+    ("viewer/page/printing/print_job.cpp", "    SetPrintJobDevice(printer());", "SetPrintJobDevice()"),
+    ("viewer/page/player.cpp", "    const int dpi = GetTextResolution ();", "GetTextResolution()"),
 ]
 
 # Where picking them is the wiring's own business, or no call at all.
 TEXT_PARTS_ALLOWED = {
-    "viewer/shell/chrome_fonts.cpp": "    const DocumentFonts& fonts = TextPartsInForce().documentFonts;\n",
+    "viewer/shell/chrome_fonts.cpp": "    const DocumentFonts* fonts = ChromeFontFaces(window);\n",
     "viewer/navigate/reader_wiring.cpp": "    PageWindowParams params = DocumentPageParams(pages, parts.text, parts.page);\n",
-    "viewer/text/text_parts.h":
-        "inline TextParts& TextPartsOr(TextParts* given) { return given ? *given : TextPartsInForce(); }\n",
+    "viewer/text/text_parts.h": "inline TextParts& TextPartsInForce() { return PartsInForce<TextParts>::Get(); }\n",
     "viewer/page/frame.cpp": "    Banner banner(BannerServices{styles, colours, &text});\n"
                              "// no longer GetTextFormatter() here, but the view's own formatter\n"
-                             "    TextParts& parts = TextPartsOr(services.text);\n",
+                             "    TextParts& parts = HandedTextParts(services.text);\n"
+                             "    const int zoom = parts.settings.zoom;  // not GetTextZoom() of the reader in force\n",
     "tests/viewer/page/view_test.cpp": "lect32::TextPartsInForce().styleSheet.Reset();\n",
     "bench/bench_view.cpp": "    auto& fonts = lect32::TextPartsInForce().documentFonts;\n",
 }
@@ -471,7 +481,7 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.root)
         self.assertEqual(result.returncode, 0, result.stdout)
         # The same call one file over, in a view, is refused.
-        write_tree(self.root, {"viewer/page/frame.cpp": TEXT_PARTS_ALLOWED["viewer/shell/chrome_fonts.cpp"]})
+        write_tree(self.root, {"viewer/page/frame.cpp": TEXT_PARTS_ALLOWED["tests/viewer/page/view_test.cpp"]})
         result = run_check(self.root)
         self.assertEqual(result.returncode, 1, result.stdout)
         self.assertIn("viewer/page/frame.cpp:1: picks the reader's text parts through TextPartsInForce()", result.stdout)

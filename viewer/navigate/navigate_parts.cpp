@@ -21,8 +21,7 @@ NavigateParts::NavigateParts(StoreParts& storeParts, TextParts& textParts, Searc
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree, shell,
                             [this] {
-                                ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow,
-                                               text.documentFonts.main);
+                                ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow, text);
                             });
     documentOpener.SetStep(OpenStep::KeywordIndex, [this](OpenContext&) {
         keywordIndex = DetectKeywordIndex(program.linkedDocuments);

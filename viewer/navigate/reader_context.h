@@ -17,13 +17,15 @@ namespace lect32 {
 struct ReaderContext {
     // The layers below the shell show their progress in the shell's windows, and stop asking for
     // them before the shell's parts end; the shell loads and ends the cursors of this reader's
-    // pages and closes its popups.
+    // pages and closes its popups; the chrome's fonts take the faces of this reader's document.
     ReaderContext() {
         text.progress = &shell.progress;
         shell.cursors = &page.cursors;
         shell.popups = &page.popups;
+        shell.documentFonts = &text.documentFonts;
     }
     ~ReaderContext() {
+        shell.documentFonts = nullptr;
         shell.popups = nullptr;
         shell.cursors = nullptr;
         text.progress = nullptr;

@@ -47,11 +47,12 @@ uint32_t TotalPages(LinkedDocumentSet& set) {
 
 void NavigationCommandTargets::ShowTextZoom() {
     // The text engine keeps 0 for "no zoom": the dialog shows it as the normal size.
-    int zoom = GetTextZoom() == 0 ? kNormalTextZoom : GetTextZoom();
-    if (!AskTextZoom(GetMainWindow(), FixedResolution(), &zoom)) return;
-    SetTextZoom(zoom);
-    // Every font is made again at the new size, and the page is measured and laid out anew.
     NavigateParts& parts = reader_;
+    TextSettings& settings = parts.text.settings;
+    int zoom = settings.zoom == 0 ? kNormalTextZoom : settings.zoom;
+    if (!AskTextZoom(GetMainWindow(), FixedResolution(), &zoom)) return;
+    settings.zoom = zoom;
+    // Every font is made again at the new size, and the page is measured and laid out anew.
     parts.text.textFonts.Clear();
     if (PageWindow* page = ChromePageWindow(parts.chrome)) {
         page->UpdateBannerHeight();
@@ -60,7 +61,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     // The contents tree and the list panes write in the appearance's fonts: made again at the new
     // size, the rows measured anew.
     HDC screen = GetDC(nullptr);
-    parts.treeAppearance.BuildFonts(screen, zoom, parts.text.documentFonts.main);
+    parts.treeAppearance.BuildFonts(screen, settings, parts.text.documentFonts.main);
     ReleaseDC(nullptr, screen);
     parts.treeWindow.InvalidateLayout();
     for (ListPane* pane : std::initializer_list<ListPane*>{&parts.listPanes.keywords, &parts.listPanes.relations,

@@ -13,7 +13,7 @@
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 #include "winplat/text.h"
-#include "text/text_parts.h"
+#include "text/text_settings.h"
 
 namespace lect32 {
 namespace {
@@ -229,8 +229,9 @@ int TreeAppearance::ReadFromDocument(VazaziFile& document, ViewSettings* setting
     return 0;
 }
 
-void TreeAppearance::BuildFonts(HDC dc, int zoomPercent, const FontFaceList& faces) {
-    if (GetPrintJobDevice()) return;
+void TreeAppearance::BuildFonts(HDC dc, const TextSettings& text, const FontFaceList& faces) {
+    if (text.printDevice) return;
+    const int zoomPercent = text.zoom;
     const uint16_t faceCount = faces.GetCount();
     resolution_ = fixedResolution_ ? 96 : screenResolution_;
     const int zoom = fixedResolution_ || zoomPercent <= 0 ? 100 : zoomPercent;

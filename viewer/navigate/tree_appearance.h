@@ -23,6 +23,7 @@
 namespace lect32 {
 
 class VazaziFile;
+struct TextSettings;
 
 class TreeAppearance {
 public:
@@ -63,11 +64,11 @@ public:
     // read, and then the defaults over 'settings' reset (when given).
     int ReadFromDocument(VazaziFile& document, ViewSettings* settings);
 
-    // The fonts of the counted levels and the tree font, sizes scaled by the text zoom unless the
-    // document fixes 96 dots per inch; row heights from them, at least kMinRowHeight. Nothing
-    // while a print job runs. 'faces' is the document's font table: a format naming a font past
-    // it takes the default font.
-    void BuildFonts(HDC dc, int zoomPercent, const FontFaceList& faces);
+    // The fonts of the counted levels and the tree font, sizes scaled by the text zoom of the
+    // reader's 'text' settings unless the document fixes 96 dots per inch; row heights from them,
+    // at least kMinRowHeight. Nothing while a print job of those settings runs. 'faces' is the
+    // document's font table: a format naming a font past it takes the default font.
+    void BuildFonts(HDC dc, const TextSettings& text, const FontFaceList& faces);
     // The 23 pictures of the tree and the panes (once).
     void LoadBitmaps();
 

@@ -39,9 +39,9 @@ HWND CreatePane(NavigateParts& parts, HWND main, const char* className, const ch
     return pane;
 }
 
-void WireWindowHooks(TreeWindow& window, ProgramObjects& program, const MainChrome& chrome) {
+void WireWindowHooks(TreeWindow& window, ProgramObjects& program, const MainChrome& chrome, const TextSettings& text) {
     TreeWindow::Hooks& hooks = window.hooks();
-    hooks.printing = [] { return GetPrintJobDevice() != nullptr; };
+    hooks.printing = [&text] { return text.printDevice != nullptr; };
     hooks.documentOpen = [&program] { return program.openDocument.IsOpen(); };
     // A branch without a page of its own shows the list of its children only when the document's
     // default page style lists them; else a click only opens or closes it.
@@ -59,11 +59,11 @@ void WireTreePane(NavigateParts& parts, ReaderServices& services) {
     services.createPane = [&parts](HWND main, const char* className, const char* title) {
         return CreatePane(parts, main, className, title);
     };
-    WireWindowHooks(parts.treeWindow, parts.program, parts.chrome);
+    WireWindowHooks(parts.treeWindow, parts.program, parts.chrome, parts.text.settings);
 }
 
 void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window,
-                    const FontFaceList& faces) {
+                    const TextParts& text) {
     ViewSettings current;
     GetViewSettings(current);
     ViewSettings read;
@@ -74,7 +74,7 @@ void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& 
     }
     HDC screen = GetDC(nullptr);
     appearance.SetScreenResolution(GetDeviceCaps(screen, LOGPIXELSY));
-    appearance.BuildFonts(screen, GetTextZoom(), faces);
+    appearance.BuildFonts(screen, text.settings, text.documentFonts.main);
     ReleaseDC(nullptr, screen);
     appearance.LoadBitmaps();
     appearance.LoadBackground(window.Window());

@@ -14,6 +14,7 @@ class TreeWindow;
 struct NavigateParts;
 struct ReaderServices;
 class FontFaceList;
+struct TextParts;
 
 // The window procedures of the tree and its tip, the pane 'services' make as the tree window, and
 // the window's questions answered by the reader's 'parts'.
@@ -23,7 +24,7 @@ void WireTreePane(NavigateParts& parts, ReaderServices& services);
 // record, else the defaults), the fonts for the screen and the text zoom in the document's faces,
 // and the view reset.
 void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window,
-                    const FontFaceList& faces);
+                    const TextParts& text);
 
 }  // namespace lect32
 

@@ -46,8 +46,9 @@ void ReleaseCaptionMenuBar(CaptionBarState& bar);
 // --- geometry, in main-window client coordinates
 // The width of the frame band with its border lines.
 int CaptionFrameWidth();
-// The caption's height; 15 when the caption is off; never less than CaptionFrameWidth().
-int CaptionHeight();
+// The caption's height in the chrome of the window's main window (its font may name a face of
+// that reader's document); 15 when the caption is off; never less than CaptionFrameWidth().
+int CaptionHeight(HWND window);
 // Where the client layout starts: below the frame band, the caption and the menu bar.
 int CaptionMenuBarHeight(HWND main);
 // The area left for the tool bars, the dock, the chapter bar and the page: below the caption and

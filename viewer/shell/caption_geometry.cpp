@@ -31,9 +31,10 @@ private:
     HDC dc_;
 };
 
-int CaptionTextHeight(const ViewSettings& settings) {
+// The caption font may name a face of the document of the main window's reader.
+int CaptionTextHeight(const ViewSettings& settings, HWND main) {
     MeasuringDc dc;
-    const OwnedFont font = CreateChromeFont(dc.get(), settings.captionFont, FW_BOLD);
+    const OwnedFont font = CreateChromeFont(dc.get(), ChromeFontFaces(main), settings.captionFont, FW_BOLD);
     return SampleTextHeight(dc.get(), font.get());
 }
 
@@ -49,15 +50,15 @@ int FrameWidthOf(const ViewSettings& settings) {
     return settings.frameBand;
 }
 
-RECT CaptionRectOf(const RECT& client, const ViewSettings& settings) {
+RECT CaptionRectOf(const RECT& client, const ViewSettings& settings, HWND main) {
     if (!(settings.windowFlags & ViewSettings::kCaptionShown)) return {};
     const int frame = FrameWidthOf(settings);
     return {client.left + frame, client.top + frame, client.right - frame,
-            client.top + frame + CaptionTextHeight(settings) + kCaptionTextExtra};
+            client.top + frame + CaptionTextHeight(settings, main) + kCaptionTextExtra};
 }
 
-int MenuBarTop(const RECT& client, const ViewSettings& settings) {
-    const RECT caption = CaptionRectOf(client, settings);
+int MenuBarTop(const RECT& client, const ViewSettings& settings, HWND main) {
+    const RECT caption = CaptionRectOf(client, settings, main);
     return IsRectEmpty(&caption) ? client.top + FrameWidthOf(settings) : caption.bottom;
 }
 
@@ -74,7 +75,7 @@ RECT LayOutTitles(CaptionBarState& bar, const RECT& client, int top, const ViewS
     const int left = client.left + frame;
     const int right = client.right - frame;
     MeasuringDc dc;
-    const OwnedFont font = CreateChromeFont(dc.get(), settings.menuFont, FW_NORMAL);
+    const OwnedFont font = CreateChromeFont(dc.get(), ChromeFontFaces(bar.main), settings.menuFont, FW_NORMAL);
     const int rowHeight = SampleTextHeight(dc.get(), font.get()) + kRowExtra;
     winplat::Selection selected(dc.get(), font.get());
     int x = left;
@@ -112,15 +113,15 @@ std::array<int, CaptionBarState::kButtons> ButtonKinds(HWND main, const ViewSett
 
 int CaptionFrameWidth() { return FrameWidthOf(CurrentViewSettings()); }
 
-int CaptionHeight() {
+int CaptionHeight(HWND window) {
     const ViewSettings settings = CurrentViewSettings();
     const int frame = FrameWidthOf(settings);
-    const int height = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionTextHeight(settings) + kCaptionTextExtra
+    const int height = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionTextHeight(settings, window) + kCaptionTextExtra
                                                                              : kCaptionOffHeight;
     return std::max(height, frame);
 }
 
-RECT CaptionRect(HWND main) { return CaptionRectOf(ClientOf(main), CurrentViewSettings()); }
+RECT CaptionRect(HWND main) { return CaptionRectOf(ClientOf(main), CurrentViewSettings(), main); }
 
 RECT MenuBarRect(CaptionBarState& bar, HWND main) {
     const ViewSettings settings = CurrentViewSettings();
@@ -129,7 +130,7 @@ RECT MenuBarRect(CaptionBarState& bar, HWND main) {
         return {};
     }
     const RECT client = ClientOf(main);
-    const RECT laid = LayOutTitles(bar, client, MenuBarTop(client, settings), settings);
+    const RECT laid = LayOutTitles(bar, client, MenuBarTop(client, settings, main), settings);
     return laid.bottom > laid.top ? laid : RECT{};
 }
 
@@ -151,7 +152,7 @@ RECT CaptionClientArea(HWND main) {
     const RECT client = ClientOf(main);
     const RECT bar = MenuBarRect(main);
     const int frame = FrameWidthOf(settings);
-    const int top = IsRectEmpty(&bar) ? MenuBarTop(client, settings) : bar.bottom;
+    const int top = IsRectEmpty(&bar) ? MenuBarTop(client, settings, main) : bar.bottom;
     RECT area{client.left + frame, top, client.right - frame, client.bottom - frame};
     if (area.bottom < area.top) area.bottom = area.top;
     return area;
@@ -160,7 +161,7 @@ RECT CaptionClientArea(HWND main) {
 int CaptionMenuBarHeight(HWND main) { return CaptionClientArea(main).top; }
 
 void LayOutCaptionButtons(CaptionBarState& bar, HWND main, const ViewSettings& settings) {
-    const RECT caption = CaptionRectOf(ClientOf(main), settings);
+    const RECT caption = CaptionRectOf(ClientOf(main), settings, main);
     const std::array<int, CaptionBarState::kButtons> kinds = ButtonKinds(main, settings);
     const int size = caption.bottom - caption.top - 4;
     int right = caption.right - kButtonInset;

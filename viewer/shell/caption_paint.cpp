@@ -112,7 +112,7 @@ int PaintButtons(CaptionBarState& bar, HDC dc, const RECT& caption, const ViewSe
 void PaintTitle(HDC dc, HWND main, const RECT& area, const ViewSettings& settings, bool active) {
     char title[kTitleRoom] = {};
     GetWindowTextA(main, title, kTitleRoom);
-    const OwnedFont font = CreateChromeFont(dc, settings.captionFont, FW_BOLD);
+    const OwnedFont font = CreateChromeFont(dc, ChromeFontFaces(main), settings.captionFont, FW_BOLD);
     winplat::Selection selected(dc, font.get());
     SetTextColor(dc, active ? ChromeColour(settings.captionColours[kActiveText], COLOR_CAPTIONTEXT)
                             : ChromeColour(settings.captionColours[kInactiveText], COLOR_INACTIVECAPTIONTEXT));
@@ -148,7 +148,7 @@ void PaintMenuBar(const CaptionBarState& bar, HDC dc, const RECT& barRect, const
     const HDC memory = surface.Create(dc, barRect.right - barRect.left, barRect.bottom - barRect.top);
     if (!memory) return;
     FillWithColour(memory, {0, 0, surface.Width(), surface.Height()}, ChromeColour(settings.menuColours[kMenuBack], COLOR_MENU));
-    const OwnedFont font = CreateChromeFont(memory, settings.menuFont, FW_NORMAL);
+    const OwnedFont font = CreateChromeFont(memory, ChromeFontFaces(bar.main), settings.menuFont, FW_NORMAL);
     winplat::Selection selected(memory, font.get());
     SetBkMode(memory, TRANSPARENT);
     for (size_t i = 0; i < bar.items.size(); ++i) {

@@ -110,8 +110,8 @@ void ChapterBarState::RebuildFonts() {
     const winplat::BorrowedDc dc(window);
     const ViewFont& path = settings.chapterPathFont;
     const ViewFont& current = settings.chapterFont;
-    pathFont = path.index < 0 ? CreateFixedChromeFont(FW_NORMAL) : CreateChromeFont(dc.get(), path, FW_NORMAL);
-    currentFont = current.index < 0 ? CreateFixedChromeFont(FW_BOLD) : CreateChromeFont(dc.get(), current, FW_BOLD);
+    pathFont = path.index < 0 ? CreateFixedChromeFont(FW_NORMAL) : CreateChromeFont(dc.get(), ChromeFontFaces(window), path, FW_NORMAL);
+    currentFont = current.index < 0 ? CreateFixedChromeFont(FW_BOLD) : CreateChromeFont(dc.get(), ChromeFontFaces(window), current, FW_BOLD);
     currentTextWidth = -1;
 }
 

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
+#include "shell/shell_parts.h"
 #include "text/font_faces.h"
 #include "winplat/text.h"
-#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -51,21 +52,25 @@ OwnedFont CreateDefaultChromeFont(HDC dc, int weight, int percent) {
     return FontOf(metrics.tmHeight * percent / 100, weight, false, DEFAULT_CHARSET, kDefaultFace);
 }
 
-bool GetFaceNameOfList(int n, FontFace* out) {
+bool GetFaceNameOfList(const DocumentFonts& fonts, int n, FontFace* out) {
     const bool marker = n >= kMarkerFaceBase;
     const int index = marker ? n - kMarkerFaceBase : n;
     if (index < 0 || index >= FontFaceList::kNoFace) return false;
-    const DocumentFonts& fonts = TextPartsInForce().documentFonts;
     const FontFace face = (marker ? fonts.markers : fonts.main).GetFace(static_cast<uint8_t>(index));
     if (face.name.empty()) return false;
     *out = face;
     return true;
 }
 
-OwnedFont CreateChromeFont(HDC dc, const ViewFont& font, int defaultWeight) {
+const DocumentFonts* ChromeFontFaces(HWND window) {
+    const ShellParts* parts = ShellPartsOfWindow(window);
+    return parts ? parts->documentFonts : nullptr;
+}
+
+OwnedFont CreateChromeFont(HDC dc, const DocumentFonts* fonts, const ViewFont& font, int defaultWeight) {
     FontFace face;
     // The chrome's choices name faces of the main list.
-    if (font.index >= kMarkerFaceBase || !GetFaceNameOfList(font.index, &face)) return CreateDefaultChromeFont(dc, defaultWeight, kDefaultPercent);
+    if (!fonts || font.index >= kMarkerFaceBase || !GetFaceNameOfList(*fonts, font.index, &face)) return CreateDefaultChromeFont(dc, defaultWeight, kDefaultPercent);
     const int dotsPerInch = (font.flags & ViewFont::kScaleByScreen) ? GetDeviceCaps(dc, LOGPIXELSY) : kDesignDotsPerInch;
     return FontOf(-(font.size * dotsPerInch / 72), font.weight, (font.flags & ViewFont::kItalic) != 0, UsableCharset(face.charset), face.name);
 }

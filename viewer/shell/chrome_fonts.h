@@ -24,12 +24,16 @@ OwnedFont CreateFixedChromeFont(int weight, int percent = 100);
 // n - 256 of its list of marker and symbol faces. False, with 'out' untouched, for any other n
 // and for an entry the list does not hold.
 inline constexpr int kMarkerFaceBase = 256;
-bool GetFaceNameOfList(int n, FontFace* out);
+bool GetFaceNameOfList(const DocumentFonts& fonts, int n, FontFace* out);
 
-// The choice's font; with index -1 (or a face the table does not have) the default one of
-// 'defaultWeight' at 80 % of the DC's font. Sizes count in points at the screen's dots per inch
-// when the choice says so, else at 96.
-OwnedFont CreateChromeFont(HDC dc, const ViewFont& font, int defaultWeight);
+// The document's fonts of the reader whose chrome the window is part of (ShellParts::documentFonts
+// of its main window's binding); null for a window of no reader's main window.
+const DocumentFonts* ChromeFontFaces(HWND window);
+
+// The choice's font, its face from 'fonts'; with index -1 (or a face the table does not have, or
+// no table) the default one of 'defaultWeight' at 80 % of the DC's font. Sizes count in points at
+// the screen's dots per inch when the choice says so, else at 96.
+OwnedFont CreateChromeFont(HDC dc, const DocumentFonts* fonts, const ViewFont& font, int defaultWeight);
 
 // The height of the sample "Čy" in the font: what sizes the caption, the bar's rows and the
 // drop-down items.

@@ -65,7 +65,7 @@ void OnMinMaxInfo(const MainChrome& chrome, LPARAM lParam) {
     }
     const ViewSettings settings = CurrentViewSettings();
     const int border = CaptionFrameWidth();
-    const int caption = CaptionHeight();
+    const int caption = CaptionHeight(chrome.main);
     const bool menuBar = settings.menuFlags & 0x01;
     info->ptMinTrackSize.x = 4 * caption + 2 * border;
     const int menuBarHeight = chrome.main ? CaptionMenuBarHeight(chrome.main) - caption : 0;

@@ -74,7 +74,7 @@ LRESULT OnHitTest(const MainChrome& chrome, CaptionBarState& bar, HWND main, LPA
     geometry.width = client.right;
     geometry.height = client.bottom;
     geometry.border = CaptionFrameWidth();
-    const int caption = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionHeight() : 15;
+    const int caption = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionHeight(main) : 15;
     geometry.caption = std::max(caption, geometry.border);
     geometry.inCaption = InCaption(bar, point);
     int kind = 0;

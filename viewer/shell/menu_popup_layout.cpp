@@ -72,7 +72,7 @@ int PopupBorderWidth(const ViewSettings& settings) {
 void LayOutMenuPopup(HWND popup, MenuPopupState& state) {
     const ViewSettings settings = CurrentViewSettings();
     const HDC dc = GetDC(popup);
-    const OwnedFont font = CreateChromeFont(dc, settings.menuFont, FW_NORMAL);
+    const OwnedFont font = CreateChromeFont(dc, ChromeFontFaces(popup), settings.menuFont, FW_NORMAL);
     state.itemHeight = SampleTextHeight(dc, font.get());
     int widest = 0;
     const int count = std::max(GetMenuItemCount(state.menu), 0);

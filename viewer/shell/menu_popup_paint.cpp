@@ -89,7 +89,7 @@ void PaintMenuPopup(HDC surface, const RECT& whole, const MenuPopupState& state)
     const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
     FillWithColour(surface, whole, colours.back);
     PaintBorder(surface, whole, settings, colours);
-    const OwnedFont font = CreateChromeFont(surface, settings.menuFont, FW_NORMAL);
+    const OwnedFont font = CreateChromeFont(surface, ChromeFontFaces(state.owner), settings.menuFont, FW_NORMAL);
     winplat::Selection selected(surface, font.get());
     SetBkMode(surface, TRANSPARENT);
     for (size_t i = 0; i < state.items.size(); ++i) {

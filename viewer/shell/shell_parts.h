@@ -31,6 +31,8 @@
 
 namespace lect32 {
 
+struct DocumentFonts;
+
 // What the reader's start-up loads and keeps for its run (shell/reader_startup.cpp).
 struct ReaderStartupState {
     HINSTANCE instance = nullptr;
@@ -67,6 +69,9 @@ struct ShellParts {
     // The popup stack of the same reader's pages, closed with the page shown when a document goes
     // (null: none).
     PopupStack* popups = nullptr;
+    // The text layer's document fonts of the same reader, whose faces the chrome's font choices
+    // name (null: a shell without text parts draws in the default face).
+    const DocumentFonts* documentFonts = nullptr;
     // The document reopened without asking its password again while it is reopened.
     std::string documentReopened;
     // Ends before the chrome: it only points at a page window the chrome's windows hold. The

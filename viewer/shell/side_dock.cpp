@@ -60,8 +60,8 @@ void SideDockState::RebuildFonts() {
     const winplat::BorrowedDc dc(window);
     const ViewFont& caption = settings.dockFonts[kCaptionFontSlot];
     const ViewFont& vertical = settings.dockFonts[kVerticalFontSlot];
-    captionFont = caption.index < 0 ? CreateFixedChromeFont(FW_BOLD, 80) : CreateChromeFont(dc.get(), caption, FW_BOLD);
-    verticalFont = vertical.index < 0 ? CreateFixedChromeFont(FW_BOLD, 90) : CreateChromeFont(dc.get(), vertical, FW_BOLD);
+    captionFont = caption.index < 0 ? CreateFixedChromeFont(FW_BOLD, 80) : CreateChromeFont(dc.get(), ChromeFontFaces(window), caption, FW_BOLD);
+    verticalFont = vertical.index < 0 ? CreateFixedChromeFont(FW_BOLD, 90) : CreateChromeFont(dc.get(), ChromeFontFaces(window), vertical, FW_BOLD);
 }
 
 void SideDockState::OnDestroy() {

@@ -5,7 +5,7 @@
 
 #include "text/embedded_fonts.h"
 #include "text/font_faces.h"
-#include "text/text_parts.h"
+#include "text/text_settings.h"
 #include "winplat/base.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
@@ -50,11 +50,6 @@ LOGFONTA EmbeddedRequest(const EmbeddedFontEntry& entry) {
 
 }  // namespace
 
-int16_t GetTextResolution() { return TextSettingsInForce().resolution; }
-void SetTextResolution(int16_t dotsPerInch) { TextSettingsInForce().resolution = dotsPerInch; }
-void SetPrintJobDevice(HDC device) { TextSettingsInForce().printDevice = device; }
-HDC GetPrintJobDevice() { return TextSettingsInForce().printDevice; }
-
 LOGFONTA BuildFontRequest(const CharFormat& format, int resolution, const FontFaceList& faces,
                           const EmbeddedFontEntry* embedded) {
     if (resolution == 0) resolution = kDefaultResolution;
@@ -72,14 +67,14 @@ LOGFONTA BuildFontRequest(const CharFormat& format, int resolution, const FontFa
 }
 
 FontRef FontCache::GetFont(HDC device, const CharFormat& asked) {
-    if (const HDC printer = GetPrintJobDevice(); printer && device != printer) {
+    if (const HDC printer = settings_.printDevice; printer && device != printer) {
         static const FontRef system =
             std::make_shared<const CachedFont>(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), LOGFONTA{});
         return system;
     }
     CharFormat key = asked;
     if (key.TestFlag(CharFormat::kFlagsUnset)) key.flags = CharFormat::kFlagsUnset;
-    const int16_t resolution = GetTextResolution();
+    const int16_t resolution = settings_.resolution;
     Slot* empty = nullptr;
     for (Slot& slot : slots_) {
         if (!slot.font) {

@@ -18,6 +18,7 @@ namespace lect32 {
 struct DocumentFonts;
 class EmbeddedFonts;
 class FontFaceList;
+struct TextSettings;
 
 // A font and the request it was made from. A stock font is borrowed, never deleted.
 class CachedFont {
@@ -37,14 +38,6 @@ private:
 
 using FontRef = std::shared_ptr<const CachedFont>;
 
-// The vertical pixels per inch that text is drawn on or measured for (96 when set to 0).
-int16_t GetTextResolution();
-void SetTextResolution(int16_t dotsPerInch);
-
-// While a document prints, fonts are made for its device only; others get the system font.
-void SetPrintJobDevice(HDC device);
-HDC GetPrintJobDevice();
-
 struct EmbeddedFontEntry;
 
 // The font request of a format, with the face and charset of the list's entry; a font the
@@ -57,10 +50,13 @@ public:
     static constexpr int kSlots = 20;
     enum class Faces : uint8_t { Main, Markers };
 
-    // The faces of 'fonts' and the fonts the document embeds, both owned beside the cache (the
-    // text parts) and outliving it.
-    FontCache(Faces faces, const DocumentFonts& fonts, const EmbeddedFonts& embedded)
-        : faces_(faces), fonts_(fonts), embedded_(embedded) {}
+    // The faces of 'fonts', the fonts the document embeds and the resolution and printer of
+    // 'settings', all owned beside the cache (the text parts) and outliving it. While a document
+    // prints (settings.printDevice), fonts are made for its device only; others get the system font.
+    FontCache(Faces faces, const DocumentFonts& fonts, const EmbeddedFonts& embedded, const TextSettings& settings)
+        : faces_(faces), fonts_(fonts), embedded_(embedded), settings_(settings) {}
+
+    const TextSettings& Settings() const { return settings_; }
 
     FontRef GetFont(HDC device, const CharFormat& format);
     FontRef GetFont(HDC device, uint8_t font, int16_t size, uint8_t weightClass, uint8_t flags) {
@@ -85,6 +81,7 @@ private:
     Faces faces_;
     const DocumentFonts& fonts_;
     const EmbeddedFonts& embedded_;
+    const TextSettings& settings_;
 };
 
 }  // namespace lect32

@@ -4,6 +4,7 @@
 
 #include "text/control_codes.h"
 #include "text/style_sheet.h"
+#include "text/text_settings.h"
 #include "text/text_store.h"
 
 namespace lect32 {
@@ -92,7 +93,7 @@ uint32_t FormatCursor::RowBase(uint16_t row, TextFormat& target) const {
     const uint32_t height = in.u32();
     const uint8_t style = in.u8();
     styles_->GetStyleFormat(style, target);
-    target.ReadPacked(in, GetTextZoom());
+    target.ReadPacked(in, settings_->zoom);
     target.styleNumber = style;  // bit 0 of a row's format announces its anchor, not a style
     return height;
 }

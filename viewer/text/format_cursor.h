@@ -15,6 +15,7 @@ namespace lect32 {
 
 class StyleSheet;
 class TextStore;
+struct TextSettings;
 
 class FormatCursor {
 public:
@@ -31,11 +32,13 @@ public:
     uint8_t linkKind = kNoLink;
     uint16_t linkValue = 0;
 
-    // The rows' styles are those of 'styles', which outlives the cursor.
-    void Bind(TextStore* rowText, TextStore* rowRecords, const StyleSheet& styles) {
+    // The rows' styles are those of 'styles', their formats zoomed by the zoom of 'settings';
+    // both outlive the cursor.
+    void Bind(TextStore* rowText, TextStore* rowRecords, const StyleSheet& styles, const TextSettings& settings) {
         text_ = rowText;
         records_ = rowRecords;
         styles_ = &styles;
+        settings_ = &settings;
     }
 
     // Takes the codes of the row's first 'length' bytes. Without keepUnset a code whose values
@@ -60,6 +63,7 @@ private:
     TextStore* text_ = nullptr;
     TextStore* records_ = nullptr;
     const StyleSheet* styles_ = nullptr;
+    const TextSettings* settings_ = nullptr;  // set with styles_
 };
 
 }  // namespace lect32

@@ -18,6 +18,7 @@
 
 #include "text/font_cache.h"
 #include "text/text_format.h"
+#include "text/text_settings.h"
 #include "winplat/types.h"
 
 namespace lect32 {
@@ -35,12 +36,13 @@ public:
     virtual void FillIfShown(HDC device, const RECT& rect, HBRUSH brush) = 0;
 };
 
-// Sets the text colour; while a document prints, a colour whose red + green + blue exceeds 600
-// is written in black. Returns the previous colour.
-COLORREF SetPrintableTextColor(HDC device, COLORREF colour);
+// Sets the text colour; while a document prints (the job's device in 'settings', or the printing
+// flag), a colour whose red + green + blue exceeds 600 is written in black. Returns the previous
+// colour.
+COLORREF SetPrintableTextColor(HDC device, COLORREF colour, const TextSettings& settings);
 // The same, but a text standing on a background filled on the device keeps its colour on paper
 // too: the paper does not show under it, the fill does.
-COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground);
+COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground, const TextSettings& settings);
 // Dashes and gaps of twice the thickness from the current position up to end x (the last dash may
 // run past it by up to its length less one); nothing for thickness 0.
 void DrawDashedLine(HDC device, int endX, int y, int thickness);
@@ -182,6 +184,8 @@ protected:
     int prefixX(const TextSegment& s, size_t count, const Shadow& shadow);
     ItemState stateAt(size_t segment) const;
     Shadow shadowOf(const ItemState& state) const;
+    // The settings of the formatter that laid the line out; a line made by none: the screen's.
+    TextSettings settings() const;
 
     HDC dc_ = nullptr;
     HGDIOBJ fontBeforePush_ = nullptr;
@@ -189,9 +193,10 @@ protected:
     const ColourTable* colourTable_ = nullptr;
     PageBackdrop* pagePainter_ = nullptr;
     // The formatter's siblings in its text parts, which outlive the lines it hands out: the cache
-    // an underline is probed with and the colours of links.
+    // an underline is probed with, the colours of links and the zoom, resolution and printer.
     FontCache* fontCache_ = nullptr;
     const LinkColours* linkColours_ = nullptr;
+    const TextSettings* settings_ = nullptr;
     bool groundFilled_ = false;
     TextFormat format_;
     std::span<const uint8_t> text_;

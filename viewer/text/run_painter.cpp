@@ -7,6 +7,7 @@
 #include "text/colour_table.h"
 #include "text/link_colours.h"
 #include "text/text_formatter.h"
+#include "text/text_settings.h"
 #include "winplat/draw.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
@@ -48,18 +49,18 @@ void ForEachDash(int x, int endX, int thickness, Draw draw) {
 
 }  // namespace
 
-COLORREF SetPrintableTextColor(HDC device, COLORREF colour) {
+COLORREF SetPrintableTextColor(HDC device, COLORREF colour, const TextSettings& settings) {
     // Printing says so twice: the flag is set for the whole job, the job's device while pages are
     // laid out and drawn on it; either means paper.
-    if (PrintingFlag() || GetPrintJobDevice()) {
+    if (PrintingFlag() || settings.printDevice) {
         const int sum = GetRValue(colour) + GetGValue(colour) + GetBValue(colour);
         if (sum > kPrintWhiteLimit) colour = RGB(0, 0, 0);
     }
     return SetTextColor(device, colour);
 }
 
-COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground) {
-    return filledBackground ? SetTextColor(device, colour) : SetPrintableTextColor(device, colour);
+COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground, const TextSettings& settings) {
+    return filledBackground ? SetTextColor(device, colour) : SetPrintableTextColor(device, colour, settings);
 }
 
 void DrawDashedLine(HDC device, int endX, int y, int thickness) {
@@ -123,10 +124,12 @@ struct LaidOutLine::PaintState {
 };
 
 void LaidOutLine::setTextColour(const PaintState& paint, COLORREF colour) {
-    SetTextColorOver(dc_, colour, paint.groundFilled);
+    SetTextColorOver(dc_, colour, paint.groundFilled, settings());
 }
 
 COLORREF LaidOutLine::colourOf(uint8_t index) const { return TableOr(colourTable_).GetColour(index); }
+
+TextSettings LaidOutLine::settings() const { return settings_ ? *settings_ : TextSettings{}; }
 
 COLORREF LaidOutLine::pairTextColour(int pair) const {
     const LinkColours& links = LinksOr(linkColours_);
@@ -138,7 +141,7 @@ void LaidOutLine::PaintLine(int16_t x, int16_t top, int16_t leading, int16_t lin
     const DeviceScope scope(*this);
     PaintState paint;
     paint.x = x;
-    paint.backgrounds = !(pagePainter_ && pagePainter_->BackgroundShown()) && !GetPrintJobDevice();
+    paint.backgrounds = !(pagePainter_ && pagePainter_->BackgroundShown()) && !settings().printDevice;
     const int mode = GetBkMode(dc_);
     SetBkMode(dc_, TRANSPARENT);
     const uint8_t startState = lineLinkState_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "text/format_parts.h"
-#include "text/text_parts.h"
+#include "text/text_settings.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -25,8 +25,7 @@ void TabStop::ToBytes(uint8_t* bytes) const {
     bytes[3] = 0;
 }
 
-int16_t TabStopList::GetInterval() { return TextSettingsInForce().tabInterval; }
-void TabStopList::SetInterval(int16_t interval) { TextSettingsInForce().tabInterval = interval; }
+int16_t TabStopList::Interval() const { return settings_->tabInterval; }
 
 int TabStopList::FindNext(int x, TabStop& out) const {
     const auto end = stops_.begin() + count_;
@@ -35,7 +34,7 @@ int TabStopList::FindNext(int x, TabStop& out) const {
         out = *at;
         return static_cast<int>(at - stops_.begin());
     }
-    const int interval = std::max<int>(GetInterval(), 1);
+    const int interval = std::max<int>(Interval(), 1);
     const int step = CeilDiv(x, interval);
     out = TabStop{TabStop::kLeft, static_cast<int16_t>(step * interval)};
     if (count_ == 0) return step;
@@ -44,7 +43,7 @@ int TabStopList::FindNext(int x, TabStop& out) const {
 
 void TabStopList::Scale(int percent) {
     for (int i = 0; i < count_; ++i) stops_[i].position = ScaleClamped(stops_[i].position, percent);
-    SetInterval(ScaleClamped(kBaseInterval, percent));
+    settings_->tabInterval = ScaleClamped(kBaseInterval, percent);
 }
 
 void TabStopList::SetStops(std::span<const TabStop> stops) {

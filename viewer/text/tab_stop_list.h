@@ -9,6 +9,8 @@
 
 namespace lect32 {
 
+struct TextSettings;
+
 struct TabStop {
     static constexpr uint8_t kStoredSize = 4;
     enum Kind : uint8_t { kLeft = 0, kJustified = 1, kRight = 2, kCentred = 3, kDecimal = 4 };
@@ -27,23 +29,26 @@ public:
     static constexpr int kMaxStops = 100;
     static constexpr int16_t kBaseInterval = 50;
 
+    // The default interval is the reader's (TextSettings::tabInterval), which outlives the list.
+    explicit TabStopList(TextSettings& settings) : settings_(&settings) {}
+
     int16_t GetCount() const { return count_; }
     const TabStop& GetStop(int i) const { return stops_[i]; }
 
     // The index of the first stop at x or further right. Past the last, a left stop on the next
     // multiple of the interval, numbered on from the explicit stops.
     int FindNext(int x, TabStop& out) const;
-    // Scales the positions and the process-wide interval by the zoom percentage.
+    // Scales the positions and the reader's interval by the zoom percentage.
     void Scale(int percent);
     // Takes at most 100 stops: counts come from documents.
     void SetStops(std::span<const TabStop> stops);
     // By position, leaving out a position already present; false when the list is full.
     bool Insert(TabStop stop);
 
-    static int16_t GetInterval();
-    static void SetInterval(int16_t interval);
+    int16_t Interval() const;
 
 private:
+    TextSettings* settings_;
     std::array<TabStop, kMaxStops> stops_{};
     int16_t count_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/text_parts.h"
 #include "winplat/base.h"
 
 namespace lect32 {
@@ -13,9 +12,6 @@ constexpr int kDefaultResolution = 96;
 int16_t OldToNew(int16_t value) { return static_cast<int16_t>(MulDiv(value, 11, 16)); }
 
 }  // namespace
-
-int GetTextZoom() { return TextSettingsInForce().zoom; }
-void SetTextZoom(int percent) { TextSettingsInForce().zoom = percent; }
 
 void TextFormat::Clear(bool flags) {
     present.fill(flags);

@@ -115,10 +115,6 @@ private:
 // it does not fit in the bytes given.
 size_t ConvertOldPackedFormat(std::span<uint8_t> bytes);
 
-// The current text zoom in percent (0 or 100: none), set by the shell.
-int GetTextZoom();
-void SetTextZoom(int percent);
-
 }  // namespace lect32
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "text/code_edits.h"
 #include "text/control_codes.h"
+#include "text/text_settings.h"
 #include "winplat/base.h"
 #include "winplat/owners.h"
 #include "winplat/draw.h"
@@ -38,9 +39,11 @@ int BaselineShift(const CharFormat& format, int pixelsPerInch) {
     return raised ? -(offset + 1) : offset - 1;
 }
 
-TextFormatter::TextFormatter(FontCache& fonts, const LinkColours& links) {
+TextFormatter::TextFormatter(FontCache& fonts, const LinkColours& links, TextSettings& settings)
+    : tabs_(settings) {
     fontCache_ = &fonts;
     linkColours_ = &links;
+    settings_ = &settings;
     format_.SetParagraphDefaults();
 }
 
@@ -56,13 +59,13 @@ void TextFormatter::pushFont(const CharFormat& asked) {
     if (!asked.TestFlag(CharFormat::kFlagsUnset)) format.flags = asked.flags;
 
     CharFormat zoomed = format;
-    const int zoom = GetTextZoom();
+    const int zoom = settings_->zoom;
     if (zoom != 0 && zoom != 100) zoomed.size = static_cast<int16_t>(MulDiv(format.size, zoom, 100));
 
     StackedFont entry;
     entry.format = format;
     entry.font = fontCache_->GetFont(dc_, zoomed);
-    entry.shift = BaselineShift(format, GetTextResolution() ? GetTextResolution() : 96);
+    entry.shift = BaselineShift(format, settings_->resolution ? settings_->resolution : 96);
     fonts_.push_back(std::move(entry));
     selectFont(fonts_.size() - 1);
     StackedFont& top = fonts_.back();
@@ -72,7 +75,7 @@ void TextFormatter::pushFont(const CharFormat& asked) {
     top.descent = metrics.tmDescent;
     top.averageWidth = metrics.tmAveCharWidth;
     ABC abc{};
-    top.abcWidths = !GetPrintJobDevice() && GetCharABCWidthsA(dc_, 'A', 'A', &abc);
+    top.abcWidths = !settings_->printDevice && GetCharABCWidthsA(dc_, 'A', 'A', &abc);
 }
 
 void LaidOutLine::selectFont(size_t index) {
@@ -205,8 +208,9 @@ int LaidOutLine::measure(size_t start, size_t count, const Shadow& shadow, TextS
 const StackedFont& LaidOutLine::UnderlineOf(size_t index) {
     StackedFont& font = fonts_.at(index);
     if (font.underlineOffset >= 0) return font;
-    if (GetPrintJobDevice()) {
-        const int h = MulDiv(font.format.size, GetTextResolution() ? GetTextResolution() : 96, kPointsPerInch);
+    const TextSettings settings = this->settings();
+    if (settings.printDevice) {
+        const int h = MulDiv(font.format.size, settings.resolution ? settings.resolution : 96, kPointsPerInch);
         // Never thinner than a row: h / 20 is 0 for fonts of 10 to 19 pixels.
         font.underlineThickness = std::max(h / 20, 1);
         font.underlineOffset = h / 15;
@@ -216,7 +220,7 @@ const StackedFont& LaidOutLine::UnderlineOf(size_t index) {
     font.underlineThickness = 1;
     CharFormat underlined = font.format;
     underlined.flags = static_cast<uint8_t>((underlined.flags & ~CharFormat::kFlagsUnset) | CharFormat::kUnderline);
-    const int zoom = GetTextZoom();
+    const int zoom = settings.zoom;
     if (zoom != 0 && zoom != 100) underlined.size = static_cast<int16_t>(MulDiv(underlined.size, zoom, 100));
     if (!fontCache_) return font;
     const FontRef probeFont = fontCache_->GetFont(dc_, underlined);

@@ -31,6 +31,7 @@ namespace lect32 {
 
 class ColourTable;
 struct LinkColours;
+struct TextSettings;
 
 // Spaces and no-break spaces: both take a share of justification.
 int CountSpaces(std::span<const uint8_t> bytes);
@@ -44,9 +45,10 @@ class TextFormatter : public LaidOutLine {
 public:
     enum Alignment : uint8_t { kLeft = 0, kRight = 1, kJustified = 2, kCentred = 3 };
 
-    // Fonts come from 'fonts' and links take 'links' colours: both the formatter's siblings in
-    // the text parts that own it, and outliving it.
-    TextFormatter(FontCache& fonts, const LinkColours& links);
+    // Fonts come from 'fonts', links take 'links' colours, and the zoom, resolution, printer and
+    // tab interval are those of 'settings': all the formatter's siblings in the text parts that own
+    // it, and outliving it.
+    TextFormatter(FontCache& fonts, const LinkColours& links, TextSettings& settings);
 
     void SetDC(HDC device);
     HDC GetDC() const { return dc_; }

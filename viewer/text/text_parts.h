@@ -4,11 +4,13 @@
 // formatter and the made fonts before the document's fonts are removed from the system. The parts
 // reach each other through this struct, and a view is handed the struct it lays out and paints
 // with (page/layout/document_view.h, ViewServices::text), so two views with two sets of parts (a
-// preview, a pop-up of another document) each keep their own. Only the reader's wiring asks which
-// parts are in force (TextPartsInForce below; tools/layering refuses it elsewhere); an object
-// made without parts takes the ones in force through TextPartsOr.
+// preview, a pop-up of another document) each keep their own. Every object that lays out or paints
+// text is handed its parts (or their settings) when it is made, and a free function takes them as
+// a parameter: nothing in the reader asks which parts are in force (tools/layering refuses it).
 #ifndef LECT32_TEXT_TEXT_PARTS_H
 #define LECT32_TEXT_TEXT_PARTS_H
+
+#include <cassert>
 
 #include "store/system/parts_in_force.h"
 #include "text/colour_table.h"
@@ -31,22 +33,20 @@ struct TextParts {
     LinkColours linkColours;
     StyleSheet styleSheet;
     EmbeddedFonts embeddedFonts;
-    FontCache textFonts{FontCache::Faces::Main, documentFonts, embeddedFonts};
-    FontCache markerFonts{FontCache::Faces::Markers, documentFonts, embeddedFonts};
-    TextFormatter formatter{textFonts, linkColours};
+    FontCache textFonts{FontCache::Faces::Main, documentFonts, embeddedFonts, settings};
+    FontCache markerFonts{FontCache::Faces::Markers, documentFonts, embeddedFonts, settings};
+    TextFormatter formatter{textFonts, linkColours, settings};
     // The shell's progress windows, handed in by the reader's context; null without a shell.
     ProgressWindows* progress = nullptr;
 };
 
 inline TextParts& TextPartsInForce() { return PartsInForce<TextParts>::Get(); }
 
-// The zoom, resolution, printer and tab interval of the reader in force, for what is not handed
-// its parts yet (GetTextZoom, GetTextResolution, GetPrintJobDevice, TabStopList).
-inline TextSettings& TextSettingsInForce() { return TextPartsInForce().settings; }
-
-// The parts a caller handed in, or where it handed none (a tool, a test of a single view or
-// table), the reader's in force when asked. Objects take their parts once, when they are made.
-inline TextParts& TextPartsOr(TextParts* given) { return given ? *given : TextPartsInForce(); }
+// The parts an object was handed when it was made; it is never made without them.
+inline TextParts& HandedTextParts(TextParts* given) {
+    assert(given && "an object that lays out text is made with its reader's text parts");
+    return *given;
+}
 
 }  // namespace lect32
 

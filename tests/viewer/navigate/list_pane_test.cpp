@@ -10,6 +10,7 @@
 #include "navigate/list_panes.h"
 #include "navigate/reader_context.h"
 #include "navigate/tree_appearance.h"
+#include "text/text_settings.h"
 #include "shell/side_dock.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
@@ -19,6 +20,7 @@
 #include "winplat/module.h"
 #include "winplat/text.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ protected:
         }
         host = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, instance, nullptr);
         HDC screen = GetDC(nullptr);
-        appearance.BuildFonts(screen, 100, lect32::TextPartsInForce().documentFonts.main);
+        appearance.BuildFonts(screen, lect32::TextSettings{.zoom = 100}, lect32::TextPartsInForce().documentFonts.main);
         ReleaseDC(nullptr, screen);
         appearance.LoadBitmaps();
     }

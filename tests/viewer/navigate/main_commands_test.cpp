@@ -40,6 +40,7 @@
 #include "winplat_harness/harness.h"
 #include "written_documents.h"
 #include "navigate_parts_in_force.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -430,7 +431,7 @@ namespace {
 // is the one the text is then drawn at.
 TEST_F(MainCommandsTest, TheTextSizeCommandStartsFromTheNormalSizeAndSetsTheChosenOne) {
     Start(document("volny"), true);
-    lect32::SetTextZoom(0);
+    lect32::TextPartsInForce().settings.zoom = 0;
     bool normalChecked = false;
     h.expectDialog("TEXTZOOM")
         .call([&](HWND dialog) { normalChecked = IsDlgButtonChecked(dialog, 102) == BST_CHECKED; })
@@ -438,8 +439,8 @@ TEST_F(MainCommandsTest, TheTextSizeCommandStartsFromTheNormalSizeAndSetsTheChos
         .press(IDOK);
     lect32::OnMainCommand(lect32::NavigatePartsInForce(), 1027);
     EXPECT_TRUE(normalChecked);
-    EXPECT_EQ(lect32::GetTextZoom(), 120);
-    lect32::SetTextZoom(0);
+    EXPECT_EQ(lect32::TextPartsInForce().settings.zoom, 120);
+    lect32::TextPartsInForce().settings.zoom = 0;
 }
 
 }  // namespace

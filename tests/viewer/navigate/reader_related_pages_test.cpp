@@ -19,6 +19,7 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "navigate_parts_in_force.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -130,11 +131,11 @@ TEST_F(ReaderRelatedPagesTest, TheTextSizeReachesTheTreeAndTheListPanes) {
     const int treeRow = parts.treeWindow.Rows().front().height;
     harness.expectDialog("TEXTZOOM").press(104).type(106, "200").press(IDOK);
     lect32::OnMainCommand(lect32::NavigatePartsInForce(), 1027);
-    EXPECT_EQ(lect32::GetTextZoom(), 200);
+    EXPECT_EQ(lect32::TextPartsInForce().settings.zoom, 200);
     EXPECT_GT(parts.listPanes.relations.RowHeight(), paneRow);
     EXPECT_GT(parts.listPanes.keywords.RowHeight(), paneRow);
     EXPECT_GT(parts.treeWindow.Rows().front().height, treeRow);
-    lect32::SetTextZoom(0);
+    lect32::TextPartsInForce().settings.zoom = 0;
 }
 
 // The first page's links in the order of its text: Tab chooses the next one, Shift+Tab the one

@@ -73,16 +73,8 @@ struct KeptValue {
 };
 
 const HWND kSomeWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x4321));
-const HDC kSomeDevice = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x8765));
 
 const KeptValue kKeptValues[] = {
-    {"text zoom", [] { lect32::SetTextZoom(150); }, [](auto& r) { return r.text.settings.zoom == 150; }},
-    {"text resolution", [] { lect32::SetTextResolution(300); },
-     [](auto& r) { return r.text.settings.resolution == 300; }},
-    {"printer of the job", [] { lect32::SetPrintJobDevice(kSomeDevice); },
-     [](auto& r) { return r.text.settings.printDevice == kSomeDevice; }},
-    {"tab interval", [] { lect32::TabStopList{}.Scale(150); },
-     [](auto& r) { return r.text.settings.tabInterval == 75; }},
     {"case-sensitive search", [] { lect32::SearchPartsInForce().folding = &lect32::FoldingFor(1); },
      [](auto& r) { return r.search.folding != &lect32::LowerCaseTable(); }},
     {"printing", [] { lect32::PrintingFlag() = 1; }, [](auto& r) { return r.store.printing.printing == 1; }},
@@ -128,16 +120,31 @@ TEST(ReadersSideBySide, AReaderMadeAfterAnotherStartsWithNoneOfItsValues) {
 // read the first one's values again, not the second's.
 TEST(ReadersSideBySide, TheCallsReadTheReaderInForce) {
     lect32::ReaderContext first;
-    lect32::SetTextZoom(120);
     lect32::SearchPartsInForce().folding = &lect32::FoldingFor(1);
     {
         lect32::ReaderContext second;
-        EXPECT_EQ(lect32::GetTextZoom(), 0);
         EXPECT_FALSE(lect32::FoldingKeepsCase(*lect32::SearchPartsInForce().folding));
-        lect32::SetTextZoom(200);
     }
-    EXPECT_EQ(lect32::GetTextZoom(), 120);
     EXPECT_TRUE(lect32::FoldingKeepsCase(*lect32::SearchPartsInForce().folding));
+}
+
+// The text settings of a reader are handed to its text work, never looked up: the zoom command, a
+// contents tree's fonts and the chrome's faces act on the reader they were made for, whichever
+// reader is in force.
+TEST(ReadersSideBySide, EachReadersTextSettingsAndFacesAreItsOwn) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;  // in force from here on
+    for (lect32::ReaderContext* reader : {&first, &second}) {
+        EXPECT_EQ(reader->shell.documentFonts, &reader->text.documentFonts) << "the chrome's faces are its reader's";
+        EXPECT_EQ(&reader->text.textFonts.Settings(), &reader->text.settings);
+        EXPECT_EQ(&reader->text.markerFonts.Settings(), &reader->text.settings);
+    }
+    first.text.formatter.Tabs().Scale(150);
+    EXPECT_EQ(first.text.settings.tabInterval, 75);
+    EXPECT_EQ(second.text.settings.tabInterval, lect32::TabStopList::kBaseInterval) << "the reader in force took it";
+    second.text.formatter.Tabs().Scale(200);
+    EXPECT_EQ(first.text.settings.tabInterval, 75);
+    EXPECT_EQ(second.text.settings.tabInterval, 100);
 }
 
 }  // namespace

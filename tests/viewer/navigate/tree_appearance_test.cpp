@@ -10,11 +10,13 @@
 
 #include "navigate/reader_context.h"
 #include "navigate/tree_appearance.h"
+#include "text/text_settings.h"
 #include "navigate/tree_record.h"
 #include "shell/view_settings.h"
 #include "winplat/draw.h"
 #include "winplat/module.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -202,10 +204,10 @@ TEST_F(TreeAppearanceTest, AFixedResolutionIgnoresTheTextZoom) {
         ASSERT_TRUE(appearance.ReadRecord(SettingsImage(image).span(), 2, settings));
         EXPECT_EQ(appearance.FixedResolution(), c.sameAtZoom150);
         appearance.SetScreenResolution(120);
-        appearance.BuildFonts(screen, 100, lect32::TextPartsInForce().documentFonts.main);
+        appearance.BuildFonts(screen, lect32::TextSettings{.zoom = 100}, lect32::TextPartsInForce().documentFonts.main);
         const int plain = appearance.RowHeight(0);
         EXPECT_EQ(appearance.Resolution(), c.sameAtZoom150 ? 96 : 120);
-        appearance.BuildFonts(screen, 150, lect32::TextPartsInForce().documentFonts.main);
+        appearance.BuildFonts(screen, lect32::TextSettings{.zoom = 150}, lect32::TextPartsInForce().documentFonts.main);
         const int zoomed = appearance.RowHeight(0);
         EXPECT_GT(plain, TreeAppearance::kMinRowHeight);
         if (c.sameAtZoom150) EXPECT_EQ(zoomed, plain);
@@ -220,7 +222,7 @@ TEST_F(TreeAppearanceTest, RowHeightsAreAtLeastFifteen) {
     for (int level = 0; level < 5; ++level) image.dockFonts[2 + level] = lect32::ViewFont{0, 4, 400, 0};
     ViewSettings settings;
     ASSERT_TRUE(appearance.ReadRecord(SettingsImage(image).span(), 2, settings));
-    appearance.BuildFonts(screen, 100, lect32::TextPartsInForce().documentFonts.main);
+    appearance.BuildFonts(screen, lect32::TextSettings{.zoom = 100}, lect32::TextPartsInForce().documentFonts.main);
     EXPECT_EQ(appearance.RowHeight(0), TreeAppearance::kMinRowHeight);
     ReleaseDC(nullptr, screen);
 }

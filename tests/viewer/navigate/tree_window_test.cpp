@@ -10,6 +10,7 @@
 #include "navigate/contents_tree.h"
 #include "navigate/reader_context.h"
 #include "navigate/tree_appearance.h"
+#include "text/text_settings.h"
 #include "navigate/tree_window.h"
 #include "shell/navigation_window.h"
 #include "store/system/navigation_requests.h"
@@ -18,6 +19,7 @@
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ protected:
         host = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, instance, nullptr);
         ASSERT_EQ(tree.LoadRecord(SampleRecord(), 0, -1, false), 0);
         HDC screen = GetDC(nullptr);
-        appearance.BuildFonts(screen, 100, lect32::TextPartsInForce().documentFonts.main);
+        appearance.BuildFonts(screen, lect32::TextSettings{.zoom = 100}, lect32::TextPartsInForce().documentFonts.main);
         ReleaseDC(nullptr, screen);
         appearance.LoadBitmaps();
         view = std::make_unique<TreeWindow>(tree, appearance, requests);

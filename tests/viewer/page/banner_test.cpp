@@ -100,7 +100,7 @@ protected:
     lect32::StyleSheet styles_;
     lect32::ColourTable colours_;
     lect32::ViewerClosingQuery closing_ = nullptr;
-    Banner banner_{lect32::BannerServices{&styles_, &colours_, nullptr, &closing_}};
+    Banner banner_{lect32::BannerServices{&styles_, &colours_, &lect32::TextPartsInForce(), &closing_}};
     HWND window_ = nullptr;
 };
 

@@ -187,7 +187,7 @@ protected:
     }
     // The rows the content holds, read as the page window's view reads them.
     static uint16_t rowsOf(const Bytes& content) {
-        lect32::DocumentView view(lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, lect32::TableObjectReader(nullptr)});
+        lect32::DocumentView view(lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, lect32::TableObjectReader(nullptr, {}, &lect32::TextPartsInForce()), &lect32::TextPartsInForce()});
         winplat::ByteReader in(content);
         EXPECT_TRUE(view.LoadPage(in));
         EXPECT_EQ(in.remaining(), 0u) << "the content is exactly what the view reads";

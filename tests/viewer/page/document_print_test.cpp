@@ -94,7 +94,7 @@ protected:
     lect32::ColourTable colours_;
     lect32::PageStyle style_;
     page_test::TestPage page_;
-    lect32::DocumentView view_{page_.services(), lect32::ViewServices{&styles_, &colours_, lect32::TableObjectReader(&colours_)}};
+    lect32::DocumentView view_{page_.services(), lect32::ViewServices{&styles_, &colours_, lect32::TableObjectReader(&colours_, {}, &lect32::TextPartsInForce()), &lect32::TextPartsInForce()}};
     HDC printer_ = nullptr;
     std::unique_ptr<CapturedSheets> sheets_;
 };
@@ -237,7 +237,7 @@ TEST_F(DocumentPrintTest, TableRowsTakeTheirRoomOnTheSheets) {
     };
     for (const Case c : {Case{0, 2}, Case{1, 1}, Case{2, 2}}) {
         SCOPED_TRACE(c.startRows);
-        lect32::TableObjectRow row(std::make_unique<lect32::TableObject>(&colours_));
+        lect32::TableObjectRow row(std::make_unique<lect32::TableObject>(&colours_, nullptr, &lect32::TextPartsInForce()));
         ASSERT_TRUE(table_test::readTable(row.Table(), stored));
         HDC dc = winplat::testing::createPrinterDc(kSheetWidth, 100, 96);
         row.Layout(dc, nullptr);

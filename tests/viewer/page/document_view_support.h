@@ -127,7 +127,7 @@ protected:
     lect32::ColourTable colours_;
     lect32::PageStyle style_;
     page_test::TestPage page_;
-    lect32::DocumentView view_{page_.services(), lect32::ViewServices{&styles_, &colours_, lect32::TableObjectReader(&colours_)}};
+    lect32::DocumentView view_{page_.services(), lect32::ViewServices{&styles_, &colours_, lect32::TableObjectReader(&colours_, {}, &lect32::TextPartsInForce()), &lect32::TextPartsInForce()}};
     HWND parent_ = nullptr;
     HWND window_ = nullptr;
 };

@@ -63,8 +63,8 @@ protected:
         auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", kCharsetEastEurope);
-        SetTextResolution(96);
-        SetTextZoom(0);
+        lect32::TextPartsInForce().settings.resolution = 96;
+        lect32::TextPartsInForce().settings.zoom = 0;
         lect32::TextPartsInForce().textFonts.Clear();
         SelectObject(dc_.get(), surface_.get());
         colours_.SetAll(std::vector<Rgb>{{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}});
@@ -101,7 +101,7 @@ protected:
     ColourTable colours_;
     PageStyle style_;
     page_test::TestPage page_;
-    DocumentView view_{page_.services(), ViewServices{&styles_, &colours_, {}}};
+    DocumentView view_{page_.services(), ViewServices{&styles_, &colours_, {}, &lect32::TextPartsInForce()}};
 };
 
 TEST_F(DocumentViewTest, LoadsRowsRecordsTabsAndTexts) {

@@ -12,6 +12,7 @@
 #include "pixmill/pixmill.h"
 #include "text/control_codes.h"
 #include "winplat/owners.h"
+#include "text/text_parts.h"
 
 namespace document_view_test {
 namespace {
@@ -528,13 +529,13 @@ TEST_F(DocumentWindowTest, NoPaintWhilePrinting) {
     REQUIRE_PAGE(pageOf({row("text")}));
     const winplat::test::Image before = Client();
     HDC printer = winplat::testing::createPrinterDc(100, 100, 96);
-    lect32::SetPrintJobDevice(printer);
+    lect32::TextPartsInForce().settings.printDevice = printer;
     view_.Clear(false);
     view_.Reset();
     RepaintAll();
     EXPECT_EQ(Client().pixels, before.pixels);
     EXPECT_FALSE(GetUpdateRect(window_, nullptr, FALSE)) << "validated";
-    lect32::SetPrintJobDevice(nullptr);
+    lect32::TextPartsInForce().settings.printDevice = nullptr;
     RepaintAll();
     EXPECT_NE(Client().pixels, before.pixels);
     DeleteDC(printer);

@@ -36,8 +36,8 @@ protected:
         auto& fonts = lect32::TextPartsInForce().documentFonts;
         fonts.main.Clear();
         fonts.main.Append("Arial CE", kCharsetEastEurope);
-        SetTextResolution(96);
-        SetTextZoom(0);
+        lect32::TextPartsInForce().settings.resolution = 96;
+        lect32::TextPartsInForce().settings.zoom = 0;
         lect32::TextPartsInForce().textFonts.Clear();
         colours_.SetAll(std::vector<Rgb>{{0, 0, 0}, {255, 255, 255}});
     }
@@ -75,7 +75,7 @@ TEST_F(FormattedCellTextTest, CellHeightsAreTheirLinesAndMargins) {
     picture_test::Canvas canvas(160, 80);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        TableObject table(&colours_);
+        TableObject table(&colours_, nullptr, &lect32::TextPartsInForce());
         ASSERT_TRUE(readTable(table, stored[i]));
         EXPECT_EQ(table.Layout(canvas.dc()), cases[i].height);
         EXPECT_EQ(table.Cell(0).contentHeight, cases[i].height);
@@ -115,7 +115,7 @@ TEST_F(FormattedCellTextTest, TheTextIsPaintedInsideTheCell) {
     REQUIRE_DOCUMENT_WRITER();
     const Bytes stored = writtenTables({described("1", "2", R"({"width": 60, "background": 1, "rows": [)" + row("ab") +
                                                                  R"(]}, {"width": 60, "background": 1, "rows": [)" + row("") + "]}")})[0];
-    TableObject table(&colours_);
+    TableObject table(&colours_, nullptr, &lect32::TextPartsInForce());
     ASSERT_TRUE(readTable(table, stored));
     PageStyle style;
     style.backgroundColour = 1;

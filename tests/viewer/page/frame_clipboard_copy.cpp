@@ -25,6 +25,7 @@
 #include "winplat/memory.h"
 #include "winplat/owners.h"
 #include "winplat/user.h"
+#include "in_force_text.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string bytesOf(HANDLE data) {
 bool copyFrame(const fs::path& recordFile) {
     std::ifstream in(recordFile, std::ios::binary);
     const std::vector<uint8_t> record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    lect32::RichTextObject frame;
+    lect32::RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     if (!frame.Deserialize(record)) {
         std::fprintf(stderr, "frame_clipboard_copy: the record is damaged\n");
         return false;

@@ -14,6 +14,8 @@
 #include "page_test_support.h"
 #include "support/tool_runner.h"
 #include "table_test_support.h"
+#include "in_force_text.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -33,8 +35,8 @@ std::string fileText(const fs::path& path) {
 // The record of a table cell's frame the document writer wrote with these paragraphs.
 std::vector<uint8_t> writtenFrameRecord(const std::string& paragraphs) {
     const auto tables = writtenTables({described("1", "1", R"({"rows": )" + paragraphs + "}")});
-    TableObject table;
-    RichTextObject frame;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     if (tables[0].empty() || !readTable(table, tables[0]) || !frame.Deserialize(table.CellText(0))) return {};
     return frame.Serialize(RichTextObject::kAllSections);
 }

@@ -7,6 +7,8 @@
 
 #include "page/view/rich_text_object.h"
 #include "table_test_support.h"
+#include "in_force_text.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -15,7 +17,7 @@ using Bytes = std::vector<uint8_t>;
 
 bool writtenFrame(RichTextObject& frame, const std::string& paragraphs) {
     const auto tables = table_test::writtenTables({table_test::described("1", "1", R"({"rows": )" + paragraphs + "}")});
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     return !tables[0].empty() && table_test::readTable(table, tables[0]) && frame.Deserialize(table.CellText(0));
 }
 
@@ -46,20 +48,20 @@ protected:
     Bytes linkOpen() const { return slice(row1_, 1, 1 + linkLength_); }
     uint16_t inLink(size_t letters) const { return static_cast<uint16_t>(1 + linkLength_ + letters); }
 
-    RichTextObject source_;
+    RichTextObject source_{lect32::PageServices{}, page_support::InForceText()};
     Bytes row0_, row1_;
     size_t linkLength_ = 0;
 };
 
 TEST_F(FrameCopyTest, ARangeFromTheMiddleOfABoldRunStartsBold) {
-    RichTextObject copy;
+    RichTextObject copy{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(copy.CopyRangeFrom(source_, 0, 11, 0, 13));
     ASSERT_EQ(copy.RowCount(), 1);
     EXPECT_EQ(copy.Row(0).text, join({bold(), bytesOf("ld")}));
 }
 
 TEST_F(FrameCopyTest, AtTheRowStartNoCodesAreAdded) {
-    RichTextObject copy;
+    RichTextObject copy{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(copy.CopyRangeFrom(source_, 0, 0, 0, 2));
     EXPECT_EQ(copy.Row(0).text, bytesOf("ab"));
     ASSERT_TRUE(copy.CopyRangeFrom(source_, 0, 1, 0, 2));
@@ -67,7 +69,7 @@ TEST_F(FrameCopyTest, AtTheRowStartNoCodesAreAdded) {
 }
 
 TEST_F(FrameCopyTest, ARangeEndingInsideALinkIsClosed) {
-    RichTextObject copy;
+    RichTextObject copy{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(copy.CopyRangeFrom(source_, 0, 11, 1, inLink(2)));
     ASSERT_EQ(copy.RowCount(), 2);
     EXPECT_EQ(copy.Row(1).text, join({bytesOf("x"), linkOpen(), bytesOf("li"), {21, 21}}));
@@ -78,13 +80,13 @@ TEST_F(FrameCopyTest, ARangeEndingInsideALinkIsClosed) {
 }
 
 TEST_F(FrameCopyTest, ARangeStartingInsideALinkReopensIt) {
-    RichTextObject copy;
+    RichTextObject copy{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(copy.CopyRangeFrom(source_, 1, inLink(2), 1, static_cast<uint16_t>(row1_.size())));
     EXPECT_EQ(copy.Row(0).text, join({linkOpen(), bytesOf("nk"), {21, 21}, bytesOf("y")}));
 }
 
 TEST_F(FrameCopyTest, AllPositionsZeroCopiesEverything) {
-    RichTextObject copy;
+    RichTextObject copy{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(copy.CopyRangeFrom(source_, 0, 0, 0, 0));
     ASSERT_EQ(copy.RowCount(), 2);
     EXPECT_EQ(copy.Row(0).text, row0_);
@@ -94,12 +96,12 @@ TEST_F(FrameCopyTest, AllPositionsZeroCopiesEverything) {
 
 TEST(FrameCopyAnchors, CopiedRowsLoseTheirAnchorNumber) {
     REQUIRE_DOCUMENT_WRITER();
-    RichTextObject source;
+    RichTextObject source{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(source, R"([{"text": "a", "anchor": 513, "format": {"colours": [3, 4]}}, {"text": "b"}])"));
     const RowRecord& anchored = source.Row(0).record;
     ASSERT_TRUE(anchored.Flags() & RowRecord::kAnchorBit);
     ASSERT_EQ(anchored.AnchorNumber(), 513);
-    RichTextObject copy;
+    RichTextObject copy{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(copy.CopyRangeFrom(source, 0, 0, 0, 0));
     const RowRecord& copied = copy.Row(0).record;
     EXPECT_FALSE(copied.Flags() & RowRecord::kAnchorBit);
@@ -112,12 +114,13 @@ TEST(FrameCopyAnchors, CopiedRowsLoseTheirAnchorNumber) {
 // A frame whose caret can be put where a paste goes.
 class CaretFrame : public RichTextObject {
 public:
+    CaretFrame() : RichTextObject(lect32::PageServices{}, page_support::InForceText()) {}
     void caretAt(uint16_t row, uint16_t pos) { SetCaret(row, pos); }
 };
 
 TEST(FrameAppend, ContentGoesInAtTheCaret) {
     REQUIRE_DOCUMENT_WRITER();
-    RichTextObject pasted;
+    RichTextObject pasted{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(pasted, R"([{"text": "big "}, {"text": "new", "style": 2}])"));
     struct Case {
         uint16_t row, pos;

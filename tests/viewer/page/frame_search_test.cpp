@@ -8,6 +8,8 @@
 #include "page/view/table_cell_text.h"
 #include "page/layout/table_object.h"
 #include "table_test_support.h"
+#include "text/text_parts.h"
+#include "in_force_text.h"
 
 namespace lect32 {
 namespace {
@@ -16,13 +18,13 @@ using Ranges = std::vector<std::pair<uint16_t, uint16_t>>;
 
 bool writtenFrame(RichTextObject& frame, const std::string& paragraphs) {
     const auto tables = table_test::writtenTables({table_test::described("1", "1", R"({"rows": )" + paragraphs + "}")});
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     return !tables[0].empty() && table_test::readTable(table, tables[0]) && frame.Deserialize(table.CellText(0));
 }
 
 TEST(FrameSearchTest, FindTextSelectsTheNextHit) {
     REQUIRE_DOCUMENT_WRITER();
-    RichTextObject frame;
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "Ahoj, ahoj"}, {"text": ["x ", {"char": {"weight": 7}}, "AHOJ"]}])"));
     const FrameSearch search{"ahoj", false, false};
     ASSERT_TRUE(frame.FindText(search));
@@ -35,12 +37,12 @@ TEST(FrameSearchTest, FindTextSelectsTheNextHit) {
     EXPECT_EQ(frame.GetSelection().startRow, 1);
     EXPECT_EQ(frame.GetSelection().startPos, 2 + 7) << "past the format code";
     EXPECT_FALSE(frame.FindText(search)) << "no fourth hit";
-    EXPECT_FALSE(RichTextObject{}.FindText(search)) << "an empty frame";
+    EXPECT_FALSE((RichTextObject{lect32::PageServices{}, page_support::InForceText()}.FindText(search))) << "an empty frame";
 }
 
 TEST(FrameSearchTest, MarkFoundWordsAsCaseAndWholeWordsSay) {
     REQUIRE_DOCUMENT_WRITER();
-    RichTextObject frame;
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "Ahoj, ahojky ahoj"}, {"text": ""}, {"text": "ahoj"}])"));
     struct Case {
         FrameSearch search;
@@ -65,7 +67,7 @@ TEST(FrameSearchTest, ATablesCellsAreSearchedAndKeepTheirMarks) {
     const auto stored = table_test::writtenTables({table_test::described("1", "3", R"(
         {"text": "jedna"}, {"text": "dva"}, {"text": "dva a dva"})")});
     ASSERT_FALSE(stored[0].empty());
-    TableObject table(nullptr, std::make_unique<TableCellText>());
+    TableObject table(nullptr, std::make_unique<TableCellText>(lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, {}, &lect32::TextPartsInForce()}));
     ASSERT_TRUE(table_test::readTable(table, stored[0]));
     for (const auto& [word, there] : {std::pair{"dva", true}, std::pair{"tri", false}}) {
         std::vector<bool> found;
@@ -74,10 +76,10 @@ TEST(FrameSearchTest, ATablesCellsAreSearchedAndKeepTheirMarks) {
         EXPECT_EQ(count, there ? 1u : 0u);
     }
     table.MarkFoundWords(kOneWord, FinderFor({"dva", false, false}));
-    RichTextObject third;
+    RichTextObject third{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(third.Deserialize(table.CellText(2)));
     EXPECT_EQ(third.Row(0).marked, (Ranges{{0, 3}, {6, 9}}));
-    RichTextObject first;
+    RichTextObject first{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(first.Deserialize(table.CellText(0)));
     EXPECT_TRUE(first.Row(0).marked.empty());
 }

@@ -17,6 +17,8 @@
 #include "winplat/clipboard.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"
+#include "text/text_parts.h"
+#include "in_force_text.h"
 
 namespace lect32 {
 namespace {
@@ -28,7 +30,7 @@ using table_test::writtenTables;
 // The frame of a table cell the document writer wrote with these paragraphs.
 bool writtenFrame(RichTextObject& frame, const std::string& paragraphs) {
     const auto tables = writtenTables({described("1", "1", R"({"rows": )" + paragraphs + "}")});
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     return !tables[0].empty() && readTable(table, tables[0]) && frame.Deserialize(table.CellText(0));
 }
 
@@ -55,7 +57,7 @@ TEST(FrameTextTest, PlainTextDropsCodesAndKeepsTabs) {
         {R"([{"text": ""}, {"text": ""}, {"text": "c"}])", "\r\n\r\nc"},
     };
     for (const Case& c : cases) {
-        RichTextObject frame;
+        RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
         ASSERT_TRUE(writtenFrame(frame, c.paragraphs)) << c.paragraphs;
         const std::vector<uint8_t> plain = frame.PlainText();
         EXPECT_EQ(std::string(plain.begin(), plain.end()), c.text) << c.paragraphs;
@@ -65,7 +67,7 @@ TEST(FrameTextTest, PlainTextDropsCodesAndKeepsTabs) {
 TEST(FrameTextTest, TheClipboardGetsTheTextAndItsLocale) {
     REQUIRE_DOCUMENT_WRITER();
     winplat::testing::resetClipboard();
-    RichTextObject frame;
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "prvn\u00ed"}, {"text": "x\ty"}])"));
     ASSERT_TRUE(frame.CopyToClipboard(nullptr));
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -89,7 +91,7 @@ public:
 TEST(FrameTextTest, ASelectionGoesToTheClipboardThroughTheClipboardView) {
     REQUIRE_DOCUMENT_WRITER();
     winplat::testing::resetClipboard();
-    RichTextObject clipboardView;
+    RichTextObject clipboardView{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(clipboardView, R"([{"text": "stare"}, {"text": "zbytky"}])"));
     PageParts inForce{StorePartsInForce()};
     ASSERT_TRUE(writtenFrame(inForce.clipboardView, R"([{"text": "jine"}, {"text": "radky"}])"));
@@ -97,7 +99,7 @@ TEST(FrameTextTest, ASelectionGoesToTheClipboardThroughTheClipboardView) {
     ASSERT_EQ(otherRows, 2u);
     PageServices services;
     services.clipboardView = &clipboardView;
-    SelectedFrame frame(services);
+    SelectedFrame frame(services, page_support::InForceText());
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "ab"}, {"text": "cd"}])"));
     EXPECT_FALSE(frame.DoCommand(RichTextObject::kCopy, 1)) << "nothing selected";
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -114,7 +116,7 @@ TEST(FrameTextTest, ASelectionGoesToTheClipboardThroughTheClipboardView) {
     EXPECT_EQ(inForce.clipboardView.RowCount(), otherRows) << "another reader's clipboard view is not used";
     winplat::testing::resetClipboard();
 
-    SelectedFrame alone;
+    SelectedFrame alone{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(alone, R"([{"text": "ef"}])"));
     alone.select(0, 0, 0, 1);
     ASSERT_TRUE(alone.DoCommand(RichTextObject::kCopy, 1)) << "a view without a clipboard view copies through its own";
@@ -142,7 +144,7 @@ private:
 
 TEST(FrameTextTest, TheChangeQueryAnswersForTheFrameAndItsTables) {
     REQUIRE_DOCUMENT_WRITER();
-    RichTextObject frame;
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "ab"}, {"text": "cd"}, {"text": "ef"}])"));
     EXPECT_EQ(frame.HitTest(0), 0) << "a frame just read has no changes";
     EXPECT_EQ(frame.HitTest(1), 0);
@@ -156,12 +158,12 @@ TEST(FrameTextTest, TheChangeQueryAnswersForTheFrameAndItsTables) {
     EXPECT_EQ(frame.HitTest(0), 1) << "the first row's table changed its content";
     EXPECT_EQ(asked, 2) << "every table is asked, so each stores its open cell";
 
-    RichTextObject marked;
+    RichTextObject marked{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(marked, R"([{"text": "ab cd"}])"));
     marked.MarkFoundWords(FrameSearch{"cd", false, false});
     EXPECT_EQ(marked.HitTest(0), 1) << "marking hits changes the content";
     EXPECT_EQ(marked.HitTest(1), 1) << "and a view with marked hits answers every grade";
-    RichTextObject unmarked;
+    RichTextObject unmarked{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(unmarked, R"([{"text": "ab cd"}])"));
     unmarked.MarkFoundWords(FrameSearch{"xy", false, false});
     EXPECT_EQ(unmarked.HitTest(1), 0) << "no hit marks nothing";
@@ -177,11 +179,11 @@ std::string copiedTo(const RichTextObject& view) {
 
 TEST(FrameTextTest, CopySelectionToWritesTheSelectionOrTheWholeText) {
     REQUIRE_DOCUMENT_WRITER();
-    RichTextObject clipboardView;
+    RichTextObject clipboardView{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(writtenFrame(clipboardView, R"([{"text": "stare"}, {"text": "zbytky"}])"));
     PageServices services;
     services.clipboardView = &clipboardView;
-    SelectedFrame frame(services);
+    SelectedFrame frame(services, page_support::InForceText());
     ASSERT_TRUE(writtenFrame(frame, R"([{"text": "jedna dva"}, {"text": "tri"}])"));
     EXPECT_EQ(copiedTo(frame), "jedna dva\r\ntri");
     frame.select(0, 6, 1, 2);
@@ -194,7 +196,7 @@ TEST(FrameTextTest, ATableWithoutARangeWritesOnlyASelectionInsideItsCaretsCell) 
     REQUIRE_DOCUMENT_WRITER();
     const auto stored = writtenTables({described("1", "2", R"({"text": "jedna"}, {"text": "dva tri"})")});
     ASSERT_FALSE(stored[0].empty());
-    TableObject table(nullptr, std::make_unique<TableCellText>());
+    TableObject table(nullptr, std::make_unique<TableCellText>(lect32::PageServices{}, lect32::ViewServices{nullptr, nullptr, {}, &lect32::TextPartsInForce()}));
     ASSERT_TRUE(readTable(table, stored[0]));
     MemWriter out;
     out.Begin();

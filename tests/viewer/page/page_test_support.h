@@ -244,8 +244,8 @@ inline void UseTestText() {
     auto& fonts = lect32::TextPartsInForce().documentFonts;
     fonts.main.Clear();
     fonts.main.Append("Arial CE", lect32::kCharsetEastEurope);
-    lect32::SetTextResolution(96);
-    lect32::SetTextZoom(0);
+    lect32::TextPartsInForce().settings.resolution = 96;
+    lect32::TextPartsInForce().settings.zoom = 0;
     lect32::TextPartsInForce().textFonts.Clear();
 }
 

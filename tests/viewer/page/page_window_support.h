@@ -213,8 +213,8 @@ protected:
     lect32::PageWindow& Open(int width = 300, int height = 200) {
         lect32::PageServices services = page_.services();
         services.makeFrame = frames_;
-        params_ = lect32::PageWindowParams{&host_, services, lect32::ViewServices{&styles_, &colours_, {}, text_},
-                                           lect32::BannerServices{&styles_, &colours_, text_}, &reader_};
+        params_ = lect32::PageWindowParams{&host_, services, lect32::ViewServices{&styles_, &colours_, {}, text()},
+                                           lect32::BannerServices{&styles_, &colours_, text()}, &reader_};
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
         EXPECT_NE(window_, nullptr);
@@ -241,6 +241,7 @@ protected:
     FakeReader reader_;
     lect32::PageWindowParams params_;
     lect32::TextParts* text_ = nullptr;  // the window's own text parts; null: those in force
+    lect32::TextParts* text() const { return text_ ? text_ : &lect32::TextPartsInForce(); }
     HWND window_ = nullptr;
     HWND navigation_ = nullptr;
 };

@@ -112,8 +112,8 @@ protected:
         lect32::TextPartsInForce().documentFonts.main.Clear();
     }
     PageWindow& Open(int width, int height, bool fixed = false) {
-        params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},
-                                           lect32::BannerServices{&styles_, &colours_}};
+        params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}, &lect32::TextPartsInForce()},
+                                           lect32::BannerServices{&styles_, &colours_, &lect32::TextPartsInForce()}};
         window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                   nullptr, &params_);
         EXPECT_NE(window_, nullptr);
@@ -180,8 +180,8 @@ TEST_F(PageWindowTest, TheWindowsObjectIsMadeWithItAndOutOfReachBeforeTheHostHea
         << "a page window needs its parameters";
     LifeHost host;
     host.main = host_.main;
-    params_ = lect32::PageWindowParams{&host, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},
-                                       lect32::BannerServices{&styles_, &colours_}};
+    params_ = lect32::PageWindowParams{&host, page_.services(), lect32::ViewServices{&styles_, &colours_, {}, &lect32::TextPartsInForce()},
+                                       lect32::BannerServices{&styles_, &colours_, &lect32::TextPartsInForce()}};
     const HWND window = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, &params_);
     ASSERT_NE(window, nullptr);
     PageWindow* page = lect32::PageWindowOf(window);

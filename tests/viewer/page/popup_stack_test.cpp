@@ -16,6 +16,7 @@
 #include "page/popups/popup_window.h"
 #include "page/media/window_class.h"
 #include "page_window_support.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ protected:
         MoveWindow(host_.main, kMain.left, kMain.top, kMain.right - kMain.left, kMain.bottom - kMain.top, FALSE);
         ShowWindow(host_.main, SW_SHOW);
         page_.popups = &stack_;
-        params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}},
-                                           lect32::BannerServices{&styles_, &colours_}, &reader_};
+        params_ = lect32::PageWindowParams{&host_, page_.services(), lect32::ViewServices{&styles_, &colours_, {}, &lect32::TextPartsInForce()},
+                                           lect32::BannerServices{&styles_, &colours_, &lect32::TextPartsInForce()}, &reader_};
         popups().SetPageParams(params_);
     }
     void TearDown() override {

@@ -109,13 +109,13 @@ class PrintJobTest : public PageWindowFixture {
 protected:
     void SetUp() override {
         PageWindowFixture::SetUp();
-        lect32::SetTextResolution(96);
+        lect32::TextPartsInForce().settings.resolution = 96;
         printHost_.main = host_.main;
         options_ = PrintOptions{};
     }
     void TearDown() override {
         job_.reset();
-        lect32::SetTextResolution(96);
+        lect32::TextPartsInForce().settings.resolution = 96;
         PageWindowFixture::TearDown();
     }
     // Pages 0 .. count-1, each of 'rows' rows, and the first shown on screen.
@@ -424,16 +424,16 @@ TEST_F(PrintJobTest, TheScreensResolutionComesBackAfterTheRun) {
         printHost_.fixedResolution = fixed;
         options_.scale = 50;
         options_.ignoreBackgrounds = 1;
-        lect32::SetTextResolution(120);
+        lect32::TextPartsInForce().settings.resolution = 120;
         PrintJob& job = Begin();
-        EXPECT_EQ(lect32::GetTextResolution(), kDpi / 2);
-        EXPECT_EQ(lect32::GetPrintJobDevice(), job.Device());
+        EXPECT_EQ(lect32::TextPartsInForce().settings.resolution, kDpi / 2);
+        EXPECT_EQ(lect32::TextPartsInForce().settings.printDevice, job.Device());
         EXPECT_EQ(printing_.running, &job);
         EXPECT_EQ(lect32::PrintingFlag(), 1);
         EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 1);
         ASSERT_TRUE(job.End());
-        EXPECT_EQ(lect32::GetTextResolution(), 96) << "the screen's, not what was set before";
-        EXPECT_EQ(lect32::GetPrintJobDevice(), nullptr);
+        EXPECT_EQ(lect32::TextPartsInForce().settings.resolution, 96) << "the screen's, not what was set before";
+        EXPECT_EQ(lect32::TextPartsInForce().settings.printDevice, nullptr);
         EXPECT_EQ(printing_.running, nullptr);
         EXPECT_EQ(lect32::PrintingFlag(), 0);
         EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 0);
@@ -458,7 +458,7 @@ TEST_F(PrintJobTest, ACancelledDialogStartsNothing) {
     EXPECT_EQ(lect32::PrintDocument(printHost_, printing_), 0);
     EXPECT_TRUE(harness_.printedPages().empty());
     EXPECT_EQ(printing_.running, nullptr);
-    EXPECT_EQ(lect32::GetTextResolution(), 96);
+    EXPECT_EQ(lect32::TextPartsInForce().settings.resolution, 96);
     EXPECT_EQ(lect32::PrintingFlag(), 0);
 }
 

@@ -6,6 +6,8 @@
 #include "page/view/rich_text_object.h"
 #include "store/containers/mem_writer.h"
 #include "table_test_support.h"
+#include "in_force_text.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -41,6 +43,7 @@ std::string textOf(const RichTextObject& frame, uint16_t row) {
 // A frame whose shown selection can be hidden, as painting hides it.
 class TestFrame : public RichTextObject {
 public:
+    TestFrame() : RichTextObject(lect32::PageServices{}, page_support::InForceText()) {}
     void hideSelection() { selection_.shown = false; }
 };
 
@@ -77,7 +80,7 @@ TEST(RichTextRecordTest, EveryFlagCombinationMeasuresWhatItWritesAndReadsBack) {
                 ASSERT_EQ(written.size(), size);
                 EXPECT_EQ(written[0], RichTextObject::kRecordVersion);
 
-                RichTextObject copy;
+                RichTextObject copy{lect32::PageServices{}, page_support::InForceText()};
                 ASSERT_TRUE(copy.Deserialize(written));
                 ASSERT_EQ(copy.RowCount(), 2);
                 EXPECT_EQ(textOf(copy, 1), "a\tb");
@@ -110,7 +113,7 @@ TEST(RichTextRecordTest, SectionSizes) {
     const Bytes written = frame.Serialize(2);
     EXPECT_EQ(frame.GetSerializedSize(2) - bare, 1u) << "no highlights: the single byte 0";
     const Bytes objects = [] {
-        RichTextObject empty;
+        RichTextObject empty{lect32::PageServices{}, page_support::InForceText()};
         MemWriter out;
         out.Begin();
         const uint32_t n = empty.GetPage().SaveObjects(out);
@@ -126,7 +129,7 @@ TEST(RichTextRecordTest, VersionOneHasViewStateWithoutScrollPositions) {
                              .u8(1).u16(1).row("x")
                              .u32(55).u16(20).u16(0).u16(1).u16(9).u8(1).u16(0).u16(0).u16(0).u16(1)
                              .b;
-    RichTextObject frame;
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(frame.Deserialize(record));
     EXPECT_EQ(frame.GetContentHeight(), 55);
     EXPECT_EQ(frame.CaretPos(), 1);
@@ -185,7 +188,7 @@ TEST(RichTextRecordTest, DamagedRecordsLeaveOneEmptyRow) {
         EXPECT_TRUE(frame.Row(0).text.empty()) << c.what;
         EXPECT_EQ(frame.GetContentHeight(), 0) << c.what;
     }
-    RichTextObject frame;
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     EXPECT_TRUE(frame.Deserialize(good)) << "the uncut record";
     EXPECT_TRUE(frame.Deserialize(RecordBuilder{}.u8(3).u16(1).u16(7).bytes(Bytes(7, 0)).u16(0).u16(0).u16(0).u8(0).b))
         << "a row record of exactly its header";
@@ -208,13 +211,13 @@ TEST(RichTextRecordTest, TheDocumentWritersTableCellsReadAsFrames) {
     const auto tables = table_test::writtenTables({table_test::described("1", "2", R"(
         {"text": "left", "contentHeight": 33}, {"rows": [{"text": "up"}, {"text": "down"}]})")});
     ASSERT_FALSE(tables[0].empty());
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(table_test::readTable(table, tables[0]));
-    RichTextObject first;
+    RichTextObject first{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(first.Deserialize(table.CellText(0)));
     EXPECT_EQ(textOf(first, 0), "left");
     EXPECT_EQ(first.GetContentHeight(), 33);
-    RichTextObject second;
+    RichTextObject second{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(second.Deserialize(table.CellText(1)));
     ASSERT_EQ(second.RowCount(), 2);
     EXPECT_EQ(textOf(second, 1), "down");
@@ -223,7 +226,7 @@ TEST(RichTextRecordTest, TheDocumentWritersTableCellsReadAsFrames) {
 }
 
 TEST(RichTextRecordTest, FrameStyle) {
-    RichTextObject frame;
+    RichTextObject frame{lect32::PageServices{}, page_support::InForceText()};
     FrameRecord style;
     style.width = 120;
     style.height = 40;

@@ -9,6 +9,8 @@
 #include "page/view/table_cell_text.h"
 #include "page/layout/table_object.h"
 #include "table_test_support.h"
+#include "text/text_parts.h"
+#include "in_force_text.h"
 
 namespace lect32 {
 namespace {
@@ -22,7 +24,7 @@ protected:
                                  std::vector<std::vector<uint8_t>>* after = nullptr) {
         const auto stored = table_test::writtenTables({table_test::described("1", "3", cells)});
         EXPECT_FALSE(stored[0].empty());
-        TableObject table(&colours_, std::make_unique<TableCellText>(page_.services(), ViewServices{&styles_, &colours_, {}}));
+        TableObject table(&colours_, std::make_unique<TableCellText>(page_.services(), ViewServices{&styles_, &colours_, {}, &lect32::TextPartsInForce()}));
         if (stored[0].empty() || !table_test::readTable(table, stored[0])) return {};
         for (int n = 0; n < 3 && before; ++n) before->push_back(table.CellText(n));
         table.Layout(GetDC(window_));
@@ -75,7 +77,7 @@ protected:
         static const auto stored = table_test::writtenTables({table_test::described(
             "2", "3", wraps + ", " + one + ", " + two + ", " + other + ", " + two + ", " + wraps)});
         auto table = std::make_unique<TableObject>(
-            &colours_, std::make_unique<TableCellText>(page_.services(), ViewServices{&styles_, &colours_, {}}));
+            &colours_, std::make_unique<TableCellText>(page_.services(), ViewServices{&styles_, &colours_, {}, &lect32::TextPartsInForce()}));
         EXPECT_FALSE(stored[0].empty());
         if (stored[0].empty() || !table_test::readTable(*table, stored[0])) return nullptr;
         table->Layout(GetDC(window_));
@@ -109,7 +111,7 @@ protected:
 // Cell 0's text replaced by cell 2's through the shared editor, the caret then moved on (which
 // stores the edit).
 void EditCellZero(TableObject& table) {
-    RichTextObject other;
+    RichTextObject other{lect32::PageServices{}, page_support::InForceText()};
     ASSERT_TRUE(other.Deserialize(table.CellText(2)));
     table.SelectCell(0, true);
     ASSERT_TRUE(dynamic_cast<TableCellText&>(table.Editor()).CopyRangeFrom(other, 0, 0, 0, 0));

@@ -4,6 +4,7 @@
 
 #include "document_view_support.h"
 #include "page/layout/table_object_row.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -16,7 +17,8 @@ using document_view_test::writtenPage;
 class TableObjectRowTest : public document_view_test::WindowedView {
 protected:
     std::unique_ptr<DocumentView> viewWithTables(ReaderTables* reader = nullptr) {
-        ViewServices services{&styles_, &colours_, TableObjectReader(&colours_, {}, nullptr, reader)};
+        ViewServices services{&styles_, &colours_, TableObjectReader(&colours_, {}, &lect32::TextPartsInForce(), reader),
+                              &lect32::TextPartsInForce()};
         auto view = std::make_unique<DocumentView>(page_.services(), services);
         view->SetPageStyle(style_);
         view->OnSize(kWidth, kHeight);

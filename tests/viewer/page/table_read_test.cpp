@@ -9,6 +9,7 @@
 #include "store/containers/mem_reader.h"
 #include "winplat/testing.h"
 #include "table_test_support.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -27,7 +28,7 @@ TEST(TableReadTest, ReadsTheWritersGridCellByCell) {
     REQUIRE_DOCUMENT_WRITER();
     const Bytes stored = writtenTables({kTwoByTwo})[0];
     ASSERT_FALSE(stored.empty());
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     winplat::ByteReader in(stored);
     ASSERT_TRUE(table.Read(in));
     EXPECT_EQ(in.position(), stored.size()) << "the table is read to its end and no further";
@@ -55,7 +56,7 @@ TEST(TableReadTest, AMemReaderMovesOnByTheTable) {
     stored.push_back(0x5A);  // what follows the table in a page record
     MemReader reader;
     ASSERT_TRUE(reader.LoadFromMemory(stored.data(), static_cast<uint32_t>(stored.size())));
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(table.Read(reader));
     uint8_t next = 0;
     reader.ReadByte(next);
@@ -104,7 +105,7 @@ TEST(TableReadTest, DamagedStreamsAreRefusedWhole) {
         Bytes stream = damaged[i];
         if (cases[i].extraByte) stream.push_back(0);
         winplat::testing::DebugCapture log;
-        TableObject table;
+        TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
         EXPECT_FALSE(readTable(table, stream));
         EXPECT_TRUE(log.contains("refused: " + cases[i].why)) << log.text();
         EXPECT_EQ(table.CellCount(), 0);
@@ -118,7 +119,7 @@ TEST(TableReadTest, DamagedStreamsAreRefusedWhole) {
 TEST(TableReadTest, ARefusedReadEmptiesATableThatHeldCells) {
     REQUIRE_DOCUMENT_WRITER();
     const std::vector<Bytes> stored = writtenTables({kTwoByTwo, kTwoByTwo.substr(0, kTwoByTwo.size() - 1) + R"(, "cut": 60})"});
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(readTable(table, stored[0]));
     EXPECT_FALSE(readTable(table, stored[1]));
     EXPECT_EQ(table.CellCount(), 0);
@@ -142,7 +143,7 @@ TEST(TableReadTest, CellCountBoundIsTheItemStoresSize) {
     for (const Case c : {Case{1, 16383, true}, Case{3, 5461, true}, Case{1, 16384, false}, Case{128, 128, false}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
         winplat::testing::DebugCapture log;
-        TableObject table;
+        TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
         EXPECT_EQ(readTable(table, stream(c.rows, c.columns)), c.reads);
         EXPECT_EQ(table.CellCount(), c.reads ? c.rows * c.columns : 0);
         // The table's own bound refuses, before its stores are filled to theirs.
@@ -191,7 +192,7 @@ TEST(TableReadTest, SpansOwnersAndNegativeSizesAreMended) {
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         ASSERT_FALSE(stored[i].empty());
-        TableObject table;
+        TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
         ASSERT_TRUE(readTable(table, stored[i]));
         for (const Expect& e : cases[i].expect) {
             const TableCell c = table.Cell(e.cell);
@@ -206,7 +207,7 @@ TEST(TableReadTest, NegativeSizesBecomeZero) {
     REQUIRE_DOCUMENT_WRITER();
     const std::string plain = described("1", "2", R"({"width": -7, "height": -1, "contentHeight": -30}, {"width": 0, "height": 5})");
     const Bytes stored = writtenTables({plain})[0];
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(readTable(table, stored));
     EXPECT_EQ(table.Cell(0).width, 0);
     EXPECT_EQ(table.Cell(0).height, 0);
@@ -236,11 +237,11 @@ TEST(TableReadTest, FeatureFlagsGatherTheCellsObjectKinds) {
     const std::vector<Bytes> stored = writtenTables(descriptions);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        TableObject table;
+        TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
         ASSERT_TRUE(readTable(table, stored[i]));
         EXPECT_EQ(table.FeatureFlags(), cases[i].flags);
     }
-    TableObject table;
+    TableObject table{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(readTable(table, stored[2]));
     ASSERT_TRUE(readTable(table, stored[0]));
     EXPECT_EQ(table.FeatureFlags(), 0u) << "a new read starts from no features";
@@ -249,9 +250,9 @@ TEST(TableReadTest, FeatureFlagsGatherTheCellsObjectKinds) {
 TEST(TableReadTest, CopiesCarryEveryByteAndTheGrid) {
     REQUIRE_DOCUMENT_WRITER();
     const Bytes stored = writtenTables({kTwoByTwo})[0];
-    TableObject source;
+    TableObject source{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(readTable(source, stored));
-    TableObject target;
+    TableObject target{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(target.CopyFrom(source));
     ASSERT_EQ(target.Rows(), 2);
     ASSERT_EQ(target.Columns(), 2);
@@ -259,7 +260,7 @@ TEST(TableReadTest, CopiesCarryEveryByteAndTheGrid) {
         EXPECT_EQ(target.CellText(n), source.CellText(n)) << n;
         EXPECT_EQ(target.Cell(n).Encode(), source.Cell(n).Encode()) << n;
     }
-    TableObject third;
+    TableObject third{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(target.CopyTo(third));
     EXPECT_EQ(third.CellText(3), source.CellText(3));
     uint32_t texts = 0;

@@ -4,10 +4,12 @@
 
 #include "document_view_support.h"
 #include "page/view/text_object_frame.h"
+#include "in_force_text.h"
 #include "page_test_support.h"
 #include "picture_test_support.h"
 #include "table_test_support.h"
 #include "store/containers/mem_writer.h"
+#include "text/text_parts.h"
 
 namespace lect32 {
 namespace {
@@ -35,7 +37,7 @@ class TextObjectFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PageServices services = test_.services();
-        services.makeFrame = MakeTextObjectFrames();
+        services.makeFrame = MakeTextObjectFrames({}, page_support::InForceText());
         page_ = std::make_unique<Page>(services);
         record_ = frameRecord({"first row", "second"});
         page_->InsertObject(page_test::object(0, 0, 120, 60, ObjectKind::TextFrame),
@@ -83,11 +85,11 @@ TEST_F(TextObjectPaintTest, TheTextStaysInsideTheObjectsBox) {
     using document_view_test::row;
     const std::string paragraphs = "[" + row("WWW WWW") + ", " + row("WWW") + ", " + row("WWW") + ", " + row("WWW") + "]";
     const auto tables = table_test::writtenTables({table_test::described("1", "1", R"({"rows": )" + paragraphs + "}")});
-    TableObject cell;
+    TableObject cell{nullptr, nullptr, &lect32::TextPartsInForce()};
     ASSERT_TRUE(!tables[0].empty() && table_test::readTable(cell, tables[0]));
 
     PageServices services = page_.services();
-    services.makeFrame = MakeTextObjectFrames(page_.services(), ViewServices{&styles_, &colours_, {}});
+    services.makeFrame = MakeTextObjectFrames(page_.services(), ViewServices{&styles_, &colours_, {}, &lect32::TextPartsInForce()});
     Page page(services);
     constexpr int kLeft = 20, kTop = 30, kWidth = 80, kHeight = 20;  // one line tall
     page.InsertObject(page_test::object(kLeft, kTop, kWidth, kHeight, ObjectKind::TextFrame),

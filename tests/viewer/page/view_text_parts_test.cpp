@@ -108,8 +108,8 @@ private:
 class ViewTextParts : public ::testing::Test {
 protected:
     void SetUp() override {
-        lect32::SetTextResolution(96);
-        lect32::SetTextZoom(0);
+        lect32::TextPartsInForce().settings.resolution = 96;
+        lect32::TextPartsInForce().settings.zoom = 0;
         colours_.SetAll(std::vector<lect32::Rgb>{{0, 0, 0}, {255, 255, 255}});
         Furnish(a_, kLookA);
         Furnish(b_, kLookB);

@@ -61,7 +61,7 @@ TEST_F(CaptionBarTest, TheCaptionAndTheBarTakeTheTopOfTheClientArea) {
     Open();
     const HWND main = windows_.main();
     EXPECT_EQ(lect32::CaptionFrameWidth(), 4);
-    EXPECT_EQ(lect32::CaptionHeight(), 17);
+    EXPECT_EQ(lect32::CaptionHeight(windows_.main()), 17);
     EXPECT_TRUE(SameRect(lect32::CaptionRect(main), {4, 4, 396, 21}));
     EXPECT_TRUE(SameRect(lect32::MenuBarRect(main), {4, 21, 396, 41}));
     EXPECT_EQ(lect32::CaptionMenuBarHeight(main), 41);
@@ -103,7 +103,7 @@ TEST_F(CaptionBarTest, TheCaptionHeightIsNeverBelowTheFrameWidth) {
     };
     for (const Case& c : cases) {
         StoreFlags(c.flags, c.band);
-        EXPECT_EQ(lect32::CaptionHeight(), c.height) << int{c.flags} << " band " << int{c.band};
+        EXPECT_EQ(lect32::CaptionHeight(windows_.main()), c.height) << int{c.flags} << " band " << int{c.band};
     }
 }
 

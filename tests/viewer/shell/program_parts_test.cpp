@@ -8,7 +8,9 @@
 
 namespace {
 
+// The chrome's fonts take the faces of the program's text parts, as a reader's context ties them.
 struct ShellProgramParts {
+    ShellProgramParts() { shell.documentFonts = &text.documentFonts; }
     lect32::StoreParts store;
     lect32::TextParts text;
     lect32::SearchParts search;

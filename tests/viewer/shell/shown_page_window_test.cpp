@@ -5,6 +5,7 @@
 
 #include "shell/current_document.h"
 #include "shell/shell_parts.h"
+#include "text/text_parts.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST(ShownPageWindowTest, TheCurrentPageWindowsMemberIsTheShownDocument) {
     Host host;
     lect32::PageWindowParams params;
     params.host = &host;
+    params.view.text = params.banner.text = &lect32::TextPartsInForce();
     lect32::PageWindow first(params), second(params);
     ASSERT_TRUE(first.ShowPage(1, 3));
     ASSERT_TRUE(second.ShowPage(1, 5));

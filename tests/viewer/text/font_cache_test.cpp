@@ -26,11 +26,11 @@ protected:
         fonts.main.Append("Times New Roman CE", lect32::kCharsetEastEurope);
         fonts.markers.Clear();
         fonts.markers.Append("Wingdings", lect32::kCharsetSymbol);
-        lect32::SetTextResolution(96);
+        lect32::TextPartsInForce().settings.resolution = 96;
     }
     void TearDown() override {
-        lect32::SetPrintJobDevice(nullptr);
-        lect32::SetTextResolution(96);
+        lect32::TextPartsInForce().settings.printDevice = nullptr;
+        lect32::TextPartsInForce().settings.resolution = 96;
         lect32::TextPartsInForce().documentFonts.main.Clear();
         lect32::TextPartsInForce().documentFonts.markers.Clear();
     }
@@ -74,7 +74,8 @@ TEST_F(FontCacheTest, RequestCarriesFaceWeightAndStyle) {
 
 TEST_F(FontCacheTest, HitsShareTheFontAndCountUses) {
     FontCache cache(FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
-                    lect32::TextPartsInForce().embeddedFonts);
+                    lect32::TextPartsInForce().embeddedFonts,
+                    lect32::TextPartsInForce().settings);
     const FontRef first = cache.GetFont(nullptr, CharFormat{0, 10, 3, 0});
     ASSERT_TRUE(first);
     EXPECT_EQ(cache.GetFont(nullptr, CharFormat{0, 10, 3, 0}), first);
@@ -85,13 +86,14 @@ TEST_F(FontCacheTest, HitsShareTheFontAndCountUses) {
     cache.ReleaseFont(first);
     cache.ReleaseFont(first);
     EXPECT_EQ(cache.UseCount(0), 0) << "not below 0";
-    lect32::SetTextResolution(300);
+    lect32::TextPartsInForce().settings.resolution = 300;
     EXPECT_NE(cache.GetFont(nullptr, CharFormat{0, 10, 3, 0}), first) << "the resolution is part of the key";
 }
 
 TEST_F(FontCacheTest, TheTwentyFirstFormatEmptiesTheCacheButHeldFontsStayValid) {
     FontCache cache(FontCache::Faces::Main, lect32::TextPartsInForce().documentFonts,
-                    lect32::TextPartsInForce().embeddedFonts);
+                    lect32::TextPartsInForce().embeddedFonts,
+                    lect32::TextPartsInForce().settings);
     std::vector<FontRef> held;
     for (int16_t size = 10; size < 30; ++size) held.push_back(cache.GetFont(nullptr, CharFormat{0, size, 3, 0}));
     for (int slot = 0; slot < FontCache::kSlots; ++slot) ASSERT_TRUE(cache.SlotFont(slot)) << slot;
@@ -114,9 +116,10 @@ TEST_F(FontCacheTest, TheTwentyFirstFormatEmptiesTheCacheButHeldFontsStayValid) 
 TEST_F(FontCacheTest, DuringAPrintJobOtherDevicesGetTheSystemFont) {
     const winplat::MemoryDc printer(CreateCompatibleDC(nullptr));
     const winplat::MemoryDc screen(CreateCompatibleDC(nullptr));
-    lect32::SetPrintJobDevice(printer.get());
+    lect32::TextPartsInForce().settings.printDevice = printer.get();
     FontCache cache(FontCache::Faces::Markers, lect32::TextPartsInForce().documentFonts,
-                    lect32::TextPartsInForce().embeddedFonts);
+                    lect32::TextPartsInForce().embeddedFonts,
+                    lect32::TextPartsInForce().settings);
     EXPECT_EQ(cache.GetFont(screen.get(), CharFormat{0, 10, 3, 0})->get(), GetStockObject(SYSTEM_FONT));
     const FontRef printed = cache.GetFont(printer.get(), CharFormat{0, 10, 3, 0});
     EXPECT_NE(printed->get(), GetStockObject(SYSTEM_FONT));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/style_sheet.h"
+#include "text/text_settings.h"
 #include "text/text_store.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         records.SetItemString(0, Bytes({17, 0, 0, 0, 2, 0x04, 0x00, 5, 255}));
         text.AddItem();
         text.SetItemString(0, row);
-        cursor.Bind(&text, &records, sheet_);
+        cursor.Bind(&text, &records, sheet_, settings_);
     }
 
     // "ab" 0-1, format 2-8, "cd" 9-10, colours 11-14, "ef" 15-16, format 17-23, "gh" 24-25,
@@ -41,6 +42,7 @@ protected:
                             Bytes({1, 255, 0x00, 0x7F, 6, 1, 1}) + "gh" + Bytes({3, 4, 1, 1, 3}) +
                             Bytes({20, 5, 0, 0x34, 0x12, 5, 20}) + "ij" + Bytes({21, 21}) + "kl";
     lect32::StyleSheet sheet_;  // outlives the cursor bound to it
+    lect32::TextSettings settings_;
     lect32::TextStore text, records;
     FormatCursor cursor;
 };
@@ -113,7 +115,7 @@ TEST_F(FormatCursorTest, EmittedCodesScanBackTheSame) {
     copy.AddItem();
     copy.SetItemString(0, std::string(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(size)));
     FormatCursor again;
-    again.Bind(&copy, &records, sheet_);
+    again.Bind(&copy, &records, sheet_, settings_);
     again.ScanRow(0, static_cast<uint16_t>(size), false);
     EXPECT_TRUE(again.SameAs(cursor));
 }

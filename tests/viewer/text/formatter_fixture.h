@@ -56,8 +56,8 @@ protected:
         fonts.main.Append("Arial CE", kCharsetEastEurope);
         fonts.markers.Clear();
         fonts.markers.Append("Wingdings", kCharsetSymbol);
-        SetTextResolution(96);
-        SetTextZoom(0);
+        lect32::TextPartsInForce().settings.resolution = 96;
+        lect32::TextPartsInForce().settings.zoom = 0;
         lect32::TextPartsInForce().textFonts.Clear();
         lect32::TextPartsInForce().linkColours.Init();
         SelectObject(dc_.get(), surface_.get());
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         formatter_.ReleaseFonts();
-        SetPrintJobDevice(nullptr);
+        lect32::TextPartsInForce().settings.printDevice = nullptr;
         lect32::TextPartsInForce().textFonts.Clear();
         lect32::TextPartsInForce().documentFonts.main.Clear();
         lect32::TextPartsInForce().documentFonts.markers.Clear();
@@ -115,7 +115,8 @@ protected:
     winplat::OwnedBitmap surface_{CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 32, nullptr)};
     ColourTable colours_;
     TextFormat paragraph_;
-    TextFormatter formatter_{lect32::TextPartsInForce().textFonts, lect32::TextPartsInForce().linkColours};
+    TextFormatter formatter_{lect32::TextPartsInForce().textFonts, lect32::TextPartsInForce().linkColours,
+                             lect32::TextPartsInForce().settings};
     std::vector<uint8_t> text_;
 };
 

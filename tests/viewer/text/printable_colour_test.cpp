@@ -4,6 +4,7 @@
 #include "store/system/printing_state.h"
 #include "text/font_cache.h"
 #include "text/text_formatter.h"
+#include "text/text_settings.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 
@@ -12,17 +13,15 @@ namespace {
 
 enum class Printing { No, ByFlag, ByJobDevice };
 
-// Sets the printing state for the scope and clears it again.
+// Sets the printing state for the scope (the flag, or the job's device in the settings given) and
+// clears the flag again.
 class ScopedPrinting {
 public:
-    ScopedPrinting(Printing how, HDC device) {
+    ScopedPrinting(Printing how, HDC device, TextSettings& settings) {
         if (how == Printing::ByFlag) PrintingFlag() = 1;
-        if (how == Printing::ByJobDevice) SetPrintJobDevice(device);
+        if (how == Printing::ByJobDevice) settings.printDevice = device;
     }
-    ~ScopedPrinting() {
-        PrintingFlag() = 0;
-        SetPrintJobDevice(nullptr);
-    }
+    ~ScopedPrinting() { PrintingFlag() = 0; }
 };
 
 TEST(SetPrintableTextColor, PaleColoursTurnBlackOnlyWhilePrinting) {
@@ -43,9 +42,10 @@ TEST(SetPrintableTextColor, PaleColoursTurnBlackOnlyWhilePrinting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.printing));
         SCOPED_TRACE(c.colour);
-        const ScopedPrinting printing(c.printing, device.get());
+        TextSettings settings;
+        const ScopedPrinting printing(c.printing, device.get(), settings);
         SetTextColor(device.get(), RGB(1, 2, 3));
-        EXPECT_EQ(SetPrintableTextColor(device.get(), c.colour), RGB(1, 2, 3)) << "the previous colour";
+        EXPECT_EQ(SetPrintableTextColor(device.get(), c.colour, settings), RGB(1, 2, 3)) << "the previous colour";
         EXPECT_EQ(GetTextColor(device.get()), c.expected);
     }
 }

@@ -155,7 +155,7 @@ TEST_F(RunPainter, ItalicEndIsWrittenAgainOverTheNextBackground) {
 }
 
 TEST_F(RunPainter, PrintingWritesNearWhiteInBlackAndDrawsNoSegmentBackgrounds) {
-    SetPrintJobDevice(dc_.get());
+    lect32::TextPartsInForce().settings.printDevice = dc_.get();
     paragraph_.colours = ColourPair{kPaleIndex, ColourPair::kNone};
     PaintOne("a" + ColourCode(kGreenIndex, kBlueIndex) + "b", OPAQUE);
     EXPECT_EQ(Pixel(4, 10), kBlack) << "250 + 250 + 250 is above 600";
@@ -177,7 +177,7 @@ TEST_F(RunPainter, PrintingKeepsAPaleTextOnAFilledGround) {
         {kRedIndex, OPAQUE, false, RGB(250, 250, 250)},
         {ColourPair::kNone, TRANSPARENT, true, RGB(250, 250, 250)},
     };
-    SetPrintJobDevice(dc_.get());
+    lect32::TextPartsInForce().settings.printDevice = dc_.get();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.background} << " " << c.mode << " " << c.groundFilled);
         paragraph_.colours = ColourPair{kPaleIndex, c.background};

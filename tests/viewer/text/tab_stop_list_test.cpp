@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "text/text_settings.h"
+
 namespace {
 
 using lect32::TabStop;
@@ -11,11 +13,11 @@ using lect32::TabStopList;
 
 class TabStops : public ::testing::Test {
 protected:
-    void TearDown() override { TabStopList::SetInterval(TabStopList::kBaseInterval); }
+    lect32::TextSettings settings_;
 };
 
 TEST_F(TabStops, DefaultStopsOnMultiplesOfTheInterval) {
-    const TabStopList empty;
+    const TabStopList empty{settings_};
     const struct {
         int x, position, index;
     } cases[] = {{50, 50, 1}, {51, 100, 2}, {0, 0, 0}, {1, 50, 1}, {149, 150, 3}};
@@ -27,7 +29,7 @@ TEST_F(TabStops, DefaultStopsOnMultiplesOfTheInterval) {
 }
 
 TEST_F(TabStops, ExplicitStopsFirstThenDefaultsNumberedOn) {
-    TabStopList list;
+    TabStopList list{settings_};
     list.SetStops(std::vector<TabStop>{{TabStop::kRight, 40}, {TabStop::kCentred, 120}});
     TabStop out;
     EXPECT_EQ(list.FindNext(40, out), 0);
@@ -39,18 +41,19 @@ TEST_F(TabStops, ExplicitStopsFirstThenDefaultsNumberedOn) {
 }
 
 TEST_F(TabStops, ScaleMovesStopsAndTheInterval) {
-    TabStopList list;
+    TabStopList list{settings_};
     list.SetStops(std::vector<TabStop>{{TabStop::kLeft, 40}});
     list.Scale(150);
     EXPECT_EQ(list.GetStop(0).position, 60);
-    EXPECT_EQ(TabStopList::GetInterval(), 75);
+    EXPECT_EQ(list.Interval(), 75);
+    EXPECT_EQ(settings_.tabInterval, 75) << "the interval is the settings'";
     TabStop out;
     list.FindNext(61, out);
     EXPECT_EQ(out.position, 75);
 }
 
 TEST_F(TabStops, InsertKeepsOrderRefusesDuplicatesAndTheHundredAndFirst) {
-    TabStopList list;
+    TabStopList list{settings_};
     ASSERT_TRUE(list.Insert({TabStop::kLeft, 200}));
     ASSERT_TRUE(list.Insert({TabStop::kLeft, 100}));
     ASSERT_TRUE(list.Insert({TabStop::kRight, 100}));

@@ -250,7 +250,7 @@ TEST_F(Formatter, UnderlineProbeFindsTheFaceUnderline) {
 // one row: fonts of 10 to 19 pixels would otherwise underline with nothing, and a dashed link
 // underline of no thickness never ends.
 TEST_F(Formatter, UnderlineWhilePrintingByFormula) {
-    SetPrintJobDevice(dc_.get());
+    lect32::TextPartsInForce().settings.printDevice = dc_.get();
     struct Case {
         int16_t points;  // at 96 dpi
         int offset, thickness;

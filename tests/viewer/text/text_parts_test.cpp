@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ void Furnish(lect32::TextParts& parts, const Look& look) {
 class TextPartsSiblings : public ::testing::Test {
 protected:
     void SetUp() override {
-        lect32::SetTextResolution(96);
-        lect32::SetTextZoom(0);
+        lect32::TextPartsInForce().settings.resolution = 96;
+        lect32::TextPartsInForce().settings.zoom = 0;
         Furnish(a_, {"Arial CE", RGB(0, 160, 0)});
         Furnish(b_, {"Times New Roman CE", RGB(0, 0, 160)});
         Furnish(inForce_, {"Courier New CE", RGB(160, 0, 160)});
@@ -92,6 +93,58 @@ TEST_F(TextPartsSiblings, EachFormatterTakesItsOwnFacesAndLinkColours) {
         EXPECT_EQ(Pixel(line.GetCharX(8).x, baseline - 1), c.link) << c.face;
     }
     EXPECT_FALSE(inForce_.textFonts.SlotFont(0)) << "the parts in force made no font for either";
+}
+
+// What one set's settings say (zoom, resolution, the printer of a job, the tab interval) changes
+// the work of that set's formatter and fonts only: the sibling and the set in force keep the
+// screen's settings and lay the same text out as before.
+struct SettingCase {
+    const char* name;
+    std::function<void(lect32::TextParts&)> set;
+    // What the parts' formatter or fonts give for the case, each call from a clean start.
+    std::function<int(lect32::TextParts&)> measure;
+};
+
+TEST_F(TextPartsSiblings, EachSetWorksWithItsOwnSettings) {
+    SelectObject(dc_.get(), surface_.get());
+    const winplat::MemoryDc printer(CreateCompatibleDC(nullptr));
+    const auto lineHeight = [this](lect32::TextParts& parts) { return LayOut(parts).Height(); };
+    const SettingCase cases[] = {
+        {"zoom", [](lect32::TextParts& p) { p.settings.zoom = 200; }, lineHeight},
+        {"resolution", [](lect32::TextParts& p) { p.settings.resolution = 192; }, lineHeight},
+        {"printer of a job", [&printer](lect32::TextParts& p) { p.settings.printDevice = printer.get(); },
+         [this](lect32::TextParts& parts) {
+             const lect32::FontRef font = parts.textFonts.GetFont(dc_.get(), lect32::CharFormat{0, 15, 3, 0});
+             return font && font->get() == GetStockObject(SYSTEM_FONT) ? 1 : 0;
+         }},
+        {"tab interval", [](lect32::TextParts& p) { p.formatter.Tabs().Scale(150); },
+         [](lect32::TextParts& parts) {
+             lect32::TabStop out;
+             parts.formatter.Tabs().FindNext(51, out);
+             return static_cast<int>(out.position);
+         }},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto clean = [](lect32::TextParts& parts) {
+            parts.formatter.ReleaseFonts();
+            parts.textFonts.Clear();
+        };
+        const auto measure = [&](lect32::TextParts& parts) {
+            clean(parts);
+            return c.measure(parts);
+        };
+        const int screen = measure(b_);
+        ASSERT_EQ(measure(a_), screen) << "both sets start alike";
+        c.set(a_);
+        EXPECT_NE(measure(a_), screen) << "the set's own settings changed nothing it does";
+        EXPECT_EQ(measure(b_), screen) << "the sibling took the other set's settings";
+        EXPECT_EQ(measure(inForce_), screen) << "the set in force took the other set's settings";
+        EXPECT_EQ(inForce_.settings.zoom, 0);
+        EXPECT_EQ(b_.settings.tabInterval, lect32::TabStopList::kBaseInterval);
+        clean(a_);
+        a_.settings = lect32::TextSettings{};
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "text/font_cache.h"
 #include "text/marker_label.h"
 #include "text/style_sheet.h"
+#include "text/text_parts.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "winplat/text.h"
@@ -88,7 +89,7 @@ void DocumentView::setRowTabStops(uint16_t row, int percent) {
     } else {
         tabs.SetStops(std::span<const TabStop>(own).first(own.size() - 1));
     }
-    if (percent == 0) percent = GetTextZoom();
+    if (percent == 0) percent = Text().settings.zoom;
     if (percent != 0 && percent != 100) tabs.Scale(percent);
     rowTabsLoaded_ = true;
 }
@@ -145,7 +146,7 @@ int DocumentView::markerSpace(uint16_t row, TextFormat& format, HDC device, Mark
     if (format.marker.kind == 2) number = GetListNumber(row);
     else format.marker.extra = 0;
     MarkerLabel marker;
-    marker.Build(device, format, number, text_);
+    marker.Build(device, format, number, Text());
     int m = format.marker.extra != 0 ? format.marker.size + marker.Width() : std::max<int>(format.marker.size, marker.Width());
     m = std::max(m, format.indents.furtherLines - format.indents.firstLine);
     if (format.indents.firstLine < m) format.indents.firstLine = static_cast<int16_t>(m);
@@ -361,7 +362,8 @@ private:
 DocumentView::RowWalk::RowWalk(DocumentView& view, uint16_t row, TextLine& band)
     : v_(view), row_(row), band_(band), r_(view.rows_[row]), formatter_(view.formatter()) {
     v_.GetRowFormat(row_, format_);
-    leading_ = format_.GetExtraLeading(GetTextResolution() ? GetTextResolution() : 96);
+    const int16_t resolution = v_.Text().settings.resolution;
+    leading_ = format_.GetExtraLeading(resolution ? resolution : 96);
     in_ = RowInsetsOf(format_);
     const FrameGeometry frame = FrameGeometryOf(format_, in_);
     framed_ = frame.shadowColour != Shadow::kNone || frame.sides != 0 || frame.leftIndent != 0 || frame.rightIndent != 0;

@@ -37,7 +37,9 @@ uint16_t RowRecord::AnchorNumber() const {
 // ---- life -----------------------------------------------------------------------------------
 
 DocumentView::DocumentView(PageServices pageServices, ViewServices services)
-    : services_(std::move(services)), text_(TextPartsOr(services_.text)), page_(pageServices) {
+    : services_(std::move(services)), text_(services_.text),
+      background_(nullptr, nullptr, text_ ? &text_->settings : nullptr),
+      page_(pageServices) {
     PaintSetup setup = page_.GetPaintSetup();
     setup.background = &background_;
     page_.SetPaintSetup(setup);
@@ -49,10 +51,12 @@ DocumentView::DocumentView(PageServices pageServices, ViewServices services)
 DocumentView::~DocumentView() = default;
 
 const StyleSheet& DocumentView::styles() const {
-    return services_.styles ? *services_.styles : text_.styleSheet;
+    return services_.styles ? *services_.styles : Text().styleSheet;
 }
 
-TextFormatter& DocumentView::formatter() const { return text_.formatter; }
+TextParts& DocumentView::Text() const { return HandedTextParts(text_); }
+
+TextFormatter& DocumentView::formatter() const { return Text().formatter; }
 
 const ColourTable& DocumentView::colours() const {
     static const ColourTable none;

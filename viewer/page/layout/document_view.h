@@ -151,8 +151,8 @@ struct ViewServices {
     const ColourTable* colours = nullptr;  // null: an empty table
     TableRowReader readTable;              // null: table rows are skipped and stay empty
     // The formatter, fonts and link colours the view lays out and paints with, and everything it
-    // makes for its content (cells, text objects, frames) with it; null: the reader's in force
-    // when the view is made (text/text_parts.h, TextPartsOr).
+    // makes for its content (cells, text objects, frames) with it. Required of every view that
+    // lays out or paints; only a view made to read a stored page and nothing else goes without.
     TextParts* text = nullptr;
 };
 
@@ -206,6 +206,8 @@ public:
     int8_t DocumentSlot() const { return documentSlot_; }
     Page& GetPage() { return page_; }
     PageBackground& Background() { return background_; }
+    // The text parts the view lays out and paints with (ViewServices::text).
+    TextParts& Text() const;
 
     // ---- rows
     uint16_t RowCount() const { return static_cast<uint16_t>(rows_.size()); }
@@ -380,7 +382,7 @@ protected:
                     int leading);
 
     ViewServices services_;
-    TextParts& text_;
+    TextParts* text_;
     Mode mode_ = kNormal;
     bool refresh_ = false;
     HWND window_ = nullptr;

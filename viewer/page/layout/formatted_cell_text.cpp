@@ -33,7 +33,7 @@ TextFormat rowFormat(const StyleSheet& styles, std::span<const uint8_t> attribut
 }  // namespace
 
 FormattedCellText::FormattedCellText(const ColourTable* colours, TextParts* text)
-    : colours_(colours), text_(TextPartsOr(text)) {}
+    : colours_(colours), text_(HandedTextParts(text)) {}
 
 void FormattedCellText::Load(std::span<const uint8_t> record) {
     record_.assign(record.begin(), record.end());

@@ -33,9 +33,11 @@ constexpr uint8_t kRelationLinkNumberFormat = 2;
 constexpr size_t kRelationSize = 2 + 1;
 constexpr size_t kLinkNumberSize = 2;
 
-// Where the content ends: where the view's own reader, tables included, stops reading it.
+// Where the content ends: where the view's own reader, tables included, stops reading it. The
+// view lays nothing out, so it has no text parts, and its tables keep their cells as stored.
 bool measureContent(std::span<const uint8_t> record, size_t& length) {
-    DocumentView view(PageServices{}, ViewServices{nullptr, nullptr, TableObjectReader(nullptr)});
+    const CellEditorMaker stored = [] { return std::make_unique<StoredCellText>(); };
+    DocumentView view(PageServices{}, ViewServices{nullptr, nullptr, TableObjectReader(nullptr, stored)});
     winplat::ByteReader in(record);
     // The view names the check that refused.
     if (!view.LoadPage(in)) return false;

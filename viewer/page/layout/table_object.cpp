@@ -256,7 +256,7 @@ TableObject::KeptCell* TableObject::keptCell(int cell, int width) {
     const size_t kept = size_t(std::min(CellCount(), keptCellLimit_));
     if (kept_.size() != kept) kept_.resize(kept);
     KeptCell& keeper = kept_[size_t(cell)];
-    const int16_t resolution = GetTextResolution();
+    const int16_t resolution = editor_->LayoutResolution();
     if (keeper.editor && keeper.width == width && keeper.resolution == resolution) return &keeper;
     keeper.editor = editor_->MakeKeeper();
     if (!keeper.editor) return nullptr;

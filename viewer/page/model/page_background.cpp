@@ -10,7 +10,7 @@
 #include "store/records/document_tables.h"
 #include "store/system/file_name_table.h"
 #include "store/system/printing_state.h"
-#include "text/font_cache.h"
+#include "text/text_settings.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
 
@@ -19,8 +19,6 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: page background");
 constexpr int kWhiteSize = 32;
-
-bool printing() { return PrintingFlag() || GetPrintJobDevice(); }
 
 // The remainder that is never negative: where x lies within a period that starts at 0.
 int64_t wrap(int64_t value, int64_t period) { return ((value % period) + period) % period; }
@@ -32,6 +30,8 @@ void fillWith(HDC device, const RECT& rect, HBRUSH brush) {
 }
 
 }  // namespace
+
+bool PageBackground::printing() const { return PrintingFlag() || (text_ && text_->printDevice); }
 
 void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool switchDocument) {
     if (index == -1) {

@@ -14,6 +14,7 @@
 namespace lect32 {
 
 class FileNameTable;
+struct TextSettings;
 
 class PageBackground final : public PageBackdrop {
 public:
@@ -28,8 +29,11 @@ public:
     // 'pictures': the picture table to look pictures up in; null: the open document's.
     // 'documentSwitch': the reader's switch, which may be handed in after the background is made
     // (null, or an empty switch: lookups stay with the document active).
-    explicit PageBackground(FileNameTable* pictures = nullptr, const DocumentSwitch* documentSwitch = nullptr)
-        : pictures_(pictures), documentSwitch_(documentSwitch) {}
+    // 'text': the settings of the text parts the page is laid out with, whose print job's device
+    // means paper as the printing flag does (null: a background no job prints, the flag alone).
+    explicit PageBackground(FileNameTable* pictures = nullptr, const DocumentSwitch* documentSwitch = nullptr,
+                            const TextSettings* text = nullptr)
+        : pictures_(pictures), documentSwitch_(documentSwitch), text_(text) {}
 
     // Index -1: no picture (mode 255), nothing else changes. The index and mode in use already:
     // nothing. Otherwise the picture of that index in the picture table is loaded (from the
@@ -83,9 +87,11 @@ private:
     void fillFrom(HDC device, const RECT& rect, HBRUSH brush, int originX, int originY, int pictureRight,
                   int pictureBottom);
     void useWhitePicture();
+    bool printing() const;
 
     FileNameTable* pictures_;
     const DocumentSwitch* documentSwitch_;
+    const TextSettings* text_;
     int16_t index_ = -1;
     winplat::OwnedBitmap bitmap_;
     int16_t width_ = 0;

@@ -60,6 +60,9 @@ public:
     // for a table to keep one cell loaded and laid out between paints; none when loading a cell
     // costs too little to be worth keeping.
     virtual std::unique_ptr<TableCellEditor> MakeKeeper() const { return nullptr; }
+    // The dots per inch the editor lays text out at: a kept cell laid out at another one is laid
+    // out again. 0 for an editor that measures nothing.
+    virtual int16_t LayoutResolution() const { return 0; }
 
     // ---- input, search and text, at points relative to the editor's place. The reader's
     // editors show text and take no input: they have no caret, selection or commands, so these

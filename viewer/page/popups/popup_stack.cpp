@@ -207,7 +207,7 @@ bool PopupStack::Holds(HWND window) const {
 }
 
 const ColourTable& PopupStack::Colours() const {
-    return params_.view.colours ? *params_.view.colours : TextPartsOr(params_.view.text).colours;
+    return params_.view.colours ? *params_.view.colours : HandedTextParts(params_.view.text).colours;
 }
 
 }  // namespace lect32

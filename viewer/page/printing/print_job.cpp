@@ -192,12 +192,12 @@ bool PrintJob::Begin(const std::string& title) {
     }
     begun_ = true;
     printing_.running = this;
-    ForgetFonts(TextPartsOr(windowParams_.view.text));
-    SetPrintJobDevice(printer());
+    ForgetFonts(text());
+    text().settings.printDevice = printer();
     PrintingFlag() = 1;
     IgnoreBackgroundsFlag() = options_.ignoreBackgrounds ? 1 : 0;
     // Text is measured and drawn at the printer's resolution, at the job's scale.
-    SetTextResolution(static_cast<int16_t>(paperResolution_));
+    text().settings.resolution = static_cast<int16_t>(paperResolution_);
     if (StartPage(printer()) <= 0) failed_ = true;
     placeOrigin();
     sheets_->SetPrintedOffset(0);
@@ -219,16 +219,19 @@ bool PrintJob::End() {
 
 void PrintJob::restoreScreen() {
     printing_.running = nullptr;
-    SetPrintJobDevice(nullptr);
+    text().settings.printDevice = nullptr;
     PrintingFlag() = 0;
     IgnoreBackgroundsFlag() = 0;
-    SetTextResolution(static_cast<int16_t>(host_.FixedResolution() ? kScreenResolutionFixed : ScreenResolution()));
-    ForgetFonts(TextPartsOr(windowParams_.view.text));
+    text().settings.resolution =
+        static_cast<int16_t>(host_.FixedResolution() ? kScreenResolutionFixed : ScreenResolution());
+    ForgetFonts(text());
     if (PageWindow* shown = host_.CurrentPageWindow()) {
         shown->View().DoCommand(RichTextObject::kLayoutAgain);
         if (shown->ViewWindow()) InvalidateRect(shown->ViewWindow(), nullptr, FALSE);
     }
 }
+
+TextParts& PrintJob::text() { return HandedTextParts(windowParams_.view.text); }
 
 int32_t PrintJob::Position() const { return sheets_ ? sheets_->PrintedOffset() : 0; }
 
@@ -276,10 +279,10 @@ int16_t PrintJob::ToPaper(int16_t screenLength) const {
 }
 
 void PrintJob::measureOn(bool screen) {
-    ForgetFonts(TextPartsOr(windowParams_.view.text));
-    SetPrintJobDevice(screen ? nullptr : printer());
+    ForgetFonts(text());
+    text().settings.printDevice = screen ? nullptr : printer();
     PrintingFlag() = screen ? 0 : 1;
-    SetTextResolution(static_cast<int16_t>(screen ? screenResolution_ : paperResolution_));
+    text().settings.resolution = static_cast<int16_t>(screen ? screenResolution_ : paperResolution_);
 }
 
 // On paper a font's widths are not the screen's times the ratio of the two resolutions: each size

@@ -173,6 +173,9 @@ private:
     // A sheet asked for lazily comes now, before something is put on it.
     void settleSheet();
     void turnSheet();
+    // The parts of the page window on screen, which the printing window lays out with: text is
+    // measured for the printer and at its resolution in their settings while the job runs.
+    TextParts& text();
     void placeOrigin();
     bool makePrintingWindow();
     void takeScale(int paperDotsPerInch);

@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-Banner::Banner(BannerServices services) : services_(services), parts_(TextPartsOr(services.text)) { Reset(); }
+Banner::Banner(BannerServices services) : services_(services), parts_(HandedTextParts(services.text)) { Reset(); }
 
 const StyleSheet& Banner::styles() const { return services_.styles ? *services_.styles : parts_.styleSheet; }
 
@@ -101,7 +101,7 @@ Banner::Box Banner::boxOf(const TextFormat& format) const {
     if (sides & kRightSide) box.available -= c;
     if (sides & kTopSide) box.frameHeight += c, box.top += c;
     if (sides & kBottomSide) box.frameHeight += c;
-    box.leading = format.GetExtraLeading(GetTextResolution() ? GetTextResolution() : 96);
+    box.leading = format.GetExtraLeading(parts_.settings.resolution ? parts_.settings.resolution : 96);
     return box;
 }
 

@@ -16,7 +16,7 @@ std::array<uint16_t, 4> RichTextObject::copyRange() const {
 
 bool RichTextObject::CopySelectionTo(MemWriter& out) const {
     const auto [startRow, startPos, endRow, endPos] = copyRange();
-    RichTextObject copy;
+    RichTextObject copy(PageServices{}, ViewServices{nullptr, nullptr, {}, &Text()});
     return copy.CopyRangeFrom(*this, startRow, startPos, endRow, endPos) && copy.WriteText(out);
 }
 
@@ -24,7 +24,7 @@ bool RichTextObject::CopySelection(bool toClipboard) {
     const auto [startRow, startPos, endRow, endPos] = copyRange();
     std::optional<RichTextObject> own;
     RichTextObject* const handed = page_.Services().clipboardView;
-    RichTextObject& copy = handed ? *handed : own.emplace();
+    RichTextObject& copy = handed ? *handed : own.emplace(PageServices{}, ViewServices{nullptr, nullptr, {}, &Text()});
     copy.ClearFrame();
     bool copied = copy.CopyRangeFrom(*this, startRow, startPos, endRow, endPos);
     if (copied && toClipboard) copied = copy.CopyToClipboard(window_);

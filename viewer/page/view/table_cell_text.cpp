@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "text/text_parts.h"
 #include "winplat/owners.h"
 #include "winplat/user.h"
 
@@ -12,6 +13,8 @@ TableCellText::TableCellText(PageServices pageServices, ViewServices services)
     : RichTextObject(pageServices, services), pageServices_(std::move(pageServices)), viewServices_(std::move(services)) {}
 
 // The zoom is set before anything is loaded, as the shared editor had it before it loaded a cell.
+int16_t TableCellText::LayoutResolution() const { return Text().settings.resolution; }
+
 std::unique_ptr<TableCellEditor> TableCellText::MakeKeeper() const {
     auto keeper = std::make_unique<TableCellText>(pageServices_, viewServices_);
     keeper->SetOwnerWindow(owner_);

@@ -38,6 +38,7 @@ public:
     void Paint(HDC dc, const RECT& clip) override;
     void SetZoom(int percent, int second) override;
     std::unique_ptr<TableCellEditor> MakeKeeper() const override;
+    int16_t LayoutResolution() const override;
     bool HasSelection() const override { return selection_.active; }
     void CollapseSelection(bool toEnd) override { DocumentView::CollapseSelection(toEnd); }
     bool WriteText(MemWriter& out) override { return RichTextObject::WriteText(out); }

@@ -6,6 +6,7 @@
 #include "page/media/window_class.h"
 #include "page/view/rich_text_object.h"
 #include "text/font_cache.h"
+#include "text/text_parts.h"
 #include "winplat/gdi.h"
 #include "winplat/module.h"
 #include "winplat/user.h"
@@ -146,7 +147,7 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_PAINT:
             // While a print job runs the formatter and the view belong to the printer.
-            if (view && !view->Printing() && !GetPrintJobDevice()) PaintWithItsDocument(*view);
+            if (view && !view->Printing() && !view->Text().settings.printDevice) PaintWithItsDocument(*view);
             else ValidateRect(window, nullptr);
             return 0;
         case WM_VSCROLL:

@@ -49,6 +49,7 @@ TEST(ShownPageWindowTest, EachReaderShowsItsOwnPageWindow) {
     Host host;
     lect32::PageWindowParams params;
     params.host = &host;
+    params.view.text = params.banner.text = &lect32::TextPartsInForce();
     lect32::PageWindow first(params), second(params);
     ASSERT_TRUE(first.ShowPage(1, 3));
     ASSERT_TRUE(second.ShowPage(1, 5));

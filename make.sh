@@ -113,9 +113,9 @@ clang_check_flags=(-DWERROR=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTS=ON -DCMAKE
 # thread-local storage that happens to start 16 bytes into a page for the header old C libraries
 # put there, and read the two words before it as a range; the checker's tracer then faults at exit
 # ("LeakSanitizer has encountered a fatal error") after every case has passed, in whichever test
-# process the heap's layout puts such a block. No entry of the tree does so today (every entry
-# passes without a crash, run after run). Should one do so again, rerun_runtime_crashes runs only
-# that entry once more with intercept_tls_get_addr=0 and names it: the option keeps the checker
+# process the heap's layout puts such a block. Which entry that is moves with the code (one shard of
+# the platform's tests does so at the moment, every one of its cases passed). rerun_runtime_crashes
+# runs only such an entry once more with intercept_tls_get_addr=0 and names it: the option keeps the checker
 # off that one table and hides no leak (our own thread-local objects live in the programs and the
 # libraries loaded at start, which the checker scans either way).
 tls_workaround=intercept_tls_get_addr=0

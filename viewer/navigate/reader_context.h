@@ -17,15 +17,20 @@ namespace lect32 {
 struct ReaderContext {
     // The layers below the shell show their progress in the shell's windows, and stop asking for
     // them before the shell's parts end; the shell loads and ends the cursors of this reader's
-    // pages and closes its popups.
+    // pages and closes its popups; the text and the caption's picture read this reader's store
+    // (its printing state, its pictures).
     ReaderContext() {
         text.progress = &shell.progress;
+        text.formatter.SetPrintingState(&store.printing);
+        shell.captionBar.captionPicture.SetStore(&store);
         shell.cursors = &page.cursors;
         shell.popups = &page.popups;
     }
     ~ReaderContext() {
         shell.popups = nullptr;
         shell.cursors = nullptr;
+        shell.captionBar.captionPicture.SetStore(nullptr);
+        text.formatter.SetPrintingState(nullptr);
         text.progress = nullptr;
     }
     ReaderContext(const ReaderContext&) = delete;

@@ -48,18 +48,16 @@ void ForEachDash(int x, int endX, int thickness, Draw draw) {
 
 }  // namespace
 
-COLORREF SetPrintableTextColor(HDC device, COLORREF colour) {
-    // Printing says so twice: the flag is set for the whole job, the job's device while pages are
-    // laid out and drawn on it; either means paper.
-    if (PrintingFlag() || GetPrintJobDevice()) {
+COLORREF SetPrintableTextColor(HDC device, COLORREF colour, bool printing) {
+    if (printing) {
         const int sum = GetRValue(colour) + GetGValue(colour) + GetBValue(colour);
         if (sum > kPrintWhiteLimit) colour = RGB(0, 0, 0);
     }
     return SetTextColor(device, colour);
 }
 
-COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground) {
-    return filledBackground ? SetTextColor(device, colour) : SetPrintableTextColor(device, colour);
+COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground, bool printing) {
+    return filledBackground ? SetTextColor(device, colour) : SetPrintableTextColor(device, colour, printing);
 }
 
 void DrawDashedLine(HDC device, int endX, int y, int thickness) {
@@ -122,8 +120,12 @@ struct LaidOutLine::PaintState {
     OverhangChar overhang;
 };
 
+// Printing says so twice: the reader's flag is set for the whole job, the job's device while pages
+// are laid out and drawn on it; either means paper.
+bool LaidOutLine::printingNow() const { return (printing_ && printing_->printing) || GetPrintJobDevice(); }
+
 void LaidOutLine::setTextColour(const PaintState& paint, COLORREF colour) {
-    SetTextColorOver(dc_, colour, paint.groundFilled);
+    SetTextColorOver(dc_, colour, paint.groundFilled, printingNow());
 }
 
 COLORREF LaidOutLine::colourOf(uint8_t index) const { return TableOr(colourTable_).GetColour(index); }

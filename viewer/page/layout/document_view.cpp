@@ -37,7 +37,10 @@ uint16_t RowRecord::AnchorNumber() const {
 // ---- life -----------------------------------------------------------------------------------
 
 DocumentView::DocumentView(PageServices pageServices, ViewServices services)
-    : services_(std::move(services)), text_(TextPartsOr(services_.text)), page_(pageServices) {
+    : services_(std::move(services)),
+      text_(TextPartsOr(services_.text)),
+      background_(nullptr, nullptr, pageServices.store),
+      page_(pageServices) {
     PaintSetup setup = page_.GetPaintSetup();
     setup.background = &background_;
     page_.SetPaintSetup(setup);

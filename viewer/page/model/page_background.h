@@ -14,6 +14,7 @@
 namespace lect32 {
 
 class FileNameTable;
+struct StoreParts;
 
 class PageBackground final : public PageBackdrop {
 public:
@@ -25,11 +26,19 @@ public:
     // lookup by the hook (given the owner window), which returns what puts the previous one back.
     using DocumentSwitch = std::function<std::function<void()>(HWND window)>;
 
-    // 'pictures': the picture table to look pictures up in; null: the open document's.
+    // 'pictures': the picture table to look pictures up in; null: the open document's of 'store'.
     // 'documentSwitch': the reader's switch, which may be handed in after the background is made
-    // (null, or an empty switch: lookups stay with the document active).
-    explicit PageBackground(FileNameTable* pictures = nullptr, const DocumentSwitch* documentSwitch = nullptr)
-        : pictures_(pictures), documentSwitch_(documentSwitch) {}
+    // (null, or an empty switch: lookups stay with the document active). 'store': the reader's
+    // store parts, whose open document's path picture files are found from and whose printing
+    // state says when backgrounds are left out (null: no document, no picture table of its own,
+    // never printing); it outlives the background.
+    explicit PageBackground(FileNameTable* pictures = nullptr, const DocumentSwitch* documentSwitch = nullptr,
+                            StoreParts* store = nullptr)
+        : pictures_(pictures), documentSwitch_(documentSwitch), store_(store) {}
+
+    // The store parts of the reader, for a background made before its reader is wired (the
+    // shell's caption picture); null: none.
+    void SetStore(StoreParts* store) { store_ = store; }
 
     // Index -1: no picture (mode 255), nothing else changes. The index and mode in use already:
     // nothing. Otherwise the picture of that index in the picture table is loaded (from the
@@ -84,8 +93,12 @@ private:
                   int pictureBottom);
     void useWhitePicture();
 
+    bool printing() const;
+    bool backgroundsLeftOut() const;
+
     FileNameTable* pictures_;
     const DocumentSwitch* documentSwitch_;
+    StoreParts* store_;
     int16_t index_ = -1;
     winplat::OwnedBitmap bitmap_;
     int16_t width_ = 0;

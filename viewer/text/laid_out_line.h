@@ -116,6 +116,8 @@ public:
     // The device later operations measure and paint on (a copy keeps the one it was laid out on).
     void SetDevice(HDC device) { dc_ = device; }
     HDC Device() const { return dc_; }
+    // The printing state of the reader the line was laid out for (null: none handed).
+    const PrintingState* Printing() const { return printing_; }
 
     // Positions and painting. A copy selects its fonts for the call and restores the device's
     // font afterwards; the formatter leaves its fonts selected as it goes.

@@ -34,6 +34,8 @@ TEST(ReadersSideBySide, EachReadersNavigationIsMadeOverItsOwnParts) {
         EXPECT_EQ(reader->navigate.documentPages.popups, &reader->page.popups);
         EXPECT_EQ(&reader->page.embeddedFiles.store, &reader->store) << "media found in its own reader's lists";
         EXPECT_EQ(reader->page.tables.store, &reader->store);
+        EXPECT_EQ(reader->text.formatter.Printing(), &reader->store.printing) << "its text prints by its own flag";
+        EXPECT_EQ(reader->shell.captionBar.captionPicture.Store(), &reader->store);
         const lect32::PageWindowParams params =
             lect32::DocumentPageParams(reader->navigate.documentPages, reader->text, reader->page);
         EXPECT_EQ(params.page.store, &reader->store) << "its pages' pictures, files and printing state";

@@ -39,6 +39,7 @@ public:
     // The store parts of the reader, for a background made before its reader is wired (the
     // shell's caption picture); null: none.
     void SetStore(StoreParts* store) { store_ = store; }
+    StoreParts* Store() const { return store_; }
 
     // Index -1: no picture (mode 255), nothing else changes. The index and mode in use already:
     // nothing. Otherwise the picture of that index in the picture table is loaded (from the

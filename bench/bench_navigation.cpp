@@ -264,7 +264,7 @@ const char* Jump(RunningReader& reader, Route route, int16_t page) {
                 return "GoToPage refused the page";
             break;
         case Route::Message:
-            lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, page, false);  // the navigation window answers every request 0
+            lect32::SendGoToPage(reader.Parts().store.navigationRequests, page, false);  // the navigation window answers every request 0
             break;
     }
     window = reader.Window();

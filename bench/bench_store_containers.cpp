@@ -199,7 +199,8 @@ void BM_ParkedStoreWalk(benchmark::State& state) {
         block.Unlock();
     }
     index.InsertSpans(0, static_cast<uint16_t>(blocks.size()), true);
-    lect32::LockSlotTable& slots = lect32::StorePartsInForce().lockSlots;
+    lect32::StoreParts store;  // the benchmark's own reader's table
+    lect32::LockSlotTable& slots = store.lockSlots;
     for (auto _ : state) {
         slots.Reset();
         for (auto& block : blocks) block.ParkLock(slots);
@@ -218,10 +219,11 @@ void BM_ParkedStoreWalk(benchmark::State& state) {
 
 // Every slot of the reader's scratch pool taken and given back.
 void BM_ScratchBlocksTakeAndGive(benchmark::State& state) {
+    lect32::StoreParts store;  // the benchmark's own reader's pool
     std::array<void*, lect32::BlockPool::kSlots> taken{};
     for (auto _ : state) {
-        for (void*& block : taken) block = lect32::StorePartsInForce().scratchBlocks.Alloc(256, false);
-        for (void* block : taken) lect32::StorePartsInForce().scratchBlocks.Free(block);
+        for (void*& block : taken) block = store.scratchBlocks.Alloc(256, false);
+        for (void* block : taken) store.scratchBlocks.Free(block);
         benchmark::DoNotOptimize(taken.data());
     }
     state.SetItemsProcessed(state.iterations() * lect32::BlockPool::kSlots);

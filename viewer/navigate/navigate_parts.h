@@ -77,7 +77,7 @@ struct NavigateParts {
     ContentsTree contentsTree{&program.linkedDocuments};
     ContentsTreePanes treePanes{contentsTree};
     // How the tree looks, and its window (the dock's "Tree" pane once the wiring made it).
-    TreeAppearance treeAppearance;
+    TreeAppearance treeAppearance{&store};
     TreeWindow treeWindow{contentsTree, treeAppearance, store.navigationRequests};
     // The list panes: the page's keywords and related pages, the search results, the group.
     ListPanes listPanes{treeAppearance};

@@ -17,9 +17,12 @@ namespace lect32 {
 struct ReaderContext {
     // The layers below the shell show their progress in the shell's windows, and stop asking for
     // them before the shell's parts end; the shell loads and ends the cursors of this reader's
-    // pages and closes its popups; the chrome's fonts take the faces of this reader's document.
+    // pages and closes its popups; the chrome's fonts take the faces of this reader's document; the
+    // text and the caption's picture read this reader's store (its printing state, its pictures).
     ReaderContext() {
         text.progress = &shell.progress;
+        text.formatter.SetPrintingState(&store.printing);
+        shell.captionBar.captionPicture.SetStore(&store);
         shell.cursors = &page.cursors;
         shell.popups = &page.popups;
         shell.documentFonts = &text.documentFonts;
@@ -28,6 +31,8 @@ struct ReaderContext {
         shell.documentFonts = nullptr;
         shell.popups = nullptr;
         shell.cursors = nullptr;
+        shell.captionBar.captionPicture.SetStore(nullptr);
+        text.formatter.SetPrintingState(nullptr);
         text.progress = nullptr;
     }
     ReaderContext(const ReaderContext&) = delete;

@@ -25,6 +25,8 @@ namespace lect32 {
 class VazaziFile;
 struct TextSettings;
 
+struct StoreParts;
+
 class TreeAppearance {
 public:
     static constexpr int kLevels = 5;
@@ -48,7 +50,9 @@ public:
     static constexpr uint8_t kGreyIcon = 0x04;
     static constexpr int kIconSize = 16;
 
-    TreeAppearance();
+    // 'store': the reader's store parts, whose pictures and printing state the background uses
+    // (null: none); it outlives the appearance.
+    explicit TreeAppearance(StoreParts* store = nullptr);
 
     // The built-in look, then the tree font and level formats of 'settings' where they name one.
     void SetDefaults(const ViewSettings& settings);

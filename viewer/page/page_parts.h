@@ -54,17 +54,17 @@ struct PageParts {
     StringPool tempFolders;
     FileNameTable tempFiles{tempFolders};
     PrivateTempFiles privateTempFiles;
-    EmbeddedFiles embeddedFiles{store.fileTables.associated(), privateTempFiles};
+    EmbeddedFiles embeddedFiles{store, store.fileTables.associated(), privateTempFiles};
     SoundPlayer soundPlayer{soundSwitches, &embeddedFiles};
-    SingleMediaPlayer mediaPlayer{store.soundFileNames};
-    CursorSet cursors{store.documentFileNames, &embeddedFiles};
+    SingleMediaPlayer mediaPlayer{store.soundFileNames, store.documentPath};
+    CursorSet cursors{store.documentFileNames, store.documentPath, &embeddedFiles};
     ReaderPrinting printing;
     RichTextObject clipboardView;
     PopupStack popups;
     LinkStep linkStep;
     // Its tables' command counts and painting switch; they look pictures up through the
     // background's document switch.
-    ReaderTables tables{.documentSwitch = &backgroundDocumentSwitch};
+    ReaderTables tables{.documentSwitch = &backgroundDocumentSwitch, .store = &store};
     // Ticks of the timed change of the page shown last: one count for the reader, as only one page
     // at a time changes by itself.
     uint16_t timedTicks = 0;

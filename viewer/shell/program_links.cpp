@@ -137,7 +137,8 @@ bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds,
     std::string stored;
     // A video written out of the document goes to the video list's own temporary slot, reused by
     // the next one and deleted at exit.
-    if (!ResolveMediaFile(&files, kVideoFiles, index, -1, path, &stored)) {
+    StoreParts* store = sounds.Store();
+    if (!store || !ResolveMediaFile(*store, &files, kVideoFiles, index, -1, path, &stored)) {
         if (!stored.empty()) ShowNotFound(owner, stored);
         return false;
     }

@@ -25,6 +25,7 @@ namespace lect32 {
 
 class ColourTable;
 struct LinkColours;
+struct PrintingState;
 
 // What paints a page behind its text: when its page background is shown, lines get no background
 // of their own, and a line's rectangle is filled from the page instead.
@@ -36,13 +37,12 @@ public:
     virtual void FillIfShown(HDC device, const RECT& rect, HBRUSH brush) = 0;
 };
 
-// Sets the text colour; while a document prints (the job's device in 'settings', or the printing
-// flag), a colour whose red + green + blue exceeds 600 is written in black. Returns the previous
-// colour.
-COLORREF SetPrintableTextColor(HDC device, COLORREF colour, const TextSettings& settings);
+// Sets the text colour; while a document prints ('printing'), a colour whose red + green + blue
+// exceeds 600 is written in black. Returns the previous colour.
+COLORREF SetPrintableTextColor(HDC device, COLORREF colour, bool printing);
 // The same, but a text standing on a background filled on the device keeps its colour on paper
 // too: the paper does not show under it, the fill does.
-COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground, const TextSettings& settings);
+COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground, bool printing);
 // Dashes and gaps of twice the thickness from the current position up to end x (the last dash may
 // run past it by up to its length less one); nothing for thickness 0.
 void DrawDashedLine(HDC device, int endX, int y, int thickness);
@@ -117,6 +117,8 @@ public:
     // The device later operations measure and paint on (a copy keeps the one it was laid out on).
     void SetDevice(HDC device) { dc_ = device; }
     HDC Device() const { return dc_; }
+    // The printing state of the reader the line was laid out for (null: none handed).
+    const PrintingState* Printing() const { return printing_; }
 
     // Positions and painting. A copy selects its fonts for the call and restores the device's
     // font afterwards; the formatter leaves its fonts selected as it goes.
@@ -176,6 +178,7 @@ protected:
     COLORREF pairTextColour(int pair) const;
     void switchColours(int pair, PaintState& paint);
     void setTextColour(const PaintState& paint, COLORREF colour);
+    bool printingNow() const;
     void paintSegment(size_t index, bool lastOfLine, PaintState& paint);
     void underline(int fromX, int toX, int y, int thickness, uint8_t state, COLORREF colour);
     ItemState applyItemQuiet(size_t item, ItemState state) const;
@@ -197,6 +200,9 @@ protected:
     FontCache* fontCache_ = nullptr;
     const LinkColours* linkColours_ = nullptr;
     const TextSettings* settings_ = nullptr;
+    // The printing state of the reader whose text this is (null: printed only while the job's
+    // printer is the device).
+    const PrintingState* printing_ = nullptr;
     bool groundFilled_ = false;
     TextFormat format_;
     std::span<const uint8_t> text_;

@@ -49,18 +49,16 @@ void ForEachDash(int x, int endX, int thickness, Draw draw) {
 
 }  // namespace
 
-COLORREF SetPrintableTextColor(HDC device, COLORREF colour, const TextSettings& settings) {
-    // Printing says so twice: the flag is set for the whole job, the job's device while pages are
-    // laid out and drawn on it; either means paper.
-    if (PrintingFlag() || settings.printDevice) {
+COLORREF SetPrintableTextColor(HDC device, COLORREF colour, bool printing) {
+    if (printing) {
         const int sum = GetRValue(colour) + GetGValue(colour) + GetBValue(colour);
         if (sum > kPrintWhiteLimit) colour = RGB(0, 0, 0);
     }
     return SetTextColor(device, colour);
 }
 
-COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground, const TextSettings& settings) {
-    return filledBackground ? SetTextColor(device, colour) : SetPrintableTextColor(device, colour, settings);
+COLORREF SetTextColorOver(HDC device, COLORREF colour, bool filledBackground, bool printing) {
+    return filledBackground ? SetTextColor(device, colour) : SetPrintableTextColor(device, colour, printing);
 }
 
 void DrawDashedLine(HDC device, int endX, int y, int thickness) {
@@ -123,8 +121,12 @@ struct LaidOutLine::PaintState {
     OverhangChar overhang;
 };
 
+// Printing says so twice: the reader's flag is set for the whole job, the job's device while pages
+// are laid out and drawn on it; either means paper.
+bool LaidOutLine::printingNow() const { return (printing_ && printing_->printing) || settings().printDevice; }
+
 void LaidOutLine::setTextColour(const PaintState& paint, COLORREF colour) {
-    SetTextColorOver(dc_, colour, paint.groundFilled, settings());
+    SetTextColorOver(dc_, colour, paint.groundFilled, printingNow());
 }
 
 COLORREF LaidOutLine::colourOf(uint8_t index) const { return TableOr(colourTable_).GetColour(index); }

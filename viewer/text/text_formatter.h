@@ -54,6 +54,9 @@ public:
     HDC GetDC() const { return dc_; }
     void SetColourTable(const ColourTable* colours) { colourTable_ = colours; }
     void SetPageBackdrop(PageBackdrop* backdrop) { pagePainter_ = backdrop; }
+    // The store's printing state of the reader whose text this formatter lays out, which outlives
+    // it; the lines it hands out keep it (null: none).
+    void SetPrintingState(const PrintingState* printing) { printing_ = printing; }
     TabStopList& Tabs() { return tabs_; }
     void SetDecimalSeparator(char separator) { decimal_ = static_cast<uint8_t>(separator); }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/system/store_parts.h"
+
 #include "navigate/linked_document_set.h"
 #include "store/strings/doc_string_table.h"
 #include "store/records/document_tables.h"
@@ -42,7 +44,7 @@ TEST_F(LinkedSetTest, ActivateOpensTheMemberAndReloadsItsProperties) {
     EXPECT_EQ(objects.idList.GetCurrent(), -1);
     // The other per-document tables follow; the picture names stand for them.
     char picture[lect32::FileNameTable::kPathBuffer];
-    lect32::documentFileNames().GetPath(0, picture);
+    lect32::StorePartsInForce().documentFileNames.GetPath(0, picture);
     EXPECT_STREQ(picture, "obrazek.png");
 }
 

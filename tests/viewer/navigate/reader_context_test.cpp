@@ -108,11 +108,11 @@ std::vector<KeptState> StoreLayerStates() {
         {"picture cache",
          [] {
              char path[] = "\\obrazky\\mapa.gif";
-             lect32::pictureCache().AddPath(path);
+             lect32::StorePartsInForce().pictureCache.AddPath(path);
          },
          [] {
              char path[] = "\\obrazky\\mapa.gif";
-             return lect32::pictureCache().FindPath(path) != 0xFFFF;
+             return lect32::StorePartsInForce().pictureCache.FindPath(path) != 0xFFFF;
          }},
         {"language texts", [] { lect32::LanguageTexts().AddText(7, "Soubor", 6); },
          [] {

@@ -32,6 +32,13 @@ TEST(ReadersSideBySide, EachReadersNavigationIsMadeOverItsOwnParts) {
         EXPECT_EQ(reader->shell.cursors, &reader->page.cursors) << "the shell loads its own reader's cursors";
         EXPECT_EQ(reader->shell.popups, &reader->page.popups) << "the shell closes its own reader's popups";
         EXPECT_EQ(reader->navigate.documentPages.popups, &reader->page.popups);
+        EXPECT_EQ(&reader->page.embeddedFiles.store, &reader->store) << "media found in its own reader's lists";
+        EXPECT_EQ(reader->page.tables.store, &reader->store);
+        EXPECT_EQ(reader->text.formatter.Printing(), &reader->store.printing) << "its text prints by its own flag";
+        EXPECT_EQ(reader->shell.captionBar.captionPicture.Store(), &reader->store);
+        const lect32::PageWindowParams params =
+            lect32::DocumentPageParams(reader->navigate.documentPages, reader->text, reader->page);
+        EXPECT_EQ(params.page.store, &reader->store) << "its pages' pictures, files and printing state";
     }
 }
 
@@ -77,8 +84,8 @@ const HWND kSomeWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x4321));
 const KeptValue kKeptValues[] = {
     {"case-sensitive search", [] { lect32::SearchPartsInForce().folding = &lect32::FoldingFor(1); },
      [](auto& r) { return r.search.folding != &lect32::LowerCaseTable(); }},
-    {"printing", [] { lect32::PrintingFlag() = 1; }, [](auto& r) { return r.store.printing.printing == 1; }},
-    {"backgrounds left out", [] { lect32::IgnoreBackgroundsFlag() = 1; },
+    {"printing", [] { lect32::StorePartsInForce().printing.printing = 1; }, [](auto& r) { return r.store.printing.printing == 1; }},
+    {"backgrounds left out", [] { lect32::StorePartsInForce().printing.ignoreBackgrounds = 1; },
      [](auto& r) { return r.store.printing.ignoreBackgrounds == 1; }},
     {"navigation window", [] { lect32::StorePartsInForce().navigationRequests.window = kSomeWindow; },
      [](auto& r) { return r.store.navigationRequests.window == kSomeWindow; }},

@@ -42,7 +42,7 @@ protected:
     lect32::StringPool associatedFolders;
     lect32::FileNameTable associated{associatedFolders};
     lect32::PrivateTempFiles temporary;
-    lect32::EmbeddedFiles files{associated, temporary};
+    lect32::EmbeddedFiles files{lect32::StorePartsInForce(), associated, temporary};
 
     void TearDown() override {
         for (const uint16_t entry : entries) names().ReleasePath(entry, 0);
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(CursorSetTest, InitLoadsTheBuiltInCursorsOnce) {
-    CursorSet set{names(), &files};
+    CursorSet set{names(), lect32::StorePartsInForce().documentPath, &files};
     ASSERT_NE(hand(), nullptr) << "the reader's resources lack the hand";
     ASSERT_NE(magnifier(), nullptr) << "the reader's resources lack the magnifier";
     const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
@@ -104,7 +104,7 @@ TEST_F(CursorSetTest, ADocumentsCursorFilesBesideItReplaceTheBuiltInOnes) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
     const int16_t link = entry("link.cur", &cursor);
-    CursorSet set{names(), &files};
+    CursorSet set{names(), lect32::StorePartsInForce().documentPath, &files};
     set.Init(reader(), nullptr);
     ASSERT_EQ(set.LoadDocumentCursors(normal, link, CursorSet::kNoCursorFile), 1);
     const HCURSOR first = set.Get(CursorSet::kNormalCursor);
@@ -121,7 +121,7 @@ TEST_F(CursorSetTest, ADocumentsCursorFilesBesideItReplaceTheBuiltInOnes) {
 TEST_F(CursorSetTest, ACursorFileMissingBesideTheDocumentIsExtractedAndTheCopyRemoved) {
     const int16_t zoom = entry("gone.cur", nullptr);
     extractTo("extracted.cur", true);
-    CursorSet set{names(), &files};
+    CursorSet set{names(), lect32::StorePartsInForce().documentPath, &files};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(CursorSet::kNoCursorFile, CursorSet::kNoCursorFile, zoom);
     ASSERT_EQ(extractions.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(CursorSetTest, EachCursorThatCannotBeHadFallsBackToItsBuiltIn) {
     for (const Case c :
          {Case{"no store to extract from", false, false}, Case{"the extraction fails", true, false}}) {
         if (c.extractor) extractTo("never.cur", c.extracts);
-        CursorSet set{names(), &files};
+        CursorSet set{names(), lect32::StorePartsInForce().documentPath, &files};
         set.Init(reader(), nullptr);
         set.LoadDocumentCursors(broken, missing, int16_t{999});
         EXPECT_EQ(set.Get(CursorSet::kNormalCursor), arrow()) << c.what;
@@ -159,11 +159,11 @@ TEST_F(CursorSetTest, EachCursorThatCannotBeHadFallsBackToItsBuiltIn) {
 TEST_F(CursorSetTest, DestroyAllDestroysTheDocumentsCursorsAndEmptiesEverySlot) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t normal = entry("normal.cur", &cursor);
-    CursorSet set{names(), &files};
+    CursorSet set{names(), lect32::StorePartsInForce().documentPath, &files};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(normal, CursorSet::kNoCursorFile, CursorSet::kNoCursorFile);
     const HCURSOR loaded = set.Get(CursorSet::kNormalCursor);
-    const HCURSOR further = lect32::LoadDocumentCursor(names(), &files, normal);
+    const HCURSOR further = lect32::LoadDocumentCursor(names(), lect32::StorePartsInForce().documentPath.c_str(), &files, normal);
     ASSERT_NE(further, nullptr);
     set.Set(CursorSet::kFirstFurtherCursor + 2, further);
     set.DestroyAll();
@@ -177,7 +177,7 @@ TEST_F(CursorSetTest, DestroyAllDestroysTheDocumentsCursorsAndEmptiesEverySlot) 
 TEST_F(CursorSetTest, LoadingAgainDestroysThePreviousDocumentsCursors) {
     const cursor_test::Bytes cursor = cursor_test::CursorFile{}.bytes();
     const int16_t link = entry("link.cur", &cursor);
-    CursorSet set{names(), &files};
+    CursorSet set{names(), lect32::StorePartsInForce().documentPath, &files};
     set.Init(reader(), nullptr);
     set.LoadDocumentCursors(CursorSet::kNoCursorFile, link, CursorSet::kNoCursorFile);
     const HCURSOR previous = set.Get(CursorSet::kLinkCursor);

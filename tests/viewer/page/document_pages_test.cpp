@@ -523,7 +523,7 @@ protected:
         ASSERT_TRUE(lect32::TextPartsInForce().styleSheet.Load(document_));
         ASSERT_TRUE(lect32::TextPartsInForce().colours.Load(document_));
         ASSERT_TRUE(lect32::TextPartsInForce().documentFonts.Load(document_, lect32::PlatformFaceProbe()));
-        lect32::documentFileNames().LoadFromDocument(1, nullptr, &document_);
+        lect32::StorePartsInForce().documentFileNames.LoadFromDocument(1, nullptr, &document_);
         ASSERT_TRUE(lect32::RegisterPageWindowClass());
     }
     void TearDown() override {
@@ -534,8 +534,8 @@ protected:
         lect32::TextPartsInForce().documentFonts.main.Clear();
         lect32::TextPartsInForce().styleSheet.Reset();
         lect32::TextPartsInForce().colours.Clear();
-        lect32::documentFileNames().Clear();
-        lect32::documentFileNames().folders().Clear();
+        lect32::StorePartsInForce().documentFileNames.Clear();
+        lect32::StorePartsInForce().documentFileNames.folders().Clear();
         DocumentPagesTest::TearDown();
     }
     lect32::PageWindow& Open() {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/system/store_parts.h"
+
 #include "page/media/private_temp_folder.h"
 #include "picture_test_support.h"
 #include "store/records/companion_files.h"
@@ -83,9 +85,9 @@ protected:
     StringPool associatedFolders_;
     FileNameTable associated_{associatedFolders_};
     PrivateTempFiles temporary_;
-    EmbeddedFiles files_{associated_, temporary_};
+    EmbeddedFiles files_{lect32::StorePartsInForce(), associated_, temporary_};
     PrivateTempFiles otherTemporary_;
-    EmbeddedFiles other_{associated_, otherTemporary_};
+    EmbeddedFiles other_{lect32::StorePartsInForce(), associated_, otherTemporary_};
 };
 
 TEST_F(EmbeddedFilesTest, ExtractsFromTheContainerBesideTheDocument) {
@@ -207,7 +209,7 @@ TEST_F(EmbeddedFilesTest, MediaFilesComeFromTheirListsByTag) {
     SetDocumentPathForPaths(document.c_str());
     VazaziFile file;
     ASSERT_EQ(file.Open(document.c_str(), false), 1);
-    ASSERT_EQ(soundFileNames().LoadFromDocument(kSoundList, nullptr, &file), 1);
+    ASSERT_EQ(StorePartsInForce().soundFileNames.LoadFromDocument(kSoundList, nullptr, &file), 1);
     char path[kDocumentPathBuffer] = "unchanged";
     ASSERT_EQ(ExtractMediaFile(files_, kSoundFiles, 0, path, -1), 1) << log_.text();
     EXPECT_EQ(std::string(TempSlotPath(files_, kSoundFiles + 1)), path) << "slot -1 is the kind + 1";
@@ -218,8 +220,8 @@ TEST_F(EmbeddedFilesTest, MediaFilesComeFromTheirListsByTag) {
     EXPECT_EQ(ExtractMediaFile(files_, kSoundFiles, 5, path, 0), 0) << "no such entry";
     EXPECT_EQ(ExtractMediaFile(files_, 2, 0, path, 0), 0) << "no table of kind 2";
     EXPECT_STREQ(path, "unchanged");
-    soundFileNames().Clear();
-    soundFileNames().folders().Clear();
+    StorePartsInForce().soundFileNames.Clear();
+    StorePartsInForce().soundFileNames.folders().Clear();
 }
 
 }  // namespace

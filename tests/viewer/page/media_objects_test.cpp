@@ -182,7 +182,7 @@ TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
         ASSERT_EQ(t.sounds.Play(gong), 1);
         media_.clear();
         const int startedBefore = told(kMediaStarted);
-        PrintingFlag() = c.printing;
+        StorePartsInForce().printing.printing = c.printing;
         if (c.band) {
             HDC dc = winplat::testing::createDisplayDc(320, 240, 32);
             t.page.PaintObjects(RECT{0, 0, 320, 240}, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), PaintPass::All);
@@ -190,7 +190,7 @@ TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
         } else {
             t.page.UpdateScrollers();
         }
-        PrintingFlag() = 0;
+        StorePartsInForce().printing.printing = 0;
         EXPECT_NE(t.page.Object(static_cast<uint16_t>(i)).Window(), nullptr) << "the window is made for its picture";
         EXPECT_EQ(count(log(), "play"), 0);
         EXPECT_FALSE(t.page.MediaStarted());
@@ -202,10 +202,10 @@ TEST_F(MediaObjectsTest, PrintingAPageStartsNoneOfItsMedia) {
 
 TEST_F(MediaObjectsTest, MediaThatCannotBeHadLeavesTheObjectInertAndSaysWhy) {
     std::string missingPath = folder_.windows("chybi.wav");
-    const auto missing = static_cast<int16_t>(soundFileNames().AddPath(missingPath.data()));
+    const auto missing = static_cast<int16_t>(StorePartsInForce().soundFileNames.AddPath(missingPath.data()));
     vazazi_test::putFileBytes(folder_.host("rozbity.wav"), std::vector<uint8_t>(300, 'x'));
     std::string brokenPath = folder_.windows("rozbity.wav");
-    const auto broken = static_cast<int16_t>(soundFileNames().AddPath(brokenPath.data()));
+    const auto broken = static_cast<int16_t>(StorePartsInForce().soundFileNames.AddPath(brokenPath.data()));
     struct Case {
         int16_t entry;
         const char* why;
@@ -226,7 +226,7 @@ TEST_F(MediaObjectsTest, MediaThatCannotBeHadLeavesTheObjectInertAndSaysWhy) {
 
 TEST_F(MediaObjectsTest, AStoredSoundIsWrittenOutAndTheFileIsTheObjects) {
     std::string name = "ulozeny.wav";
-    const auto entry = static_cast<int16_t>(soundFileNames().AddPath(name.data()));
+    const auto entry = static_cast<int16_t>(StorePartsInForce().soundFileNames.AddPath(name.data()));
     const std::string out = folder_.host("vypsany.wav");
     vazazi_test::putFileBytes(out, wavetest::waveFile({.dataBytes = 4000}));
     std::vector<int> asked;
@@ -252,7 +252,7 @@ TEST_F(MediaObjectsTest, AStoredSoundIsWrittenOutAndTheFileIsTheObjects) {
 TEST_F(MediaObjectsTest, TwoReadersPagesListTheirExtractedFilesEachInItsOwnTable) {
     lect32::PageParts inForce{lect32::StorePartsInForce()};  // a third reader's parts, in force from here on
     std::string name = "ulozeny.wav";
-    const auto entry = static_cast<int16_t>(soundFileNames().AddPath(name.data()));
+    const auto entry = static_cast<int16_t>(StorePartsInForce().soundFileNames.AddPath(name.data()));
     const std::string file = folder_.windows("vypsany.wav");
     vazazi_test::putFileBytes(folder_.host("vypsany.wav"), wavetest::waveFile({.dataBytes = 4000}));
     const auto extractor = [&](int, uint16_t, char* path, int) {

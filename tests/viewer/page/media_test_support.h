@@ -34,15 +34,15 @@ inline int count(const std::vector<std::string>& log, std::string_view word) {
 inline int16_t sound(vazazi_test::ScratchFolder& folder, const std::string& name, uint32_t ms) {
     vazazi_test::putFileBytes(folder.host(name), wavetest::waveFile({.dataBytes = ms * 8}));
     std::string path = folder.windows(name);
-    const uint16_t index = lect32::soundFileNames().AddPath(path.data());
+    const uint16_t index = lect32::StorePartsInForce().soundFileNames.AddPath(path.data());
     EXPECT_LT(index, 0xFFFD);
     return static_cast<int16_t>(index);
 }
 
 // The sound list and its folders emptied and the extracted files deleted, as a test found them.
 inline void forgetSounds() {
-    lect32::soundFileNames().Clear();
-    lect32::soundFileNames().folders().Clear();
+    lect32::StorePartsInForce().soundFileNames.Clear();
+    lect32::StorePartsInForce().soundFileNames.folders().Clear();
     lect32::DeleteTempFiles(lect32::PagePartsInForce().embeddedFiles);
 }
 

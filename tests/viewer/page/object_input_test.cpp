@@ -104,8 +104,8 @@ protected:
     }
     void TearDown() override {
         page_.sounds.Close();
-        lect32::soundFileNames().Clear();
-        lect32::soundFileNames().folders().Clear();
+        lect32::StorePartsInForce().soundFileNames.Clear();
+        lect32::StorePartsInForce().soundFileNames.folders().Clear();
         lect32::DeleteTempFiles(lect32::PagePartsInForce().embeddedFiles);
         PageWindowFixture::TearDown();
     }
@@ -378,7 +378,7 @@ TEST_F(ObjectInputTest, TwoPageWindowsEachShowTheCursorsOfTheirOwnSet) {
     lect32::PageParts inForce{lect32::StorePartsInForce()};  // a third reader's parts, in force from here on
     page_.cursors.Init(reader, nullptr);
     page_.cursors.Set(lect32::CursorSet::kLinkCursor, LoadCursorA(reader, "MAGNIFY_1"));
-    lect32::CursorSet otherSet{lect32::StorePartsInForce().documentFileNames};
+    lect32::CursorSet otherSet{lect32::StorePartsInForce().documentFileNames, lect32::StorePartsInForce().documentPath};
     otherSet.Init(reader, nullptr);
     lect32::PageWindowParams otherParams = params_;
     otherParams.page.cursors = &otherSet;

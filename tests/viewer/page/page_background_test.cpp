@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/system/store_parts.h"
+
 #include "page/model/page_background.h"
 #include "picture_test_support.h"
 #include "store/system/document_paths.h"
@@ -40,10 +42,10 @@ std::vector<COLORREF> cornerPicture() {
 // Printing switches set for a scope.
 struct Printing {
     Printing(bool printing, bool ignoreBackgrounds) {
-        PrintingFlag() = printing ? 1 : 0;
-        IgnoreBackgroundsFlag() = ignoreBackgrounds ? 1 : 0;
+        StorePartsInForce().printing.printing = printing ? 1 : 0;
+        StorePartsInForce().printing.ignoreBackgrounds = ignoreBackgrounds ? 1 : 0;
     }
-    ~Printing() { PrintingFlag() = IgnoreBackgroundsFlag() = 0; }
+    ~Printing() { StorePartsInForce().printing.printing = StorePartsInForce().printing.ignoreBackgrounds = 0; }
 };
 
 class PageBackgroundTest : public ::testing::Test {
@@ -96,7 +98,7 @@ struct OriginCase {
 };
 
 TEST_F(PageBackgroundTest, ScrollOriginsWrapIntoThePicture) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     background.SetPicture(nullptr, big_, 1, false);
     ASSERT_EQ(background.Width(), 32);
     const OriginCase cases[] = {
@@ -113,7 +115,7 @@ TEST_F(PageBackgroundTest, ScrollOriginsWrapIntoThePicture) {
 }
 
 TEST_F(PageBackgroundTest, NoPictureNoWrapping) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     background.SetScrollOrigin(-5, 70);
     EXPECT_EQ(background.OriginX(), 0);
     EXPECT_EQ(background.OriginY(), 0);
@@ -131,7 +133,7 @@ struct PhaseCase {
 
 // Each tile's top left corner lies at -origin + k * 4: the black row and column show where.
 TEST_F(PageBackgroundTest, TilesStartAtTheNegatedOrigin) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     place(background, 1);
     const PhaseCase cases[] = {
         {0, 0, {"XXXXXXXX", "X...X...", "X...X...", "X...X...", "XXXXXXXX", "X...X..."}},
@@ -148,7 +150,7 @@ TEST_F(PageBackgroundTest, TilesStartAtTheNegatedOrigin) {
 // A rectangle that starts and ends inside tiles gets the parts of the tiles it covers, and
 // nothing outside it changes.
 TEST_F(PageBackgroundTest, PartialTilesKeepThePhase) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     place(background, 1);
     background.SetScrollOrigin(1, 2);
     const Rows expected = {"oooooooo", "oo.X...o", "ooXXXXXo", "oo.X...o", "oo.X...o", "oooooooo"};
@@ -163,7 +165,7 @@ TEST_F(PageBackgroundTest, PartialTilesKeepThePhase) {
 TEST_F(PageBackgroundTest, EightAndThirtyTwoBitDisplays) {
     const Rows tiles = {"XXXXXXXX", "X...X...", "X...X...", "X...X...", "XXXXXXXX", "X...X..."};
     for (const int bits : {8, 32}) {
-        PageBackground background(&table_);
+        PageBackground background(&table_, nullptr, &StorePartsInForce());
         place(background, 1);
         const Canvas display(4, 4, bits);
         background.LoadForDevice(display.dc(), folder_.windows("roh.bmp").c_str(), 0);
@@ -184,7 +186,7 @@ TEST_F(PageBackgroundTest, EightAndThirtyTwoBitDisplays) {
 }
 
 TEST_F(PageBackgroundTest, APictureThatDoesNotLoadLeavesPlainFills) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     background.SetPicture(nullptr, missing_, 1, false);
     EXPECT_EQ(background.Mode(), PageBackground::kNoPicture);
     EXPECT_FALSE(background.BackgroundShown());
@@ -209,7 +211,7 @@ struct FillCase {
 // A picture placed once: the brush right of it and below it, the picture in the rest; a
 // rectangle that starts right of or below the picture gets the brush alone.
 TEST_F(PageBackgroundTest, APicturePlacedOnceLeavesTheRestToTheBrush) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     place(background, PageBackground::kOnce);
     const FillCase cases[] = {
         {"over the picture and beyond", 0, 0, {0, 0, 8, 6},
@@ -232,7 +234,7 @@ TEST_F(PageBackgroundTest, APicturePlacedOnceLeavesTheRestToTheBrush) {
 }
 
 TEST_F(PageBackgroundTest, TiledFillsAndTheShownFlag) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     place(background, 2);
     const Rows tiled = {"XXXXXXXX", "X...X...", "X...X...", "X...X...", "XXXXXXXX", "X...X..."};
     const Rows brush(6, std::string(8, 'b'));
@@ -251,7 +253,7 @@ TEST_F(PageBackgroundTest, TiledFillsAndTheShownFlag) {
 }
 
 TEST_F(PageBackgroundTest, FillTiledAtTakesItsOwnOrigin) {
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     place(background, 1);
     background.SetScrollOrigin(2, 2);  // not used
     const RECT all{0, 0, 8, 6};
@@ -261,7 +263,7 @@ TEST_F(PageBackgroundTest, FillTiledAtTakesItsOwnOrigin) {
               Rows({"...X...X", "...X...X", "XXXXXXXX", "...X...X", "...X...X", "...X...X"}));
     // Placed once, the picture is measured by its own size: the brush from x 4 and y 4 whatever
     // the origin.
-    PageBackground once(&table_);
+    PageBackground once(&table_, nullptr, &StorePartsInForce());
     place(once, PageBackground::kOnce);
     EXPECT_EQ(paint(8, 6, [&](HDC dc) { once.FillTiledAt(dc, all, red_.get(), 1, 0); }),
               Rows({"XXXXbbbb", "...Xbbbb", "...Xbbbb", "...Xbbbb", "bbbbbbbb", "bbbbbbbb"}));
@@ -271,7 +273,8 @@ TEST_F(PageBackgroundTest, FillTiledAtTakesItsOwnOrigin) {
 // While printing, pictures come out white; with the option that leaves backgrounds out, every
 // background fill is white, whatever the brush and mode.
 TEST_F(PageBackgroundTest, PrintingRules) {
-    PageBackground tiled(&table_), once(&table_), none(&table_);
+    StoreParts& store = StorePartsInForce();
+    PageBackground tiled(&table_, nullptr, &store), once(&table_, nullptr, &store), none(&table_, nullptr, &store);
     place(tiled, 1);
     place(once, PageBackground::kOnce);
     const RECT all{0, 0, 8, 6};
@@ -297,6 +300,24 @@ TEST_F(PageBackgroundTest, PrintingRules) {
         << "back on screen";
 }
 
+// A background follows the printing state of its own reader's store: another reader printing
+// without backgrounds leaves it as it is, and one without a store never prints white.
+TEST_F(PageBackgroundTest, ABackgroundReadsOnlyItsOwnReadersPrintingState) {
+    StoreParts other;
+    PageBackground own(&table_, nullptr, &other), storeless(&table_);
+    const RECT all{0, 0, 8, 6};
+    const Rows white(6, std::string(8, '.'));
+    const Rows brush(6, std::string(8, 'b'));
+    other.printing.ignoreBackgrounds = 1;
+    EXPECT_EQ(paint(8, 6, [&](HDC dc) { own.Fill(dc, all, red_.get()); }), white);
+    other.printing.ignoreBackgrounds = 0;
+    EXPECT_EQ(paint(8, 6, [&](HDC dc) { own.Fill(dc, all, red_.get()); }), brush);
+    StoreParts elsewhere;
+    elsewhere.printing.ignoreBackgrounds = 1;
+    EXPECT_EQ(paint(8, 6, [&](HDC dc) { own.Fill(dc, all, red_.get()); }), brush) << "another reader's switch";
+    EXPECT_EQ(paint(8, 6, [&](HDC dc) { storeless.Fill(dc, all, red_.get()); }), brush);
+}
+
 // The same index and mode load nothing again; the picture's lookup may switch documents, and
 // puts the previous one back before loading.
 TEST_F(PageBackgroundTest, SetPictureLooksThePictureUpOnce) {
@@ -305,7 +326,7 @@ TEST_F(PageBackgroundTest, SetPictureLooksThePictureUpOnce) {
         calls.push_back("activate");
         return [&] { calls.push_back("restore"); };
     };
-    PageBackground background(&table_, &documentSwitch);
+    PageBackground background(&table_, &documentSwitch, &StorePartsInForce());
     background.SetPicture(nullptr, corner_, 1, true);
     EXPECT_EQ(calls, std::vector<std::string>({"activate", "restore"}));
     EXPECT_EQ(background.PictureIndex(), corner_);
@@ -330,7 +351,7 @@ TEST_F(PageBackgroundTest, APictureFromTheStore) {
     ASSERT_TRUE(picture_test::buildDocument(R"({"name": "kniha", "pictureStore": [{"file": "velky.bmp"}, {"file": "roh.bmp"}]})",
                                             folder_.host("")));
     table_.SetTag(static_cast<uint16_t>(missing_), 2);
-    PageBackground background(&table_);
+    PageBackground background(&table_, nullptr, &StorePartsInForce());
     background.SetPicture(nullptr, missing_, 1, false);
     EXPECT_EQ(background.Mode(), 1);
     EXPECT_EQ(background.Width(), 4);

@@ -94,7 +94,7 @@ struct TestPage {
     lect32::StringPool associatedFolders;
     lect32::FileNameTable associated{associatedFolders};
     lect32::PrivateTempFiles temporary;
-    lect32::EmbeddedFiles embeddedFiles{associated, temporary};
+    lect32::EmbeddedFiles embeddedFiles{lect32::StorePartsInForce(), associated, temporary};
     lect32::SoundSwitches soundSwitches;
     lect32::SoundPlayer sounds{soundSwitches, &embeddedFiles};
     // The switch between linked documents the page's views paint with (empty: none).
@@ -102,7 +102,7 @@ struct TestPage {
     // The tool tip the page's views are watched by (empty: none).
     lect32::PageTipHooks tips;
     // The page's own mouse cursors and temporary files, as a reader hands its pages the reader's.
-    lect32::CursorSet cursors{pictures, &embeddedFiles};
+    lect32::CursorSet cursors{pictures, lect32::StorePartsInForce().documentPath, &embeddedFiles};
     lect32::StringPool tempFolders;
     lect32::FileNameTable tempFiles{tempFolders};
     // The popup stack the page's views answer to (null: none).
@@ -139,6 +139,8 @@ struct TestPage {
         s.cursors = &cursors;
         s.tempFiles = &tempFiles;
         s.popups = popups;
+        // The store of the reader the test runs in: its sound list, document and printing state.
+        s.store = &lect32::StorePartsInForce();
         // Links ask the navigation window of the reader the test runs in, as a reader's pages do.
         s.navigation = &lect32::StorePartsInForce().navigationRequests;
         s.objectSounds = &objectSounds;

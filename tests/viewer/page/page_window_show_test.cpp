@@ -96,7 +96,7 @@ protected:
     int16_t Sound(const std::string& name, uint32_t ms) {
         vazazi_test::putFileBytes(folder_.host(name), wavetest::waveFile({.dataBytes = ms * 8}));
         std::string path = folder_.windows(name);
-        return static_cast<int16_t>(lect32::soundFileNames().AddPath(path.data()));
+        return static_cast<int16_t>(lect32::StorePartsInForce().soundFileNames.AddPath(path.data()));
     }
     static PageStyle WithSound(int16_t sound) {
         PageStyle style;
@@ -151,7 +151,7 @@ TEST_F(PageWindowShowTest, EachWindowPlaysItsBackgroundSoundOnThePlayerItWasHand
     AddPage(2, "Dva", WithSound(other));
     lect32::PageParts inForce{lect32::StorePartsInForce()};
     lect32::SoundSwitches secondSwitches{.sounds = true, .background = false};
-    lect32::SoundPlayer secondSounds{secondSwitches};
+    lect32::SoundPlayer secondSounds{secondSwitches, nullptr, &lect32::StorePartsInForce()};
     PageWindow& first = Open();
     lect32::PageWindowParams secondParams = params_;
     secondParams.page.sounds = &secondSounds;

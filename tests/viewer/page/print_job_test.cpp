@@ -4,6 +4,8 @@
 // forbids printing, and the screen's resolution back after a run.
 #include <gtest/gtest.h>
 
+#include "store/system/store_parts.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -429,14 +431,14 @@ TEST_F(PrintJobTest, TheScreensResolutionComesBackAfterTheRun) {
         EXPECT_EQ(lect32::TextPartsInForce().settings.resolution, kDpi / 2);
         EXPECT_EQ(lect32::TextPartsInForce().settings.printDevice, job.Device());
         EXPECT_EQ(printing_.running, &job);
-        EXPECT_EQ(lect32::PrintingFlag(), 1);
-        EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 1);
+        EXPECT_EQ(lect32::StorePartsInForce().printing.printing, 1);
+        EXPECT_EQ(lect32::StorePartsInForce().printing.ignoreBackgrounds, 1);
         ASSERT_TRUE(job.End());
         EXPECT_EQ(lect32::TextPartsInForce().settings.resolution, 96) << "the screen's, not what was set before";
         EXPECT_EQ(lect32::TextPartsInForce().settings.printDevice, nullptr);
         EXPECT_EQ(printing_.running, nullptr);
-        EXPECT_EQ(lect32::PrintingFlag(), 0);
-        EXPECT_EQ(lect32::IgnoreBackgroundsFlag(), 0);
+        EXPECT_EQ(lect32::StorePartsInForce().printing.printing, 0);
+        EXPECT_EQ(lect32::StorePartsInForce().printing.ignoreBackgrounds, 0);
         job_.reset();
     }
 }
@@ -459,7 +461,7 @@ TEST_F(PrintJobTest, ACancelledDialogStartsNothing) {
     EXPECT_TRUE(harness_.printedPages().empty());
     EXPECT_EQ(printing_.running, nullptr);
     EXPECT_EQ(lect32::TextPartsInForce().settings.resolution, 96);
-    EXPECT_EQ(lect32::PrintingFlag(), 0);
+    EXPECT_EQ(lect32::StorePartsInForce().printing.printing, 0);
 }
 
 // The current page printed through the print command, on the printer the dialog offers.

@@ -31,7 +31,7 @@ protected:
 
     HWND main_ = nullptr;
     // A reader's own: timer 101 of the window it was given polls it.
-    SingleMediaPlayer player_{lect32::StorePartsInForce().soundFileNames};
+    SingleMediaPlayer player_{lect32::StorePartsInForce().soundFileNames, lect32::StorePartsInForce().documentPath};
 };
 
 TEST_F(SingleMediaPlayerTest, ClearingTheSelectionOfAClosedPlayerSendsNothing) {
@@ -78,7 +78,7 @@ TEST_F(SingleMediaPlayerTest, APlayWithoutLoopClosesClearsItsSelectionAndItsTime
 TEST_F(SingleMediaPlayerTest, TwoReadersPlayersAreEachPolledByTheirOwnWindowsTimer) {
     PageParts inForce{StorePartsInForce()};  // a third reader's parts, in force from here on
     const HWND otherMain = page_test::PlainWindow("PlayerMain", WS_POPUP, 10, 10);
-    SingleMediaPlayer other{lect32::StorePartsInForce().soundFileNames};
+    SingleMediaPlayer other{lect32::StorePartsInForce().soundFileNames, lect32::StorePartsInForce().documentPath};
     other.SetWindow(otherMain);
     const int16_t shortTune = sound("kratka.wav", 200);
     const int16_t longTune = sound("dlouha.wav", 600);
@@ -104,7 +104,7 @@ TEST_F(SingleMediaPlayerTest, TwoReadersPlayersAreEachPolledByTheirOwnWindowsTim
 // A player that gives up a window another player has taken since leaves that one polled.
 TEST_F(SingleMediaPlayerTest, APlayerGoingLeavesTheWindowToThePlayerThatTookItSince) {
     {
-        SingleMediaPlayer stale{lect32::StorePartsInForce().soundFileNames};
+        SingleMediaPlayer stale{lect32::StorePartsInForce().soundFileNames, lect32::StorePartsInForce().documentPath};
         stale.SetWindow(main_);
         player_.SetWindow(main_);
     }
@@ -130,7 +130,7 @@ TEST_F(SingleMediaPlayerTest, SelectingAnotherEntryClosesTheStartedPlay) {
 
 TEST_F(SingleMediaPlayerTest, AFileThatIsNotThereLeavesThePlayerClosed) {
     std::string path = folder_.windows("chybi.wav");
-    const auto missing = static_cast<int16_t>(soundFileNames().AddPath(path.data()));
+    const auto missing = static_cast<int16_t>(StorePartsInForce().soundFileNames.AddPath(path.data()));
     player_.Select(missing, true);
     player_.Start();
     EXPECT_EQ(player_.mode(), 0);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/system/store_parts.h"
+
 #include "media_test_support.h"
 #include "page/media/mci_device.h"
 #include "picture_test_support.h"
@@ -60,7 +62,7 @@ TEST_F(SoundPlayerTest, TheSameEntryStartsOverWithoutOpeningAgain) {
 // Without the reader's embedded files a device does not look for a stored copy at all.
 TEST_F(SoundPlayerTest, AMissingFileLeavesTheDeviceClosedAndSaysWhy) {
     std::string path = folder_.windows("chybi.wav");
-    const auto missing = static_cast<int16_t>(soundFileNames().AddPath(path.data()));
+    const auto missing = static_cast<int16_t>(StorePartsInForce().soundFileNames.AddPath(path.data()));
     const struct {
         EmbeddedFiles* files;
         const char* said;
@@ -71,7 +73,7 @@ TEST_F(SoundPlayerTest, AMissingFileLeavesTheDeviceClosedAndSaysWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         winplat::testing::DebugCapture debug;
-        MciDevice device(2, switches_, c.files);
+        MciDevice device(2, switches_, c.files, &StorePartsInForce());
         EXPECT_EQ(device.PlayMedia(missing, false, true), 0);
         EXPECT_EQ(device.id(), 0u);
         EXPECT_TRUE(log().empty());
@@ -173,7 +175,7 @@ TEST_F(SoundPlayerTest, EachPlayerIsPolledOnItsOwnHiddenWindow) {
     const int16_t bell = sound("zvonek.wav", 300);
     const int16_t music = sound("hudba.wav", 1000);
     SoundSwitches otherSwitches;
-    SoundPlayer other{otherSwitches};
+    SoundPlayer other{otherSwitches, nullptr, &StorePartsInForce()};
     ASSERT_EQ(player_.Play(bell), 1);
     other.PlayBackground(music, true);
     const HWND clocks[] = {player_.clock(), other.clock()};
@@ -220,7 +222,7 @@ TEST_F(SoundPlayerTest, StoredBackgroundSoundsAreToldApartByTheirStoredNames) {
     SetDocumentPathForPaths(document.c_str());
     VazaziFile file;
     ASSERT_EQ(file.Open(document.c_str(), false), 1);
-    ASSERT_EQ(soundFileNames().LoadFromDocument(kSoundList, nullptr, &file), 1);
+    ASSERT_EQ(StorePartsInForce().soundFileNames.LoadFromDocument(kSoundList, nullptr, &file), 1);
     player_.PlayBackground(0, true);
     ASSERT_EQ(count(log(), "open"), 1) << "the stored sound is written out and played";
     EXPECT_TRUE(log().front().ends_with(".wav 1000")) << log().front();

@@ -292,7 +292,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
 
     ASSERT_EQ(sequence.OpenDocumentChecked(rich.c_str(), false), 1);
     EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 3);
-    EXPECT_EQ(lect32::documentFileNames().GetCount(), 1);
+    EXPECT_EQ(lect32::StorePartsInForce().documentFileNames.GetCount(), 1);
     lect32::ViewSettings settings;
     lect32::GetViewSettings(settings);
     EXPECT_EQ(+settings.width, 900);
@@ -301,7 +301,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
 
     ASSERT_EQ(sequence.OpenDocumentChecked(bare.c_str(), false), 1);
     EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 0);
-    EXPECT_EQ(lect32::documentFileNames().GetCount(), 0);
+    EXPECT_EQ(lect32::StorePartsInForce().documentFileNames.GetCount(), 0);
     // A document without its own view settings keeps the chrome as it was, but not what named
     // the document before: its window title and its cursors.
     lect32::GetViewSettings(settings);

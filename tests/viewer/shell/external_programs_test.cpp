@@ -386,7 +386,7 @@ class MediaLinkTest : public ::testing::Test {
 protected:
     void TearDown() override {
         sounds.Close();
-        lect32::soundFileNames().Clear();
+        lect32::StorePartsInForce().soundFileNames.Clear();
         lect32::StorePartsInForce().videoFileNames.Clear();
     }
     static int16_t add(lect32::FileNameTable& list, std::string path) {
@@ -410,7 +410,7 @@ protected:
     winplat::test::Harness h;
     winplat::testing::VirtualMedia media;
     lect32::SoundSwitches switches;  // both on
-    lect32::SoundPlayer sounds{switches};
+    lect32::SoundPlayer sounds{switches, nullptr, &lect32::StorePartsInForce()};  // the reader the tests run in
     // The reader's embedded files, which its video links write stored videos out of (the sound
     // player above has none of its own).
     lect32::EmbeddedFiles files{lect32::PagePartsInForce().embeddedFiles.associated,
@@ -420,8 +420,8 @@ protected:
 
 TEST_F(MediaLinkTest, ASoundLinkPlaysItsEntryOfTheSoundList) {
     vazazi_test::putFileBytes(folder.host("zvonek.wav"), wavetest::waveFile({.dataBytes = 8000}));
-    add(lect32::soundFileNames(), folder.windows("jiny.wav"));
-    const int16_t bell = add(lect32::soundFileNames(), folder.windows("zvonek.wav"));
+    add(lect32::StorePartsInForce().soundFileNames, folder.windows("jiny.wav"));
+    const int16_t bell = add(lect32::StorePartsInForce().soundFileNames, folder.windows("zvonek.wav"));
     EXPECT_TRUE(lect32::RunMediaLink(nullptr, lect32::kSoundLinkKind, bell, sounds, files));
     const std::vector<std::string> log = media.log();
     ASSERT_FALSE(log.empty());

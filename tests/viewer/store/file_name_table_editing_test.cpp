@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/system/store_parts.h"
+
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
 #include "store/system/file_name_table.h"
@@ -196,27 +198,27 @@ TEST(FileNameTableEditing, EntryHeaderOnlyWhileLocked) {
 TEST(DocumentTablesEntry, PointsAtEntryNOfEachTable) {
     char picture[] = "\\obr\\a.gif";
     char document[] = "\\txt\\b.lcn";
-    const uint16_t p = lect32::pictureCache().AddPath(picture);
-    const uint16_t d = lect32::documentFileNames().AddPath(document);
+    const uint16_t p = lect32::StorePartsInForce().pictureCache.AddPath(picture);
+    const uint16_t d = lect32::StorePartsInForce().documentFileNames.AddPath(document);
     ASSERT_LT(p, 0xFFFD);
     ASSERT_LT(d, 0xFFFD);
-    EXPECT_EQ(lect32::pictureCache().EntryHeader(p), nullptr);
-    ASSERT_EQ(lect32::pictureCache().Lock(), 1);
-    ASSERT_EQ(lect32::documentFileNames().Lock(), 1);
-    uint8_t* image = lect32::pictureCache().EntryHeader(p);
-    uint8_t* file = lect32::documentFileNames().EntryHeader(d);
+    EXPECT_EQ(lect32::StorePartsInForce().pictureCache.EntryHeader(p), nullptr);
+    ASSERT_EQ(lect32::StorePartsInForce().pictureCache.Lock(), 1);
+    ASSERT_EQ(lect32::StorePartsInForce().documentFileNames.Lock(), 1);
+    uint8_t* image = lect32::StorePartsInForce().pictureCache.EntryHeader(p);
+    uint8_t* file = lect32::StorePartsInForce().documentFileNames.EntryHeader(d);
     ASSERT_NE(image, nullptr);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(image[1], 5) << "name length";
     EXPECT_EQ(file[1], 5);
     if (p > 0) {
-        EXPECT_EQ(image - lect32::pictureCache().EntryHeader(static_cast<uint16_t>(p - 1)), 13);
+        EXPECT_EQ(image - lect32::StorePartsInForce().pictureCache.EntryHeader(static_cast<uint16_t>(p - 1)), 13);
     }
-    EXPECT_EQ(lect32::documentFileNames().EntryHeader(lect32::documentFileNames().GetCount()), nullptr);
-    lect32::pictureCache().Unlock();
-    lect32::documentFileNames().Unlock();
-    lect32::pictureCache().ReleasePath(p, 1);
-    lect32::documentFileNames().ReleasePath(d, 1);
+    EXPECT_EQ(lect32::StorePartsInForce().documentFileNames.EntryHeader(lect32::StorePartsInForce().documentFileNames.GetCount()), nullptr);
+    lect32::StorePartsInForce().pictureCache.Unlock();
+    lect32::StorePartsInForce().documentFileNames.Unlock();
+    lect32::StorePartsInForce().pictureCache.ReleasePath(p, 1);
+    lect32::StorePartsInForce().documentFileNames.ReleasePath(d, 1);
 }
 
 // 100 names in each of 200 folders: every name is in many folders, so only the folder tells the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formatter_fixture.h"
+#include "store/system/printing_state.h"
 #include "text/paragraph_paint.h"
 #include "text/text_parts.h"
 
@@ -161,6 +162,33 @@ TEST_F(RunPainter, PrintingWritesNearWhiteInBlackAndDrawsNoSegmentBackgrounds) {
     EXPECT_EQ(Pixel(4, 10), kBlack) << "250 + 250 + 250 is above 600";
     EXPECT_EQ(Pixel(14, 10), kGreen);
     EXPECT_EQ(Pixel(19, 2), kWhite);
+}
+
+// The reader's printing flag counts as paper as well, but only the flag of the printing state the
+// formatter was handed: another reader printing leaves this one's screen colours alone.
+TEST_F(RunPainter, OnlyTheFormattersOwnPrintingStateWritesPaleTextBlack) {
+    PrintingState own, other;
+    const struct {
+        const char* what;
+        const PrintingState* handed;
+        uint8_t ownPrinting, otherPrinting;
+        COLORREF ink;
+    } cases[] = {
+        {"its own reader prints", &own, 1, 0, kBlack},
+        {"no reader prints", &own, 0, 0, RGB(250, 250, 250)},
+        {"another reader prints", &own, 0, 1, RGB(250, 250, 250)},
+        {"no state handed", nullptr, 1, 1, RGB(250, 250, 250)},
+    };
+    paragraph_.colours = ColourPair{kPaleIndex, ColourPair::kNone};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own.printing = c.ownPrinting;
+        other.printing = c.otherPrinting;
+        formatter_.SetPrintingState(c.handed);
+        PaintOne("a", TRANSPARENT);
+        EXPECT_EQ(Pixel(4, 10), c.ink);
+    }
+    formatter_.SetPrintingState(nullptr);
 }
 
 // On paper a pale text is written black, unless it stands on a fill of its own: the line's

@@ -38,7 +38,7 @@ uint16_t RowRecord::AnchorNumber() const {
 
 DocumentView::DocumentView(PageServices pageServices, ViewServices services)
     : services_(std::move(services)), text_(services_.text),
-      background_(nullptr, nullptr, text_ ? &text_->settings : nullptr),
+      background_(nullptr, nullptr, pageServices.store, text_ ? &text_->settings : nullptr),
       page_(pageServices) {
     PaintSetup setup = page_.GetPaintSetup();
     setup.background = &background_;

@@ -35,6 +35,7 @@ class MemReader;
 class MemWriter;
 class PageBackground;
 struct PageStyle;
+struct StoreParts;
 struct TextParts;
 
 // What a table asks of a running print job: how tall a sheet's printable area is, how much of the
@@ -75,6 +76,9 @@ struct ReaderTables {
     // The reader's switch to the document a table's view shows, for looking its pictures up
     // (null, or an empty switch: the document active).
     const PageBackground::DocumentSwitch* documentSwitch = nullptr;
+    // The reader's store parts, whose pictures and printing state the tables' backgrounds use
+    // (null: none).
+    StoreParts* store = nullptr;
 };
 
 class TableObject {

@@ -10,6 +10,7 @@
 #include "store/records/document_file_tables.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
+#include "store/system/store_parts.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/files.h"
 #include "winplat/refusal.h"
@@ -53,7 +54,7 @@ bool targetFor(EmbeddedFiles& files, int slot, const char* storedName, std::stri
 
 FileNameTable* tableOf(EmbeddedFiles& files, int kind) {
     if (kind == kAssociatedFiles) return &files.associated;
-    if (kind == kPictureFiles || kind == kSoundFiles || kind == kVideoFiles) return mediaList(kind);
+    if (kind == kPictureFiles || kind == kSoundFiles || kind == kVideoFiles) return mediaList(files.store, kind);
     return nullptr;
 }
 
@@ -80,7 +81,7 @@ int ExtractEmbeddedFile(EmbeddedFiles& files, int slot, char* name, uint16_t rec
     if (!name) return refuse(0, "no buffer for the temporary path");
     if (record & kNotStoredBit) return 0;
     if (slot < 0 || slot > kTempSlots) return refuse(0, "no such temporary slot");
-    const char* document = documentPath && *documentPath ? documentPath : GetDocumentPathForPaths();
+    const char* document = documentPath && *documentPath ? documentPath : files.store.documentPath.c_str();
     if (!*document) return refuse(0, "no document is open");
     VazaziFile store;
     if (!openContainer(document, container, store)) return 0;

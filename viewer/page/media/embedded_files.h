@@ -18,6 +18,7 @@
 namespace lect32 {
 
 class FileNameTable;
+struct StoreParts;
 
 // The tables ExtractMediaFile reads: pictures, sounds, videos, associated files.
 inline constexpr int kPictureFiles = 1;
@@ -31,12 +32,14 @@ inline constexpr int kTempSlots = 6;
 // store.
 using MediaFileExtractor = std::function<int(int kind, uint16_t id, char* path, int slot)>;
 
-// What one reader keeps of its embedded files: the reader's table of associated files, the
-// private folder its copies go to, the extractor handed in and the file each slot holds. The
-// reader's context keeps one (page/page_parts.h).
+// What one reader keeps of its embedded files: the reader's store parts (its open document and
+// media lists), its table of associated files, the private folder its copies go to, the
+// extractor handed in and the file each slot holds. The reader's context keeps one
+// (page/page_parts.h).
 struct EmbeddedFiles {
-    EmbeddedFiles(FileNameTable& associatedFiles, PrivateTempFiles& privateFiles)
-        : associated(associatedFiles), temporary(privateFiles) {}
+    EmbeddedFiles(StoreParts& storeParts, FileNameTable& associatedFiles, PrivateTempFiles& privateFiles)
+        : store(storeParts), associated(associatedFiles), temporary(privateFiles) {}
+    StoreParts& store;
     FileNameTable& associated;
     PrivateTempFiles& temporary;
     MediaFileExtractor extractor;
@@ -47,7 +50,7 @@ struct EmbeddedFiles {
 // reader's private folder. 'name' (kDocumentPathBuffer bytes) holds the stored file name, whose
 // extension the copy takes when it is a plain one, and on success the temporary path.
 // 'container': the companion inside the document used when none lies beside it. 'documentPath'
-// null or "": the open document. 'slot' 0: a new file the caller owns; 1-6: the reader's slot's
+// null or "": the open document of the files' store. 'slot' 0: a new file the caller owns; 1-6: the reader's slot's
 // file, made once and overwritten by each later extraction into it. 1 on success; 0 (name
 // unchanged) otherwise, and for a record with bit 0x8000 set.
 int ExtractEmbeddedFile(EmbeddedFiles& files, int slot, char* name, uint16_t record, int container,

@@ -5,6 +5,7 @@
 #include "page/media/embedded_files.h"
 #include "store/system/document_paths.h"
 #include "store/records/document_tables.h"
+#include "store/system/store_parts.h"
 #include "winplat/mci.h"
 #include "winplat/refusal.h"
 
@@ -19,9 +20,9 @@ MCIERROR send(uint32_t id, UINT command, DWORD flags, void* parameters) {
 
 }  // namespace
 
-bool ResolveMediaFile(EmbeddedFiles* files, int kind, int16_t index, int slot, std::string& path, std::string* stored,
+bool ResolveMediaFile(StoreParts& store, EmbeddedFiles* files, int kind, int16_t index, int slot, std::string& path, std::string* stored,
                       bool* extracted) {
-    FileNameTable* list = mediaList(kind);
+    FileNameTable* list = mediaList(store, kind);
     char name[FileNameTable::kPathBuffer];
     if (!list || index < 0 || !list->GetPath(index, name)) return refuse(false, "the media list has no such entry");
     if (stored) *stored = name;
@@ -29,7 +30,7 @@ bool ResolveMediaFile(EmbeddedFiles* files, int kind, int16_t index, int slot, s
     if (std::strlen(name) < kDocumentPathBuffer) {
         char beside[kDocumentPathBuffer];
         std::memcpy(beside, name, std::strlen(name) + 1);
-        if (ResolveDocumentFile(beside)) {
+        if (ResolveDocumentFile(beside, store.documentPath.c_str())) {
             path = beside;
             return true;
         }
@@ -44,9 +45,13 @@ bool ResolveMediaFile(EmbeddedFiles* files, int kind, int16_t index, int slot, s
     return true;
 }
 
-bool ResolveSoundFile(EmbeddedFiles* files, int16_t index, int slot, std::string& path, std::string* stored) {
-    return ResolveMediaFile(files, kSoundFiles, index, slot, path, stored);
+bool ResolveSoundFile(StoreParts& store, EmbeddedFiles* files, int16_t index, int slot, std::string& path,
+                      std::string* stored) {
+    return ResolveMediaFile(store, files, kSoundFiles, index, slot, path, stored);
 }
+
+MciDevice::MciDevice(uint8_t kind, const SoundSwitches& switches, EmbeddedFiles* files, StoreParts* store)
+    : switches_(switches), files_(files), store_(store ? store : files ? &files->store : nullptr), kind_(kind) {}
 
 int MciDevice::Open(const char* file, bool loop, bool play) {
     Close();
@@ -138,7 +143,8 @@ int MciDevice::Poll() {
 int MciDevice::OpenEntry(int16_t index, bool loop, bool play, uint8_t member) {
     Close();
     std::string path, stored;
-    if (!ResolveSoundFile(files_, index, kind_, path, &stored)) return 0;
+    if (!store_) return refuse(0, "a device without the reader's store has no sound list");
+    if (!ResolveSoundFile(*store_, files_, index, kind_, path, &stored)) return 0;
     if (!Open(path.c_str(), loop, play)) return 0;
     mediaIndex_ = index;
     member_ = member;
@@ -169,7 +175,7 @@ int MciDevice::PlayMediaByName(int16_t index, bool loop, bool play, uint8_t memb
     // Compared by the stored name, before anything is written out: extracting first would
     // overwrite the temporary file being played, and every stored sound would look the same.
     char name[FileNameTable::kPathBuffer];
-    if (id_ && soundFileNames().GetPath(index, name) && fileName_ == name) {
+    if (id_ && store_ && store_->soundFileNames.GetPath(index, name) && fileName_ == name) {
         loop_ = loop;
         mediaIndex_ = index;
         member_ = member;

@@ -10,6 +10,7 @@
 namespace lect32 {
 
 struct EmbeddedFiles;
+struct StoreParts;
 
 // The reader's switches of the view settings: sounds at all, and background sounds. Each device
 // is made over its reader's switches and asks them each time it plays.
@@ -25,9 +26,10 @@ public:
 
     // 'kind' 1-3 is also the temporary-file slot its extracted files go to.
     // 'files': the reader's embedded files, which sounds only the document holds are written out
-    // of (null: only sounds beside the document play).
-    MciDevice(uint8_t kind, const SoundSwitches& switches, EmbeddedFiles* files = nullptr)
-        : switches_(switches), files_(files), kind_(kind) {}
+    // of (null: only sounds beside the document play). 'store': the reader's store parts, whose
+    // sound list and open document the device plays from (null: the store of 'files'; neither:
+    // the device plays nothing).
+    MciDevice(uint8_t kind, const SoundSwitches& switches, EmbeddedFiles* files = nullptr, StoreParts* store = nullptr);
     ~MciDevice() { Close(); }
     MciDevice(const MciDevice&) = delete;
     MciDevice& operator=(const MciDevice&) = delete;
@@ -69,6 +71,7 @@ private:
 
     const SoundSwitches& switches_;
     EmbeddedFiles* files_;
+    StoreParts* store_;
     uint32_t id_ = 0;
     bool playing_ = false;
     bool paused_ = false;
@@ -83,14 +86,14 @@ private:
 // beside the document when it is there, else the document's stored copy written to the reader's
 // temporary slot 'slot' of 'files' (0: a new file the caller owns, told by 'extracted'; no files:
 // none is written). The stored name in 'stored' when given. False, saying why, when neither exists.
-bool ResolveMediaFile(EmbeddedFiles* files, int kind, int16_t index, int slot, std::string& path,
+bool ResolveMediaFile(StoreParts& store, EmbeddedFiles* files, int kind, int16_t index, int slot, std::string& path,
                       std::string* stored = nullptr, bool* extracted = nullptr);
 
 // The file of entry 'index' of the sound list: the file beside the document when it is there,
 // else the document's stored copy written to the reader's temporary slot 'slot'. The stored name
 // (the key by which a background sound is recognised) in 'stored' when given. False when neither
 // exists.
-bool ResolveSoundFile(EmbeddedFiles* files, int16_t index, int slot, std::string& path,
+bool ResolveSoundFile(StoreParts& store, EmbeddedFiles* files, int16_t index, int slot, std::string& path,
                       std::string* stored = nullptr);
 
 }  // namespace lect32

@@ -10,7 +10,7 @@
 #include "page/model/page.h"
 #include "page/media/sound_player.h"
 #include "page/media/temp_files.h"
-#include "store/system/printing_state.h"
+#include "store/system/store_parts.h"
 #include "winplat/mciwnd.h"
 #include "winplat/refusal.h"
 
@@ -44,7 +44,8 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
     const int list = objects_[i].Is(ObjectKind::Sound) ? kSoundFiles : kVideoFiles;
     std::string file;
     bool extracted = false;
-    if (!ResolveMediaFile(services_.embeddedFiles, list, objects_[i].picture, 0, file, nullptr, &extracted)) {
+    if (!services_.store) return refuse(0, "the page has no store parts to find media files in");
+    if (!ResolveMediaFile(*services_.store, services_.embeddedFiles, list, objects_[i].picture, 0, file, nullptr, &extracted)) {
         return refuse(0, "the media object stays without window: its file cannot be had");
     }
     if (extracted && services_.tempFiles) {
@@ -77,7 +78,9 @@ int Page::CreateMediaWindow(uint16_t i, bool sizeToMedia) {
 
 // Paper takes a media window's picture, not its play: a page shown or painted while a document
 // prints starts nothing, and the reader's sounds are not closed for it.
-bool Page::printingMedia() const { return paint_.print.printing || PrintingFlag(); }
+bool Page::printingMedia() const {
+    return paint_.print.printing || (services_.store && services_.store->printing.printing);
+}
 
 void Page::StartMedia() {
     bool started = false;

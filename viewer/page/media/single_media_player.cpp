@@ -46,7 +46,7 @@ void SingleMediaPlayer::Start() {
         refuse.log("the sound list has no such entry");
         return;
     }
-    if (!ResolveDocumentFile(path)) {
+    if (!ResolveDocumentFile(path, documentPath_.c_str())) {
         refuse.log("the selected file is not beside the document");
         return;
     }

@@ -7,6 +7,7 @@
 #define LECT32_PAGE_SINGLE_MEDIA_PLAYER_H
 
 #include <cstdint>
+#include <string>
 
 #include "winplat/types.h"
 
@@ -21,8 +22,10 @@ public:
     // The mode of plays that Start opens.
     static constexpr uint8_t kStartedMode = 2;
 
-    // Plays entries of 'sounds', the reader's sound list, which outlives the player.
-    explicit SingleMediaPlayer(FileNameTable& sounds) : sounds_(sounds) {}
+    // Plays entries of 'sounds', the reader's sound list, found from 'documentPath', the reader's
+    // open document's path; both outlive the player.
+    SingleMediaPlayer(FileNameTable& sounds, const std::string& documentPath)
+        : sounds_(sounds), documentPath_(documentPath) {}
     ~SingleMediaPlayer();
     SingleMediaPlayer(const SingleMediaPlayer&) = delete;
     SingleMediaPlayer& operator=(const SingleMediaPlayer&) = delete;
@@ -54,6 +57,7 @@ private:
     static void CALLBACK OnTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
     FileNameTable& sounds_;
+    const std::string& documentPath_;
     HWND window_ = nullptr;
     uint32_t device_ = 0;
     uint8_t mode_ = 0;

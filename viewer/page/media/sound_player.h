@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "page/media/embedded_files.h"
 #include "page/media/mci_device.h"
 #include "winplat/types.h"
 
@@ -19,8 +20,11 @@ public:
     static constexpr UINT kTickMs = 110;
 
     // The player plays under 'switches', and sounds only the document holds are written out of
-    // the reader's embedded 'files' (null: only sounds beside the document play); both outlive it.
-    explicit SoundPlayer(SoundSwitches& switches, EmbeddedFiles* files = nullptr) : switches_(switches), files_(files) {}
+    // the reader's embedded 'files' (null: only sounds beside the document play); the sound list
+    // and the document are those of 'store', the reader's store parts (null: the store of 'files';
+    // neither: the player plays nothing). All outlive it.
+    explicit SoundPlayer(SoundSwitches& switches, EmbeddedFiles* files = nullptr, StoreParts* store = nullptr)
+        : switches_(switches), files_(files), store_(store ? store : files ? &files->store : nullptr) {}
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -44,6 +48,8 @@ public:
     // The reader's embedded files the player was made over (null: none); its media links' videos
     // are written out of them too.
     EmbeddedFiles* Files() const { return files_; }
+    // The reader's store parts the player plays from (null: none).
+    StoreParts* Store() const { return store_; }
 
     // n 1-3.
     MciDevice& device(int n);
@@ -58,11 +64,12 @@ private:
 
     SoundSwitches& switches_;
     EmbeddedFiles* files_;
+    StoreParts* store_;
     HWND clock_ = nullptr;
     UINT_PTR timer_ = 0;
-    MciDevice first_{1, switches_, files_};
-    MciDevice second_{2, switches_, files_};
-    MciDevice background_{MciDevice::kBackgroundKind, switches_, files_};
+    MciDevice first_{1, switches_, files_, store_};
+    MciDevice second_{2, switches_, files_, store_};
+    MciDevice background_{MciDevice::kBackgroundKind, switches_, files_, store_};
 };
 
 }  // namespace lect32

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "store/records/document_tables.h"
+#include "store/system/store_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -43,8 +43,26 @@ Page::~Page() = default;
 
 ObjectMedia& Page::media() { return services_.media ? *services_.media : defaultMedia(); }
 PagePainter& Page::painter() { return services_.painter ? *services_.painter : defaultPainter(); }
-FileNameTable& Page::pictures() { return services_.pictures ? *services_.pictures : documentFileNames(); }
-ImageFileTable& Page::cache() { return services_.cache ? *services_.cache : pictureCache(); }
+struct Page::OwnTables {
+    StringPool pictureFolders;
+    StringPool cacheFolders;
+    FileNameTable pictures{pictureFolders};
+    ImageFileTable cache{cacheFolders};
+};
+
+FileNameTable& Page::pictures() {
+    if (services_.pictures) return *services_.pictures;
+    if (services_.store) return services_.store->documentFileNames;
+    if (!ownTables_) ownTables_ = std::make_unique<OwnTables>();
+    return ownTables_->pictures;
+}
+
+ImageFileTable& Page::cache() {
+    if (services_.cache) return *services_.cache;
+    if (services_.store) return services_.store->pictureCache;
+    if (!ownTables_) ownTables_ = std::make_unique<OwnTables>();
+    return ownTables_->cache;
+}
 
 PageObject* Page::SetCurrent(int i) {
     objects_.SetCursor(i);

@@ -498,6 +498,9 @@ private:
     int16_t cachePicture(int16_t picture, int16_t cacheIndex, int kind);
 
     PageServices services_;
+    // The tables of a page handed neither tables nor a store, made when first asked for.
+    struct OwnTables;
+    std::unique_ptr<OwnTables> ownTables_;
     ObjectArray objects_;
     TextStore attributes_;  // object texts
     TextStore contents_;    // second texts

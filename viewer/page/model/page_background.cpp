@@ -7,9 +7,9 @@
 #include "pixmill/pixmill.h"
 #include "pixmill/pixmill_draw.h"
 #include "store/system/document_paths.h"
-#include "store/records/document_tables.h"
 #include "store/system/file_name_table.h"
 #include "store/system/printing_state.h"
+#include "store/system/store_parts.h"
 #include "text/text_settings.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -31,7 +31,13 @@ void fillWith(HDC device, const RECT& rect, HBRUSH brush) {
 
 }  // namespace
 
-bool PageBackground::printing() const { return PrintingFlag() || (text_ && text_->printDevice); }
+// Printing says so twice: the reader's flag is set for the whole job, the job's device (in the text
+// settings the page is laid out with) while pages are laid out and drawn on it; either means paper.
+bool PageBackground::printing() const {
+    return (store_ && store_->printing.printing) || (text_ && text_->printDevice);
+}
+
+bool PageBackground::backgroundsLeftOut() const { return store_ && store_->printing.ignoreBackgrounds; }
 
 void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool switchDocument) {
     if (index == -1) {
@@ -45,10 +51,10 @@ void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool s
     {
         std::function<void()> restore;
         if (switchDocument && documentSwitch_ && *documentSwitch_) restore = (*documentSwitch_)(window);
-        FileNameTable& table = pictures_ ? *pictures_ : documentFileNames();
-        table.GetPath(index, path);
-        if (!ResolveDocumentFile(path)) {
-            const uint16_t tag = table.GetTag(static_cast<uint16_t>(index));
+        FileNameTable* table = pictures_ ? pictures_ : store_ ? &store_->documentFileNames : nullptr;
+        if (table) table->GetPath(index, path);
+        if (table && !ResolveDocumentFile(path)) {
+            const uint16_t tag = table->GetTag(static_cast<uint16_t>(index));
             number = tag == 0xFFFF ? 0 : tag;
         }
         if (restore) restore();
@@ -154,18 +160,18 @@ void PageBackground::tile(HDC device, const RECT& area, int64_t originX, int64_t
 }
 
 void PageBackground::FillIfShown(HDC device, const RECT& rect, HBRUSH brush) {
-    if (IgnoreBackgroundsFlag()) fillWith(device, rect, whiteBrush());
+    if (backgroundsLeftOut()) fillWith(device, rect, whiteBrush());
     else if (!shown_) fillWith(device, rect, brush);
     else fillFrom(device, rect, brush, originX_, originY_, width_ - originX_, height_ - originY_);
 }
 
 void PageBackground::Fill(HDC device, const RECT& rect, HBRUSH brush) {
-    if (IgnoreBackgroundsFlag()) fillWith(device, rect, whiteBrush());
+    if (backgroundsLeftOut()) fillWith(device, rect, whiteBrush());
     else fillFrom(device, rect, brush, originX_, originY_, width_ - originX_, height_ - originY_);
 }
 
 void PageBackground::FillTiledAt(HDC device, const RECT& rect, HBRUSH brush, int x, int y) {
-    if (IgnoreBackgroundsFlag()) {
+    if (backgroundsLeftOut()) {
         fillWith(device, rect, whiteBrush());
         return;
     }

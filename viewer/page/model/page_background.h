@@ -14,6 +14,7 @@
 namespace lect32 {
 
 class FileNameTable;
+struct StoreParts;
 struct TextSettings;
 
 class PageBackground final : public PageBackdrop {
@@ -26,14 +27,22 @@ public:
     // lookup by the hook (given the owner window), which returns what puts the previous one back.
     using DocumentSwitch = std::function<std::function<void()>(HWND window)>;
 
-    // 'pictures': the picture table to look pictures up in; null: the open document's.
+    // 'pictures': the picture table to look pictures up in; null: the open document's of 'store'.
     // 'documentSwitch': the reader's switch, which may be handed in after the background is made
-    // (null, or an empty switch: lookups stay with the document active).
-    // 'text': the settings of the text parts the page is laid out with, whose print job's device
-    // means paper as the printing flag does (null: a background no job prints, the flag alone).
+    // (null, or an empty switch: lookups stay with the document active). 'store': the reader's
+    // store parts, whose open document's path picture files are found from and whose printing
+    // state says when backgrounds are left out (null: no document, no picture table of its own,
+    // never printing by the flag); it outlives the background. 'text': the settings of the text
+    // parts the page is laid out with, whose print job's device means paper as the printing flag
+    // does (null: a background no job prints, the flag alone).
     explicit PageBackground(FileNameTable* pictures = nullptr, const DocumentSwitch* documentSwitch = nullptr,
-                            const TextSettings* text = nullptr)
-        : pictures_(pictures), documentSwitch_(documentSwitch), text_(text) {}
+                            StoreParts* store = nullptr, const TextSettings* text = nullptr)
+        : pictures_(pictures), documentSwitch_(documentSwitch), store_(store), text_(text) {}
+
+    // The store parts of the reader, for a background made before its reader is wired (the
+    // shell's caption picture); null: none.
+    void SetStore(StoreParts* store) { store_ = store; }
+    StoreParts* Store() const { return store_; }
 
     // Index -1: no picture (mode 255), nothing else changes. The index and mode in use already:
     // nothing. Otherwise the picture of that index in the picture table is loaded (from the
@@ -87,10 +96,13 @@ private:
     void fillFrom(HDC device, const RECT& rect, HBRUSH brush, int originX, int originY, int pictureRight,
                   int pictureBottom);
     void useWhitePicture();
+
     bool printing() const;
+    bool backgroundsLeftOut() const;
 
     FileNameTable* pictures_;
     const DocumentSwitch* documentSwitch_;
+    StoreParts* store_;
     const TextSettings* text_;
     int16_t index_ = -1;
     winplat::OwnedBitmap bitmap_;

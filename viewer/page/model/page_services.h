@@ -1,7 +1,7 @@
 // What a page uses beyond its own records: the document's picture table and the loaded-picture
 // cache, the media layer that lets go of what an object's pictures, windows and files hold, the
 // painter that lays out, invalidates and fills on the page's behalf, and the maker of its text
-// frame. Each has a default, so a page made without services works on the open document and does
+// frame. Each has a default, so a page made without services works on tables of its own and does
 // nothing it cannot do yet.
 #ifndef LECT32_PAGE_PAGE_SERVICES_H
 #define LECT32_PAGE_PAGE_SERVICES_H
@@ -20,6 +20,7 @@ class CursorSet;
 class FileNameTable;
 class ImageFileTable;
 struct NavigationRequestState;
+struct StoreParts;
 class Page;
 class PopupStack;
 class RichTextObject;
@@ -86,8 +87,12 @@ struct DocumentActivation {
 };
 
 struct PageServices {
-    FileNameTable* pictures = nullptr;  // null: the open document's
-    ImageFileTable* cache = nullptr;    // null: the reader's cache
+    // The reader's store parts: the open document's path its files are found from, its picture
+    // table, picture cache and media lists, and whether it prints (null: no document, no files,
+    // never printing).
+    StoreParts* store = nullptr;
+    FileNameTable* pictures = nullptr;  // null: the store's, else one of the page's own
+    ImageFileTable* cache = nullptr;    // null: the store's, else one of the page's own
     ObjectMedia* media = nullptr;       // null: the default above
     PagePainter* painter = nullptr;     // null: the default above
     TextFrameMaker makeFrame;           // empty: the stand-in frame of object_text_frame.h

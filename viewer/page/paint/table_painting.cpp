@@ -36,8 +36,8 @@ RECT rect(int left, int top, int right, int bottom) { return {left, top, right, 
 // and the one for cells with a picture of their own), the brushes made so far and where the table
 // stands.
 struct TableObject::PaintPass {
-    explicit PaintPass(const PageBackground::DocumentSwitch* documentSwitch)
-        : table(nullptr, documentSwitch), cells(nullptr, documentSwitch) {}
+    PaintPass(const PageBackground::DocumentSwitch* documentSwitch, StoreParts* store)
+        : table(nullptr, documentSwitch, store), cells(nullptr, documentSwitch, store) {}
 
     // A table paints with a few colours (borders, backgrounds) cell after cell; each gets one
     // brush for the whole paint instead of one each time the colour changes. Past this many
@@ -79,7 +79,7 @@ struct TableObject::PaintPass {
 void TableObject::Paint(HDC dc, const RECT& clip, TablePrinting* printing, int32_t printTop) {
     if ((reader_ && reader_->paintingSuppressed) || CellCount() == 0) return;
     if (current_ != kNoCell && editor_->HasChanges(0)) StoreCell();
-    PaintPass pass(reader_ ? reader_->documentSwitch : nullptr);
+    PaintPass pass(reader_ ? reader_->documentSwitch : nullptr, reader_ ? reader_->store : nullptr);
     pass.dc = dc;
     pass.clip = clip;
     pass.printing = printing != nullptr;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "page/printing/print_settings.h"
-#include "store/system/printing_state.h"
+#include "store/system/store_parts.h"
 #include "store/strings/text_slots.h"
 #include "text/colour_math.h"
 #include "text/font_cache.h"
@@ -64,6 +64,19 @@ void LetMessagesThrough() {
 }
 
 bool WidthIsFixed(const PageStyle& style) { return style.widthMode == 1; }
+
+// The printing state of the reader whose pages are printed (none for pages made without the
+// reader's store parts): what the backgrounds and text colours of its pages read while paper is
+// drawn on.
+void printJobSetFlags(const PageServices& page, bool printing, bool ignoreBackgrounds) {
+    if (!page.store) return;
+    page.store->printing.printing = printing ? 1 : 0;
+    page.store->printing.ignoreBackgrounds = ignoreBackgrounds ? 1 : 0;
+}
+
+void printJobSetPrinting(const PageServices& page, bool printing) {
+    if (page.store) page.store->printing.printing = printing ? 1 : 0;
+}
 
 }  // namespace
 
@@ -194,8 +207,7 @@ bool PrintJob::Begin(const std::string& title) {
     printing_.running = this;
     ForgetFonts(text());
     text().settings.printDevice = printer();
-    PrintingFlag() = 1;
-    IgnoreBackgroundsFlag() = options_.ignoreBackgrounds ? 1 : 0;
+    printJobSetFlags(windowParams_.page, true, options_.ignoreBackgrounds);
     // Text is measured and drawn at the printer's resolution, at the job's scale.
     text().settings.resolution = static_cast<int16_t>(paperResolution_);
     if (StartPage(printer()) <= 0) failed_ = true;
@@ -220,8 +232,7 @@ bool PrintJob::End() {
 void PrintJob::restoreScreen() {
     printing_.running = nullptr;
     text().settings.printDevice = nullptr;
-    PrintingFlag() = 0;
-    IgnoreBackgroundsFlag() = 0;
+    printJobSetFlags(windowParams_.page, false, false);
     text().settings.resolution =
         static_cast<int16_t>(host_.FixedResolution() ? kScreenResolutionFixed : ScreenResolution());
     ForgetFonts(text());
@@ -281,7 +292,7 @@ int16_t PrintJob::ToPaper(int16_t screenLength) const {
 void PrintJob::measureOn(bool screen) {
     ForgetFonts(text());
     text().settings.printDevice = screen ? nullptr : printer();
-    PrintingFlag() = screen ? 0 : 1;
+    printJobSetPrinting(windowParams_.page, !screen);
     text().settings.resolution = static_cast<int16_t>(screen ? screenResolution_ : paperResolution_);
 }
 

@@ -37,10 +37,10 @@ int CursorSet::Init(HINSTANCE instance, HWND window) {
 
 int CursorSet::LoadDocumentCursors(int16_t normalId, int16_t linkId, int16_t zoomId) {
     DestroyAll();
-    slots_[kNormalCursor].reset(LoadDocumentCursor(names_, files_, normalId));
-    slots_[kSecondNormalCursor].reset(LoadDocumentCursor(names_, files_, normalId));
-    slots_[kLinkCursor].reset(LoadDocumentCursor(names_, files_, linkId));
-    slots_[kZoomCursor].reset(LoadDocumentCursor(names_, files_, zoomId));
+    slots_[kNormalCursor].reset(LoadDocumentCursor(names_, documentPath_.c_str(), files_, normalId));
+    slots_[kSecondNormalCursor].reset(LoadDocumentCursor(names_, documentPath_.c_str(), files_, normalId));
+    slots_[kLinkCursor].reset(LoadDocumentCursor(names_, documentPath_.c_str(), files_, linkId));
+    slots_[kZoomCursor].reset(LoadDocumentCursor(names_, documentPath_.c_str(), files_, zoomId));
     fillBuiltIns();
     return 1;
 }
@@ -67,11 +67,11 @@ void CursorSet::fillBuiltIns() {
     }
 }
 
-HCURSOR LoadDocumentCursor(FileNameTable& names, EmbeddedFiles* files, int16_t fileId) {
+HCURSOR LoadDocumentCursor(FileNameTable& names, const char* documentPath, EmbeddedFiles* files, int16_t fileId) {
     if (fileId == CursorSet::kNoCursorFile) return nullptr;
     std::array<char, kDocumentPathBuffer> path{};
     if (!entryPath(names, fileId, path)) return refuse(nullptr, "the file-name table has no such entry");
-    if (ResolveDocumentFile(path.data())) return LoadCursorFromFileA(path.data());
+    if (ResolveDocumentFile(path.data(), documentPath)) return LoadCursorFromFileA(path.data());
     if (!files) return refuse(nullptr, "the cursor file is not beside the document");
     if (!ExtractMediaFile(*files, kPictureFiles, static_cast<uint16_t>(fileId), path.data(), 0)) {
         return refuse(nullptr, "the cursor file is neither beside the document nor carried by it");

@@ -5,6 +5,7 @@
 #define LECT32_PAGE_CURSOR_SET_H
 
 #include <array>
+#include <string>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,10 +32,11 @@ public:
     static constexpr int16_t kNoCursorFile = -1;
 
     // The document's cursors are named by entries of 'names', the reader's table of the open
-    // document's files; 'files': the reader's embedded files, which cursor files only the document
-    // carries are written out of (null: only cursor files beside the document load). Both outlive
-    // the set.
-    explicit CursorSet(FileNameTable& names, EmbeddedFiles* files = nullptr) : names_(names), files_(files) {}
+    // document's files, found from 'documentPath', the reader's open document's path; 'files': the
+    // reader's embedded files, which cursor files only the document carries are written out of
+    // (null: only cursor files beside the document load). All outlive the set.
+    CursorSet(FileNameTable& names, const std::string& documentPath, EmbeddedFiles* files = nullptr)
+        : names_(names), documentPath_(documentPath), files_(files) {}
 
     // The first call only: keeps the program instance (whose resources hold the built-in cursors)
     // and the window, and loads the built-in cursors. Returns 1.
@@ -57,6 +59,7 @@ private:
     void fillBuiltIns();
 
     FileNameTable& names_;
+    const std::string& documentPath_;
     EmbeddedFiles* files_;
     bool initialised_ = false;
     HINSTANCE instance_ = nullptr;
@@ -65,10 +68,10 @@ private:
 };
 
 // The cursor in the file of entry 'fileId' of the document's file-name table 'names': the file
-// found beside the document, else the copy the document carries (extracted from the reader's
+// found beside the document ('documentPath', "" for none), else the copy the document carries (extracted from the reader's
 // 'files' to a temporary file, removed again once loaded; no files: none). None for
 // kNoCursorFile, an empty entry, or a file that cannot be had or loaded. The caller owns the cursor.
-HCURSOR LoadDocumentCursor(FileNameTable& names, EmbeddedFiles* files, int16_t fileId);
+HCURSOR LoadDocumentCursor(FileNameTable& names, const char* documentPath, EmbeddedFiles* files, int16_t fileId);
 
 }  // namespace lect32
 

@@ -173,6 +173,7 @@ PageWindowParams DocumentPageParams(DocumentPages& pages, TextParts& text, PageP
     params.input = &pages;
     // Pictures, the picture cache, media and painter: the open document's and the reader's.
     params.view = ViewServices{styles, colours, TableObjectReader(colours, {}, &text, &parts.tables), &text};
+    params.page.store = &parts.store;
     params.page.sounds = &parts.soundPlayer;
     params.page.cursors = &parts.cursors;
     params.page.tempFiles = &parts.tempFiles;

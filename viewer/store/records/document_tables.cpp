@@ -4,17 +4,11 @@
 
 namespace lect32 {
 
-FileNameTable& documentFileNames() { return StorePartsInForce().documentFileNames; }
-
-ImageFileTable& pictureCache() { return StorePartsInForce().pictureCache; }
-
-FileNameTable& soundFileNames() { return StorePartsInForce().soundFileNames; }
-
-FileNameTable* mediaList(int kind) {
+FileNameTable* mediaList(StoreParts& store, int kind) {
     switch (kind) {
-    case 1: return &documentFileNames();
-    case kSoundList: return &soundFileNames();
-    case kVideoList: return &StorePartsInForce().videoFileNames;
+    case 1: return &store.documentFileNames;
+    case kSoundList: return &store.soundFileNames;
+    case kVideoList: return &store.videoFileNames;
     default: return nullptr;
     }
 }

@@ -13,18 +13,15 @@
 
 namespace lect32 {
 
-// The tables of the reader in force, for the page code not handed its store's parts yet.
-FileNameTable& documentFileNames();
-ImageFileTable& pictureCache();
+struct StoreParts;
 
 // The media lists: kind 3 the sounds that sound objects and the page's background sound name,
 // kind 4 the videos of video objects.
 inline constexpr int kSoundList = 3;
 inline constexpr int kVideoList = 4;
-FileNameTable& soundFileNames();
-// The list of a kind (1 pictures, 3 sounds, 4 videos) of the reader in force; null for any other
-// kind.
-FileNameTable* mediaList(int kind);
+// The list of a kind (1 pictures, 3 sounds, 4 videos) among the reader's store parts; null for any
+// other kind.
+FileNameTable* mediaList(StoreParts& store, int kind);
 
 }  // namespace lect32
 

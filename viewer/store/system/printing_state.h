@@ -7,7 +7,8 @@
 
 namespace lect32 {
 
-// One reader's printing state, kept in its store parts (StoreParts::printing).
+// One reader's printing state, kept in its store parts (StoreParts::printing) and handed to
+// whoever prints or paints for that reader; user-interface thread only.
 struct PrintingState {
     // Set by printing for its duration, read by whoever sets text colours.
     uint8_t printing = 0;
@@ -15,10 +16,6 @@ struct PrintingState {
     // background fill is white while it is set.
     uint8_t ignoreBackgrounds = 0;
 };
-
-// The flags of the reader in force; user-interface thread only.
-uint8_t& PrintingFlag();
-uint8_t& IgnoreBackgroundsFlag();
 
 }  // namespace lect32
 

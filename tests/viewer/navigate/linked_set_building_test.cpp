@@ -115,7 +115,7 @@ class LinkedSetBuildingTest : public ::testing::Test {
     vazazi_test::ScratchFolder scratch;
     lect32::VazaziFile document;
     ReloadSpy reloads;
-    LinkedDocumentSet set{document, &reloads};
+    LinkedDocumentSet set{document, &reloads, &lect32::StorePartsInForce().documentPath};
     ReadSpy spy;
 };
 

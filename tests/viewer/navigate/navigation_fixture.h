@@ -224,7 +224,7 @@ protected:
     RecordingPages pages{objects.openDocument};
     RecordingPopups popups;
     lect32::NavigationKernel kernel{opener,        objects.linkedDocuments, objects.properties, objects.fileTables,
-                                   pages,         lect32::ShellPartsInForce()};
+                                   pages,         lect32::StorePartsInForce(), lect32::ShellPartsInForce()};
     open_fixture::PasswordDialogModule dialogs;
     HWND main = nullptr;
     std::string alfa;

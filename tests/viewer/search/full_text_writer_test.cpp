@@ -167,13 +167,13 @@ TEST_F(WrittenIndex, InsideTheDocumentAsCompanionFour) {
 
     FullTextIndex index;
     lect32::SetDocumentPathForPaths(scratch.windows("vnitrni.lcn").c_str());
-    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vnitrni.lcn").c_str(), false), 1);
+    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vnitrni.lcn").c_str(), lect32::StorePartsInForce().documentPath, false), 1);
     EXPECT_EQ(IndexPages(index, "hradby", 0), Pages{3});
     lect32::SetDocumentPathForPaths(scratch.windows("vedle.lcn").c_str());
-    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), false), 1) << "the file beside";
+    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), lect32::StorePartsInForce().documentPath, false), 1) << "the file beside";
     EXPECT_EQ(IndexPages(index, "hradby", 0), Pages{3});
     std::filesystem::remove(scratch.host("vedle.ful"));
-    EXPECT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), false), 0) << "neither";
+    EXPECT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), lect32::StorePartsInForce().documentPath, false), 0) << "neither";
 }
 
 TEST_F(WrittenIndex, StemsMadeByTheWordFormsLibraryMatchTheStemWalk) {

@@ -50,6 +50,11 @@ struct Page::OwnTables {
     ImageFileTable cache{cacheFolders};
 };
 
+const std::string& Page::DocumentPath() const {
+    static const std::string none;
+    return services_.store ? services_.store->documentPath : none;
+}
+
 FileNameTable& Page::pictures() {
     if (services_.pictures) return *services_.pictures;
     if (services_.store) return services_.store->documentFileNames;

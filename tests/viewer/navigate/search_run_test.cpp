@@ -495,7 +495,7 @@ TEST(SearchWindowProgress, ShowsTheRunAndReportsStopFromTheNextStepOn) {
     lect32::ReaderContext context;
     const HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
-    lect32::WindowProgress progress([owner] { return owner; });
+    lect32::WindowProgress progress(context.store, [owner] { return owner; });
     progress.Open(3312, 5);
     ASSERT_TRUE(progress.IsOpen());
     char text[64] = {};

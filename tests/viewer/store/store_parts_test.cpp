@@ -85,17 +85,17 @@ const std::string kUntitled = "Beze jm\xE9na";
 
 TEST(StoreParts, AReaderLoadsItsTextsIntoItsOwnSlots) {
     StoreParts outer;
-    const char* kept = lect32::LoadLocalizedText(8);
+    const char* kept = lect32::LoadLocalizedText(lect32::StorePartsInForce(), 8);
     ASSERT_EQ(std::string(kept), kUntitled);
     {
         StoreParts inner;
         // One text only: the outer reader's next text must not take its turn from the inner one.
-        EXPECT_NE(lect32::LoadTooltipText(30010 - 3900), kept);
-        lect32::ConvertCp1250ToUtf8(std::string(200, 'a').c_str());  // written over both slots
+        EXPECT_NE(lect32::LoadTooltipText(lect32::StorePartsInForce(), 30010 - 3900), kept);
+        lect32::ConvertCp1250ToUtf8(lect32::StorePartsInForce(), std::string(200, 'a').c_str());  // written over both slots
     }
     EXPECT_EQ(std::string(kept), kUntitled) << "the inner reader's texts written over the outer one's";
     // The outer reader's slots alternate on from where they were: its next text keeps this one.
-    const char* next = lect32::LoadResourceText(30001 - 3600);
+    const char* next = lect32::LoadResourceText(lect32::StorePartsInForce(), 30001 - 3600);
     EXPECT_NE(next, kept);
     EXPECT_EQ(std::string(kept), kUntitled);
 }

@@ -21,6 +21,7 @@ class DocumentPages;
 class FullTextIndex;
 class Lemmatizer;
 class LinkedDocumentSet;
+struct StoreParts;
 class OffscreenPageView;
 class SearchAreaUnion;
 class SearchHitList;

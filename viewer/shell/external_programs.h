@@ -17,6 +17,7 @@ namespace lect32 {
 
 struct FileDialogMemory;
 class InfoWindow;
+struct StoreParts;
 class SoundPlayer;
 struct EmbeddedFiles;
 

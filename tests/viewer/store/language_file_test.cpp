@@ -136,10 +136,10 @@ TEST_F(LanguageFileTest, DialogTablesSetTheCaptionAndControls) {
     const HWND words = CreateWindowExA(0, "BUTTON", "Cel\xE1 slova", WS_CHILD | BS_CHECKBOX, 0, 30, 60, 20, dialog,
                                        reinterpret_cast<HMENU>(INT_PTR{101}), nullptr, nullptr);
     // Tables at or beyond the count change nothing.
-    lect32::TranslateDialog(dialog, 3);
-    lect32::TranslateDialog(dialog, 0xFFFF);
+    lect32::StorePartsInForce().languageTables.ApplyToDialog(dialog, 3);
+    lect32::StorePartsInForce().languageTables.ApplyToDialog(dialog, 0xFFFF);
     EXPECT_EQ(textOf(dialog), "Hledat");
-    lect32::TranslateDialog(dialog, 0);
+    lect32::StorePartsInForce().languageTables.ApplyToDialog(dialog, 0);
     EXPECT_EQ(textOf(dialog), "Find");
     EXPECT_EQ(textOf(cancel), "Cancel");
     EXPECT_EQ(textOf(words), "Whole words");

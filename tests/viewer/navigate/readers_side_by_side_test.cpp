@@ -173,7 +173,8 @@ TEST(ReadersSideBySide, EachReadersDocumentPathAndLanguageAreItsOwn) {
         const lect32::PageWindowParams params =
             lect32::DocumentPageParams(reader->navigate.documentPages, reader->text, reader->page);
         const lect32::Page page(params.page);
-        EXPECT_EQ(&page.DocumentPath(), &reader->store.documentPath) << "its pages' files found from its document";
+        EXPECT_EQ(static_cast<const void*>(page.DocumentPath()), reader->store.documentPath.c_str())
+            << "its pages' files found from its document";
     }
     ASSERT_FALSE(lect32::StringList::IsAddFailure(first.store.languageTexts.AddText(3302, "Results", 7)));
     EXPECT_EQ(lect32::LocalizedText(*first.shell.store, 2), "Results");

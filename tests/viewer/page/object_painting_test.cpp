@@ -116,7 +116,7 @@ protected:
                                      " " + tool_runner::quoted(LCNWRITER_DIR) + " " + tool_runner::quoted(folder_.host(""))))
             << "the fixture pictures were not written";
         document_ = folder_.windows("kniha.lcn");
-        lect32::StorePartsInForce().documentPath = document_.c_str();
+        lect32::StorePartsInForce().documentPath = document_;
         for (const char* path : kPictures) {
             char buffer[FileNameTable::kPathBuffer];
             std::strcpy(buffer, path);
@@ -138,6 +138,7 @@ protected:
     }
     PageServices services() {
         PageServices s;
+        s.store = &lect32::StorePartsInForce();  // whose open document the pictures are found from
         s.pictures = &pictures_;
         s.cache = &cache_;
         s.makeFrame = [this](HWND) { return std::make_unique<RecordingFrame>(frameLog_); };

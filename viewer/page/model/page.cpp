@@ -50,10 +50,7 @@ struct Page::OwnTables {
     ImageFileTable cache{cacheFolders};
 };
 
-const std::string& Page::DocumentPath() const {
-    static const std::string none;
-    return services_.store ? services_.store->documentPath : none;
-}
+const char* Page::DocumentPath() const { return services_.store ? services_.store->documentPath.c_str() : ""; }
 
 FileNameTable& Page::pictures() {
     if (services_.pictures) return *services_.pictures;

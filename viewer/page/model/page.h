@@ -95,7 +95,7 @@ public:
     // What the page was handed.
     const PageServices& Services() const { return services_; }
     // The path of the open document the page's files are found from: its store's ("" without one).
-    const std::string& DocumentPath() const;
+    const char* DocumentPath() const;
 
     // ---- records (page.cpp)
     uint16_t GetCount() const { return objects_.Count(); }

@@ -37,10 +37,7 @@ bool PageBackground::printing() const {
     return (store_ && store_->printing.printing) || (text_ && text_->printDevice);
 }
 
-const std::string& PageBackground::documentPath() const {
-    static const std::string none;
-    return store_ ? store_->documentPath : none;
-}
+const char* PageBackground::documentPath() const { return store_ ? store_->documentPath.c_str() : ""; }
 
 bool PageBackground::backgroundsLeftOut() const { return store_ && store_->printing.ignoreBackgrounds; }
 
@@ -58,7 +55,7 @@ void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool s
         if (switchDocument && documentSwitch_ && *documentSwitch_) restore = (*documentSwitch_)(window);
         FileNameTable* table = pictures_ ? pictures_ : store_ ? &store_->documentFileNames : nullptr;
         if (table) table->GetPath(index, path);
-        if (table && !ResolveDocumentFile(path, documentPath().c_str())) {
+        if (table && !ResolveDocumentFile(path, documentPath())) {
             const uint16_t tag = table->GetTag(static_cast<uint16_t>(index));
             number = tag == 0xFFFF ? 0 : tag;
         }

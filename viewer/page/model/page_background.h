@@ -101,7 +101,7 @@ private:
     bool printing() const;
     bool backgroundsLeftOut() const;
     // The open document's path of the store ("" without a store), which its pictures are found from.
-    const std::string& documentPath() const;
+    const char* documentPath() const;
 
     FileNameTable* pictures_;
     const DocumentSwitch* documentSwitch_;

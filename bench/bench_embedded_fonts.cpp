@@ -68,7 +68,7 @@ void BM_InstallTenFonts(benchmark::State& state) {
     const std::string document = writeCompanion(folder);
     lect32::EmbeddedFonts fonts;
     for (auto _ : state) {
-        if (fonts.Install(document.c_str(), nullptr) != 1 || fonts.installedFiles().size() != kFonts) {
+        if (fonts.Install(lect32::StorePartsInForce(), document.c_str(), nullptr) != 1 || fonts.installedFiles().size() != kFonts) {
             state.SkipWithError("the fonts did not install");
             break;
         }

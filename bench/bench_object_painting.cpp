@@ -109,7 +109,7 @@ class BenchPage {
 public:
     explicit BenchPage(const Bytes& list) : list_(list) {
         document_ = windowsPath(fixture().folder / "kniha.lcn");
-        lect32::SetDocumentPathForPaths(document_.c_str());
+        lect32::StorePartsInForce().documentPath = document_.c_str();
         for (const char* path : {"\\still.gif", "\\anim.gif"}) {
             char buffer[lect32::FileNameTable::kPathBuffer];
             std::snprintf(buffer, sizeof buffer, "%s", path);
@@ -123,7 +123,7 @@ public:
     }
     ~BenchPage() {
         page_->FreeObjects(true);
-        lect32::SetDocumentPathForPaths(nullptr);
+        lect32::StorePartsInForce().documentPath.clear();
     }
     BenchPage(const BenchPage&) = delete;
     BenchPage& operator=(const BenchPage&) = delete;

@@ -81,6 +81,8 @@ struct Printing final : lect32::PrintHost {
     HWND MainWindow() override { return nullptr; }
     lect32::PageWindow* CurrentPageWindow() override { return shown; }
     std::string JobTitle() override { return "bench"; }
+    // The benchmark's own store, made by its main before any run.
+    lect32::StoreParts& Store() override { return lect32::StorePartsInForce(); }
     int PageCount(uint8_t) override { return pages; }
 };
 

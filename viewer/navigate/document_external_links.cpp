@@ -9,6 +9,7 @@
 #include "shell/message_texts.h"
 #include "store/records/document_file_tables.h"
 #include "store/system/document_paths.h"
+#include "store/system/store_parts.h"
 #include "winplat/base.h"
 #include "winplat/refusal.h"
 
@@ -55,7 +56,7 @@ void DocumentExternalLinks::RunLink(uint16_t kind, bool fromToolBar, uint32_t va
             return refuse.log("program link " + std::to_string(value) + " is not in the program table");
         }
     }
-    RunProgramLink(shell_.mainWindow, program.data(), arguments.data(), *this, dialogs_);
+    RunProgramLink(store_, shell_.mainWindow, program.data(), arguments.data(), *this, dialogs_);
 }
 
 void DocumentExternalLinks::OpenAddress(const char* text) { OpenUrlLink(text); }
@@ -65,7 +66,7 @@ void DocumentExternalLinks::RunProgramByIndex(uint16_t index) {
     if (!tables_.associated().GetPath(index, path.data()) || !path[0]) {
         return refuse.log("associated file " + std::to_string(index) + " is not in the table");
     }
-    RunProgramByPath(shell_.mainWindow, path.data(), *this);
+    RunProgramByPath(store_, shell_.mainWindow, path.data(), *this);
 }
 
 void DocumentExternalLinks::OpenAddressByIndex(uint16_t index) {
@@ -80,7 +81,7 @@ std::string DocumentExternalLinks::FindFile(const std::string& path) {
     std::array<char, FileNameTable::kPathBuffer> found{};
     if (path.empty() || path.size() >= found.size()) return {};
     path.copy(found.data(), path.size());
-    return ResolveDocumentFile(found.data()) ? std::string(found.data()) : std::string();
+    return ResolveDocumentFile(found.data(), store_.documentPath.c_str()) ? std::string(found.data()) : std::string();
 }
 
 bool DocumentExternalLinks::ShowFallbackPage() {
@@ -92,10 +93,10 @@ void DocumentExternalLinks::OpenDocumentAtPage(const std::string& path, int32_t 
     std::array<char, FileNameTable::kPathBuffer> found{};
     if (path.size() >= found.size()) return refuse.log("the document's path is too long: " + path);
     path.copy(found.data(), path.size());
-    if (!ResolveDocumentFile(found.data())) {
+    if (!ResolveDocumentFile(found.data(), store_.documentPath.c_str())) {
         std::string named = path;
         if (!named.empty()) CharUpperA(named.data());
-        ShowTextBox(shell_.mainWindow, FillTextPlaces(LocalizedText(kFileNotFoundText), {named}), kErrorCaptionText,
+        ShowTextBox(store_, shell_.mainWindow, FillTextPlaces(LocalizedText(store_, kFileNotFoundText), {named}), kErrorCaptionText,
                     MB_OK | MB_ICONERROR);
         return refuse.log("the document is not there: " + path);
     }

@@ -18,23 +18,26 @@ class NavigationKernel;
 class SoundPlayer;
 struct EmbeddedFiles;
 struct ShellParts;
+struct StoreParts;
 
 class DocumentExternalLinks final : public ExternalLinks, public LinkDocument {
 public:
     // Sound links play on 'sounds', videos stored in the document are written out of 'files', and
     // the other links are looked up in 'tables'; documents and the page that stands in for a
     // missing program are shown through 'navigation', as the open document's 'properties' say; a
-    // link that saves a file asks where with the reader's file 'dialogs'; the boxes and windows
+    // link that saves a file asks where with the reader's file 'dialogs'; files are looked for
+    // beside the open document of 'store', whose language the boxes speak; the boxes and windows
     // are owned by the main window of 'shell': all the reader's own, which outlive the links.
     DocumentExternalLinks(SoundPlayer& sounds, EmbeddedFiles& files, DocumentFileTables& tables,
                           NavigationKernel& navigation, const DocumentProperties& properties, FileDialogMemory& dialogs,
-                          const ShellParts& shell)
+                          StoreParts& store, const ShellParts& shell)
         : sounds_(sounds),
           files_(files),
           tables_(tables),
           navigation_(navigation),
           properties_(properties),
           dialogs_(dialogs),
+          store_(store),
           shell_(shell) {}
 
     // ExternalLinks: kind 10 program links, 11 sound and 12 video links (the user tool bar's read
@@ -56,6 +59,7 @@ private:
     NavigationKernel& navigation_;
     const DocumentProperties& properties_;
     FileDialogMemory& dialogs_;
+    StoreParts& store_;
     const ShellParts& shell_;
 };
 

@@ -67,12 +67,13 @@ void OpenChosen(const std::string& path, NavigationStart& navigation, OpenComman
 
 }  // namespace
 
-int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts, ShellParts& shell) {
+int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts, StoreParts& store,
+                      ShellParts& shell) {
     bool fromAutorun = false;
     const DocumentRequest request = CommandLineDocument(commandLine, &fromAutorun);
     if (request.exitOnBack) shell.exitOnBack = true;
     if (request.status == PathStatus::TooLong) {
-        ShowPathTooLong(shell.mainWindow, fromAutorun ? std::string("autorun.inf") : std::string(commandLine));
+        ShowPathTooLong(store, shell.mainWindow, fromAutorun ? std::string("autorun.inf") : std::string(commandLine));
         return 0;
     }
     if (request.status != PathStatus::Named) return 0;
@@ -87,14 +88,15 @@ void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts
     OpenChosen(path.data(), navigation, parts);
 }
 
-void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts, const ShellParts& shell) {
+void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts, StoreParts& store,
+                        const ShellParts& shell) {
     if (command < kFirstRecentCommand || command >= kFirstRecentCommand + kMaxRecentDocuments) return;
     const std::vector<std::string> recent = ReadRecentDocuments();
     const size_t n = command - kFirstRecentCommand;
     if (n >= recent.size()) return refuse.log("no recent document " + std::to_string(n));
     if (recent[n].size() > kDocumentPathLimit) {
         refuse.log("recent document " + std::to_string(n) + " has a path too long to open");
-        return ShowPathTooLong(shell.mainWindow, recent[n]);
+        return ShowPathTooLong(store, shell.mainWindow, recent[n]);
     }
     if (!ProbeDocumentFile(recent[n].c_str())) return refuse.log("recent document " + recent[n] + " does not open");
     OpenChosen(recent[n], navigation, parts);
@@ -102,7 +104,7 @@ void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandPa
 
 int OpenFirstDocument(const char* commandLine, NavigateParts& reader) {
     return WithOpenParts(reader, [&](OpenCommandParts& parts) {
-        return OpenFirstDocument(commandLine, reader.navigation, parts, reader.shell);
+        return OpenFirstDocument(commandLine, reader.navigation, parts, reader.store, reader.shell);
     });
 }
 
@@ -113,7 +115,8 @@ void OpenDocumentFromDialog(NavigateParts& reader) {
 }
 
 void OpenRecentDocument(UINT command, NavigateParts& reader) {
-    WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenRecentDocument(command, reader.navigation, parts, reader.shell); });
+    WithOpenParts(reader, [&](OpenCommandParts& parts) { OpenRecentDocument(command, reader.navigation, parts, reader.store, reader.shell);
+    });
 }
 
 }  // namespace lect32

@@ -13,6 +13,7 @@
 namespace lect32 {
 
 struct ShellParts;
+struct StoreParts;
 
 struct FileDialogMemory;
 struct NavigateParts;
@@ -43,9 +44,11 @@ public:
 // number after the path is the start page (from autorun.inf: none). The group is offered its save
 // and the path tried as a package; otherwise the group is emptied and 'navigation' opens the
 // document, checking the display for a document of the command line. A path too long to hold is
-// refused with an error box. 1 when a document or package was opened, 0 when nothing was. 'shell'
-// is the reader's: "$E" sets its switch, and its main window owns the box.
-int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts, ShellParts& shell);
+// refused with an error box. 1 when a document or package was opened, 0 when nothing was. 'store'
+// and 'shell' are the reader's: the box speaks the store's language, "$E" sets the shell's switch,
+// and its main window owns the box.
+int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts, StoreParts& store,
+                      ShellParts& shell);
 
 // Command 1002: the open dialog for documents and packages (cancelled: nothing), starting from
 // and leaving its choice in the reader's 'dialogs'; the dialog's owner is the reader's main window.
@@ -53,8 +56,9 @@ void OpenDocumentFromDialog(NavigationStart& navigation, OpenCommandParts& parts
                             const ShellParts& shell);
 
 // Commands 1100-1105: recent document n, when it is listed and opens as a record file; a path
-// too long is told in a box the reader's main window owns.
-void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts, const ShellParts& shell);
+// too long is told in a box the reader's main window owns, in the language of its 'store'.
+void OpenRecentDocument(UINT command, NavigationStart& navigation, OpenCommandParts& parts, StoreParts& store,
+                        const ShellParts& shell);
 
 // The same for a reader's navigation, with the open commands' parts its wiring set
 // (NavigateParts::openCommandParts; none: the ones that do nothing but name the open document).

@@ -12,6 +12,7 @@
 #include "store/system/dialog_setup.h"
 #include "store/strings/doc_string_table.h"
 #include "store/strings/language_string_tables.h"
+#include "store/system/store_parts.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/controls.h"
 #include "winplat/dialogs.h"
@@ -33,11 +34,12 @@ void FillList(HWND dialog, const std::vector<std::string>& lines) {
     SendDlgItemMessageA(dialog, kFullHistoryList, LB_SETCURSEL, selected, 0);
 }
 
-void SetUpDialog(HWND dialog, LPARAM lines) {
-    TranslateDialog(dialog, kFullHistoryDialogTable);
+void SetUpDialog(HWND dialog, LPARAM parameter) {
+    const auto* question = reinterpret_cast<const FullHistoryQuestion*>(parameter);
+    if (question && question->tables) question->tables->ApplyToDialog(dialog, kFullHistoryDialogTable);
     NormalizeCancelButtonText(dialog);
     CenterWindowOnScreen(dialog);
-    if (lines) FillList(dialog, *reinterpret_cast<const std::vector<std::string>*>(lines));
+    if (question && question->lines) FillList(dialog, *question->lines);
     NotifyDialogShown(dialog);
 }
 
@@ -78,9 +80,10 @@ INT_PTR CALLBACK FullHistoryDialogProc(HWND dialog, UINT message, WPARAM wParam,
     }
 }
 
-int AskFullHistoryLine(const std::vector<std::string>& lines) {
+int AskFullHistoryLine(LanguageStringTables& tables, const std::vector<std::string>& lines) {
+    const FullHistoryQuestion question{&lines, &tables};
     const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kFullHistoryDialog, GetMainWindow(),
-                                           FullHistoryDialogProc, reinterpret_cast<LPARAM>(&lines));
+                                           FullHistoryDialogProc, reinterpret_cast<LPARAM>(&question));
     if (answer == -1) return refuse(0, "the history dialog cannot be made");
     return answer < 0 ? 0 : static_cast<int>(answer);
 }
@@ -92,7 +95,7 @@ std::string NavigationKernel::MemberPath(uint8_t visited, uint8_t member) {
 
 std::string NavigationKernel::RecordTitle(const FullHistoryRecord& record) {
     if (record.kind == HistoryKind::TreeItem) {
-        if (record.target == kContentsItem) return LocalizedText(kContentsItemText);
+        if (record.target == kContentsItem) return LocalizedText(store_, kContentsItemText);
         return tree_ && record.visited == currentVisited_ ? tree_->ItemText(record.target) : std::string();
     }
     if (record.visited == currentVisited_) {
@@ -122,7 +125,7 @@ int NavigationKernel::ShowFullHistory() {
         const std::optional<FullHistoryRecord> record = full_.Get(static_cast<uint16_t>(i - 1));
         lines.push_back(record ? RecordTitle(*record) : std::string());
     }
-    const int chosen = AskFullHistoryLine(lines);
+    const int chosen = AskFullHistoryLine(store_.languageTables, lines);
     if (chosen <= 0 || chosen > count) return 0;
     const std::optional<FullHistoryRecord> record = full_.Get(static_cast<uint16_t>(count - chosen));
     if (!record) return 0;

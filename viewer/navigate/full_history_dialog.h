@@ -17,13 +17,21 @@ inline constexpr const char* kFullHistoryDialog = "FULLHISTDLG";
 inline constexpr int kFullHistoryList = 1001;
 inline constexpr uint16_t kFullHistoryDialogTable = 7;  // of the language file's dialog texts
 
-// The dialog's procedure; the creation parameter points at the lines (a std::vector of cp1250
-// strings, newest first), which must outlive the dialog.
+class LanguageStringTables;
+
+// What the dialog is made with: the lines (cp1250, newest first) and the language tables of the
+// reader that renames its items (null: none); both must outlive the dialog.
+struct FullHistoryQuestion {
+    const std::vector<std::string>* lines = nullptr;
+    LanguageStringTables* tables = nullptr;
+};
+
+// The dialog's procedure; the creation parameter points at a FullHistoryQuestion.
 INT_PTR CALLBACK FullHistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs the program's "FULLHISTDLG" modally over the main window: the chosen line's number plus 1,
-// or 0 when cancelled or when the dialog cannot be made.
-int AskFullHistoryLine(const std::vector<std::string>& lines);
+// Runs the program's "FULLHISTDLG" modally over the main window, in the language of the reader's
+// 'tables': the chosen line's number plus 1, or 0 when cancelled or when the dialog cannot be made.
+int AskFullHistoryLine(LanguageStringTables& tables, const std::vector<std::string>& lines);
 
 }  // namespace lect32
 

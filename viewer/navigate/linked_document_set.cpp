@@ -19,8 +19,8 @@ constexpr uint16_t kFirstAddFailure = 0xFFFD;
 
 }  // namespace
 
-LinkedDocumentSet::LinkedDocumentSet(VazaziFile& openDocument, ActiveDocumentState* state)
-    : openDocument_(openDocument), state_(state) {}
+LinkedDocumentSet::LinkedDocumentSet(VazaziFile& openDocument, ActiveDocumentState* state, std::string* documentPath)
+    : openDocument_(openDocument), state_(state), documentPath_(documentPath) {}
 
 void LinkedDocumentSet::Clear() {
     members_.clear();
@@ -157,7 +157,7 @@ int LinkedDocumentSet::Activate(uint8_t n) {
         return refuse(0, "member cannot be opened; the previous document is open again");
     }
     // The member's own pictures and media are named relative to its folder.
-    SetDocumentPathForPaths(path);
+    if (documentPath_) *documentPath_ = path;
     if (state_) state_->Reload(openDocument_);
     active_ = n;
     return 1;

@@ -46,8 +46,11 @@ public:
     static constexpr uint8_t kNoLink = 255;
 
     // The open document is the active member's record file; 'state' is reloaded whenever another
-    // member becomes active (none: nothing to reload).
-    explicit LinkedDocumentSet(VazaziFile& openDocument, ActiveDocumentState* state = nullptr);
+    // member becomes active (none: nothing to reload), and 'documentPath' (the reader's
+    // StoreParts::documentPath, which the member's pictures and media are found from) becomes its
+    // path (none: kept nowhere).
+    explicit LinkedDocumentSet(VazaziFile& openDocument, ActiveDocumentState* state = nullptr,
+                               std::string* documentPath = nullptr);
     LinkedDocumentSet(const LinkedDocumentSet&) = delete;
     LinkedDocumentSet& operator=(const LinkedDocumentSet&) = delete;
 
@@ -117,6 +120,7 @@ private:
 
     VazaziFile& openDocument_;
     ActiveDocumentState* state_;
+    std::string* documentPath_;
     MemberDocumentSink* sink_ = nullptr;
     std::vector<Member> members_;
     BlobList linkMaps_;

@@ -309,8 +309,11 @@ bool ListPane::OnWheel(int delta) {
 void ListPane::RemoveRow(int n) {
     if (n == -1) {
         if (selected_ < 0 || selected_ >= GetItemCount()) return;
-        const std::string question = FillTextPlaces(LocalizedText(kRemoveRowText - 3300), {GetItemText(selected_)});
-        if (ShowTextBox(window, question, kWarningCaptionN, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+        StoreParts* store = appearance_.Store();
+        if (!store) return refuse.log("no reader's texts to ask with: the row stays");
+        const std::string question =
+            FillTextPlaces(LocalizedText(*store, kRemoveRowText - 3300), {GetItemText(selected_)});
+        if (ShowTextBox(*store, window, question, kWarningCaptionN, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
         n = selected_;
     }
     if (n < 0 || n >= GetItemCount() || !DeleteItem(n)) return;

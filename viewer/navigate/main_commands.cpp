@@ -56,7 +56,7 @@ void RelatedPage(NavigateParts& reader, UINT command) {
 void Print(NavigateParts& reader, UINT) {
     if (!reader.program.openDocument.IsOpen()) return refuse.log("printing needs an open document");
     if (!reader.program.properties.AllowPrint) {
-        ShowTextBox(reader.chrome.main, LocalizedText(kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
+        ShowTextBox(reader.store, reader.chrome.main, LocalizedText(reader.store, kPrintForbiddenText), kErrorCaptionText, MB_ICONERROR);
         return;
     }
     TargetsOf(reader).PrintDocument();
@@ -204,7 +204,7 @@ void UpdateBackHomeStates(const NavigateParts& reader) {
 }
 
 void EnableMenuItems(const NavigateParts& reader, HMENU menu) {
-    ApplyMenuItemStates(menu, CurrentCommandFacts(reader));
+    ApplyMenuItemStates(reader.store.languageTables, menu, CurrentCommandFacts(reader));
 }
 
 }  // namespace lect32

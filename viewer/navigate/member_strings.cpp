@@ -28,10 +28,10 @@ int ReadMemberString(DocStringTable& table, LinkedDocumentSet& set, int16_t n, c
     return length;
 }
 
-int LoadDocumentString(LinkedDocumentSet& set, char* buffer, int16_t n, uint8_t document) {
+int LoadDocumentString(StoreParts& store, LinkedDocumentSet& set, char* buffer, int16_t n, uint8_t document) {
     if (n == -1) {
         // A text slot holds at most 149 bytes, well inside the caller's buffer.
-        std::strcpy(buffer, LoadResourceText(kNoPageText));
+        std::strcpy(buffer, LoadResourceText(store, kNoPageText));
         return static_cast<int>(std::strlen(buffer));
     }
     set.Activate(document);

@@ -6,6 +6,8 @@
 
 namespace lect32 {
 
+struct StoreParts;
+
 class DocStringTable;
 class LinkedDocumentSet;
 
@@ -15,10 +17,10 @@ class LinkedDocumentSet;
 int ReadMemberString(DocStringTable& table, LinkedDocumentSet& set, int16_t n, char* buffer, uint8_t document);
 
 // String n of member 'document' into buffer (DocStringTable::kBufferSize bytes) after making that
-// member the active document; its length. n = -1 gives UI text 15 of the resource texts instead,
-// without switching documents. A member that cannot be activated leaves the previous document
-// active, and its string is read.
-int LoadDocumentString(LinkedDocumentSet& set, char* buffer, int16_t n, uint8_t document);
+// member the active document; its length. n = -1 gives UI text 15 of the resource texts instead
+// (loaded into the text slots of the reader's 'store'), without switching documents. A member
+// that cannot be activated leaves the previous document active, and its string is read.
+int LoadDocumentString(StoreParts& store, LinkedDocumentSet& set, char* buffer, int16_t n, uint8_t document);
 
 }  // namespace lect32
 

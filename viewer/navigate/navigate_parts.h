@@ -71,7 +71,7 @@ struct NavigateParts {
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
     NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages,
-                                shell};
+                                store,          shell};
     // The contents tree of the open document and its linked documents, and what the page window
     // asks of it.
     ContentsTree contentsTree{&program.linkedDocuments};
@@ -84,7 +84,7 @@ struct NavigateParts {
     NavigationMessages navigationMessages{navigation, page.soundPlayer};
     // The program, address and associated-file links the messages hand on.
     DocumentExternalLinks externalLinks{page.soundPlayer,   page.embeddedFiles, store.fileTables, navigation,
-                                        program.properties, store.fileDialog,   shell};
+                                        program.properties, store.fileDialog,   store, shell};
     StackedPopups stackedPopups{page.popups};
     SearchHitList searchHits;
     SearchQuery searchQuery;
@@ -98,7 +98,7 @@ struct NavigateParts {
     ReaderSearch search{*this};
     NavigationCommandTargets navigationTargets{*this};
     // The documents opened together (packages).
-    ProgramGroup documentGroup{navigation, store.fileDialog};
+    ProgramGroup documentGroup{navigation, store.fileDialog, store};
     // Whether a member of the open document's set has a keyword index (found as it opens).
     bool keywordIndex = false;
 };

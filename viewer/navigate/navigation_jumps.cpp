@@ -83,7 +83,7 @@ int NavigationKernel::GoToPagePosition(int16_t page, uint8_t member, uint16_t ma
 
 int NavigationKernel::TellPageNotRead(int16_t page, uint8_t member) {
     refuse.log("page " + std::to_string(page) + " of member " + std::to_string(member) + " cannot be read");
-    TellPageNotReadable(shell_.mainWindow);
+    TellPageNotReadable(store_, shell_.mainWindow);
     return 0;
 }
 

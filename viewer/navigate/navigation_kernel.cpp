@@ -21,6 +21,7 @@
 #include "store/system/disk_file.h"
 #include "store/records/document_file_tables.h"
 #include "store/system/document_paths.h"
+#include "store/system/store_parts.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/cp1250.h"
 #include "winplat/refusal.h"
@@ -44,8 +45,14 @@ std::string UpperCase(std::string text) {
 
 NavigationKernel::NavigationKernel(CheckedDocumentOpen& opener, LinkedDocumentSet& set,
                                    const DocumentProperties& properties, DocumentFileTables& fileTables,
-                                   NavigationPages& pages, ShellParts& shell)
-    : opener_(opener), set_(set), properties_(properties), fileTables_(fileTables), pages_(pages), shell_(shell) {}
+                                   NavigationPages& pages, StoreParts& store, ShellParts& shell)
+    : opener_(opener),
+      set_(set),
+      properties_(properties),
+      fileTables_(fileTables),
+      pages_(pages),
+      store_(store),
+      shell_(shell) {}
 
 bool NavigationKernel::DocumentOpen() const { return set_.openDocument().IsOpen(); }
 
@@ -101,9 +108,9 @@ int NavigationKernel::OpenLinkedDocument(uint16_t index, uint16_t page, bool fre
     std::array<char, FileNameTable::kPathBuffer> path{};
     fileTables_.documents().GetPath(index, path.data());
     std::array<char, FileNameTable::kPathBuffer> named = path;
-    if (!path[0] || !ResolveDocumentFile(path.data())) {
-        ExpandDocumentRelativePath(named.data());  // the user is told where it was looked for
-        ShowTextBox(shell_.mainWindow, FillTextPlaces(LocalizedText(kFileNotFoundText), {UpperCase(named.data())}),
+    if (!path[0] || !ResolveDocumentFile(path.data(), store_.documentPath.c_str())) {
+        ExpandDocumentRelativePath(named.data(), store_.documentPath.c_str());  // the user is told where it was looked for
+        ShowTextBox(store_, shell_.mainWindow, FillTextPlaces(LocalizedText(store_, kFileNotFoundText), {UpperCase(named.data())}),
                     kErrorCaptionText, MB_OK | MB_ICONERROR);
         return refuse(0, "linked document " + std::to_string(index) + " is not there: " + named.data());
     }
@@ -174,7 +181,7 @@ int16_t NavigationKernel::HomePage() const { return properties_.ContentsPage; }
 void NavigationKernel::FailedOpen(const std::string& path, const std::string& previous, const ShownPosition& shown) {
     const std::string reason = opener_.UntoldRefusal();
     ReturnTo(previous, shown);
-    if (!reason.empty()) TellDocumentNotOpened(shell_.mainWindow, path, reason);
+    if (!reason.empty()) TellDocumentNotOpened(store_, shell_.mainWindow, path, reason);
 }
 
 // The document open before, again: its password was given when it was first opened and its

@@ -32,6 +32,7 @@ class DocumentProperties;
 class LinkedDocumentSet;
 class VazaziFile;
 struct ShellParts;
+struct StoreParts;
 
 class NavigationKernel final : public NavigationStart {
 public:
@@ -47,10 +48,12 @@ public:
     // 'set' holds the open document (its record file) and its linked members; 'properties' is
     // what the opener's properties step reads the active member's record 3 into, 'fileTables' the
     // tables of the active member's files the open loads (its linked documents' paths among them);
-    // 'shell' the reader's shell parts: its main window owns the boxes, its caption names the
-    // document, its "$E" switch lets Back quit, and it reopens a document without its password.
+    // 'store' the reader's store parts: its open document's path the linked documents are found
+    // from, its language the boxes speak; 'shell' the reader's shell parts: its main window owns
+    // the boxes, its caption names the document, its "$E" switch lets Back quit, and it reopens a
+    // document without its password.
     NavigationKernel(CheckedDocumentOpen& opener, LinkedDocumentSet& set, const DocumentProperties& properties,
-                     DocumentFileTables& fileTables, NavigationPages& pages, ShellParts& shell);
+                     DocumentFileTables& fileTables, NavigationPages& pages, StoreParts& store, ShellParts& shell);
     NavigationKernel(const NavigationKernel&) = delete;
     NavigationKernel& operator=(const NavigationKernel&) = delete;
 
@@ -165,6 +168,7 @@ private:
     const DocumentProperties& properties_;
     DocumentFileTables& fileTables_;
     NavigationPages& pages_;
+    StoreParts& store_;
     ShellParts& shell_;
     NavigationPopups* popups_ = nullptr;
     NavigationTree* tree_ = nullptr;

@@ -54,17 +54,17 @@ std::string ControlText(HWND dialog, int id) {
     return text;
 }
 
-bool Ask(HWND owner, int textN) {
-    return ShowTextBox(owner, LocalizedText(textN), kWarningCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+bool Ask(StoreParts& store, HWND owner, int textN) {
+    return ShowTextBox(store, owner, LocalizedText(store, textN), kWarningCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void Tell(HWND owner, int textN) {
-    ShowTextBox(owner, LocalizedText(textN), kErrorCaption, MB_OK | MB_ICONERROR);
+void Tell(StoreParts& store, HWND owner, int textN) {
+    ShowTextBox(store, owner, LocalizedText(store, textN), kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 // A write of notes that failed: true to try again.
-bool AskRetry(HWND owner) {
-    return ShowTextBox(owner, LocalizedText(kNotesFailedText), kErrorCaption,
+bool AskRetry(StoreParts& store, HWND owner) {
+    return ShowTextBox(store, owner, LocalizedText(store, kNotesFailedText), kErrorCaption,
                        MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY;
 }
 
@@ -91,9 +91,16 @@ std::string MemberPath(const LinkedDocumentSet& set, uint8_t member) {
 
 // ---- the notes folder
 
-void BrowseForFolder(HWND dialog) {
+// What the folder dialog is made with and keeps: the folder shown and chosen, and the reader whose
+// language it speaks.
+struct FolderQuestion {
+    std::string folder;
+    StoreParts& store;
+};
+
+void BrowseForFolder(StoreParts& store, HWND dialog) {
     char name[MAX_PATH] = {};
-    const std::string title = LocalizedText(kFolderTitleText);
+    const std::string title = LocalizedText(store, kFolderTitleText);
     BROWSEINFOA info{};
     info.hwndOwner = dialog;
     info.pszDisplayName = name;
@@ -108,25 +115,27 @@ void BrowseForFolder(HWND dialog) {
 
 // OK: the folder made when missing and tried for a write; else the dialog stays.
 void AcceptFolder(HWND dialog) {
+    const std::shared_ptr<FolderQuestion> question = winplat::user::windowState<FolderQuestion>(dialog);
+    if (!question) return;
     std::string folder = ControlText(dialog, kFolderEdit).substr(0, kMaxLine);
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     if (folder.empty() || !EnsureFolderExists(folder.c_str()) ||
         !IsPathWritable((folder + "lectern.mem").c_str())) {
-        Tell(dialog, kFolderFailedText);
+        Tell(question->store, dialog, kFolderFailedText);
         return;
     }
-    *winplat::user::windowState<std::string>(dialog) = folder;
+    question->folder = folder;
     End(dialog, IDOK);
 }
 
 INT_PTR CALLBACK FolderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
-            auto& folder = *reinterpret_cast<std::string*>(lParam);
-            winplat::user::attachWindowState(dialog, winplat::user::borrowedState(folder));
+            auto& question = *reinterpret_cast<FolderQuestion*>(lParam);
+            winplat::user::attachWindowState(dialog, winplat::user::borrowedState(question));
             SetUp(dialog);
             SendDlgItemMessageA(dialog, kFolderEdit, EM_LIMITTEXT, kMaxLine, 0);
-            SetDlgItemTextA(dialog, kFolderEdit, folder.c_str());
+            SetDlgItemTextA(dialog, kFolderEdit, question.folder.c_str());
             SetFocus(GetDlgItem(dialog, kFolderEdit));
             NotifyDialogShown(dialog);
             return FALSE;
@@ -140,7 +149,9 @@ INT_PTR CALLBACK FolderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                     End(dialog, IDCANCEL);
                     return TRUE;
                 case kFolderBrowse:
-                    BrowseForFolder(dialog);
+                    if (const auto question = winplat::user::windowState<FolderQuestion>(dialog)) {
+                        BrowseForFolder(question->store, dialog);
+                    }
                     return TRUE;
                 default:
                     return FALSE;
@@ -160,6 +171,7 @@ struct NoteDialogState {
     Outcome outcome = Outcome::Cancel;
     uint16_t page = 0;
     uint8_t member = 0;
+    StoreParts* store = nullptr;  // the reader whose language the question speaks
 };
 
 void SetUpNoteDialog(HWND dialog, NoteDialogState& state) {
@@ -188,7 +200,7 @@ void NoteCommand(HWND dialog, int id, int code) {
     }
     if (id == IDCANCEL) return End(dialog, IDCANCEL);
     if (id == kNoteDelete) {
-        if (!Ask(dialog, kDeleteNoteText)) return;
+        if (!state->store || !Ask(*state->store, dialog, kDeleteNoteText)) return;
         state->outcome = Outcome::Delete;
         return End(dialog, IDOK);
     }
@@ -290,10 +302,11 @@ void DeleteBookmark(HWND dialog, BookmarksState& state) {
     const HWND list = GetDlgItem(dialog, kBookmarkList);
     const LRESULT row = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (row == LB_ERR) {
-        ShowTextBox(dialog, LocalizedText(kNoBookmarkText), kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+        StoreParts& store = state.reader.store;
+        ShowTextBox(store, dialog, LocalizedText(store, kNoBookmarkText), kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!Ask(dialog, kDeleteBookmarkText)) return;
+    if (!Ask(state.reader.store, dialog, kDeleteBookmarkText)) return;
     SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
     const LRESULT left = SendMessageA(list, LB_GETCOUNT, 0, 0);
     if (left > 0) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(std::min<LRESULT>(row, left - 1)), 0);
@@ -321,13 +334,13 @@ std::vector<MemberBookmark> ListedBookmarks(HWND dialog) {
 bool SaveListed(HWND dialog, BookmarksState& state) {
     if (!state.modified) return true;
     bool declined = false;
-    const NotesFolderQuestions dialogs = NotesFolderDialogs(dialog);
+    const NotesFolderQuestions dialogs = NotesFolderDialogs(state.reader.store, dialog);
     NotesFolderQuestions questions = dialogs;
     questions.askOtherDisk = [&] { return !(declined = !dialogs.askOtherDisk()); };
     questions.chooseFolder = [&](std::string& folder) { return !(declined = !dialogs.chooseFolder(folder)); };
     const int failed = SaveBookmarks(state.reader.set, ListedBookmarks(dialog), questions);
     if (failed == 0 || declined) return true;
-    return !AskRetry(dialog);
+    return !AskRetry(state.reader.store, dialog);
 }
 
 void BookmarksCommand(HWND dialog, int id, int code) {
@@ -367,25 +380,25 @@ INT_PTR CALLBACK BookmarksProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-bool ChooseNotesFolder(HWND owner, std::string& folder) {
-    std::string chosen = folder;
+bool ChooseNotesFolder(StoreParts& store, HWND owner, std::string& folder) {
+    FolderQuestion question{folder, store};
     const INT_PTR answer =
         DialogBoxParamA(ProgramModule(), kNotesFolderDialog, owner ? owner : GetMainWindow(),
-                        FolderDialogProc, reinterpret_cast<LPARAM>(&chosen));
+                        FolderDialogProc, reinterpret_cast<LPARAM>(&question));
     if (answer == -1) return refuse(false, "the notes folder dialog cannot be made");
     if (answer != IDOK) return false;
-    folder = chosen;
+    folder = question.folder;
     return true;
 }
 
-NotesFolderQuestions NotesFolderDialogs(HWND owner) {
+NotesFolderQuestions NotesFolderDialogs(StoreParts& store, HWND owner) {
     NotesFolderQuestions questions;
-    questions.askOtherDisk = [owner] { return Ask(owner, kOtherDiskText); };
-    questions.chooseFolder = [owner](std::string& folder) {
+    questions.askOtherDisk = [&store, owner] { return Ask(store, owner, kOtherDiskText); };
+    questions.chooseFolder = [&store, owner](std::string& folder) {
         folder = ReadNotesFolder();
-        return ChooseNotesFolder(owner, folder);
+        return ChooseNotesFolder(store, owner, folder);
     };
-    questions.reportFailure = [owner] { Tell(owner, kNotesFailedText); };
+    questions.reportFailure = [&store, owner] { Tell(store, owner, kNotesFailedText); };
     return questions;
 }
 
@@ -396,11 +409,12 @@ void EditPageNote(const NotesReader& reader) {
         const auto page = static_cast<uint16_t>(place.page);
         const std::string document = MemberPath(reader.set, place.member);
         NoteDialogState state;
+        state.store = &reader.store;
         if (unsaved) {
             state.text = *unsaved;
             state.startsModified = true;
         } else if (LoadPageNote(document, page, state.text) == NoteRead::Damaged) {
-            Tell(GetMainWindow(), kNotesFailedText);
+            Tell(reader.store, GetMainWindow(), kNotesFailedText);
             break;
         }
         state.pages = CollectAnnotatedPages(reader.set);
@@ -415,8 +429,8 @@ void EditPageNote(const NotesReader& reader) {
         if (state.outcome == Outcome::Unchanged) break;
         const std::string text = state.outcome == Outcome::Delete ? std::string() : state.text;
         const NoteSave saved = SavePageNote(document, page, text, reader.pageTitle(place.member, place.page),
-                                            NotesFolderDialogs(GetMainWindow()));
-        if (saved == NoteSave::Failed && AskRetry(GetMainWindow())) {
+                                            NotesFolderDialogs(reader.store, GetMainWindow()));
+        if (saved == NoteSave::Failed && AskRetry(reader.store, GetMainWindow())) {
             unsaved = text;
             continue;
         }

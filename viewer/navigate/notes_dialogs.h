@@ -18,6 +18,7 @@
 namespace lect32 {
 
 class LinkedDocumentSet;
+struct StoreParts;
 
 inline constexpr const char* kNoteDialog = "EDITMEMO";
 inline constexpr const char* kNotesFolderDialog = "EDITMEMOPATH";
@@ -35,11 +36,12 @@ inline constexpr int kBookmarkDelete = 202;
 inline constexpr int kBookmarkText = 101;
 
 // "EDITMEMOPATH", prefilled with 'folder': true and the folder (made when missing, and taking
-// writes) on OK.
-bool ChooseNotesFolder(HWND owner, std::string& folder);
+// writes) on OK. It speaks the language of the reader's 'store'.
+bool ChooseNotesFolder(StoreParts& store, HWND owner, std::string& folder);
 
-// The questions of placing a notes file, asked with message boxes and the folder dialog.
-NotesFolderQuestions NotesFolderDialogs(HWND owner);
+// The questions of placing a notes file, asked with message boxes and the folder dialog in the
+// language of the reader's 'store', which outlives the questions.
+NotesFolderQuestions NotesFolderDialogs(StoreParts& store, HWND owner);
 
 // The page shown and what the dialogs need of the reader around them.
 struct NotesPlace {
@@ -48,6 +50,8 @@ struct NotesPlace {
 };
 struct NotesReader {
     LinkedDocumentSet& set;
+    // The store whose language the dialogs and boxes speak.
+    StoreParts& store;
     // The chrome whose tool bar shows the note mark of the page shown.
     const MainChrome& chrome;
     // The page the reader shows now (page -1: none).

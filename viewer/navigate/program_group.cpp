@@ -10,6 +10,7 @@
 #include "shell/message_texts.h"
 #include "store/system/document_paths.h"
 #include "store/system/file_dialog.h"
+#include "store/system/store_parts.h"
 #include "winplat/dialogs.h"
 #include "winplat/refusal.h"
 
@@ -27,26 +28,26 @@ std::string Upper(std::string text) {
     return text;
 }
 
-void Report(DocumentGroup& group, GroupTrouble trouble) {
+void Report(StoreParts& store, DocumentGroup& group, GroupTrouble trouble) {
     const HWND main = GetMainWindow();
     if (trouble == GroupTrouble::NoDocumentOpens) {
         // The first document the package lists is the one the user expected to see.
         const std::string first = group.GetDocumentPath(0);
-        ShowTextBox(main, FillTextPlaces(LocalizedText(kFileNotFoundText), {Upper(first)}), kErrorCaption,
+        ShowTextBox(store, main, FillTextPlaces(LocalizedText(store, kFileNotFoundText), {Upper(first)}), kErrorCaption,
                     MB_OK | MB_ICONERROR);
         return;
     }
-    ShowTextBox(main, LocalizedText(kNotesFailedText), kErrorCaption, MB_OK | MB_ICONERROR);
+    ShowTextBox(store, main, LocalizedText(store, kNotesFailedText), kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
-DocumentGroupHost HostOver(NavigationStart& navigation, FileDialogMemory& dialogs,
+DocumentGroupHost HostOver(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store,
                            std::function<void(GroupTrouble)> report) {
     DocumentGroupHost host;
     host.showDocument = [&navigation](const std::string& path) {
         return navigation.OpenDocument(path.c_str(), false, kNoStartPage) != 0;
     };
-    host.askSave = [] {
-        return ShowTextBox(GetMainWindow(), LocalizedText(kSaveChangesText), kWarningCaption,
+    host.askSave = [&store] {
+        return ShowTextBox(store, GetMainWindow(), LocalizedText(store, kSaveChangesText), kWarningCaption,
                            MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     };
     host.choosePackageName = [&dialogs](std::string& path) {
@@ -63,10 +64,12 @@ DocumentGroupHost HostOver(NavigationStart& navigation, FileDialogMemory& dialog
 
 }  // namespace
 
-ProgramGroup::ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs)
+ProgramGroup::ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store)
     : navigation_(navigation),
       dialogs_(dialogs),
-      group_(HostOver(navigation, dialogs, [this](GroupTrouble trouble) { Report(group_, trouble); }), relay_) {}
+      store_(store),
+      group_(HostOver(navigation, dialogs, store, [this](GroupTrouble trouble) { Report(store_, group_, trouble); }),
+             relay_) {}
 
 bool ProgramGroup::OfferSave() {
     return group_.QuerySave() != IDCANCEL;
@@ -92,7 +95,7 @@ bool ProgramGroup::AddDocumentFromFile(const std::string& current) {
     std::array<char, kFileDialogPathSize> path{};
     if (!RunFileDialog(dialogs_, kOpenDocument, path.data(), path.size(), nullptr, nullptr, GetMainWindow()))
         return false;
-    if (!ResolveDocumentFile(path.data()))
+    if (!ResolveDocumentFile(path.data(), store_.documentPath.c_str()))
         return refuse(false, std::string("the document is not there: ") + path.data());
     return group_.AddDocument(path.data(), current) == 1;
 }

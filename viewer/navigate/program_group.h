@@ -15,6 +15,7 @@ namespace lect32 {
 
 class NavigationStart;
 struct FileDialogMemory;
+struct StoreParts;
 
 // Hands the group's rows on to the pane set, if any.
 class GroupPaneRelay final : public DocumentGroupPaneLink {
@@ -33,8 +34,9 @@ class GroupPaneRelay final : public DocumentGroupPaneLink {
 
 class ProgramGroup {
   public:
-    // The file dialogs ask from and leave their choice in the reader's 'dialogs'.
-    ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs);
+    // The file dialogs ask from and leave their choice in the reader's 'dialogs'; the boxes speak
+    // the language of the reader's 'store', and a document chosen is looked for beside its open one.
+    ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store);
     ProgramGroup(const ProgramGroup&) = delete;
     ProgramGroup& operator=(const ProgramGroup&) = delete;
 
@@ -57,6 +59,7 @@ class ProgramGroup {
   private:
     NavigationStart& navigation_;
     FileDialogMemory& dialogs_;
+    StoreParts& store_;
     GroupPaneRelay relay_;
     DocumentGroup group_;
 };

@@ -38,6 +38,7 @@ public:
     // Over the store's and the text's parts of the same reader, which outlive the objects.
     ProgramObjects(StoreParts& store, TextParts& text)
         : fileTables(store.fileTables),
+          documentPath(store.documentPath),
           activeTables{propertiesRecord, store, text},
           languageTexts(store.languageTexts),
           languageTables(store.languageTables) {
@@ -48,6 +49,8 @@ public:
 
     // The tables of the active member's files.
     DocumentFileTables& fileTables;
+    // The path of the active member, which its files are found from (the store's).
+    std::string& documentPath;
     // The active member's record file.
     VazaziFile openDocument;
     DocumentProperties properties;
@@ -56,7 +59,7 @@ public:
     ActiveDocumentTables activeTables;
     // Given each member document as the linked set reads it.
     SearchAreaUnion searchAreaUnion;
-    LinkedDocumentSet linkedDocuments{openDocument, &activeTables};
+    LinkedDocumentSet linkedDocuments{openDocument, &activeTables, &documentPath};
     LanguageTextList& languageTexts;
     LanguageStringTables& languageTables;
     ProgramOptions options;

@@ -44,6 +44,7 @@ size_t TreePrintPages::CollectPages(uint16_t mode, std::span<uint8_t> block) {
 
 ProgramPrintHost::ProgramPrintHost(NavigateParts& reader)
     : progress_(reader.text.progress),
+      store_(reader.store),
       navigation_(reader.navigation),
       program_(reader.program),
       chrome_(reader.chrome),

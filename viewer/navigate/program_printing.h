@@ -37,6 +37,7 @@ public:
     PageWindow* CurrentPageWindow() override;
     // The title of member 0, read with the active member kept as it is.
     std::string JobTitle() override;
+    StoreParts& Store() override { return store_; }
     // The numbered records of the member's record file; 0 when it cannot be opened.
     int PageCount(uint8_t document) override;
     uint8_t MemberCount() override;
@@ -49,6 +50,7 @@ public:
 
 private:
     ProgressWindows* progress_;
+    StoreParts& store_;
     NavigationKernel& navigation_;
     ProgramObjects& program_;
     MainChrome& chrome_;

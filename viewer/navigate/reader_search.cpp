@@ -51,14 +51,18 @@ constexpr int kResultsTitleN = 2;      // 3302
 
 class BoxMessages final : public SearchMessages {
 public:
+    explicit BoxMessages(StoreParts& store) : store_(store) {}
     bool OfferSequential() override {
-        return ShowTextBox(GetMainWindow(), LocalizedText(kPhraseFallbackText - kLocalizedTextBase), kWarningCaptionN,
-                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+        return ShowTextBox(store_, GetMainWindow(), LocalizedText(store_, kPhraseFallbackText - kLocalizedTextBase),
+                           kWarningCaptionN, MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     void Tell(int textId, int captionId) override {
-        ShowTextBox(GetMainWindow(), LocalizedText(textId - kLocalizedTextBase), captionId - kLocalizedTextBase,
-                    MB_OK | MB_ICONEXCLAMATION);
+        ShowTextBox(store_, GetMainWindow(), LocalizedText(store_, textId - kLocalizedTextBase),
+                    captionId - kLocalizedTextBase, MB_OK | MB_ICONEXCLAMATION);
     }
+
+private:
+    StoreParts& store_;
 };
 
 HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
@@ -87,7 +91,7 @@ void SetUpSearchDialog(HWND dialog, ReaderSearch& search) {
     CheckDlgButton(dialog, kWordFormsCheck, s.wordForms && s.indexAvailable ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(dialog, kWordFormsCheck), s.indexAvailable != 0);
     EnableCaseByWordForms(dialog);
-    SetUpAreaList(dialog, search.Parts().program.searchAreaUnion, search.Settings());
+    SetUpAreaList(search.Parts().store, dialog, search.Parts().program.searchAreaUnion, search.Settings());
     SetFocus(combo);
 }
 
@@ -97,7 +101,8 @@ void FinishSearchDialog(HWND dialog) {
     char text[256] = {};
     GetWindowTextA(GetDlgItem(dialog, kQueryCombo), text, sizeof text);
     if (text[0] == 0) {
-        ShowTextBox(dialog, LocalizedText(kEmptyQueryText), kWarningCaptionN, MB_OK | MB_ICONEXCLAMATION);
+        StoreParts& store = search->Parts().store;
+        ShowTextBox(store, dialog, LocalizedText(store, kEmptyQueryText), kWarningCaptionN, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     SearchSettings& s = search->Settings();
@@ -115,7 +120,10 @@ void FinishSearchDialog(HWND dialog) {
 
 INT_PTR CALLBACK SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_INITDIALOG) {
-        if (const std::optional<INT_PTR> answer = HandleAreaListMessage(dialog, message, wParam, lParam)) return *answer;
+        const std::shared_ptr<ReaderSearch> search = winplat::user::windowState<ReaderSearch>(dialog);
+        StoreParts* store = search ? &search->Parts().store : nullptr;
+        if (const std::optional<INT_PTR> answer = HandleAreaListMessage(store, dialog, message, wParam, lParam))
+            return *answer;
     }
     switch (message) {
         case WM_INITDIALOG: SetUpSearchDialog(dialog, *reinterpret_cast<ReaderSearch*>(lParam)); return FALSE;
@@ -194,7 +202,7 @@ MarkTerms TermsToMark(const SearchQuery& query, bool stems) {
 
 }  // namespace
 
-ReaderSearch::ReaderSearch(NavigateParts& parts) : parts_(parts), progress_([] { return GetMainWindow(); }) {}
+ReaderSearch::ReaderSearch(NavigateParts& parts) : parts_(parts), progress_(parts.store, [] { return GetMainWindow(); }) {}
 
 ReaderSearch::~ReaderSearch() {
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
@@ -218,8 +226,8 @@ bool ReaderSearch::RunSearchDialog() {
 int ReaderSearch::RunAndShow(bool quiet) {
     NavigateParts& parts = parts_;
     SearchRun run(parts.searchParts, parts.program.linkedDocuments, parts.documentPages, parts.searchQuery,
-                  parts.searchHits, parts.lemmatizer, &parts.program.searchAreaUnion);
-    BoxMessages messages;
+                  parts.searchHits, parts.lemmatizer, &parts.program.searchAreaUnion, parts.store.documentPath);
+    BoxMessages messages(parts_.store);
     ShownPage shown;
     if (const PageWindow* page = ChromePageWindow(parts_.chrome))
         shown = {page->CurrentPage(), page->Document()};
@@ -233,7 +241,7 @@ int ReaderSearch::RunAndShow(bool quiet) {
     selected_ = -1;
     if (rows_.empty()) {
         fillResultsWindow();
-        if (!quiet) ShowTextBox(GetMainWindow(), LocalizedText(kNothingFoundN), kResultsTitleN, MB_OK | MB_ICONINFORMATION);
+        if (!quiet) ShowTextBox(parts_.store, GetMainWindow(), LocalizedText(parts_.store, kNothingFoundN), kResultsTitleN, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     // The pages found, also when the list cannot show them all.
@@ -253,7 +261,7 @@ int ReaderSearch::SearchFor(const std::string& text, uint32_t flags) {
 }
 
 std::string ReaderSearch::Caption() const {
-    return rows_.empty() ? LocalizedText(kResultsTitleN) : SearchResultsCaption(static_cast<uint32_t>(rows_.size()));
+    return rows_.empty() ? LocalizedText(parts_.store, kResultsTitleN) : SearchResultsCaption(parts_.store, static_cast<uint32_t>(rows_.size()));
 }
 
 bool ReaderSearch::ensureResultsWindow() {
@@ -272,7 +280,7 @@ bool ReaderSearch::ensureResultsWindow() {
         ShowWindow(resultsWindow_, SW_SHOWNOACTIVATE);
         return true;
     }
-    resultsWindow_ = CreateWindowExA(0, kSearchViewClass, LocalizedText(kResultsTitleN).c_str(), WS_CHILD, 0, 0, 0, 0,
+    resultsWindow_ = CreateWindowExA(0, kSearchViewClass, LocalizedText(parts_.store, kResultsTitleN).c_str(), WS_CHILD, 0, 0, 0, 0,
                                      parts_.chrome.main, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!resultsWindow_) return refuse(false, "the results pane cannot be made");
     pane.AttachWindow(resultsWindow_);
@@ -302,9 +310,9 @@ void ReaderSearch::fillResultsWindow() {
         const uint32_t hit = rows_[r].hit;
         if (used > kPageRefBlock ||
             !pane.AddRow(rows_[r].title, static_cast<int16_t>(hit >> 16), static_cast<uint8_t>(hit & 0xFF))) {
-            std::string warning = LocalizedText(kTooManyResultsText - kLocalizedTextBase);
+            std::string warning = LocalizedText(parts_.store, kTooManyResultsText - kLocalizedTextBase);
             if (const size_t at = warning.find("%i"); at != std::string::npos) warning.replace(at, 2, std::to_string(r));
-            ShowTextBox(resultsWindow_, warning, kWarningCaptionN, MB_OK | MB_ICONEXCLAMATION);
+            ShowTextBox(parts_.store, resultsWindow_, warning, kWarningCaptionN, MB_OK | MB_ICONEXCLAMATION);
             rows_.resize(r);
             break;
         }

@@ -143,10 +143,10 @@ void WireReader(NavigateParts& parts, ReaderServices& services) {
     // Set with every wiring, not only when the open sequence is first made: the caption names
     // the program's linked set whatever was set before the reader started.
     parts.shell.captionDocument = &parts.caption;
-    services.processCommandLine = [&pictures = parts.store.documentFileNames, &shell = parts.shell](const std::string& line) {
-        return ProcessCommandLine(line.c_str(), pictures, shell) != 0;
+    services.processCommandLine = [&store = parts.store, &shell = parts.shell](const std::string& line) {
+        return ProcessCommandLine(line.c_str(), store, shell) != 0;
     };
-    services.installCodecs = [](const std::string& line) { InstallCodecs(line); };
+    services.installCodecs = [&store = parts.store](const std::string& line) { InstallCodecs(store, line); };
     services.showStartScreen = [&splash = parts.shell.splash, &files = parts.page.embeddedFiles](const std::string& line) {
         ShowAutorunScreen(splash, line, 0, files);
     };

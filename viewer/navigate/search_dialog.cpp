@@ -47,9 +47,9 @@ void FitHeight(HWND dialog, bool listShown) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ShowAreaList(HWND dialog, bool shown) {
+void ShowAreaList(StoreParts& store, HWND dialog, bool shown) {
     for (int id : {kAreaList, kTickAllButton, kTickNoneButton}) ShowWindow(GetDlgItem(dialog, id), shown ? SW_SHOW : SW_HIDE);
-    SetDlgItemTextA(dialog, kAreasButton, LocalizedText(shown ? kHideAreasN : kShowAreasN).c_str());
+    SetDlgItemTextA(dialog, kAreasButton, LocalizedText(store, shown ? kHideAreasN : kShowAreasN).c_str());
     FitHeight(dialog, shown);
 }
 
@@ -64,7 +64,7 @@ void TickAll(HWND dialog, bool ticked) {
 
 bool AreaListShown(HWND dialog) { return IsWindowVisible(GetDlgItem(dialog, kAreaList)) != FALSE; }
 
-void SetUpAreaList(HWND dialog, const SearchAreaUnion& areas, SearchSettings& settings) {
+void SetUpAreaList(StoreParts& store, HWND dialog, const SearchAreaUnion& areas, SearchSettings& settings) {
     const HWND list = GetDlgItem(dialog, kAreaList);
     const std::vector<std::string>& names = areas.Names();
     for (size_t row = 0; row < names.size(); ++row) {
@@ -74,10 +74,11 @@ void SetUpAreaList(HWND dialog, const SearchAreaUnion& areas, SearchSettings& se
     }
     if (names.empty()) settings.areasOn = 0;
     EnableWindow(GetDlgItem(dialog, kAreasButton), !names.empty());
-    ShowAreaList(dialog, settings.areasOn != 0);
+    ShowAreaList(store, dialog, settings.areasOn != 0);
 }
 
-std::optional<INT_PTR> HandleAreaListMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<INT_PTR> HandleAreaListMessage(StoreParts* store, HWND dialog, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
     switch (message) {
         case WM_MEASUREITEM:
             if (wParam != kAreaList) return std::nullopt;
@@ -98,7 +99,10 @@ std::optional<INT_PTR> HandleAreaListMessage(HWND dialog, UINT message, WPARAM w
                     if (HIWORD(wParam) != LBN_DBLCLK) return std::nullopt;
                     ToggleCheckListItemAtCursor(reinterpret_cast<HWND>(lParam));
                     return TRUE;
-                case kAreasButton: ShowAreaList(dialog, !AreaListShown(dialog)); return TRUE;
+                case kAreasButton:
+                    if (!store) return std::nullopt;
+                    ShowAreaList(*store, dialog, !AreaListShown(dialog));
+                    return TRUE;
                 case kTickAllButton: TickAll(dialog, true); return TRUE;
                 case kTickNoneButton: TickAll(dialog, false); return TRUE;
                 case kHelpButton: ShowSearchHelp(dialog); return TRUE;

@@ -11,6 +11,8 @@
 
 namespace lect32 {
 
+struct StoreParts;
+
 class SearchAreaUnion;
 
 inline constexpr int kHelpButton = 201;
@@ -20,10 +22,13 @@ inline constexpr int kTickNoneButton = 204;
 inline constexpr int kAreaList = 1001;
 
 // At the dialog's start: the list filled from the union (rows chosen before ticked), shown when
-// the settings had areas on; without areas 202 is disabled and areas are off.
-void SetUpAreaList(HWND dialog, const SearchAreaUnion& areas, SearchSettings& settings);
-// The area parts of the dialog's messages; none for a message they do not take.
-std::optional<INT_PTR> HandleAreaListMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// the settings had areas on; without areas 202 is disabled and areas are off. The areas button
+// is named in the language of the reader's 'store'.
+void SetUpAreaList(StoreParts& store, HWND dialog, const SearchAreaUnion& areas, SearchSettings& settings);
+// The area parts of the dialog's messages; none for a message they do not take. 'store' names
+// the areas button when it is pressed (null before the dialog is set up: the press is not taken).
+std::optional<INT_PTR> HandleAreaListMessage(StoreParts* store, HWND dialog, UINT message, WPARAM wParam,
+                                             LPARAM lParam);
 // At OK: areas on while the list shows, with its ticked rows.
 void TakeAreaChoice(HWND dialog, SearchSettings& settings);
 bool AreaListShown(HWND dialog);

@@ -22,8 +22,8 @@ void WindowProgress::Open(int textId, uint32_t range) {
     Close();
     position_ = 0;
     stopped_ = false;
-    const std::string text = LocalizedText(textId - kLocalizedTextBase);
-    open_ = window_.Create(owner_ ? owner_() : nullptr, text.c_str(), true);
+    const std::string text = LocalizedText(store_, textId - kLocalizedTextBase);
+    open_ = window_.Create(store_, owner_ ? owner_() : nullptr, text.c_str(), true);
     if (!open_) return refuse.log("the progress window cannot be made; the search runs unshown");
     window_.SetProgressRange(BarValue(range));
 }

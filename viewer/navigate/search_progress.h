@@ -11,10 +11,13 @@
 
 namespace lect32 {
 
+struct StoreParts;
+
 class WindowProgress final : public SearchProgress {
 public:
-    // 'owner' answers the window the progress window stands over.
-    explicit WindowProgress(std::function<HWND()> owner) : owner_(std::move(owner)) {}
+    // 'owner' answers the window the progress window stands over; the texts are those of the
+    // reader's 'store', which outlives the progress.
+    WindowProgress(StoreParts& store, std::function<HWND()> owner) : store_(store), owner_(std::move(owner)) {}
 
     // Text 'textId' (3300 + n) over a bar of 'range' steps. Without a window the run goes on
     // unshown (and cannot be stopped).
@@ -27,6 +30,7 @@ public:
     bool IsOpen() const { return open_; }
 
 private:
+    StoreParts& store_;
     std::function<HWND()> owner_;
     InfoWindow window_;
     uint32_t position_ = 0;

@@ -69,9 +69,15 @@ bool RecordingProgress::Advance(uint32_t by) {
 }
 
 SearchRun::SearchRun(SearchParts& search, LinkedDocumentSet& set, DocumentPages& pages, SearchQuery& query,
-                     SearchHitList& hits, Lemmatizer& lemmatizer, SearchAreaUnion* areas)
+                     SearchHitList& hits, Lemmatizer& lemmatizer, SearchAreaUnion* areas, const std::string& documentPath)
     : search_(search),
-      set_(set), pages_(pages), query_(query), hits_(hits), lemmatizer_(lemmatizer), union_(areas) {}
+      set_(set),
+      pages_(pages),
+      query_(query),
+      hits_(hits),
+      lemmatizer_(lemmatizer),
+      union_(areas),
+      documentPath_(documentPath) {}
 
 // Parses the query; a phrase the index cannot answer (a word of it too short) is offered to the
 // sequential search, which then takes the query as written: every phrase and every word, with
@@ -185,7 +191,7 @@ bool SearchRun::inAreas(uint8_t member, uint16_t page) {
 
 int SearchRun::searchIndexed(const Member& member, SearchProgress& progress) {
     FullTextIndex index;
-    if (!OpenDocumentIndex(index, member.path.c_str(), settings_->wordForms != 0))
+    if (!OpenDocumentIndex(index, member.path.c_str(), documentPath_, settings_->wordForms != 0))
         return progress.Advance(kIndexedMemberWork) ? kRunDone : kRunRefused;
     stems_ = stemsFor(index.GetStemLanguage());
     marking_.stemLanguage[member.index] = stems_ ? index.GetStemLanguage() : 0;
@@ -319,10 +325,10 @@ bool AnyMemberIndexed(const LinkedDocumentSet& set) {
     return false;
 }
 
-std::string SearchResultsCaption(uint32_t hits) {
+std::string SearchResultsCaption(StoreParts& store, uint32_t hits) {
     const int text = hits == 1 ? kResultOneText : hits >= 2 && hits <= 4 ? kResultFewText : kResultManyText;
-    std::string pattern = LoadLocalizedText(text - kLocalizedTextBase);
-    const std::string title = LoadLocalizedText(kResultsTitleText - kLocalizedTextBase);
+    std::string pattern = LoadLocalizedText(store, text - kLocalizedTextBase);
+    const std::string title = LoadLocalizedText(store, kResultsTitleText - kLocalizedTextBase);
     if (const size_t at = pattern.find("%s"); at != std::string::npos) pattern.replace(at, 2, title);
     if (const size_t at = pattern.find("%i"); at != std::string::npos) pattern.replace(at, 2, std::to_string(hits));
     return pattern;

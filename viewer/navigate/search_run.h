@@ -21,6 +21,7 @@ class DocumentPages;
 class FullTextIndex;
 class Lemmatizer;
 class LinkedDocumentSet;
+struct StoreParts;
 class OffscreenPageView;
 class SearchAreaUnion;
 class SearchHitList;
@@ -112,9 +113,11 @@ struct ShownPage {
 
 class SearchRun {
 public:
-    // The run sets the reader's folding table to the settings' case and compares through it.
+    // The run sets the reader's folding table to the settings' case and compares through it. An
+    // index inside a document is read from the reader's open document ('documentPath', its
+    // StoreParts::documentPath, which outlives the run).
     SearchRun(SearchParts& search, LinkedDocumentSet& set, DocumentPages& pages, SearchQuery& query,
-              SearchHitList& hits, Lemmatizer& lemmatizer, SearchAreaUnion* areas);
+              SearchHitList& hits, Lemmatizer& lemmatizer, SearchAreaUnion* areas, const std::string& documentPath);
 
     // The search of settings.scope over the set, into the hit list (emptied first): kRunDone,
     // kRunRefused, or kRunNoPageWindow. Quiet runs ask and tell nothing (messages may be null).
@@ -154,6 +157,7 @@ private:
     SearchHitList& hits_;
     Lemmatizer& lemmatizer_;
     SearchAreaUnion* union_;
+    const std::string& documentPath_;
     SearchAreas memberAreas_;
     const SearchSettings* settings_ = nullptr;
     ShownPage shown_;
@@ -180,8 +184,9 @@ std::vector<SearchResultRow> SortedSearchResults(SearchHitList& hits, LinkedDocu
 // Whether some present member of the set has a full-text index (beside it or inside it).
 bool AnyMemberIndexed(const LinkedDocumentSet& set);
 
-// The results' caption: "Výsledek hledání (n nalezená stránka)" and its Czech plurals.
-std::string SearchResultsCaption(uint32_t hits);
+// The results' caption: "Výsledek hledání (n nalezená stránka)" and its Czech plurals, in the
+// language of the reader's 'store'.
+std::string SearchResultsCaption(StoreParts& store, uint32_t hits);
 
 }  // namespace lect32
 

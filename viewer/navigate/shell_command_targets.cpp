@@ -50,7 +50,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     NavigateParts& parts = reader_;
     TextSettings& settings = parts.text.settings;
     int zoom = settings.zoom == 0 ? kNormalTextZoom : settings.zoom;
-    if (!AskTextZoom(GetMainWindow(), FixedResolution(), &zoom)) return;
+    if (!AskTextZoom(parts.store.languageTables, GetMainWindow(), FixedResolution(), &zoom)) return;
     settings.zoom = zoom;
     // Every font is made again at the new size, and the page is measured and laid out anew.
     parts.text.textFonts.Clear();
@@ -80,10 +80,10 @@ void NavigationCommandTargets::ShowDocumentInfo() {
     if (set.GetMemberCount() > 0) set.GetMemberPath(0, path.data());
     info.file = path.data();
     info.totalPages = TotalPages(set);
-    ShowDocumentInfoDialog(GetMainWindow(), info);
+    ShowDocumentInfoDialog(reader_.store.languageTables, GetMainWindow(), info);
 }
 
-void NavigationCommandTargets::ShowAbout() { ShowAboutDialog(GetMainWindow()); }
+void NavigationCommandTargets::ShowAbout() { ShowAboutDialog(reader_.store.languageTables, GetMainWindow()); }
 
 void NavigationCommandTargets::NextPane() { reader_.shell.paneRing.Next(); }
 void NavigationCommandTargets::PreviousPane() { reader_.shell.paneRing.Previous(); }

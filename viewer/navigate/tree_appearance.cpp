@@ -106,7 +106,7 @@ HBITMAP LoadNamed(const char* name) { return LoadBitmapA(GetModuleHandleA("lect3
 
 }  // namespace
 
-TreeAppearance::TreeAppearance(StoreParts* store) : background_(nullptr, nullptr, store) { SetDefaults(ViewSettings()); }
+TreeAppearance::TreeAppearance(StoreParts* store) : store_(store), background_(nullptr, nullptr, store) { SetDefaults(ViewSettings()); }
 
 int TreeAppearance::CountLevels(const std::array<CharFormat, kLevels>& formats) {
     int count = 1;

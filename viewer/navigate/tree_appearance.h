@@ -51,7 +51,8 @@ public:
     static constexpr int kIconSize = 16;
 
     // 'store': the reader's store parts, whose pictures and printing state the background uses
-    // (null: none); it outlives the appearance.
+    // and whose language the panes drawn in this appearance speak (null: none); it outlives the
+    // appearance.
     explicit TreeAppearance(StoreParts* store = nullptr);
 
     // The built-in look, then the tree font and level formats of 'settings' where they name one.
@@ -98,6 +99,7 @@ public:
     int16_t BackgroundPicture() const { return backgroundPicture_; }
     // The tile behind the rows: the document's picture of BackgroundPicture(), tiled.
     PageBackground& Background() { return background_; }
+    StoreParts* Store() const { return store_; }
     // Loads the background picture for the window (none: the colour alone).
     void LoadBackground(HWND window);
     bool FixedResolution() const { return fixedResolution_; }
@@ -128,6 +130,7 @@ private:
     int resolution_ = 96;
     uint8_t highlightFlags_ = 0;
     uint32_t highlightColour_ = ViewSettings::kSystemColour;
+    StoreParts* store_ = nullptr;
     PageBackground background_;
     mutable std::array<winplat::OwnedBitmap, 23> bitmaps_{};
     bool bitmapsLoaded_ = false;

@@ -231,14 +231,15 @@ int HasEmbeddedIndex(const char* documentPath) {
     return table.Find(kFullTextIndexCompanion) ? 1 : 0;
 }
 
-int OpenDocumentIndex(FullTextIndex& index, const char* documentPath, bool useStems) {
+int OpenDocumentIndex(FullTextIndex& index, const char* documentPath, const std::string& openDocumentPath,
+                      bool useStems) {
     char besidePath[kDocumentPathBuffer];
     if (MakeCompanionPath(documentPath, "ful", besidePath) && DiskFile::Exists(besidePath) &&
         index.Open(besidePath, useStems))
         return 1;
     uint32_t base = 0, size = 0;
-    if (!FindCompanionInDocument(kFullTextIndexCompanion, &base, &size)) return 0;
-    return index.Open(GetDocumentPathForPaths(), useStems, base, size);
+    if (!FindCompanionInDocument(openDocumentPath, kFullTextIndexCompanion, &base, &size)) return 0;
+    return index.Open(openDocumentPath.c_str(), useStems, base, size);
 }
 
 }  // namespace lect32

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "search/search_folding.h"
@@ -95,8 +96,10 @@ private:
 int HasEmbeddedIndex(const char* documentPath);
 
 // Opens the index for the document at the path: the ".ful" file beside it first, then companion 4
-// of the open document. 0 when neither opens.
-int OpenDocumentIndex(FullTextIndex& index, const char* documentPath, bool useStems);
+// of the open document ('openDocumentPath', the reader's StoreParts::documentPath). 0 when
+// neither opens.
+int OpenDocumentIndex(FullTextIndex& index, const char* documentPath, const std::string& openDocumentPath,
+                      bool useStems);
 
 }  // namespace lect32
 

@@ -6,9 +6,9 @@
 
 namespace lect32 {
 
-std::string TextById(UINT id) {
+std::string TextById(LanguageTextList* texts, UINT id) {
     char text[256] = {};
-    if (id <= 0xFFFF && LanguageTexts().FindById(static_cast<uint16_t>(id), text, sizeof text)) return text;
+    if (texts && id <= 0xFFFF && texts->FindById(static_cast<uint16_t>(id), text, sizeof text)) return text;
     LoadStringA(GetModuleHandleA("lect32.exe"), id, text, sizeof text);
     return text;
 }

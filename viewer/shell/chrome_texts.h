@@ -9,8 +9,11 @@
 
 namespace lect32 {
 
-// cp1250; empty when neither has the id.
-std::string TextById(UINT id);
+class LanguageTextList;
+
+// cp1250; empty when neither has the id. 'texts' are the reader's language texts (null: only the
+// program's own).
+std::string TextById(LanguageTextList* texts, UINT id);
 
 }  // namespace lect32
 

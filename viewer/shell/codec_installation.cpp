@@ -8,6 +8,7 @@
 #include "store/strings/language_file.h"
 #include "store/strings/language_string_tables.h"
 #include "store/system/dialog_setup.h"
+#include "store/system/store_parts.h"
 #include "winplat/base.h"
 #include "winplat/controls.h"
 #include "winplat/dialogs.h"
@@ -134,7 +135,9 @@ INT_PTR CALLBACK CodecDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     switch (message) {
         case WM_INITDIALOG:
             winplat::user::attachWindowState(dialog, winplat::user::borrowedState(*reinterpret_cast<CodecOffer*>(lParam)));
-            TranslateDialog(dialog, kCodecDialogTable);
+            if (StoreParts* store = reinterpret_cast<CodecOffer*>(lParam)->store) {
+                store->languageTables.ApplyToDialog(dialog, kCodecDialogTable);
+            }
             NormalizeCancelButtonText(dialog);
             CenterWindowOnScreen(dialog);
             FillCodecList(dialog, *reinterpret_cast<CodecOffer*>(lParam));
@@ -211,14 +214,14 @@ bool ReadCodecSection(const std::string& folder, CodecOffer* offer) {
     return !offer->codecs.empty();
 }
 
-bool RunAndWait(const std::string& program, DWORD* exitCode) {
+bool RunAndWait(StoreParts& store, const std::string& program, DWORD* exitCode) {
     std::string line = "\"" + program + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process)) {
-        ShowTextBox(nullptr, FillTextPlaces(LocalizedText(kCannotStartText), {Upper(program)}), kErrorCaptionText,
+        ShowTextBox(store, nullptr, FillTextPlaces(LocalizedText(store, kCannotStartText), {Upper(program)}), kErrorCaptionText,
                     MB_OK | MB_ICONERROR);
         return refuse(false, "the installer did not start: " + program);
     }
@@ -241,9 +244,10 @@ bool RunAndWait(const std::string& program, DWORD* exitCode) {
     return true;
 }
 
-int InstallCodecs(const std::string& commandLine) {
+int InstallCodecs(StoreParts& store, const std::string& commandLine) {
     CodecOffer offer;
     if (!ReadCodecSection(CodecFolder(commandLine), &offer)) return 0;
+    offer.store = &store;
     const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kInstallCodecsDialog, nullptr, CodecDialogProc,
                                            reinterpret_cast<LPARAM>(&offer));
     if (answer == -1) return refuse(0, "the codec dialog cannot be made");
@@ -252,7 +256,7 @@ int InstallCodecs(const std::string& commandLine) {
         if (!offer.marked[codec.installer]) continue;
         offer.marked[codec.installer] = false;  // a shared installer runs once
         DWORD exitCode = 0;
-        RunAndWait(offer.installers[codec.installer], &exitCode);
+        RunAndWait(store, offer.installers[codec.installer], &exitCode);
     }
     return 1;
 }

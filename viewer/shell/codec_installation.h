@@ -14,6 +14,8 @@
 
 namespace lect32 {
 
+struct StoreParts;
+
 inline constexpr char kInstallCodecsDialog[] = "INSTALLCODECS";
 inline constexpr int kCodecList = 1001;
 
@@ -26,6 +28,7 @@ struct CodecOffer {
     std::vector<Codec> codecs;
     std::vector<std::string> installers;  // resolved paths, each once
     std::vector<bool> marked;             // per installer: run it
+    StoreParts* store = nullptr;          // the reader whose language the dialog speaks
 };
 
 // The folder autorun.inf is looked for in: the command line's folder when the line starts with
@@ -41,12 +44,12 @@ bool ReadCodecSection(const std::string& folder, CodecOffer* offer);
 void ParseCodecLine(std::string_view line, const std::string& folder, CodecOffer& offer);
 
 // Offers the missing codecs and runs the installers chosen. 0 when nothing was offered or the
-// user cancelled; 1 after the chosen installers ran.
-int InstallCodecs(const std::string& commandLine);
+// user cancelled; 1 after the chosen installers ran. The texts are the reader's 'store''s.
+int InstallCodecs(StoreParts& store, const std::string& commandLine);
 
 // Starts the program and waits for it to end, letting window messages through meanwhile. Its exit
-// code; false (after saying why) when it did not start.
-bool RunAndWait(const std::string& program, DWORD* exitCode);
+// code; false (after saying why, in the texts of the reader's 'store') when it did not start.
+bool RunAndWait(StoreParts& store, const std::string& program, DWORD* exitCode);
 
 }  // namespace lect32
 

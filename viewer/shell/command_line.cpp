@@ -11,6 +11,7 @@
 #include "store/system/disk_file.h"
 #include "store/records/document_tables.h"
 #include "store/system/file_name_table.h"
+#include "store/system/store_parts.h"
 #include "store/records/vazazi_file.h"
 #include "winplat/cp1250.h"
 #include "winplat/dialogs.h"
@@ -172,11 +173,11 @@ DocumentRequest CommandLineDocument(const char* commandLine, bool* fromAutorun) 
     return autorun ? ReadAutorunOpen() : ParseCommandLine(commandLine);
 }
 
-void ShowPathTooLong(HWND owner, const std::string& text) {
-    ShowTextBox(owner, FillTextPlaces(LocalizedText(kFileNotFoundText), {text}), kErrorCaptionText, MB_OK | MB_ICONERROR);
+void ShowPathTooLong(StoreParts& store, HWND owner, const std::string& text) {
+    ShowTextBox(store, owner, FillTextPlaces(LocalizedText(store, kFileNotFoundText), {text}), kErrorCaptionText, MB_OK | MB_ICONERROR);
 }
 
-int ProcessCommandLine(const char* commandLine, FileNameTable& pictures, ShellParts& shell) {
+int ProcessCommandLine(const char* commandLine, StoreParts& store, ShellParts& shell) {
     ViewSettings settings;
     const DocumentRequest request = CommandLineDocument(commandLine);
     if (request.exitOnBack) shell.exitOnBack = true;
@@ -184,9 +185,9 @@ int ProcessCommandLine(const char* commandLine, FileNameTable& pictures, ShellPa
     VazaziFile document;
     if (!document.Open(request.path.c_str(), false)) return 1;
     // The settings may name a picture of the document's first file-name table (the caption's).
-    pictures.LoadFromDocument(kPictureNames, nullptr, &document);
+    store.documentFileNames.LoadFromDocument(kPictureNames, nullptr, &document);
     ReadDocumentViewSettings(document, settings);
-    if (!CheckDisplayRequirements(nullptr, settings)) return 0;
+    if (!CheckDisplayRequirements(store, nullptr, settings)) return 0;
     shell.viewSettings = settings;
     return 1;
 }

@@ -22,8 +22,8 @@
 
 namespace lect32 {
 
-class FileNameTable;
 struct ShellParts;
+struct StoreParts;
 
 inline constexpr size_t kProgramFolderLimit = 500;  // characters, with the last backslash
 inline constexpr size_t kAutorunValueLimit = 300;
@@ -72,16 +72,17 @@ DocumentRequest ReadAutorunOpen();
 DocumentRequest CommandLineDocument(const char* commandLine, bool* fromAutorun = nullptr);
 
 // Says that the path was refused for its length: the error box "Soubor %s nebyl nalezen" with the
-// refused text, caption "Chyba", owned by 'owner'.
-void ShowPathTooLong(HWND owner, const std::string& text);
+// refused text, caption "Chyba", owned by 'owner', in the language of the reader's 'store'.
+void ShowPathTooLong(StoreParts& store, HWND owner, const std::string& text);
 
 // Before any window exists: reads the switches and the document of the command line (or
 // autorun.inf) into the reader's 'shell' ("$E" sets its exitOnBack), and when the document opens
-// as a record file takes its view settings as the reader's and checks the display requirements with the user. 0 only when the user refuses a
-// document whose display requirements are not met; 1 otherwise, also when there is nothing to
-// open or it does not open. The settings may name a picture of the document's file-name table,
-// which is loaded into 'pictures', the reader's table of the open document's pictures.
-int ProcessCommandLine(const char* commandLine, FileNameTable& pictures, ShellParts& shell);
+// as a record file takes its view settings as the reader's and checks the display requirements
+// with the user. 0 only when the user refuses a document whose display requirements are not met;
+// 1 otherwise, also when there is nothing to open or it does not open. The settings may name a
+// picture of the document's file-name table, which is loaded into the table of the open
+// document's pictures of the reader's 'store', whose language the user is asked in.
+int ProcessCommandLine(const char* commandLine, StoreParts& store, ShellParts& shell);
 
 }  // namespace lect32
 

@@ -195,13 +195,13 @@ void ApplyBackHomeStates(ShellParts& shell, const CommandFacts& facts) {
     HandKeptStatesToPageWindow(shell);
 }
 
-void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts) {
+void ApplyMenuItemStates(LanguageStringTables& tables, HMENU menu, const CommandFacts& facts) {
     const MenuDropDown dropDown = DropDownOf(menu);
     if (dropDown == MenuDropDown::Other) return;
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
     // Renaming sets an item's whole state, so it comes before the greying.
-    LanguageTables().ApplyToMenu(menu, RenamingTableOf(dropDown));
+    tables.ApplyToMenu(menu, RenamingTableOf(dropDown));
     for (int i = 0; i < count; ++i) {
         const UINT command = GetMenuItemID(menu, i);
         if (!IsCommandItem(command) || MenuItemEnabled(dropDown, command, facts)) continue;

@@ -41,6 +41,7 @@ inline constexpr size_t kPrintPageButton = 11;
 // With no document, page buttons 0 to this one are disabled.
 inline constexpr size_t kLastDocumentPageButton = 10;
 
+class LanguageStringTables;
 struct MainChrome;
 struct ShellParts;
 
@@ -97,7 +98,7 @@ void ApplyCommandStates(ShellParts& shell, const CommandFacts& facts);
 void ApplyBackHomeStates(ShellParts& shell, const CommandFacts& facts);
 // A drop-down about to open: every item enabled, the items renamed from the language file's
 // table, then the items the rules grey greyed. A menu that is none of the three is left alone.
-void ApplyMenuItemStates(HMENU menu, const CommandFacts& facts);
+void ApplyMenuItemStates(LanguageStringTables& tables, HMENU menu, const CommandFacts& facts);
 
 }  // namespace lect32
 

@@ -44,29 +44,29 @@ bool ScreenSuffices(HDC screen, const DisplayMinimum& minimum) {
            depth >= minimum.bitsPerPixel;
 }
 
-std::string DisplayShortfallText(const DisplayMinimum& minimum) {
+std::string DisplayShortfallText(StoreParts& store, const DisplayMinimum& minimum) {
     const std::string colours = std::to_string(1L << minimum.bitsPerPixel);
-    return LocalizedText(kDisplayTooWeakText) +
-           FillTextPlaces(LocalizedText(kDisplayNeedsText), {ResolutionText(minimum), colours}) +
-           LocalizedText(minimum.strict ? kDisplayChangeText : kContinueAnywayText);
+    return LocalizedText(store, kDisplayTooWeakText) +
+           FillTextPlaces(LocalizedText(store, kDisplayNeedsText), {ResolutionText(minimum), colours}) +
+           LocalizedText(store, minimum.strict ? kDisplayChangeText : kContinueAnywayText);
 }
 
-int CheckDisplayRequirements(HWND owner, const ViewSettings& settings) {
+int CheckDisplayRequirements(StoreParts& store, HWND owner, const ViewSettings& settings) {
     const HDC screen = GetDC(nullptr);
-    const int answer = CheckDisplayRequirements(owner, settings, screen);
+    const int answer = CheckDisplayRequirements(store, owner, settings, screen);
     ReleaseDC(nullptr, screen);
     return answer;
 }
 
-int CheckDisplayRequirements(HWND owner, const ViewSettings& settings, HDC screen) {
+int CheckDisplayRequirements(StoreParts& store, HWND owner, const ViewSettings& settings, HDC screen) {
     const DisplayMinimum minimum = MinimumDisplay(settings.displayRequirements);
     if (ScreenSuffices(screen, minimum)) return 1;
-    const std::string text = DisplayShortfallText(minimum);
+    const std::string text = DisplayShortfallText(store, minimum);
     if (minimum.strict) {
-        ShowTextBox(owner, text, kErrorCaptionText, MB_OK | MB_ICONERROR);
+        ShowTextBox(store, owner, text, kErrorCaptionText, MB_OK | MB_ICONERROR);
         return 0;
     }
-    return ShowTextBox(owner, text, kWarningCaptionText, MB_YESNO | MB_ICONWARNING) == IDYES;
+    return ShowTextBox(store, owner, text, kWarningCaptionText, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 }  // namespace lect32

@@ -14,6 +14,8 @@
 
 namespace lect32 {
 
+struct StoreParts;
+
 struct ViewSettings;
 
 struct DisplayMinimum {
@@ -30,15 +32,16 @@ DisplayMinimum MinimumDisplay(uint8_t requirements);
 bool ScreenSuffices(HDC screen, const DisplayMinimum& minimum);
 
 // What the user is told: texts 3333 and 3334 (with "640×480" in cp1250 and the colour count
-// 2^bits in decimal), then 3335 when the requirement is strict, else the question 3336.
-std::string DisplayShortfallText(const DisplayMinimum& minimum);
+// 2^bits in decimal), then 3335 when the requirement is strict, else the question 3336, in the
+// language of the reader's 'store'.
+std::string DisplayShortfallText(StoreParts& store, const DisplayMinimum& minimum);
 
 // 1 when the screen (GetDC of no window) suffices or the user chooses to go on; the message box
 // is owned by 'owner' (none before the windows exist). A strict requirement not met: the error
 // box and 0. Otherwise the warning question with Yes and No: 1 for Yes.
-int CheckDisplayRequirements(HWND owner, const ViewSettings& settings);
+int CheckDisplayRequirements(StoreParts& store, HWND owner, const ViewSettings& settings);
 // The same against the given device instead of the screen.
-int CheckDisplayRequirements(HWND owner, const ViewSettings& settings, HDC screen);
+int CheckDisplayRequirements(StoreParts& store, HWND owner, const ViewSettings& settings, HDC screen);
 
 }  // namespace lect32
 

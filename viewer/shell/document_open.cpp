@@ -96,7 +96,7 @@ int DocumentOpenSequence::OpenDocumentChecked(const char* path, bool checkDispla
         refuse.log(std::string("step '") + entry.name + "' refused " + context.path);
         untold_ = context.untold;
         document_.Close();
-        SetDocumentPathForPaths(nullptr);
+        store_.documentPath.clear();
         return 0;
     }
     return 1;
@@ -120,14 +120,14 @@ std::string RecordFileFaultText(RecordFileFault fault) {
     return "Soubor je po\x9Akozen\xFD.";
 }
 
-void TellDocumentNotOpened(HWND owner, const std::string& path, const std::string& reason) {
+void TellDocumentNotOpened(StoreParts& store, HWND owner, const std::string& path, const std::string& reason) {
     constexpr char kPattern[] = "Dokument %s nelze otev\xF8\xEDt.\n\n%s";
-    ShowTextBox(owner, FillTextPlaces(kPattern, {path, reason}), kErrorCaptionText, MB_OK | MB_ICONERROR);
+    ShowTextBox(store, owner, FillTextPlaces(kPattern, {path, reason}), kErrorCaptionText, MB_OK | MB_ICONERROR);
 }
 
-void TellPageNotReadable(HWND owner) {
+void TellPageNotReadable(StoreParts& store, HWND owner) {
     constexpr char kText[] = "Str\xE1nku nelze p\xF8\xE8\xEDst: jej\xED z\xE1znam v dokumentu je po\x9Akozen\xFD.";
-    ShowTextBox(owner, kText, kErrorCaptionText, MB_OK | MB_ICONERROR);
+    ShowTextBox(store, owner, kText, kErrorCaptionText, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace lect32

@@ -114,10 +114,11 @@ int ProbeDocumentFile(const char* path);
 std::string RecordFileFaultText(RecordFileFault fault);
 
 // The error box of a document that did not open: its path and the reason.
-void TellDocumentNotOpened(HWND owner, const std::string& path, const std::string& reason);
+// Both boxes speak the language of the reader's 'store'.
+void TellDocumentNotOpened(StoreParts& store, HWND owner, const std::string& path, const std::string& reason);
 
 // The error box of a page of the open document whose record cannot be read.
-void TellPageNotReadable(HWND owner);
+void TellPageNotReadable(StoreParts& store, HWND owner);
 
 }  // namespace lect32
 

@@ -17,6 +17,7 @@ namespace lect32 {
 
 struct FileDialogMemory;
 class InfoWindow;
+struct StoreParts;
 class SoundPlayer;
 struct EmbeddedFiles;
 
@@ -68,9 +69,9 @@ public:
 
 // Runs a program link (its program word and parameter text, cp1250). True when it did what the
 // link asks (started, opened, saved); false after telling the user why not, or when nothing was to
-// be done. 'owner' owns the message boxes and dialogs; the save dialog starts from and leaves its
-// choice in the reader's 'dialogs'.
-bool RunProgramLink(HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document,
+// be done. 'owner' owns the message boxes and dialogs, which speak the language of the reader's
+// 'store'; the save dialog starts from and leaves its choice in the reader's 'dialogs'.
+bool RunProgramLink(StoreParts& store, HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document,
                     FileDialogMemory& dialogs);
 
 // Link kinds besides program links (10): a sound and a video of the document's media lists.
@@ -83,8 +84,9 @@ inline constexpr uint16_t kVideoLinkKind = 12;
 // place is named to the user. True when it plays.
 bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds, EmbeddedFiles& files);
 
-// Opens a file of the document's program table with the program associated with its extension.
-bool RunProgramByPath(HWND owner, const std::string& path, LinkDocument& document);
+// Opens a file of the document's program table with the program associated with its extension;
+// what fails is told in the language of the reader's 'store'.
+bool RunProgramByPath(StoreParts& store, HWND owner, const std::string& path, LinkDocument& document);
 
 // An address with "@" goes to the mail client as "mailto:" and the address; anything else to the
 // browser, or to the desktop's opener when no browser is registered. False when nothing opened.

@@ -231,14 +231,14 @@ bool InfoWindow::MakeChildren(HINSTANCE instance, const char* text, bool withSto
     return true;
 }
 
-bool InfoWindow::Create(HWND parent, const char* text, bool withStop) {
+bool InfoWindow::Create(StoreParts& store, HWND parent, const char* text, bool withStop) {
     Destroy();
     instance_ = GetModuleHandleA(nullptr);
     if (!RegisterClasses(instance_)) {
         UnregisterClasses();
         return false;
     }
-    const std::string title = LocalizedText(kInformationTitleText);
+    const std::string title = LocalizedText(store, kInformationTitleText);
     window_ = CreateWindowExA(WS_EX_DLGMODALFRAME, kInfoWindowClassName, title.c_str(), WS_OVERLAPPED | WS_CAPTION,
                               0, 0, kMinimumWidth, kHeightPastText, parent, nullptr, instance_, nullptr);
     if (!window_) {

@@ -4,7 +4,7 @@
 // was pressed since the last step.
 //
 //     InfoWindow info;
-//     if (!info.Create(owner, LocalizedText(kCopyingFileText).c_str(), true)) return false;
+//     if (!info.Create(store, owner, LocalizedText(store, kCopyingFileText).c_str(), true)) return false;
 //     info.SetProgressRange(total);
 //     for (...) { ...; if (info.SetProgress(done)) break; }   // Stop pressed: give up
 //     // the destructor takes the window down
@@ -17,6 +17,8 @@
 #include "winplat/user.h"
 
 namespace lect32 {
+
+struct StoreParts;
 
 inline constexpr char kInfoWindowClassName[] = "INFOWIN";
 inline constexpr char kInfoTextClassName[] = "TEXTINFO";
@@ -52,9 +54,10 @@ public:
     InfoWindow(const InfoWindow&) = delete;
     InfoWindow& operator=(const InfoWindow&) = delete;
 
-    // Shows the window over 'parent' with the text and, when 'withStop', a Stop button. False when
-    // a window class cannot be registered or a window cannot be made (nothing is left then).
-    bool Create(HWND parent, const char* text, bool withStop);
+    // Shows the window over 'parent' with the text and, when 'withStop', a Stop button, titled in
+    // the language of the reader's 'store'. False when a window class cannot be registered or a
+    // window cannot be made (nothing is left then).
+    bool Create(StoreParts& store, HWND parent, const char* text, bool withStop);
     // Takes the window down; nothing when none is shown. The destructor does the same.
     void Destroy();
     // Sets the bar's maximum and puts it back to the start.

@@ -48,10 +48,10 @@ uint32_t LanguageIdOfName(const std::string& name) {
 
 }  // namespace
 
-int LoadInterfaceLanguage(int16_t record) {
+int LoadInterfaceLanguage(StoreParts& store, int16_t record) {
     ViewSettings settings;
     GetViewSettings(settings);
-    return LoadLanguageFile(record, settings.languageId, GetMainWindow());
+    return LoadLanguageFile(store, record, settings.languageId, GetMainWindow());
 }
 
 int FillLanguageCombo(HWND combo, bool withUndefined) {

@@ -13,7 +13,9 @@
 #include "shell/tool_bar.h"
 #include "shell/tool_tip.h"
 #include "shell/window_classes.h"
-#include "store/strings/text_slots.h"
+#include "shell/chrome_texts.h"
+#include "store/strings/language_text_list.h"
+#include "store/system/store_parts.h"
 #include "text/colour_table.h"
 #include "text/font_faces.h"
 #include "text/style_sheet.h"
@@ -38,8 +40,13 @@ void GiveFirstChapter(HWND bar, const char* text) {
     SendMessageA(bar, kChapterPathMessage, 1, reinterpret_cast<LPARAM>(block));
 }
 
-HWND MakePane(const ReaderServices& services, HWND main, const char* className, int titleText) {
-    const char* title = LoadLocalizedText(titleText - 3300);
+// The pane's title is text 'titleText' of the reader's language (a shell without a store: the
+// program's own).
+HWND MakePane(const ShellParts& shell, HWND main, const char* className, int titleText) {
+    const ReaderServices& services = shell.services;
+    LanguageTextList* texts = shell.store ? &shell.store->languageTexts : nullptr;
+    const std::string text = TextById(texts, static_cast<UINT>(titleText));
+    const char* title = text.c_str();
     if (services.createPane) return services.createPane(main, className, title);
     return CreateWindowExA(0, className, title, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
@@ -65,9 +72,9 @@ bool CreateMainChildren(ShellParts& shell, HWND main) {
 
     chrome.dock = CreateSideDock(main);
     if (!chrome.dock) return refuse(false, "the side dock cannot be made");
-    chrome.textIndexPane = MakePane(services, main, kTextIndexClass, 3341);
-    chrome.relationPane = MakePane(services, main, kRelationClass, 3342);
-    chrome.treePane = MakePane(services, main, kTreeClass, 3340);
+    chrome.textIndexPane = MakePane(shell, main, kTextIndexClass, 3341);
+    chrome.relationPane = MakePane(shell, main, kRelationClass, 3342);
+    chrome.treePane = MakePane(shell, main, kTreeClass, 3340);
 
     chrome.pageWindow = MakePageWindow(services, main);
     if (!chrome.pageWindow) refuse.log("no page window: pages cannot be shown");

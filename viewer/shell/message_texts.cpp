@@ -5,7 +5,7 @@
 
 namespace lect32 {
 
-std::string LocalizedText(int n) { return LoadLocalizedText(n); }
+std::string LocalizedText(StoreParts& store, int n) { return LoadLocalizedText(store, n); }
 
 std::string FillTextPlaces(std::string_view pattern, std::initializer_list<std::string_view> values) {
     constexpr std::string_view kPlace = "%s";
@@ -21,8 +21,8 @@ std::string FillTextPlaces(std::string_view pattern, std::initializer_list<std::
     return out;
 }
 
-int ShowTextBox(HWND owner, const std::string& text, int captionN, UINT type) {
-    const std::string caption = LocalizedText(captionN);
+int ShowTextBox(StoreParts& store, HWND owner, const std::string& text, int captionN, UINT type) {
+    const std::string caption = LocalizedText(store, captionN);
     return MessageBoxA(owner, text.c_str(), caption.c_str(), type);
 }
 

@@ -11,6 +11,8 @@
 
 namespace lect32 {
 
+struct StoreParts;
+
 // Numbers of the texts, as 3300 + n.
 inline constexpr int kErrorCaptionText = 3;       // "Chyba"
 inline constexpr int kWarningCaptionText = 6;     // "Upozornění"
@@ -22,8 +24,9 @@ inline constexpr int kContinueAnywayText = 36;
 inline constexpr int kNewerVersionText = 37;
 inline constexpr int kWrongPasswordText = 44;
 
-// Text 3300 + n as a string of its own (the text loader's slots are reused by its next calls).
-std::string LocalizedText(int n);
+// Text 3300 + n of the reader's 'store' as a string of its own (the text loader's slots are
+// reused by its next calls).
+std::string LocalizedText(StoreParts& store, int n);
 
 // The pattern with each "%s" replaced by the next value, in order; a "%s" past the values
 // becomes empty, and every other '%' stays as it is. A language file supplies the patterns, so
@@ -31,7 +34,7 @@ std::string LocalizedText(int n);
 std::string FillTextPlaces(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // MessageBoxA with text 3300 + textN (or a text of the caller's) and caption 3300 + captionN.
-int ShowTextBox(HWND owner, const std::string& text, int captionN, UINT type);
+int ShowTextBox(StoreParts& store, HWND owner, const std::string& text, int captionN, UINT type);
 
 }  // namespace lect32
 

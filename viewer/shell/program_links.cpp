@@ -33,13 +33,13 @@ std::string Lower(std::string text) {
     return text;
 }
 
-void ShowNotFound(HWND owner, const std::string& path) {
-    ShowTextBox(owner, FillTextPlaces(LocalizedText(kFileNotFoundText), {Upper(path)}), kErrorCaptionText,
+void ShowNotFound(StoreParts& store, HWND owner, const std::string& path) {
+    ShowTextBox(store, owner, FillTextPlaces(LocalizedText(store, kFileNotFoundText), {Upper(path)}), kErrorCaptionText,
                 MB_OK | MB_ICONERROR);
 }
 
-void ShowNoAssociation(HWND owner, const std::string& extension) {
-    ShowTextBox(owner, FillTextPlaces(LocalizedText(kNoAssociationText), {"." + Upper(extension)}), kErrorCaptionText,
+void ShowNoAssociation(StoreParts& store, HWND owner, const std::string& extension) {
+    ShowTextBox(store, owner, FillTextPlaces(LocalizedText(store, kNoAssociationText), {"." + Upper(extension)}), kErrorCaptionText,
                 MB_OK | MB_ICONERROR);
 }
 
@@ -64,29 +64,29 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Offers the file for saving under its own name and copies it where the user says.
-bool SaveCopy(HWND owner, const std::string& source, FileDialogMemory& dialogs) {
+bool SaveCopy(StoreParts& store, HWND owner, const std::string& source, FileDialogMemory& dialogs) {
     char target[kFileDialogPathSize] = {};
     const std::string name = FileNameOf(source);
     if (name.size() >= sizeof target) return false;
     name.copy(target, name.size());
     if (!RunFileDialog(dialogs, kSaveCopy, target, sizeof target, nullptr, nullptr, owner)) return false;
     InfoWindow info;
-    info.Create(owner, LocalizedText(kCopyingFileText).c_str(), true);
+    info.Create(store, owner, LocalizedText(store, kCopyingFileText).c_str(), true);
     return CopyFileWithProgress(source, target, &info);
 }
 
 // "$findapp": the target's own program. False (after saying why, where there is something to
 // say) when the target or its program is missing.
-bool FindTargetsProgram(HWND owner, LinkDocument& document, ProgramLinkWords& words, std::string* program) {
+bool FindTargetsProgram(StoreParts& store, HWND owner, LinkDocument& document, ProgramLinkWords& words, std::string* program) {
     const std::string found = document.FindFile(words.target);
     if (found.empty()) {
-        ShowNotFound(owner, words.target);
+        ShowNotFound(store, owner, words.target);
         return false;
     }
     std::string extension;
     if (!ExtensionOf(found, kLinkExtensionRoom, &extension)) return false;
     if (!FindAssociatedProgram(extension, program, found)) {
-        ShowNoAssociation(owner, extension);
+        ShowNoAssociation(store, owner, extension);
         return false;
     }
     words.target = found;
@@ -95,7 +95,7 @@ bool FindTargetsProgram(HWND owner, LinkDocument& document, ProgramLinkWords& wo
 
 }  // namespace
 
-bool RunProgramLink(HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document,
+bool RunProgramLink(StoreParts& store, HWND owner, const std::string& program, const std::string& parameters, LinkDocument& document,
                     FileDialogMemory& dialogs) {
     ProgramLinkWords words = ParseProgramLinkWords(parameters);
     const std::string word = Lower(program);
@@ -105,16 +105,16 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
     }
     std::string programPath = program;
     const bool findApp = word == "$findapp";
-    if (findApp && !FindTargetsProgram(owner, document, words, &programPath)) return false;
+    if (findApp && !FindTargetsProgram(store, owner, document, words, &programPath)) return false;
     // The desktop's associations may name a program by its bare name, found on the search path.
     const bool bare = findApp && programPath.find_first_of("\\/:") == std::string::npos;
     const std::string found = bare ? programPath : document.FindFile(programPath);
     if (found.empty()) {
         if (document.ShowFallbackPage()) return true;
-        ShowNotFound(owner, programPath);
+        ShowNotFound(store, owner, programPath);
         return false;
     }
-    if (words.save) return SaveCopy(owner, found, dialogs);
+    if (words.save) return SaveCopy(store, owner, found, dialogs);
     if (!words.target.empty() && words.target[0] == '\\') {
         const std::string beside = document.FindFile(words.target);
         if (!beside.empty()) words.target = beside;
@@ -123,7 +123,7 @@ bool RunProgramLink(HWND owner, const std::string& program, const std::string& p
     if (!words.target.empty()) arguments.push_back(words.target);
     if (!words.further.empty()) arguments.push_back(words.further);
     if (!StartProgram(found, arguments, FolderOf(found))) {
-        ShowNotFound(owner, programPath);
+        ShowNotFound(store, owner, programPath);
         return false;
     }
     if (words.quit) PostQuitMessage(0);
@@ -139,28 +139,28 @@ bool RunMediaLink(HWND owner, uint16_t kind, int16_t index, SoundPlayer& sounds,
     // the next one and deleted at exit.
     StoreParts* store = sounds.Store();
     if (!store || !ResolveMediaFile(*store, &files, kVideoFiles, index, -1, path, &stored)) {
-        if (!stored.empty()) ShowNotFound(owner, stored);
+        if (!stored.empty()) ShowNotFound(*store, owner, stored);
         return false;
     }
     return OpenVideoWindow(owner, path.c_str()) != nullptr;
 }
 
-bool RunProgramByPath(HWND owner, const std::string& path, LinkDocument& document) {
+bool RunProgramByPath(StoreParts& store, HWND owner, const std::string& path, LinkDocument& document) {
     std::string found = document.FindFile(path);
     if (found.empty()) found = document.ExtractEmbedded(FileNameOf(path));
     if (found.empty()) {
-        ShowNotFound(owner, path);
+        ShowNotFound(store, owner, path);
         return false;
     }
     std::string extension;
     if (!ExtensionOf(found, kTableExtensionRoom, &extension)) return false;
     std::string program;
     if (!FindAssociatedProgram(extension, &program, found)) {
-        ShowNoAssociation(owner, extension);
+        ShowNoAssociation(store, owner, extension);
         return false;
     }
     if (!StartProgram(program, {found}, "")) {
-        ShowNotFound(owner, program);
+        ShowNotFound(store, owner, program);
         return false;
     }
     return true;

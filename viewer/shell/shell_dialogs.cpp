@@ -38,6 +38,7 @@ constexpr std::array<ZoomChoice, 3> kFixedZooms = {{{kZoomSmall, 80}, {kZoomNorm
 // The size the dialog starts from, and the one OK leaves.
 struct ZoomAnswer {
     int percent;
+    LanguageStringTables* tables;
 };
 
 HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
@@ -80,8 +81,8 @@ void EndShellDialog(HWND dialog, INT_PTR result) {
     EndDialog(dialog, result);
 }
 
-void SetUpShellDialog(HWND dialog, uint16_t table) {
-    TranslateDialog(dialog, table);
+void SetUpShellDialog(LanguageStringTables& tables, HWND dialog, uint16_t table) {
+    tables.ApplyToDialog(dialog, table);
     NormalizeCancelButtonText(dialog);
     CenterWindowOnScreen(dialog);
 }
@@ -90,7 +91,7 @@ INT_PTR CALLBACK TextZoomProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     if (message == WM_INITDIALOG) {
         auto& answer = *reinterpret_cast<ZoomAnswer*>(lParam);
         winplat::user::attachWindowState(dialog, winplat::user::borrowedState(answer));
-        SetUpShellDialog(dialog, kTextZoomTable);
+        SetUpShellDialog(*answer.tables, dialog, kTextZoomTable);
         ShowZoom(dialog, answer.percent);
         NotifyDialogShown(dialog);
         return TRUE;
@@ -116,12 +117,13 @@ INT_PTR CALLBACK TextZoomProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 struct InfoDialogState {
     const DocumentInfo* info;
     HFONT bold;
+    LanguageStringTables* tables;
 };
 
 INT_PTR CALLBACK DocumentInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         const auto* state = reinterpret_cast<const InfoDialogState*>(lParam);
-        SetUpShellDialog(dialog, kDocumentInfoTable);
+        SetUpShellDialog(*state->tables, dialog, kDocumentInfoTable);
         SetDlgItemTextA(dialog, kInfoTitle, state->info->title.c_str());
         SetDlgItemTextA(dialog, kInfoFile, state->info->file.c_str());
         SetDlgItemInt(dialog, kInfoTotalPages, state->info->totalPages, FALSE);
@@ -186,8 +188,13 @@ void PaintAbout(HWND dialog) {
     EndPaint(dialog, &paint);
 }
 
-void SetUpAbout(HWND dialog, HFONT bold) {
-    TranslateDialog(dialog, kAboutTable);
+struct AboutState {
+    HFONT bold;
+    LanguageStringTables* tables;
+};
+
+void SetUpAbout(HWND dialog, const AboutState& state) {
+    state.tables->ApplyToDialog(dialog, kAboutTable);
     for (int id = kFirstHiddenAbout; id <= kLastHiddenAbout; ++id) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
     NormalizeCancelButtonText(dialog);
     CenterWindowOnScreen(dialog);
@@ -195,14 +202,14 @@ void SetUpAbout(HWND dialog, HFONT bold) {
     GetDlgItemTextA(dialog, kAboutVersion, version, sizeof version - sizeof kBuildNumber);
     SetDlgItemTextA(dialog, kAboutVersion, (std::string(version) + kBuildNumber).c_str());
     for (int id : {kAboutBoldTitle, kAboutBoldMaker}) {
-        SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold), FALSE);
+        SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(state.bold), FALSE);
     }
 }
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            SetUpAbout(dialog, reinterpret_cast<HFONT>(lParam));
+            SetUpAbout(dialog, *reinterpret_cast<const AboutState*>(lParam));
             NotifyDialogShown(dialog);
             return TRUE;
         case WM_PAINT: PaintAbout(dialog); return TRUE;
@@ -218,9 +225,10 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-void ShowAboutDialog(HWND owner) {
+void ShowAboutDialog(LanguageStringTables& tables, HWND owner) {
     const HFONT bold = MakeBoldFont();
-    if (DialogBoxParamA(ProgramModule(), kAboutDialog, owner, AboutProc, reinterpret_cast<LPARAM>(bold)) == -1) {
+    const AboutState state{bold, &tables};
+    if (DialogBoxParamA(ProgramModule(), kAboutDialog, owner, AboutProc, reinterpret_cast<LPARAM>(&state)) == -1) {
         refuse.log("the About box cannot be made");
     }
     if (bold) DeleteObject(bold);
@@ -228,9 +236,9 @@ void ShowAboutDialog(HWND owner) {
 
 int ClampTextZoom(int percent) { return std::clamp(percent, kMinimumTextZoom, kMaximumTextZoom); }
 
-bool AskTextZoom(HWND owner, bool fixedResolution, int* zoom) {
+bool AskTextZoom(LanguageStringTables& tables, HWND owner, bool fixedResolution, int* zoom) {
     if (fixedResolution) return false;
-    ZoomAnswer chosen{*zoom};
+    ZoomAnswer chosen{*zoom, &tables};
     const INT_PTR answer =
         DialogBoxParamA(ProgramModule(), kTextZoomDialog, owner, TextZoomProc, reinterpret_cast<LPARAM>(&chosen));
     if (answer == -1) return refuse(false, "the text size dialog cannot be made");
@@ -239,10 +247,10 @@ bool AskTextZoom(HWND owner, bool fixedResolution, int* zoom) {
     return true;
 }
 
-void ShowDocumentInfoDialog(HWND owner, const DocumentInfo& info) {
+void ShowDocumentInfoDialog(LanguageStringTables& tables, HWND owner, const DocumentInfo& info) {
     // Bold 8-point text for the title and the file, for the dialog's life.
     const HFONT bold = MakeBoldFont();
-    InfoDialogState state{&info, bold};
+    InfoDialogState state{&info, bold, &tables};
     if (DialogBoxParamA(ProgramModule(), kDocumentInfoDialog, owner, DocumentInfoProc, reinterpret_cast<LPARAM>(&state)) ==
         -1) {
         refuse.log("the document information dialog cannot be made");

@@ -10,6 +10,10 @@
 
 namespace lect32 {
 
+class LanguageStringTables;
+
+// Each dialog below speaks the reader's interface language: its 'tables' rename its items.
+
 inline constexpr char kTextZoomDialog[] = "TEXTZOOM";
 inline constexpr char kDocumentInfoDialog[] = "DOCINFO";
 inline constexpr int kZoomSmall = 101;
@@ -28,19 +32,19 @@ int ClampTextZoom(int percent);
 
 // Asks for the text size, starting from 'zoom'; on OK the size chosen, kept to 20..300, is in
 // 'zoom' and the answer is true. With a fixed resolution the size cannot change: no dialog, false.
-bool AskTextZoom(HWND owner, bool fixedResolution, int* zoom);
+bool AskTextZoom(LanguageStringTables& tables, HWND owner, bool fixedResolution, int* zoom);
 
 struct DocumentInfo {
     std::string title;     // cp1250
     std::string file;
     uint32_t totalPages = 0;  // over every member of the linked set
 };
-void ShowDocumentInfoDialog(HWND owner, const DocumentInfo& info);
+void ShowDocumentInfoDialog(LanguageStringTables& tables, HWND owner, const DocumentInfo& info);
 
 inline constexpr char kAboutDialog[] = "DABOUT";
 inline constexpr int kAboutVersion = 1004;
 // Shows the About box with its pictures.
-void ShowAboutDialog(HWND owner);
+void ShowAboutDialog(LanguageStringTables& tables, HWND owner);
 
 // "lnef" and the number in four digits, in the folder (a backslash put between when missing): the
 // file an embedded font is written out to.

@@ -57,18 +57,18 @@ OpenStepAction Always(Work work) {
     };
 }
 
-bool OpenRecordFile(OpenContext& context) {
+bool OpenRecordFile(StoreParts& store, OpenContext& context) {
     if (!context.document.Open(context.path.c_str(), false)) {
         context.untold = RecordFileFaultText(context.document.fault());
         return false;
     }
-    SetDocumentPathForPaths(context.path.c_str());
+    store.documentPath = context.path;
     return true;
 }
 
-bool FormatVersionKnown(const ShellParts& shell, OpenContext& context) {
+bool FormatVersionKnown(StoreParts& store, const ShellParts& shell, OpenContext& context) {
     if (context.document.formatVersion() <= kNewestFormatVersion) return true;
-    ShowTextBox(shell.mainWindow, LocalizedText(kNewerVersionText), kErrorCaptionText, MB_OK | MB_ICONERROR);
+    ShowTextBox(store, shell.mainWindow, LocalizedText(store, kNewerVersionText), kErrorCaptionText, MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -78,11 +78,11 @@ bool IntegrityKept(OpenContext& context) {
     return false;
 }
 
-bool DisplaySuffices(const ShellParts& shell, OpenContext& context) {
+bool DisplaySuffices(StoreParts& store, const ShellParts& shell, OpenContext& context) {
     if (!context.checkDisplay) return true;
     ViewSettings settings;
     ReadDocumentViewSettings(context.document, settings);
-    return CheckDisplayRequirements(shell.mainWindow, settings) == 1;
+    return CheckDisplayRequirements(store, shell.mainWindow, settings) == 1;
 }
 
 void CloseShownPage(const ShellParts& shell) {
@@ -164,11 +164,13 @@ void ShowCaption(const ShellParts& shell) {
     }
 }
 
-void InstallRecordFileSteps(DocumentOpenSequence& sequence, TextParts& text, const ShellParts& shell) {
+void InstallRecordFileSteps(DocumentOpenSequence& sequence, StoreParts& store, TextParts& text, const ShellParts& shell) {
     sequence.SetStep(OpenStep::RemoveEmbeddedFonts, Always([&text](OpenContext&) { text.embeddedFonts.Remove(); }));
-    sequence.SetStep(OpenStep::OpenRecordFile, OpenRecordFile);
-    sequence.SetStep(OpenStep::FormatVersion, [&shell](OpenContext& context) { return FormatVersionKnown(shell, context); });
-    sequence.SetStep(OpenStep::Display, [&shell](OpenContext& context) { return DisplaySuffices(shell, context); });
+    sequence.SetStep(OpenStep::OpenRecordFile, [&store](OpenContext& context) { return OpenRecordFile(store, context); });
+    sequence.SetStep(OpenStep::FormatVersion,
+                     [&store, &shell](OpenContext& context) { return FormatVersionKnown(store, shell, context); });
+    sequence.SetStep(OpenStep::Display,
+                     [&store, &shell](OpenContext& context) { return DisplaySuffices(store, shell, context); });
     sequence.SetStep(OpenStep::Integrity, IntegrityKept);
     sequence.SetStep(OpenStep::ClosePage, Always([&shell](OpenContext&) { CloseShownPage(shell); }));
 }
@@ -189,17 +191,17 @@ void InstallTableSteps(DocumentOpenSequence& sequence, StoreParts& store, TextPa
                      }));
     sequence.SetStep(OpenStep::FileNameTables,
                      Always([&store](OpenContext& context) { LoadFileNameTables(store, context.document); }));
-    sequence.SetStep(OpenStep::EmbeddedFonts, Always([&text](OpenContext& context) {
-                         text.embeddedFonts.Install(context.path.c_str(), text.progress);
+    sequence.SetStep(OpenStep::EmbeddedFonts, Always([&store, &text](OpenContext& context) {
+                         text.embeddedFonts.Install(store, context.path.c_str(), text.progress);
                      }));
     sequence.SetStep(OpenStep::FileTables, Always([&fileTables](OpenContext& context) { fileTables.Load(context.document); }));
 }
 
-void InstallWindowSteps(DocumentOpenSequence& sequence, ShellParts& shell) {
+void InstallWindowSteps(DocumentOpenSequence& sequence, StoreParts& store, ShellParts& shell) {
     MainChrome& chrome = shell.chrome;
     sequence.SetStep(OpenStep::Record12,
                      Always([&shell](OpenContext& context) { ReadViewSettingsRecord(shell, context.document); }));
-    sequence.SetStep(OpenStep::Language, Always([](OpenContext&) { LoadInterfaceLanguage(kLanguageRecord); }));
+    sequence.SetStep(OpenStep::Language, Always([&store](OpenContext&) { LoadInterfaceLanguage(store, kLanguageRecord); }));
     sequence.SetStep(OpenStep::Cursors, Always([&shell](OpenContext&) { LoadCursors(shell); }));
     sequence.SetStep(OpenStep::Panes, Always([&chrome](OpenContext&) { RepaintPanes(chrome); }));
     sequence.SetStep(OpenStep::Caption, Always([&shell](OpenContext&) { ShowCaption(shell); }));
@@ -210,13 +212,14 @@ void InstallWindowSteps(DocumentOpenSequence& sequence, ShellParts& shell) {
 void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& record,
                            const DocumentProperties& properties, StoreParts& store, TextParts& text,
                            DocumentFileTables& fileTables, ShellParts& shell) {
-    InstallRecordFileSteps(sequence, text, shell);
+    InstallRecordFileSteps(sequence, store, text, shell);
     sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
-    sequence.SetStep(OpenStep::Password, [&properties, &reopened = shell.documentReopened](OpenContext& context) {
-        return PasswordAllowsOpen(properties, context.path, reopened, AskViewPassword);
+    sequence.SetStep(OpenStep::Password, [&properties, &store, &reopened = shell.documentReopened](OpenContext& context) {
+        const PasswordQuestion ask = [&store](const char* password) { return AskViewPassword(store, password); };
+        return PasswordAllowsOpen(properties, context.path, reopened, ask);
     });
     InstallTableSteps(sequence, store, text, fileTables);
-    InstallWindowSteps(sequence, shell);
+    InstallWindowSteps(sequence, store, shell);
 }
 
 bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const std::string& reopened,

@@ -32,6 +32,7 @@
 namespace lect32 {
 
 struct DocumentFonts;
+struct StoreParts;
 
 // What the reader's start-up loads and keeps for its run (shell/reader_startup.cpp).
 struct ReaderStartupState {
@@ -61,8 +62,11 @@ struct ShellParts {
     PageButtonStates keptPageButtonStates = kAllPageButtonsEnabled;
     PaneFocusRing paneRing;
     SplashScreen splash;
+    // The store of the same reader: its open document's path, its interface language's texts and
+    // the slots they are loaded into (null: a shell without a store, as some tests make).
+    StoreParts* store = nullptr;
     // The progress windows of the layers below, handed to them by the reader's context.
-    ShellProgressWindows progress{chrome};
+    ShellProgressWindows progress{chrome, store};
     // The page layer's cursors of the same reader, which the shell loads when the main window is
     // made and a document opens and destroys at the end (null: a shell without pages loads none).
     CursorSet* cursors = nullptr;

@@ -6,8 +6,8 @@ namespace lect32 {
 
 void ShellProgressWindows::Begin(const std::string& text, int32_t maximum, bool stoppable) {
     // Creating takes down a window shown before. Without a window (a class or window that cannot
-    // be made) the work goes on unshown.
-    if (!window_.Create(chrome_.main, text.c_str(), stoppable)) return;
+    // be made, or no store to title it) the work goes on unshown.
+    if (!store_ || !window_.Create(*store_, chrome_.main, text.c_str(), stoppable)) return;
     window_.SetProgressRange(maximum);
 }
 

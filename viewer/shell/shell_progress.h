@@ -9,11 +9,14 @@
 namespace lect32 {
 
 struct MainChrome;
+struct StoreParts;
 
-// Shown over the main window of the chrome set it is made for (its reader's own).
+// Shown over the main window of the chrome set it is made for (its reader's own), titled in the
+// language of the store 'store' points at (the shell's pointer to its reader's store, set when the
+// reader is wired); while it points at none the work goes on unshown.
 class ShellProgressWindows final : public ProgressWindows {
 public:
-    explicit ShellProgressWindows(const MainChrome& chrome) : chrome_(chrome) {}
+    ShellProgressWindows(const MainChrome& chrome, StoreParts* const& store) : chrome_(chrome), store_(store) {}
     void Begin(const std::string& text, int32_t maximum, bool stoppable) override;
     bool Step(int32_t position) override;
     void End() override;
@@ -22,6 +25,7 @@ public:
 
 private:
     const MainChrome& chrome_;
+    StoreParts* const& store_;
     InfoWindow window_;
 };
 

@@ -8,12 +8,14 @@
 #include "shell/chrome_fonts.h"
 #include "shell/main_chrome.h"
 #include "shell/chrome_texts.h"
+#include "shell/shell_parts.h"
 #include "shell/tool_bar_state.h"
 #include "shell/view_settings.h"
 #include "winplat/controls.h"
 #include "winplat/memory.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
+#include "store/system/store_parts.h"
 #include "winplat/text.h"
 
 namespace lect32 {
@@ -194,7 +196,8 @@ LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
     auto* bytes = pin.as<uint8_t>();
     bytes[0] = static_cast<uint8_t>(button.command & 0xFF);
     bytes[1] = static_cast<uint8_t>((button.command >> 8) & 0xFF);
-    const std::string text = TextById(button.tipId);
+    const ShellParts* shell = ShellPartsOfWindow(window);
+    const std::string text = TextById(shell && shell->store ? &shell->store->languageTexts : nullptr, button.tipId);
     std::memcpy(bytes + 2, text.data(), std::min(text.size(), kTipTextLimit));
     return reinterpret_cast<LRESULT>(block.release());
 }

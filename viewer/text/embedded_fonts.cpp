@@ -51,7 +51,7 @@ std::string TemporaryFolder() {
 
 }  // namespace
 
-int EmbeddedFonts::Install(const char* documentPath, ProgressWindows* progressWindows) {
+int EmbeddedFonts::Install(StoreParts& store, const char* documentPath, ProgressWindows* progressWindows) {
     Remove();
     char companionPath[kDocumentPathBuffer] = {};
     if (!documentPath || !MakeCompanionPath(documentPath, "lnf", companionPath)) return 0;
@@ -66,7 +66,7 @@ int EmbeddedFonts::Install(const char* documentPath, ProgressWindows* progressWi
         return refuse(0, "no private folder for the fonts");
     }
     std::optional<ProgressShown> progress;
-    if (fonts > 0) progress.emplace(progressWindows, LoadLocalizedText(kInstallingFontsText), fonts, false);
+    if (fonts > 0) progress.emplace(progressWindows, LoadLocalizedText(store, kInstallingFontsText), fonts, false);
     for (int n = 0; n < fonts; ++n) {
         MemReader record;
         if (companion.ReadRecord(2, static_cast<int16_t>(n), record) != 1 || record.overrun()) {

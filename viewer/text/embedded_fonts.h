@@ -18,6 +18,8 @@
 
 namespace lect32 {
 
+struct StoreParts;
+
 class ProgressWindows;
 
 class EmbeddedFonts {
@@ -30,8 +32,8 @@ public:
     // Installs the fonts of the document's companion file (whatever was installed before is
     // removed first). 1 when the table was processed; 0 for no document, no companion file, no
     // font table or a font record that cannot be read (then nothing stays installed). Shows its
-    // progress in the reader's progress windows (null: none).
-    int Install(const char* documentPath, ProgressWindows* progress);
+    // progress in the reader's progress windows (null: none), in the language of its 'store'.
+    int Install(StoreParts& store, const char* documentPath, ProgressWindows* progress);
     // Removes every installed font and deletes its files and the folder.
     void Remove();
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/contents_tree.h"
+#include "store/system/store_parts.h"
 #include "navigate/linked_document_set.h"
 #include "navigate/tree_record.h"
 #include "store/records/vazazi_file.h"
@@ -484,7 +485,7 @@ constexpr char kAppearance[] = R"({"treeFont": {"font": 1, "size": 15, "weight":
 class TreeDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override { REQUIRE_DOCUMENT_WRITER(); }
-    void TearDown() override { lect32::SetDocumentPathForPaths(nullptr); }
+    void TearDown() override { lect32::StorePartsInForce().documentPath.clear(); }
 
     std::string build(const std::string& name, const std::string& body) {
         EXPECT_TRUE(open_fixture::build(scratch, name, "{\"name\": " + JsonString(name) + ", " + body + "}"))
@@ -494,7 +495,7 @@ protected:
     // Opens the document as the program's, builds its set and loads its tree.
     uint16_t load(const std::string& path) {
         EXPECT_EQ(document.Open(path.c_str(), false), 1);
-        lect32::SetDocumentPathForPaths(path.c_str());
+        lect32::StorePartsInForce().documentPath = path.c_str();
         set.Clear();
         EXPECT_EQ(set.LoadLinks(nullptr, 0, 0), 1);
         tree.Clear();

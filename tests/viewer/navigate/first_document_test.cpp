@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "navigate/first_document.h"
+#include "store/system/store_parts.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
@@ -89,30 +90,30 @@ TEST_F(FirstDocumentTest, TheCommandLineOpensItsDocumentAtItsPageWithTheDisplayC
         SCOPED_TRACE(c.commandLine);
         navigation.opens.clear();
         shell.exitOnBack = false;
-        EXPECT_EQ(lect32::OpenFirstDocument(c.commandLine, navigation, parts, shell), 1);
+        EXPECT_EQ(lect32::OpenFirstDocument(c.commandLine, navigation, parts, lect32::StorePartsInForce(), shell), 1);
         EXPECT_EQ(navigation.opens, std::vector<std::string>{c.opened});
         EXPECT_EQ(shell.exitOnBack, c.exitOnBack);
     }
 }
 
 TEST_F(FirstDocumentTest, AutorunOpensBesideTheProgramWithoutTheDisplayCheck) {
-    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, shell), 0);  // no autorun.inf
+    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, lect32::StorePartsInForce(), shell), 0);  // no autorun.inf
     std::ofstream(program.host("autorun.inf")) << "[autorun]\nopen=lect32.exe\n";
-    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, shell), 0);
+    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, lect32::StorePartsInForce(), shell), 0);
     EXPECT_TRUE(log.empty());
     std::ofstream(program.host("autorun.inf")) << "[autorun]\nopen=lect32.exe doc.lcn\n";
-    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, shell), 1);
+    EXPECT_EQ(lect32::OpenFirstDocument("", navigation, parts, lect32::StorePartsInForce(), shell), 1);
     EXPECT_EQ(navigation.opens, std::vector<std::string>{inProgram("doc.lcn") + " at -1"});
 }
 
 TEST_F(FirstDocumentTest, TheGroupHasTheFirstTurn) {
     parts.isPackage = true;
-    EXPECT_EQ(lect32::OpenFirstDocument("C:\\balik.lnp", navigation, parts, shell), 1);
+    EXPECT_EQ(lect32::OpenFirstDocument("C:\\balik.lnp", navigation, parts, lect32::StorePartsInForce(), shell), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"save?", "package? C:\\balik.lnp"}));
     log.clear();
     parts.isPackage = false;
     navigation.answer = 0;
-    EXPECT_EQ(lect32::OpenFirstDocument("C:\\kniha.lcn", navigation, parts, shell), 0);
+    EXPECT_EQ(lect32::OpenFirstDocument("C:\\kniha.lcn", navigation, parts, lect32::StorePartsInForce(), shell), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"save?", "package? C:\\kniha.lcn", "empty group", "open"}));
 }
 
@@ -121,7 +122,7 @@ TEST_F(FirstDocumentTest, CancellingTheGroupSaveStopsTheOpen) {
     parts.keepGroup = true;
     for (const char* path : {"C:\\balik.lnp", "C:\\kniha.lcn"}) {
         log.clear();
-        EXPECT_EQ(lect32::OpenFirstDocument(path, navigation, parts, shell), 0) << path;
+        EXPECT_EQ(lect32::OpenFirstDocument(path, navigation, parts, lect32::StorePartsInForce(), shell), 0) << path;
         EXPECT_EQ(log, std::vector<std::string>{"save?"}) << path;
     }
 }
@@ -129,13 +130,13 @@ TEST_F(FirstDocumentTest, CancellingTheGroupSaveStopsTheOpen) {
 TEST_F(FirstDocumentTest, APathTooLongIsRefusedWithAMessage) {
     const std::string tooLong = "C:\\" + std::string(lect32::kDocumentPathLimit - 2, 'd');
     open_fixture::answerBox(harness, boxes, IDOK);
-    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.c_str(), navigation, parts, shell), 0);
+    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.c_str(), navigation, parts, lect32::StorePartsInForce(), shell), 0);
     EXPECT_TRUE(log.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Soubor " + tooLong + " nebyl nalezen");
     EXPECT_EQ(boxes[0].caption, "Chyba");
     // One shorter fits and is opened.
-    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.substr(0, tooLong.size() - 1).c_str(), navigation, parts, shell), 1);
+    EXPECT_EQ(lect32::OpenFirstDocument(tooLong.substr(0, tooLong.size() - 1).c_str(), navigation, parts, lect32::StorePartsInForce(), shell), 1);
 }
 
 class RecentDocumentTest : public FirstDocumentTest {
@@ -154,7 +155,7 @@ protected:
 };
 
 TEST_F(RecentDocumentTest, ARecentDocumentOpensAfterTheCurrentOneIsRemembered) {
-    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts, shell);
+    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts, lect32::StorePartsInForce(), shell);
     EXPECT_EQ(log, (std::vector<std::string>{"recent C:\\dosavadni.lcn", "save?", "package? " + inProgram("prvni.lcn"),
                                              "empty group", "open", "commands"}));
     EXPECT_EQ(navigation.opens, std::vector<std::string>{inProgram("prvni.lcn") + " +display at -1"});
@@ -162,7 +163,7 @@ TEST_F(RecentDocumentTest, ARecentDocumentOpensAfterTheCurrentOneIsRemembered) {
 
 TEST_F(RecentDocumentTest, TheCurrentPackageIsRememberedBeforeTheDocument) {
     parts.package = "C:\\balik.lnp";
-    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts, shell);
+    lect32::OpenRecentDocument(lect32::kFirstRecentCommand, navigation, parts, lect32::StorePartsInForce(), shell);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "recent C:\\balik.lnp");
 }
@@ -172,7 +173,7 @@ TEST_F(RecentDocumentTest, NothingHappensForAnEntryThatIsNoRecordFileOrNoEntry) 
                                lect32::kFirstRecentCommand + 5, lect32::kFirstRecentCommand + 6,
                                lect32::kFirstRecentCommand - 1}) {
         SCOPED_TRACE(command);
-        lect32::OpenRecentDocument(command, navigation, parts, shell);
+        lect32::OpenRecentDocument(command, navigation, parts, lect32::StorePartsInForce(), shell);
         EXPECT_TRUE(log.empty());
     }
 }

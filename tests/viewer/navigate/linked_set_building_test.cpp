@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/document_open_steps.h"
+#include "store/system/store_parts.h"
 #include "navigate/linked_document_set.h"
 #include "navigate/search_area_union.h"
 #include "shell/document_open.h"
@@ -70,7 +71,7 @@ class LinkedSetBuildingTest : public ::testing::Test {
         REQUIRE_DOCUMENT_WRITER();
         set.SetMemberSink(&spy);
     }
-    void TearDown() override { lect32::SetDocumentPathForPaths(nullptr); }
+    void TearDown() override { lect32::StorePartsInForce().documentPath.clear(); }
 
     // "<folder>/<name>.lcn" linking 'links' (stored lower-cased unless keepCase); its path as
     // the program names it.
@@ -95,7 +96,7 @@ class LinkedSetBuildingTest : public ::testing::Test {
     // Opens the document as the program's and builds the set from it.
     int load(const std::string& documentPath) {
         EXPECT_EQ(document.Open(documentPath.c_str(), false), 1);
-        lect32::SetDocumentPathForPaths(documentPath.c_str());
+        lect32::StorePartsInForce().documentPath = documentPath.c_str();
         set.Clear();
         return set.LoadLinks(nullptr, 0, 0);
     }
@@ -115,7 +116,7 @@ class LinkedSetBuildingTest : public ::testing::Test {
     vazazi_test::ScratchFolder scratch;
     lect32::VazaziFile document;
     ReloadSpy reloads;
-    LinkedDocumentSet set{document, &reloads};
+    LinkedDocumentSet set{document, &reloads, &lect32::StorePartsInForce().documentPath};
     ReadSpy spy;
 };
 
@@ -215,7 +216,7 @@ TEST_F(LinkedSetBuildingTest, MissingMemberStaysButIsNotPresentAndDoesNotActivat
 
     ASSERT_EQ(set.Activate(3), 1);
     EXPECT_EQ(lowered(pathOf(document)), lowered(beta));
-    EXPECT_EQ(lowered(lect32::GetDocumentPathForPaths()), lowered(beta));
+    EXPECT_EQ(lowered(lect32::StorePartsInForce().documentPath.c_str()), lowered(beta));
     ASSERT_EQ(reloads.reloads.size(), 1u);
     for (const uint8_t member : {1, 2}) {
         SCOPED_TRACE(int{member});
@@ -223,7 +224,7 @@ TEST_F(LinkedSetBuildingTest, MissingMemberStaysButIsNotPresentAndDoesNotActivat
         EXPECT_EQ(set.GetActiveMember(), 3);
         ASSERT_TRUE(document.IsOpen());
         EXPECT_EQ(lowered(pathOf(document)), lowered(beta));
-        EXPECT_EQ(lowered(lect32::GetDocumentPathForPaths()), lowered(beta));
+        EXPECT_EQ(lowered(lect32::StorePartsInForce().documentPath.c_str()), lowered(beta));
         EXPECT_EQ(reloads.reloads.size(), 1u);
     }
 }

@@ -103,7 +103,7 @@ protected:
 
     winplat::test::Harness harness;
     lect32::ReaderContext context;
-    lect32::TreeAppearance appearance;
+    lect32::TreeAppearance appearance{&context.store};
     lect32::KeywordPane keywordPane{appearance};
     HWND host = nullptr;
     HWND window = nullptr;

@@ -75,7 +75,7 @@ TEST_F(MemberDocumentsTest, DocumentStringActivatesItsMember) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         char buffer[lect32::DocStringTable::kBufferSize] = "stale";
-        EXPECT_EQ(lect32::LoadDocumentString(set(), buffer, c.n, c.document), static_cast<int>(c.expected.size()));
+        EXPECT_EQ(lect32::LoadDocumentString(lect32::StorePartsInForce(), set(), buffer, c.n, c.document), static_cast<int>(c.expected.size()));
         EXPECT_EQ(buffer, c.expected);
         EXPECT_EQ(set().GetActiveMember(), c.activeAfter);
     }
@@ -83,8 +83,8 @@ TEST_F(MemberDocumentsTest, DocumentStringActivatesItsMember) {
 
 TEST_F(MemberDocumentsTest, PageMinusOneIsResourceText15) {
     char buffer[lect32::DocStringTable::kBufferSize] = "stale";
-    const std::string expected = lect32::LoadResourceText(15);
-    EXPECT_EQ(lect32::LoadDocumentString(set(), buffer, -1, 1), static_cast<int>(expected.size()));
+    const std::string expected = lect32::LoadResourceText(lect32::StorePartsInForce(), 15);
+    EXPECT_EQ(lect32::LoadDocumentString(lect32::StorePartsInForce(), set(), buffer, -1, 1), static_cast<int>(expected.size()));
     EXPECT_EQ(buffer, expected);
     EXPECT_EQ(set().GetActiveMember(), 0);
 }

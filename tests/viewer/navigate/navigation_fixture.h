@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "navigate/document_open_steps.h"
+#include "store/system/store_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
 #include "shell/command_line.h"
@@ -179,7 +180,7 @@ protected:
     void TearDown() override {
         lect32::ShellPartsInForce().exitOnBack = false;
         stand_in_main::Uninstall();
-        lect32::SetDocumentPathForPaths(nullptr);
+        lect32::StorePartsInForce().documentPath.clear();
         lect32::ResetViewSettings();
         if (main) DestroyWindow(main);
     }
@@ -224,7 +225,7 @@ protected:
     RecordingPages pages{objects.openDocument};
     RecordingPopups popups;
     lect32::NavigationKernel kernel{opener,        objects.linkedDocuments, objects.properties, objects.fileTables,
-                                   pages,         lect32::ShellPartsInForce()};
+                                   pages,         lect32::StorePartsInForce(), lect32::ShellPartsInForce()};
     open_fixture::PasswordDialogModule dialogs;
     HWND main = nullptr;
     std::string alfa;

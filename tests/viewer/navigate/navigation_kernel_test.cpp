@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "viewer/navigate/navigation_fixture.h"
+#include "store/system/store_parts.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(NavigationKernelTest, WhenTheReopenFailsTooNoDocumentStays) {
     EXPECT_EQ(pages.calls, std::vector<std::string>{"close"});
     EXPECT_EQ(caption(), "Tarvo Lectern 4");
     EXPECT_TRUE(kernel.OpenedPath().empty());
-    EXPECT_STREQ(lect32::GetDocumentPathForPaths(), "");
+    EXPECT_STREQ(lect32::StorePartsInForce().documentPath.c_str(), "");
 }
 
 TEST_F(NavigationKernelTest, WithNoDocumentBeforeAFailedOpenLeavesNone) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "navigate/navigate_parts.h"
+#include "store/system/store_parts.h"
 #include "navigate/program_objects.h"
 #include "navigate_parts_in_force.h"
 
@@ -22,8 +23,8 @@ TEST(ProgramObjects, SetAndIdListWorkOnTheOpenDocument) {
     lect32::ProgramObjects& program = lect32::NavigatePartsInForce().program;
     EXPECT_EQ(&program.linkedDocuments.openDocument(), &program.openDocument);
     EXPECT_EQ(&program.propertiesRecord.Document(), &program.openDocument);
-    EXPECT_EQ(&program.languageTexts, &lect32::LanguageTexts());
-    EXPECT_EQ(&program.languageTables, &lect32::LanguageTables());
+    EXPECT_EQ(&program.languageTexts, &lect32::StorePartsInForce().languageTexts);
+    EXPECT_EQ(&program.languageTables, &lect32::StorePartsInForce().languageTables);
     // With no document open, storing the list fails rather than going nowhere.
     EXPECT_EQ(program.idList.SetCurrent(3), 0);
     program.idList.Clear();

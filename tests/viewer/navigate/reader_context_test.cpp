@@ -74,8 +74,8 @@ std::vector<Accessor> Accessors() {
         {"services", [] { return &lect32::ShellPartsInForce().services; }, [](const ReaderContext& c) { return &c.shell.services; }},
         {"program", [] { return &lect32::NavigatePartsInForce().program; }, [](const ReaderContext& c) { return &c.navigate.program; }},
         {"page windows", [] { return &lect32::NavigatePartsInForce().pageWindows; }, [](const ReaderContext& c) { return &c.navigate.pageWindows; }},
-        {"language tables", [] { return &lect32::LanguageTables(); }, [](const ReaderContext& c) { return &c.store.languageTables; }},
-        {"language texts", [] { return &lect32::LanguageTexts(); }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
+        {"language tables", [] { return &lect32::StorePartsInForce().languageTables; }, [](const ReaderContext& c) { return &c.store.languageTables; }},
+        {"language texts", [] { return &lect32::StorePartsInForce().languageTexts; }, [](const ReaderContext& c) { return &c.store.languageTexts; }},
     };
 }
 
@@ -114,10 +114,10 @@ std::vector<KeptState> StoreLayerStates() {
              char path[] = "\\obrazky\\mapa.gif";
              return lect32::StorePartsInForce().pictureCache.FindPath(path) != 0xFFFF;
          }},
-        {"language texts", [] { lect32::LanguageTexts().AddText(7, "Soubor", 6); },
+        {"language texts", [] { lect32::StorePartsInForce().languageTexts.AddText(7, "Soubor", 6); },
          [] {
              char text[16] = {};
-             return lect32::LanguageTexts().FindById(7, text, sizeof text) == 1;
+             return lect32::StorePartsInForce().languageTexts.FindById(7, text, sizeof text) == 1;
          }},
         {"main menu's restorer", [] { lect32::SetMainMenuRestorer(+[](HWND) {}); },
          [] { return lect32::StorePartsInForce().mainMenuRestorer != nullptr; }},
@@ -138,8 +138,8 @@ std::vector<KeptState> StoreLayerStates() {
          [] { return lect32::StorePartsInForce().scratchBlocks.InUse() != 0; }},
         {"lock slots", [] { lect32::StorePartsInForce().lockSlots.Park(nullptr); },
          [] { return lect32::StorePartsInForce().lockSlots.NextSlot() != 1; }},
-        {"open document's path", [] { lect32::SetDocumentPathForPaths("C:\\doc\\book.lcn"); },
-         [] { return std::string(lect32::GetDocumentPathForPaths()) == "C:\\doc\\book.lcn"; }},
+        {"open document's path", [] { lect32::StorePartsInForce().documentPath = "C:\\doc\\book.lcn"; },
+         [] { return std::string(lect32::StorePartsInForce().documentPath.c_str()) == "C:\\doc\\book.lcn"; }},
     };
 }
 
@@ -254,7 +254,7 @@ TEST(ReaderContext, EndingAReaderGivesItsStoreBlocksBack) {
         ASSERT_NE(store.scratchBlocks.Alloc(100, true), nullptr);
         ASSERT_NE(store.scratchBlocks.Alloc(-1, false), nullptr);  // the largest block, 65535 bytes
         store.lockSlots.Park(store.scratchBlocks.Alloc(8, false));
-        ASSERT_STRNE(lect32::LoadLocalizedText(8), "");
+        ASSERT_STRNE(lect32::LoadLocalizedText(lect32::StorePartsInForce(), 8), "");
         EXPECT_EQ(winplat::testing::liveGlobalBlocks(), made + 3);
     }
     EXPECT_EQ(winplat::testing::liveGlobalBlocks(), before) << "blocks of an ended reader still held";

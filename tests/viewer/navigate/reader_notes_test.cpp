@@ -351,7 +351,7 @@ class NotesFolderDialogTest : public ::testing::Test {
     void TearDown() override { WritePrivateProfileStringA("VuzOdurod", "MemoDir", nullptr, "lectern.ini"); }
     std::string document() const { return scratch.windows("cdrom\\manual.lcn"); }
     lect32::NoteSave save(uint16_t page, const std::string& text) {
-        return lect32::SavePageNote(document(), page, text, "Titulek", lect32::NotesFolderDialogs(nullptr));
+        return lect32::SavePageNote(document(), page, text, "Titulek", lect32::NotesFolderDialogs(lect32::StorePartsInForce(), nullptr));
     }
     winplat::test::Harness harness{running_reader::GoldenScreen()};
     lect32::ReaderContext context;

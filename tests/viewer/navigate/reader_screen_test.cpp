@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "viewer/chrome_in_force.h"
+#include "store/system/store_parts.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
@@ -392,7 +393,7 @@ TEST_F(ReaderScreenTest, ATextFramePrintsAloneUnlessTheDocumentForbidsPrinting) 
     };
 
     lect32::NavigatePartsInForce().program.properties.AllowPrint = 0;
-    h.answerMessageBox(lect32::LocalizedText(lect32::kPrintForbiddenTextId), IDOK);
+    h.answerMessageBox(lect32::LocalizedText(lect32::StorePartsInForce(), lect32::kPrintForbiddenTextId), IDOK);
     EXPECT_FALSE(lect32::PrintTextObject(page, 0));
     EXPECT_EQ(h.answersQueued(), 0u) << "the refusal is said";
     EXPECT_EQ(sheets(), 0u);

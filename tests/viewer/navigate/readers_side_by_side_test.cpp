@@ -7,8 +7,12 @@
 
 #include "navigate/reader_context.h"
 #include "page/layout/table_object.h"
+#include "page/model/page.h"
 #include "search/search_folding.h"
+#include "shell/chrome_texts.h"
 #include "shell/command_line.h"
+#include "shell/message_texts.h"
+#include "store/strings/string_list.h"
 #include "store/system/navigation_requests.h"
 #include "store/system/printing_state.h"
 #include "text/font_cache.h"
@@ -152,6 +156,31 @@ TEST(ReadersSideBySide, EachReadersTextSettingsAndFacesAreItsOwn) {
     second.text.formatter.Tabs().Scale(200);
     EXPECT_EQ(first.text.settings.tabInterval, 75);
     EXPECT_EQ(second.text.settings.tabInterval, 100);
+}
+
+// The open document's path and the interface language are each reader's own: the shell reads its
+// texts, the pages find their files and the panes ask in the language of the reader they belong
+// to, whichever reader is in force.
+TEST(ReadersSideBySide, EachReadersDocumentPathAndLanguageAreItsOwn) {
+    lect32::ReaderContext first;
+    lect32::ReaderContext second;  // in force from here on
+    first.store.documentPath = "C:\\Jedna\\Kniha.lcn";
+    for (lect32::ReaderContext* reader : {&first, &second}) {
+        EXPECT_EQ(reader->shell.store, &reader->store) << "the shell speaks its own reader's language";
+        EXPECT_EQ(&reader->navigate.program.documentPath, &reader->store.documentPath)
+            << "the active member's path goes to its own reader's store";
+        EXPECT_EQ(reader->navigate.treeAppearance.Store(), &reader->store) << "the panes ask in their reader's language";
+        const lect32::PageWindowParams params =
+            lect32::DocumentPageParams(reader->navigate.documentPages, reader->text, reader->page);
+        const lect32::Page page(params.page);
+        EXPECT_EQ(static_cast<const void*>(page.DocumentPath()), reader->store.documentPath.c_str())
+            << "its pages' files found from its document";
+    }
+    ASSERT_FALSE(lect32::StringList::IsAddFailure(first.store.languageTexts.AddText(3302, "Results", 7)));
+    EXPECT_EQ(lect32::LocalizedText(*first.shell.store, 2), "Results");
+    EXPECT_NE(lect32::LocalizedText(*second.shell.store, 2), "Results") << "the other reader's language";
+    EXPECT_EQ(lect32::TextById(&first.shell.store->languageTexts, 3302), "Results");
+    EXPECT_EQ(second.store.documentPath, "") << "the other reader has no document open";
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ protected:
     lect32::SearchRun run() {
         lect32::NavigateParts& p = parts();
         return lect32::SearchRun(p.searchParts, p.program.linkedDocuments, p.documentPages, p.searchQuery, p.searchHits, p.lemmatizer,
-                                 &p.program.searchAreaUnion);
+                                 &p.program.searchAreaUnion, p.store.documentPath);
     }
 
     Hits hits() const {
@@ -481,7 +481,7 @@ TEST(SearchResultsCaption, CzechPluralsByCount) {
         {3, "Výsledek hledání (3 nalezené stránky)"},   {4, "Výsledek hledání (4 nalezené stránky)"},
         {5, "Výsledek hledání (5 nalezených stránek)"}, {0, "Výsledek hledání (0 nalezených stránek)"},
     };
-    for (const auto& [count, caption] : cases) EXPECT_EQ(lect32::SearchResultsCaption(count), Cp(caption)) << count;
+    for (const auto& [count, caption] : cases) EXPECT_EQ(lect32::SearchResultsCaption(lect32::StorePartsInForce(), count), Cp(caption)) << count;
 }
 
 }  // namespace
@@ -495,7 +495,7 @@ TEST(SearchWindowProgress, ShowsTheRunAndReportsStopFromTheNextStepOn) {
     lect32::ReaderContext context;
     const HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
-    lect32::WindowProgress progress([owner] { return owner; });
+    lect32::WindowProgress progress(context.store, [owner] { return owner; });
     progress.Open(3312, 5);
     ASSERT_TRUE(progress.IsOpen());
     char text[64] = {};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "page/window/document_pages.h"
+#include "store/system/store_parts.h"
 #include "page/layout/document_view.h"
 #include "page/layout/page_record.h"
 #include "page/page_parts.h"
@@ -125,7 +126,7 @@ protected:
     void SetUp() override { REQUIRE_DOCUMENT_WRITER(); }
     void TearDown() override {
         document_.Close();
-        lect32::SetDocumentPathForPaths(nullptr);
+        lect32::StorePartsInForce().documentPath.clear();
     }
 
     std::filesystem::path describe(const std::string& name, const std::string& json) const {
@@ -141,7 +142,7 @@ protected:
     std::string path(const std::string& name) const { return scratch_.windows(name + ".lcn"); }
     bool open(const std::string& name, bool writable = false) {
         if (document_.Open(path(name).c_str(), writable) != 1) return false;
-        lect32::SetDocumentPathForPaths(path(name).c_str());
+        lect32::StorePartsInForce().documentPath = path(name).c_str();
         return true;
     }
     std::string python(const char* script, const std::string& arguments) const {

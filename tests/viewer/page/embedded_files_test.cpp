@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         DeleteTempFiles(other_);
         DeleteTempFiles(files_);
-        SetDocumentPathForPaths(nullptr);
+        lect32::StorePartsInForce().documentPath.clear();
     }
     // The document built into a folder of its own; its path as the programs name it.
     std::string build(const std::string& sub, const std::string& json) {
@@ -110,7 +110,7 @@ TEST_F(EmbeddedFilesTest, ExtractsFromTheCompanionInsideTheDocument) {
     EXPECT_EQ(contentOf(path), "inside-1");
     fs::remove(hostOf(path));
     // With no document named, the open one is read.
-    SetDocumentPathForPaths(document.c_str());
+    lect32::StorePartsInForce().documentPath = document.c_str();
     const std::string again = extract(0, "hudba.mid", 1, "");
     EXPECT_EQ(contentOf(again), "inside-2");
     fs::remove(hostOf(again));
@@ -206,7 +206,7 @@ TEST_F(EmbeddedFilesTest, OnlyPlainExtensionsReachTheFileName) {
 TEST_F(EmbeddedFilesTest, MediaFilesComeFromTheirListsByTag) {
     const std::string extra = ", \"sounds\": [{\"path\": \"c:\\\\z\\\\zvuk.wav\", \"tag\": 2}, {\"path\": \"c:\\\\z\\\\venku.wav\"}]";
     const std::string document = build("media", description("m", false, extra));
-    SetDocumentPathForPaths(document.c_str());
+    lect32::StorePartsInForce().documentPath = document.c_str();
     VazaziFile file;
     ASSERT_EQ(file.Open(document.c_str(), false), 1);
     ASSERT_EQ(StorePartsInForce().soundFileNames.LoadFromDocument(kSoundList, nullptr, &file), 1);

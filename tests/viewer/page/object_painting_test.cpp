@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "page/model/page.h"
+#include "store/system/store_parts.h"
 #include "page_test_support.h"
 #include "picture_test_support.h"
 #include "pixmill/pixmill.h"
@@ -115,7 +116,7 @@ protected:
                                      " " + tool_runner::quoted(LCNWRITER_DIR) + " " + tool_runner::quoted(folder_.host(""))))
             << "the fixture pictures were not written";
         document_ = folder_.windows("kniha.lcn");
-        SetDocumentPathForPaths(document_.c_str());
+        lect32::StorePartsInForce().documentPath = document_;
         for (const char* path : kPictures) {
             char buffer[FileNameTable::kPathBuffer];
             std::strcpy(buffer, path);
@@ -133,10 +134,11 @@ protected:
     }
     void TearDown() override {
         if (page_) page_->FreeObjects(true);
-        SetDocumentPathForPaths(nullptr);
+        lect32::StorePartsInForce().documentPath.clear();
     }
     PageServices services() {
         PageServices s;
+        s.store = &lect32::StorePartsInForce();  // whose open document the pictures are found from
         s.pictures = &pictures_;
         s.cache = &cache_;
         s.makeFrame = [this](HWND) { return std::make_unique<RecordingFrame>(frameLog_); };

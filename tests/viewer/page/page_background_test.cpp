@@ -53,12 +53,12 @@ protected:
     void SetUp() override {
         picture_test::writeBmp(folder_.host("roh.bmp"), 4, 4, cornerPicture());
         picture_test::writeBmp(folder_.host("velky.bmp"), 32, 32, std::vector<COLORREF>(32 * 32, kGreen));
-        SetDocumentPathForPaths(document_.c_str());
+        lect32::StorePartsInForce().documentPath = document_.c_str();
         corner_ = add("\\roh.bmp");
         big_ = add("\\velky.bmp");
         missing_ = add("\\chybi.bmp");
     }
-    void TearDown() override { SetDocumentPathForPaths(nullptr); }
+    void TearDown() override { lect32::StorePartsInForce().documentPath.clear(); }
 
     int16_t add(const char* path) {
         char buffer[FileNameTable::kPathBuffer];

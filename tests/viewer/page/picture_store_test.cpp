@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "page/paint/picture_loading.h"
+#include "store/system/store_parts.h"
 #include "page/model/page_services.h"
 #include "page/model/picture_store.h"
 #include "picture_test_support.h"
@@ -54,7 +55,7 @@ protected:
             plainBmp(folder_.host("in" + std::to_string(n) + ".bmp"), n + 10, 3, picture_test::kBlue);
         }
     }
-    void TearDown() override { SetDocumentPathForPaths(nullptr); }
+    void TearDown() override { lect32::StorePartsInForce().documentPath.clear(); }
 
     // Builds the document into a folder of the scratch folder and opens it there.
     fs::path build(const std::string& sub, bool inside, int pictures) {
@@ -67,12 +68,12 @@ protected:
     }
     void open(const std::string& windowsPath) {
         document_ = windowsPath;
-        SetDocumentPathForPaths(document_.c_str());
+        lect32::StorePartsInForce().documentPath = document_.c_str();
     }
     // The width of picture n as the store yields it; 0 when it does not.
     static int16_t storedWidth(uint16_t number) {
         char path[kDocumentPathBuffer] = "";
-        const uint16_t id = LoadPicture(path, kRasterPicture, number);
+        const uint16_t id = LoadPicture(lect32::StorePartsInForce().documentPath, path, kRasterPicture, number);
         if (!id) return 0;
         const int16_t width = PXLWidth(static_cast<PxlImageId>(id));
         PXLDeleteImage(static_cast<PxlImageId>(id));
@@ -89,7 +90,7 @@ TEST_F(PictureStoreTest, FindsPicturesBesideTheDocument) {
     open(folder_.windows("doc/kniha.lcn"));
     char storePath[kDocumentPathBuffer] = "unchanged";
     uint32_t length = 99;
-    const uint32_t offset = OpenPictureStore(2, &length, storePath);
+    const uint32_t offset = OpenPictureStore(lect32::StorePartsInForce().documentPath, 2, &length, storePath);
     ASSERT_NE(offset, 0u);
     EXPECT_STREQ(storePath, folder_.windows("doc/kniha.lpx").c_str());
     const std::vector<uint8_t> store = vazazi_test::fileBytes(folder_.host("doc/kniha.lpx"));
@@ -101,7 +102,7 @@ TEST_F(PictureStoreTest, FindsPicturesBesideTheDocument) {
     // The numbers around the two stored pictures.
     for (const uint16_t missing : {uint16_t{0}, uint16_t{3}, uint16_t{0x8000}, uint16_t{0xFFFF}}) {
         std::strcpy(storePath, "unchanged");
-        EXPECT_EQ(OpenPictureStore(missing, &length, storePath), 0u) << missing;
+        EXPECT_EQ(OpenPictureStore(lect32::StorePartsInForce().documentPath, missing, &length, storePath), 0u) << missing;
         EXPECT_EQ(length, 0u) << missing;
         EXPECT_STREQ(storePath, "unchanged") << missing;
     }
@@ -115,7 +116,7 @@ TEST_F(PictureStoreTest, FindsPicturesInsideTheDocument) {
     open(folder_.windows("doc/kniha.lcn"));
     char storePath[kDocumentPathBuffer] = "";
     uint32_t length = 0;
-    const uint32_t offset = OpenPictureStore(3, &length, storePath);
+    const uint32_t offset = OpenPictureStore(lect32::StorePartsInForce().documentPath, 3, &length, storePath);
     ASSERT_NE(offset, 0u);
     EXPECT_STREQ(storePath, document_.c_str()) << "the document's own file holds it";
     const std::vector<uint8_t> file = vazazi_test::fileBytes(folder_.host("doc/kniha.lcn"));
@@ -152,7 +153,7 @@ TEST_F(PictureStoreTest, ExtensionlessDocumentInADottedFolder) {
     open(folder_.windows("a.b/kniha"));
     char storePath[kDocumentPathBuffer] = "";
     uint32_t length = 0;
-    EXPECT_NE(OpenPictureStore(1, &length, storePath), 0u);
+    EXPECT_NE(OpenPictureStore(lect32::StorePartsInForce().documentPath, 1, &length, storePath), 0u);
     EXPECT_STREQ(storePath, folder_.windows("a.b/kniha.lpx").c_str());
     EXPECT_EQ(storedWidth(1), 3);
 }
@@ -163,7 +164,7 @@ TEST_F(PictureStoreTest, NoStoreGivesNothing) {
     open(folder_.windows("doc/kniha.lcn"));
     char storePath[kDocumentPathBuffer] = "unchanged";
     uint32_t length = 5;
-    EXPECT_EQ(OpenPictureStore(1, &length, storePath), 0u);
+    EXPECT_EQ(OpenPictureStore(lect32::StorePartsInForce().documentPath, 1, &length, storePath), 0u);
     EXPECT_STREQ(storePath, "unchanged");
     EXPECT_EQ(storedWidth(1), 0);
 }
@@ -177,7 +178,7 @@ TEST_F(PictureStoreTest, APathThatResolvesIsLoadedFromItsFile) {
     for (const std::string& stored : {std::string("\\obrazek.bmp"), std::string("c:\\nowhere\\obrazek.bmp")}) {
         char path[kDocumentPathBuffer];
         std::strcpy(path, stored.c_str());
-        const uint16_t id = LoadPicture(path, kRasterPicture, 2);
+        const uint16_t id = LoadPicture(lect32::StorePartsInForce().documentPath, path, kRasterPicture, 2);
         ASSERT_NE(id, 0) << stored;
         EXPECT_EQ(PXLWidth(static_cast<PxlImageId>(id)), 7) << stored;
         EXPECT_STREQ(path, folder_.windows("doc/obrazek.bmp").c_str()) << "rewritten to the file found";
@@ -185,7 +186,7 @@ TEST_F(PictureStoreTest, APathThatResolvesIsLoadedFromItsFile) {
     }
     // A path that does not resolve falls back to the store's picture.
     char path[kDocumentPathBuffer] = "\\chybi.bmp";
-    const uint16_t id = LoadPicture(path, kRasterPicture, 2);
+    const uint16_t id = LoadPicture(lect32::StorePartsInForce().documentPath, path, kRasterPicture, 2);
     ASSERT_NE(id, 0);
     EXPECT_EQ(PXLWidth(static_cast<PxlImageId>(id)), 4);
     PXLDeleteImage(static_cast<PxlImageId>(id));
@@ -208,7 +209,7 @@ TEST_F(PictureStoreTest, VectorPicturesFromTheirFileAndFromTheStore) {
     for (const Case c : {Case{"\\kresba.wmf", 0}, Case{"", 2}, Case{"\\chybi.wmf", 2}}) {
         char path[kDocumentPathBuffer];
         std::strcpy(path, c.path);
-        const uint16_t id = LoadPicture(path, 2, c.number);
+        const uint16_t id = LoadPicture(lect32::StorePartsInForce().documentPath, path, 2, c.number);
         ASSERT_NE(id, 0) << c.path << " " << c.number;
         EXPECT_EQ(VXLWidth(id), 40);
         EXPECT_EQ(VXLHeight(id), 30);
@@ -216,7 +217,7 @@ TEST_F(PictureStoreTest, VectorPicturesFromTheirFileAndFromTheStore) {
         EXPECT_EQ(VXLWidth(id), 0) << "deleted through the media layer's default";
     }
     char path[kDocumentPathBuffer] = "";
-    EXPECT_EQ(LoadPicture(path, 2, 1), 0) << "a BMP is no vector picture";
+    EXPECT_EQ(LoadPicture(lect32::StorePartsInForce().documentPath, path, 2, 1), 0) << "a BMP is no vector picture";
 }
 
 // Picture number 0 with a path that names no file loads nothing and leaves the store alone; the
@@ -227,7 +228,7 @@ TEST_F(PictureStoreTest, NumberZeroAndNoFileLoadNothing) {
     log_.clear();
     for (int round = 0; round < 3; ++round) {
         char path[kDocumentPathBuffer] = "\\neni_tu.bmp";
-        EXPECT_EQ(LoadPicture(path, kRasterPicture, 0), 0);
+        EXPECT_EQ(LoadPicture(lect32::StorePartsInForce().documentPath, path, kRasterPicture, 0), 0);
         EXPECT_STREQ(path, "\\neni_tu.bmp");
     }
     EXPECT_FALSE(log_.contains("picture store")) << log_.text();
@@ -247,7 +248,7 @@ TEST_F(PictureStoreTest, TheWaitCursorIsUndone) {
     ShowCursor(FALSE);
     for (const uint16_t number : {uint16_t{1}, uint16_t{9}}) {
         char path[kDocumentPathBuffer] = "";
-        const uint16_t id = LoadPicture(path, kRasterPicture, number);
+        const uint16_t id = LoadPicture(lect32::StorePartsInForce().documentPath, path, kRasterPicture, number);
         if (id) PXLDeleteImage(static_cast<PxlImageId>(id));
         EXPECT_EQ(GetCursor(), arrow) << number;
         EXPECT_EQ(ShowCursor(TRUE) - 1, shown) << number;
@@ -262,11 +263,11 @@ TEST(CompanionTableTest, ReadsTheTableOfADocument) {
     ASSERT_TRUE(buildDocument(R"({"name": "kniha", "inside": true,
         "pictureStore": [{"hex": "0102030405"}], "embeddedFiles": [{"text": "abc"}]})", folder.host("")));
     const std::string document = folder.windows("kniha.lcn");
-    SetDocumentPathForPaths(document.c_str());
+    lect32::StorePartsInForce().documentPath = document.c_str();
     uint32_t base = 0, size = 0, base2 = 0, size2 = 0;
-    EXPECT_TRUE(FindCompanionInDocument(kPictureStoreCompanion, &base, &size));
-    EXPECT_TRUE(FindCompanionInDocument(kEmbeddedFilesCompanion, &base2, &size2));
-    EXPECT_FALSE(FindCompanionInDocument(3, nullptr, nullptr)) << "no keyword index inside";
+    EXPECT_TRUE(FindCompanionInDocument(lect32::StorePartsInForce().documentPath, kPictureStoreCompanion, &base, &size));
+    EXPECT_TRUE(FindCompanionInDocument(lect32::StorePartsInForce().documentPath, kEmbeddedFilesCompanion, &base2, &size2));
+    EXPECT_FALSE(FindCompanionInDocument(lect32::StorePartsInForce().documentPath, 3, nullptr, nullptr)) << "no keyword index inside";
     const uint64_t fileSize = std::filesystem::file_size(folder.host("kniha.lcn"));
     EXPECT_EQ(base2, base + size) << "the embedded files follow the picture store";
     EXPECT_EQ(uint64_t{base2} + size2, fileSize) << "and end the file";
@@ -274,8 +275,8 @@ TEST(CompanionTableTest, ReadsTheTableOfADocument) {
     VazaziFile store;
     EXPECT_TRUE(store.Open(document.c_str(), false, base, size));
     store.Close();
-    SetDocumentPathForPaths(nullptr);
-    EXPECT_FALSE(FindCompanionInDocument(kPictureStoreCompanion, &base, &size)) << "no document open";
+    lect32::StorePartsInForce().documentPath.clear();
+    EXPECT_FALSE(FindCompanionInDocument(lect32::StorePartsInForce().documentPath, kPictureStoreCompanion, &base, &size)) << "no document open";
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ struct FakePrintHost : lect32::PrintHost {
     HWND MainWindow() override { return main; }
     lect32::PageWindow* CurrentPageWindow() override { return shown; }
     std::string JobTitle() override { return "Zkouska"; }
+    lect32::StoreParts& Store() override { return lect32::StorePartsInForce(); }
     int PageCount(uint8_t) override { return pages; }
     lect32::ContentsPages* Contents() override { return contents; }
     bool FixedResolution() override { return fixedResolution; }

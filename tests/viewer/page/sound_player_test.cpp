@@ -219,7 +219,7 @@ TEST_F(SoundPlayerTest, StoredBackgroundSoundsAreToldApartByTheirStoredNames) {
         "{\"path\": \"c:\\\\nikde\\\\kratka.wav\", \"tag\": 2}]}",
         where));
     const std::string document = folder_.windows("doc/kniha.lcn");
-    SetDocumentPathForPaths(document.c_str());
+    lect32::StorePartsInForce().documentPath = document.c_str();
     VazaziFile file;
     ASSERT_EQ(file.Open(document.c_str(), false), 1);
     ASSERT_EQ(StorePartsInForce().soundFileNames.LoadFromDocument(kSoundList, nullptr, &file), 1);
@@ -233,7 +233,7 @@ TEST_F(SoundPlayerTest, StoredBackgroundSoundsAreToldApartByTheirStoredNames) {
     EXPECT_EQ(count(log(), "open"), 2) << "another stored sound replaces it";
     EXPECT_TRUE(log()[log().size() - 2].ends_with(".wav 500")) << log()[log().size() - 2];
     player_.Close();
-    SetDocumentPathForPaths(nullptr);
+    lect32::StorePartsInForce().documentPath.clear();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "search/full_text_index.h"
+#include "store/system/store_parts.h"
 #include "search/lemmatizer.h"
 #include "search/search_folding.h"
 #include "search/stem_search.h"
@@ -130,7 +131,7 @@ protected:
     void SetUp() override {
         if (!tool_runner::run(PYTHON_EXECUTABLE " -c pass")) GTEST_SKIP() << "python3 cannot be run";
     }
-    void TearDown() override { lect32::SetDocumentPathForPaths(""); }
+    void TearDown() override { lect32::StorePartsInForce().documentPath.clear(); }
     vazazi_test::ScratchFolder scratch;
 };
 
@@ -166,14 +167,14 @@ TEST_F(WrittenIndex, InsideTheDocumentAsCompanionFour) {
     EXPECT_EQ(lect32::HasEmbeddedIndex(scratch.windows("none.lcn").c_str()), 0);
 
     FullTextIndex index;
-    lect32::SetDocumentPathForPaths(scratch.windows("vnitrni.lcn").c_str());
-    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vnitrni.lcn").c_str(), false), 1);
+    lect32::StorePartsInForce().documentPath = scratch.windows("vnitrni.lcn").c_str();
+    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vnitrni.lcn").c_str(), lect32::StorePartsInForce().documentPath, false), 1);
     EXPECT_EQ(IndexPages(index, "hradby", 0), Pages{3});
-    lect32::SetDocumentPathForPaths(scratch.windows("vedle.lcn").c_str());
-    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), false), 1) << "the file beside";
+    lect32::StorePartsInForce().documentPath = scratch.windows("vedle.lcn").c_str();
+    ASSERT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), lect32::StorePartsInForce().documentPath, false), 1) << "the file beside";
     EXPECT_EQ(IndexPages(index, "hradby", 0), Pages{3});
     std::filesystem::remove(scratch.host("vedle.ful"));
-    EXPECT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), false), 0) << "neither";
+    EXPECT_EQ(lect32::OpenDocumentIndex(index, scratch.windows("vedle.lcn").c_str(), lect32::StorePartsInForce().documentPath, false), 0) << "neither";
 }
 
 TEST_F(WrittenIndex, StemsMadeByTheWordFormsLibraryMatchTheStemWalk) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/registry/registry_fixture.h"
+#include "store/system/store_parts.h"
 #include "shell/check_list.h"
 #include "shell/codec_installation.h"
 #include "viewer/shell/open_fixture.h"
@@ -95,9 +96,9 @@ TEST_F(CodecTest, TheLastLineCountsWithoutAnEndAndLinesCrossBlocks) {
 
 TEST_F(CodecTest, NothingToOfferShowsNoDialog) {
     autorun("[CODECS]\r\nAVI=codecs\\one.exe\r\nXV9=codecs\\none.exe\r\n");
-    EXPECT_EQ(lect32::InstallCodecs(dir() + "doc.lcn"), 0);
+    EXPECT_EQ(lect32::InstallCodecs(lect32::StorePartsInForce(), dir() + "doc.lcn"), 0);
     fs::remove(folder.host("autorun.inf"));
-    EXPECT_EQ(lect32::InstallCodecs(dir() + "doc.lcn"), 0);
+    EXPECT_EQ(lect32::InstallCodecs(lect32::StorePartsInForce(), dir() + "doc.lcn"), 0);
     EXPECT_TRUE(recorder.requests().empty());
 }
 
@@ -113,7 +114,7 @@ TEST_F(CodecTest, TheTickedInstallersRunInListOrder) {
         })
         .key(VK_SPACE)  // unticks XB
         .press(IDOK);
-    EXPECT_EQ(lect32::InstallCodecs(dir() + "doc.lcn"), 1);
+    EXPECT_EQ(lect32::InstallCodecs(lect32::StorePartsInForce(), dir() + "doc.lcn"), 1);
     EXPECT_EQ(ranPrograms(), (std::vector<std::string>{"three.exe", "two.exe"}));
 }
 
@@ -126,9 +127,9 @@ TEST_F(CodecTest, UntickingAllRunsNothingAndCancelRunsNothing) {
             lect32::SetCheckListItemChecked(list, 1, false);
         })
         .press(IDOK);
-    EXPECT_EQ(lect32::InstallCodecs(dir() + "doc.lcn"), 1);
+    EXPECT_EQ(lect32::InstallCodecs(lect32::StorePartsInForce(), dir() + "doc.lcn"), 1);
     h.expectDialog(lect32::kInstallCodecsDialog).press(IDCANCEL);
-    EXPECT_EQ(lect32::InstallCodecs(dir() + "doc.lcn"), 0);
+    EXPECT_EQ(lect32::InstallCodecs(lect32::StorePartsInForce(), dir() + "doc.lcn"), 0);
     EXPECT_TRUE(recorder.requests().empty());
 }
 
@@ -140,7 +141,7 @@ TEST_F(CodecTest, TheFolderIsTheCommandLinesWithADriveElseTheProgramsFolder) {
 TEST_F(CodecTest, TheWaitEndsWithTheProcessEvenForExitCode259) {
     recorder.setAnswer({0, 0, 259});
     DWORD exitCode = 0;
-    ASSERT_TRUE(lect32::RunAndWait(dir() + "codecs\\one.exe", &exitCode));
+    ASSERT_TRUE(lect32::RunAndWait(lect32::StorePartsInForce(), dir() + "codecs\\one.exe", &exitCode));
     EXPECT_EQ(exitCode, 259u);
     EXPECT_EQ(recorder.requests().size(), 1u);
     EXPECT_EQ(recorder.requests()[0].niceness, 0) << "no raised priority";
@@ -151,7 +152,7 @@ TEST_F(CodecTest, AnInstallerThatDoesNotStartIsReported) {
     std::vector<open_fixture::SeenBox> boxes;
     open_fixture::answerBox(h, boxes, IDOK);
     DWORD exitCode = 7;
-    EXPECT_FALSE(lect32::RunAndWait(dir() + "codecs\\one.exe", &exitCode));
+    EXPECT_FALSE(lect32::RunAndWait(lect32::StorePartsInForce(), dir() + "codecs\\one.exe", &exitCode));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("CODECS\\ONE.EXE"), std::string::npos) << boxes[0].text;
 }

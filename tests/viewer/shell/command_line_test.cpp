@@ -198,13 +198,13 @@ protected:
 
 TEST_F(ProcessCommandLineTest, TakesTheDocumentsViewSettingsAndTheExitSwitch) {
     ASSERT_TRUE(open_fixture::build(program, "doc", R"({"name": "doc", "viewSettings": {"width": 900, "display": 9}})"));
-    EXPECT_EQ(lect32::ProcessCommandLine("doc.lcn $E", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("doc.lcn $E", lect32::StorePartsInForce(), lect32::ShellPartsInForce()), 1);
     EXPECT_TRUE(lect32::ShellPartsInForce().exitOnBack);
     EXPECT_EQ(globalWidth(), 900);
 }
 
 TEST_F(ProcessCommandLineTest, ADocumentThatDoesNotOpenLeavesTheDefaults) {
-    EXPECT_EQ(lect32::ProcessCommandLine("missing.lcn 3", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("missing.lcn 3", lect32::StorePartsInForce(), lect32::ShellPartsInForce()), 1);
     EXPECT_EQ(globalWidth(), 640);
     EXPECT_FALSE(lect32::ShellPartsInForce().exitOnBack);
 }
@@ -213,10 +213,10 @@ TEST_F(ProcessCommandLineTest, TheUserMayRefuseADisplayTooSmall) {
     // 1024 x 768 and 32768 colours on the 800 x 600 screen, not strict: the user is asked.
     ASSERT_TRUE(open_fixture::build(program, "big", R"({"name": "big", "viewSettings": {"width": 1000, "display": 0}})"));
     open_fixture::answerBox(harness, boxes, IDNO);
-    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 0);
+    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce(), lect32::ShellPartsInForce()), 0);
     EXPECT_EQ(globalWidth(), 640);
     open_fixture::answerBox(harness, boxes, IDYES);
-    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce().documentFileNames, lect32::ShellPartsInForce()), 1);
+    EXPECT_EQ(lect32::ProcessCommandLine("big.lcn", lect32::StorePartsInForce(), lect32::ShellPartsInForce()), 1);
     EXPECT_EQ(globalWidth(), 1000);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(boxes[0].yesNo);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "viewer/chrome_in_force.h"
+#include "store/system/store_parts.h"
 #include "shell/command_states.h"
 #include "shell/main_chrome.h"
 #include "shell/reader_services.h"
@@ -57,7 +58,7 @@ class ReaderMenu {
     HMENU information() const { return GetSubMenu(bar_, 2); }
     // Each drop-down as it opens under the facts.
     void open(const CommandFacts& facts) const {
-        for (HMENU m : {file(), tools(), information()}) lect32::ApplyMenuItemStates(m, facts);
+        for (HMENU m : {file(), tools(), information()}) lect32::ApplyMenuItemStates(lect32::StorePartsInForce().languageTables, m, facts);
     }
 
   private:
@@ -79,7 +80,7 @@ TEST(CommandStatesTest, TheDropDownsAreKnownByTheirFirstItem) {
     AppendMenuA(other, MF_STRING, 1002, "Open");
     EXPECT_EQ(lect32::DropDownOf(other), MenuDropDown::Other);
     EnableMenuItem(other, 1002, MF_BYCOMMAND | MF_GRAYED);
-    lect32::ApplyMenuItemStates(other, CommandFacts{});
+    lect32::ApplyMenuItemStates(lect32::StorePartsInForce().languageTables, other, CommandFacts{});
     EXPECT_EQ(EnabledItems(other), (std::set<UINT>{1013})) << "a menu not of the bar is left as it was";
     DestroyMenu(other);
     EXPECT_EQ(lect32::DropDownOf(nullptr), MenuDropDown::Other);
@@ -297,7 +298,7 @@ class MenuRenamingTest : public LanguageFileFixture {
         LanguageFileFixture::SetUp();
         if (setUpStopped()) return;
         copyBuilt("menus.clf", "lng/0409.clf");
-        ASSERT_EQ(lect32::LoadLanguageFile(0, 0x409, nullptr), 1);
+        ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, 0x409, nullptr), 1);
     }
     winplat::test::Harness harness_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/display_requirements.h"
+#include "store/system/store_parts.h"
 #include "shell/view_settings.h"
 #include "viewer/shell/open_fixture.h"
 #include "winplat/gdi.h"
@@ -72,16 +73,16 @@ TEST(DisplayRequirementsTest, AScreenSufficesFromTheMinimumOn) {
 }
 
 TEST(DisplayRequirementsTest, TheTextNamesTheResolutionAndTheColourCount) {
-    const std::string question = lect32::DisplayShortfallText(lect32::MinimumDisplay(0x00));
+    const std::string question = lect32::DisplayShortfallText(lect32::StorePartsInForce(), lect32::MinimumDisplay(0x00));
     EXPECT_EQ(question,
               "Nastaven\xED va\x9A\xED obrazovky nespl\xF2uje minim\xE1ln\xED po\x9E" "adavky dokumentu."
               "\nDokument vy\x9E" "aduje rozli\x9A" "en\xED alespo\xF2 1024\xD7" "768 a minim\xE1ln\xEC 32768 barev."
               "\n\nChcete p\xF8" "esto pokra\xE8ovat?");
-    const std::string strict = lect32::DisplayShortfallText(lect32::MinimumDisplay(0x52));
+    const std::string strict = lect32::DisplayShortfallText(lect32::StorePartsInForce(), lect32::MinimumDisplay(0x52));
     EXPECT_NE(strict.find("alespo\xF2 800\xD7" "600 a minim\xE1ln\xEC 256 barev."), std::string::npos);
     EXPECT_NE(strict.find("\n\nNastavete uveden\xE9 po\x9E" "adavky a znovu otev\xF8" "ete dokument."), std::string::npos);
     EXPECT_EQ(strict.find("Chcete"), std::string::npos);
-    EXPECT_NE(lect32::DisplayShortfallText(lect32::MinimumDisplay(0x09)).find(" 640\xD7" "480 a minim\xE1ln\xEC 16 barev"),
+    EXPECT_NE(lect32::DisplayShortfallText(lect32::StorePartsInForce(), lect32::MinimumDisplay(0x09)).find(" 640\xD7" "480 a minim\xE1ln\xEC 16 barev"),
               std::string::npos);
 }
 
@@ -100,7 +101,7 @@ protected:
 TEST_F(DisplayQuestionTest, OnA16BitScreenOf800x600TheUserIsAskedFor1024x768) {
     const HDC screen = winplat::testing::createDisplayDc(800, 600, 16);
     open_fixture::answerBox(harness, boxes, IDYES);
-    EXPECT_EQ(lect32::CheckDisplayRequirements(nullptr, requiring(0x00), screen), 1);
+    EXPECT_EQ(lect32::CheckDisplayRequirements(lect32::StorePartsInForce(), nullptr, requiring(0x00), screen), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].yesNo);
     DeleteDC(screen);
@@ -108,25 +109,25 @@ TEST_F(DisplayQuestionTest, OnA16BitScreenOf800x600TheUserIsAskedFor1024x768) {
 
 TEST_F(DisplayQuestionTest, ALooseRequirementAsksAndYesGoesOn) {
     open_fixture::answerBox(harness, boxes, IDYES);
-    EXPECT_EQ(lect32::CheckDisplayRequirements(nullptr, requiring(0x00)), 1);
+    EXPECT_EQ(lect32::CheckDisplayRequirements(lect32::StorePartsInForce(), nullptr, requiring(0x00)), 1);
     open_fixture::answerBox(harness, boxes, IDNO);
-    EXPECT_EQ(lect32::CheckDisplayRequirements(nullptr, requiring(0x00)), 0);
+    EXPECT_EQ(lect32::CheckDisplayRequirements(lect32::StorePartsInForce(), nullptr, requiring(0x00)), 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(boxes[0].yesNo);
     EXPECT_EQ(boxes[0].caption, "Upozorn\xECn\xED");
-    EXPECT_EQ(boxes[0].text, lect32::DisplayShortfallText(lect32::MinimumDisplay(0x00)));
+    EXPECT_EQ(boxes[0].text, lect32::DisplayShortfallText(lect32::StorePartsInForce(), lect32::MinimumDisplay(0x00)));
 }
 
 TEST_F(DisplayQuestionTest, AStrictRequirementIsAnErrorAndRefuses) {
     open_fixture::answerBox(harness, boxes, IDOK);
-    EXPECT_EQ(lect32::CheckDisplayRequirements(nullptr, requiring(0x40)), 0);
+    EXPECT_EQ(lect32::CheckDisplayRequirements(lect32::StorePartsInForce(), nullptr, requiring(0x40)), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0].yesNo);
     EXPECT_EQ(boxes[0].caption, "Chyba");
 }
 
 TEST_F(DisplayQuestionTest, AScreenThatSufficesAsksNothing) {
-    EXPECT_EQ(lect32::CheckDisplayRequirements(nullptr, requiring(0x52)), 1);  // 800 x 600, strict
+    EXPECT_EQ(lect32::CheckDisplayRequirements(lect32::StorePartsInForce(), nullptr, requiring(0x52)), 1);  // 800 x 600, strict
     EXPECT_EQ(harness.unexpectedModalLoops(), 0);
 }
 
@@ -134,7 +135,7 @@ TEST_F(DisplayQuestionTest, TheColourDepthOfTheDeviceCounts) {
     // The requirement's size fits the 1024 x 768 device; its 32768 colours do not fit 8 bits.
     const HDC screen = winplat::testing::createDisplayDc(1024, 768, 8);
     open_fixture::answerBox(harness, boxes, IDNO);
-    EXPECT_EQ(lect32::CheckDisplayRequirements(nullptr, requiring(0x00), screen), 0);
+    EXPECT_EQ(lect32::CheckDisplayRequirements(lect32::StorePartsInForce(), nullptr, requiring(0x00), screen), 0);
     EXPECT_EQ(boxes.size(), 1u);
     DeleteDC(screen);
 }

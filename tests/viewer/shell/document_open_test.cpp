@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         stand_in_main::Uninstall();
-        lect32::SetDocumentPathForPaths(nullptr);
+        lect32::StorePartsInForce().documentPath.clear();
         lect32::ResetViewSettings();
     }
 
@@ -138,7 +138,7 @@ TEST_F(DocumentOpenTest, ARefusalStopsTheStepsAfterItAndClosesTheFile) {
     EXPECT_EQ(ran.back(), "properties");
     EXPECT_EQ(ran.size(), 8u);  // display .. properties
     EXPECT_FALSE(document.IsOpen());
-    EXPECT_STREQ(lect32::GetDocumentPathForPaths(), "");
+    EXPECT_STREQ(lect32::StorePartsInForce().documentPath.c_str(), "");
 }
 
 // The steps empty and fill the file tables they were handed: those of the reader that opens the
@@ -297,7 +297,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
     lect32::GetViewSettings(settings);
     EXPECT_EQ(+settings.width, 900);
     EXPECT_EQ(windowText(), "Okno knihy");
-    EXPECT_STREQ(lect32::GetDocumentPathForPaths(), rich.c_str());
+    EXPECT_STREQ(lect32::StorePartsInForce().documentPath.c_str(), rich.c_str());
 
     ASSERT_EQ(sequence.OpenDocumentChecked(bare.c_str(), false), 1);
     EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 0);

@@ -130,7 +130,7 @@ protected:
     }
     lect32::FileDialogMemory dialogs;
     bool run(const std::string& program, const std::string& parameters) {
-        return lect32::RunProgramLink(nullptr, program, parameters, document, dialogs);
+        return lect32::RunProgramLink(lect32::StorePartsInForce(), nullptr, program, parameters, document, dialogs);
     }
     std::string host(const std::string& name) const { return folder.host(name).string(); }
     std::string win(const std::string& name) const { return folder.windows(name); }
@@ -273,7 +273,7 @@ TEST_F(ExternalProgramsTest, WithoutARegisteredProgramTheDesktopsOpensTheTarget)
 
 TEST_F(ExternalProgramsTest, TheProgramTableFallsBackToTheDesktopToo) {
     writeFile(folder.host("doc/poznamky.ntz"), "x");
-    EXPECT_TRUE(lect32::RunProgramByPath(nullptr, "poznamky.ntz", document));
+    EXPECT_TRUE(lect32::RunProgramByPath(lect32::StorePartsInForce(), nullptr, "poznamky.ntz", document));
     ASSERT_EQ(recorder.requests().size(), 1u);
     EXPECT_EQ(recorder.requests()[0].program, host("bin/notes-editor"));
 }
@@ -337,9 +337,9 @@ TEST_F(ExternalProgramsTest, TheProgramTableOpensAFileWithItsProgram) {
     writeFile(folder.host("doc/my file.abcdefg"), "x");
     writeFile(folder.host("doc/my file.abcdefgh"), "x");
     open_fixture::answerBox(h, boxes, IDOK);
-    EXPECT_TRUE(lect32::RunProgramByPath(nullptr, "my file.abcdefg", document));
-    EXPECT_FALSE(lect32::RunProgramByPath(nullptr, "my file.abcdefgh", document)) << "8 characters: nothing";
-    EXPECT_FALSE(lect32::RunProgramByPath(nullptr, "gone.abcdefg", document));
+    EXPECT_TRUE(lect32::RunProgramByPath(lect32::StorePartsInForce(), nullptr, "my file.abcdefg", document));
+    EXPECT_FALSE(lect32::RunProgramByPath(lect32::StorePartsInForce(), nullptr, "my file.abcdefgh", document)) << "8 characters: nothing";
+    EXPECT_FALSE(lect32::RunProgramByPath(lect32::StorePartsInForce(), nullptr, "gone.abcdefg", document));
     const auto requests = recorder.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].arguments, (Arguments{host("doc/tools/viewer.exe"), host("doc/my file.abcdefg")}));
@@ -485,7 +485,7 @@ TEST_F(FileCopyTest, CopiesEveryBlockAndFollowsItOnTheBar) {
     writeFile(folder.host("in.bin"), bytes);
     writeFile(folder.host("out.bin"), "old");
     lect32::InfoWindow info;
-    ASSERT_TRUE(info.Create(nullptr, "Kopirovani", true));
+    ASSERT_TRUE(info.Create(lect32::StorePartsInForce(), nullptr, "Kopirovani", true));
     EXPECT_TRUE(lect32::CopyFileWithProgress(folder.windows("in.bin"), folder.windows("out.bin"), &info));
     EXPECT_EQ(readFile(folder.host("out.bin")), bytes);
     EXPECT_EQ(info.bar().maximum, 150000);
@@ -498,7 +498,7 @@ TEST_F(FileCopyTest, AStoppedCopyLeavesTheOldTarget) {
     writeFile(folder.host("in.bin"), std::string(200000, 'x'));
     writeFile(folder.host("out.bin"), "old");
     lect32::InfoWindow info;
-    ASSERT_TRUE(info.Create(nullptr, "Kopirovani", true));
+    ASSERT_TRUE(info.Create(lect32::StorePartsInForce(), nullptr, "Kopirovani", true));
     PostMessageA(info.window(), WM_COMMAND, MAKEWPARAM(lect32::kInfoStopButtonId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(info.stopButton()));
     EXPECT_FALSE(lect32::CopyFileWithProgress(folder.windows("in.bin"), folder.windows("out.bin"), &info));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/system/store_parts.h"
 #include "shell/check_list.h"
 #include "shell/info_window.h"
 #include "shell/shell_parts.h"
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_F(InfoWindowTest, ShowsTheTextUnderTheInformationCaptionWithAStopButton) {
-    ASSERT_TRUE(info_.Create(nullptr, "Probiha kopirovani souboru...", true));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Probiha kopirovani souboru...", true));
     h_.pump();
     const winplat::test::WindowInfo window = h_.windowInfo(info_.window());
     EXPECT_TRUE(window.visible);
@@ -82,7 +83,7 @@ TEST_F(InfoWindowTest, WidthFollowsTheTextBetween230And300AndStopAddsHeight) {
         ReleaseDC(nullptr, dc);
         return size;
     };
-    ASSERT_TRUE(info_.Create(nullptr, "Kratky", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Kratky", false));
     EXPECT_EQ(WidthOf(info_.window()), 230) << "a short text still gives the least width";
     const int heightWithout = HeightOf(info_.window());
     EXPECT_EQ(heightWithout, measured("Kratky").cy + 95);
@@ -92,16 +93,16 @@ TEST_F(InfoWindowTest, WidthFollowsTheTextBetween230And300AndStopAddsHeight) {
     const int middleWidth = measured(middle.c_str()).cx + 40;
     ASSERT_GT(middleWidth, 230);
     ASSERT_LT(middleWidth, 300);
-    ASSERT_TRUE(info_.Create(nullptr, middle.c_str(), true));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, middle.c_str(), true));
     EXPECT_EQ(WidthOf(info_.window()), middleWidth);
     EXPECT_EQ(HeightOf(info_.window()), heightWithout + 30);
 
-    ASSERT_TRUE(info_.Create(nullptr, "Probiha kopirovani velmi dlouheho souboru do vzdalene slozky na siti", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Probiha kopirovani velmi dlouheho souboru do vzdalene slozky na siti", false));
     EXPECT_EQ(WidthOf(info_.window()), 300) << "a long text widens the window to at most 300";
 }
 
 TEST_F(InfoWindowTest, StopMakesExactlyOneFollowingStepAnswerYes) {
-    ASSERT_TRUE(info_.Create(nullptr, "Hledam...", true));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Hledam...", true));
     info_.SetProgressRange(10);
     h_.pump();
     EXPECT_FALSE(info_.SetProgress(1));
@@ -115,7 +116,7 @@ TEST_F(InfoWindowTest, StopMakesExactlyOneFollowingStepAnswerYes) {
 }
 
 TEST_F(InfoWindowTest, StopPressedWhileTheStepPumpsIsSeenByThatStep) {
-    ASSERT_TRUE(info_.Create(nullptr, "Hledam...", true));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Hledam...", true));
     PostMessageA(info_.window(), WM_COMMAND, MAKEWPARAM(lect32::kInfoStopButtonId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(info_.stopButton()));
     EXPECT_TRUE(info_.SetProgress(0)) << "the step lets the waiting click through and reports it";
@@ -123,7 +124,7 @@ TEST_F(InfoWindowTest, StopPressedWhileTheStepPumpsIsSeenByThatStep) {
 }
 
 TEST_F(InfoWindowTest, AZeroMaximumShowsAFullBar) {
-    ASSERT_TRUE(info_.Create(nullptr, "Tisk", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Tisk", false));
     info_.SetProgressRange(0);
     h_.pump();
     EXPECT_EQ(info_.bar().text, std::string("100%"));
@@ -134,7 +135,7 @@ TEST_F(InfoWindowTest, AZeroMaximumShowsAFullBar) {
 }
 
 TEST_F(InfoWindowTest, APositionPastTheMaximumFillsTheBarAndNoMore) {
-    ASSERT_TRUE(info_.Create(nullptr, "Tisk", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Tisk", false));
     info_.SetProgressRange(100);
     info_.SetProgress(150);
     EXPECT_EQ(info_.bar().percent, 100);
@@ -143,7 +144,7 @@ TEST_F(InfoWindowTest, APositionPastTheMaximumFillsTheBarAndNoMore) {
 }
 
 TEST_F(InfoWindowTest, TheSamePercentTwiceRepaintsNothing) {
-    ASSERT_TRUE(info_.Create(nullptr, "Tisk", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Tisk", false));
     info_.SetProgressRange(200);
     h_.pump();
     info_.SetProgress(20);  // 10 %
@@ -158,7 +159,7 @@ TEST_F(InfoWindowTest, TheSamePercentTwiceRepaintsNothing) {
 }
 
 TEST_F(InfoWindowTest, TheTextChangesColourWhereTheDonePartEnds) {
-    ASSERT_TRUE(info_.Create(nullptr, "Tisk", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Tisk", false));
     info_.SetProgressRange(100);
     info_.SetProgress(50);
     h_.pump();
@@ -189,7 +190,7 @@ TEST_F(InfoWindowTest, TheTextChangesColourWhereTheDonePartEnds) {
 // The line of text is written over the window's face, which shows round its letters; a new text
 // replaces the old one whole.
 TEST_F(InfoWindowTest, TheTextIsWrittenOverTheWindowsFaceAndANewOneReplacesIt) {
-    ASSERT_TRUE(info_.Create(nullptr, "Tisk stranky cislo sedm", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Tisk stranky cislo sedm", false));
     h_.pump();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const uint32_t faceRgb = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
@@ -220,7 +221,7 @@ TEST_F(InfoWindowTest, TheTextIsWrittenOverTheWindowsFaceAndANewOneReplacesIt) {
 }
 
 TEST_F(InfoWindowTest, DestroyTakesEverythingDownAndAllowsAnotherWindow) {
-    ASSERT_TRUE(info_.Create(nullptr, "Tisk", true));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Tisk", true));
     const HWND window = info_.window();
     info_.Destroy();
     EXPECT_FALSE(IsWindow(window));
@@ -228,7 +229,7 @@ TEST_F(InfoWindowTest, DestroyTakesEverythingDownAndAllowsAnotherWindow) {
     for (const char* name : {lect32::kInfoWindowClassName, lect32::kInfoTextClassName, lect32::kInfoBarClassName}) {
         EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), name, &known)) << name << " stays registered";
     }
-    ASSERT_TRUE(info_.Create(nullptr, "Znovu", false));
+    ASSERT_TRUE(info_.Create(lect32::StorePartsInForce(), nullptr, "Znovu", false));
     EXPECT_TRUE(IsWindow(info_.window()));
 }
 
@@ -328,6 +329,7 @@ TEST(ShellProgressTest, OneWindowAtATimeOverTheMainWindowWithStopWhereAsked) {
     winplat::test::Harness h;
     lect32::ShellParts parts;
     lect32::ShellParts later;  // another reader, made last, without a main window
+    parts.store = &lect32::StorePartsInForce();
     WNDCLASSA mainClass{};
     mainClass.lpfnWndProc = DefWindowProcA;
     mainClass.lpszClassName = "ProgressMain";

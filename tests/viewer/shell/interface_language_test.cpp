@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/caption_bar.h"
+#include "store/system/store_parts.h"
 #include "shell/interface_language.h"
 #include "shell/main_window.h"
 #include "shell/view_settings.h"
@@ -128,13 +129,13 @@ TEST_F(InterfaceLanguageTest, TheViewSettingsChooseTheLanguageFile) {
     lect32::ViewSettings settings;
     settings.languageId = 0x409;
     lect32::StoreViewSettings(settings);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(0), 1);
-    EXPECT_GT(lect32::LanguageTexts().GetCount(), 0);
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 1);
+    EXPECT_GT(lect32::StorePartsInForce().languageTexts.GetCount(), 0);
 
     settings.languageId = 0x405;  // no such file: back to the built-in texts
     lect32::StoreViewSettings(settings);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(0), 0);
-    EXPECT_EQ(lect32::LanguageTexts().GetCount(), 0);
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 0);
+    EXPECT_EQ(lect32::StorePartsInForce().languageTexts.GetCount(), 0);
 }
 
 // Dropping the language texts reloads the main window's menu, which enters the recent documents.
@@ -150,7 +151,7 @@ TEST_F(InterfaceLanguageTest, ClearingTheTextsReloadsTheMainMenu) {
     ASSERT_NE(main, nullptr);
     lect32::SetMainWindow(main);
     harness_.logMessages(main);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(0), 1);  // language 0: the built-in texts
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 1);  // language 0: the built-in texts
     const std::vector<UINT> numbers = harness_.messageNumbers(main);
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), static_cast<UINT>(WM_SIZE)), numbers.end());
     lect32::SetMainWindow(nullptr);
@@ -172,7 +173,7 @@ TEST_F(InterfaceLanguageTest, ALanguageFileRenamesTheTitlesOfTheSelfDrawnBar) {
     lect32::ViewSettings settings;
     settings.languageId = 0x409;
     lect32::StoreViewSettings(settings);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(0), 1);
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 1);
     char title[64] = {};
     GetMenuStringA(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 0, title, sizeof title, MF_BYPOSITION);
     EXPECT_STREQ(title, "&File");

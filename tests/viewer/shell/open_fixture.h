@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "shell/view_password.h"
+#include "store/system/store_parts.h"
 #include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/controls.h"
@@ -221,8 +222,9 @@ public:
     HINSTANCE module() const { return module_; }
     // Runs the dialog with the shell's procedure, as AskViewPassword does with the program's.
     int ask(HWND owner, const char* password) const {
+        const lect32::ViewPasswordQuestion question{password, &lect32::StorePartsInForce()};
         return static_cast<int>(DialogBoxParamA(module_, lect32::kViewPasswordDialog, owner,
-                                                lect32::ViewPasswordDialogProc, reinterpret_cast<LPARAM>(password)));
+                                                lect32::ViewPasswordDialogProc, reinterpret_cast<LPARAM>(&question)));
     }
 
 private:

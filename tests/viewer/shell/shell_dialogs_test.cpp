@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/pane_focus_ring.h"
+#include "store/system/store_parts.h"
 #include "shell/shell_dialogs.h"
 #include "winplat/controls.h"
 #include "winplat/dialogs.h"
@@ -35,7 +36,7 @@ TEST_F(ShellDialogTest, ATypedSizeIsKeptWithinTheRange) {
     for (const auto& [typed, kept] : cases) {
         h.expectDialog(lect32::kTextZoomDialog).press(lect32::kZoomOther).type(lect32::kZoomEdit, typed).press(IDOK);
         int zoom = 135;  // a number edit takes no letters: the size shown stays
-        EXPECT_TRUE(lect32::AskTextZoom(nullptr, false, &zoom)) << typed;
+        EXPECT_TRUE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom)) << typed;
         EXPECT_EQ(zoom, kept) << typed;
     }
 }
@@ -57,7 +58,7 @@ TEST_F(ShellDialogTest, TheDialogShowsTheCurrentSizeAndFixedSizesLockTheEdit) {
         })
         .press(IDOK);
     int zoom = 137;
-    EXPECT_TRUE(lect32::AskTextZoom(nullptr, false, &zoom));
+    EXPECT_TRUE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom));
     EXPECT_TRUE(otherEnabled);
     EXPECT_TRUE(largeChecked);
     EXPECT_EQ(zoom, 120);
@@ -69,13 +70,13 @@ TEST_F(ShellDialogTest, TheDialogShowsTheCurrentSizeAndFixedSizesLockTheEdit) {
         })
         .press(IDCANCEL);
     zoom = 80;
-    EXPECT_FALSE(lect32::AskTextZoom(nullptr, false, &zoom));
+    EXPECT_FALSE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom));
     EXPECT_EQ(zoom, 80) << "cancel changes nothing";
 }
 
 TEST_F(ShellDialogTest, AFixedResolutionOpensNoDialog) {
     int zoom = 100;
-    EXPECT_FALSE(lect32::AskTextZoom(nullptr, true, &zoom));  // an unexpected dialog would stall the harness
+    EXPECT_FALSE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, true, &zoom));  // an unexpected dialog would stall the harness
     EXPECT_EQ(zoom, 100);
     EXPECT_EQ(h.stalls(), 0);
 }
@@ -96,7 +97,7 @@ TEST_F(ShellDialogTest, DocumentInfoShowsTheTotalAndBoldNames) {
             bold = font && GetObjectA(font, sizeof logFont, &logFont) && logFont.lfWeight == FW_BOLD;
         })
         .press(IDOK);
-    lect32::ShowDocumentInfoDialog(nullptr, info);
+    lect32::ShowDocumentInfoDialog(lect32::StorePartsInForce().languageTables, nullptr, info);
     EXPECT_EQ(total, "57");
     EXPECT_EQ(title, "P\xF8\xEDru\xE8ka");
     EXPECT_TRUE(bold);

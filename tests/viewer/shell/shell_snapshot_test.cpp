@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/info_window.h"
+#include "store/system/store_parts.h"
 #include "shell/shell_dialogs.h"
 #include <string>
 
@@ -19,7 +20,7 @@ protected:
 
 TEST_F(ShellSnapshotTest, TheProgressWindowHalfWay) {
     lect32::InfoWindow info;
-    ASSERT_TRUE(info.Create(nullptr, "Prob\xEDh\xE1 kop\xEDrov\xE1n\xED souboru...", true));
+    ASSERT_TRUE(info.Create(lect32::StorePartsInForce(), nullptr, "Prob\xEDh\xE1 kop\xEDrov\xE1n\xED souboru...", true));
     info.SetProgressRange(200);
     info.SetProgress(90);
     h.pump();
@@ -31,14 +32,14 @@ TEST_F(ShellSnapshotTest, TheTextSizeDialog) {
         .call([this](HWND dialog) { EXPECT_TRUE(h.expectImage(h.windowImage(dialog, false), "text_zoom_dialog")); })
         .press(IDCANCEL);
     int zoom = 135;
-    lect32::AskTextZoom(nullptr, false, &zoom);
+    lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom);
 }
 
 TEST_F(ShellSnapshotTest, TheDocumentInformationDialog) {
     h.expectDialog(lect32::kDocumentInfoDialog)
         .call([this](HWND dialog) { EXPECT_TRUE(h.expectImage(h.windowImage(dialog, false), "document_info_dialog")); })
         .press(IDOK);
-    lect32::ShowDocumentInfoDialog(nullptr, {"Uk\xE1zka", "C:\\DOKUMENTY\\UKAZKA.LCN", 24});
+    lect32::ShowDocumentInfoDialog(lect32::StorePartsInForce().languageTables, nullptr, {"Uk\xE1zka", "C:\\DOKUMENTY\\UKAZKA.LCN", 24});
 }
 
 }  // namespace shell_snapshot_test
@@ -75,7 +76,7 @@ TEST_F(ShellSnapshotTest, TheAboutBox) {
             EXPECT_TRUE(h.expectImage(h.windowImage(dialog, false), "about_dialog"));
         })
         .press(IDOK);
-    lect32::ShowAboutDialog(nullptr);
+    lect32::ShowAboutDialog(lect32::StorePartsInForce().languageTables, nullptr);
     EXPECT_EQ(version, "Verze 4.0.114");
     EXPECT_TRUE(hidden);
 }

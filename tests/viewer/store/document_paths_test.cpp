@@ -19,13 +19,11 @@ using lect32::GetMediaType;
 using lect32::kDocumentPathBuffer;
 using lect32::MakeDocumentRelativePath;
 using lect32::ResolveDocumentFile;
-using lect32::SetDocumentPathForPaths;
 
-// Each test starts and ends with no document open, as the setting is process-wide.
+// Each test starts with no document open: the path the calls are handed is its own.
 class DocumentPathTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDocumentPathForPaths(nullptr); }
-    void TearDown() override { SetDocumentPathForPaths(nullptr); }
+    std::string document;  // the open document's path, as a reader's store keeps it
 
     static std::string buffer(const std::string& text) {
         std::string b(kDocumentPathBuffer, '\0');
@@ -37,14 +35,14 @@ protected:
 TEST_F(DocumentPathTest, NothingChangesWithoutAnOpenDocument) {
     for (const char* folder : {static_cast<const char*>(nullptr), "c:\\doc\\book.vzz"}) {
         std::string path = buffer("C:\\DOC\\Pictures\\X.GIF");
-        EXPECT_EQ(MakeDocumentRelativePath(path.data(), folder), 0);
+        EXPECT_EQ(MakeDocumentRelativePath(path.data(), document, folder), 0);
         EXPECT_STREQ(path.c_str(), "C:\\DOC\\Pictures\\X.GIF");
         path = buffer("pictures\\x.gif");
-        EXPECT_EQ(MakeDocumentRelativePath(path.data(), folder), 0);
+        EXPECT_EQ(MakeDocumentRelativePath(path.data(), document, folder), 0);
         EXPECT_STREQ(path.c_str(), "pictures\\x.gif");
     }
     std::string path = buffer("\\pictures\\x.gif");
-    EXPECT_EQ(ExpandDocumentRelativePath(path.data()), 0);
+    EXPECT_EQ(ExpandDocumentRelativePath(path.data(), document.c_str()), 0);
     EXPECT_STREQ(path.c_str(), "\\pictures\\x.gif");
     // A folder given is enough to expand.
     EXPECT_EQ(ExpandDocumentRelativePath(path.data(), "d:\\books\\"), 1);
@@ -78,10 +76,10 @@ TEST_F(DocumentPathTest, MakeRelative) {
         {"A", nullptr, "a", 0},
         {"", nullptr, "", 0},
     };
-    SetDocumentPathForPaths("C:\\Doc\\Book.vzz");
+    document = "C:\\Doc\\Book.vzz";
     for (const Case& c : cases) {
         std::string path = buffer(c.path);
-        EXPECT_EQ(MakeDocumentRelativePath(path.data(), c.folder), c.result) << c.path;
+        EXPECT_EQ(MakeDocumentRelativePath(path.data(), document, c.folder), c.result) << c.path;
         EXPECT_STREQ(path.c_str(), c.expected) << c.path;
     }
 }
@@ -89,7 +87,7 @@ TEST_F(DocumentPathTest, MakeRelative) {
 TEST_F(DocumentPathTest, Expand) {
     struct Case {
         const char* path;
-        const char* folder;
+        const char* folder;  // null: the open document's
         const char* expected;
         int result;
     } cases[] = {
@@ -102,24 +100,24 @@ TEST_F(DocumentPathTest, Expand) {
         {"$x.gif", nullptr, "$x.gif", 0},
         {"", nullptr, "", 0},
     };
-    SetDocumentPathForPaths("C:\\Doc\\Book.vzz");
+    document = "C:\\Doc\\Book.vzz";
     for (const Case& c : cases) {
         std::string path = buffer(c.path);
-        EXPECT_EQ(ExpandDocumentRelativePath(path.data(), c.folder), c.result) << c.path;
+        EXPECT_EQ(ExpandDocumentRelativePath(path.data(), c.folder ? c.folder : document.c_str()), c.result) << c.path;
         EXPECT_STREQ(path.c_str(), c.expected) << c.path;
     }
 }
 
 TEST_F(DocumentPathTest, ResultsThatDoNotFitAreRefused) {
-    SetDocumentPathForPaths("C:\\Doc\\Book.vzz");
+    document = "C:\\Doc\\Book.vzz";
     const std::string longName(kDocumentPathBuffer - 4, 'a');
     std::string path = buffer("\\" + longName);
-    EXPECT_EQ(ExpandDocumentRelativePath(path.data()), 0);
+    EXPECT_EQ(ExpandDocumentRelativePath(path.data(), document.c_str()), 0);
     EXPECT_EQ(path.c_str(), "\\" + longName);
 
     const std::string full(kDocumentPathBuffer - 1, 'b');
     path = buffer(full);
-    EXPECT_EQ(MakeDocumentRelativePath(path.data()), 0);
+    EXPECT_EQ(MakeDocumentRelativePath(path.data(), document), 0);
     EXPECT_EQ(path.c_str(), full);
 }
 
@@ -159,10 +157,10 @@ TEST_F(DocumentPathTest, ResolveAgainstAFolderOnDisk) {
         {"pictures\\missing.jpg", ""},
         {"", ""},
     };
-    SetDocumentPathForPaths((folder + "\\Book.vzz").c_str());
+    document = folder + "\\Book.vzz";
     for (const Case& c : cases) {
         std::string path = buffer(c.path);
-        const int result = ResolveDocumentFile(path.data());
+        const int result = ResolveDocumentFile(path.data(), document.c_str());
         EXPECT_EQ(result, c.expected.empty() ? 0 : 1) << c.path;
         EXPECT_EQ(path.c_str(), c.expected.empty() ? c.path : c.expected) << c.path;
         if (result) {
@@ -171,9 +169,9 @@ TEST_F(DocumentPathTest, ResolveAgainstAFolderOnDisk) {
     }
 
     // A folder given takes the place of the document's.
-    SetDocumentPathForPaths(nullptr);
+    document.clear();
     std::string path = buffer("\\pictures\\photo.jpg");
-    EXPECT_EQ(ResolveDocumentFile(path.data()), 0);
+    EXPECT_EQ(ResolveDocumentFile(path.data(), document.c_str()), 0);
     EXPECT_EQ(ResolveDocumentFile(path.data(), (folder + "\\").c_str()), 1);
     EXPECT_EQ(path.c_str(), folder + "\\pictures\\photo.jpg");
 }

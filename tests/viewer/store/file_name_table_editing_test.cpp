@@ -145,7 +145,7 @@ TEST(FileNameTableEditing, LongFormNamesTheFileOnDiskRelativeToTheDocument) {
     }
     const std::string doc = scratch.windows("Doc");
     const std::string other = scratch.windows("Other");
-    lect32::SetDocumentPathForPaths((doc + "\\Book.vzz").c_str());
+    lect32::StorePartsInForce().documentPath = (doc + "\\Book.vzz").c_str();
     StringPool folders;
     FileNameTable table(folders);
     struct Case {
@@ -163,8 +163,8 @@ TEST(FileNameTableEditing, LongFormNamesTheFileOnDiskRelativeToTheDocument) {
     std::vector<uint16_t> entries;
     for (const Case& c : cases) entries.push_back(add(table, c.stored));
     table.AddUses(entries[0], 2);
-    EXPECT_EQ(table.ConvertToLongPaths((doc + "\\").c_str()), 4);
-    lect32::SetDocumentPathForPaths(nullptr);
+    EXPECT_EQ(table.ConvertToLongPaths(lect32::StorePartsInForce().documentPath, (doc + "\\").c_str()), 4);
+    lect32::StorePartsInForce().documentPath.clear();
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::string expected = cases[i].expected;
         for (char& ch : expected) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

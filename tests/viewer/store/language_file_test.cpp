@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/strings/language_file.h"
+#include "store/system/store_parts.h"
 #include "store/strings/language_string_tables.h"
 #include "store/strings/language_text_list.h"
 #include "store/strings/text_slots.h"
@@ -17,9 +18,6 @@
 #include "winplat_harness/harness.h"
 
 namespace {
-
-using lect32::LanguageTables;
-using lect32::LanguageTexts;
 
 constexpr uint16_t kEnglish = 0x0409;
 constexpr const char* kWindowClass = "LanguageTestWindow";
@@ -98,7 +96,7 @@ TEST(LanguageNamesTest, LanguagesMapToTheirDictionaries) {
 TEST_F(LanguageFileTest, AFileInLngRenamesTheBarAndKeepsItsDropDowns) {
     place("good.clf", "lng");
     const HWND window = mainWindow();
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, window), 1);
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, window), 1);
     const HMENU bar = GetMenu(window);
     EXPECT_EQ(menuText(bar, 0, MF_BYPOSITION), "&File");
     EXPECT_EQ(menuText(bar, 1, MF_BYPOSITION), "&View");
@@ -107,7 +105,7 @@ TEST_F(LanguageFileTest, AFileInLngRenamesTheBarAndKeepsItsDropDowns) {
     EXPECT_NE(GetSubMenu(bar, 1), nullptr);
     EXPECT_EQ(GetMenuItemID(file, 0), 201u);
 
-    LanguageTables().ApplyToMenu(file, 2);
+    lect32::StorePartsInForce().languageTables.ApplyToMenu(file, 2);
     EXPECT_EQ(menuText(file, 201, MF_BYCOMMAND), "&Open...");
     EXPECT_EQ(menuText(file, 202, MF_BYCOMMAND), "&Close");
     EXPECT_EQ(restored, 0);
@@ -116,21 +114,21 @@ TEST_F(LanguageFileTest, AFileInLngRenamesTheBarAndKeepsItsDropDowns) {
 
 TEST_F(LanguageFileTest, TextsComeFromTheFileFirstOfEqualIdsWinning) {
     place("good.clf", "lng");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
-    EXPECT_STREQ(lect32::LoadLocalizedText(8), "Untitled");
-    EXPECT_STREQ(lect32::LoadLocalizedText(9), "first");
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
+    EXPECT_STREQ(lect32::LoadLocalizedText(lect32::StorePartsInForce(), 8), "Untitled");
+    EXPECT_STREQ(lect32::LoadLocalizedText(lect32::StorePartsInForce(), 9), "first");
 }
 
 TEST_F(LanguageFileTest, TheProgramFolderComesBeforeLng) {
     place("good.clf", "lng");
     place("other.clf", "");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
-    EXPECT_STREQ(lect32::LoadLocalizedText(8), "Other");
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
+    EXPECT_STREQ(lect32::LoadLocalizedText(lect32::StorePartsInForce(), 8), "Other");
 }
 
 TEST_F(LanguageFileTest, DialogTablesSetTheCaptionAndControls) {
     place("good.clf", "");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
     const HWND dialog = CreateWindowExA(0, kWindowClass, "Hledat", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr,
                                         nullptr, nullptr, nullptr);
     const HWND cancel = CreateWindowExA(0, "BUTTON", "Storno", WS_CHILD | BS_PUSHBUTTON, 0, 0, 60, 20, dialog,
@@ -138,10 +136,10 @@ TEST_F(LanguageFileTest, DialogTablesSetTheCaptionAndControls) {
     const HWND words = CreateWindowExA(0, "BUTTON", "Cel\xE1 slova", WS_CHILD | BS_CHECKBOX, 0, 30, 60, 20, dialog,
                                        reinterpret_cast<HMENU>(INT_PTR{101}), nullptr, nullptr);
     // Tables at or beyond the count change nothing.
-    lect32::TranslateDialog(dialog, 3);
-    lect32::TranslateDialog(dialog, 0xFFFF);
+    lect32::StorePartsInForce().languageTables.ApplyToDialog(dialog, 3);
+    lect32::StorePartsInForce().languageTables.ApplyToDialog(dialog, 0xFFFF);
     EXPECT_EQ(textOf(dialog), "Hledat");
-    lect32::TranslateDialog(dialog, 0);
+    lect32::StorePartsInForce().languageTables.ApplyToDialog(dialog, 0);
     EXPECT_EQ(textOf(dialog), "Find");
     EXPECT_EQ(textOf(cancel), "Cancel");
     EXPECT_EQ(textOf(words), "Whole words");
@@ -150,19 +148,19 @@ TEST_F(LanguageFileTest, DialogTablesSetTheCaptionAndControls) {
 
 TEST_F(LanguageFileTest, LanguageZeroNeverTouchesTheDisk) {
     place("good.clf", "", 0);   // a file named 0000.clf is not read
-    LanguageTexts().AddText(3308, "stale", 5);
-    EXPECT_EQ(lect32::LoadLanguageFile(0, 0, nullptr), 1);
-    EXPECT_EQ(LanguageTables().GetCount(), 0);
-    EXPECT_EQ(LanguageTexts().GetCount(), 0);
+    lect32::StorePartsInForce().languageTexts.AddText(3308, "stale", 5);
+    EXPECT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, 0, nullptr), 1);
+    EXPECT_EQ(lect32::StorePartsInForce().languageTables.GetCount(), 0);
+    EXPECT_EQ(lect32::StorePartsInForce().languageTexts.GetCount(), 0);
     EXPECT_EQ(restored, 1);
 }
 
 TEST_F(LanguageFileTest, AMissingFileRestoresTheBuiltInTexts) {
     place("good.clf", "lng");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
-    EXPECT_EQ(lect32::LoadLanguageFile(0, 0x0405, nullptr), 0);
-    EXPECT_EQ(LanguageTables().GetCount(), 0);
-    EXPECT_STREQ(lect32::LoadLocalizedText(8), "Beze jm\xE9na");
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
+    EXPECT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, 0x0405, nullptr), 0);
+    EXPECT_EQ(lect32::StorePartsInForce().languageTables.GetCount(), 0);
+    EXPECT_STREQ(lect32::LoadLocalizedText(lect32::StorePartsInForce(), 8), "Beze jm\xE9na");
     EXPECT_EQ(restored, 1);
 }
 
@@ -174,13 +172,13 @@ TEST_F(LanguageFileTest, DamagedFilesAreRefusedWholeAndTheBarStays) {
     for (const char* name : damaged) {
         SCOPED_TRACE(name);
         place("other.clf", "");
-        ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
-        ASSERT_EQ(LanguageTables().GetCount(), 2);
+        ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
+        ASSERT_EQ(lect32::StorePartsInForce().languageTables.GetCount(), 2);
         place(name, "");
         winplat::testing::DebugCapture quiet;
-        EXPECT_EQ(lect32::LoadLanguageFile(0, kEnglish, window), 0);
-        EXPECT_EQ(LanguageTables().GetCount(), 0);
-        EXPECT_EQ(LanguageTexts().GetCount(), 0);
+        EXPECT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, window), 0);
+        EXPECT_EQ(lect32::StorePartsInForce().languageTables.GetCount(), 0);
+        EXPECT_EQ(lect32::StorePartsInForce().languageTexts.GetCount(), 0);
         EXPECT_EQ(menuText(GetMenu(window), 0, MF_BYPOSITION), "&Soubor");
         EXPECT_TRUE(quiet.contains("lect32: language")) << quiet.text();
     }

@@ -1,6 +1,7 @@
 // The fonts a document carries: the table's bounds, installing into a private folder, the font
 // cache resolving a keyed format to the embedded file, and removal leaving nothing behind.
 #include "text/embedded_fonts.h"
+#include "store/system/store_parts.h"
 #include "text/text_parts.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,7 @@ protected:
     }
 
     int install(lect32::ProgressWindows* progress = nullptr) {
-        return fonts_.Install(scratch_.windows("book.lcn").c_str(), progress);
+        return fonts_.Install(lect32::StorePartsInForce(), scratch_.windows("book.lcn").c_str(), progress);
     }
 
     // The face the text cache's font for the format draws with.
@@ -241,7 +242,7 @@ TEST_F(EmbeddedFontsTest, NoCompanionInstallsNothing) {
     EXPECT_EQ(fonts_.installedCount(), 0);
     EXPECT_TRUE(fonts_.folder().empty());
     EXPECT_TRUE(tempFiles().empty());
-    EXPECT_EQ(fonts_.Install(nullptr, nullptr), 0);
+    EXPECT_EQ(fonts_.Install(lect32::StorePartsInForce(), nullptr, nullptr), 0);
 }
 
 TEST_F(EmbeddedFontsTest, TwelfthFontGetsItsNumberInBothNames) {

@@ -50,6 +50,8 @@ struct Page::OwnTables {
     ImageFileTable cache{cacheFolders};
 };
 
+const char* Page::DocumentPath() const { return services_.store ? services_.store->documentPath.c_str() : ""; }
+
 FileNameTable& Page::pictures() {
     if (services_.pictures) return *services_.pictures;
     if (services_.store) return services_.store->documentFileNames;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "page/model/attribute_slots.h"
@@ -93,6 +94,8 @@ public:
     Page& operator=(const Page&) = delete;
     // What the page was handed.
     const PageServices& Services() const { return services_; }
+    // The path of the open document the page's files are found from: its store's ("" without one).
+    const char* DocumentPath() const;
 
     // ---- records (page.cpp)
     uint16_t GetCount() const { return objects_.Count(); }

@@ -37,6 +37,8 @@ bool PageBackground::printing() const {
     return (store_ && store_->printing.printing) || (text_ && text_->printDevice);
 }
 
+const char* PageBackground::documentPath() const { return store_ ? store_->documentPath.c_str() : ""; }
+
 bool PageBackground::backgroundsLeftOut() const { return store_ && store_->printing.ignoreBackgrounds; }
 
 void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool switchDocument) {
@@ -53,7 +55,7 @@ void PageBackground::SetPicture(HWND window, int16_t index, uint8_t mode, bool s
         if (switchDocument && documentSwitch_ && *documentSwitch_) restore = (*documentSwitch_)(window);
         FileNameTable* table = pictures_ ? pictures_ : store_ ? &store_->documentFileNames : nullptr;
         if (table) table->GetPath(index, path);
-        if (table && !ResolveDocumentFile(path)) {
+        if (table && !ResolveDocumentFile(path, documentPath())) {
             const uint16_t tag = table->GetTag(static_cast<uint16_t>(index));
             number = tag == 0xFFFF ? 0 : tag;
         }
@@ -76,7 +78,7 @@ void PageBackground::LoadForDevice(HDC reference, const char* path, uint16_t sto
     if (id <= 0 && storeNumber != 0) {
         char storePath[kDocumentPathBuffer];
         uint32_t length = 0;
-        const uint32_t offset = OpenPictureStore(storeNumber, &length, storePath);
+        const uint32_t offset = OpenPictureStore(documentPath(), storeNumber, &length, storePath);
         if (offset && offset <= 0x7FFFFFFFu) id = PXLLoadImageOffset(0, storePath, static_cast<int32_t>(offset), nullptr);
     }
     if (id <= 0) {

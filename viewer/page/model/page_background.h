@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "text/text_formatter.h"
 #include "winplat/owners.h"
@@ -99,6 +100,8 @@ private:
 
     bool printing() const;
     bool backgroundsLeftOut() const;
+    // The open document's path of the store ("" without a store), which its pictures are found from.
+    const char* documentPath() const;
 
     FileNameTable* pictures_;
     const DocumentSwitch* documentSwitch_;

@@ -26,19 +26,19 @@ uint32_t locate(VazaziFile& store, uint16_t number, uint32_t* length, const char
 
 }  // namespace
 
-uint32_t OpenPictureStore(uint16_t number, uint32_t* length, char* storePath) {
+uint32_t OpenPictureStore(const std::string& documentPath, uint16_t number, uint32_t* length, char* storePath) {
     uint32_t unused = 0;
     if (!length) length = &unused;
     *length = 0;
     // Record indexes are 16-bit and signed: pictures 1 to 32768 can be stored.
     if (number == 0 || number > 0x8000 || !storePath) return 0;
-    const char* document = GetDocumentPathForPaths();
+    const char* document = documentPath.c_str();
     char beside[kDocumentPathBuffer];
     if (!MakeCompanionPath(document, "lpx", beside)) return 0;
     VazaziFile store;
     if (store.Open(beside, false)) return locate(store, number, length, beside, storePath);
     uint32_t base = 0, size = 0;
-    if (!FindCompanionInDocument(kPictureStoreCompanion, &base, &size)) return 0;
+    if (!FindCompanionInDocument(documentPath, kPictureStoreCompanion, &base, &size)) return 0;
     if (!store.Open(document, false, base, size)) return refuse(0u, "the store inside the document is no record file");
     return locate(store, number, length, document, storePath);
 }

@@ -6,14 +6,16 @@
 #define LECT32_PAGE_PICTURE_STORE_H
 
 #include <cstdint>
+#include <string>
 
 namespace lect32 {
 
-// Finds picture 'number' of the open document's store: the absolute file offset of its bytes,
+// Finds picture 'number' of the store of the open document at 'documentPath' (the reader's
+// StoreParts::documentPath; empty: none is open): the absolute file offset of its bytes,
 // with their length in 'length' and the file that holds them in 'storePath' (kDocumentPathBuffer
 // bytes). 0 when there is no store, the store lacks the picture, or 'number' is 0; then 'length'
 // is 0 and 'storePath' unchanged.
-uint32_t OpenPictureStore(uint16_t number, uint32_t* length, char* storePath);
+uint32_t OpenPictureStore(const std::string& documentPath, uint16_t number, uint32_t* length, char* storePath);
 
 }  // namespace lect32
 

@@ -40,7 +40,7 @@ int16_t Page::cachePicture(int16_t picture, int16_t cacheIndex, int kind) {
     }
     if (cache().GetImage(cacheIndex)) return cacheIndex;
     const uint16_t tag = pictures().GetTag(static_cast<uint16_t>(picture));
-    const uint16_t image = LoadPicture(path, kind, tag == 0xFFFF ? uint16_t{0} : tag);
+    const uint16_t image = LoadPicture(DocumentPath(), path, kind, tag == 0xFFFF ? uint16_t{0} : tag);
     if (image) cache().SetImage(static_cast<uint16_t>(cacheIndex), image);
     return cacheIndex;
 }

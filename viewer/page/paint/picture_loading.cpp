@@ -36,10 +36,10 @@ bool opensForReading(const char* path) {
     return true;
 }
 
-uint16_t loadStored(uint16_t number, int kind) {
+uint16_t loadStored(const std::string& documentPath, uint16_t number, int kind) {
     char storePath[kDocumentPathBuffer];
     uint32_t length = 0;
-    const uint32_t offset = OpenPictureStore(number, &length, storePath);
+    const uint32_t offset = OpenPictureStore(documentPath, number, &length, storePath);
     if (!offset) return 0;
     if (!opensForReading(storePath)) return refuse(uint16_t{0}, "the picture store cannot be opened for reading");
     if (offset > 0x7FFFFFFFu || length > 0x7FFFFFFFu) return refuse(uint16_t{0}, "the picture lies beyond 2 GB");
@@ -68,12 +68,12 @@ void reportOnce(const char* path, int kind, uint16_t number) {
 
 int VectorLoadCallback(int) { return 0; }
 
-uint16_t LoadPicture(char* path, int kind, uint16_t number) {
+uint16_t LoadPicture(const std::string& documentPath, char* path, int kind, uint16_t number) {
     const WaitCursor wait;
     const std::string asked = path ? path : "";
     uint16_t id = 0;
-    if (path && ResolveDocumentFile(path)) id = loadFile(path, kind);
-    else if (number != 0) id = loadStored(number, kind);
+    if (path && ResolveDocumentFile(path, documentPath.c_str())) id = loadFile(path, kind);
+    else if (number != 0) id = loadStored(documentPath, number, kind);
     if (!id) reportOnce(asked.c_str(), kind, number);
     return id;
 }

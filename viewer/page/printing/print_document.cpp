@@ -50,8 +50,8 @@ uint8_t PrintInputFlags(PrintHost& host, bool textObject) {
 
 int PrintDocument(PrintHost& host, ReaderPrinting& printing, RichTextObject* textObject) {
     if (!host.PrintAllowed()) {
-        const std::string text = LoadLocalizedText(kPrintForbiddenTextId);
-        const std::string caption = LoadLocalizedText(kErrorCaptionTextId);
+        const std::string text = LoadLocalizedText(host.Store(), kPrintForbiddenTextId);
+        const std::string caption = LoadLocalizedText(host.Store(), kErrorCaptionTextId);
         MessageBoxA(host.MainWindow(), text.c_str(), caption.c_str(), MB_ICONERROR);
         return refuse(0, "the document does not allow printing");
     }

@@ -416,7 +416,7 @@ bool PrintJob::PrintContents(bool wholeDocument) {
     bool whole = false;
     {
         ProgressShown progress(host_.Progress(),
-                               LoadLocalizedText(wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText),
+                               LoadLocalizedText(host_.Store(), wholeDocument ? kPrintingDocumentText : kPrintingContentsItemText),
                                total, true);
         LetMessagesThrough();
         int done = 0;

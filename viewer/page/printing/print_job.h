@@ -27,6 +27,7 @@
 namespace lect32 {
 
 class ProgressShown;
+struct StoreParts;
 class ProgressWindows;
 
 // A page of the linked documents, as the contents tree lists them.
@@ -69,6 +70,8 @@ public:
     virtual PageWindow* CurrentPageWindow() = 0;
     // The title of the main document (linked document 0), the print job's name.
     virtual std::string JobTitle() = 0;
+    // The reader's store, whose language the messages and the progress speak.
+    virtual StoreParts& Store() = 0;
     // Pages of member 'document' are numbered 0 .. PageCount - 1.
     virtual int PageCount(uint8_t document) = 0;
     virtual uint8_t MemberCount() { return 1; }

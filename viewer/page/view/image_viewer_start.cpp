@@ -16,16 +16,17 @@ constexpr winplat::Refuser refuse("lect32: image viewer");
 
 }  // namespace
 
-std::optional<EnlargedPicture> EnlargedPictureOf(FileNameTable& pictures, int16_t index, uint8_t enlargeMode) {
+std::optional<EnlargedPicture> EnlargedPictureOf(const std::string& documentPath, FileNameTable& pictures, int16_t index,
+                                                 uint8_t enlargeMode) {
     if (index < 0) return refuse(std::optional<EnlargedPicture>{}, "the object names no picture to enlarge");
     char path[std::max<size_t>(FileNameTable::kPathBuffer, kDocumentPathBuffer)] = "";
     pictures.GetPath(index, path);
-    if (path[0] && ResolveDocumentFile(path)) return EnlargedPicture{path, false, 0, 0, enlargeMode};
+    if (path[0] && ResolveDocumentFile(path, documentPath.c_str())) return EnlargedPicture{path, false, 0, 0, enlargeMode};
     const uint16_t tag = pictures.GetTag(static_cast<uint16_t>(index));
     if (tag == 0xFFFF || tag == 0) return refuse(std::optional<EnlargedPicture>{}, "the picture is neither a file nor stored");
     char store[kDocumentPathBuffer] = "";
     uint32_t length = 0;
-    const uint32_t offset = OpenPictureStore(tag, &length, store);
+    const uint32_t offset = OpenPictureStore(documentPath, tag, &length, store);
     if (offset == 0) return refuse(std::optional<EnlargedPicture>{}, "the picture store lacks the picture");
     return EnlargedPicture{store, true, offset, length, enlargeMode};
 }

@@ -28,8 +28,10 @@ struct EnlargedPicture {
 };
 
 // Picture 'index' of the picture table as the viewer takes it: the file itself when it is found
-// beside the document, else its body in the picture store; none when it is in neither.
-std::optional<EnlargedPicture> EnlargedPictureOf(FileNameTable& pictures, int16_t index, uint8_t enlargeMode);
+// beside the document at 'documentPath' (the reader's open one), else its body in that document's
+// picture store; none when it is in neither.
+std::optional<EnlargedPicture> EnlargedPictureOf(const std::string& documentPath, FileNameTable& pictures, int16_t index,
+                                                 uint8_t enlargeMode);
 
 // The viewer's arguments after its name: "/f:" and the file; for a stored picture "/s:" and the
 // body's offset, and with enlarge mode 2 "/l:" and its length.

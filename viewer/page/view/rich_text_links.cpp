@@ -164,7 +164,7 @@ void RichTextObject::pressObject(uint16_t i, int x, int y) {
     }
     const int16_t picture = page_.GetEnlargeTarget(i);
     if (picture == Page::kNone) return;
-    const auto enlarged = EnlargedPictureOf(page_.Pictures(), picture, page_.GetPlacement(i).enlargeSource);
+    const auto enlarged = EnlargedPictureOf(page_.DocumentPath(), page_.Pictures(), picture, page_.GetPlacement(i).enlargeSource);
     if (enlarged) StartImageViewer(viewerFolder_.empty() ? ProgramFolder() : viewerFolder_, *enlarged);
 }
 

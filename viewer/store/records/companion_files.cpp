@@ -59,8 +59,8 @@ std::optional<CompanionPlace> CompanionTable::Find(int number) const {
     return entries_[number];
 }
 
-bool FindCompanionInDocument(int number, uint32_t* base, uint32_t* size) {
-    const char* path = GetDocumentPathForPaths();
+bool FindCompanionInDocument(const std::string& documentPath, int number, uint32_t* base, uint32_t* size) {
+    const char* path = documentPath.c_str();
     if (!*path) return false;
     VazaziFile document;
     if (!document.Open(path, false)) return refuse(false, "the open document cannot be read for its companions");

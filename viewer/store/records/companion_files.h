@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace lect32 {
 
@@ -51,10 +52,10 @@ private:
     std::array<CompanionPlace, kEntries> entries_{};
 };
 
-// Companion 'number' inside the open document's own file (the path SetDocumentPathForPaths
-// keeps): true with its base offset and size; false when no document is open, it has no record
-// type 14 or the entry is absent.
-bool FindCompanionInDocument(int number, uint32_t* base, uint32_t* size);
+// Companion 'number' inside the open document's own file ('documentPath', the reader's
+// StoreParts::documentPath): true with its base offset and size; false when no document is open
+// ('documentPath' empty), it has no record type 14 or the entry is absent.
+bool FindCompanionInDocument(const std::string& documentPath, int number, uint32_t* base, uint32_t* size);
 
 }  // namespace lect32
 

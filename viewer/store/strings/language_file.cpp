@@ -36,15 +36,15 @@ std::string ProgramFolder() {
     return folder;
 }
 
-int LoadLanguageTexts(VazaziFile& file, int16_t record) {
-    LanguageTables().Clear();
-    LanguageTexts().Clear();
+int LoadLanguageTexts(StoreParts& store, VazaziFile& file, int16_t record) {
+    store.languageTables.Clear();
+    store.languageTexts.Clear();
     MemReader reader;
     if (!file.ReadRecord(2, record, reader)) return refuse(0, "no language record");
-    if (!LanguageTables().Load(reader)) return 0;
-    if (!LanguageTexts().Load(reader)) {
-        LanguageTables().Clear();
-        LanguageTexts().Clear();
+    if (!store.languageTables.Load(reader)) return 0;
+    if (!store.languageTexts.Load(reader)) {
+        store.languageTables.Clear();
+        store.languageTexts.Clear();
         return refuse(0, "text list refused");
     }
     return 1;
@@ -52,27 +52,27 @@ int LoadLanguageTexts(VazaziFile& file, int16_t record) {
 
 void SetMainMenuRestorer(MainMenuRestorer restorer) { StorePartsInForce().mainMenuRestorer = restorer; }
 
-void ClearLanguageTexts(HWND mainWindow) {
-    LanguageTables().Clear();
-    LanguageTexts().Clear();
+void ClearLanguageTexts(StoreParts& store, HWND mainWindow) {
+    store.languageTables.Clear();
+    store.languageTexts.Clear();
     if (const MainMenuRestorer restorer = StorePartsInForce().mainMenuRestorer) restorer(mainWindow);
 }
 
-int LoadLanguageFile(int16_t record, uint16_t languageId, HWND mainWindow) {
+int LoadLanguageFile(StoreParts& store, int16_t record, uint16_t languageId, HWND mainWindow) {
     if (languageId == 0) {
-        ClearLanguageTexts(mainWindow);
+        ClearLanguageTexts(store, mainWindow);
         return 1;
     }
     const std::string folder = ProgramFolder();
     const std::string name = LanguageFileName(languageId);
     VazaziFile file;
     if (!file.Open((folder + name).c_str(), false) && !file.Open((folder + kLanguageSubFolder + name).c_str(), false)) {
-        ClearLanguageTexts(mainWindow);
+        ClearLanguageTexts(store, mainWindow);
         return 0;
     }
-    const int loaded = LoadLanguageTexts(file, record);
+    const int loaded = LoadLanguageTexts(store, file, record);
     file.Close();
-    LanguageTables().ApplyToMainMenu(mainWindow, LanguageStringTables::kMenuBarTable);
+    store.languageTables.ApplyToMainMenu(mainWindow, LanguageStringTables::kMenuBarTable);
     return loaded;
 }
 

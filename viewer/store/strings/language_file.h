@@ -13,6 +13,7 @@
 namespace lect32 {
 
 class VazaziFile;
+struct StoreParts;
 
 // The file name of a language: four lower-case hexadecimal digits and ".clf".
 std::string LanguageFileName(uint16_t languageId);
@@ -20,14 +21,16 @@ std::string LanguageFileName(uint16_t languageId);
 // The folder of the running program, up to and including its last backslash.
 std::string ProgramFolder();
 
+// The calls below load into, and clear, the language tables and texts of the reader's 'store'.
+
 // Drops the current texts, then reads the record: the string tables, then the text list in its
 // saved form. 1 on success; 0 when the record cannot be read or either part is refused, with
 // nothing loaded.
-int LoadLanguageTexts(VazaziFile& file, int16_t record);
+int LoadLanguageTexts(StoreParts& store, VazaziFile& file, int16_t record);
 
 // Frees the tables, empties the text list and has the built-in main menu restored (when a
 // restorer is set), so the built-in texts are in force again.
-void ClearLanguageTexts(HWND mainWindow);
+void ClearLanguageTexts(StoreParts& store, HWND mainWindow);
 
 // What restores the built-in menu of the main window; the shell sets it.
 using MainMenuRestorer = void (*)(HWND mainWindow);
@@ -36,7 +39,7 @@ void SetMainMenuRestorer(MainMenuRestorer restorer);
 // Language 0: built-in texts (cleared), 1, without touching the disk. Otherwise the language's
 // file from the program's folder, else from its "lng\" sub-folder: 0 when neither opens (texts
 // cleared); else the load's result, with table 1 applied to the main window's menu bar.
-int LoadLanguageFile(int16_t record, uint16_t languageId, HWND mainWindow);
+int LoadLanguageFile(StoreParts& store, int16_t record, uint16_t languageId, HWND mainWindow);
 
 // The stemming dictionary of a language for full-text search: 1029 -> 0, 1051 -> 1, 2057 -> 2,
 // 1031 -> 3, any other -> 0xFFFF.

@@ -129,8 +129,4 @@ void LanguageStringTables::ApplyToDialog(HWND window, uint16_t table) {
 
 void SetMainMenuBarKeeper(MainMenuBarKeeper keeper) { StorePartsInForce().mainMenuBarKeeper = keeper; }
 
-LanguageStringTables& LanguageTables() { return StorePartsInForce().languageTables; }
-
-void TranslateDialog(HWND dialog, uint16_t table) { LanguageTables().ApplyToDialog(dialog, table); }
-
 }  // namespace lect32

@@ -33,7 +33,8 @@ public:
     void ApplyToMainMenu(HWND window, uint16_t table);
     // Renames each entry's command in the menu.
     void ApplyToMenu(HMENU menu, uint16_t table);
-    // Sets each entry's text on the control with its id, or on the window itself for id 0.
+    // Sets each entry's text on the control with its id, or on the window itself for id 0: what
+    // every dialog of the reader does while it is set up, with its own table number.
     void ApplyToDialog(HWND window, uint16_t table);
 
 private:
@@ -46,16 +47,10 @@ private:
     uint16_t count_ = 0;
 };
 
-// The one set the dialogs and menus consult; empty until a language file is loaded.
-LanguageStringTables& LanguageTables();
-
 // Where a main window keeps its menu bar when not as its GetMenu (a window that draws its own
 // bar keeps it apart, and repaints itself to show a renamed title); null restores GetMenu.
 using MainMenuBarKeeper = HMENU (*)(HWND mainWindow);
 void SetMainMenuBarKeeper(MainMenuBarKeeper keeper);
-
-// What every dialog of the reader does while it is set up, with its own table number.
-void TranslateDialog(HWND dialog, uint16_t table);
 
 }  // namespace lect32
 

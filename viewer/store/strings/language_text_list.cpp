@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "store/system/store_parts.h"
 
 namespace lect32 {
 
@@ -43,7 +42,5 @@ int LanguageTextList::FindById(uint16_t id, char* buffer, size_t capacity) {
     buffer[length] = 0;
     return 1;
 }
-
-LanguageTextList& LanguageTexts() { return StorePartsInForce().languageTexts; }
 
 }  // namespace lect32

@@ -27,9 +27,6 @@ private:
     uint16_t IdAt(uint16_t index) const;
 };
 
-// The one list the string loaders consult; empty until a language file is loaded.
-LanguageTextList& LanguageTexts();
-
 }  // namespace lect32
 
 #endif

@@ -12,12 +12,8 @@
 namespace lect32 {
 namespace {
 
-// The slots of the reader in force.
-TextSlots& slotsInForce() { return StorePartsInForce().textSlots; }
-
 // Flips to the slot not filled by the previous call and hands it out empty.
-char* nextSlot() {
-    TextSlots& slots = slotsInForce();
+char* nextSlot(TextSlots& slots) {
     slots.last ^= 1;
     char* slot = slots.bytes.data() + static_cast<size_t>(slots.last) * kTextSlotSize;
     slot[0] = 0;
@@ -38,32 +34,32 @@ void loadResourceString(int id, char* slot) {
 
 }  // namespace
 
-const char* LoadResourceText(int n) {
-    char* slot = nextSlot();
+const char* LoadResourceText(StoreParts& store, int n) {
+    char* slot = nextSlot(store.textSlots);
     loadResourceString(kResourceTextBase + n, slot);
     return slot;
 }
 
-const char* LoadLocalizedText(int n) {
-    char* slot = nextSlot();
+const char* LoadLocalizedText(StoreParts& store, int n) {
+    char* slot = nextSlot(store.textSlots);
     const int id = kLocalizedTextBase + n;
-    if (!LanguageTexts().FindById(static_cast<uint16_t>(id), slot, kTextSlotSize))
+    if (!store.languageTexts.FindById(static_cast<uint16_t>(id), slot, kTextSlotSize))
         loadResourceString(id, slot);
     return slot;
 }
 
-const char* LoadTooltipText(int n) {
-    char* slot = nextSlot();
+const char* LoadTooltipText(StoreParts& store, int n) {
+    char* slot = nextSlot(store.textSlots);
     loadResourceString(kTooltipTextBase + n, slot);
     return slot;
 }
 
-const char* ConvertCp1250ToUtf8(const char* text) {
+const char* ConvertCp1250ToUtf8(StoreParts& store, const char* text) {
     // Copied first: the text may be a loader's result, which lives in the slots written below.
     const std::string cp1250 = text ? std::string(text, strnlen(text, kUtf8TextChars)) : std::string();
     const std::string converted = winplat::cp1250::toUtf8(cp1250);
     const size_t length = wholeCharactersWithin(converted, kUtf8TextBytes - 1);
-    char* both = slotsInForce().bytes.data();
+    char* both = store.textSlots.bytes.data();
     std::memcpy(both, converted.data(), length);
     both[length] = 0;
     return both;

@@ -5,22 +5,19 @@
 #include <string>
 
 #include "store/system/disk_file.h"
-#include "store/system/store_parts.h"
 #include "winplat/base.h"
 #include "winplat/cp1250.h"
 
 namespace lect32 {
 namespace {
 
-std::string& documentPath() { return StorePartsInForce().documentPath; }
-
 // The folder of a path: up to its last backslash. Nothing when there is no backslash, so that a
 // bare name never counts as a folder every path starts with.
 std::optional<std::string> folderOf(const char* folder) {
-    const char* source = folder ? folder : documentPath().c_str();
-    const char* last = std::strrchr(source, '\\');
+    if (!folder) return std::nullopt;
+    const char* last = std::strrchr(folder, '\\');
     if (!last) return std::nullopt;
-    return std::string(source, last);
+    return std::string(folder, last);
 }
 
 bool isDocumentRelative(const char* path) { return path[0] == '\\' && path[1] != '\\'; }
@@ -52,12 +49,8 @@ std::optional<std::string> relativeWithin(const char* name, const std::optional<
 
 }  // namespace
 
-void SetDocumentPathForPaths(const char* path) { documentPath() = path ? path : ""; }
-
-const char* GetDocumentPathForPaths() { return documentPath().c_str(); }
-
-int MakeDocumentRelativePath(char* path, const char* folder) {
-    if (!path || documentPath().empty()) return 0;
+int MakeDocumentRelativePath(char* path, const std::string& documentPath, const char* folder) {
+    if (!path || documentPath.empty()) return 0;
     const size_t length = std::strlen(path);
     if (length > 2 && path[1] != ':' && path[1] != '\\') {
         if (path[0] == '\\' || path[0] == '$') return 0;
@@ -67,7 +60,7 @@ int MakeDocumentRelativePath(char* path, const char* folder) {
         return 1;
     }
     CharLowerA(path);
-    std::optional<std::string> base = folderOf(folder);
+    std::optional<std::string> base = folderOf(folder ? folder : documentPath.c_str());
     if (!base || base->empty()) return 0;
     CharLowerA(base->data());
     // The folder must end at a separator of the path: "c:\doc" is not a folder of "c:\docs\x".

@@ -518,7 +518,8 @@ void FileNameTable::ForEachPathInUse(const std::function<void(const char* path, 
     }
 }
 
-uint16_t FileNameTable::ConvertToLongPaths(const char* documentFolder) {
+uint16_t FileNameTable::ConvertToLongPaths(const std::string& documentPath, const char* documentFolder) {
+    const char* folder = documentFolder ? documentFolder : documentPath.c_str();
     uint16_t rewritten = 0;
     for (uint16_t j = 0; j < GetCount(); ++j) {
         char stored[kPathBuffer];
@@ -528,13 +529,13 @@ uint16_t FileNameTable::ConvertToLongPaths(const char* documentFolder) {
         std::memcpy(work, stored, length + 1u);
         // A document-relative path that cannot be expanded would be read from the drive root.
         const bool relative = work[0] == '\\' && work[1] != '\\';
-        if (!ExpandDocumentRelativePath(work, documentFolder) && relative) continue;
+        if (!ExpandDocumentRelativePath(work, folder) && relative) continue;
         const std::optional<std::string> host = winplat::files::resolve(work);
         if (!host) continue;
         const std::string onDisk = winplat::files::toWindows(*host);
         if (onDisk.empty() || onDisk.size() >= kDocumentPathBuffer) continue;
         std::memcpy(work, onDisk.c_str(), onDisk.size() + 1);
-        MakeDocumentRelativePath(work, documentFolder);
+        MakeDocumentRelativePath(work, documentPath, folder);
         if (!ReplacePath(j, work, 0)) continue;
         char now[kPathBuffer];
         GetPath(j, now);

@@ -84,9 +84,10 @@ public:
     // the file dialog will be filled through it (item data = entry index).
     void ForEachPathInUse(const std::function<void(const char* path, uint16_t index)>& visit);
     // Rewrites every path as the file on disk is really named, relative to 'documentFolder' (a
-    // path inside the folder, or the folder with a trailing '\') where it lies in it. Entries
-    // whose file is missing, or whose path would not fit, stay. Returns the entries rewritten.
-    uint16_t ConvertToLongPaths(const char* documentFolder);
+    // path inside the folder, or the folder with a trailing '\'; the open document's when null)
+    // where it lies in it; with no document open ('documentPath' empty) nothing is made relative.
+    // Entries whose file is missing, or whose path would not fit, stay. Returns the entries rewritten.
+    uint16_t ConvertToLongPaths(const std::string& documentPath, const char* documentFolder = nullptr);
 
     // The header of entry n inside the block, for code that walks the table directly: valid
     // while the table is locked (Lock / LockPermanently), null when it is not or n is out of

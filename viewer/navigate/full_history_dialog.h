@@ -21,9 +21,9 @@ inline constexpr uint16_t kFullHistoryDialogTable = 7;  // of the language file'
 // strings, newest first), which must outlive the dialog.
 INT_PTR CALLBACK FullHistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs the program's "FULLHISTDLG" modally over the main window: the chosen line's number plus 1,
-// or 0 when cancelled or when the dialog cannot be made.
-int AskFullHistoryLine(const std::vector<std::string>& lines);
+// Runs the program's "FULLHISTDLG" modally over 'owner', the reader's main window: the chosen
+// line's number plus 1, or 0 when cancelled or when the dialog cannot be made.
+int AskFullHistoryLine(HWND owner, const std::vector<std::string>& lines);
 
 }  // namespace lect32
 

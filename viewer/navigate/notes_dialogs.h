@@ -34,8 +34,8 @@ inline constexpr int kBookmarkAdd = 201;
 inline constexpr int kBookmarkDelete = 202;
 inline constexpr int kBookmarkText = 101;
 
-// "EDITMEMOPATH", prefilled with 'folder': true and the folder (made when missing, and taking
-// writes) on OK.
+// "EDITMEMOPATH" owned by 'owner', prefilled with 'folder': true and the folder (made when
+// missing, and taking writes) on OK.
 bool ChooseNotesFolder(HWND owner, std::string& folder);
 
 // The questions of placing a notes file, asked with message boxes and the folder dialog.
@@ -47,6 +47,8 @@ struct NotesPlace {
     uint8_t member = 0;
 };
 struct NotesReader {
+    // The reader's main window, which owns the dialogs and message boxes (null: none).
+    HWND main;
     LinkedDocumentSet& set;
     // The chrome whose tool bar shows the note mark of the page shown.
     const MainChrome& chrome;

@@ -31,10 +31,13 @@ class GroupPaneRelay final : public DocumentGroupPaneLink {
     DocumentGroupPaneLink* pane_ = nullptr;
 };
 
+struct ShellParts;
+
 class ProgramGroup {
   public:
-    // The file dialogs ask from and leave their choice in the reader's 'dialogs'.
-    ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs);
+    // The file dialogs ask from and leave their choice in the reader's 'dialogs'; they and the
+    // message boxes are owned by the main window of the reader's 'shell'.
+    ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs, const ShellParts& shell);
     ProgramGroup(const ProgramGroup&) = delete;
     ProgramGroup& operator=(const ProgramGroup&) = delete;
 
@@ -57,6 +60,7 @@ class ProgramGroup {
   private:
     NavigationStart& navigation_;
     FileDialogMemory& dialogs_;
+    const ShellParts& shell_;
     GroupPaneRelay relay_;
     DocumentGroup group_;
 };

@@ -18,7 +18,8 @@ struct ReaderContext {
     // The layers below the shell show their progress in the shell's windows, and stop asking for
     // them before the shell's parts end; the shell loads and ends the cursors of this reader's
     // pages and closes its popups; the chrome's fonts take the faces of this reader's document; the
-    // text and the caption's picture read this reader's store (its printing state, its pictures).
+    // text and the caption's picture read this reader's store (its printing state, its pictures),
+    // as the shell does (its main menu's hooks, its language texts).
     ReaderContext() {
         text.progress = &shell.progress;
         text.formatter.SetPrintingState(&store.printing);
@@ -26,8 +27,10 @@ struct ReaderContext {
         shell.cursors = &page.cursors;
         shell.popups = &page.popups;
         shell.documentFonts = &text.documentFonts;
+        shell.store = &store;
     }
     ~ReaderContext() {
+        shell.store = nullptr;
         shell.documentFonts = nullptr;
         shell.popups = nullptr;
         shell.cursors = nullptr;

@@ -17,7 +17,6 @@
 #include "shell/main_chrome.h"
 #include "shell/pane_focus_ring.h"
 #include "shell/side_dock.h"
-#include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "shell/reader_startup.h"
 #include "store/strings/text_slots.h"
@@ -49,16 +48,21 @@ constexpr int kWarningCaptionN = 6;    // 3306
 constexpr int kNothingFoundN = 5;      // 3305
 constexpr int kResultsTitleN = 2;      // 3302
 
+// The search's questions and reports, as message boxes owned by the reader's main window.
 class BoxMessages final : public SearchMessages {
 public:
+    explicit BoxMessages(HWND owner) : owner_(owner) {}
     bool OfferSequential() override {
-        return ShowTextBox(GetMainWindow(), LocalizedText(kPhraseFallbackText - kLocalizedTextBase), kWarningCaptionN,
+        return ShowTextBox(owner_, LocalizedText(kPhraseFallbackText - kLocalizedTextBase), kWarningCaptionN,
                            MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     void Tell(int textId, int captionId) override {
-        ShowTextBox(GetMainWindow(), LocalizedText(textId - kLocalizedTextBase), captionId - kLocalizedTextBase,
+        ShowTextBox(owner_, LocalizedText(textId - kLocalizedTextBase), captionId - kLocalizedTextBase,
                     MB_OK | MB_ICONEXCLAMATION);
     }
+
+private:
+    HWND owner_;
 };
 
 HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
@@ -194,7 +198,7 @@ MarkTerms TermsToMark(const SearchQuery& query, bool stems) {
 
 }  // namespace
 
-ReaderSearch::ReaderSearch(NavigateParts& parts) : parts_(parts), progress_([] { return GetMainWindow(); }) {}
+ReaderSearch::ReaderSearch(NavigateParts& parts) : parts_(parts), progress_([&shell = parts.shell] { return shell.mainWindow; }) {}
 
 ReaderSearch::~ReaderSearch() {
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
@@ -208,7 +212,7 @@ void ReaderSearch::Remember(const std::string& query) {
 
 bool ReaderSearch::RunSearchDialog() {
     settings_.indexAvailable = AnyMemberIndexed(parts_.program.linkedDocuments) ? 1 : 0;
-    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kSearchDialog, GetMainWindow(), SearchDialogProc,
+    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kSearchDialog, parts_.shell.mainWindow, SearchDialogProc,
                                            reinterpret_cast<LPARAM>(this));
     if (answer == -1) return refuse(false, "the search dialog cannot be made");
     if (answer != IDOK) return false;
@@ -219,7 +223,7 @@ int ReaderSearch::RunAndShow(bool quiet) {
     NavigateParts& parts = parts_;
     SearchRun run(parts.searchParts, parts.program.linkedDocuments, parts.documentPages, parts.searchQuery,
                   parts.searchHits, parts.lemmatizer, &parts.program.searchAreaUnion);
-    BoxMessages messages;
+    BoxMessages messages(parts.shell.mainWindow);
     ShownPage shown;
     if (const PageWindow* page = ChromePageWindow(parts_.chrome))
         shown = {page->CurrentPage(), page->Document()};
@@ -233,7 +237,7 @@ int ReaderSearch::RunAndShow(bool quiet) {
     selected_ = -1;
     if (rows_.empty()) {
         fillResultsWindow();
-        if (!quiet) ShowTextBox(GetMainWindow(), LocalizedText(kNothingFoundN), kResultsTitleN, MB_OK | MB_ICONINFORMATION);
+        if (!quiet) ShowTextBox(parts.shell.mainWindow, LocalizedText(kNothingFoundN), kResultsTitleN, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     // The pages found, also when the list cannot show them all.
@@ -265,7 +269,7 @@ bool ReaderSearch::ensureResultsWindow() {
     const HWND dock = parts_.chrome.dock;
     resultsInDialog_ = !dock || !IsWindowVisible(dock);
     if (resultsInDialog_) {
-        resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc,
+        resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, parts_.shell.mainWindow, ResultsDialogProc,
                                            reinterpret_cast<LPARAM>(this));
         if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
         SetCurrentModelessDialog(parts_.shell.startup, resultsWindow_);

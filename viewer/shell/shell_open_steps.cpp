@@ -195,11 +195,11 @@ void InstallTableSteps(DocumentOpenSequence& sequence, StoreParts& store, TextPa
     sequence.SetStep(OpenStep::FileTables, Always([&fileTables](OpenContext& context) { fileTables.Load(context.document); }));
 }
 
-void InstallWindowSteps(DocumentOpenSequence& sequence, ShellParts& shell) {
+void InstallWindowSteps(DocumentOpenSequence& sequence, StoreParts& store, ShellParts& shell) {
     MainChrome& chrome = shell.chrome;
     sequence.SetStep(OpenStep::Record12,
                      Always([&shell](OpenContext& context) { ReadViewSettingsRecord(shell, context.document); }));
-    sequence.SetStep(OpenStep::Language, Always([](OpenContext&) { LoadInterfaceLanguage(kLanguageRecord); }));
+    sequence.SetStep(OpenStep::Language, Always([&store, &shell](OpenContext&) { LoadInterfaceLanguage(store, shell, kLanguageRecord); }));
     sequence.SetStep(OpenStep::Cursors, Always([&shell](OpenContext&) { LoadCursors(shell); }));
     sequence.SetStep(OpenStep::Panes, Always([&chrome](OpenContext&) { RepaintPanes(chrome); }));
     sequence.SetStep(OpenStep::Caption, Always([&shell](OpenContext&) { ShowCaption(shell); }));
@@ -212,11 +212,13 @@ void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& rec
                            DocumentFileTables& fileTables, ShellParts& shell) {
     InstallRecordFileSteps(sequence, text, shell);
     sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
-    sequence.SetStep(OpenStep::Password, [&properties, &reopened = shell.documentReopened](OpenContext& context) {
-        return PasswordAllowsOpen(properties, context.path, reopened, AskViewPassword);
+    sequence.SetStep(OpenStep::Password, [&properties, &shell](OpenContext& context) {
+        const HWND owner = shell.mainWindow;
+        return PasswordAllowsOpen(properties, context.path, shell.documentReopened,
+                                  [owner](const char* password) { return AskViewPassword(owner, password); });
     });
     InstallTableSteps(sequence, store, text, fileTables);
-    InstallWindowSteps(sequence, shell);
+    InstallWindowSteps(sequence, store, shell);
 }
 
 bool PasswordAllowsOpen(const DocumentProperties& properties, const std::string& path, const std::string& reopened,

@@ -32,6 +32,7 @@
 namespace lect32 {
 
 struct DocumentFonts;
+struct StoreParts;
 
 // What the reader's start-up loads and keeps for its run (shell/reader_startup.cpp).
 struct ReaderStartupState {
@@ -55,7 +56,7 @@ struct ShellParts {
     int userToolBarWidth = 0;
     ViewSettings viewSettings;
     ReaderServices services;
-    MainChrome chrome;
+    MainChrome chrome{.settings = &viewSettings};
     CaptionBarState captionBar;
     ToolTipState toolTip;
     PageButtonStates keptPageButtonStates = kAllPageButtonsEnabled;
@@ -72,6 +73,9 @@ struct ShellParts {
     // The text layer's document fonts of the same reader, whose faces the chrome's font choices
     // name (null: a shell without text parts draws in the default face).
     const DocumentFonts* documentFonts = nullptr;
+    // The store of the same reader, whose hooks the main window sets (shell/main_window.h) and
+    // whose language texts the chrome loads (null: a shell without a store sets no hooks).
+    StoreParts* store = nullptr;
     // The document reopened without asking its password again while it is reopened.
     std::string documentReopened;
     // Ends before the chrome: it only points at a page window the chrome's windows hold. The
@@ -79,7 +83,7 @@ struct ShellParts {
     std::unique_ptr<ShownPageWindow> shownPageWindow;
     const ShownDocument* currentPageWindow = nullptr;
     ReaderStartupState startup;
-    // The main window SetMainWindow named (shell/main_window.h).
+    // The main window SetMainWindow named (shell/main_window.h); null while there is none.
     HWND mainWindow = nullptr;
     // Whether Back past the first page ends the reader (the command line's $E).
     bool exitOnBack = false;

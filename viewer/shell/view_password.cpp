@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "store/system/dialog_setup.h"
 #include "store/strings/language_string_tables.h"
@@ -79,8 +78,8 @@ INT_PTR CALLBACK ViewPasswordDialogProc(HWND dialog, UINT message, WPARAM wParam
     }
 }
 
-int AskViewPassword(const char* password) {
-    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kViewPasswordDialog, GetMainWindow(),
+int AskViewPassword(HWND owner, const char* password) {
+    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kViewPasswordDialog, owner,
                                            ViewPasswordDialogProc, reinterpret_cast<LPARAM>(password));
     if (answer == -1) return refuse(0, "the password dialog cannot be made");
     return answer == 1 ? 1 : 0;

@@ -18,9 +18,10 @@ inline constexpr int kViewPasswordDialogTable = 8;  // of the language file's di
 // wrong password first shows "Heslo nesouhlasí." in an error box.
 INT_PTR CALLBACK ViewPasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs "GETVIEWPASSWORD" of the program's resources modally, owned by the main window: 1 when the
-// right password was typed; 0 on a wrong one, on Cancel, or when the dialog cannot be made.
-int AskViewPassword(const char* password);
+// Runs "GETVIEWPASSWORD" of the program's resources modally, owned by the reader's main window:
+// 1 when the right password was typed; 0 on a wrong one, on Cancel, or when the dialog cannot be
+// made.
+int AskViewPassword(HWND owner, const char* password);
 
 }  // namespace lect32
 

@@ -149,7 +149,7 @@ class MainCommandsTest : public ::testing::Test {
         lect32::NavigatePartsInForce().commandTargets = nullptr;
         lect32::NavigatePartsInForce().program.openDocument.Close();
         lect32::ShellPartsInForce().exitOnBack = false;
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         winplat::testing::clearModulePaths();
         winplat::testing::setDrives("");
     }

@@ -99,7 +99,7 @@ protected:
 
     lect32::SoundSwitches soundSwitches;
     lect32::SoundPlayer sounds{soundSwitches};
-    lect32::NavigationMessages messages{kernel, sounds};
+    lect32::NavigationMessages messages{kernel, sounds, lect32::ShellPartsInForce()};
     // This reader's slot for its sink, which the navigation window reads at each request.
     lect32::NavigationSink* sink = nullptr;
     HWND window = nullptr;

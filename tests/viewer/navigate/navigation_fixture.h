@@ -180,7 +180,7 @@ protected:
         lect32::ShellPartsInForce().exitOnBack = false;
         stand_in_main::Uninstall();
         lect32::SetDocumentPathForPaths(nullptr);
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         if (main) DestroyWindow(main);
     }
 
@@ -218,7 +218,7 @@ protected:
     winplat::test::Harness harness{open_fixture::smallScreen()};
     vazazi_test::ScratchFolder scratch;
     lect32::ProgramObjects objects{lect32::StorePartsInForce(), lect32::TextPartsInForce()};
-    lect32::DocumentOpenSequence sequence{objects.openDocument, lect32::StorePartsInForce()};
+    lect32::DocumentOpenSequence sequence{objects.openDocument, lect32::StorePartsInForce(), lect32::ShellPartsInForce()};
     lect32::LinkedSetCaption captionDocument{objects.linkedDocuments};
     SpyOpener opener{sequence};
     RecordingPages pages{objects.openDocument};

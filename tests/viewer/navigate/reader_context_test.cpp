@@ -119,9 +119,9 @@ std::vector<KeptState> StoreLayerStates() {
              char text[16] = {};
              return lect32::LanguageTexts().FindById(7, text, sizeof text) == 1;
          }},
-        {"main menu's restorer", [] { lect32::SetMainMenuRestorer(+[](HWND) {}); },
+        {"main menu's restorer", [] { lect32::StorePartsInForce().mainMenuRestorer = [](HWND) {}; },
          [] { return lect32::StorePartsInForce().mainMenuRestorer != nullptr; }},
-        {"main menu bar's keeper", [] { lect32::SetMainMenuBarKeeper(+[](HWND) { return HMENU{}; }); },
+        {"main menu bar's keeper", [] { lect32::StorePartsInForce().mainMenuBarKeeper = +[](HWND) { return HMENU{}; }; },
          [] { return lect32::StorePartsInForce().mainMenuBarKeeper != nullptr; }},
         {"program links",
          [] {

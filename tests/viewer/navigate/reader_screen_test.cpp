@@ -100,7 +100,7 @@ class ReaderScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         ForgetDocumentColours();
         // A test before this one may have left a document open in the program's objects.
         lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
@@ -115,7 +115,7 @@ protected:
         lect32::NavigatePartsInForce().program.openDocument.Close();
         ForgetDocumentColours();
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     // The colour table and the style sheet outlive the document they were read from (closing

@@ -123,7 +123,7 @@ TEST(ReaderWiring, ShutdownCallsTheEndingReadersHooks) {
     int secondClosed = 0;
     first.shell.services.closeSoundPlayer = [&] { ++firstClosed; };
     second.shell.services.closeSoundPlayer = [&] { ++secondClosed; };
-    lect32::ShutdownCleanup(first.shell.services, first.shell.cursors);
+    lect32::ShutdownCleanup(first.shell.services, first.shell.cursors, first.shell.mainWindow);
     EXPECT_EQ(firstClosed, 1);
     EXPECT_EQ(secondClosed, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "navigate/main_commands.h"
 #include "navigate/reader_context.h"
 #include "page/layout/table_object.h"
 #include "search/search_folding.h"
@@ -152,6 +153,23 @@ TEST(ReadersSideBySide, EachReadersTextSettingsAndFacesAreItsOwn) {
     second.text.formatter.Tabs().Scale(200);
     EXPECT_EQ(first.text.settings.tabInterval, 75);
     EXPECT_EQ(second.text.settings.tabInterval, 100);
+}
+
+// A reader's shell reaches its own store and draws with its own view settings, and its commands
+// read those settings, whichever reader is in force; the context's end unties the store.
+TEST(ReadersSideBySide, EachReadersShellHasItsOwnStoreAndViewSettings) {
+    lect32::ReaderContext first;
+    {
+        lect32::ReaderContext second;  // in force from here on
+        for (lect32::ReaderContext* reader : {&first, &second}) {
+            EXPECT_EQ(reader->shell.store, &reader->store) << "the main menu's hooks would go to another store";
+            EXPECT_EQ(reader->shell.chrome.settings, &reader->shell.viewSettings);
+        }
+        first.shell.viewSettings.switches |= lect32::ViewSettings::kFixedResolution;
+        EXPECT_TRUE(lect32::CurrentCommandFacts(first.navigate).fixedTextSize);
+        EXPECT_FALSE(lect32::CurrentCommandFacts(second.navigate).fixedTextSize) << "the reader in force took it";
+    }
+    EXPECT_EQ(first.shell.store, &first.store);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ protected:
     }
 
     void Apply(uint16_t mask, const lect32::ViewSettings& s, bool noRecentre = false) {
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         lect32::ApplyViewSettings(lect32::ShellPartsInForce(), mask, noRecentre);
         harness_.pump();
     }

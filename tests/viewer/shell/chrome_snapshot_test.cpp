@@ -16,7 +16,7 @@ TEST_F(ChromeSnapshotTest, TheMainWindowsChromeMatchesItsGolden) {
     lect32::ShellPartsInForce().toolBarBitmapSource = chrome_test::MakeToolPicture;
     lect32::ViewSettings s = Settings();
     s.toolbarFlags = 0x11;  // shown, at the top
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     MakeMain(480, 320);
     MakeChildren();
     const lect32::MainChrome& c = lect32_tests::Chrome();
@@ -36,7 +36,7 @@ TEST_F(ChromeSnapshotTest, AFloatingToolBarAndAFloatedPaneMatchTheirGolden) {
     lect32::ShellPartsInForce().toolBarBitmapSource = chrome_test::MakeToolPicture;
     lect32::ViewSettings s = Settings();
     s.toolbarFlags = 0x00;  // the docked bar hidden
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     MakeMain(640, 480);
     MakeChildren();
     const lect32::MainChrome& c = lect32_tests::Chrome();

@@ -182,15 +182,15 @@ protected:
     void SetUp() override {
         CommandLineTest::SetUp();
         REQUIRE_DOCUMENT_WRITER();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
     void TearDown() override {
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         CommandLineTest::TearDown();
     }
     static uint16_t globalWidth() {
         lect32::ViewSettings settings;
-        lect32::GetViewSettings(settings);
+        settings = lect32::ShellPartsInForce().viewSettings;
         return +settings.width;
     }
     std::vector<open_fixture::SeenBox> boxes;

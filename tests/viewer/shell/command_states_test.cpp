@@ -225,7 +225,7 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
   protected:
     void SetUp() override {
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
         ASSERT_NE(lect32_tests::Chrome().toolBar, nullptr);
     }
@@ -234,7 +234,7 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
         h.pump();
         lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     std::set<UINT> Enabled() const { return enabled_commands::EnabledButtons(lect32_tests::Chrome().toolBar); }
@@ -297,7 +297,7 @@ class MenuRenamingTest : public LanguageFileFixture {
         LanguageFileFixture::SetUp();
         if (setUpStopped()) return;
         copyBuilt("menus.clf", "lng/0409.clf");
-        ASSERT_EQ(lect32::LoadLanguageFile(0, 0x409, nullptr), 1);
+        ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, 0x409, nullptr), 1);
     }
     winplat::test::Harness harness_;
 };

@@ -413,7 +413,7 @@ protected:
     lect32::SoundPlayer sounds{switches, nullptr, &lect32::StorePartsInForce()};  // the reader the tests run in
     // The reader's embedded files, which its video links write stored videos out of (the sound
     // player above has none of its own).
-    lect32::EmbeddedFiles files{lect32::PagePartsInForce().embeddedFiles.associated,
+    lect32::EmbeddedFiles files{lect32::StorePartsInForce(), lect32::PagePartsInForce().embeddedFiles.associated,
                                 lect32::PagePartsInForce().embeddedFiles.temporary};
     std::vector<open_fixture::SeenBox> boxes;
 };

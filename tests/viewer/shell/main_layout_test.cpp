@@ -33,7 +33,7 @@ protected:
         s.chapterFlags = chapterFlags;
         s.toolbarFlags = toolbarFlags;
         s.userToolbarPage = userPage;
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         lect32::ApplyViewSettings(lect32::ShellPartsInForce(), lect32::kApplyChapterBar | lect32::kApplyToolBar, true);
         harness_.pump();
     }

@@ -87,10 +87,10 @@ TEST_F(ViewPasswordTest, TheEditTakesNineteenCharactersAndHasTheFocus) {
 TEST_F(ViewPasswordTest, AskViewPasswordRunsTheProgramsDialog) {
     ASSERT_TRUE(winplat::resourceBytes(GetModuleHandleA("lect32.exe"), lect32::kViewPasswordDialog, RT_DIALOG).has_value());
     harness.expectDialog(lect32::kViewPasswordDialog).type(lect32::kViewPasswordEdit, kPassword).press(IDOK);
-    EXPECT_EQ(lect32::AskViewPassword(kPassword), 1);
+    EXPECT_EQ(lect32::AskViewPassword(lect32::ShellPartsInForce().mainWindow, kPassword), 1);
     harness.expectDialog(lect32::kViewPasswordDialog).type(lect32::kViewPasswordEdit, "jine").press(IDOK);
     harness.answerMessageBox(IDOK);
-    EXPECT_EQ(lect32::AskViewPassword(kPassword), 0);
+    EXPECT_EQ(lect32::AskViewPassword(lect32::ShellPartsInForce().mainWindow, kPassword), 0);
 }
 
 }  // namespace

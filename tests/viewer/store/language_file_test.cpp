@@ -45,7 +45,7 @@ protected:
         LanguageFileFixture::SetUp();
         if (setUpStopped()) return;
         restored = 0;
-        lect32::SetMainMenuRestorer(countRestore);
+        lect32::StorePartsInForce().mainMenuRestorer = countRestore;
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = kWindowClass;
@@ -53,7 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        lect32::SetMainMenuRestorer(nullptr);
+        lect32::StorePartsInForce().mainMenuRestorer = nullptr;
         LanguageFileFixture::TearDown();
     }
 
@@ -98,7 +98,7 @@ TEST(LanguageNamesTest, LanguagesMapToTheirDictionaries) {
 TEST_F(LanguageFileTest, AFileInLngRenamesTheBarAndKeepsItsDropDowns) {
     place("good.clf", "lng");
     const HWND window = mainWindow();
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, window), 1);
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, window), 1);
     const HMENU bar = GetMenu(window);
     EXPECT_EQ(menuText(bar, 0, MF_BYPOSITION), "&File");
     EXPECT_EQ(menuText(bar, 1, MF_BYPOSITION), "&View");
@@ -116,7 +116,7 @@ TEST_F(LanguageFileTest, AFileInLngRenamesTheBarAndKeepsItsDropDowns) {
 
 TEST_F(LanguageFileTest, TextsComeFromTheFileFirstOfEqualIdsWinning) {
     place("good.clf", "lng");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
     EXPECT_STREQ(lect32::LoadLocalizedText(8), "Untitled");
     EXPECT_STREQ(lect32::LoadLocalizedText(9), "first");
 }
@@ -124,13 +124,13 @@ TEST_F(LanguageFileTest, TextsComeFromTheFileFirstOfEqualIdsWinning) {
 TEST_F(LanguageFileTest, TheProgramFolderComesBeforeLng) {
     place("good.clf", "lng");
     place("other.clf", "");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
     EXPECT_STREQ(lect32::LoadLocalizedText(8), "Other");
 }
 
 TEST_F(LanguageFileTest, DialogTablesSetTheCaptionAndControls) {
     place("good.clf", "");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
     const HWND dialog = CreateWindowExA(0, kWindowClass, "Hledat", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr,
                                         nullptr, nullptr, nullptr);
     const HWND cancel = CreateWindowExA(0, "BUTTON", "Storno", WS_CHILD | BS_PUSHBUTTON, 0, 0, 60, 20, dialog,
@@ -151,7 +151,7 @@ TEST_F(LanguageFileTest, DialogTablesSetTheCaptionAndControls) {
 TEST_F(LanguageFileTest, LanguageZeroNeverTouchesTheDisk) {
     place("good.clf", "", 0);   // a file named 0000.clf is not read
     LanguageTexts().AddText(3308, "stale", 5);
-    EXPECT_EQ(lect32::LoadLanguageFile(0, 0, nullptr), 1);
+    EXPECT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, 0, nullptr), 1);
     EXPECT_EQ(LanguageTables().GetCount(), 0);
     EXPECT_EQ(LanguageTexts().GetCount(), 0);
     EXPECT_EQ(restored, 1);
@@ -159,8 +159,8 @@ TEST_F(LanguageFileTest, LanguageZeroNeverTouchesTheDisk) {
 
 TEST_F(LanguageFileTest, AMissingFileRestoresTheBuiltInTexts) {
     place("good.clf", "lng");
-    ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
-    EXPECT_EQ(lect32::LoadLanguageFile(0, 0x0405, nullptr), 0);
+    ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
+    EXPECT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, 0x0405, nullptr), 0);
     EXPECT_EQ(LanguageTables().GetCount(), 0);
     EXPECT_STREQ(lect32::LoadLocalizedText(8), "Beze jm\xE9na");
     EXPECT_EQ(restored, 1);
@@ -174,11 +174,11 @@ TEST_F(LanguageFileTest, DamagedFilesAreRefusedWholeAndTheBarStays) {
     for (const char* name : damaged) {
         SCOPED_TRACE(name);
         place("other.clf", "");
-        ASSERT_EQ(lect32::LoadLanguageFile(0, kEnglish, nullptr), 1);
+        ASSERT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, nullptr), 1);
         ASSERT_EQ(LanguageTables().GetCount(), 2);
         place(name, "");
         winplat::testing::DebugCapture quiet;
-        EXPECT_EQ(lect32::LoadLanguageFile(0, kEnglish, window), 0);
+        EXPECT_EQ(lect32::LoadLanguageFile(lect32::StorePartsInForce(), 0, kEnglish, window), 0);
         EXPECT_EQ(LanguageTables().GetCount(), 0);
         EXPECT_EQ(LanguageTexts().GetCount(), 0);
         EXPECT_EQ(menuText(GetMenu(window), 0, MF_BYPOSITION), "&Soubor");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "store/strings/language_file.h"
+#include "store/system/store_parts.h"
 #include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/testing.h"
@@ -40,7 +41,7 @@ protected:
     }
 
     void TearDown() override {
-        lect32::ClearLanguageTexts(nullptr);
+        lect32::ClearLanguageTexts(lect32::StorePartsInForce(), nullptr);
         winplat::testing::clearModulePaths();
     }
 

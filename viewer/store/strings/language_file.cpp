@@ -50,29 +50,27 @@ int LoadLanguageTexts(VazaziFile& file, int16_t record) {
     return 1;
 }
 
-void SetMainMenuRestorer(MainMenuRestorer restorer) { StorePartsInForce().mainMenuRestorer = restorer; }
-
-void ClearLanguageTexts(HWND mainWindow) {
+void ClearLanguageTexts(StoreParts& store, HWND mainWindow) {
     LanguageTables().Clear();
     LanguageTexts().Clear();
-    if (const MainMenuRestorer restorer = StorePartsInForce().mainMenuRestorer) restorer(mainWindow);
+    if (store.mainMenuRestorer) store.mainMenuRestorer(mainWindow);
 }
 
-int LoadLanguageFile(int16_t record, uint16_t languageId, HWND mainWindow) {
+int LoadLanguageFile(StoreParts& store, int16_t record, uint16_t languageId, HWND mainWindow) {
     if (languageId == 0) {
-        ClearLanguageTexts(mainWindow);
+        ClearLanguageTexts(store, mainWindow);
         return 1;
     }
     const std::string folder = ProgramFolder();
     const std::string name = LanguageFileName(languageId);
     VazaziFile file;
     if (!file.Open((folder + name).c_str(), false) && !file.Open((folder + kLanguageSubFolder + name).c_str(), false)) {
-        ClearLanguageTexts(mainWindow);
+        ClearLanguageTexts(store, mainWindow);
         return 0;
     }
     const int loaded = LoadLanguageTexts(file, record);
     file.Close();
-    LanguageTables().ApplyToMainMenu(mainWindow, LanguageStringTables::kMenuBarTable);
+    LanguageTables().ApplyToMainMenu(mainWindow, LanguageStringTables::kMenuBarTable, store.mainMenuBarKeeper);
     return loaded;
 }
 

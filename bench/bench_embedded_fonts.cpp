@@ -21,6 +21,9 @@
 #include "store/system/store_parts.h"
 #include "text/text_parts.h"
 
+// The store of the parts main makes for the benchmarks (defined with them, at the end).
+lect32::StoreParts& BenchStore();
+
 namespace {
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -68,7 +71,7 @@ void BM_InstallTenFonts(benchmark::State& state) {
     const std::string document = writeCompanion(folder);
     lect32::EmbeddedFonts fonts;
     for (auto _ : state) {
-        if (fonts.Install(lect32::StorePartsInForce(), document.c_str(), nullptr) != 1 || fonts.installedFiles().size() != kFonts) {
+        if (fonts.Install(BenchStore(), document.c_str(), nullptr) != 1 || fonts.installedFiles().size() != kFonts) {
             state.SkipWithError("the fonts did not install");
             break;
         }
@@ -91,5 +94,7 @@ struct BenchParts {
     lect32::StoreParts store;
     lect32::TextParts text;
 };
+
+lect32::StoreParts& BenchStore() { return lect32_bench::PartsOfMain<BenchParts>()->store; }
 
 LECT32_BENCHMARK_MAIN_WITH(BenchParts)

@@ -42,6 +42,9 @@
 #include "store/system/store_parts.h"
 #include "text/text_parts.h"
 
+// The store of the parts main makes for the benchmarks (defined with them, at the end).
+lect32::StoreParts& BenchStore();
+
 namespace {
 
 constexpr int kSide = 200;
@@ -109,7 +112,7 @@ class BenchPage {
 public:
     explicit BenchPage(const Bytes& list) : list_(list) {
         document_ = windowsPath(fixture().folder / "kniha.lcn");
-        lect32::StorePartsInForce().documentPath = document_.c_str();
+        BenchStore().documentPath = document_.c_str();
         for (const char* path : {"\\still.gif", "\\anim.gif"}) {
             char buffer[lect32::FileNameTable::kPathBuffer];
             std::snprintf(buffer, sizeof buffer, "%s", path);
@@ -123,7 +126,7 @@ public:
     }
     ~BenchPage() {
         page_->FreeObjects(true);
-        lect32::StorePartsInForce().documentPath.clear();
+        BenchStore().documentPath.clear();
     }
     BenchPage(const BenchPage&) = delete;
     BenchPage& operator=(const BenchPage&) = delete;
@@ -407,5 +410,7 @@ struct BenchParts {
     lect32::SearchParts search;
     lect32::PageParts page{store};
 };
+
+lect32::StoreParts& BenchStore() { return lect32_bench::PartsOfMain<BenchParts>()->store; }
 
 LECT32_BENCHMARK_MAIN_WITH(BenchParts)

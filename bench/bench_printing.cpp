@@ -30,6 +30,9 @@
 #include "store/system/store_parts.h"
 #include "text/text_parts.h"
 
+// The store of the parts main makes for the benchmarks (defined with them, at the end).
+lect32::StoreParts& BenchStore();
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,7 +85,7 @@ struct Printing final : lect32::PrintHost {
     lect32::PageWindow* CurrentPageWindow() override { return shown; }
     std::string JobTitle() override { return "bench"; }
     // The benchmark's own store, made by its main before any run.
-    lect32::StoreParts& Store() override { return lect32::StorePartsInForce(); }
+    lect32::StoreParts& Store() override { return BenchStore(); }
     int PageCount(uint8_t) override { return pages; }
 };
 
@@ -166,5 +169,7 @@ struct BenchParts {
     lect32::SearchParts search;
     lect32::PageParts page{store};
 };
+
+lect32::StoreParts& BenchStore() { return lect32_bench::PartsOfMain<BenchParts>()->store; }
 
 LECT32_BENCHMARK_MAIN_WITH(BenchParts)

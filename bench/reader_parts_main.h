@@ -1,7 +1,7 @@
 // The main of a benchmark of the reader's layers: the parts of the layers it uses are made before
 // the first benchmark runs and end, in order, after the last, while the platform is still there.
-// The layers answer only with parts in force; a benchmark that makes its own (a whole
-// ReaderContext) works on those while they live.
+// A benchmark hands them (PartsOfMain) to what it measures, or makes its own (a whole
+// ReaderContext) and hands those.
 //
 //     struct BenchParts {
 //         lect32::StoreParts store;
@@ -17,12 +17,22 @@
 
 namespace lect32_bench {
 
+// The parts main made, for the benchmarks that hand them to what they measure (null before main
+// makes them and after they end).
+template <typename Parts>
+Parts*& PartsOfMain() {
+    static Parts* parts = nullptr;
+    return parts;
+}
+
 template <typename Parts>
 int RunBenchmarksWithParts(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     auto parts = std::make_unique<Parts>();
+    PartsOfMain<Parts>() = parts.get();
     benchmark::RunSpecifiedBenchmarks();
+    PartsOfMain<Parts>() = nullptr;
     parts.reset();
     benchmark::Shutdown();
     return 0;

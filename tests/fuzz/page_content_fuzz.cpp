@@ -25,6 +25,7 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "text/text_parts.h"
+#include "../viewer/text/text_parts_in_force.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "page/layout/table_object_row.h"
 #include "store/containers/mem_writer.h"
 #include "text/text_parts.h"
+#include "../viewer/text/text_parts_in_force.h"
 
 namespace {
 

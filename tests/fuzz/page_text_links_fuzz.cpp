@@ -20,6 +20,7 @@
 #include "text/colour_table.h"
 #include "text/style_sheet.h"
 #include "text/text_parts.h"
+#include "../viewer/text/text_parts_in_force.h"
 
 namespace {
 

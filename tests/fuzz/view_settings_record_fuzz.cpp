@@ -1,11 +1,11 @@
 // The view settings as record type 12 stores them, under fuzzing: read from a record of exactly
-// the input's bytes over a global block that holds a marker.
+// the input's bytes, with a reader whose own settings hold a marker.
 //
 // What must hold for any input: nothing reads outside the input (the sanitizers watch that); a
-// refused record leaves the global block and the out block as they were; a taken one leaves the
-// reader right after the stored block (the three header bytes and the length the header gives),
-// makes the global block the out block, ends the title in its last byte, and writes back to a
-// record that reads as the same block.
+// refused record leaves the out block as it was; a taken one leaves the record's reader right after
+// the stored block (the three header bytes and the length the header gives), ends the title in its
+// last byte, and writes back to a record that reads as the same block; either way the reader's own
+// settings keep the marker.
 //
 // Seeds: the stored form at the current version and full length, short, long and old blocks.
 #include <cstdint>
@@ -33,12 +33,6 @@ void check(bool holds) {
 
 bool sameBytes(const ViewSettings& a, const ViewSettings& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-ViewSettings globalBlock() {
-    ViewSettings settings;
-    lect32::GetViewSettings(settings);
-    return settings;
 }
 
 // A block no record can give: its title fills all 256 bytes.
@@ -75,22 +69,22 @@ struct FuzzParts {
 };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const FuzzParts readerParts;
+    FuzzParts readerParts;
     const QuietInput quiet;  // the refusals of records cut short
     if (size > UINT32_MAX) return 0;
     const ViewSettings marker = markerBlock();
-    lect32::StoreViewSettings(marker);
+    readerParts.shell.viewSettings = marker;
     lect32::MemReader in;
     check(in.LoadFromMemory(data, static_cast<uint32_t>(size)) == 1);
     ViewSettings read = marker;
     if (!lect32::ReadViewSettings(in, &read)) {
-        check(sameBytes(globalBlock(), marker) && sameBytes(read, marker));
+        check(sameBytes(readerParts.shell.viewSettings, marker) && sameBytes(read, marker));
         return 0;
     }
     check(size >= 3);
     const uint32_t length = data[1] | static_cast<uint32_t>(data[2]) << 8;
     check(in.position() == 3 + length);
-    check(sameBytes(globalBlock(), read));
+    check(sameBytes(readerParts.shell.viewSettings, marker));
     check(read.title[ViewSettings::kTitleSize - 1] == 0);
     checkWrittenBack(read);
     return 0;
@@ -110,7 +104,7 @@ FuzzBytes record(uint8_t version, uint16_t length, const ViewSettings& settings,
 }  // namespace
 
 std::vector<FuzzBytes> fuzzSeeds() {
-    const FuzzParts readerParts;
+    FuzzParts readerParts;
     ViewSettings titled;
     std::memcpy(titled.title, "Kniha", 6);
     titled.width = 800;

@@ -6,13 +6,14 @@
 
 #include "shell/main_chrome.h"
 #include "shell/shell_parts.h"
+#include "shell/shell_parts_in_force.h"
 
 namespace lect32_tests {
 
 inline lect32::MainChrome& Chrome() { return lect32::ShellPartsInForce().chrome; }
 
 // Forgets every handle of the set in force (a test starts afresh).
-inline void ResetChrome() { Chrome() = lect32::MainChrome{}; }
+inline void ResetChrome() { Chrome() = lect32::MainChrome{.settings = &lect32::ShellPartsInForce().viewSettings}; }
 
 }  // namespace lect32_tests
 

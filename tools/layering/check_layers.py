@@ -270,10 +270,16 @@ TEXT_PARTS_PICK = re.compile(r"\b(?P<name>TextPartsInForce|TextPartsOr|TextSetti
                              r"GetLinkColours|GetEmbeddedFonts|InstallEmbeddedFonts|RemoveEmbeddedFonts|"
                              r"GetTextZoom|SetTextZoom|GetTextResolution|SetTextResolution|GetPrintJobDevice|"
                              r"SetPrintJobDevice)\s*\(")
-TEXT_PARTS_PICKERS = {
-    # Where the parts in force are made known (to tests, which make no reader of their own).
-    "viewer/text/text_parts.h",
-}
+# None: the accessor that answers with the parts in force is the tests' own
+# (tests/viewer/text/text_parts_in_force.h).
+TEXT_PARTS_PICKERS: set[str] = set()
+
+# Which reader's parts are in force is known to the tests alone, which keep parts in force for the
+# cases that make no reader of their own (tests/viewer/*/..._parts_in_force.h). The reader, its
+# tools and its benchmarks are handed the parts of the context that owns them; a call that asks
+# for the parts in force would act on another reader's state while two live.
+PARTS_IN_FORCE_PICK = re.compile(r"(?<![\w.])(?<!->)\b(?P<name>(?:Store|Text|Search|Page|Shell|Navigate)PartsInForce|"
+                                 r"PartsInForce\s*<\s*\w+\s*>\s*::\s*(?:Get|Find))\s*\(")
 
 # A chrome window of the reader (the frame, the main window, its bars, dock, splitter, tip, the
 # background and the exit splash) reaches the chrome set of its own main window: the set it was
@@ -546,6 +552,18 @@ def text_parts_pick(source, line):
             "(ViewServices::text, BannerServices::text, the parts that own a part) or their settings")
 
 
+def parts_in_force_pick(source, line):
+    """Why a line outside the tests asks which reader's parts are in force, or None."""
+    if under(source, "tests/"):
+        return None
+    match = PARTS_IN_FORCE_PICK.search(line.split("//", 1)[0])
+    if not match:
+        return None
+    name = re.sub(r"\s+", "", match.group("name"))
+    return (f"asks for the parts in force through {name}(), which only the tests do: take the parts handed "
+            "down from the reader's context (a services struct, the object's own parts, its window's state)")
+
+
 def chrome_pick(source, line):
     """Why a line of the reader picks the chrome set in force instead of its own, or None."""
     if not under(source, "viewer/") or source in CHROME_PICKERS:
@@ -644,7 +662,7 @@ def check(root):
                 reason = check_include(root, source, match.group(1))
             else:
                 reason = (kept_state(source, line) or reader_global(source, line) or text_parts_pick(source, line)
-                          or chrome_pick(source, line) or removed_accessor(line) or namespace_value(source, line))
+                          or chrome_pick(source, line) or parts_in_force_pick(source, line) or removed_accessor(line) or namespace_value(source, line))
             if reason:
                 problems.append(f"{source}:{number}: {reason}")
     return problems + unknown_folders(root) + export_call_circles(root), count

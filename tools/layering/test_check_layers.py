@@ -118,7 +118,7 @@ GOOD_TREE = {
         "inline constexpr UINT kMessage = 7001;\nint const kLimit = 9;\nextern const uint8_t kShared;\n"
         "HWND GetMainWindow();\nint16_t WidthFor(const PageStyle& style, int clientWidth);\n"
         "Player::~Player() = default;\nusing Ticks = int;\nclass Player;\n}  // namespace\n"
-        "PrintOptions& ProgramPrintOptions() { return PagePartsInForce().printOptions; }\n"
+        "PrintOptions& ProgramPrintOptions(PageParts& parts) { return parts.printOptions; }\n"
         "void Tick() {\n    static constexpr Step kSteps[] = {{1}};\n    static const bool once = true;\n"
         "    static int calls = 0;\n    static Parts* current = nullptr;\n"
         "    // static SoundPlayer player; made here before the context held it\n"
@@ -367,13 +367,43 @@ TEXT_PARTS_PICKS = [
 TEXT_PARTS_ALLOWED = {
     "viewer/shell/chrome_fonts.cpp": "    const DocumentFonts* fonts = ChromeFontFaces(window);\n",
     "viewer/navigate/reader_wiring.cpp": "    PageWindowParams params = DocumentPageParams(pages, parts.text, parts.page);\n",
-    "viewer/text/text_parts.h": "inline TextParts& TextPartsInForce() { return PartsInForce<TextParts>::Get(); }\n",
+    "tests/viewer/text/text_parts_in_force.h":
+        "inline TextParts& TextPartsInForce() { return PartsInForce<TextParts>::Get(); }\n",
     "viewer/page/frame.cpp": "    Banner banner(BannerServices{styles, colours, &text});\n"
                              "// no longer GetTextFormatter() here, but the view's own formatter\n"
                              "    TextParts& parts = HandedTextParts(services.text);\n"
                              "    const int zoom = parts.settings.zoom;  // not GetTextZoom() of the reader in force\n",
     "tests/viewer/page/view_test.cpp": "lect32::TextPartsInForce().styleSheet.Reset();\n",
-    "bench/bench_view.cpp": "    auto& fonts = lect32::TextPartsInForce().documentFonts;\n",
+}
+
+# (file, line planted in it, the call reported): the parts in force asked for outside the tests.
+PARTS_IN_FORCE_PICKS = [
+    ("viewer/store/pool.cpp", "std::string& documentPath() { return StorePartsInForce().documentPath; }",
+     "StorePartsInForce()"),
+    ("viewer/navigate/search.cpp", "ViewSettings& SettingsInForce() { return ShellPartsInForce().viewSettings; }",
+     "ShellPartsInForce()"),
+    ("viewer/shell/startup.cpp", "HWND& mainWindow() { return lect32::ShellPartsInForce ().mainWindow; }",
+     "ShellPartsInForce()"),
+    ("viewer/page/player.cpp", "    SoundPlayer& player = PagePartsInForce().soundPlayer;", "PagePartsInForce()"),
+    ("viewer/search/query.cpp", "    const auto* folding = SearchPartsInForce().folding;", "SearchPartsInForce()"),
+    ("viewer/navigate/search.cpp", "    NavigateParts& parts = NavigatePartsInForce();", "NavigatePartsInForce()"),
+    # The class itself asked, by its own name or with spaces.
+    ("viewer/store/pool.cpp", "    TextSlots& slots = PartsInForce<StoreParts>::Get().textSlots;",
+     "PartsInForce<StoreParts>::Get()"),
+    ("viewer/page/page_parts.h", "    if (ShellParts* shell = PartsInForce < ShellParts > :: Find ()) {}",
+     "PartsInForce<ShellParts>::Find()"),
+    # The benchmarks and tools make a context of their own and use its parts.
+    ("bench/bench_registry.cpp", "    auto& fonts = lect32::TextPartsInForce().documentFonts;", "TextPartsInForce()"),
+]
+
+# The tests ask, comments name them, and a member or a longer name is none of them.
+PARTS_IN_FORCE_ALLOWED = {
+    "tests/viewer/store/store_parts_in_force.h":
+        "inline StoreParts& StorePartsInForce() { return PartsInForce<StoreParts>::Get(); }\n",
+    "tests/viewer/shell/main_layout_test.cpp": "    lect32::ShellPartsInForce().mainWindow = main;\n",
+    "tests/fuzz/fuzz_page_parts.h": "    EXPECT(lect32::PartsInForce<lect32::PageParts>::Find() == &page);\n",
+    "viewer/store/system/store_parts.h": "// Not StorePartsInForce(): the context hands its parts down.\n",
+    "viewer/shell/shell_parts.h": "    int oldShellPartsInForce(int a);\n    reader.ShellPartsInForce(1);\n",
 }
 
 def write_tree(root, files):
@@ -485,6 +515,23 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.root)
         self.assertEqual(result.returncode, 1, result.stdout)
         self.assertIn("viewer/page/frame.cpp:1: picks the reader's text parts through TextPartsInForce()", result.stdout)
+
+    def test_the_parts_in_force_asked_for_outside_the_tests_fail_naming_file_line_and_call(self):
+        for source, line, name in PARTS_IN_FORCE_PICKS:
+            with self.subTest(source=source, line=line):
+                self.assert_planted_line_fails(source, line, "asks for the parts in force through ", name)
+
+    def test_the_parts_in_force_asked_for_by_the_tests_or_named_in_comments_pass(self):
+        write_tree(self.root, PARTS_IN_FORCE_ALLOWED)
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        # The tests' own accessor, put back in the reader's header, is refused.
+        write_tree(self.root, {"viewer/store/system/store_parts.h":
+                               PARTS_IN_FORCE_ALLOWED["tests/viewer/store/store_parts_in_force.h"]})
+        result = run_check(self.root)
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("viewer/store/system/store_parts.h:1: asks for the parts in force through StorePartsInForce()",
+                      result.stdout)
 
     def test_the_chrome_set_in_force_picked_outside_the_wiring_fails_naming_file_and_line(self):
         picks = [

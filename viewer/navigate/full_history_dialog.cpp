@@ -7,7 +7,7 @@
 #include "navigate/keyword_index.h"
 #include "navigate/linked_document_set.h"
 #include "navigate/navigation_kernel.h"
-#include "shell/main_window.h"
+#include "shell/shell_parts.h"
 #include "shell/message_texts.h"
 #include "store/system/dialog_setup.h"
 #include "store/strings/doc_string_table.h"
@@ -80,9 +80,9 @@ INT_PTR CALLBACK FullHistoryDialogProc(HWND dialog, UINT message, WPARAM wParam,
     }
 }
 
-int AskFullHistoryLine(LanguageStringTables& tables, const std::vector<std::string>& lines) {
+int AskFullHistoryLine(LanguageStringTables& tables, HWND owner, const std::vector<std::string>& lines) {
     const FullHistoryQuestion question{&lines, &tables};
-    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kFullHistoryDialog, GetMainWindow(),
+    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kFullHistoryDialog, owner,
                                            FullHistoryDialogProc, reinterpret_cast<LPARAM>(&question));
     if (answer == -1) return refuse(0, "the history dialog cannot be made");
     return answer < 0 ? 0 : static_cast<int>(answer);
@@ -125,7 +125,7 @@ int NavigationKernel::ShowFullHistory() {
         const std::optional<FullHistoryRecord> record = full_.Get(static_cast<uint16_t>(i - 1));
         lines.push_back(record ? RecordTitle(*record) : std::string());
     }
-    const int chosen = AskFullHistoryLine(store_.languageTables, lines);
+    const int chosen = AskFullHistoryLine(store_.languageTables, shell_.mainWindow, lines);
     if (chosen <= 0 || chosen > count) return 0;
     const std::optional<FullHistoryRecord> record = full_.Get(static_cast<uint16_t>(count - chosen));
     if (!record) return 0;

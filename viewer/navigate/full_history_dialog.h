@@ -29,9 +29,10 @@ struct FullHistoryQuestion {
 // The dialog's procedure; the creation parameter points at a FullHistoryQuestion.
 INT_PTR CALLBACK FullHistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs the program's "FULLHISTDLG" modally over the main window, in the language of the reader's
-// 'tables': the chosen line's number plus 1, or 0 when cancelled or when the dialog cannot be made.
-int AskFullHistoryLine(LanguageStringTables& tables, const std::vector<std::string>& lines);
+// Runs the program's "FULLHISTDLG" modally over 'owner', the reader's main window, in the language
+// of the reader's 'tables': the chosen line's number plus 1, or 0 when cancelled or when the dialog
+// cannot be made.
+int AskFullHistoryLine(LanguageStringTables& tables, HWND owner, const std::vector<std::string>& lines);
 
 }  // namespace lect32
 

@@ -2,7 +2,6 @@
 
 #include "navigate/keyword_index.h"
 #include "navigate/linked_document_set.h"
-#include "shell/main_window.h"
 #include "store/strings/doc_string_table.h"
 #include "store/system/dialog_setup.h"
 #include "winplat/controls.h"
@@ -161,10 +160,10 @@ int32_t ChooseKeywordPage(HWND owner, const TitledPages& pages) {
     return answer < 0 ? -1 : static_cast<int32_t>(answer);
 }
 
-int32_t ShowKeywordIndex(LinkedDocumentSet& set, uint8_t& member) {
+int32_t ShowKeywordIndex(HWND owner, LinkedDocumentSet& set, uint8_t& member) {
     IndexDialogState state{set, CollectKeywordTerms(set)};
     if (state.entries.empty()) return refuse(int32_t{-1}, "no member of the set has a term");
-    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kKeywordIndexDialog, GetMainWindow(),
+    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kKeywordIndexDialog, owner,
                                            IndexDialogProc, reinterpret_cast<LPARAM>(&state));
     if (answer == -1) return refuse(int32_t{-1}, "the keyword index cannot be shown");
     if (answer < 0) return -1;

@@ -22,9 +22,9 @@ inline constexpr const char* kKeywordPagesDialog = "SELECTPAGEINDEX";
 inline constexpr int kKeywordPrefixEdit = 101;
 inline constexpr int kKeywordList = 1001;
 
-// Runs "SELECTINDEX" over the set: the chosen page, its member in 'member'; -1 when none was
-// chosen (also when no member has a term, without showing the dialog).
-int32_t ShowKeywordIndex(LinkedDocumentSet& set, uint8_t& member);
+// Runs "SELECTINDEX" over the set, owned by 'owner': the chosen page, its member in 'member'; -1
+// when none was chosen (also when no member has a term, without showing the dialog).
+int32_t ShowKeywordIndex(HWND owner, LinkedDocumentSet& set, uint8_t& member);
 
 // Runs "SELECTPAGEINDEX" over the pages (title, page), owned by 'owner': the chosen page, or -1.
 int32_t ChooseKeywordPage(HWND owner, const std::vector<std::pair<std::string, uint16_t>>& pages);

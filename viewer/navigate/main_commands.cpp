@@ -157,11 +157,7 @@ const MainCommandEntry* EntryOf(UINT command) {
     return row == kTable.end() ? nullptr : &*row;
 }
 
-bool FixedTextSize() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return (settings.switches & ViewSettings::kFixedResolution) != 0;
-}
+bool FixedTextSize(const ViewSettings& settings) { return (settings.switches & ViewSettings::kFixedResolution) != 0; }
 
 }  // namespace
 
@@ -188,7 +184,7 @@ CommandFacts CurrentCommandFacts(const NavigateParts& reader) {
     facts.keywordIndex = targets.HasKeywordIndex();
     facts.packageHasDocuments = targets.PackageHasDocuments();
     facts.findNextAvailable = targets.FindNextAvailable();
-    facts.fixedTextSize = FixedTextSize();
+    facts.fixedTextSize = FixedTextSize(reader.shell.viewSettings);
     facts.exitOnBack = reader.shell.exitOnBack;
     facts.historyEntries = targets.HistoryCount();
     facts.offered = [&reader](UINT command) { return CommandOffered(reader, command); };

@@ -21,7 +21,8 @@ NavigateParts::NavigateParts(StoreParts& storeParts, TextParts& textParts, Searc
     InstallNavigateOpenSteps(documentOpener, program.linkedDocuments, program.searchAreaUnion);
     InstallContentsTreeStep(documentOpener, contentsTree, shell,
                             [this] {
-                                ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow, text);
+                                ShowLoadedTree(program.linkedDocuments, contentsTree, treeAppearance, treeWindow, text,
+                                               shell.viewSettings);
                             });
     documentOpener.SetStep(OpenStep::KeywordIndex, [this](OpenContext&) {
         keywordIndex = DetectKeywordIndex(program.linkedDocuments);

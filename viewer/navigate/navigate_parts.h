@@ -67,7 +67,7 @@ struct NavigateParts {
     CommandTargets* commandTargets = nullptr;
     ProgramObjects program{store, text};
     LinkedSetCaption caption{program.linkedDocuments};
-    DocumentOpenSequence documentOpener{program.openDocument, store};
+    DocumentOpenSequence documentOpener{program.openDocument, store, shell};
     PageWindowList pageWindows;
     PageWindowPages pages{pageWindows, program.linkedDocuments};
     NavigationKernel navigation{documentOpener, program.linkedDocuments, program.properties, program.fileTables, pages,
@@ -81,7 +81,7 @@ struct NavigateParts {
     TreeWindow treeWindow{contentsTree, treeAppearance, store.navigationRequests};
     // The list panes: the page's keywords and related pages, the search results, the group.
     ListPanes listPanes{treeAppearance};
-    NavigationMessages navigationMessages{navigation, page.soundPlayer};
+    NavigationMessages navigationMessages{navigation, page.soundPlayer, shell};
     // The program, address and associated-file links the messages hand on.
     DocumentExternalLinks externalLinks{page.soundPlayer,   page.embeddedFiles, store.fileTables, navigation,
                                         program.properties, store.fileDialog,   store, shell};
@@ -98,7 +98,7 @@ struct NavigateParts {
     ReaderSearch search{*this};
     NavigationCommandTargets navigationTargets{*this};
     // The documents opened together (packages).
-    ProgramGroup documentGroup{navigation, store.fileDialog, store};
+    ProgramGroup documentGroup{navigation, store.fileDialog, store, shell};
     // Whether a member of the open document's set has a keyword index (found as it opens).
     bool keywordIndex = false;
 };

@@ -4,6 +4,7 @@
 
 #include "navigate/navigation_kernel.h"
 #include "navigate/page_buttons.h"
+#include "shell/shell_parts.h"
 #include "winplat/refusal.h"
 
 namespace lect32 {
@@ -57,7 +58,7 @@ void NavigationMessages::OpenPopupPage(int16_t page, uint8_t member, uint16_t ma
     kernel_.OpenPopupPage(page, member, mark);
 }
 
-void NavigationMessages::PageButton(int16_t button) { DoButtonCommand(kernel_, sounds_, button); }
+void NavigationMessages::PageButton(int16_t button) { DoButtonCommand(kernel_, sounds_, shell_.mainWindow, button); }
 
 void NavigationMessages::RunProgramByIndex(uint16_t index) {
     kernel_.CloseAllPopups();

@@ -15,6 +15,7 @@ namespace lect32 {
 
 class NavigationKernel;
 class SoundPlayer;
+struct ShellParts;
 
 // Programs, sounds, videos and addresses that links name.
 class ExternalLinks {
@@ -30,8 +31,9 @@ public:
 class NavigationMessages final : public NavigationSink {
 public:
     // The page buttons that switch or stop sounds work 'sounds', the player of the reader the
-    // kernel moves in.
-    NavigationMessages(NavigationKernel& kernel, SoundPlayer& sounds) : kernel_(kernel), sounds_(sounds) {}
+    // kernel moves in; those that give commands send them to the main window of its 'shell'.
+    NavigationMessages(NavigationKernel& kernel, SoundPlayer& sounds, const ShellParts& shell)
+        : kernel_(kernel), sounds_(sounds), shell_(shell) {}
 
     // The external links (null: none). The object stays the caller's while set.
     void SetExternalLinks(ExternalLinks* links) { links_ = links; }
@@ -58,6 +60,7 @@ private:
 
     NavigationKernel& kernel_;
     SoundPlayer& sounds_;
+    const ShellParts& shell_;
     ExternalLinks* links_ = nullptr;
 };
 

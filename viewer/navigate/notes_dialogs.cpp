@@ -5,7 +5,6 @@
 
 #include "navigate/keyword_index.h"
 #include "navigate/linked_document_set.h"
-#include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "store/system/dialog_setup.h"
 #include "store/system/disk_file.h"
@@ -227,8 +226,8 @@ INT_PTR CALLBACK NoteDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-bool RunNoteDialog(NoteDialogState& state) {
-    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kNoteDialog, GetMainWindow(), NoteDialogProc,
+bool RunNoteDialog(HWND owner, NoteDialogState& state) {
+    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kNoteDialog, owner, NoteDialogProc,
                                            reinterpret_cast<LPARAM>(&state));
     if (answer == -1) return refuse(false, "the note dialog cannot be made");
     return state.outcome != NoteDialogState::Outcome::Cancel;
@@ -383,7 +382,7 @@ INT_PTR CALLBACK BookmarksProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 bool ChooseNotesFolder(StoreParts& store, HWND owner, std::string& folder) {
     FolderQuestion question{folder, store};
     const INT_PTR answer =
-        DialogBoxParamA(ProgramModule(), kNotesFolderDialog, owner ? owner : GetMainWindow(),
+        DialogBoxParamA(ProgramModule(), kNotesFolderDialog, owner,
                         FolderDialogProc, reinterpret_cast<LPARAM>(&question));
     if (answer == -1) return refuse(false, "the notes folder dialog cannot be made");
     if (answer != IDOK) return false;
@@ -414,11 +413,11 @@ void EditPageNote(const NotesReader& reader) {
             state.text = *unsaved;
             state.startsModified = true;
         } else if (LoadPageNote(document, page, state.text) == NoteRead::Damaged) {
-            Tell(reader.store, GetMainWindow(), kNotesFailedText);
+            Tell(reader.store, reader.main, kNotesFailedText);
             break;
         }
         state.pages = CollectAnnotatedPages(reader.set);
-        if (!RunNoteDialog(state)) break;
+        if (!RunNoteDialog(reader.main, state)) break;
         unsaved.reset();
         using Outcome = NoteDialogState::Outcome;
         if (state.outcome == Outcome::GoTo) {
@@ -429,8 +428,8 @@ void EditPageNote(const NotesReader& reader) {
         if (state.outcome == Outcome::Unchanged) break;
         const std::string text = state.outcome == Outcome::Delete ? std::string() : state.text;
         const NoteSave saved = SavePageNote(document, page, text, reader.pageTitle(place.member, place.page),
-                                            NotesFolderDialogs(reader.store, GetMainWindow()));
-        if (saved == NoteSave::Failed && AskRetry(reader.store, GetMainWindow())) {
+                                            NotesFolderDialogs(reader.store, reader.main));
+        if (saved == NoteSave::Failed && AskRetry(reader.store, reader.main)) {
             unsaved = text;
             continue;
         }
@@ -443,7 +442,7 @@ void ShowBookmarks(const NotesReader& reader) {
     const NotesPlace shown = reader.shown();
     if (shown.page < 0) return refuse.log("bookmarks need a page shown");
     BookmarksState state{reader, shown, CollectBookmarks(reader.set), false, std::nullopt};
-    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kBookmarksDialog, GetMainWindow(), BookmarksProc,
+    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kBookmarksDialog, reader.main, BookmarksProc,
                                            reinterpret_cast<LPARAM>(&state));
     if (answer == -1) return refuse.log("the bookmarks dialog cannot be made");
     if (answer == IDOK && state.goTo)

@@ -35,8 +35,8 @@ inline constexpr int kBookmarkAdd = 201;
 inline constexpr int kBookmarkDelete = 202;
 inline constexpr int kBookmarkText = 101;
 
-// "EDITMEMOPATH", prefilled with 'folder': true and the folder (made when missing, and taking
-// writes) on OK. It speaks the language of the reader's 'store'.
+// "EDITMEMOPATH" owned by 'owner', prefilled with 'folder': true and the folder (made when
+// missing, and taking writes) on OK. It speaks the language of the reader's 'store'.
 bool ChooseNotesFolder(StoreParts& store, HWND owner, std::string& folder);
 
 // The questions of placing a notes file, asked with message boxes and the folder dialog in the
@@ -49,6 +49,8 @@ struct NotesPlace {
     uint8_t member = 0;
 };
 struct NotesReader {
+    // The reader's main window, which owns the dialogs and message boxes (null: none).
+    HWND main;
     LinkedDocumentSet& set;
     // The store whose language the dialogs and boxes speak.
     StoreParts& store;

@@ -4,7 +4,6 @@
 
 #include "navigate/navigation_kernel.h"
 #include "page/media/sound_player.h"
-#include "shell/main_window.h"
 #include "winplat/refusal.h"
 #include "winplat/user.h"
 
@@ -30,8 +29,7 @@ enum : int16_t {
     kButtonStopSound = 22,
 };
 
-int SendCommand(UINT command) {
-    const HWND main = GetMainWindow();
+int SendCommand(HWND main, UINT command) {
     if (command == 0) return 0;
     if (!main) return refuse(0, "there is no main window for command " + std::to_string(command));
     SendMessageA(main, WM_COMMAND, command, 0);
@@ -44,8 +42,7 @@ bool ReaderMaximised(HWND main) {
     return IsZoomed(frame ? frame : main) != 0;
 }
 
-int SystemCommand(WPARAM command) {
-    const HWND main = GetMainWindow();
+int SystemCommand(HWND main, WPARAM command) {
     if (!main) return refuse(0, "there is no main window to size");
     if (command == SC_MAXIMIZE && ReaderMaximised(main)) command = SC_RESTORE;
     SendMessageA(main, WM_SYSCOMMAND, command, 0);
@@ -62,12 +59,12 @@ int Sound(SoundPlayer& player, int16_t button) {
 
 }  // namespace
 
-int DoButtonCommand(NavigationKernel& kernel, SoundPlayer& sounds, int16_t button) {
+int DoButtonCommand(NavigationKernel& kernel, SoundPlayer& sounds, HWND main, int16_t button) {
     if (button >= 1 && button <= kLastClosingButton) kernel.CloseAllPopups();
-    if (button >= 1 && button <= kLastCommandButton) return SendCommand(kButtonCommands[static_cast<size_t>(button)]);
+    if (button >= 1 && button <= kLastCommandButton) return SendCommand(main, kButtonCommands[static_cast<size_t>(button)]);
     switch (button) {
-        case kButtonMinimise: return SystemCommand(SC_MINIMIZE);
-        case kButtonMaximise: return SystemCommand(SC_MAXIMIZE);
+        case kButtonMinimise: return SystemCommand(main, SC_MINIMIZE);
+        case kButtonMaximise: return SystemCommand(main, SC_MAXIMIZE);
         case kButtonNextPage: return kernel.GoToRelatedPage(NavigationKernel::kNextPage);
         case kButtonPreviousPage: return kernel.GoToRelatedPage(NavigationKernel::kPreviousPage);
         case kButtonParentPage: return kernel.GoToRelatedPage(NavigationKernel::kParentPage);

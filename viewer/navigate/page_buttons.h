@@ -11,13 +11,16 @@
 
 #include <cstdint>
 
+#include "winplat/user.h"
+
 namespace lect32 {
 
 class NavigationKernel;
 class SoundPlayer;
 
-// 1 when the button did something. The sound buttons work 'sounds', the reader's player.
-int DoButtonCommand(NavigationKernel& kernel, SoundPlayer& sounds, int16_t button);
+// 1 when the button did something. The sound buttons work 'sounds', the reader's player; the
+// command and window buttons act on 'main', the reader's main window (null: they refuse).
+int DoButtonCommand(NavigationKernel& kernel, SoundPlayer& sounds, HWND main, int16_t button);
 
 }  // namespace lect32
 

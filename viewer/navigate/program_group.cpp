@@ -6,7 +6,7 @@
 
 #include "shell/command_line.h"
 #include "shell/document_opening.h"
-#include "shell/main_window.h"
+#include "shell/shell_parts.h"
 #include "shell/message_texts.h"
 #include "store/system/document_paths.h"
 #include "store/system/file_dialog.h"
@@ -28,8 +28,7 @@ std::string Upper(std::string text) {
     return text;
 }
 
-void Report(StoreParts& store, DocumentGroup& group, GroupTrouble trouble) {
-    const HWND main = GetMainWindow();
+void Report(StoreParts& store, DocumentGroup& group, HWND main, GroupTrouble trouble) {
     if (trouble == GroupTrouble::NoDocumentOpens) {
         // The first document the package lists is the one the user expected to see.
         const std::string first = group.GetDocumentPath(0);
@@ -41,19 +40,20 @@ void Report(StoreParts& store, DocumentGroup& group, GroupTrouble trouble) {
 }
 
 DocumentGroupHost HostOver(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store,
+                           const ShellParts& shell,
                            std::function<void(GroupTrouble)> report) {
     DocumentGroupHost host;
     host.showDocument = [&navigation](const std::string& path) {
         return navigation.OpenDocument(path.c_str(), false, kNoStartPage) != 0;
     };
-    host.askSave = [&store] {
-        return ShowTextBox(store, GetMainWindow(), LocalizedText(store, kSaveChangesText), kWarningCaption,
+    host.askSave = [&store, &shell] {
+        return ShowTextBox(store, shell.mainWindow, LocalizedText(store, kSaveChangesText), kWarningCaption,
                            MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     };
-    host.choosePackageName = [&dialogs](std::string& path) {
+    host.choosePackageName = [&dialogs, &shell](std::string& path) {
         std::array<char, kFileDialogPathSize> chosen{};
         if (!RunFileDialog(dialogs, kSaveGroupPackage, chosen.data(), chosen.size(), nullptr, nullptr,
-                           GetMainWindow()))
+                           shell.mainWindow))
             return false;
         path = chosen.data();
         return true;
@@ -64,11 +64,14 @@ DocumentGroupHost HostOver(NavigationStart& navigation, FileDialogMemory& dialog
 
 }  // namespace
 
-ProgramGroup::ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store)
+ProgramGroup::ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store,
+                           const ShellParts& shell)
     : navigation_(navigation),
       dialogs_(dialogs),
       store_(store),
-      group_(HostOver(navigation, dialogs, store, [this](GroupTrouble trouble) { Report(store_, group_, trouble); }),
+      shell_(shell),
+      group_(HostOver(navigation, dialogs, store, shell,
+                      [this](GroupTrouble trouble) { Report(store_, group_, shell_.mainWindow, trouble); }),
              relay_) {}
 
 bool ProgramGroup::OfferSave() {
@@ -93,7 +96,7 @@ bool ProgramGroup::RemoveSelected(std::optional<uint16_t> entry) {
 bool ProgramGroup::AddDocumentFromFile(const std::string& current) {
     if (current.empty()) return refuse(false, "a document joins the group only while one is open");
     std::array<char, kFileDialogPathSize> path{};
-    if (!RunFileDialog(dialogs_, kOpenDocument, path.data(), path.size(), nullptr, nullptr, GetMainWindow()))
+    if (!RunFileDialog(dialogs_, kOpenDocument, path.data(), path.size(), nullptr, nullptr, shell_.mainWindow))
         return false;
     if (!ResolveDocumentFile(path.data(), store_.documentPath.c_str()))
         return refuse(false, std::string("the document is not there: ") + path.data());

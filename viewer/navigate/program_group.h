@@ -32,11 +32,14 @@ class GroupPaneRelay final : public DocumentGroupPaneLink {
     DocumentGroupPaneLink* pane_ = nullptr;
 };
 
+struct ShellParts;
+
 class ProgramGroup {
   public:
     // The file dialogs ask from and leave their choice in the reader's 'dialogs'; the boxes speak
-    // the language of the reader's 'store', and a document chosen is looked for beside its open one.
-    ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store);
+    // the language of the reader's 'store', and a document chosen is looked for beside its open one;
+    // the dialogs and message boxes are owned by the main window of the reader's 'shell'.
+    ProgramGroup(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store, const ShellParts& shell);
     ProgramGroup(const ProgramGroup&) = delete;
     ProgramGroup& operator=(const ProgramGroup&) = delete;
 
@@ -60,6 +63,7 @@ class ProgramGroup {
     NavigationStart& navigation_;
     FileDialogMemory& dialogs_;
     StoreParts& store_;
+    const ShellParts& shell_;
     GroupPaneRelay relay_;
     DocumentGroup group_;
 };

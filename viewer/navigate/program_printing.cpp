@@ -12,6 +12,7 @@
 #include "page/printing/print_document.h"
 #include "shell/chrome_page_window.h"
 #include "shell/main_chrome.h"
+#include "shell/chrome_drawing.h"
 #include "shell/view_settings.h"
 #include "winplat/refusal.h"
 
@@ -79,9 +80,7 @@ uint8_t ProgramPrintHost::MemberCount() {
 void ProgramPrintHost::ClosePopups() { navigation_.CloseAllPopups(); }
 
 bool ProgramPrintHost::FixedResolution() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return (settings.switches & ViewSettings::kFixedResolution) != 0;
+    return (ChromeSettings(chrome_).switches & ViewSettings::kFixedResolution) != 0;
 }
 
 int PrintOpenDocument(NavigateParts& reader) {

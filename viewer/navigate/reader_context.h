@@ -19,7 +19,8 @@ struct ReaderContext {
     // them before the shell's parts end; the shell loads and ends the cursors of this reader's
     // pages, closes its popups and reads its texts and document path from this reader's store; the
     // chrome's fonts take the faces of this reader's document; the text and the caption's picture
-    // read this reader's store (its printing state, its pictures).
+    // read this reader's store (its printing state, its pictures), as the shell does (its main
+    // menu's hooks, its language texts).
     ReaderContext() {
         text.progress = &shell.progress;
         text.formatter.SetPrintingState(&store.printing);

@@ -17,7 +17,6 @@
 #include "shell/main_chrome.h"
 #include "shell/pane_focus_ring.h"
 #include "shell/side_dock.h"
-#include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "shell/reader_startup.h"
 #include "store/strings/text_slots.h"
@@ -49,20 +48,22 @@ constexpr int kWarningCaptionN = 6;    // 3306
 constexpr int kNothingFoundN = 5;      // 3305
 constexpr int kResultsTitleN = 2;      // 3302
 
+// The search's questions and reports, as message boxes owned by the reader's main window.
 class BoxMessages final : public SearchMessages {
 public:
-    explicit BoxMessages(StoreParts& store) : store_(store) {}
+    BoxMessages(StoreParts& store, HWND owner) : store_(store), owner_(owner) {}
     bool OfferSequential() override {
-        return ShowTextBox(store_, GetMainWindow(), LocalizedText(store_, kPhraseFallbackText - kLocalizedTextBase),
+        return ShowTextBox(store_, owner_, LocalizedText(store_, kPhraseFallbackText - kLocalizedTextBase),
                            kWarningCaptionN, MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     void Tell(int textId, int captionId) override {
-        ShowTextBox(store_, GetMainWindow(), LocalizedText(store_, textId - kLocalizedTextBase),
+        ShowTextBox(store_, owner_, LocalizedText(store_, textId - kLocalizedTextBase),
                     captionId - kLocalizedTextBase, MB_OK | MB_ICONEXCLAMATION);
     }
 
 private:
     StoreParts& store_;
+    HWND owner_;
 };
 
 HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
@@ -202,7 +203,8 @@ MarkTerms TermsToMark(const SearchQuery& query, bool stems) {
 
 }  // namespace
 
-ReaderSearch::ReaderSearch(NavigateParts& parts) : parts_(parts), progress_(parts.store, [] { return GetMainWindow(); }) {}
+ReaderSearch::ReaderSearch(NavigateParts& parts)
+    : parts_(parts), progress_(parts.store, [&shell = parts.shell] { return shell.mainWindow; }) {}
 
 ReaderSearch::~ReaderSearch() {
     if (resultsWindow_ && IsWindow(resultsWindow_)) DestroyWindow(resultsWindow_);
@@ -216,7 +218,7 @@ void ReaderSearch::Remember(const std::string& query) {
 
 bool ReaderSearch::RunSearchDialog() {
     settings_.indexAvailable = AnyMemberIndexed(parts_.program.linkedDocuments) ? 1 : 0;
-    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kSearchDialog, GetMainWindow(), SearchDialogProc,
+    const INT_PTR answer = DialogBoxParamA(ProgramModule(), kSearchDialog, parts_.shell.mainWindow, SearchDialogProc,
                                            reinterpret_cast<LPARAM>(this));
     if (answer == -1) return refuse(false, "the search dialog cannot be made");
     if (answer != IDOK) return false;
@@ -227,7 +229,7 @@ int ReaderSearch::RunAndShow(bool quiet) {
     NavigateParts& parts = parts_;
     SearchRun run(parts.searchParts, parts.program.linkedDocuments, parts.documentPages, parts.searchQuery,
                   parts.searchHits, parts.lemmatizer, &parts.program.searchAreaUnion, parts.store.documentPath);
-    BoxMessages messages(parts_.store);
+    BoxMessages messages(parts_.store, parts.shell.mainWindow);
     ShownPage shown;
     if (const PageWindow* page = ChromePageWindow(parts_.chrome))
         shown = {page->CurrentPage(), page->Document()};
@@ -241,7 +243,10 @@ int ReaderSearch::RunAndShow(bool quiet) {
     selected_ = -1;
     if (rows_.empty()) {
         fillResultsWindow();
-        if (!quiet) ShowTextBox(parts_.store, GetMainWindow(), LocalizedText(parts_.store, kNothingFoundN), kResultsTitleN, MB_OK | MB_ICONINFORMATION);
+        if (!quiet) {
+            ShowTextBox(parts_.store, parts.shell.mainWindow, LocalizedText(parts_.store, kNothingFoundN), kResultsTitleN,
+                        MB_OK | MB_ICONINFORMATION);
+        }
         return 0;
     }
     // The pages found, also when the list cannot show them all.
@@ -273,7 +278,7 @@ bool ReaderSearch::ensureResultsWindow() {
     const HWND dock = parts_.chrome.dock;
     resultsInDialog_ = !dock || !IsWindowVisible(dock);
     if (resultsInDialog_) {
-        resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, GetMainWindow(), ResultsDialogProc,
+        resultsWindow_ = CreateDialogParamA(ProgramModule(), kResultsDialog, parts_.shell.mainWindow, ResultsDialogProc,
                                            reinterpret_cast<LPARAM>(this));
         if (!resultsWindow_) return refuse(false, "the results dialog cannot be made");
         SetCurrentModelessDialog(parts_.shell.startup, resultsWindow_);

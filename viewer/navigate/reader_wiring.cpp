@@ -64,7 +64,7 @@ public:
     void EmptyGroup() override { reader_.documentGroup.group().Clear(); }
     std::string PackagePath() const override { return reader_.documentGroup.group().GetPackageName(); }
     std::string DocumentPath() const override { return FirstMemberPath(reader_.program); }
-    void RememberRecent(const std::string& path) override { AddRecentDocument(path.c_str()); }
+    void RememberRecent(const std::string& path) override { AddRecentDocument(reader_.shell.mainWindow, path.c_str()); }
     void UpdateCommandStates() override {
         if (services_.updateCommandStates) services_.updateCommandStates();
     }

@@ -9,7 +9,6 @@
 #include "navigate/program_objects.h"
 #include "page/window/page_window.h"
 #include "shell/chrome_page_window.h"
-#include "shell/main_window.h"
 #include "shell/pane_focus_ring.h"
 #include "shell/shell_dialogs.h"
 #include "shell/view_settings.h"
@@ -25,11 +24,7 @@ namespace {
 constexpr size_t kMemberPathRoom = 512;
 constexpr int kNormalTextZoom = 100;
 
-bool FixedResolution() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return (settings.switches & ViewSettings::kFixedResolution) != 0;
-}
+bool FixedResolution(const ViewSettings& settings) { return (settings.switches & ViewSettings::kFixedResolution) != 0; }
 
 }  // namespace
 
@@ -50,7 +45,7 @@ void NavigationCommandTargets::ShowTextZoom() {
     NavigateParts& parts = reader_;
     TextSettings& settings = parts.text.settings;
     int zoom = settings.zoom == 0 ? kNormalTextZoom : settings.zoom;
-    if (!AskTextZoom(parts.store.languageTables, GetMainWindow(), FixedResolution(), &zoom)) return;
+    if (!AskTextZoom(parts.store.languageTables, parts.shell.mainWindow, FixedResolution(parts.shell.viewSettings), &zoom)) return;
     settings.zoom = zoom;
     // Every font is made again at the new size, and the page is measured and laid out anew.
     parts.text.textFonts.Clear();
@@ -80,10 +75,10 @@ void NavigationCommandTargets::ShowDocumentInfo() {
     if (set.GetMemberCount() > 0) set.GetMemberPath(0, path.data());
     info.file = path.data();
     info.totalPages = TotalPages(set);
-    ShowDocumentInfoDialog(reader_.store.languageTables, GetMainWindow(), info);
+    ShowDocumentInfoDialog(reader_.store.languageTables, reader_.shell.mainWindow, info);
 }
 
-void NavigationCommandTargets::ShowAbout() { ShowAboutDialog(reader_.store.languageTables, GetMainWindow()); }
+void NavigationCommandTargets::ShowAbout() { ShowAboutDialog(reader_.store.languageTables, reader_.shell.mainWindow); }
 
 void NavigationCommandTargets::NextPane() { reader_.shell.paneRing.Next(); }
 void NavigationCommandTargets::PreviousPane() { reader_.shell.paneRing.Previous(); }

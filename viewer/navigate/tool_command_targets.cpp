@@ -25,7 +25,7 @@ NotesPlace ShownPlace(const MainChrome& chrome, const ProgramObjects& program) {
 // What the notes and bookmarks read of 'reader': its linked set, the place it shows, its pages'
 // titles, and a move of its kernel to a page they name.
 NotesReader NotesOf(NavigateParts& reader) {
-    return {reader.program.linkedDocuments, reader.store, reader.chrome,
+    return {reader.shell.mainWindow, reader.program.linkedDocuments, reader.store, reader.chrome,
             [&chrome = reader.chrome, &program = reader.program] { return ShownPlace(chrome, program); },
             [&pages = reader.documentPages](uint8_t member, int16_t page) {
                 return ShownPageTitle(pages.PageName(member, page));
@@ -36,7 +36,7 @@ NotesReader NotesOf(NavigateParts& reader) {
 }  // namespace
 
 int32_t NavigationCommandTargets::ChooseFromKeywordIndex(uint8_t& member) {
-    return ShowKeywordIndex(reader_.program.linkedDocuments, member);
+    return ShowKeywordIndex(reader_.shell.mainWindow, reader_.program.linkedDocuments, member);
 }
 
 bool NavigationCommandTargets::HasKeywordIndex() const {

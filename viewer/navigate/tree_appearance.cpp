@@ -200,13 +200,8 @@ bool TreeAppearance::ReadRecord(std::span<const uint8_t> body, uint8_t version, 
     MemReader reader;
     if (body.size() > 0xFFFF || !reader.LoadFromMemory(body.data(), static_cast<uint32_t>(body.size())))
         return refuse(false, "record type 12 cannot be held in memory");
-    // Reading the block makes it the global one: the caller decides whether it becomes that.
-    ViewSettings before;
-    GetViewSettings(before);
     ViewSettings read;
-    const bool ok = ReadViewSettings(reader, &read);
-    StoreViewSettings(before);
-    if (!ok) return refuse(false, "record type 12's view settings do not read: defaults apply");
+    if (!ReadViewSettings(reader, &read)) return refuse(false, "record type 12's view settings do not read: defaults apply");
     settings = read;
     SetDefaults(ViewSettings());
     TakeViewSettings(read);
@@ -221,7 +216,7 @@ int TreeAppearance::ReadFromDocument(VazaziFile& document, ViewSettings* setting
         if (settings) *settings = read;
         return 1;
     }
-    if (settings) ResetViewSettings(settings);
+    if (settings) *settings = ViewSettings();
     fixedResolution_ = false;
     highlightFlags_ = 0;
     highlightColour_ = ViewSettings::kSystemColour;

@@ -63,9 +63,7 @@ void WireTreePane(NavigateParts& parts, ReaderServices& services) {
 }
 
 void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window,
-                    const TextParts& text) {
-    ViewSettings current;
-    GetViewSettings(current);
+                    const TextParts& text, const ViewSettings& current) {
     ViewSettings read;
     const bool hasRecord = set.openDocument().IsOpen() && appearance.ReadFromDocument(set.openDocument(), &read) == 1;
     if (!hasRecord) {

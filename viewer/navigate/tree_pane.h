@@ -7,6 +7,8 @@
 
 namespace lect32 {
 
+struct ViewSettings;
+
 class ContentsTree;
 class LinkedDocumentSet;
 class TreeAppearance;
@@ -21,10 +23,10 @@ struct TextParts;
 void WireTreePane(NavigateParts& parts, ReaderServices& services);
 
 // After a document's tree was loaded: its appearance (record type 12, else the block of its tree
-// record, else the defaults), the fonts for the screen and the text zoom in the document's faces,
-// and the view reset.
+// record, else the reader's 'current' view settings), the fonts for the screen and the text zoom
+// in the document's faces, and the view reset.
 void ShowLoadedTree(LinkedDocumentSet& set, ContentsTree& tree, TreeAppearance& appearance, TreeWindow& window,
-                    const TextParts& text);
+                    const TextParts& text, const ViewSettings& current);
 
 }  // namespace lect32
 

@@ -70,8 +70,6 @@ struct PageParts {
     uint16_t timedTicks = 0;
 };
 
-inline PageParts& PagePartsInForce() { return PartsInForce<PageParts>::Get(); }
-
 }  // namespace lect32
 
 #endif

@@ -17,8 +17,6 @@ struct SearchParts {
     const FoldingTable* folding = &LowerCaseTable();
 };
 
-inline SearchParts& SearchPartsInForce() { return PartsInForce<SearchParts>::Get(); }
-
 }  // namespace lect32
 
 #endif

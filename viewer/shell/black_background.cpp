@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_window.h"
 #include "shell/frame_lines.h"
 #include "shell/main_chrome.h"
@@ -14,9 +15,7 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: black background");
 
-COLORREF BackgroundColour() {
-    ViewSettings settings;
-    GetViewSettings(settings);
+COLORREF BackgroundColour(const ViewSettings& settings) {
     // The setting has no system colour of its own: the default is black.
     if (settings.backgroundColour == ViewSettings::kSystemColour) return RGB(0, 0, 0);
     return static_cast<COLORREF>(settings.backgroundColour & 0x00FFFFFF);
@@ -34,7 +33,9 @@ protected:
     void OnDestroy() override {
         if (chrome_) ForgetChromeWindow(*chrome_, &MainChrome::blackBackground, window);
     }
-    void OnPaint(HDC surface, const RECT& client) override { FillWithColour(surface, client, BackgroundColour()); }
+    void OnPaint(HDC surface, const RECT& client) override {
+        FillWithColour(surface, client, BackgroundColour(chrome_ ? ChromeSettings(*chrome_) : ViewSettings()));
+    }
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) override {
         if (message != WM_ACTIVATE || LOWORD(wParam) == WA_INACTIVE || !chrome_ || !chrome_->frame) return std::nullopt;
         SetActiveWindow(chrome_->frame);

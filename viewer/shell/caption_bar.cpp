@@ -24,7 +24,7 @@ void RepaintItem(const CaptionBarState& bar, int item) {
     if (bar.main && ValidItem(bar, item)) InvalidateRect(bar.main, &bar.items[static_cast<size_t>(item)], FALSE);
 }
 
-bool MenuBarShown(const CaptionBarState& bar) { return bar.main && bar.menu && (CurrentViewSettings().menuFlags & kMenuBarShown); }
+bool MenuBarShown(const CaptionBarState& bar) { return bar.main && bar.menu && (ViewSettingsOfWindow(bar.main).menuFlags & kMenuBarShown); }
 
 int ItemCount(const CaptionBarState& bar) { return bar.menu ? GetMenuItemCount(bar.menu.get()) : 0; }
 

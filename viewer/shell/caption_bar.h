@@ -19,6 +19,8 @@
 
 namespace lect32 {
 
+struct ViewSettings;
+
 struct CaptionBarState;
 
 // The caption bar of the reader whose main window a window belongs to; null for a window of no
@@ -44,11 +46,14 @@ HMENU MainMenuBarMenu(const CaptionBarState& bar);
 void ReleaseCaptionMenuBar(CaptionBarState& bar);
 
 // --- geometry, in main-window client coordinates
-// The width of the frame band with its border lines.
-int CaptionFrameWidth();
-// The caption's height in the chrome of the window's main window (its font may name a face of
-// that reader's document); 15 when the caption is off; never less than CaptionFrameWidth().
+// The width of the frame band with its border lines, as the settings draw it.
+int CaptionFrameWidth(const ViewSettings& settings);
+// The caption's height in the chrome of the window's main window, with that reader's settings
+// (its font may name a face of that reader's document); 15 when the caption is off; never less
+// than CaptionFrameWidth.
 int CaptionHeight(HWND window);
+// The same with the settings given, for a window that may not have its main window yet.
+int CaptionHeight(const ViewSettings& settings, HWND window);
 // Where the client layout starts: below the frame band, the caption and the menu bar.
 int CaptionMenuBarHeight(HWND main);
 // The area left for the tool bars, the dock, the chapter bar and the page: below the caption and

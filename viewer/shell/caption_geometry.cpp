@@ -111,20 +111,21 @@ std::array<int, CaptionBarState::kButtons> ButtonKinds(HWND main, const ViewSett
 
 }  // namespace
 
-int CaptionFrameWidth() { return FrameWidthOf(CurrentViewSettings()); }
+int CaptionFrameWidth(const ViewSettings& settings) { return FrameWidthOf(settings); }
 
-int CaptionHeight(HWND window) {
-    const ViewSettings settings = CurrentViewSettings();
+int CaptionHeight(HWND window) { return CaptionHeight(ViewSettingsOfWindow(window), window); }
+
+int CaptionHeight(const ViewSettings& settings, HWND window) {
     const int frame = FrameWidthOf(settings);
     const int height = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionTextHeight(settings, window) + kCaptionTextExtra
                                                                              : kCaptionOffHeight;
     return std::max(height, frame);
 }
 
-RECT CaptionRect(HWND main) { return CaptionRectOf(ClientOf(main), CurrentViewSettings(), main); }
+RECT CaptionRect(HWND main) { return CaptionRectOf(ClientOf(main), ViewSettingsOfWindow(main), main); }
 
 RECT MenuBarRect(CaptionBarState& bar, HWND main) {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(main);
     if (!(settings.menuFlags & kMenuBarShown) || !bar.menu) {
         bar.items.clear();
         return {};
@@ -148,7 +149,7 @@ RECT MenuBarItemRect(HWND main, int item) {
 }
 
 RECT CaptionClientArea(HWND main) {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(main);
     const RECT client = ClientOf(main);
     const RECT bar = MenuBarRect(main);
     const int frame = FrameWidthOf(settings);
@@ -174,7 +175,7 @@ void LayOutCaptionButtons(CaptionBarState& bar, HWND main, const ViewSettings& s
 }
 
 bool CaptionButtonAt(CaptionBarState& bar, POINT client, int* kind) {
-    LayOutCaptionButtons(bar, bar.main, CurrentViewSettings());
+    LayOutCaptionButtons(bar, bar.main, ViewSettingsOfWindow(bar.main));
     for (const CaptionButton& button : bar.buttons) {
         if (button.kind == kNoButton || !PtInRect(&button.rect, client)) continue;
         if (kind) *kind = button.kind;

@@ -21,7 +21,7 @@ void Remember(CaptionBarState& bar, HWND main) {
 }
 
 int ButtonIndexAt(CaptionBarState& bar, HWND main, POINT point) {
-    LayOutCaptionButtons(bar, main, CurrentViewSettings());
+    LayOutCaptionButtons(bar, main, ViewSettingsOfWindow(main));
     for (size_t i = 0; i < CaptionBarState::kButtons; ++i) {
         if (bar.buttons[i].kind != kNoButton && PtInRect(&bar.buttons[i].rect, point)) return static_cast<int>(i);
     }

@@ -172,13 +172,13 @@ void PaintCaptionMenuBar(HWND main, HDC dc) {
     CaptionBarState* found = CaptionBarOf(main);
     if (!found) return refuse.log("the window is no reader's main window; it has no bar to paint");
     CaptionBarState& bar = *found;
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(main);
     RECT client{};
     GetClientRect(main, &client);
     RECT update{};
     if (GetClipBox(dc, &update) == 0) update = client;  // no clip box: paint everything
     PaintBorder(dc, client, settings);
-    const int frame = CaptionFrameWidth();
+    const int frame = CaptionFrameWidth(settings);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, client.left + frame, client.top + frame, client.right - frame, client.bottom - frame);
     const RECT caption = CaptionRect(main);

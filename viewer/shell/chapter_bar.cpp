@@ -106,7 +106,7 @@ private:
 // Index -1: the default face at its fixed size, normal for the path and bold for the current
 // item; else the document's face at its size in points.
 void ChapterBarState::RebuildFonts() {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(window);
     const winplat::BorrowedDc dc(window);
     const ViewFont& path = settings.chapterPathFont;
     const ViewFont& current = settings.chapterFont;
@@ -133,7 +133,7 @@ void ChapterBarState::Layout(int width, int height) {
         const winplat::BorrowedDc dc(window);
         currentTextWidth = TextWidth(dc.get(), currentFont.get(), texts.back());
     }
-    const int currentIndent = IndentOf(CurrentViewSettings().chapterFont);
+    const int currentIndent = IndentOf(ViewSettingsOfWindow(window).chapterFont);
     const int pitch = std::clamp((width - currentTextWidth - currentIndent - 10) / (count - 1), kMinPitch, kMaxPitch);
     int left = 0;
     for (int i = 0; i < count; ++i) {
@@ -233,7 +233,7 @@ void ChapterBarState::OnRelayout(int width, int) {
 }
 
 void ChapterBarState::OnPaint(HDC dc, const RECT& client) {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(window);
     Layout(client.right, client.bottom);
     if (texts.size() > 1) return PaintPath(dc, client, settings);
     const ChapterColours colours = ColoursOf(settings);
@@ -286,7 +286,7 @@ void ChapterBarState::PaintPath(HDC dc, const RECT& client, const ViewSettings& 
 WNDCLASSA ChapterBarClass(HINSTANCE instance) { return ChromeWindowClass<ChapterBarState>(instance); }
 
 HWND CreateChapterBar(HWND main) {
-    const bool shown = (CurrentViewSettings().chapterFlags & kShown) != 0;
+    const bool shown = (ViewSettingsOfWindow(main).chapterFlags & kShown) != 0;
     const HWND bar = CreateWindowExA(0, kChapterBarClass, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (shown ? WS_VISIBLE : 0),
                                      0, 0, 0, 0, main, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!bar) return refuse(HWND{}, "the chapter bar window cannot be created (class not registered?)");

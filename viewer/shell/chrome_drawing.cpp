@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/main_chrome.h"
 #include "shell/view_settings.h"
 #include "winplat/draw.h"
 #include "winplat/owners.h"
@@ -9,10 +10,11 @@
 
 namespace lect32 {
 
-ViewSettings CurrentViewSettings() {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return settings;
+ViewSettings ChromeSettings(const MainChrome& chrome) { return chrome.settings ? *chrome.settings : ViewSettings(); }
+
+ViewSettings ViewSettingsOfWindow(HWND window) {
+    const MainChrome* chrome = ChromeOfWindow(window);
+    return chrome ? ChromeSettings(*chrome) : ViewSettings();
 }
 
 

@@ -15,10 +15,15 @@
 
 namespace lect32 {
 
+struct MainChrome;
 struct ViewSettings;
 
-// A copy of the global view settings, whose colours, fonts and flags the chrome draws with.
-ViewSettings CurrentViewSettings();
+// A copy of the view settings whose colours, fonts and flags a chrome set draws with: its
+// reader's (MainChrome::settings), or the defaults for a set of no reader.
+ViewSettings ChromeSettings(const MainChrome& chrome);
+// The same for the chrome set of the main window a window belongs to (ChromeOfWindow); the
+// defaults for a window of no main window.
+ViewSettings ViewSettingsOfWindow(HWND window);
 
 // The same where the default is a fixed colour of the chrome instead of a system one.
 COLORREF ChromeColourOr(uint32_t setting, COLORREF builtIn);

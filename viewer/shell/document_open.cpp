@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/main_window.h"
+#include "shell/shell_parts.h"
 #include "shell/message_texts.h"
 #include "store/system/document_paths.h"
 #include "store/system/file_dialog.h"
@@ -17,9 +17,9 @@ constexpr winplat::Refuser refuse("lect32: document open");
 size_t SlotOf(OpenStep step) { return static_cast<size_t>(step); }
 
 // The path the open dialog for documents and packages gives; empty when it is cancelled.
-std::string AskForPath(FileDialogMemory& dialogs) {
+std::string AskForPath(FileDialogMemory& dialogs, HWND owner) {
     std::array<char, kFileDialogPathSize> path{};
-    if (!RunFileDialog(dialogs, kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, GetMainWindow())) return {};
+    if (!RunFileDialog(dialogs, kOpenDocumentOrPackage, path.data(), path.size(), nullptr, nullptr, owner)) return {};
     return path.data();
 }
 
@@ -88,7 +88,7 @@ const OpenStepAction& DocumentOpenSequence::Step(OpenStep step) const { return a
 
 int DocumentOpenSequence::OpenDocumentChecked(const char* path, bool checkDisplay) {
     untold_.clear();
-    OpenContext context{path ? std::string(path) : AskForPath(store_.fileDialog), checkDisplay, document_, {}};
+    OpenContext context{path ? std::string(path) : AskForPath(store_.fileDialog, shell_.mainWindow), checkDisplay, document_, {}};
     if (context.path.empty()) return 0;
     for (const OpenStepEntry& entry : kOpenSteps) {
         const OpenStepAction& action = actions_[SlotOf(entry.step)];

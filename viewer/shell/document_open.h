@@ -23,6 +23,8 @@
 
 namespace lect32 {
 
+struct ShellParts;
+
 // The steps in the order they run.
 enum class OpenStep : uint8_t {
     RemoveEmbeddedFonts,  // the previous document's, before the new file is even tried
@@ -81,8 +83,10 @@ using OpenStepAction = std::function<bool(OpenContext& context)>;
 class DocumentOpenSequence final : public CheckedDocumentOpen {
 public:
     // The record file is the program's open document, the store's parts its reader's (the open
-    // dialog's memory, the document path a refused document clears); both outlive the sequence.
-    DocumentOpenSequence(VazaziFile& document, StoreParts& store) : document_(document), store_(store) {}
+    // dialog's memory, the document path a refused document clears), the shell's parts those whose
+    // main window owns the open dialog; all outlive the sequence.
+    DocumentOpenSequence(VazaziFile& document, StoreParts& store, const ShellParts& shell)
+        : document_(document), store_(store), shell_(shell) {}
     DocumentOpenSequence(const DocumentOpenSequence&) = delete;
     DocumentOpenSequence& operator=(const DocumentOpenSequence&) = delete;
 
@@ -103,6 +107,7 @@ public:
 private:
     VazaziFile& document_;
     StoreParts& store_;
+    const ShellParts& shell_;
     std::array<OpenStepAction, kOpenStepCount> actions_;
     std::string untold_;
 };

@@ -12,19 +12,13 @@ namespace {
 
 constexpr winplat::Refuser refuse("lect32: document view settings");
 
-// The record's view settings into 'out', the reader left after them; the global block stays.
+// The record's view settings into 'out', the reader left after them; the reader's own settings
+// stay: the caller decides whether the block becomes them.
 bool ReadSettingsOf(VazaziFile& document, MemReader& reader, ViewSettings& out) {
     if (document.ReadRecordByType(kViewSettingsRecordType, 0, reader) != 1) return false;
     if (reader.version() < kFirstViewSettingsVersion) return refuse(false, "a version-1 record holds no view settings");
-    const ViewSettings before = [] {
-        ViewSettings current;
-        GetViewSettings(current);
-        return current;
-    }();
     ViewSettings read;
     if (!ReadViewSettings(reader, &read)) return false;
-    // Reading makes the block the global one; the caller decides whether it becomes that.
-    StoreViewSettings(before);
     out = read;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "shell/chrome_drawing.h"
 #include "shell/chrome_window.h"
 #include "shell/main_chrome.h"
 #include "shell/view_settings.h"
@@ -96,9 +97,7 @@ private:
 }  // namespace
 
 HWND ShowExitSplash(MainChrome& chrome, HWND frame) {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    if (settings.switches & ViewSettings::kNoExitSplash) return nullptr;
+    if (ChromeSettings(chrome).switches & ViewSettings::kNoExitSplash) return nullptr;
     HWND splash = CreateWindowExA(WS_EX_TOPMOST, kSplashClass, "", WS_POPUP | WS_BORDER, 0, 0, kExitSplashWidth,
                                   kExitSplashHeight, frame, nullptr, GetModuleHandleA(nullptr), &chrome);
     if (!splash) return nullptr;

@@ -52,7 +52,7 @@ LRESULT OnClose(MainChrome& chrome, HWND frame) {
 }
 
 void OnDestroy(MainChrome& chrome, const ReaderServices& services, const ShellParts* shell) {
-    ShutdownCleanup(services, shell ? shell->cursors : nullptr);
+    ShutdownCleanup(services, shell ? shell->cursors : nullptr, shell ? shell->mainWindow : nullptr);
     DestroyBlackBackground(chrome);
     PostQuitMessage(0);
 }
@@ -63,9 +63,9 @@ void OnMinMaxInfo(const MainChrome& chrome, LPARAM lParam) {
         info->ptMinTrackSize = {0, 0};
         return;
     }
-    const ViewSettings settings = CurrentViewSettings();
-    const int border = CaptionFrameWidth();
-    const int caption = CaptionHeight(chrome.main);
+    const ViewSettings settings = ChromeSettings(chrome);
+    const int border = CaptionFrameWidth(settings);
+    const int caption = CaptionHeight(settings, chrome.main);
     const bool menuBar = settings.menuFlags & 0x01;
     info->ptMinTrackSize.x = 4 * caption + 2 * border;
     const int menuBarHeight = chrome.main ? CaptionMenuBarHeight(chrome.main) - caption : 0;

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "shell/folder_files.h"
-#include "shell/main_window.h"
-#include "shell/view_settings.h"
+#include "shell/shell_parts.h"
 #include "store/system/disk_file.h"
 #include "store/strings/language_file.h"
 #include "store/strings/string_list.h"
@@ -48,10 +47,8 @@ uint32_t LanguageIdOfName(const std::string& name) {
 
 }  // namespace
 
-int LoadInterfaceLanguage(StoreParts& store, int16_t record) {
-    ViewSettings settings;
-    GetViewSettings(settings);
-    return LoadLanguageFile(store, record, settings.languageId, GetMainWindow());
+int LoadInterfaceLanguage(StoreParts& store, const ShellParts& shell, int16_t record) {
+    return LoadLanguageFile(store, record, shell.viewSettings.languageId, shell.mainWindow);
 }
 
 int FillLanguageCombo(HWND combo, bool withUndefined) {

@@ -9,13 +9,14 @@
 
 namespace lect32 {
 
+struct ShellParts;
 struct StoreParts;
 
 inline constexpr uint16_t kCzechLanguage = 1029;
 
-// Loads the language file of the view settings' language id into the reader's 'store', for the main window (language 0:
-// the built-in texts); LoadLanguageFile's result.
-int LoadInterfaceLanguage(StoreParts& store, int16_t record);
+// Loads the language file of the shell's view settings' language id into the reader's store, for
+// the shell's main window (language 0: the built-in texts); LoadLanguageFile's result.
+int LoadInterfaceLanguage(StoreParts& store, const ShellParts& shell, int16_t record);
 
 // Fills a combo box with the languages there are: with 'withUndefined' first "<nedefinováno>"
 // (item data 0), then "Čeština" (1029), then one entry per language file of the program's "lng\"

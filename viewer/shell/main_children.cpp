@@ -62,7 +62,7 @@ bool CreateMainChildren(ShellParts& shell, HWND main) {
     MainChrome& chrome = shell.chrome;
     const ReaderServices& services = shell.services;
     chrome.main = main;
-    SetMainWindow(main);
+    SetMainWindow(shell, main);
     SetUpCaptionMenuBar(main, kMainMenuId);
     chrome.toolTip = CreateToolTip(main);
 

@@ -11,7 +11,12 @@
 
 namespace lect32 {
 
+struct ViewSettings;
+
 struct MainChrome {
+    // The view settings of the reader the set belongs to, which its windows draw and lay out with
+    // (null: the defaults; shell/chrome_drawing.h). The shell's parts set it when they make the set.
+    const ViewSettings* settings = nullptr;
     HWND frame = nullptr;
     HWND main = nullptr;
     HWND chapterBar = nullptr;

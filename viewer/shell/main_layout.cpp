@@ -92,7 +92,7 @@ void LayoutMainWindow(const MainChrome& chrome, HWND main, int top) {
 
 void LayoutMainWindowIn(const MainChrome& chrome, HWND main, RECT area) {
     if (chrome.applyingSettings || !main) return;
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ChromeSettings(chrome);
     if ((settings.chapterFlags & kChapterBarShown) && chrome.chapterBar) {
         PlaceAlongEdge(chrome.chapterBar, ToolBarEdge::Top, ChapterBarPreferredHeight(chrome.chapterBar), area);
     }

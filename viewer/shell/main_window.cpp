@@ -3,8 +3,7 @@
 #include "shell/caption_bar.h"
 #include "shell/recent_documents.h"
 #include "shell/shell_parts.h"
-#include "store/strings/language_file.h"
-#include "store/strings/language_string_tables.h"
+#include "store/system/store_parts.h"
 #include "winplat/controls.h"
 #include "winplat/module.h"
 #include "winplat/owners.h"
@@ -14,9 +13,6 @@ namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: main window");
-
-// Named for the reader in force (ShellParts::mainWindow).
-HWND& mainWindow() { return ShellPartsInForce().mainWindow; }
 
 // Gives the self-drawn bar the built-in menu; the bar destroys the one it replaces.
 void PutBuiltInMenu(HWND main) {
@@ -34,28 +30,30 @@ HMENU BarMenuOf(HWND main) {
 
 }  // namespace
 
-void SetMainWindow(HWND window) {
-    mainWindow() = window;
-    SetMainMenuRestorer(window ? MainMenuRestorer{[](HWND) { ReloadMainMenu(); }} : nullptr);
-    SetMainMenuBarKeeper(window ? BarMenuOf : nullptr);
+void SetMainWindow(ShellParts& shell, HWND window) {
+    shell.mainWindow = window;
+    StoreParts* store = shell.store;
+    if (!store) return;
+    // The hooks name this reader's shell; they are cleared with its main window, before the shell ends.
+    store->mainMenuRestorer = window ? MainMenuRestorer{[&shell](HWND) { ReloadMainMenu(shell); }} : nullptr;
+    store->mainMenuBarKeeper = window ? BarMenuOf : nullptr;
 }
 
-HWND GetMainWindow() { return mainWindow(); }
-
-void RelayoutMainWindow() {
-    if (!mainWindow()) return;
+void RelayoutMainWindow(HWND main) {
+    if (!main) return;
     RECT client{};
-    GetClientRect(mainWindow(), &client);
-    SendMessageA(mainWindow(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
-    InvalidateRect(mainWindow(), nullptr, TRUE);
-    UpdateWindow(mainWindow());
+    GetClientRect(main, &client);
+    SendMessageA(main, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    InvalidateRect(main, nullptr, TRUE);
+    UpdateWindow(main);
 }
 
-void ReloadMainMenu() {
-    if (!mainWindow()) return;
-    PutBuiltInMenu(mainWindow());
-    BuildRecentDocumentsMenu();
-    RelayoutMainWindow();
+void ReloadMainMenu(const ShellParts& shell) {
+    const HWND main = shell.mainWindow;
+    if (!main) return;
+    PutBuiltInMenu(main);
+    BuildRecentDocumentsMenu(main);
+    RelayoutMainWindow(main);
 }
 
 }  // namespace lect32

@@ -45,7 +45,7 @@ void OnSize(MainChrome& chrome, HWND main) {
 
 LRESULT OnSetText(const MainChrome& chrome, HWND main, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = DefWindowProcA(main, WM_SETTEXT, wParam, lParam);
-    if (CurrentViewSettings().windowFlags & ViewSettings::kCaptionShown) RepaintCaption(main);
+    if (ChromeSettings(chrome).windowFlags & ViewSettings::kCaptionShown) RepaintCaption(main);
     if (HWND frame = chrome.frame) SetWindowTextA(frame, reinterpret_cast<const char*>(lParam));
     return result;
 }
@@ -69,12 +69,12 @@ LRESULT OnHitTest(const MainChrome& chrome, CaptionBarState& bar, HWND main, LPA
     ScreenToClient(main, &point);
     RECT client{};
     GetClientRect(main, &client);
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ChromeSettings(chrome);
     MainHitGeometry geometry;
     geometry.width = client.right;
     geometry.height = client.bottom;
-    geometry.border = CaptionFrameWidth();
-    const int caption = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionHeight(main) : 15;
+    geometry.border = CaptionFrameWidth(settings);
+    const int caption = (settings.windowFlags & ViewSettings::kCaptionShown) ? CaptionHeight(settings, main) : 15;
     geometry.caption = std::max(caption, geometry.border);
     geometry.inCaption = InCaption(bar, point);
     int kind = 0;
@@ -108,7 +108,7 @@ LRESULT OnNcButton(const MainChrome& chrome, HWND main, UINT message, WPARAM wPa
     }
     if (wParam != HTCAPTION) return DefWindowProcA(main, message, wParam, lParam);
     HWND frame = chrome.frame;
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ChromeSettings(chrome);
     if (message == WM_NCLBUTTONDBLCLK) {
         if (!frame || (settings.windowFlags & ViewSettings::kFixedWindow) || IsIconic(frame)) return 0;
         PostMessageA(frame, WM_SYSCOMMAND, IsZoomed(frame) ? SC_RESTORE : SC_MAXIMIZE, 0);
@@ -190,7 +190,7 @@ protected:
     // may name it as their owner.
     void OnDestroy() override {
         if (chrome_) ForgetChromeWindow(*chrome_, &MainChrome::main, window);
-        if (GetMainWindow() == window) SetMainWindow(nullptr);
+        if (shell_ && shell_->mainWindow == window) SetMainWindow(*shell_, nullptr);
     }
     void OnRelayout(int, int) override {
         if (!chrome_) return;

@@ -18,8 +18,7 @@ constexpr winplat::Refuser refuse("lect32: main windows");
 constexpr DWORD kFrameExStyle = WS_EX_TRANSPARENT;
 
 HWND CreateFrame(HINSTANCE instance, const char* title, ShellParts& shell) {
-    ViewSettings settings;
-    GetViewSettings(settings);
+    const ViewSettings& settings = shell.viewSettings;
     DWORD style = WS_OVERLAPPEDWINDOW;
     if (settings.windowFlags & ViewSettings::kStartMaximised) style |= WS_MAXIMIZE;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
@@ -48,7 +47,7 @@ bool CreateMainWindows(HINSTANCE instance, int show, ShellParts& shell) {
                                 instance, &creation);
     if (!main) return refuse(false, "the main window cannot be made");
     chrome.main = main;
-    BuildRecentDocumentsMenu();
+    BuildRecentDocumentsMenu(shell.mainWindow);
     ApplyViewSettings(shell, 0xFFFF, false);
     // The settings may have maximised the frame already; showing it must not restore it.
     ShowWindow(chrome.frame, IsZoomed(chrome.frame) ? SW_SHOW : show);

@@ -70,7 +70,7 @@ int PopupBorderWidth(const ViewSettings& settings) {
 }
 
 void LayOutMenuPopup(HWND popup, MenuPopupState& state) {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(popup);
     const HDC dc = GetDC(popup);
     const OwnedFont font = CreateChromeFont(dc, ChromeFontFaces(popup), settings.menuFont, FW_NORMAL);
     state.itemHeight = SampleTextHeight(dc, font.get());

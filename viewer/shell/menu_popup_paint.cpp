@@ -84,7 +84,7 @@ void PaintCommand(HDC dc, HMENU menu, int item, const RECT& rect, bool selected,
 }  // namespace
 
 void PaintMenuPopup(HDC surface, const RECT& whole, const MenuPopupState& state) {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(state.owner);
     const PopupColours colours = ColoursOf(settings);
     const bool raised = (settings.menuFlags & kPopupRaisedBorder) != 0;
     FillWithColour(surface, whole, colours.back);

@@ -17,14 +17,14 @@ void RemoveFonts(const ReaderServices& services) {
 
 }  // namespace
 
-void ShutdownCleanup(const ReaderServices& services, CursorSet* cursors) {
+void ShutdownCleanup(const ReaderServices& services, CursorSet* cursors, HWND main) {
     const bool open = DocumentOpen(services);
     if (open) RemoveFonts(services);
     if (services.closeSoundPlayer) services.closeSoundPlayer();
     if (services.deleteTempFiles) services.deleteTempFiles();
     if (open) {
         const std::string first = services.firstMemberPath ? services.firstMemberPath() : std::string{};
-        if (!first.empty()) AddRecentDocument(first.c_str());
+        if (!first.empty()) AddRecentDocument(main, first.c_str());
         // Removing twice is harmless: the second finds nothing installed.
         RemoveFonts(services);
     }

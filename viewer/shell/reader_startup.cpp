@@ -85,7 +85,7 @@ bool StartReader(ShellParts& shell, HINSTANCE instance, const std::string& comma
     ResetExitSplashTicks(shell.chrome);
     RunPhase0(startup, services, commandLine);
     startup.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTable));
-    ResetViewSettings();
+    shell.viewSettings = ViewSettings();
     if (services.processCommandLine && !services.processCommandLine(commandLine)) {
         PostQuitMessage(0);
         return false;
@@ -133,7 +133,7 @@ void FinishReader(ShellParts& shell) {
     if (kept.accelerators) DestroyAcceleratorTable(kept.accelerators);
     kept.accelerators = nullptr;
     kept.modelessDialog = nullptr;
-    shell.chrome = MainChrome{};
+    shell.chrome = MainChrome{.settings = &shell.viewSettings};
 }
 
 int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show) {

@@ -17,8 +17,8 @@ constexpr winplat::Refuser refuse("lect32: recent documents");
 constexpr const char* kRecentKey = "MRU";
 constexpr DWORD kPathRoom = kMaxRecentPath + 1;  // and its zero
 
-HMENU FileMenu() {
-    const CaptionBarState* bar = CaptionBarOf(GetMainWindow());
+HMENU FileMenuOf(HWND main) {
+    const CaptionBarState* bar = CaptionBarOf(main);
     const HMENU menu = bar ? MainMenuBarMenu(*bar) : nullptr;
     return menu ? GetSubMenu(menu, 0) : nullptr;
 }
@@ -73,7 +73,7 @@ std::vector<std::string> ReadRecentDocuments() {
     return ReadList(key);
 }
 
-int AddRecentDocument(const char* path) {
+int AddRecentDocument(HWND main, const char* path) {
     // An empty value ends the list: an empty path at its head would hide every other entry.
     if (!path || !*path) return refuse(1, "no path given");
     if (std::strlen(path) > kMaxRecentPath) return refuse(1, "a path longer than 512 characters is not kept");
@@ -84,7 +84,7 @@ int AddRecentDocument(const char* path) {
         PutAtHead(paths, path);
         WriteList(key, paths);
     }
-    BuildRecentDocumentsMenu();
+    BuildRecentDocumentsMenu(main);
     return 1;
 }
 
@@ -98,8 +98,8 @@ int GetRecentDocument(UINT command, std::string& out) {
     return 1;
 }
 
-void BuildRecentDocumentsMenu() {
-    const HMENU file = FileMenu();
+void BuildRecentDocumentsMenu(HWND main) {
+    const HMENU file = FileMenuOf(main);
     if (!file) return;
     RemoveRecentEntries(file);
     const std::vector<std::string> paths = ReadRecentDocuments();

@@ -25,17 +25,17 @@ std::vector<std::string> ReadRecentDocuments();
 // back as "0" to "n-1" followed by an empty value "n", which ends it for every reader. Then the
 // menu is rebuilt. A path longer than kMaxRecentPath characters is refused (the debug output says
 // so), never cut; when the key cannot be created nothing is written. Always 1.
-int AddRecentDocument(const char* path);
+int AddRecentDocument(HWND main, const char* path);
 
 // The stored path (in its own case) of the entry that the File menu's command shows: 1 with the
 // path in 'out', 0 with 'out' emptied when the list has no entry for the command.
 int GetRecentDocument(UINT command, std::string& out);
 
 // Takes the recent entries (and the separator that came with them) out of the File menu of the
-// main window, then inserts them afresh before its last two items (a separator and Exit): a
+// reader's main window, then inserts them afresh before its last two items (a separator and Exit): a
 // separator, then "&1  path", "&2  path", ... with the paths in lower case. Nothing happens
 // without a main window, a menu bar or a File drop-down.
-void BuildRecentDocumentsMenu();
+void BuildRecentDocumentsMenu(HWND main);
 
 }  // namespace lect32
 

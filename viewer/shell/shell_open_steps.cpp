@@ -201,7 +201,8 @@ void InstallWindowSteps(DocumentOpenSequence& sequence, StoreParts& store, Shell
     MainChrome& chrome = shell.chrome;
     sequence.SetStep(OpenStep::Record12,
                      Always([&shell](OpenContext& context) { ReadViewSettingsRecord(shell, context.document); }));
-    sequence.SetStep(OpenStep::Language, Always([&store](OpenContext&) { LoadInterfaceLanguage(store, kLanguageRecord); }));
+    sequence.SetStep(OpenStep::Language,
+                     Always([&store, &shell](OpenContext&) { LoadInterfaceLanguage(store, shell, kLanguageRecord); }));
     sequence.SetStep(OpenStep::Cursors, Always([&shell](OpenContext&) { LoadCursors(shell); }));
     sequence.SetStep(OpenStep::Panes, Always([&chrome](OpenContext&) { RepaintPanes(chrome); }));
     sequence.SetStep(OpenStep::Caption, Always([&shell](OpenContext&) { ShowCaption(shell); }));
@@ -214,9 +215,10 @@ void InstallShellOpenSteps(DocumentOpenSequence& sequence, PropertiesRecord& rec
                            DocumentFileTables& fileTables, ShellParts& shell) {
     InstallRecordFileSteps(sequence, store, text, shell);
     sequence.SetStep(OpenStep::Properties, Always([&record](OpenContext&) { record.Read(); }));
-    sequence.SetStep(OpenStep::Password, [&properties, &store, &reopened = shell.documentReopened](OpenContext& context) {
-        const PasswordQuestion ask = [&store](const char* password) { return AskViewPassword(store, password); };
-        return PasswordAllowsOpen(properties, context.path, reopened, ask);
+    sequence.SetStep(OpenStep::Password, [&properties, &store, &shell](OpenContext& context) {
+        const HWND owner = shell.mainWindow;
+        const PasswordQuestion ask = [&store, owner](const char* password) { return AskViewPassword(store, owner, password); };
+        return PasswordAllowsOpen(properties, context.path, shell.documentReopened, ask);
     });
     InstallTableSteps(sequence, store, text, fileTables);
     InstallWindowSteps(sequence, store, shell);

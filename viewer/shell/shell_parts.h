@@ -56,14 +56,15 @@ struct ShellParts {
     int userToolBarWidth = 0;
     ViewSettings viewSettings;
     ReaderServices services;
-    MainChrome chrome;
+    MainChrome chrome{.settings = &viewSettings};
     CaptionBarState captionBar;
     ToolTipState toolTip;
     PageButtonStates keptPageButtonStates = kAllPageButtonsEnabled;
     PaneFocusRing paneRing;
     SplashScreen splash;
     // The store of the same reader: its open document's path, its interface language's texts and
-    // the slots they are loaded into (null: a shell without a store, as some tests make).
+    // the slots they are loaded into, and the hooks the main window sets (shell/main_window.h)
+    // (null: a shell without a store, as some tests make, sets no hooks).
     StoreParts* store = nullptr;
     // The progress windows of the layers below, handed to them by the reader's context.
     ShellProgressWindows progress{chrome, store};
@@ -83,13 +84,11 @@ struct ShellParts {
     std::unique_ptr<ShownPageWindow> shownPageWindow;
     const ShownDocument* currentPageWindow = nullptr;
     ReaderStartupState startup;
-    // The main window SetMainWindow named (shell/main_window.h).
+    // The main window SetMainWindow named (shell/main_window.h); null while there is none.
     HWND mainWindow = nullptr;
     // Whether Back past the first page ends the reader (the command line's $E).
     bool exitOnBack = false;
 };
-
-inline ShellParts& ShellPartsInForce() { return PartsInForce<ShellParts>::Get(); }
 
 }  // namespace lect32
 

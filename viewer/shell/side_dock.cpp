@@ -56,7 +56,7 @@ SideDockState::SideDockState(HWND window)
 // A caption font the view settings choose: the default face at its fixed size for index -1, else
 // the document's face at its size in points (the vertical one is drawn level and turned).
 void SideDockState::RebuildFonts() {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(window);
     const winplat::BorrowedDc dc(window);
     const ViewFont& caption = settings.dockFonts[kCaptionFontSlot];
     const ViewFont& vertical = settings.dockFonts[kVerticalFontSlot];
@@ -78,7 +78,7 @@ int SideDockState::FreeHeight(int count) const {
     if (count <= 0) return 0;
     RECT client{};
     GetClientRect(window, &client);
-    const int gap = CurrentViewSettings().dockGap;
+    const int gap = ViewSettingsOfWindow(window).dockGap;
     const int free = client.bottom - gap * (count - 1) - count * CaptionHeight() - (frames ? 2 * kFrameBand * count : 0);
     return std::max(free, 0);
 }
@@ -126,7 +126,7 @@ void SideDockState::LayoutNormal(const RECT& client) {
     const int count = static_cast<int>(panes.size());
     if (count == 0) return;
     const int band = frames ? kFrameBand : 0;
-    const int gap = CurrentViewSettings().dockGap;
+    const int gap = ViewSettingsOfWindow(window).dockGap;
     const int caption = CaptionHeight();
     const int free = FreeHeight(count);
     std::vector<int> heights;
@@ -155,7 +155,7 @@ void SideDockState::LayoutNarrow(const RECT& client) {
     const int count = static_cast<int>(panes.size());
     if (count == 0) return;
     const int band = frames ? kFrameBand : 0;
-    const int gap = CurrentViewSettings().dockGap;
+    const int gap = ViewSettingsOfWindow(window).dockGap;
     const int space = client.bottom - gap * (count - 1) - 2 * band * count;
     const int each = MulDivHalfUp(space, 1, count);
     int y = 0;
@@ -221,7 +221,7 @@ void SideDockState::PlacePaneWindows() {
 }
 
 void SideDockState::OnPaint(HDC dc, const RECT& client) {
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(window);
     FillWithColour(dc, client, ChromeColour(settings.dockColours[kBackground], COLOR_BTNFACE));
     // The frames take the colour the splitter's margins have, with its highlight and shadow.
     const ChromeShades frame = ShadesOf(settings.splitterColour);

@@ -84,7 +84,7 @@ bool SideDockState::PressSeparator(POINT point) {
     }
     const int count = static_cast<int>(panes.size());
     const int band = frames ? kFrameBand : 0;
-    const int step = CaptionHeight() + 2 * band + CurrentViewSettings().dockGap;
+    const int step = CaptionHeight() + 2 * band + ViewSettingsOfWindow(window).dockGap;
     RECT client{};
     GetClientRect(window, &client);
     const int lowest = band + index * step + CaptionHeight() + band;
@@ -158,7 +158,7 @@ void SideDockState::DrawDragLine(int y) const {
     const winplat::BorrowedDc dc(window);
     RECT client{};
     GetClientRect(window, &client);
-    const int thickness = std::max<int>(CurrentViewSettings().dockGap, 3) + (frames ? 4 : 0);
+    const int thickness = std::max<int>(ViewSettingsOfWindow(window).dockGap, 3) + (frames ? 4 : 0);
     PatBlt(dc.get(), client.left, y - thickness / 2, client.right - client.left, thickness, DSTINVERT);
 }
 
@@ -166,7 +166,7 @@ void SideDockState::DrawDragLine(int y) const {
 void SideDockState::DrawDragLineOn(HDC dc) const {
     RECT client{};
     GetClientRect(window, &client);
-    const int thickness = std::max<int>(CurrentViewSettings().dockGap, 3) + (frames ? 4 : 0);
+    const int thickness = std::max<int>(ViewSettingsOfWindow(window).dockGap, 3) + (frames ? 4 : 0);
     PatBlt(dc, client.left, dragY - thickness / 2, client.right - client.left, thickness, DSTINVERT);
 }
 

@@ -57,7 +57,7 @@ private:
         int margin;
         int bar;
     };
-    static Metrics MetricsNow();
+    Metrics MetricsNow() const;
     int NarrowWidth() const { return GetNarrowDockWidth(left); }
     RECT BarRect() const;
     bool InHiddenEdge(POINT point) const;
@@ -75,8 +75,8 @@ private:
     void ExcludeFromCopy(HDC screen) override;
 };
 
-SplitterState::Metrics SplitterState::MetricsNow() {
-    const ViewSettings settings = CurrentViewSettings();
+SplitterState::Metrics SplitterState::MetricsNow() const {
+    const ViewSettings settings = ViewSettingsOfWindow(window);
     return {settings.splitterMargin, settings.splitterWidth};
 }
 
@@ -227,7 +227,7 @@ bool SplitterState::OnCursor(POINT point) {
 // not clip them would otherwise overwrite.
 void SplitterState::OnPaint(HDC dc, const RECT& client) {
     const SplitterLayout layout = Layout();
-    const ViewSettings settings = CurrentViewSettings();
+    const ViewSettings settings = ViewSettingsOfWindow(window);
     const ChromeShades margin = ShadesOf(settings.splitterColour);
     FillWithColour(dc, client, margin.face);
     const Metrics m = MetricsNow();
@@ -338,7 +338,7 @@ std::optional<SplitterLayout> CurrentSplitterLayout(HWND splitter) {
 }
 
 bool IsDockActive(const MainChrome& chrome) {
-    if (!(CurrentViewSettings().dockFlags & kDockShown)) return true;
+    if (!(ChromeSettings(chrome).dockFlags & kDockShown)) return true;
     const auto options = GetSplitterOptions(chrome.splitter);
     return options && options->side != SplitterSide::Normal;
 }

@@ -185,7 +185,7 @@ void ToolBarState::InvalidateButton(int index) {
 // The tip of the button under the cursor: 0 none, -1 the tip shown is this button's, else a
 // movable block with the command id (16 bits) and the text from byte 2; the receiver frees it.
 LRESULT ToolBarState::AnswerTipRequest(WPARAM shownCommand, LPARAM cursor) {
-    if (CurrentViewSettings().toolbarFlags & kTipsOff) return 0;
+    if (ViewSettingsOfWindow(window).toolbarFlags & kTipsOff) return 0;
     const int index = ButtonAt({GET_X_LPARAM(cursor), GET_Y_LPARAM(cursor)});
     if (index == kNoButton) return 0;
     const ToolBarButton& button = buttons[index];

@@ -119,7 +119,7 @@ void DrawIndicator(HDC dc, const ToolBarState& bar, const RECT& square) {
 }  // namespace
 
 void ToolBarState::Paint(HDC dc, const RECT& client) {
-    const ChromeShades shades = ShadesOf(CurrentViewSettings().toolbarColour);
+    const ChromeShades shades = ShadesOf(ViewSettingsOfWindow(window).toolbarColour);
     FillWithColour(dc, client, shades.face);
     if (relief) DrawFrame3D(dc, client.left, client.top, client.right, client.bottom, shades.light, shades.dark);
     for (const ToolBarButton& button : buttons) {

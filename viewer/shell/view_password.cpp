@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "shell/main_window.h"
 #include "shell/message_texts.h"
 #include "store/system/dialog_setup.h"
 #include "store/strings/language_string_tables.h"
@@ -91,9 +90,9 @@ INT_PTR CALLBACK ViewPasswordDialogProc(HWND dialog, UINT message, WPARAM wParam
     }
 }
 
-int AskViewPassword(StoreParts& store, const char* password) {
+int AskViewPassword(StoreParts& store, HWND owner, const char* password) {
     const ViewPasswordQuestion question{password, &store};
-    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kViewPasswordDialog, GetMainWindow(),
+    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA("lect32.exe"), kViewPasswordDialog, owner,
                                            ViewPasswordDialogProc, reinterpret_cast<LPARAM>(&question));
     if (answer == -1) return refuse(0, "the password dialog cannot be made");
     return answer == 1 ? 1 : 0;

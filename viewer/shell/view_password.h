@@ -28,9 +28,10 @@ struct ViewPasswordQuestion {
 // else with 0: a wrong password first shows "Heslo nesouhlasí." in an error box.
 INT_PTR CALLBACK ViewPasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs "GETVIEWPASSWORD" of the program's resources modally, owned by the main window: 1 when the
-// right password was typed; 0 on a wrong one, on Cancel, or when the dialog cannot be made.
-int AskViewPassword(StoreParts& store, const char* password);
+// Runs "GETVIEWPASSWORD" of the program's resources modally, owned by 'owner', the reader's main
+// window, in the language of the reader's 'store': 1 when the right password was typed; 0 on a
+// wrong one, on Cancel, or when the dialog cannot be made.
+int AskViewPassword(StoreParts& store, HWND owner, const char* password);
 
 }  // namespace lect32
 

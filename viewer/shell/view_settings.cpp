@@ -1,13 +1,6 @@
 #include "shell/view_settings.h"
 
-#include "shell/shell_parts.h"
-
 namespace lect32 {
-namespace {
-
-ViewSettings& SettingsInForce() { return ShellPartsInForce().viewSettings; }
-
-}  // namespace
 
 // The colour tables have no member initialisers (an array of equal values would have to spell
 // every one out), so the constructor fills them, by index: the members are packed, and a pointer
@@ -18,11 +11,5 @@ ViewSettings::ViewSettings() {
     for (size_t i = 0; i < kChapterColours; ++i) chapterColours[i] = kSystemColour;
     for (size_t i = 0; i < kDockColours; ++i) dockColours[i] = kSystemColour;
 }
-
-void ResetViewSettings(ViewSettings* settings) { *(settings ? settings : &SettingsInForce()) = ViewSettings(); }
-
-void GetViewSettings(ViewSettings& out) { out = SettingsInForce(); }
-
-void StoreViewSettings(const ViewSettings& settings) { SettingsInForce() = settings; }
 
 }  // namespace lect32

@@ -1,6 +1,7 @@
 // The reader's one block of window and chrome settings: window size and state, caption, menu bar,
 // chapter bar, tool bar, splitter, dock, display requirements, window title, switches and cursor
-// ids. A global copy holds the defaults from start-up until a document's own block replaces it.
+// ids. Each reader keeps its own (ShellParts::viewSettings), the defaults from start-up until a
+// document's own block replaces them.
 // Documents store the block (inside record type 12), so its 520 bytes and their offsets are a file
 // format: packed, little-endian, the offsets static-asserted below.
 #ifndef LECT32_SHELL_VIEW_SETTINGS_H
@@ -122,16 +123,6 @@ static_assert(offsetof(ViewSettings, userToolbarThickness) == 506);
 static_assert(offsetof(ViewSettings, languageId) == 508);
 static_assert(offsetof(ViewSettings, backgroundColour) == 510);
 static_assert(offsetof(ViewSettings, cursorIds) == 514);
-
-// Writes the defaults into the block, or into the global one when none is given.
-void ResetViewSettings(ViewSettings* settings = nullptr);
-
-// Copies the 520 bytes of the global block out.
-void GetViewSettings(ViewSettings& out);
-
-// Copies a block in as the global one, without applying it to the windows: what a document's
-// record type 12 brings, before the chrome takes it.
-void StoreViewSettings(const ViewSettings& settings);
 
 }  // namespace lect32
 

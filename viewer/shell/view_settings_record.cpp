@@ -59,7 +59,6 @@ bool ReadViewSettings(MemReader& in, ViewSettings* out) {
     in.Skip(length - taken);
     ViewSettings settings = SettingsOf(bytes);
     Upgrade(settings, version);
-    StoreViewSettings(settings);
     if (out) *out = settings;
     return true;
 }

@@ -18,10 +18,10 @@ class MemWriter;
 inline constexpr uint8_t kViewSettingsVersion = 5;
 inline constexpr uint8_t kSwitchesSinceVersion5 = 0x16;
 
-// Reads the stored form at the reader's position over the defaults, upgrades an older version,
-// makes the result the global block (without applying it) and copies it to 'out' when given.
+// Reads the stored form at the reader's position over the defaults, upgrades an older version
+// and copies the result to 'out' when given (without 'out' the block is only checked and passed).
 // The reader is left after the whole stored block. False when the record ends before the block
-// does: the global block and 'out' stay as they were.
+// does: 'out' stays as it was.
 bool ReadViewSettings(MemReader& in, ViewSettings* out = nullptr);
 
 // Writes the stored form of the block at the current version and the full length.

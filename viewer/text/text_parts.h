@@ -40,8 +40,6 @@ struct TextParts {
     ProgressWindows* progress = nullptr;
 };
 
-inline TextParts& TextPartsInForce() { return PartsInForce<TextParts>::Get(); }
-
 // The parts an object was handed when it was made; it is never made without them.
 inline TextParts& HandedTextParts(TextParts* given) {
     assert(given && "an object that lays out text is made with its reader's text parts");

@@ -24,6 +24,7 @@
 #include "text/text_store.h"
 #include "viewer/shell/open_fixture.h"
 #include "viewer/store/vazazi_test_support.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

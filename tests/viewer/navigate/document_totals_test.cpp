@@ -6,6 +6,8 @@
 #include "navigate/document_totals.h"
 #include "navigate/linked_document_set.h"
 #include "written_documents.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
 
 namespace document_totals_test {
 

@@ -17,6 +17,7 @@
 #include "viewer/shell/open_fixture.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

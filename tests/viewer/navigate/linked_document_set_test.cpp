@@ -14,6 +14,7 @@
 #include "store/records/document_tables.h"
 #include "winplat/base.h"
 #include "written_documents.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

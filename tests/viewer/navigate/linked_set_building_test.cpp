@@ -22,6 +22,8 @@
 #include "winplat/base.h"
 #include "winplat/testing.h"
 #include "written_documents.h"
+#include "../store/store_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 
@@ -323,7 +325,7 @@ TEST_F(LinkedSetBuildingTest, RunningOutOfMemoryKeepsAConsistentSet) {
 TEST_F(LinkedSetBuildingTest, OpeningADocumentBuildsItsSet) {
     const std::string beta = build("beta", {"alfa.lcn", "chybi.lcn"});
     const std::string alfa = build("alfa", {"beta.lcn"});
-    lect32::DocumentOpenSequence sequence{document, lect32::StorePartsInForce()};
+    lect32::DocumentOpenSequence sequence{document, lect32::StorePartsInForce(), lect32::ShellPartsInForce()};
     sequence.SetStep(lect32::OpenStep::OpenRecordFile, [](lect32::OpenContext& context) {
         return context.document.Open(context.path.c_str(), false) == 1;
     });

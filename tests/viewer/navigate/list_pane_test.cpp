@@ -21,6 +21,7 @@
 #include "winplat/text.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace {
 

@@ -41,6 +41,8 @@
 #include "written_documents.h"
 #include "navigate_parts_in_force.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ class MainCommandsTest : public ::testing::Test {
         lect32::NavigatePartsInForce().commandTargets = nullptr;
         lect32::NavigatePartsInForce().program.openDocument.Close();
         lect32::ShellPartsInForce().exitOnBack = false;
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         winplat::testing::clearModulePaths();
         winplat::testing::setDrives("");
     }

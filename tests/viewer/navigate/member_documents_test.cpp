@@ -12,6 +12,7 @@
 #include "store/strings/text_slots.h"
 #include "winplat/base.h"
 #include "written_documents.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "shell/navigation_window.h"
 #include "store/system/navigation_requests.h"
 #include "viewer/navigate/navigation_fixture.h"
+#include "../store/store_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 
@@ -99,7 +101,7 @@ protected:
 
     lect32::SoundSwitches soundSwitches;
     lect32::SoundPlayer sounds{soundSwitches};
-    lect32::NavigationMessages messages{kernel, sounds};
+    lect32::NavigationMessages messages{kernel, sounds, lect32::ShellPartsInForce()};
     // This reader's slot for its sink, which the navigation window reads at each request.
     lect32::NavigationSink* sink = nullptr;
     HWND window = nullptr;

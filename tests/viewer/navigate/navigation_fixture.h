@@ -28,6 +28,9 @@
 #include "viewer/shell/open_fixture.h"
 #include "viewer/shell/stand_in_main.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace navigation_fixture {
 
@@ -181,7 +184,7 @@ protected:
         lect32::ShellPartsInForce().exitOnBack = false;
         stand_in_main::Uninstall();
         lect32::StorePartsInForce().documentPath.clear();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         if (main) DestroyWindow(main);
     }
 
@@ -219,7 +222,7 @@ protected:
     winplat::test::Harness harness{open_fixture::smallScreen()};
     vazazi_test::ScratchFolder scratch;
     lect32::ProgramObjects objects{lect32::StorePartsInForce(), lect32::TextPartsInForce()};
-    lect32::DocumentOpenSequence sequence{objects.openDocument, lect32::StorePartsInForce()};
+    lect32::DocumentOpenSequence sequence{objects.openDocument, lect32::StorePartsInForce(), lect32::ShellPartsInForce()};
     lect32::LinkedSetCaption captionDocument{objects.linkedDocuments};
     SpyOpener opener{sequence};
     RecordingPages pages{objects.openDocument};

@@ -10,6 +10,8 @@
 
 #include "viewer/navigate/navigation_fixture.h"
 #include "store/system/store_parts.h"
+#include "../store/store_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "viewer/navigate/navigation_fixture.h"
 #include "winplat/testing.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 

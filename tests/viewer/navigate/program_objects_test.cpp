@@ -8,6 +8,7 @@
 #include "store/system/store_parts.h"
 #include "navigate/program_objects.h"
 #include "navigate_parts_in_force.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

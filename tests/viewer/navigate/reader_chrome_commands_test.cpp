@@ -13,6 +13,7 @@
 #include "resources/lect32_ids.h"
 #include "shell/document_open.h"
 #include "winplat_harness/harness.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 

@@ -57,6 +57,10 @@
 #include "text/text_formatter.h"
 #include "winplat/testing.h"
 #include "navigate_parts_in_force.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
+#include "../page/page_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 
@@ -119,9 +123,9 @@ std::vector<KeptState> StoreLayerStates() {
              char text[16] = {};
              return lect32::StorePartsInForce().languageTexts.FindById(7, text, sizeof text) == 1;
          }},
-        {"main menu's restorer", [] { lect32::SetMainMenuRestorer(+[](HWND) {}); },
+        {"main menu's restorer", [] { lect32::StorePartsInForce().mainMenuRestorer = [](HWND) {}; },
          [] { return lect32::StorePartsInForce().mainMenuRestorer != nullptr; }},
-        {"main menu bar's keeper", [] { lect32::SetMainMenuBarKeeper(+[](HWND) { return HMENU{}; }); },
+        {"main menu bar's keeper", [] { lect32::StorePartsInForce().mainMenuBarKeeper = +[](HWND) { return HMENU{}; }; },
          [] { return lect32::StorePartsInForce().mainMenuBarKeeper != nullptr; }},
         {"program links",
          [] {

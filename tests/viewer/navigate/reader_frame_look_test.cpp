@@ -13,6 +13,7 @@
 #include "shell/view_settings.h"
 #include "running_reader.h"
 #include "winplat_harness/harness.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 

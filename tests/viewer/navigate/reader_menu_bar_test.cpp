@@ -18,6 +18,7 @@
 #include "running_reader.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 

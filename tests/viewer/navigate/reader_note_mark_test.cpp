@@ -10,6 +10,7 @@
 #include "shell/main_chrome.h"
 #include "shell/tool_bar.h"
 #include "store/system/navigation_requests.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "running_reader.h"
 #include "winplat_harness/harness.h"
 #include "navigate_parts_in_force.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "winplat_harness/harness.h"
 #include "navigate_parts_in_force.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace {
 

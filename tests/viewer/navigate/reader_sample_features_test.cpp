@@ -31,6 +31,7 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "navigate_parts_in_force.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

@@ -55,6 +55,10 @@
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
 #include "navigate_parts_in_force.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
+#include "../page/page_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 
@@ -101,7 +105,7 @@ class ReaderScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         ForgetDocumentColours();
         // A test before this one may have left a document open in the program's objects.
         lect32::NavigatePartsInForce().program.linkedDocuments.Clear();
@@ -116,7 +120,7 @@ protected:
         lect32::NavigatePartsInForce().program.openDocument.Close();
         ForgetDocumentColours();
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     // The colour table and the style sheet outlive the document they were read from (closing

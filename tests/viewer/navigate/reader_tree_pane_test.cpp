@@ -20,6 +20,7 @@
 #include "winplat/controls.h"
 #include "winplat_harness/harness.h"
 #include "navigate_parts_in_force.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

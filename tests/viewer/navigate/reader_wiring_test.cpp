@@ -18,6 +18,8 @@
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/cp1250.h"
 #include "navigate_parts_in_force.h"
+#include "../page/page_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 
@@ -123,7 +125,7 @@ TEST(ReaderWiring, ShutdownCallsTheEndingReadersHooks) {
     int secondClosed = 0;
     first.shell.services.closeSoundPlayer = [&] { ++firstClosed; };
     second.shell.services.closeSoundPlayer = [&] { ++secondClosed; };
-    lect32::ShutdownCleanup(first.shell.services, first.shell.cursors);
+    lect32::ShutdownCleanup(first.shell.services, first.shell.cursors, first.shell.mainWindow);
     EXPECT_EQ(firstClosed, 1);
     EXPECT_EQ(secondClosed, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "navigate/main_commands.h"
 #include "navigate/reader_context.h"
 #include "page/layout/table_object.h"
 #include "page/model/page.h"
@@ -18,6 +19,10 @@
 #include "text/font_cache.h"
 #include "text/tab_stop_list.h"
 #include "text/text_format.h"
+#include "../store/store_parts_in_force.h"
+#include "../search/search_parts_in_force.h"
+#include "../page/page_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace {
 
@@ -181,6 +186,23 @@ TEST(ReadersSideBySide, EachReadersDocumentPathAndLanguageAreItsOwn) {
     EXPECT_NE(lect32::LocalizedText(*second.shell.store, 2), "Results") << "the other reader's language";
     EXPECT_EQ(lect32::TextById(&first.shell.store->languageTexts, 3302), "Results");
     EXPECT_EQ(second.store.documentPath, "") << "the other reader has no document open";
+}
+
+// A reader's shell reaches its own store and draws with its own view settings, and its commands
+// read those settings, whichever reader is in force; the context's end unties the store.
+TEST(ReadersSideBySide, EachReadersShellHasItsOwnStoreAndViewSettings) {
+    lect32::ReaderContext first;
+    {
+        lect32::ReaderContext second;  // in force from here on
+        for (lect32::ReaderContext* reader : {&first, &second}) {
+            EXPECT_EQ(reader->shell.store, &reader->store) << "the main menu's hooks would go to another store";
+            EXPECT_EQ(reader->shell.chrome.settings, &reader->shell.viewSettings);
+        }
+        first.shell.viewSettings.switches |= lect32::ViewSettings::kFixedResolution;
+        EXPECT_TRUE(lect32::CurrentCommandFacts(first.navigate).fixedTextSize);
+        EXPECT_FALSE(lect32::CurrentCommandFacts(second.navigate).fixedTextSize) << "the reader in force took it";
+    }
+    EXPECT_EQ(first.shell.store, &first.store);
 }
 
 }  // namespace

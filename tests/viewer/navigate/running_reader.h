@@ -28,6 +28,7 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "navigate_parts_in_force.h"
+#include "../shell/shell_parts_in_force.h"
 
 namespace running_reader {
 

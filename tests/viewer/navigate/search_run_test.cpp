@@ -29,6 +29,8 @@
 #include "winplat/cp1250.h"
 #include "winplat/text.h"
 #include "navigate_parts_in_force.h"
+#include "../store/store_parts_in_force.h"
+#include "../search/search_parts_in_force.h"
 
 namespace {
 

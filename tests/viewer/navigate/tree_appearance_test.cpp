@@ -17,6 +17,7 @@
 #include "winplat/module.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "navigate/program_objects.h"
 #include "viewer/shell/open_fixture.h"
 #include "viewer/store/vazazi_test_support.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
 
 // A linked set of four members with the program's objects of its own: 0 "alfa.lcn" (open and
 // active; page names 0, 3 and 7, start page 2, id list {3, 7} with 7 current, page record 4),

@@ -15,6 +15,7 @@
 #include "store/records/document_tables.h"
 #include "vazazi_test_support.h"
 #include "winplat/module.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

@@ -32,6 +32,8 @@
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
 
 namespace {
 

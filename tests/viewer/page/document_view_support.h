@@ -28,6 +28,7 @@
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace document_view_test {
 

@@ -19,6 +19,7 @@
 #include "winplat/testing.h"
 #include "winplat/user.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace lect32 {
 namespace {

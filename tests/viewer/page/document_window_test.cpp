@@ -13,6 +13,7 @@
 #include "text/control_codes.h"
 #include "winplat/owners.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace document_view_test {
 namespace {

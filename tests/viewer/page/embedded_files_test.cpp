@@ -22,6 +22,7 @@
 #include "store/strings/string_pool.h"
 #include "store/system/file_name_table.h"
 #include "winplat/testing.h"
+#include "../store/store_parts_in_force.h"
 
 namespace lect32 {
 namespace {

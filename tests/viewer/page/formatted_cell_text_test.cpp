@@ -16,6 +16,7 @@
 #include "text/text_formatter.h"
 #include "winplat/testing.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace lect32 {
 namespace {

@@ -16,6 +16,7 @@
 #include "table_test_support.h"
 #include "in_force_text.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace lect32 {
 namespace {

@@ -19,6 +19,8 @@
 #include "winplat/testing.h"
 #include "text/text_parts.h"
 #include "in_force_text.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
 
 namespace lect32 {
 namespace {

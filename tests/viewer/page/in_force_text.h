@@ -5,6 +5,7 @@
 
 #include "page/layout/document_view.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace page_support {
 

@@ -27,6 +27,7 @@
 #include "store/system/store_parts.h"
 #include "winplat/mciwnd.h"
 #include "winplat/testing.h"
+#include "../store/store_parts_in_force.h"
 
 namespace lect32 {
 namespace {

@@ -20,6 +20,8 @@
 #include "vazazi_test_support.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
+#include "page_parts_in_force.h"
 
 namespace media_test {
 

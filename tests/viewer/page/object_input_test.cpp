@@ -21,6 +21,8 @@
 #include "pixmill/pixmill.h"
 #include "store/records/document_tables.h"
 #include "winplat/module.h"
+#include "../store/store_parts_in_force.h"
+#include "page_parts_in_force.h"
 
 namespace {
 

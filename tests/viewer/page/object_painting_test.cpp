@@ -21,6 +21,7 @@
 #include "winplat/region.h"
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace lect32 {
 namespace {

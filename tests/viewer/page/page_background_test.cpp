@@ -19,6 +19,7 @@
 #include "winplat/gdi.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace lect32 {
 namespace {

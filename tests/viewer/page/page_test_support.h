@@ -33,6 +33,8 @@
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/user.h"
 #include "text/text_parts.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
 
 namespace page_test {
 

@@ -20,6 +20,7 @@
 #include "winplat/window_state.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace {
 

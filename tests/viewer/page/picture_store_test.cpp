@@ -22,6 +22,7 @@
 #include "winplat/testing.h"
 #include "winplat/user.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace lect32 {
 namespace {

@@ -17,6 +17,8 @@
 #include "page/media/window_class.h"
 #include "page_window_support.h"
 #include "text/text_parts.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
 
 namespace {
 

@@ -25,6 +25,8 @@
 #include "winplat/dialogs.h"
 #include "winplat/gdi.h"
 #include "winplat/print.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
 
 namespace page_window_test {
 namespace {

@@ -9,6 +9,7 @@
 #include "page/page_parts.h"
 #include "page_test_support.h"
 #include "winplat/user.h"
+#include "../store/store_parts_in_force.h"
 
 namespace lect32 {
 namespace {

@@ -19,6 +19,8 @@
 #include "winplat/mci.h"
 #include "winplat/testing.h"
 #include "winplat/window_state.h"
+#include "../store/store_parts_in_force.h"
+#include "page_parts_in_force.h"
 
 namespace lect32 {
 namespace {

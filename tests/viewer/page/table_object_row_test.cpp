@@ -5,6 +5,7 @@
 #include "document_view_support.h"
 #include "page/layout/table_object_row.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace lect32 {
 namespace {

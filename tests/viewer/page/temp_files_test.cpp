@@ -12,6 +12,7 @@
 #include "page_test_support.h"
 #include "store/system/file_name_table.h"
 #include "winplat/testing.h"
+#include "../store/store_parts_in_force.h"
 
 namespace lect32 {
 namespace {

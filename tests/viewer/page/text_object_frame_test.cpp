@@ -10,6 +10,7 @@
 #include "table_test_support.h"
 #include "store/containers/mem_writer.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace lect32 {
 namespace {

@@ -16,6 +16,7 @@
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 #include "winplat/testing.h"
+#include "../text/text_parts_in_force.h"
 
 namespace view_text_parts_test {
 namespace {

@@ -22,6 +22,7 @@
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/cp1250.h"
 #include "winplat/testing.h"
+#include "../store/store_parts_in_force.h"
 
 namespace {
 

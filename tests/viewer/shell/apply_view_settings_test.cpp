@@ -9,6 +9,7 @@
 
 #include "viewer/chrome_in_force.h"
 #include "chrome_test_support.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
     }
 
     void Apply(uint16_t mask, const lect32::ViewSettings& s, bool noRecentre = false) {
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         lect32::ApplyViewSettings(lect32::ShellPartsInForce(), mask, noRecentre);
         harness_.pump();
     }

@@ -8,6 +8,7 @@
 #include "shell/main_chrome.h"
 #include "shell/shell_parts.h"
 #include "shell/view_settings.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
         RegisterClassA(&windowClass);
         lect32::ViewSettings settings;
         settings.backgroundColour = 0x00205080;  // red 0x80, green 0x50, blue 0x20
-        lect32::StoreViewSettings(settings);
+        lect32::ShellPartsInForce().viewSettings = settings;
         windows_.Create(100, 100, 300, 200, nullptr);
     }
     void TearDown() override { lect32::DestroyBlackBackground(lect32_tests::Chrome()); }
@@ -92,7 +93,7 @@ TEST_F(BlackBackgroundTest, ActivatingItActivatesTheFrame) {
 TEST_F(BlackBackgroundTest, TheSystemColourMeansBlack) {
     lect32::ViewSettings settings;
     settings.backgroundColour = lect32::ViewSettings::kSystemColour;
-    lect32::StoreViewSettings(settings);
+    lect32::ShellPartsInForce().viewSettings = settings;
     lect32::CreateBlackBackground(lect32_tests::Chrome());
     H().pump();
     EXPECT_EQ(H().screenshot().at(10, 10), 0u);

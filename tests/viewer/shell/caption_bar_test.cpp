@@ -17,6 +17,7 @@
 #include "shell/main_chrome.h"
 #include "shell/menu_popup.h"
 #include "shell/view_settings.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void StoreFlags(uint8_t windowFlags, uint8_t frameBand = 2) {
     lect32::ViewSettings settings;
     settings.windowFlags = windowFlags;
     settings.frameBand = frameBand;
-    lect32::StoreViewSettings(settings);
+    lect32::ShellPartsInForce().viewSettings = settings;
 }
 
 ::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
@@ -60,7 +61,7 @@ protected:
 TEST_F(CaptionBarTest, TheCaptionAndTheBarTakeTheTopOfTheClientArea) {
     Open();
     const HWND main = windows_.main();
-    EXPECT_EQ(lect32::CaptionFrameWidth(), 4);
+    EXPECT_EQ(lect32::CaptionFrameWidth(lect32::ShellPartsInForce().viewSettings), 4);
     EXPECT_EQ(lect32::CaptionHeight(windows_.main()), 17);
     EXPECT_TRUE(SameRect(lect32::CaptionRect(main), {4, 4, 396, 21}));
     EXPECT_TRUE(SameRect(lect32::MenuBarRect(main), {4, 21, 396, 41}));
@@ -82,7 +83,7 @@ TEST_F(CaptionBarTest, TheFrameWidthCountsTheBorderLines) {
     const Case cases[] = {{lect32::ViewSettings::kRaisedBorder, 2, 4}, {lect32::ViewSettings::kFlatBorder, 2, 3}, {0, 2, 2}, {0, 0, 0}};
     for (const Case& c : cases) {
         StoreFlags(c.flags | lect32::ViewSettings::kCaptionShown, c.band);
-        EXPECT_EQ(lect32::CaptionFrameWidth(), c.width) << int{c.flags};
+        EXPECT_EQ(lect32::CaptionFrameWidth(lect32::ShellPartsInForce().viewSettings), c.width) << int{c.flags};
     }
 }
 
@@ -103,7 +104,7 @@ TEST_F(CaptionBarTest, TheCaptionHeightIsNeverBelowTheFrameWidth) {
     };
     for (const Case& c : cases) {
         StoreFlags(c.flags, c.band);
-        EXPECT_EQ(lect32::CaptionHeight(windows_.main()), c.height) << int{c.flags} << " band " << int{c.band};
+        EXPECT_EQ(lect32::CaptionHeight(lect32::ShellPartsInForce().viewSettings, windows_.main()), c.height) << int{c.flags} << " band " << int{c.band};
     }
 }
 

@@ -14,6 +14,9 @@
 #include "winplat/memory.h"
 #include "winplat/owners.h"
 #include "text/text_parts.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -167,11 +170,11 @@ TEST_F(ChapterBarTest, TheFontsComeFromTheViewSettings) {
     for (const bool current : {true, false}) {
         lect32::ViewSettings s = Settings();
         (current ? s.chapterFont : s.chapterPathFont) = {0, 24, 400, 0};
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         lect32::RebuildChapterBarFonts(bar_);
         EXPECT_GT(lect32::ChapterBarPreferredHeight(bar_), 19 + 10) << (current ? "current" : "path");
         s.chapterFont = s.chapterPathFont = lect32::ViewFont{};
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         lect32::RebuildChapterBarFonts(bar_);
         EXPECT_EQ(lect32::ChapterBarPreferredHeight(bar_), 19);
     }

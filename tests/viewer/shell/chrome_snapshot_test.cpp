@@ -5,6 +5,7 @@
 #include "viewer/chrome_in_force.h"
 #include "chrome_test_support.h"
 #include "shell/chrome_wrappers.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST_F(ChromeSnapshotTest, TheMainWindowsChromeMatchesItsGolden) {
     lect32::ShellPartsInForce().toolBarBitmapSource = chrome_test::MakeToolPicture;
     lect32::ViewSettings s = Settings();
     s.toolbarFlags = 0x11;  // shown, at the top
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     MakeMain(480, 320);
     MakeChildren();
     const lect32::MainChrome& c = lect32_tests::Chrome();
@@ -36,7 +37,7 @@ TEST_F(ChromeSnapshotTest, AFloatingToolBarAndAFloatedPaneMatchTheirGolden) {
     lect32::ShellPartsInForce().toolBarBitmapSource = chrome_test::MakeToolPicture;
     lect32::ViewSettings s = Settings();
     s.toolbarFlags = 0x00;  // the docked bar hidden
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     MakeMain(640, 480);
     MakeChildren();
     const lect32::MainChrome& c = lect32_tests::Chrome();

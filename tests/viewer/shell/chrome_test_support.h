@@ -33,6 +33,7 @@
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "shell_parts_in_force.h"
 
 namespace chrome_test {
 
@@ -115,7 +116,7 @@ protected:
 
     void SetUp() override {
         lect32_tests::ResetChrome();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         lect32::ShellPartsInForce().toolBarBitmapSource = [](int) { return HBITMAP{}; };
         CaptionHeight() = 0;
         RegisterClasses();
@@ -124,7 +125,7 @@ protected:
     void TearDown() override {
         if (main_ && IsWindow(main_)) DestroyWindow(main_);
         lect32_tests::ResetChrome();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         lect32::ShellPartsInForce().toolBarBitmapSource = nullptr;
         lect32::ShellPartsInForce().blackBackground = {};
         lect32::ShellPartsInForce().userToolBarLoader = nullptr;
@@ -192,7 +193,7 @@ protected:
 
     static lect32::ViewSettings Settings() {
         lect32::ViewSettings s;
-        lect32::GetViewSettings(s);
+        s = lect32::ShellPartsInForce().viewSettings;
         return s;
     }
 

@@ -20,6 +20,7 @@
 #include "winplat/controls.h"
 #include "winplat/module.h"
 #include "winplat_harness/harness.h"
+#include "shell_parts_in_force.h"
 
 namespace chrome_test {
 
@@ -124,7 +125,7 @@ public:
     ChromeWindows() : harness_({.width = 1024, .height = 768, .goldenFolder = SHELL_GOLDEN_DIR, .diffFolder = "", .startMs = 1000}) {
         Recorded() = Record{};
         lect32_tests::ResetChrome();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         const HINSTANCE instance = GetModuleHandleA(nullptr);
         Register(kFrameClass, FrameProcedure);
         Register(kMainClass, MainProcedure);
@@ -139,7 +140,7 @@ public:
         lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
         if (IsWindow(frame_)) DestroyWindow(frame_);
         lect32_tests::ResetChrome();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     ChromeWindows(const ChromeWindows&) = delete;

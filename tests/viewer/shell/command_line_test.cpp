@@ -16,6 +16,8 @@
 #include "winplat/files.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -182,15 +184,15 @@ protected:
     void SetUp() override {
         CommandLineTest::SetUp();
         REQUIRE_DOCUMENT_WRITER();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
     void TearDown() override {
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         CommandLineTest::TearDown();
     }
     static uint16_t globalWidth() {
         lect32::ViewSettings settings;
-        lect32::GetViewSettings(settings);
+        settings = lect32::ShellPartsInForce().viewSettings;
         return +settings.width;
     }
     std::vector<open_fixture::SeenBox> boxes;

@@ -23,6 +23,8 @@
 #include "viewer/store/language_fixture.h"
 #include "winplat/module.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -226,7 +228,7 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
   protected:
     void SetUp() override {
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         ASSERT_TRUE(lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
         ASSERT_NE(lect32_tests::Chrome().toolBar, nullptr);
     }
@@ -235,7 +237,7 @@ class CommandStatesOnTheToolBar : public ::testing::Test {
         h.pump();
         lect32::FinishReader(lect32::ShellPartsInForce());
         lect32::ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     std::set<UINT> Enabled() const { return enabled_commands::EnabledButtons(lect32_tests::Chrome().toolBar); }

@@ -28,6 +28,9 @@
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "../store/store_parts_in_force.h"
+#include "../text/text_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -66,12 +69,12 @@ protected:
     void SetUp() override {
         main = stand_in_main::Install("DocumentOpenTestMain", caption);
         ASSERT_NE(main, nullptr);
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
     void TearDown() override {
         stand_in_main::Uninstall();
         lect32::StorePartsInForce().documentPath.clear();
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     // Every step from 'from' on notes its name instead of acting.
@@ -97,7 +100,7 @@ protected:
     lect32::IdList ids;
     lect32::PropertiesRecord record{properties, ids, document};
     lect32::DocumentFileTables fileTables;
-    lect32::DocumentOpenSequence sequence{document, lect32::StorePartsInForce()};
+    lect32::DocumentOpenSequence sequence{document, lect32::StorePartsInForce(), lect32::ShellPartsInForce()};
     FileCaption caption{document};
     HWND main = nullptr;
     std::vector<std::string> ran;
@@ -294,7 +297,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
     EXPECT_EQ(lect32::TextPartsInForce().colours.GetCount(), 3);
     EXPECT_EQ(lect32::StorePartsInForce().documentFileNames.GetCount(), 1);
     lect32::ViewSettings settings;
-    lect32::GetViewSettings(settings);
+    settings = lect32::ShellPartsInForce().viewSettings;
     EXPECT_EQ(+settings.width, 900);
     EXPECT_EQ(windowText(), "Okno knihy");
     EXPECT_STREQ(lect32::StorePartsInForce().documentPath.c_str(), rich.c_str());
@@ -304,7 +307,7 @@ TEST_F(DocumentOpenTest, TheShellsPartsReadTheNewDocumentAndForgetThePrevious) {
     EXPECT_EQ(lect32::StorePartsInForce().documentFileNames.GetCount(), 0);
     // A document without its own view settings keeps the chrome as it was, but not what named
     // the document before: its window title and its cursors.
-    lect32::GetViewSettings(settings);
+    settings = lect32::ShellPartsInForce().viewSettings;
     EXPECT_EQ(+settings.width, 900);
     EXPECT_STREQ(settings.title, "");
     EXPECT_EQ(+settings.cursorIds[0], lect32::ViewSettings::kNoId);

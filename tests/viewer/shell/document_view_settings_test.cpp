@@ -14,6 +14,7 @@
 #include "store/records/vazazi_file.h"
 #include "viewer/shell/open_fixture.h"
 #include "winplat/testing.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ using lect32::ViewSettings;
 // The stored form read through the one reader of it; the global block is put back afterwards.
 bool Parse(const std::vector<uint8_t>& bytes, ViewSettings& settings) {
     ViewSettings global;
-    lect32::GetViewSettings(global);
+    global = lect32::ShellPartsInForce().viewSettings;
     lect32::MemReader in;
     in.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
     const bool read = lect32::ReadViewSettings(in, &settings);
-    lect32::StoreViewSettings(global);
+    lect32::ShellPartsInForce().viewSettings = global;
     return read;
 }
 

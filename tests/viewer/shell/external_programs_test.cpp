@@ -32,6 +32,8 @@
 #include "winplat/registry.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
+#include "../page/page_parts_in_force.h"
 
 namespace external_programs_test {
 

@@ -18,6 +18,7 @@
 #include "winplat/module.h"
 #include "winplat/text.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace info_window_test {
 

@@ -19,6 +19,8 @@
 #include "winplat/controls.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -63,8 +65,8 @@ protected:
 
     void TearDown() override {
         if (dialog_) DestroyWindow(dialog_);
-        lect32::SetMainWindow(nullptr);
-        lect32::ResetViewSettings();
+        lect32::SetMainWindow(lect32::ShellPartsInForce(), nullptr);
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
         LanguageFileFixture::TearDown();
     }
 
@@ -128,13 +130,13 @@ TEST_F(InterfaceLanguageTest, TheViewSettingsChooseTheLanguageFile) {
     copyBuilt("good.clf", "lng/0409.clf");
     lect32::ViewSettings settings;
     settings.languageId = 0x409;
-    lect32::StoreViewSettings(settings);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 1);
+    lect32::ShellPartsInForce().viewSettings = settings;
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), lect32::ShellPartsInForce(), 0), 1);
     EXPECT_GT(lect32::StorePartsInForce().languageTexts.GetCount(), 0);
 
     settings.languageId = 0x405;  // no such file: back to the built-in texts
-    lect32::StoreViewSettings(settings);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 0);
+    lect32::ShellPartsInForce().viewSettings = settings;
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), lect32::ShellPartsInForce(), 0), 0);
     EXPECT_EQ(lect32::StorePartsInForce().languageTexts.GetCount(), 0);
 }
 
@@ -149,12 +151,12 @@ TEST_F(InterfaceLanguageTest, ClearingTheTextsReloadsTheMainMenu) {
     const HWND main = CreateWindowExA(0, kWindowClass, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
                                       nullptr, bar, nullptr, nullptr);
     ASSERT_NE(main, nullptr);
-    lect32::SetMainWindow(main);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), main);
     harness_.logMessages(main);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 1);  // language 0: the built-in texts
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), lect32::ShellPartsInForce(), 0), 1);  // language 0: the built-in texts
     const std::vector<UINT> numbers = harness_.messageNumbers(main);
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), static_cast<UINT>(WM_SIZE)), numbers.end());
-    lect32::SetMainWindow(nullptr);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), nullptr);
     DestroyWindow(main);
 }
 
@@ -169,11 +171,11 @@ TEST_F(InterfaceLanguageTest, ALanguageFileRenamesTheTitlesOfTheSelfDrawnBar) {
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&N\xE1stroje");
     lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, bar);
     lect32::BindMainShell(dialog_, lect32::ShellPartsInForce());
-    lect32::SetMainWindow(dialog_);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), dialog_);
     lect32::ViewSettings settings;
     settings.languageId = 0x409;
-    lect32::StoreViewSettings(settings);
-    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), 0), 1);
+    lect32::ShellPartsInForce().viewSettings = settings;
+    EXPECT_EQ(lect32::LoadInterfaceLanguage(lect32::StorePartsInForce(), lect32::ShellPartsInForce(), 0), 1);
     char title[64] = {};
     GetMenuStringA(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 0, title, sizeof title, MF_BYPOSITION);
     EXPECT_STREQ(title, "&File");
@@ -181,7 +183,7 @@ TEST_F(InterfaceLanguageTest, ALanguageFileRenamesTheTitlesOfTheSelfDrawnBar) {
     EXPECT_STREQ(title, "&View");
     EXPECT_EQ(GetSubMenu(lect32::MainMenuBarMenu(lect32::ShellPartsInForce().captionBar), 0), file);
     EXPECT_EQ(GetMenu(dialog_), nullptr);
-    lect32::SetMainWindow(nullptr);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), nullptr);
     lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
 }
 

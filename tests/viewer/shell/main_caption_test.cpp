@@ -8,6 +8,7 @@
 #include "shell/shell_parts.h"
 #include "viewer/shell/stand_in_main.h"
 #include "winplat_harness/harness.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 

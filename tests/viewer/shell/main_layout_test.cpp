@@ -8,6 +8,7 @@
 #include "viewer/chrome_in_force.h"
 #include "chrome_test_support.h"
 #include "shell/shell_parts.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         s.chapterFlags = chapterFlags;
         s.toolbarFlags = toolbarFlags;
         s.userToolbarPage = userPage;
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         lect32::ApplyViewSettings(lect32::ShellPartsInForce(), lect32::kApplyChapterBar | lect32::kApplyToolBar, true);
         harness_.pump();
     }

@@ -11,9 +11,13 @@
 #include "shell/caption_bar.h"
 #include "shell/main_window.h"
 #include "shell/recent_documents.h"
+#include "shell/shell_parts.h"
+#include "store/strings/language_file.h"
+#include "store/system/store_parts.h"
 #include "store/system/registry_key.h"
 #include "viewer/shell/menu_items.h"
 #include "winplat_harness/harness.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -53,11 +57,11 @@ protected:
         ASSERT_NE(window_, nullptr);
         lect32::BindMainShell(window_, lect32::ShellPartsInForce());
         lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, MenuBar());
-        lect32::SetMainWindow(window_);
+        lect32::SetMainWindow(lect32::ShellPartsInForce(), window_);
     }
 
     void TearDown() override {
-        lect32::SetMainWindow(nullptr);
+        lect32::SetMainWindow(lect32::ShellPartsInForce(), nullptr);
         lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
         DestroyWindow(window_);
         RegistryTest::TearDown();
@@ -92,19 +96,19 @@ protected:
 TEST_F(MainWindowTest, ReloadEntersTheRecentDocumentsBeforeTheLastSeparatorNewestFirst) {
     // The list ends at the first empty value: "3" is never shown.
     StoreRecent({"C:\\Dokumenty\\Prvn\xCD.LCN", "D:\\Druhy.lcn", "", "C:\\skryty.lcn"});
-    lect32::ReloadMainMenu();
+    lect32::ReloadMainMenu(lect32::ShellPartsInForce());
     const std::vector<Item> expected =
         BuiltInFile({kSeparator, {1100, "&1  c:\\dokumenty\\prvn\xED.lcn"}, {1101, "&2  d:\\druhy.lcn"}});
     EXPECT_EQ(ItemsOf(FileMenu()), expected);
 
     // Again: the old entries and their separator go first, so nothing doubles.
-    lect32::ReloadMainMenu();
+    lect32::ReloadMainMenu(lect32::ShellPartsInForce());
     EXPECT_EQ(ItemsOf(FileMenu()), expected);
 }
 
 TEST_F(MainWindowTest, SixEntriesAtMost) {
     StoreRecent({"a1", "a2", "a3", "a4", "a5", "a6", "a7"});
-    lect32::BuildRecentDocumentsMenu();
+    lect32::BuildRecentDocumentsMenu(lect32::ShellPartsInForce().mainWindow);
     const std::vector<Item> items = ItemsOf(FileMenu());
     ASSERT_EQ(items.size(), 5u + 7u);
     EXPECT_EQ(items[4], (Item{1100, "&1  a1"}));
@@ -115,21 +119,21 @@ TEST_F(MainWindowTest, SixEntriesAtMost) {
 
 TEST_F(MainWindowTest, AnEmptyListLeavesNoSeparatorOfItsOwn) {
     StoreRecent({"C:\\a.lcn"});
-    lect32::ReloadMainMenu();
+    lect32::ReloadMainMenu(lect32::ShellPartsInForce());
     ASSERT_EQ(GetMenuItemCount(FileMenu()), 11);
     StoreRecent({""});
-    lect32::ReloadMainMenu();
+    lect32::ReloadMainMenu(lect32::ShellPartsInForce());
     EXPECT_EQ(ItemsOf(FileMenu()), BuiltInFile({}));
 }
 
 TEST_F(MainWindowTest, WithoutTheKeyTheBuiltInMenuHasNoRecentEntries) {
-    lect32::ReloadMainMenu();
+    lect32::ReloadMainMenu(lect32::ShellPartsInForce());
     EXPECT_EQ(ItemsOf(FileMenu()), BuiltInFile({}));
 }
 
 TEST_F(MainWindowTest, RelayoutSendsTheClientSizeAndRepaints) {
     harness_.logMessages(window_);
-    lect32::RelayoutMainWindow();
+    lect32::RelayoutMainWindow(lect32::ShellPartsInForce().mainWindow);
     RECT client{};
     GetClientRect(window_, &client);
     bool sized = false;
@@ -147,10 +151,60 @@ TEST_F(MainWindowTest, RelayoutSendsTheClientSizeAndRepaints) {
 
 TEST_F(MainWindowTest, WithoutAMainWindowNothingHappens) {
     StoreRecent({"C:\\a.lcn"});
-    lect32::SetMainWindow(nullptr);
-    lect32::ReloadMainMenu();
-    lect32::RelayoutMainWindow();
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), nullptr);
+    lect32::ReloadMainMenu(lect32::ShellPartsInForce());
+    lect32::RelayoutMainWindow(lect32::ShellPartsInForce().mainWindow);
     EXPECT_EQ(GetMenuItemCount(FileMenu()), 5);
+}
+
+// Two readers side by side, each with its own store: naming a reader's main window sets its own
+// store's menu hooks, whose restorer reloads the menu of that reader's main window and no other's;
+// a main window gone clears its own store's hooks only.
+TEST_F(MainWindowTest, EachReaderNamesAndReloadsItsOwnMainWindow) {
+    StoreRecent({"C:\\a.lcn"});
+    lect32::StoreParts firstStore;
+    lect32::StoreParts secondStore;
+    lect32::ShellParts first;
+    lect32::ShellParts second;
+    first.store = &firstStore;
+    second.store = &secondStore;
+    lect32::ShellParts* readers[] = {&first, &second};
+    HWND mains[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        mains[i] = CreateWindowExA(0, kWindowClass, "Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(mains[i], nullptr);
+        lect32::BindMainShell(mains[i], *readers[i]);
+        lect32::SetMainMenuBarMenu(readers[i]->captionBar, MenuBar());
+        lect32::SetMainWindow(*readers[i], mains[i]);
+        EXPECT_EQ(readers[i]->mainWindow, mains[i]);
+    }
+    const auto fileOf = [](const lect32::ShellParts& reader) {
+        return GetSubMenu(lect32::MainMenuBarMenu(reader.captionBar), 0);
+    };
+    ASSERT_TRUE(firstStore.mainMenuRestorer);
+    ASSERT_TRUE(secondStore.mainMenuRestorer);
+    EXPECT_EQ(firstStore.mainMenuBarKeeper(mains[0]), lect32::MainMenuBarMenu(first.captionBar));
+    EXPECT_EQ(secondStore.mainMenuBarKeeper(mains[1]), lect32::MainMenuBarMenu(second.captionBar));
+
+    // The built-in texts come back in the first reader: its bar gets menu 1 and the recent list.
+    lect32::ClearLanguageTexts(firstStore, mains[0]);
+    EXPECT_EQ(ItemsOf(fileOf(first)), BuiltInFile({kSeparator, {1100, "&1  c:\\a.lcn"}}));
+    EXPECT_EQ(GetMenuItemCount(fileOf(second)), 5) << "the second reader's menu was reloaded";
+
+    lect32::SetMainWindow(first, nullptr);
+    EXPECT_FALSE(firstStore.mainMenuRestorer);
+    EXPECT_EQ(firstStore.mainMenuBarKeeper, nullptr);
+    EXPECT_TRUE(secondStore.mainMenuRestorer) << "the second reader's hooks went with the first's main window";
+    EXPECT_EQ(second.mainWindow, mains[1]);
+    lect32::ClearLanguageTexts(secondStore, mains[1]);
+    EXPECT_EQ(ItemsOf(fileOf(second)), BuiltInFile({kSeparator, {1100, "&1  c:\\a.lcn"}}));
+
+    lect32::SetMainWindow(second, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        lect32::ReleaseCaptionMenuBar(readers[i]->captionBar);
+        DestroyWindow(mains[i]);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "winplat/resources.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace open_fixture {
 

@@ -8,9 +8,13 @@
 
 namespace {
 
-// The chrome's fonts take the faces of the program's text parts, as a reader's context ties them.
+// The chrome's fonts take the faces of the program's text parts, and the main window's menu hooks
+// go to the program's store, as a reader's context ties them.
 struct ShellProgramParts {
-    ShellProgramParts() { shell.documentFonts = &text.documentFonts; }
+    ShellProgramParts() {
+        shell.documentFonts = &text.documentFonts;
+        shell.store = &store;
+    }
     lect32::StoreParts store;
     lect32::TextParts text;
     lect32::SearchParts search;

@@ -10,6 +10,7 @@
 #include "shell/reader_services.h"
 #include "shell/shell_parts.h"
 #include "shell/reader_shutdown.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST(ReaderShutdown, TheSoundPlayerClosesBeforeTheTemporaryFilesGo) {
     lect32::ShellPartsInForce().services.documentOpen = [] { return false; };
     lect32::ShellPartsInForce().services.closeSoundPlayer = [&] { steps.push_back("sound player closed"); };
     lect32::ShellPartsInForce().services.deleteTempFiles = [&] { steps.push_back("temporary files deleted"); };
-    lect32::ShutdownCleanup(lect32::ShellPartsInForce().services, nullptr);
+    lect32::ShutdownCleanup(lect32::ShellPartsInForce().services, nullptr, nullptr);
     lect32::ShellPartsInForce().services = {};
     EXPECT_EQ(steps, (std::vector<std::string>{"sound player closed", "temporary files deleted"}));
 }

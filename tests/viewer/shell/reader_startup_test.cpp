@@ -25,6 +25,7 @@
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class ReaderStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     void TearDown() override {
@@ -67,7 +68,7 @@ protected:
         h.pump();
         lect32::FinishReader(lect32::ShellPartsInForce());
         ShellPartsInForce().services = {};
-        lect32::ResetViewSettings();
+        lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings();
     }
 
     bool documentOpen_ = false;
@@ -81,7 +82,7 @@ protected:
         ShellPartsInForce().services.processCommandLine = [change](const std::string&) {
             lect32::ViewSettings settings;
             change(settings);
-            lect32::StoreViewSettings(settings);
+            lect32::ShellPartsInForce().viewSettings = settings;
             return true;
         };
     }
@@ -302,7 +303,7 @@ TEST_F(ReaderStartupTest, AKeyInTheSplashEndsItAtOnce) {
 TEST(ExitSplashTest, AnyKeyOrButtonEndsItAndAMoveDoesNot) {
     winplat::test::Harness h;
     ASSERT_TRUE(lect32::RegisterClassOnce(lect32::ExitSplashClass(GetModuleHandleA(nullptr))));
-    lect32::StoreViewSettings(lect32::ViewSettings{});
+    lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings{};
     const struct {
         UINT message;
         WPARAM wParam;
@@ -328,7 +329,7 @@ TEST(ExitSplashTest, AnyKeyOrButtonEndsItAndAMoveDoesNot) {
 TEST(ExitSplashTest, EachReadersSplashCountsItsOwnTicks) {
     winplat::test::Harness h;
     ASSERT_TRUE(lect32::RegisterClassOnce(lect32::ExitSplashClass(GetModuleHandleA(nullptr))));
-    lect32::StoreViewSettings(lect32::ViewSettings{});
+    lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings{};
     lect32::MainChrome first;
     lect32::MainChrome second;
     const HWND firstSplash = lect32::ShowExitSplash(first, nullptr);
@@ -532,10 +533,10 @@ namespace {
 // Dialogs and message boxes are owned by the main window: once it is destroyed, nothing names it.
 TEST_F(ReaderStartupTest, TheDestroyedMainWindowIsNoLongerTheOwnerOfDialogs) {
     ASSERT_TRUE(Start());
-    EXPECT_EQ(lect32::GetMainWindow(), Chrome().main);
+    EXPECT_EQ(lect32::ShellPartsInForce().mainWindow, Chrome().main);
     DestroyWindow(Chrome().frame);
     h.pump();
-    EXPECT_EQ(lect32::GetMainWindow(), nullptr);
+    EXPECT_EQ(lect32::ShellPartsInForce().mainWindow, nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "store/system/registry_key.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     }
 
     static void AddAll(const Paths& paths) {
-        for (const std::string& path : paths) ASSERT_EQ(lect32::AddRecentDocument(path.c_str()), 1);
+        for (const std::string& path : paths) ASSERT_EQ(lect32::AddRecentDocument(lect32::ShellPartsInForce().mainWindow, path.c_str()), 1);
     }
 
     // The stored bytes of a value, or nothing when it does not exist.
@@ -134,7 +135,7 @@ TEST_F(RecentDocumentsTest, APathOfMoreThan512CharactersIsRefusedNotCut) {
 
     winplat::testing::DebugCapture refusals;
     const std::string tooLong = "C:\\" + std::string(506, 'a') + ".lcn";
-    EXPECT_EQ(lect32::AddRecentDocument(tooLong.c_str()), 1);
+    EXPECT_EQ(lect32::AddRecentDocument(lect32::ShellPartsInForce().mainWindow, tooLong.c_str()), 1);
     EXPECT_TRUE(refusals.contains("lect32: recent documents")) << refusals.text();
     EXPECT_EQ(lect32::ReadRecentDocuments(), (Paths{longest, "C:\\first.lcn"}));
 }
@@ -142,8 +143,8 @@ TEST_F(RecentDocumentsTest, APathOfMoreThan512CharactersIsRefusedNotCut) {
 TEST_F(RecentDocumentsTest, AnEmptyPathIsRefusedAndHidesNothing) {
     Store({"a", "b"});
     winplat::testing::DebugCapture refusals;
-    EXPECT_EQ(lect32::AddRecentDocument(""), 1);
-    EXPECT_EQ(lect32::AddRecentDocument(nullptr), 1);
+    EXPECT_EQ(lect32::AddRecentDocument(lect32::ShellPartsInForce().mainWindow, ""), 1);
+    EXPECT_EQ(lect32::AddRecentDocument(lect32::ShellPartsInForce().mainWindow, nullptr), 1);
     EXPECT_EQ(lect32::ReadRecentDocuments(), (Paths{"a", "b"}));
 }
 
@@ -151,7 +152,7 @@ TEST_F(RecentDocumentsTest, AnEmptyPathIsRefusedAndHidesNothing) {
 TEST_F(RecentDocumentsTest, WhenTheKeyCannotBeCreatedNothingIsWritten) {
     winplat::testing::DebugCapture refusals;
     winplat::testing::failRegistryRenames(1);
-    EXPECT_EQ(lect32::AddRecentDocument("C:\\a.lcn"), 1);
+    EXPECT_EQ(lect32::AddRecentDocument(lect32::ShellPartsInForce().mainWindow, "C:\\a.lcn"), 1);
     winplat::testing::failRegistryRenames(0);
     EXPECT_FALSE(refusals.contains("lect32: registry key")) << "no value was written to a key not open";
     HKEY key = nullptr;
@@ -176,7 +177,7 @@ TEST_F(RecentDocumentsTest, TheMenuIsRebuiltWithTheNewHead) {
                                         nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     lect32::BindMainShell(window, lect32::ShellPartsInForce());
-    lect32::SetMainWindow(window);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), window);
     lect32::SetMainMenuBarMenu(lect32::ShellPartsInForce().captionBar, bar);  // the self-drawn bar keeps the main window's menu
 
     AddAll({"D:\\Star\xFD.LCN", "C:\\Dokumenty\\Kniha.LCN"});
@@ -191,7 +192,7 @@ TEST_F(RecentDocumentsTest, TheMenuIsRebuiltWithTheNewHead) {
     EXPECT_EQ(path, "C:\\Dokumenty\\Kniha.LCN");
 
     lect32::ReleaseCaptionMenuBar(lect32::ShellPartsInForce().captionBar);
-    lect32::SetMainWindow(nullptr);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), nullptr);
     DestroyWindow(window);
 }
 

@@ -15,6 +15,7 @@
 #include "winplat/text.h"
 #include "winplat/module.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace shell_dialogs_test {
 

@@ -10,6 +10,7 @@
 #include "winplat/controls.h"
 #include "winplat/dialogs.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
 
 namespace shell_snapshot_test {
 

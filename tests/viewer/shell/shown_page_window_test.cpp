@@ -6,6 +6,7 @@
 #include "shell/current_document.h"
 #include "shell/shell_parts.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "shell/chrome_wrappers.h"
 #include "text/font_faces.h"
 #include "text/text_parts.h"
+#include "../text/text_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -431,7 +433,7 @@ TEST_F(SideDockTest, CaptionFontsComeFromTheViewSettings) {
     lect32::ViewSettings s = Settings();
     s.dockFonts[0] = {0, 24, 700, 0};
     s.dockFonts[1] = {0, 24, 700, 0};
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     lect32::RebuildDockFonts(dock_, true);
     const int tall = lect32::DockCaptionHeight(dock_);
     EXPECT_GT(tall, 13 + 10) << "24 points at 96 dots per inch are 32 pixels";
@@ -439,7 +441,7 @@ TEST_F(SideDockTest, CaptionFontsComeFromTheViewSettings) {
     const auto panes = lect32::DockPanes(dock_);
     EXPECT_EQ(InDock(panes[0].window).top, panes[0].rect.top + tall) << "the pane's window lies below the taller caption";
     s.dockFonts[0] = s.dockFonts[1] = lect32::ViewFont{};
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     lect32::RebuildDockFonts(dock_, true);
     EXPECT_EQ(lect32::DockCaptionHeight(dock_), 13);
     EXPECT_EQ(lect32::GetNarrowDockWidth(dock_), narrowBefore);

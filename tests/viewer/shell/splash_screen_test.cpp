@@ -21,6 +21,8 @@
 #include "winplat/module.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../page/page_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace splash_screen_test {
 

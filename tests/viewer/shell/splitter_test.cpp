@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chrome_test_support.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
         lect32::ViewSettings s = Settings();
         s.splitterMargin = 2;
         s.splitterWidth = 4;
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         MakeMain(400, 300);
         dock_ = lect32::CreateSideDock(main_);
         page_ = MakePane("");
@@ -265,7 +266,7 @@ TEST_F(SplitterTest, AProportionalDropInAWindowWithoutFreeWidthKeepsThePosition)
     lect32::ViewSettings s = Settings();
     s.splitterMargin = 20;
     s.splitterWidth = 8;
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     DestroyWindow(std::exchange(dock_, nullptr));
     lect32::SetSplitterWindows(splitter_, MakePane(""), page_, false);
     lect32::SetSplitterOptions(splitter_, lect32::kSplitterSetProportional | lect32::kSplitterProportional |

@@ -9,6 +9,7 @@
 #include "shell/main_window.h"
 #include "shell/shell_parts.h"
 #include "winplat/user.h"
+#include "shell_parts_in_force.h"
 
 namespace stand_in_main {
 
@@ -28,7 +29,7 @@ inline HWND Install(const char* className, const lect32::CaptionDocument& docume
     const HWND main =
         CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     if (!main) return nullptr;
-    lect32::SetMainWindow(main);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), main);
     lect32::ShellPartsInForce().captionDocument = &document;
     return main;
 }
@@ -36,7 +37,7 @@ inline HWND Install(const char* className, const lect32::CaptionDocument& docume
 // The shell without a main window or a caption's document again.
 inline void Uninstall() {
     lect32::ShellPartsInForce().captionDocument = nullptr;
-    lect32::SetMainWindow(nullptr);
+    lect32::SetMainWindow(lect32::ShellPartsInForce(), nullptr);
 }
 
 }  // namespace stand_in_main

@@ -11,6 +11,7 @@
 #include "shell/chrome_wrappers.h"
 #include "winplat/memory.h"
 #include "winplat/owners.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     void PlaceAt(uint8_t positionFlag) {
         lect32::ViewSettings s = Settings();
         s.toolbarFlags = static_cast<uint8_t>(0x01 | positionFlag);
-        lect32::StoreViewSettings(s);
+        lect32::ShellPartsInForce().viewSettings = s;
         lect32::ApplyViewSettings(lect32::ShellPartsInForce(), lect32::kApplyToolBar, true);
         harness_.pump();
     }
@@ -253,7 +254,7 @@ TEST_F(ToolBarTest, AnswersTipRequestsWithTheButtonsText) {
         << "left of the first button";
     lect32::ViewSettings s = Settings();
     s.toolbarFlags |= 0x02;
-    lect32::StoreViewSettings(s);
+    lect32::ShellPartsInForce().viewSettings = s;
     EXPECT_EQ(SendMessageA(bar_, lect32::kTipRequestMessage, 0, over), 0) << "tips switched off";
 }
 

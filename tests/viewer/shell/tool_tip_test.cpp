@@ -11,6 +11,7 @@
 #include "shell/main_chrome.h"
 #include "shell/tool_tip.h"
 #include "winplat/memory.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "winplat/resources.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "../store/store_parts_in_force.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -88,10 +90,10 @@ TEST_F(ViewPasswordTest, TheEditTakesNineteenCharactersAndHasTheFocus) {
 TEST_F(ViewPasswordTest, AskViewPasswordRunsTheProgramsDialog) {
     ASSERT_TRUE(winplat::resourceBytes(GetModuleHandleA("lect32.exe"), lect32::kViewPasswordDialog, RT_DIALOG).has_value());
     harness.expectDialog(lect32::kViewPasswordDialog).type(lect32::kViewPasswordEdit, kPassword).press(IDOK);
-    EXPECT_EQ(lect32::AskViewPassword(lect32::StorePartsInForce(), kPassword), 1);
+    EXPECT_EQ(lect32::AskViewPassword(lect32::StorePartsInForce(), lect32::ShellPartsInForce().mainWindow, kPassword), 1);
     harness.expectDialog(lect32::kViewPasswordDialog).type(lect32::kViewPasswordEdit, "jine").press(IDOK);
     harness.answerMessageBox(IDOK);
-    EXPECT_EQ(lect32::AskViewPassword(lect32::StorePartsInForce(), kPassword), 0);
+    EXPECT_EQ(lect32::AskViewPassword(lect32::StorePartsInForce(), lect32::ShellPartsInForce().mainWindow, kPassword), 0);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell_parts.h"
 #include "shell/view_settings_record.h"
 #include "store/containers/mem_reader.h"
 #include "store/containers/mem_writer.h"
 #include "support/tool_runner.h"
 #include "winplat/testing.h"
+#include "shell_parts_in_force.h"
 
 namespace {
 
@@ -27,11 +29,8 @@ Bytes BytesOf(const ViewSettings& settings) {
     return bytes;
 }
 
-ViewSettings GlobalSettings() {
-    ViewSettings settings;
-    lect32::GetViewSettings(settings);
-    return settings;
-}
+// The settings of the test program's reader, which reading a record must leave alone.
+ViewSettings ReadersSettings() { return lect32::ShellPartsInForce().viewSettings; }
 
 void PutWord(Bytes& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value));
@@ -76,7 +75,7 @@ Bytes Pattern(size_t size) {
 
 class ViewSettingsRecordTest : public ::testing::Test {
 protected:
-    void TearDown() override { lect32::ResetViewSettings(); }
+    void TearDown() override { lect32::ShellPartsInForce().viewSettings = lect32::ViewSettings(); }
     winplat::testing::DebugCapture refusals_;
 };
 
@@ -147,7 +146,7 @@ uint32_t ValueAt(const Bytes& bytes, const Field& field) {
 TEST_F(ViewSettingsRecordTest, AnEmptyBlockReadsAsTheDefaultsByteForByte) {
     ViewSettings changed;
     changed.width = 1;
-    lect32::StoreViewSettings(changed);
+    lect32::ShellPartsInForce().viewSettings = changed;
     ViewSettings read;
     read.height = 2;
     ASSERT_TRUE(Read(Record(5, 0, {}), &read));
@@ -161,7 +160,7 @@ TEST_F(ViewSettingsRecordTest, AnEmptyBlockReadsAsTheDefaultsByteForByte) {
         EXPECT_EQ(ValueAt(bytes, field), field.value) << "offset " << field.offset;
     }
     EXPECT_EQ(next, 520u);
-    EXPECT_EQ(BytesOf(GlobalSettings()), bytes) << "the global block is the one read";
+    EXPECT_EQ(BytesOf(ReadersSettings()), BytesOf(changed)) << "reading left the reader's own settings alone";
 }
 
 // --- versions
@@ -188,7 +187,6 @@ TEST_F(ViewSettingsRecordTest, OlderVersionsLoseTheTitleOrGainTheSwitches) {
         EXPECT_STREQ(read.title, c.title);
         EXPECT_EQ(+read.switches, c.switches);
         EXPECT_EQ(+read.width, 800) << "the rest of the block is kept";
-        EXPECT_EQ(BytesOf(GlobalSettings()), BytesOf(read));
     }
 }
 
@@ -246,13 +244,13 @@ TEST_F(ViewSettingsRecordTest, ARecordCutShortIsRefusedAndChangesNothing) {
     global.width = 1234;
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        lect32::StoreViewSettings(global);
+        lect32::ShellPartsInForce().viewSettings = global;
         ViewSettings out;
         out.height = 77;
         refusals_.clear();
         EXPECT_FALSE(Read(c.record, &out));
         EXPECT_TRUE(refusals_.contains("lect32: view settings")) << refusals_.text();
-        EXPECT_EQ(BytesOf(GlobalSettings()), BytesOf(global));
+        EXPECT_EQ(BytesOf(ReadersSettings()), BytesOf(global));
         EXPECT_EQ(+out.height, 77);
         EXPECT_EQ(+out.width, 640);
     }
@@ -261,8 +259,9 @@ TEST_F(ViewSettingsRecordTest, ARecordCutShortIsRefusedAndChangesNothing) {
 TEST_F(ViewSettingsRecordTest, ARecordEndingExactlyWithTheBlockIsWhole) {
     for (const uint16_t length : {uint16_t{100}, uint16_t{520}, uint16_t{600}}) {
         SCOPED_TRACE(length);
-        EXPECT_TRUE(Read(Record(5, length, Pattern(length)), nullptr));
-        EXPECT_EQ(+GlobalSettings().windowFlags, Pattern(1)[0]) << "stored without an out block";
+        lect32::MemReader in;
+        EXPECT_TRUE(Read(Record(5, length, Pattern(length)), nullptr, in));
+        EXPECT_EQ(in.remaining(), 0u) << "passed whole without an out block";
     }
 }
 

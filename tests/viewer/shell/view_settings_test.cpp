@@ -1,5 +1,5 @@
-// The view settings block: its defaults byte for byte as the document writer stores them, and the
-// global block handed out whole.
+// The view settings block: its defaults byte for byte as the document writer stores them, and each
+// reader's windows reading their own reader's block.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "shell/caption_bar.h"
+#include "shell/chrome_drawing.h"
+#include "shell/main_chrome.h"
+#include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"
+#include "winplat_harness/harness.h"
 
 namespace {
 
@@ -27,10 +32,7 @@ std::vector<uint8_t> BytesOf(const ViewSettings& settings) {
     return bytes;
 }
 
-class ViewSettingsTest : public ::testing::Test {
-protected:
-    void TearDown() override { lect32::ResetViewSettings(); }
-};
+using ViewSettingsTest = ::testing::Test;
 
 // The record-file writer knows the block from its own field table; its defaults are ours.
 TEST_F(ViewSettingsTest, DefaultsAreTheWritersBlock) {
@@ -64,38 +66,56 @@ TEST_F(ViewSettingsTest, NamedDefaults) {
     EXPECT_EQ(+defaults.title[0], 0);
 }
 
-// The copy covers the whole block: the first byte, the title, the language and the last cursor id.
-TEST_F(ViewSettingsTest, GetViewSettingsCopiesAll520Bytes) {
-    ViewSettings stored;
-    stored.windowFlags = 0x42;
-    std::memcpy(stored.title, "Titulek", 8);
-    stored.languageId = 0x0409;
-    stored.cursorIds[2] = 0x1234;
-    lect32::StoreViewSettings(stored);
+// Two readers side by side: each chrome set, and each window inside a reader's main window, reads
+// its own reader's settings, as they are now; a set or a window of no reader reads the defaults.
+TEST_F(ViewSettingsTest, EachReadersWindowsReadTheirOwnReadersSettings) {
+    winplat::test::Harness harness;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "ViewSettingsReaderWindow";
+    RegisterClassA(&windowClass);
+    lect32::ShellParts first;
+    lect32::ShellParts second;
+    first.viewSettings.width = 800;
+    second.viewSettings.width = 1024;
+    second.viewSettings.windowFlags &= static_cast<uint8_t>(~ViewSettings::kCaptionShown);
+    const auto make = [](HWND parent) {
+        return CreateWindowExA(0, "ViewSettingsReaderWindow", "", parent ? WS_CHILD : WS_OVERLAPPEDWINDOW, 0, 0, 300,
+                               200, parent, nullptr, nullptr, nullptr);
+    };
+    const HWND firstMain = make(nullptr);
+    const HWND secondMain = make(nullptr);
+    const HWND unbound = make(nullptr);
+    ASSERT_TRUE(firstMain && secondMain && unbound);
+    lect32::BindMainShell(firstMain, first);
+    lect32::BindMainShell(secondMain, second);
+    const HWND firstChild = make(firstMain);
+    const HWND secondChild = make(secondMain);
+    ASSERT_TRUE(firstChild && secondChild);
 
-    ViewSettings copy;
-    std::memset(static_cast<void*>(&copy), 0xA5, sizeof copy);
-    lect32::GetViewSettings(copy);
-    EXPECT_EQ(BytesOf(copy), BytesOf(stored));
-    EXPECT_EQ(+copy.cursorIds[2], 0x1234);
-}
+    first.viewSettings.width = 900;  // read as it is when asked, not as it was when bound
+    struct Case {
+        const char* what;
+        HWND window;
+        int width;
+    };
+    const Case cases[] = {
+        {"the first main window", firstMain, 900},   {"a child of the first", firstChild, 900},
+        {"the second main window", secondMain, 1024}, {"a child of the second", secondChild, 1024},
+        {"a window of no reader", unbound, 640},      {"no window", nullptr, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(+lect32::ViewSettingsOfWindow(c.window).width, c.width);
+    }
+    EXPECT_EQ(+lect32::ChromeSettings(first.chrome).width, 900);
+    EXPECT_EQ(+lect32::ChromeSettings(second.chrome).width, 1024);
+    EXPECT_EQ(+lect32::ChromeSettings(lect32::MainChrome{}).width, 640) << "a set of no reader draws with the defaults";
 
-TEST_F(ViewSettingsTest, ResetWritesTheDefaultsIntoTheBlockGivenElseTheGlobalOne) {
-    ViewSettings changed;
-    changed.width = 1000;
-    lect32::StoreViewSettings(changed);
-
-    ViewSettings block;
-    block.height = 1;
-    lect32::ResetViewSettings(&block);
-    EXPECT_EQ(BytesOf(block), BytesOf(ViewSettings()));
-    ViewSettings global;
-    lect32::GetViewSettings(global);
-    EXPECT_EQ(+global.width, 1000);
-
-    lect32::ResetViewSettings();
-    lect32::GetViewSettings(global);
-    EXPECT_EQ(BytesOf(global), BytesOf(ViewSettings()));
+    // What the chrome lays out with follows its own reader: the second has its caption off.
+    EXPECT_EQ(lect32::CaptionHeight(secondChild), 15);
+    EXPECT_GT(lect32::CaptionHeight(firstChild), 15);
+    for (const HWND window : {firstMain, secondMain, unbound}) DestroyWindow(window);
 }
 
 }  // namespace

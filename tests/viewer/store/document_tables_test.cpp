@@ -1,5 +1,6 @@
 #include "store/records/document_tables.h"
 #include "store/system/store_parts.h"
+#include "store_parts_in_force.h"
 
 #include <cstring>
 #include <string>

@@ -14,6 +14,7 @@
 #include "store/records/document_tables.h"
 #include "store/system/file_name_table.h"
 #include "vazazi_test_support.h"
+#include "store_parts_in_force.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "winplat/dialogs.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
+#include "store_parts_in_force.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         LanguageFileFixture::SetUp();
         if (setUpStopped()) return;
         restored = 0;
-        lect32::SetMainMenuRestorer(countRestore);
+        lect32::StorePartsInForce().mainMenuRestorer = countRestore;
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = kWindowClass;
@@ -51,7 +52,7 @@ protected:
     }
 
     void TearDown() override {
-        lect32::SetMainMenuRestorer(nullptr);
+        lect32::StorePartsInForce().mainMenuRestorer = nullptr;
         LanguageFileFixture::TearDown();
     }
 

@@ -16,6 +16,7 @@
 #include "support/tool_runner.h"
 #include "viewer/store/vazazi_test_support.h"
 #include "winplat/testing.h"
+#include "store_parts_in_force.h"
 
 class LanguageFileFixture : public ::testing::Test {
 protected:

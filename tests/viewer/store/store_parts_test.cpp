@@ -16,6 +16,7 @@
 #include "store/system/store_parts.h"
 #include "winplat/memory.h"
 #include "winplat/testing.h"
+#include "store_parts_in_force.h"
 
 namespace {
 

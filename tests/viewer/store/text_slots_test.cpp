@@ -8,6 +8,7 @@
 #include "store/strings/language_text_list.h"
 #include "store/system/store_parts.h"
 #include "store/strings/text_slots.h"
+#include "store_parts_in_force.h"
 
 namespace {
 

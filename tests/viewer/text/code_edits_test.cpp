@@ -8,6 +8,7 @@
 #include "text/font_faces.h"
 #include "text/marker_label.h"
 #include "text/text_parts.h"
+#include "text_parts_in_force.h"
 
 namespace {
 

@@ -28,6 +28,8 @@
 #include "winplat/owners.h"
 #include "winplat/testing.h"
 #include "winplat/text.h"
+#include "../store/store_parts_in_force.h"
+#include "text_parts_in_force.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "winplat/owners.h"
 #include "winplat/testing.h"
 #include "text/text_parts.h"
+#include "text_parts_in_force.h"
 
 namespace lect32::test {
 

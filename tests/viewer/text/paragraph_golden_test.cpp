@@ -6,6 +6,7 @@
 #include "text/paragraph_paint.h"
 #include "winplat_harness/harness.h"
 #include "text/text_parts.h"
+#include "text_parts_in_force.h"
 
 namespace lect32::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "store/system/printing_state.h"
 #include "text/paragraph_paint.h"
 #include "text/text_parts.h"
+#include "text_parts_in_force.h"
 
 namespace lect32::test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "formatter_fixture.h"
 #include "text/marker_label.h"
+#include "text_parts_in_force.h"
 
 namespace lect32::test {
 namespace {

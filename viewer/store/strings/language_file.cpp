@@ -50,12 +50,10 @@ int LoadLanguageTexts(StoreParts& store, VazaziFile& file, int16_t record) {
     return 1;
 }
 
-void SetMainMenuRestorer(MainMenuRestorer restorer) { StorePartsInForce().mainMenuRestorer = restorer; }
-
 void ClearLanguageTexts(StoreParts& store, HWND mainWindow) {
     store.languageTables.Clear();
     store.languageTexts.Clear();
-    if (const MainMenuRestorer restorer = StorePartsInForce().mainMenuRestorer) restorer(mainWindow);
+    if (store.mainMenuRestorer) store.mainMenuRestorer(mainWindow);
 }
 
 int LoadLanguageFile(StoreParts& store, int16_t record, uint16_t languageId, HWND mainWindow) {
@@ -72,7 +70,7 @@ int LoadLanguageFile(StoreParts& store, int16_t record, uint16_t languageId, HWN
     }
     const int loaded = LoadLanguageTexts(store, file, record);
     file.Close();
-    store.languageTables.ApplyToMainMenu(mainWindow, LanguageStringTables::kMenuBarTable);
+    store.languageTables.ApplyToMainMenu(mainWindow, LanguageStringTables::kMenuBarTable, store.mainMenuBarKeeper);
     return loaded;
 }
 

@@ -6,6 +6,7 @@
 #define LECT32_STORE_LANGUAGE_FILE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "winplat/user.h"
@@ -28,17 +29,18 @@ std::string ProgramFolder();
 // nothing loaded.
 int LoadLanguageTexts(StoreParts& store, VazaziFile& file, int16_t record);
 
-// Frees the tables, empties the text list and has the built-in main menu restored (when a
-// restorer is set), so the built-in texts are in force again.
-void ClearLanguageTexts(StoreParts& store, HWND mainWindow);
+// What restores the built-in menu of the main window; the shell of the same reader sets it in the
+// reader's store parts while it has a main window.
+using MainMenuRestorer = std::function<void(HWND mainWindow)>;
 
-// What restores the built-in menu of the main window; the shell sets it.
-using MainMenuRestorer = void (*)(HWND mainWindow);
-void SetMainMenuRestorer(MainMenuRestorer restorer);
+// Frees the tables, empties the text list and has the built-in main menu restored (when the
+// store's restorer is set), so the built-in texts are in force again.
+void ClearLanguageTexts(StoreParts& store, HWND mainWindow);
 
 // Language 0: built-in texts (cleared), 1, without touching the disk. Otherwise the language's
 // file from the program's folder, else from its "lng\" sub-folder: 0 when neither opens (texts
-// cleared); else the load's result, with table 1 applied to the main window's menu bar.
+// cleared); else the load's result, with table 1 applied to the main window's menu bar (the one
+// the store's keeper names, when set).
 int LoadLanguageFile(StoreParts& store, int16_t record, uint16_t languageId, HWND mainWindow);
 
 // The stemming dictionary of a language for full-text search: 1029 -> 0, 1051 -> 1, 2057 -> 2,

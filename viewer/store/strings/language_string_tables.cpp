@@ -14,9 +14,8 @@ namespace {
 constexpr winplat::Refuser refuse("lect32: language tables");
 constexpr size_t kDirectoryEntrySize = 4;
 
-HMENU MainMenuBarOf(HWND window) {
+HMENU MainMenuBarOf(HWND window, MainMenuBarKeeper keeper) {
     if (!window) return nullptr;
-    const MainMenuBarKeeper keeper = StorePartsInForce().mainMenuBarKeeper;
     return keeper ? keeper(window) : GetMenu(window);
 }
 
@@ -95,8 +94,8 @@ void LanguageStringTables::ForEachEntry(uint16_t table, const EntryVisitor& visi
     }
 }
 
-void LanguageStringTables::ApplyToMainMenu(HWND window, uint16_t table) {
-    const HMENU bar = MainMenuBarOf(window);
+void LanguageStringTables::ApplyToMainMenu(HWND window, uint16_t table, MainMenuBarKeeper keeper) {
+    const HMENU bar = MainMenuBarOf(window, keeper);
     if (table >= count_ || !bar) return;
     ForEachEntry(table, [bar](uint16_t position, uint16_t, const char* text) {
         // A title that opens a drop-down is renamed with its own drop-down, which keeps it.
@@ -127,6 +126,5 @@ void LanguageStringTables::ApplyToDialog(HWND window, uint16_t table) {
     });
 }
 
-void SetMainMenuBarKeeper(MainMenuBarKeeper keeper) { StorePartsInForce().mainMenuBarKeeper = keeper; }
 
 }  // namespace lect32

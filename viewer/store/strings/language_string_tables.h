@@ -17,6 +17,10 @@ namespace lect32 {
 
 class MemReader;
 
+// Where a main window keeps its menu bar when not as its GetMenu (a window that draws its own
+// bar keeps it apart, and repaints itself to show a renamed title); null: its GetMenu.
+using MainMenuBarKeeper = HMENU (*)(HWND mainWindow);
+
 class LanguageStringTables {
 public:
     static constexpr uint16_t kMenuBarTable = 1;
@@ -29,8 +33,8 @@ public:
 
     // Renames item k of the window's menu bar to entry k's text (a drop-down stays attached), then
     // redraws the bar. Nothing happens for a table at or beyond the count or a window without menu.
-    // The bar is the window's GetMenu, or what the keeper set below names.
-    void ApplyToMainMenu(HWND window, uint16_t table);
+    // The bar is what the keeper names, or the window's GetMenu without one.
+    void ApplyToMainMenu(HWND window, uint16_t table, MainMenuBarKeeper keeper);
     // Renames each entry's command in the menu.
     void ApplyToMenu(HMENU menu, uint16_t table);
     // Sets each entry's text on the control with its id, or on the window itself for id 0: what
@@ -47,10 +51,6 @@ private:
     uint16_t count_ = 0;
 };
 
-// Where a main window keeps its menu bar when not as its GetMenu (a window that draws its own
-// bar keeps it apart, and repaints itself to show a renamed title); null restores GetMenu.
-using MainMenuBarKeeper = HMENU (*)(HWND mainWindow);
-void SetMainMenuBarKeeper(MainMenuBarKeeper keeper);
 
 }  // namespace lect32
 

@@ -54,8 +54,6 @@ struct StoreParts {
     NavigationRequestState navigationRequests;
 };
 
-inline StoreParts& StorePartsInForce() { return PartsInForce<StoreParts>::Get(); }
-
 }  // namespace lect32
 
 #endif

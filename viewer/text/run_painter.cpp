@@ -121,9 +121,7 @@ struct LaidOutLine::PaintState {
     OverhangChar overhang;
 };
 
-// Printing says so twice: the reader's flag is set for the whole job, the job's device while pages
-// are laid out and drawn on it; either means paper.
-bool LaidOutLine::printingNow() const { return (printing_ && printing_->printing) || settings().printDevice; }
+bool LaidOutLine::printingNow() const { return OnPaper(printing_, settings_); }
 
 void LaidOutLine::setTextColour(const PaintState& paint, COLORREF colour) {
     SetTextColorOver(dc_, colour, paint.groundFilled, printingNow());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "store/system/printing_state.h"
 #include "text/tab_stop_list.h"
 #include "winplat/types.h"
 
@@ -17,6 +18,13 @@ struct TextSettings {
     HDC printDevice = nullptr;   // while a document prints, fonts are made for it only
     int16_t tabInterval = TabStopList::kBaseInterval;
 };
+
+// Whether what is drawn now goes on paper. Printing says so twice: the reader's flag is set for the
+// whole job, the job's device (in the settings the pages are laid out with) while pages are laid out
+// and drawn on it; either means paper. Null says neither.
+inline bool OnPaper(const PrintingState* printing, const TextSettings* settings) {
+    return (printing && printing->printing) || (settings && settings->printDevice);
+}
 
 }  // namespace lect32
 

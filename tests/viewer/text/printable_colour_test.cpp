@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "text/text_formatter.h"
+#include "text/text_settings.h"
 #include "winplat/gdi.h"
 #include "winplat/owners.h"
 
@@ -29,6 +30,30 @@ TEST(SetPrintableTextColor, PaleColoursTurnBlackOnlyWhilePrinting) {
         SetTextColor(device.get(), RGB(1, 2, 3));
         EXPECT_EQ(SetPrintableTextColor(device.get(), c.colour, c.printing), RGB(1, 2, 3)) << "the previous colour";
         EXPECT_EQ(GetTextColor(device.get()), c.expected);
+    }
+}
+
+// Paper is said by the reader's printing flag for the whole job or by the job's device in the text
+// settings while pages are drawn on it; either alone is enough, and nothing said is the screen.
+TEST(OnPaper, EitherTheFlagOrTheJobsDeviceMeansPaper) {
+    const winplat::MemoryDc device(CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(device.get());
+    PrintingState idle, printing;
+    printing.printing = 1;
+    TextSettings screen, paper;
+    paper.printDevice = device.get();
+    const struct {
+        const PrintingState* flag;
+        const TextSettings* settings;
+        bool expected;
+    } cases[] = {
+        {nullptr, nullptr, false}, {&idle, &screen, false}, {&idle, nullptr, false}, {nullptr, &screen, false},
+        {&printing, nullptr, true}, {&printing, &screen, true}, {nullptr, &paper, true}, {&idle, &paper, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.flag ? int(c.flag->printing) : -1) << " "
+                                        << (c.settings ? c.settings->printDevice != nullptr : -1));
+        EXPECT_EQ(OnPaper(c.flag, c.settings), c.expected);
     }
 }
 

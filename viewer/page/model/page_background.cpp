@@ -31,11 +31,7 @@ void fillWith(HDC device, const RECT& rect, HBRUSH brush) {
 
 }  // namespace
 
-// Printing says so twice: the reader's flag is set for the whole job, the job's device (in the text
-// settings the page is laid out with) while pages are laid out and drawn on it; either means paper.
-bool PageBackground::printing() const {
-    return (store_ && store_->printing.printing) || (text_ && text_->printDevice);
-}
+bool PageBackground::printing() const { return OnPaper(store_ ? &store_->printing : nullptr, text_); }
 
 const char* PageBackground::documentPath() const { return store_ ? store_->documentPath.c_str() : ""; }
 

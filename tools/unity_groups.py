@@ -74,10 +74,10 @@ def declared_name(line):
     assign = min((i for i in (head.find("="), head.find("{"), head.find(";")) if i >= 0), default=-1)
     if paren >= 0 and (assign < 0 or paren < assign):
         names = [n for n in FUNCTION.findall(head[: paren + 1]) if n not in KEYWORDS]
-        return own_name(head, names)
+        return own_name(head[: paren + 1], names)
     if assign >= 0:
         names = [n for n in VARIABLE.findall(head[: assign + 1]) if n not in KEYWORDS]
-        return own_name(head, names)
+        return own_name(head[: assign + 1], names)
     return None
 
 

@@ -6,6 +6,8 @@
 #ifndef LINEWORK_UI_FORM_COMMANDS_H
 #define LINEWORK_UI_FORM_COMMANDS_H
 
+#include <cstddef>
+
 namespace linework {
 
 class MainForm;
@@ -16,7 +18,7 @@ inline constexpr const char* kInputWaitName = "input";
 
 // Number of unit texts "unit" reads and sets, and the longest each may be.
 inline constexpr int kUnitTexts = 7;
-inline constexpr size_t kUnitTextLength = 10;
+inline constexpr std::size_t kUnitTextLength = 10;
 
 void AddFormCommands(MainForm& form);
 void AddInputCommand(MainForm& form);

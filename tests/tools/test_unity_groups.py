@@ -70,6 +70,9 @@ class DeclaredNames(unittest.TestCase):
             ("uint8_t buffer[16];", "buffer"),
             ("const Rows kRows = rowsOf(3);", "kRows"),
             ("Image image{load(\"x.bmp\")};", "image"),
+            # A constant named after the member it copies is the file's own, the member's name notwithstanding.
+            ("constexpr size_t kGap = EntityArena::kGap;", "kGap"),
+            ("Shape shape(Shape::kSquare);", "shape"),
             ("template <class T> struct Holder {", "Holder"),
             ("#define CHECK_ROWS(rows) EXPECT_TRUE(rows)", "CHECK_ROWS"),
             ("    int indented = 0;", None),

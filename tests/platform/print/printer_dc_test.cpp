@@ -16,6 +16,7 @@
 #include "winplat/gdi.h"
 #include "winplat/draw.h"
 #include "winplat/print.h"
+#include "winplat/region.h"
 #include "winplat/text.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"

@@ -291,15 +291,26 @@ std::vector<int> LayersOf(const std::string& dump, const std::string& what) {
 }
 
 // Soubor > Import DXF... of the kit's DXF into the kit's floor plan, as a user does it: the DXF's
-// layers take numbers the drawing neither names (its side file) nor uses (the reference and the
-// picture on the unnamed layers 7 and 8), so every layer of the drawing keeps its word (layer 0,
-// which the DXF's layer "0" is, too) and only the new layers take the DXF's colours. The new names
-// are kept beside the drawing, so a second import finds the same layers.
+// layers take numbers the drawing neither names (its side file: layers 0..6, and 9 here) nor uses
+// (the reference and the picture on the unnamed layers 7 and 8), so every layer of the drawing
+// keeps its word (layer 0, which the DXF's layer "0" is, too) and only the new layers take the
+// DXF's colours. The new names are kept beside the drawing, so a second import finds the same
+// layers.
 TEST_F(KitOpenTest, ADxfImportKeepsTheDrawingsLayers) {
     if (!fs::exists(folder.path() + "/SAMPLE.DXF")) GTEST_SKIP() << "the kit has no SAMPLE.DXF (ezdxf missing)";
+    // Layer 9, which holds nothing, is named with a name that fills its record: a name keeps its
+    // layer whether entities use it or not, and a name is read whole from where its record begins.
+    const std::string longName(127, 'N');
+    {
+        std::fstream side(folder.path() + "/KRESBA.LKL", std::ios::in | std::ios::out | std::ios::binary);
+        side.seekp(9 * 128);
+        side.write(longName.data(), static_cast<std::streamsize>(longName.size()));
+        ASSERT_TRUE(side.good());
+    }
     Open("KRESBA.LKD");
     const std::string drawing = Where("KRESBA.LKD");
     ASSERT_EQ(form->Engine().runtime.drawingName, drawing);
+    ASSERT_EQ(ReadLayerName(drawing, 9), longName);
     LayerTable layers(form->Engine().image);
     // The sample's layer words are 0, which no script may write; layer 0 gets a word of its own so
     // that what the import does to it shows.
@@ -315,27 +326,28 @@ TEST_F(KitOpenTest, ADxfImportKeepsTheDrawingsLayers) {
     h.answerOpenFile(Where("SAMPLE.DXF"));
     Menu(0, 4);  // Soubor > Import DXF...
     const std::string dump = Dump();
-    ASSERT_EQ(LayersOf(dump, "text=\"Kuchyn\""), std::vector<int>{12}) << dump;
-    ASSERT_EQ(LayersOf(dump, "block=\"DOOR\""), (std::vector<int>{11, 11})) << dump;
+    ASSERT_EQ(LayersOf(dump, "text=\"Kuchyn\""), std::vector<int>{13}) << dump;
+    ASSERT_EQ(LayersOf(dump, "block=\"DOOR\""), (std::vector<int>{12, 12})) << dump;
     struct NewLayer {
         int layer;
         const char* name;
         uint32_t colour;
     };
-    for (const NewLayer& l : {NewLayer{9, "Defpoints", 7}, NewLayer{10, "WALLS", 7}, NewLayer{11, "DOORS", 3},
-                              NewLayer{12, "TEXTS", 5}}) {
+    for (const NewLayer& l : {NewLayer{10, "Defpoints", 7}, NewLayer{11, "WALLS", 7}, NewLayer{12, "DOORS", 3},
+                              NewLayer{13, "TEXTS", 5}}) {
         SCOPED_TRACE(l.name);
         EXPECT_EQ(layers.Word(static_cast<uint8_t>(l.layer)) & 0xFF, l.colour);
         EXPECT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(l.layer)), l.name) << "the name is kept with the drawing";
     }
     for (int n = 0; n < 256; ++n) {
-        if (n >= 9 && n <= 12) continue;
+        if (n >= 10 && n <= 13) continue;  // the DXF's four layers
         EXPECT_EQ(layers.Word(static_cast<uint8_t>(n)), before[static_cast<size_t>(n)]) << "layer " << n;
     }
     for (size_t n = 0; n < drawingNames.size(); ++n) {
         EXPECT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(n)), drawingNames[n]) << n;
     }
-    for (int n : {7, 8, 13, 255}) EXPECT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(n)), "") << n;
+    EXPECT_EQ(ReadLayerName(drawing, 9), longName);
+    for (int n : {7, 8, 14, 255}) EXPECT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(n)), "") << n;
     EXPECT_FALSE(fs::exists(folder.path() + "/KRESBA.LKL.~lk")) << "the copy the names were written to is left";
 
     // Again: the names beside the drawing lead the DXF's layers to the same numbers.
@@ -345,7 +357,7 @@ TEST_F(KitOpenTest, ADxfImportKeepsTheDrawingsLayers) {
     AnswerBox(1, &seen);  // the block the first import defined is there already
     Menu(0, 4);
     EXPECT_NE(seen.text.find("$Model_Space"), std::string::npos) << seen.text;
-    EXPECT_EQ(LayersOf(Dump(), "text=\"Kuchyn\""), (std::vector<int>{12, 12}));
+    EXPECT_EQ(LayersOf(Dump(), "text=\"Kuchyn\""), (std::vector<int>{13, 13}));
     EXPECT_EQ(test::ReadText(folder.path() + "/KRESBA.LKL"), sideFile);
 }
 

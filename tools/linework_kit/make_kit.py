@@ -57,7 +57,8 @@ MESSAGES = {
     29: "uživatelská",
     30: "Objekt leží ve skryté vrstvě. Přesto ho vybrat?",
     31: "Vrstvy",
-    32: "Alt: aktivní vrstva, Ctrl: skrýt nebo zobrazit, pravé tlačítko: tažením skrýt",
+    32: "Klepnutím vyberte aktivní vrstvu, dalším klepnutím ji potvrďte; Alt+klepnutí: zamknout/odemknout, "
+        "Ctrl+klepnutí: skrýt/zobrazit, pravé tlačítko: skrýt/zobrazit, i tažením",
     33: "Další pohled v historii není",
     34: "Tento pohled není uložen (Ctrl+klepnutí ho uloží)",
     35: "Výřez: první roh",
@@ -554,12 +555,58 @@ LINE_TYPES = {484: "/CONTINUOUS/BYLAYER/", 485: "/DASHED/HIDDEN/", 486: "/DOT/",
 
 def dxf_import_script():
     """DXFIN.LKP: asks for the file, sets the import options (LAYER table, BLOCKS, MTEXT codes
-    stripped) and imports; the program lines stay clear of the name tables from line 468 on."""
+    stripped) and imports; the program lines stay clear of the name tables from line 468 on.
+
+    Before the import the layer-name lines 745..999 (layer n in line 744 + n) take the drawing's
+    own layer names from its side file (.LKL: record n of 128 bytes at byte n x 128, the name in
+    the first 127, the last byte 0), and a layer that holds entities without a name takes its own
+    number as a name, which no DXF name can match (a DXF name of digits is that layer anyway).
+    So the DXF's new layer names go to layers the drawing does not use, and its LAYER table gives
+    colours to those only; layer 0, which the DXF's layer "0" is, keeps its word. After the import
+    the names the import gave are written into the side file (a copy beside it, renamed over it),
+    so the drawing keeps them and a later import finds the same layers. A drawing without a name
+    has no side file: its used layers are kept free all the same. Scratch lines are 460..466,
+    below the tables."""
     program = [
-        "/ Linework: import of a DXF drawing",
-        '900$ = foname "DXF (*.DXF)|*.DXF" DXF; if 900$ == ""; stop; else sv 407 0E0CH',
-        "dxfin 900$; zall; stop",
+        "/ Linework: import of a DXF drawing, the drawing's layers kept",
+        '460$ = foname "DXF (*.DXF)|*.DXF" DXF; if 460$ == ""; stop; else sv 407 0E0CH',
+        # A call goes on at the line after it.
+        "call @nazvy",
+        "W = sv 444; dxfin 460$; sv 444 W; call @zapsat",
+        "zall; stop",
+        # The side file's name: the drawing's with .LKL for its extension; D = 0 for no drawing file.
+        '@nazvy; sv 47 0; info layer; 461$ = name; D = 1; if 461$ == "NONAME.LKD"; D = 0',
+        "463$ = norm ext 461$; L = len 463$; E = len 461$; E = E - L; E += 1; 461$ = sdelete E L 461$",
+        '461$ = 461$ ".LKL"; 462$ = 461$ ".~lk"; B = 0; A = exist 461$; if A == 0 or D == 0; jmp +@cist',
+        "bopen 461$; A = sv 77; if A == 0; B = 1",
+        "@cist; I = 1",
+        # Line 744 + I: the name of record I (when its last byte is 0), or I for a used layer.
+        '@vrstva; J = 744 + I; J$ = ""; if B == 0; jmp +@pouzita',
+        'P = I * 128; write bin "" P Q; 463$ = read bin 1 127; 464$ = read bin 1; C = bin 1 464$',
+        "if C == 0; J$ = norm 463$",
+        '@pouzita; N = 811 + I; N = sv N; if N > 0 and J$ == ""; J$ = I',
+        "I += 1; if I <= 255; jmp -@vrstva",
+        "close bin; ret",
+        # The names the import gave, into a copy of the side file (made up to 256 records of zeros).
+        "@zapsat; if D == 0; ret",
+        "A = exist 461$; if A != 0; os copy 461$ 462$; else os del 462$",
+        "bopen 462$; A = sv 77; if A != 0; ret",
+        '465$ = bin 4 0 0 0 0 0 0 0 0; 465$ = 465$ 465$ 465$ 465$; 466$ = bin 1 0; write bin "" eof S',
+        "@doplnit; if S < 32768; write bin 465$; write bin 466$; S += 128; jmp -@doplnit",
+        "I = 1; M = 0",
+        # A line that is empty or a used layer's number names nothing; one the record holds already
+        # stays as it is.
+        "@zapis; J = 744 + I; 463$ = J$; 464$ = I; if 463$ == \"\" or 463$ == 464$; jmp +@dalsi",
+        'P = I * 128; write bin "" P Q; 467$ = read bin 1 127; 464$ = read bin 1; C = bin 1 464$',
+        '467$ = norm 467$; if C != 0; 467$ = ""',
+        "if 467$ == 463$; jmp +@dalsi",
+        'write bin 465$ P Q; write bin 466$; write bin 463$ P Q; M = 1',
+        "@dalsi; I += 1; if I <= 255; jmp -@zapis",
+        "close bin; if M == 0; os del 462$; ret",
+        "os del 461$; os ren 462$ 461$; ret",
     ]
+    for line in program:
+        assert len(line.encode("cp1250")) <= 127, line
     lines = program + ["/"] * (467 - len(program))
     for n in range(468, 490):
         lines.append(TEXT_STYLES.get(n) or LINE_TYPES.get(n) or "/")

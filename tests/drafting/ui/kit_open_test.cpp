@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "drawing/entity_dump.h"
+#include "drawing/layer_names.h"
+#include "drawing/layer_table.h"
 #include "support/drawing_writer.h"
 #include "drawing/undo_operations.h"
 #include "ui/form_script_services.h"
@@ -273,6 +275,90 @@ TEST_F(KitOpenTest, TheWholeDrawingAlwaysGivesAUsableView) {
         Menu(1, 0);  // Zobrazit > Celý výkres
         ExpectUsableView(form->Drafting());
     }
+}
+
+
+// The layer of each entity line of the dump that holds 'what' (-1 for a line without a layer).
+std::vector<int> LayersOf(const std::string& dump, const std::string& what) {
+    std::vector<int> layers;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(what) == std::string::npos) continue;
+        const size_t at = line.find(" layer=");
+        layers.push_back(at == std::string::npos ? -1 : std::stoi(line.substr(at + 7)));
+    }
+    return layers;
+}
+
+// Soubor > Import DXF... of the kit's DXF into the kit's floor plan, as a user does it: the DXF's
+// layers take numbers the drawing neither names (its side file: layers 0..6, and 9 here) nor uses
+// (the reference and the picture on the unnamed layers 7 and 8), so every layer of the drawing
+// keeps its word (layer 0, which the DXF's layer "0" is, too) and only the new layers take the
+// DXF's colours. The new names are kept beside the drawing, so a second import finds the same
+// layers.
+TEST_F(KitOpenTest, ADxfImportKeepsTheDrawingsLayers) {
+    if (!fs::exists(folder.path() + "/SAMPLE.DXF")) GTEST_SKIP() << "the kit has no SAMPLE.DXF (ezdxf missing)";
+    // Layer 9, which holds nothing, is named with a name that fills its record: a name keeps its
+    // layer whether entities use it or not, and a name is read whole from where its record begins.
+    const std::string longName(127, 'N');
+    {
+        std::fstream side(folder.path() + "/KRESBA.LKL", std::ios::in | std::ios::out | std::ios::binary);
+        side.seekp(9 * 128);
+        side.write(longName.data(), static_cast<std::streamsize>(longName.size()));
+        ASSERT_TRUE(side.good());
+    }
+    Open("KRESBA.LKD");
+    const std::string drawing = Where("KRESBA.LKD");
+    ASSERT_EQ(form->Engine().runtime.drawingName, drawing);
+    ASSERT_EQ(ReadLayerName(drawing, 9), longName);
+    LayerTable layers(form->Engine().image);
+    // The sample's layer words are 0, which no script may write; layer 0 gets a word of its own so
+    // that what the import does to it shows.
+    layers.SetWord(0, 0x00010102);
+    std::array<uint32_t, 256> before{};
+    for (int n = 0; n < 256; ++n) before[static_cast<size_t>(n)] = layers.Word(static_cast<uint8_t>(n));
+    const std::vector<std::string> drawingNames = {"Podklad", "Zdi", "Okna a dve\xF8" "e", "\x8A" "rafy", "Texty",
+                                                   "K\xF3ty", "Zna\xE8ky"};
+    for (size_t n = 0; n < drawingNames.size(); ++n) {
+        ASSERT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(n)), drawingNames[n]) << n;
+    }
+
+    h.answerOpenFile(Where("SAMPLE.DXF"));
+    Menu(0, 4);  // Soubor > Import DXF...
+    const std::string dump = Dump();
+    ASSERT_EQ(LayersOf(dump, "text=\"Kuchyn\""), std::vector<int>{13}) << dump;
+    ASSERT_EQ(LayersOf(dump, "block=\"DOOR\""), (std::vector<int>{12, 12})) << dump;
+    struct NewLayer {
+        int layer;
+        const char* name;
+        uint32_t colour;
+    };
+    for (const NewLayer& l : {NewLayer{10, "Defpoints", 7}, NewLayer{11, "WALLS", 7}, NewLayer{12, "DOORS", 3},
+                              NewLayer{13, "TEXTS", 5}}) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(layers.Word(static_cast<uint8_t>(l.layer)) & 0xFF, l.colour);
+        EXPECT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(l.layer)), l.name) << "the name is kept with the drawing";
+    }
+    for (int n = 0; n < 256; ++n) {
+        if (n >= 10 && n <= 13) continue;  // the DXF's four layers
+        EXPECT_EQ(layers.Word(static_cast<uint8_t>(n)), before[static_cast<size_t>(n)]) << "layer " << n;
+    }
+    for (size_t n = 0; n < drawingNames.size(); ++n) {
+        EXPECT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(n)), drawingNames[n]) << n;
+    }
+    EXPECT_EQ(ReadLayerName(drawing, 9), longName);
+    for (int n : {7, 8, 14, 255}) EXPECT_EQ(ReadLayerName(drawing, static_cast<uint8_t>(n)), "") << n;
+    EXPECT_FALSE(fs::exists(folder.path() + "/KRESBA.LKL.~lk")) << "the copy the names were written to is left";
+
+    // Again: the names beside the drawing lead the DXF's layers to the same numbers.
+    const std::string sideFile = test::ReadText(folder.path() + "/KRESBA.LKL");
+    h.answerOpenFile(Where("SAMPLE.DXF"));
+    BoxSeen seen;
+    AnswerBox(1, &seen);  // the block the first import defined is there already
+    Menu(0, 4);
+    EXPECT_NE(seen.text.find("$Model_Space"), std::string::npos) << seen.text;
+    EXPECT_EQ(LayersOf(Dump(), "text=\"Kuchyn\""), (std::vector<int>{13, 13}));
+    EXPECT_EQ(test::ReadText(folder.path() + "/KRESBA.LKL"), sideFile);
 }
 
 }  // namespace

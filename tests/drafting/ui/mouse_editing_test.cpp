@@ -303,14 +303,18 @@ TEST_F(MouseEditingTest, TheSelectionFollowsTheCursorWhileTheLastPointWaits) {
         POINT base, cursor;
         // World points on the low line where the edit would leave it, from 'from' to 'to'.
         POINT from, to;
-        const char* made;  // what the dump shows after the click, or nullptr: the low line is gone
+        const char* made;    // what the dump shows after the click, or nullptr: the low line is gone
+        const char* prompt;  // what the last point's wait says
     };
     const Case cases[] = {
-        {"Posunout vybrané", 7, {100, 20}, {160, 100}, {105, 120}, {195, 120}, "(100,120) (200,120)"},
-        {"Kopírovat vybrané", 6, {100, 20}, {160, 100}, {105, 120}, {195, 120}, "(100,120) (200,120)"},
-        {"Otočit vybrané: a quarter turn about (90, 20)", 10, {90, 20}, {90, 200}, {70, 5}, {70, 65}, nullptr},
+        {"Posunout vybrané", 7, {100, 20}, {160, 100}, {105, 120}, {195, 120}, "(100,120) (200,120)",
+         "Posunout: cílový bod"},
+        {"Kopírovat vybrané", 6, {100, 20}, {160, 100}, {105, 120}, {195, 120}, "(100,120) (200,120)",
+         "Kopírovat: cílový bod"},
+        {"Otočit vybrané: a quarter turn about (90, 20)", 10, {90, 20}, {90, 200}, {70, 5}, {70, 65}, nullptr,
+         "Otočit: úhel"},
         {"Změnit měřítko vybraných: twice about (40, 40)", 11, {40, 40}, {40, 42}, {150, 40}, {235, 40},
-         "(40,40) (240,40)"},
+         "(40,40) (240,40)", "Změna měřítka: poměr"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,6 +325,8 @@ TEST_F(MouseEditingTest, TheSelectionFollowsTheCursorWhileTheLastPointWaits) {
         Menu(3, c.item);
         ASSERT_TRUE(form->Drafting().CommandActive()) << "the edit waits for its points";
         Click(c.base.x, c.base.y);
+        const std::string prompt = form->Label1().Caption();
+        EXPECT_NE(prompt.find(winplat::cp1250::fromUtf8(c.prompt)), std::string::npos) << prompt;
         MoveTo(c.cursor.x, c.cursor.y);  // and rests there
         const winplat::test::Image now = winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1()));
         // Whether the resting picture changed the pixel of a world point.

@@ -666,9 +666,9 @@ TEST_F(SampleSessionTest, PickMoveUndoWindowEraseAndDrawWithTheMouse) {
     EXPECT_TRUE(Selected(kWall));
     EXPECT_TRUE(Looks("pick_wall_selected"));
 
-    StepClickWorld(60, 60);
-    StepClickWorld(60, 80);
     Menu(3, 7);  // Upravit > Posunout vybrané: up by about 20 (the clicks are pixels)
+    ClickWorld(60, 60);
+    ClickWorld(60, 80);
     EXPECT_EQ(EntityLine(kWall), "");
     EXPECT_NE(EntityLine("end=1 style=1 vertices=4"), "") << Dump();
     EXPECT_TRUE(Looks("pick_wall_moved"));
@@ -723,10 +723,10 @@ TEST_F(SampleSessionTest, AFirstDrawingFromTheSampleToTheEnd) {
     const int red = SelectionPixels();
     EXPECT_GE(red, 200) << "the wall's two lines in the selection colour";
 
-    StepClickWorld(60, 60);
-    StepClickWorld(60, 80);
     const Point from = Clicked(60, 60), to = Clicked(60, 80);
     Menu(3, 7);  // Upravit > Posunout vybrané
+    ClickWorld(60, 60);
+    ClickWorld(60, 80);
     const std::string moved = EntityLine("end=1 style=1 vertices=4");
     const std::vector<Point> vertices = Pairs(moved);
     ASSERT_EQ(vertices.size(), 4u) << moved;

@@ -17,7 +17,8 @@ constexpr std::array<CommandButton, 10> kCommandButtons{{
     {command_kind::kStretch, 32, 87, 88, 0, false, 85, true},
     {command_kind::kScale, 31, 91, 92, 0, false, 89},
     {command_kind::kMove, 29, 95, 96, 0, false, 93},
-    {command_kind::kCopy, 20, 99, 100, 0, false, 97},
+    // The copy's target has a text of its own: message 100 is the erase's.
+    {command_kind::kCopy, 20, 99, 98, 0, false, 97},
     {command_kind::kErase, 25, 100, 0, 0, false, 101},
 }};
 
@@ -59,6 +60,13 @@ bool StartEditCommand(CommandStates& steps, SelectionEngine& selection, const Co
         steps.SetWindowSelectionMethod(selection_method::kCrossing, step_button::kCrossingMethod, kCrossingSound,
                                        command.selectionPrompt);
     return true;
+}
+
+bool StartScriptEdit(CommandStates& steps, SelectionEngine& selection, const CommandButton& command,
+                     const std::function<std::string(int)>& message) {
+    if (selection.Count() <= 0 || command.crossingSelection || command.kind == command_kind::kErase)
+        return StartEditCommand(steps, selection, command, message);
+    return steps.PushCommandState(CommandButtonRequest(command, message)) == PushResult::Pushed;
 }
 
 }  // namespace linework

@@ -43,6 +43,12 @@ std::optional<CommandButton> EditCommandButton(uint8_t kind);
 bool StartEditCommand(CommandStates& steps, SelectionEngine& selection, const CommandButton& command,
                       const std::function<std::string(int)>& message);
 
+// A script's edit given without its numbers (a menu's "Posunout vybrané"): what is selected already
+// is what it edits, so its step waits for its points at once; with nothing selected, and for the
+// stretch, whose crossing window is part of the edit, it starts as its button does.
+bool StartScriptEdit(CommandStates& steps, SelectionEngine& selection, const CommandButton& command,
+                     const std::function<std::string(int)>& message);
+
 }  // namespace linework
 
 #endif

@@ -26,14 +26,15 @@ void MainForm::CommandButtonClick(int n) {
     simpleDrafting_->Commands().PushCommandState(CommandButtonRequest(*command, message));
 }
 
-// A script's edit given without its numbers: the same steps as its button, the mode kept.
+// A script's edit given without its numbers: the steps of its button, on the selection made before
+// when there is one; the mode kept.
 void MainForm::StartEditStep(EditStep step, int /*editMode: the script's state keeps it*/) {
     static constexpr uint8_t kKinds[] = {command_kind::kCopy, command_kind::kMove, command_kind::kRotate,
                                          command_kind::kScale, command_kind::kStretch};
     const std::optional<CommandButton> command = EditCommandButton(kKinds[static_cast<size_t>(step)]);
     if (!command || !simpleDrafting_) return;
-    StartEditCommand(simpleDrafting_->Commands(), simpleDrafting_->Selection(), *command,
-                     [this](int number) { return std::string(texts_.Message(number)); });
+    StartScriptEdit(simpleDrafting_->Commands(), simpleDrafting_->Selection(), *command,
+                    [this](int number) { return std::string(texts_.Message(number)); });
 }
 
 }  // namespace linework

@@ -116,7 +116,7 @@ MESSAGES = {
     95: "Posunout: výchozí bod",
     96: "Posunout: cílový bod",
     97: "Kopírovat: vyberte objekty",
-    98: "",
+    98: "Kopírovat: cílový bod",
     99: "Kopírovat: výchozí bod",
     100: "Smazat: potvrďte výběr",
     101: "Smazat: vyberte objekty",
@@ -262,16 +262,21 @@ OPEN_DRAWING = "run @otevrit 1 VYKRES.LKP"
 NEW_DRAWING = "run @novy 1 VYKRES.LKP"
 SAVE_DRAWING = ('900$ = name; if 900$ == "NONAME.LKD"; 900$ = fsname "*.LKD" LKD; if 900$ == ""; stop; else save 900$; '
                 "stop; else save; stop")
-# Kreslit > Text, Kóta, Šrafa, Obrázek and Upravit > Otočit, Změnit měřítko run labels of KRESLIT.LKP and
-# UPRAVIT.LKP: each asks its points by click, as its prompts say.
+# Kreslit > Text, Kóta, Šrafa and Obrázek run labels of KRESLIT.LKP: each asks its points by click, as its
+# prompts say.
 DRAW_TEXT = "run @text 1 KRESLIT.LKP"
 DRAW_DIMENSION = "run @kota 1 KRESLIT.LKP"
 DRAW_HATCH = "run @srafa 1 KRESLIT.LKP"
 DRAW_PICTURE = "run @obrazek 1 KRESLIT.LKP"
 # BLOK.LKP keeps lines 1 to 16 free: a block insert takes its attribute values from them.
 DRAW_BLOCK = "run @blok 1 BLOK.LKP"
-ROTATE_SELECTION = "run @otocit 1 UPRAVIT.LKP"
-SCALE_SELECTION = "run @meritko 1 UPRAVIT.LKP"
+# Upravit > Kopírovat, Posunout, Otočit and Změnit měřítko are the program's own edit steps: the selection
+# follows the cursor, copied, moved, turned or scaled, while the last point waits. What is selected when the
+# item is chosen is what the edit takes; with nothing selected the step asks for the objects first.
+COPY_SELECTION = "copy; stop"
+MOVE_SELECTION = "move; stop"
+ROTATE_SELECTION = "rotate; stop"
+SCALE_SELECTION = "scale; stop"
 MENUS = [
     ("&Soubor", [
         ("&Nový", NEW_DRAWING),
@@ -310,8 +315,8 @@ MENUS = [
         ("Zrušit vý&běr", "sel 0; stop"),
         ("&Smazat vybrané", "erase; stop"),
         ("&Rozložit vybrané", "explode; stop"),
-        ("&Kopírovat vybrané", 'A = getd 0 X "Kopírovat: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; copy D E 0; stop'),
-        ("&Posunout vybrané", 'A = getd 0 X "Posunout: z bodu"; if A == 0; stop; else A = getd 0 Z "Do bodu"; D = Z - X; E = a - Y; move D E 0; stop'),
+        ("&Kopírovat vybrané", COPY_SELECTION),
+        ("&Posunout vybrané", MOVE_SELECTION),
         ("Vlastnosti &vybraným", "change 255; stop"),
         ("Posunout vybrané &o...", 'input D 0 "Posunout o x"; input E 0 "a o y"; move D E 0; stop'),
         ("O&točit vybrané", ROTATE_SELECTION),
@@ -430,7 +435,7 @@ def draw_script():
     """KRESLIT.LKP: the drawing items whose steps take more than a menu line: a text at a point
     with a height that reads at the present zoom unless another is given; an aligned dimension
     by its two points and the place of its line; a hatch by the points of its outline, ended by
-    the right button (Enter); a picture between two corners."""
+    the right button (Enter), the outline so far shown at each point; a picture between two corners."""
     lines = [
         "/ Linework: text, dimension, hatch and picture, their points clicked",
         '@text; input 900$ 0 "Text"; if 900$ == ""; stop; else A = getd 0 X "Text: bod vložení"; if A == 0; stop',
@@ -447,8 +452,14 @@ def draw_script():
         "29# = 23# + 25#; 29# = 29# / 2; 30# = 24# + 26#; 30# = 30# / 2; 31# = L; dim 0; stop",
         "@srafa; I = 21; N = 0",
         '@bod; A = getd 0 I# "Šrafa: bod obrysu (pravé tlačítko: konec)"; if A == 0; jmp +@konec',
-        "I = I + 2; N = N + 1; if N < 255; jmp -@bod",
-        "@konec; if N < 3; stop; else N = N - 1; hatch N; stop",
+        # Each point shows the outline so far, as the line button shows its polyline: the version through
+        # the points before goes (u) and one through all of them comes, from three points on the hatch.
+        "I = I + 2; N = N + 1; if N > 2; u",
+        "if N > 1; M = N - 1; hatch M",
+        "if N < 255; jmp -@bod",
+        # Ended: three points or more are the hatch; the line through two goes.
+        "@konec; if N == 2; u",
+        "stop",
         # A picture between two clicked corners (in any order), its pixels stretched to fill them;
         # the right button for the second takes one picture pixel a screen pixel of the present zoom.
         '@obrazek; 900$ = foname "PCX (*.PCX)|*.PCX" PCX; if 900$ == ""; stop',
@@ -488,21 +499,6 @@ def block_script():
         '@bod; print "Blok: bod vložení"; insert 900$ 1 1 0; stop',
     ]
     assert lines[16].startswith("@blok")
-    for line in lines:
-        assert len(line.encode("cp1250")) <= 127, line
-    return b"".join(cp1250(line) + b"\r\n" for line in lines)
-
-
-def edit_script():
-    """UPRAVIT.LKP: the selection turned about a clicked centre towards a clicked direction, and
-    scaled about a clicked base point by a factor typed or clicked as a distance from it."""
-    lines = [
-        "/ Linework: the selection turned and scaled, its points clicked",
-        '@otocit; A = getd 0 X "Otočit: střed otáčení"; if A == 0; stop',
-        'A = getd 0 Z "Otočit: směr (úhel od vodorovné)"; if A == 0; stop; else W = angle X Y Z a; rotate X Y W 0; stop',
-        '@meritko; A = getd 0 X "Změnit měřítko: základní bod"; if A == 0; stop',
-        'A = getd 2 F "Změnit měřítko: poměr (číslo nebo vzdálenost)"; if A == 0; stop; else scale X Y F F 0; stop',
-    ]
     for line in lines:
         assert len(line.encode("cp1250")) <= 127, line
     return b"".join(cp1250(line) + b"\r\n" for line in lines)
@@ -707,7 +703,6 @@ def main():
     (out / "DXFIN.LKP").write_bytes(dxf_import_script())
     (out / "VYKRES.LKP").write_bytes(drawing_script())
     (out / "KRESLIT.LKP").write_bytes(draw_script())
-    (out / "UPRAVIT.LKP").write_bytes(edit_script())
     (out / "BLOK.LKP").write_bytes(block_script())
     (out / "MKEY1.LKP").write_bytes(click_hook())
     (out / "BMP" / "MSG_INF.BMP").write_bytes(sign_picture("i", (40, 90, 200)))

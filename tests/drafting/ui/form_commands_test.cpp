@@ -52,8 +52,7 @@ struct FormCommandsTest : MainFormTest {
 
 TEST_F(FormCommandsTest, MessagesShowTheirTextPictureAndButtons) {
     Start();
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     Run("msg info \"Prvni%%druhy\"");
     EXPECT_EQ(Error(), "");
     EXPECT_EQ(seen.text, "Prvni\r\ndruhy");
@@ -70,8 +69,7 @@ TEST_F(FormCommandsTest, MessagesShowTheirTextPictureAndButtons) {
         {"msg -1 A \"Zprava\"", 0, 0}, {"msg nic A \"Zprava\"", 0, 0},
     };
     for (const Case& c : cases) {
-        BoxSeen shown;
-        AnswerBox(c.buttons ? c.pressed : 1, &shown);
+        BoxSeen& shown = AnswerBox(c.buttons ? c.pressed : 1);
         Run(std::string("A = 9\r\n") + c.line);
         if (c.buttons == 0) {
             EXPECT_NE(Error(), "") << c.line;
@@ -87,8 +85,7 @@ TEST_F(FormCommandsTest, MessagesShowTheirTextPictureAndButtons) {
 
 TEST_F(FormCommandsTest, ConfirmationGivesTheButtonOrItsPresetWhenClosed) {
     Start();
-    BoxSeen seen;
-    AnswerBox(2, &seen);
+    BoxSeen& seen = AnswerBox(2);
     Run("msg cnf A 3 \"Smazat?\"");
     EXPECT_EQ(Error(), "");
     EXPECT_EQ(seen.text, "Smazat?");

@@ -47,12 +47,15 @@ protected:
         });
     }
     // Soubor > Otevřít... the file; a changed drawing is asked about first and its changes given up
-    // ("Ne"), the box that follows the open is answered and kept in 'seen'.
-    void Open(const std::string& name, BoxSeen* seen = nullptr) {
+    // ("Ne"); with 'boxFollows' the box that follows the open is answered, and what it showed is
+    // the answer.
+    BoxSeen Open(const std::string& name, bool boxFollows = false) {
         if (form->Engine().DrawingModified()) AnswerBox(2);
         h.answerOpenFile(Where(name));
-        if (seen) AnswerBox(1, seen);
+        BoxSeen none;
+        BoxSeen& seen = boxFollows ? AnswerBox(1) : none;
         Menu(0, 1);
+        return seen;
     }
     void DrawLine() {
         ClickAt(200, 150);
@@ -103,8 +106,7 @@ TEST_F(KitOpenTest, AFailedOpenKeepsTheDrawingAndEveryFile) {
                           Case{"PULKA.LKD", "soubor je zkr\xE1" "cen\xFD"}, Case{"PODPIS.LKD", "soubor je zkr\xE1" "cen\xFD"},
                           Case{"CHYBI.LKD", "soubor neexistuje"}}) {
         SCOPED_TRACE(c.file);
-        BoxSeen seen;
-        Open(c.file, &seen);
+        const BoxSeen seen = Open(c.file, true);
         EXPECT_NE(seen.text.find(Where(c.file)), std::string::npos) << seen.text;
         EXPECT_NE(seen.text.find(std::string("(") + c.cause + ")"), std::string::npos) << seen.text;
         EXPECT_EQ(Dump(), drawn);
@@ -129,8 +131,7 @@ TEST_F(KitOpenTest, AFailedOpenKeepsTheDrawingAndEveryFile) {
     for (int answer : {1, 2}) {
         SCOPED_TRACE(answer == 2 ? "Ano" : "Ne");
         h.answerSaveFile(Where("PULKA.LKD"));
-        BoxSeen seen;
-        AnswerBox(answer, &seen);
+        BoxSeen& seen = AnswerBox(answer);
         Menu(0, 3);  // Soubor > Uložit jako...
         EXPECT_NE(seen.text.find(Where("PULKA.LKD")), std::string::npos) << seen.text;
         EXPECT_EQ(Files().at(folder.path() + "/PULKA.LKD") == before.at(folder.path() + "/PULKA.LKD"), answer == 1);
@@ -233,8 +234,7 @@ TEST_F(KitOpenTest, AnImportLeavesOutWhatNoViewCanShowAndSaysSo) {
                             "0\nENDSEC\n0\nEOF\n";
     WriteFile("OBROVSKY.DXF", dxf);
     h.answerOpenFile(Where("OBROVSKY.DXF"));
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     Menu(0, 4);  // Soubor > Import DXF...
     EXPECT_NE(seen.text.find("DXFIN.LOG"), std::string::npos) << seen.text;
     const std::string dump = Dump();

@@ -165,8 +165,7 @@ void MainFormCommandLineTest::CloseAndSave(bool interactive) {
         TypeLine("line 10 20 30 40");
     }
     ASSERT_TRUE(form->Engine().DrawingModified());
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     form->Close();
     EXPECT_EQ(seen.text, form->Texts().Message(133));
     EXPECT_TRUE(form->Closing()) << "saved: no question after it";

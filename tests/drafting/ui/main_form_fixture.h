@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -76,6 +77,19 @@ inline winplat::test::Harness::Options LineworkScreen() {
 
 class MainFormTest : public ::testing::Test {
 protected:
+    // What a message box showed.
+    struct BoxSeen {
+        std::string caption, text;
+        std::vector<std::string> buttons;
+        int pictureWidth = 0;
+    };
+
+private:
+    // Made before the harness and gone after it: the answers it still holds point in here. A
+    // deque keeps its elements where they are as more come.
+    std::deque<BoxSeen> boxesSeen_;
+
+protected:
     winplat::test::Harness h{LineworkScreen()};
     TempFolder folder{"linework_ui"};
     std::optional<winforms::Application> app{std::in_place};
@@ -122,23 +136,19 @@ protected:
         h.advance(20);
     }
 
-    // Queues the answer to the next message box: the button pressed, what the box showed kept.
-    struct BoxSeen {
-        std::string caption, text;
-        std::vector<std::string> buttons;
-        int pictureWidth = 0;
-    };
-    void AnswerBox(int button, BoxSeen* seen = nullptr) {
-        h.answer(winplat::host::ModalKind::Form, "Form2", [this, button, seen](const winplat::host::ModalLoop&)
+    // Queues the answer to the next message box: the button pressed. What the box showed is kept
+    // in the fixture, which outlives every answer: a box that comes later than a case expected
+    // (after the case's scope is gone) still writes into storage that is there.
+    BoxSeen& AnswerBox(int button) {
+        BoxSeen& seen = boxesSeen_.emplace_back();
+        h.answer(winplat::host::ModalKind::Form, "Form2", [this, button, &seen](const winplat::host::ModalLoop&)
                      -> std::optional<INT_PTR> {
-            if (seen) {
-                seen->caption = picker->Caption();
-                seen->text = picker->Label1().Caption();
-                for (int n = 1; n <= 3; ++n) {
-                    if (picker->Buttons(n).Visible()) seen->buttons.push_back(picker->Buttons(n).Caption());
-                }
-                seen->pictureWidth = picker->Picture().Visible() ? picker->Picture().Picture().Width() : 0;
+            seen.caption = picker->Caption();
+            seen.text = picker->Label1().Caption();
+            for (int n = 1; n <= 3; ++n) {
+                if (picker->Buttons(n).Visible()) seen.buttons.push_back(picker->Buttons(n).Caption());
             }
+            seen.pictureWidth = picker->Picture().Visible() ? picker->Picture().Picture().Width() : 0;
             if (button == 0) {
                 picker->Close();
             } else {
@@ -146,6 +156,7 @@ protected:
             }
             return std::nullopt;
         });
+        return seen;
     }
 };
 

@@ -169,8 +169,7 @@ TEST_F(MainFormTest, SteppingOutOfTheViewHistoryShowsMessage33) {
     drafting.historyAvailable = false;
     CopyKit();
     Start(&drafting);
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     form->Edit1().SetFocus();
     h.key(VK_UP, kCtrl);
     EXPECT_EQ(seen.text, form->Texts().Message(33));

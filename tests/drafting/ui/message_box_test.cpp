@@ -13,23 +13,20 @@ TEST_F(MainFormTest, EachEntryPointShowsItsPictureCaptionsAndBeep) {
     winplat::testing::BeepCounter beeps;
     MessageBoxes& boxes = form->Boxes();
 
-    BoxSeen info;
-    AnswerBox(1, &info);
+    BoxSeen& info = AnswerBox(1);
     boxes.ShowInfoMessage("Hotovo");
     EXPECT_EQ(info.text, "Hotovo");
     EXPECT_EQ(info.caption, "Linework");
     EXPECT_EQ(info.buttons, (std::vector<std::string>{"OK"}));
     EXPECT_EQ(info.pictureWidth, 32);
 
-    BoxSeen error;
-    AnswerBox(1, &error);
+    BoxSeen& error = AnswerBox(1);
     boxes.ShowErrorMessage("Soubor chyb\xED");
     EXPECT_EQ(error.caption, "Chyba");
     EXPECT_EQ(error.buttons, (std::vector<std::string>{"OK"}));
     EXPECT_EQ(error.pictureWidth, 32);
 
-    BoxSeen question;
-    AnswerBox(3, &question);
+    BoxSeen& question = AnswerBox(3);
     EXPECT_EQ(boxes.AskConfirmation("Opravdu?", "Dotaz"), 3);
     EXPECT_EQ(question.caption, "Dotaz");
     EXPECT_EQ(question.buttons, (std::vector<std::string>{"Ano", "Ne", "Storno"}));
@@ -102,8 +99,7 @@ TEST_F(MainFormTest, BeepsAreOffWithTheBeepSwitchAndMissingPicturesAreLeftOut) {
     Start();
     form->Engine().image.SetByte(kBeepSwitch, 0);
     winplat::testing::BeepCounter beeps;
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     form->Boxes().ShowErrorMessage("x");
     EXPECT_EQ(beeps.count(), 0u);
     EXPECT_EQ(seen.pictureWidth, 0) << "no BMP folder: no picture";
@@ -117,8 +113,7 @@ TEST_F(MainFormTest, TheSaveQuestionIsAskedOnlyAfterALoad) {
     SystemVariableImage& image = form->Engine().image;
     EXPECT_FALSE(form->Boxes().AskSaveQuestion("A.LKD")) << "no drawing loaded: no box";
     image.SetByte(kDrawingLoadedFlag, 1);
-    BoxSeen seen;
-    AnswerBox(2, &seen);
+    BoxSeen& seen = AnswerBox(2);
     EXPECT_TRUE(form->Boxes().AskSaveQuestion("A.LKD"));
     EXPECT_EQ(seen.text, "Ulo\x9eit zm\xECny v\xFDkresu? A.LKD");
     EXPECT_EQ(image.Byte(kDrawingLoadedFlag), 0);
@@ -171,8 +166,7 @@ TEST_F(MainFormTest, ClosingAnUnmodifiedDrawingAsksOnlyWhetherToEnd) {
     CopyKit();
     RecordingDrafting drafting;
     Start(&drafting);
-    BoxSeen seen;
-    AnswerBox(2, &seen);
+    BoxSeen& seen = AnswerBox(2);
     form->Close();
     EXPECT_EQ(seen.text, form->Texts().Message(134));
     EXPECT_FALSE(form->Closing()) << "no: the program stays";
@@ -224,8 +218,7 @@ TEST_F(MainFormTest, ADamagedDrawingIsReportedInTheErrorBox) {
     WriteFile("BAD.LKD", "not a drawing at all, too short for one");
     WriteFile("T.LKP", "load BAD\r\nA = sv 77\r\nstop\r\n");
     Start();
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     EXPECT_TRUE(form->RunScriptFile("T"));
     EXPECT_EQ(seen.text, form->Texts().Message(122) + WindowsFolder(folder.path()) + "BAD.LKD (" +
                              form->Texts().Message(153) + ")");
@@ -259,8 +252,7 @@ TEST_F(MainFormTest, ThePrintDialogsChooseTheScriptsPrinter) {
 TEST_F(MainFormTest, AScriptEndingWithQuitAsksBeforeTheProgramEnds) {
     CopyKit();
     Start();
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     form->MenuItemAt(0, 7).Click();  // Soubor / Konec: "quit"
     EXPECT_EQ(seen.text, form->Texts().Message(134));
     EXPECT_TRUE(form->Closing());
@@ -269,8 +261,7 @@ TEST_F(MainFormTest, AScriptEndingWithQuitAsksBeforeTheProgramEnds) {
 TEST_F(MainFormTest, AScriptErrorShowsTheErrorBox) {
     CopyKit();
     WriteFile("LK.LKP", "A = 1 / 0\r\nstop\r\n");
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     Start();
     EXPECT_EQ(seen.caption, "Chyba");
     EXPECT_EQ(seen.text, "Division by zero\r\non LKP line 1:1");

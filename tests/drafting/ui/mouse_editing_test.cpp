@@ -192,6 +192,52 @@ TEST_F(MouseEditingTest, AClickOnNothingBeginsAWindowThatSelects) {
     h.pump();
 }
 
+// A Shift-click takes out only what it clicks: the plain clicks after it add again.
+TEST_F(MouseEditingTest, AfterAShiftClickAPlainClickSelectsAgain) {
+    Click(90, 41);
+    Click(90, 41, MouseButton::Left, true);
+    ASSERT_FALSE(Selected(kLowLine));
+    Click(250, 230);
+    EXPECT_TRUE(Selected(kSlantedLine)) << "a plain click after a Shift-click adds";
+    Click(90, 41);
+    EXPECT_TRUE(Selected(kLowLine)) << "and adds what the Shift-click took out";
+    EXPECT_TRUE(Selected(kSlantedLine));
+    EXPECT_FALSE(form->Drafting().CommandActive());
+}
+
+// A press on nothing released more than 4 pixels away along either axis is a dragged window,
+// which ends the step; released within 4 pixels along both it is a click, and the window waits
+// for its other corner.
+TEST_F(MouseEditingTest, ADragAlongEitherAxisIsTheWindow) {
+    struct Case {
+        const char* name;
+        POINT from, to;
+        bool ends, low;
+    };
+    const Case cases[] = {
+        {"long and 4 high, round the low line", {20, 38}, {160, 42}, true, true},
+        {"4 wide and tall, across the low line", {38, 20}, {42, 60}, true, true},
+        {"5 across, nothing inside", {30, 20}, {35, 20}, true, false},
+        {"5 up, nothing inside", {30, 20}, {30, 25}, true, false},
+        {"4 by 4: a click", {30, 20}, {34, 24}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("sel 0");
+        MoveTo(c.from.x, c.from.y);
+        winplat::testing::mouseButton(MouseButton::Left, true);
+        h.pump();
+        MoveTo(c.to.x, c.to.y);
+        winplat::testing::mouseButton(MouseButton::Left, false);
+        h.pump();
+        EXPECT_EQ(form->Drafting().CommandActive(), !c.ends);
+        EXPECT_EQ(Selected(kLowLine), c.low);
+        EXPECT_FALSE(Selected(kSlantedLine));
+        h.key(VK_ESCAPE);
+        h.pump();
+    }
+}
+
 // The selection buttons and the Upravit items act on what the clicks picked.
 TEST_F(MouseEditingTest, WhatWasPickedIsWhatTheButtonsAndItemsActOn) {
     Button(68);  // Výběr jednoho objektu, then a click on the circle
@@ -233,8 +279,9 @@ TEST_F(MouseEditingTest, EveryEditAndItsUndoShowsOnTheScreenAtOnce) {
         Click(c.pick.x, c.pick.y);
         ASSERT_NE(Dump().find("flags=0x01"), std::string::npos) << "picked";
         const std::string before = Dump();
-        for (const POINT& p : c.clicks) StepClick(p.x, p.y);
         Menu(c.top, c.item);
+        for (const POINT& p : c.clicks) Click(p.x, p.y);
+        EXPECT_FALSE(form->Drafting().CommandActive());
         EXPECT_NE(Dump(), before) << "the edit changed the drawing";
         if (c.gone) {
             EXPECT_EQ(EntityLine(c.gone), "");
@@ -243,6 +290,133 @@ TEST_F(MouseEditingTest, EveryEditAndItsUndoShowsOnTheScreenAtOnce) {
         Menu(3, 0);  // Upravit > Zpět
         ExpectScreenIsTheDrawing(std::string(c.name) + ", taken back");
     }
+}
+
+// While the last point of an edit waits, the selection follows the resting cursor as the edit
+// would leave it (moved, copied, turned, scaled), with the band from the first point; the click
+// puts it there and the picture is the drawing. The places looked at lie off the cross-hair and
+// the band, which the overlay draws inverting too.
+TEST_F(MouseEditingTest, TheSelectionFollowsTheCursorWhileTheLastPointWaits) {
+    struct Case {
+        const char* name;
+        int item;
+        POINT base, cursor;
+        // World points on the low line where the edit would leave it, from 'from' to 'to'.
+        POINT from, to;
+        const char* made;    // what the dump shows after the click, or nullptr: the low line is gone
+        const char* prompt;  // what the last point's wait says
+    };
+    const Case cases[] = {
+        {"Posunout vybrané", 7, {100, 20}, {160, 100}, {105, 120}, {195, 120}, "(100,120) (200,120)",
+         "Posunout: cílový bod"},
+        {"Kopírovat vybrané", 6, {100, 20}, {160, 100}, {105, 120}, {195, 120}, "(100,120) (200,120)",
+         "Kopírovat: cílový bod"},
+        {"Otočit vybrané: a quarter turn about (90, 20)", 10, {90, 20}, {90, 200}, {70, 5}, {70, 65}, nullptr,
+         "Otočit: úhel"},
+        {"Změnit měřítko vybraných: twice about (40, 40)", 11, {40, 40}, {40, 42}, {150, 40}, {235, 40},
+         "(40,40) (240,40)", "Změna měřítka: poměr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("kill; " + std::string(kFigures));
+        Click(90, 41);
+        ASSERT_TRUE(Selected(kLowLine));
+        const winplat::test::Image before = Shot();
+        Menu(3, c.item);
+        ASSERT_TRUE(form->Drafting().CommandActive()) << "the edit waits for its points";
+        Click(c.base.x, c.base.y);
+        const std::string prompt = form->Label1().Caption();
+        EXPECT_NE(prompt.find(winplat::cp1250::fromUtf8(c.prompt)), std::string::npos) << prompt;
+        MoveTo(c.cursor.x, c.cursor.y);  // and rests there
+        const winplat::test::Image now = winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1()));
+        // Whether the resting picture changed the pixel of a world point.
+        const auto changed = [&](int x, int y) { return now.at(x, Bottom() - y) != before.at(x, Bottom() - y); };
+        const int steps = std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y));
+        int shown = 0;
+        for (int k = 0; k <= steps; ++k) {
+            shown += changed(c.from.x + (c.to.x - c.from.x) * k / steps, c.from.y + (c.to.y - c.from.y) * k / steps);
+        }
+        EXPECT_EQ(shown, steps + 1) << "the selection where the edit would leave it";
+        // The band from the first point: its middle.
+        const POINT middle{(c.base.x + c.cursor.x) / 2, (c.base.y + c.cursor.y) / 2};
+        if (middle.x != c.base.x && middle.y != c.base.y) {
+            EXPECT_TRUE(changed(middle.x, middle.y)) << "the band";
+        }
+        Click(c.cursor.x, c.cursor.y);
+        EXPECT_FALSE(form->Drafting().CommandActive());
+        if (c.made) {
+            EXPECT_NE(EntityLine(c.made), "") << Dump();
+        } else {
+            EXPECT_EQ(EntityLine(kLowLine), "") << Dump();
+        }
+        ExpectScreenIsTheDrawing(c.name);
+    }
+}
+
+// With nothing selected, the menu's edit asks for the objects first: a click picks, the right
+// button ends the picking, and the two points follow.
+TEST_F(MouseEditingTest, AnEditFromTheMenuWithNothingSelectedAsksForTheObjectsFirst) {
+    const auto prompt = [this] { return form->Label1().Caption(); };
+    Menu(3, 7);  // Upravit > Posunout vybrané
+    EXPECT_NE(prompt().find(winplat::cp1250::fromUtf8("Posunout: vyberte objekty")), std::string::npos) << prompt();
+    Click(90, 41);
+    Click(380, 340, MouseButton::Right);
+    EXPECT_NE(prompt().find(winplat::cp1250::fromUtf8("Posunout: výchozí bod")), std::string::npos) << prompt();
+    Click(100, 20);
+    EXPECT_NE(prompt().find(winplat::cp1250::fromUtf8("Posunout: cílový bod")), std::string::npos) << prompt();
+    Click(100, 100);
+    EXPECT_FALSE(form->Drafting().CommandActive());
+    EXPECT_NE(EntityLine("(40,120) (140,120)"), "") << Dump();
+}
+
+// Šrafa shows its outline as the points come: the line through the first two, then the hatch
+// through all of them; the right button keeps the last, and only it. Two points and the right
+// button leave nothing.
+TEST_F(MouseEditingTest, AHatchShowsItsOutlineWhileItsPointsAreClicked) {
+    Run("kill");
+    Button(16);  // the picture drawn afresh: the figures are gone
+    const winplat::test::Image empty = Shot();
+    // Whether a picture differs from the empty one on the side from (20, 150) to (120, 200), a
+    // pixel above or below counting (the slope is 1/2).
+    const auto onFirstSide = [&](const winplat::test::Image& now) {
+        int n = 0;
+        for (int x = 25; x <= 110; ++x) {
+            const int y = Bottom() - (150 + (x - 20) / 2);
+            n += now.at(x, y) != empty.at(x, y) || now.at(x, y - 1) != empty.at(x, y - 1) ||
+                 now.at(x, y + 1) != empty.at(x, y + 1);
+        }
+        return n;
+    };
+    std::vector<winplat::test::Image> waiting;  // the screen as each point waits
+    for (const POINT p : {POINT{20, 150}, POINT{120, 200}, POINT{70, 250}}) {
+        h.answer(ModalKind::Form, kStepWaitName, [this, p, &waiting](const ModalLoop&) -> std::optional<INT_PTR> {
+            waiting.push_back(winplat::test::crop(h.screenshot(), ScreenRect(form->PaintBox1())));
+            const POINT at = Screen(p.x, p.y);
+            h.mouseMove(at.x, at.y);
+            Press(MouseButton::Left);
+            return std::nullopt;
+        });
+    }
+    StepClick(380, 340, MouseButton::Right);
+    Menu(2, 6);  // Kreslit > Šrafa
+    ASSERT_EQ(waiting.size(), 3u);
+    EXPECT_EQ(onFirstSide(waiting[1]), 0) << "one point draws nothing yet";
+    EXPECT_EQ(onFirstSide(waiting[2]), 86) << "the outline through the first two points";
+    EXPECT_FALSE(form->Drafting().CommandActive());
+    const std::string dump = Dump();
+    std::istringstream in(dump);
+    int live = 0;
+    for (std::string line; std::getline(in, line);) live += line.find("flags=0x") != std::string::npos && !Erased(line);
+    EXPECT_EQ(live, 1) << dump;
+    EXPECT_NE(EntityLine("(20,150) (120,200) (70,250)"), "") << dump;
+    ExpectScreenIsTheDrawing("the hatch");
+
+    Run("kill");
+    StepClick(20, 150);
+    StepClick(120, 200);
+    StepClick(380, 340, MouseButton::Right);
+    Menu(2, 6);
+    EXPECT_TRUE(Shot() == empty) << "two points make no hatch, and their line goes";
 }
 
 // ---------------------------------------------------------------- steps by click
@@ -492,9 +666,9 @@ TEST_F(SampleSessionTest, PickMoveUndoWindowEraseAndDrawWithTheMouse) {
     EXPECT_TRUE(Selected(kWall));
     EXPECT_TRUE(Looks("pick_wall_selected"));
 
-    StepClickWorld(60, 60);
-    StepClickWorld(60, 80);
     Menu(3, 7);  // Upravit > Posunout vybrané: up by about 20 (the clicks are pixels)
+    ClickWorld(60, 60);
+    ClickWorld(60, 80);
     EXPECT_EQ(EntityLine(kWall), "");
     EXPECT_NE(EntityLine("end=1 style=1 vertices=4"), "") << Dump();
     EXPECT_TRUE(Looks("pick_wall_moved"));
@@ -549,10 +723,10 @@ TEST_F(SampleSessionTest, AFirstDrawingFromTheSampleToTheEnd) {
     const int red = SelectionPixels();
     EXPECT_GE(red, 200) << "the wall's two lines in the selection colour";
 
-    StepClickWorld(60, 60);
-    StepClickWorld(60, 80);
     const Point from = Clicked(60, 60), to = Clicked(60, 80);
     Menu(3, 7);  // Upravit > Posunout vybrané
+    ClickWorld(60, 60);
+    ClickWorld(60, 80);
     const std::string moved = EntityLine("end=1 style=1 vertices=4");
     const std::vector<Point> vertices = Pairs(moved);
     ASSERT_EQ(vertices.size(), 4u) << moved;
@@ -627,10 +801,10 @@ TEST_F(SampleSessionTest, AFirstDrawingFromTheSampleToTheEnd) {
         const std::string drawing = Dump();
         const std::map<std::string, std::string> files = Files();
         const winplat::test::Image screen = Shot();
-        BoxSeen question, error;
-        if (changed) AnswerBox(2, &question);
+        BoxSeen unasked;
+        BoxSeen& question = changed ? AnswerBox(2) : unasked;
         h.answerOpenFile(Where("PULKA.LKD"));
-        AnswerBox(1, &error);
+        BoxSeen& error = AnswerBox(1);
         Menu(0, 1);  // Soubor > Otevřít...
         if (changed) {
             EXPECT_NE(question.text.find(winplat::cp1250::fromUtf8("Uložit změny")), std::string::npos);
@@ -646,16 +820,14 @@ TEST_F(SampleSessionTest, AFirstDrawingFromTheSampleToTheEnd) {
 
     // Konec asks to save the changes: Storno stays with the drawing, Ne ends the program after
     // its own question.
-    BoxSeen save;
-    AnswerBox(3, &save);
+    BoxSeen& save = AnswerBox(3);
     Menu(0, 7);  // Soubor > Konec
     EXPECT_NE(save.text.find(winplat::cp1250::fromUtf8("Uložit")), std::string::npos) << save.text;
     EXPECT_EQ(save.buttons.size(), 3u);
     EXPECT_FALSE(form->Closing());
     EXPECT_TRUE(form->Engine().DrawingModified());
-    BoxSeen end;
     AnswerBox(2);
-    AnswerBox(1, &end);
+    BoxSeen& end = AnswerBox(1);
     form->MenuItemAt(0, 7).Click();
     EXPECT_EQ(end.text, form->Texts().Message(134));
     EXPECT_TRUE(form->Closing());
@@ -698,9 +870,8 @@ TEST_F(SampleSessionTest, ABlockAndAPicturePlacedByClicks) {
     EXPECT_EQ(Live(), opened + 1);
 
     // A name no block has is said so; nothing is added.
-    BoxSeen seen;
     Type("NENI");
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     Menu(2, 7);
     EXPECT_EQ(seen.text, winplat::cp1250::fromUtf8("Blok nebyl nalezen: NENI"));
     EXPECT_EQ(Live(), opened + 1);

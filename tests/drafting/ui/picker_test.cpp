@@ -415,8 +415,7 @@ TEST_F(PickerTest, PropertyPresetsStoreRecallAndClear) {
         for (int i = 0; i < 5; ++i) values[static_cast<size_t>(i)] = Image().Integer(CurrentProperties::kFirst + i);
         return values;
     };
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     form->ToolButtonClick(31, {});
     EXPECT_EQ(seen.text, std::string(form->Texts().Message(62)));
 
@@ -427,17 +426,15 @@ TEST_F(PickerTest, PropertyPresetsStoreRecallAndClear) {
     form->ToolButtonClick(31, {});
     EXPECT_EQ(current(), (std::array<int32_t, 5>{3, 4, 5, 1, 2}));
 
-    seen = {};
-    AnswerBox(1, &seen);
+    BoxSeen& second = AnswerBox(1);
     form->ToolButtonClick(40, {});
-    EXPECT_EQ(seen.text, std::string(form->Texts().Message(62))) << "J was not stored";
+    EXPECT_EQ(second.text, std::string(form->Texts().Message(62))) << "J was not stored";
 
     form->ToolButtonRightClick(31, {false, true});  // the same properties: emptied
     setCurrent({9, 9, 9, 0, 0});
-    seen = {};
-    AnswerBox(1, &seen);
+    BoxSeen& third = AnswerBox(1);
     form->ToolButtonClick(31, {});
-    EXPECT_EQ(seen.text, std::string(form->Texts().Message(62)));
+    EXPECT_EQ(third.text, std::string(form->Texts().Message(62)));
     EXPECT_EQ(current(), (std::array<int32_t, 5>{9, 9, 9, 0, 0}));
 }
 

@@ -63,8 +63,7 @@ TEST_F(SelectionButtonsTest, SelectAllLeavesAHiddenLayerAndShowsMessage104) {
     CopyKit();
     Start();
     Draw(true);
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     form->SpeedButton(66).Click();
     EXPECT_EQ(h.answersQueued(), 0u) << "no message box";
     EXPECT_EQ(seen.text, form->Texts().Message(104));

@@ -170,8 +170,7 @@ TEST_F(ToolButtonsTest, GridOrthoAndSnapSwitchesFollowTheirButtons) {
 TEST_F(ToolButtonsTest, AnUndefinedStoredViewSaysSoAndLeavesTheView) {
     Start(&drafting);
     Image().SetDouble(kCurrentViewDouble + 30, 0);
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     Click(3);
     EXPECT_EQ(seen.text, form->Texts().Message(34));
     for (const std::string& call : drafting.calls) EXPECT_EQ(call.rfind("stored view", 0), std::string::npos) << call;

@@ -54,8 +54,7 @@ TEST_F(ViewTrackingTest, GridSnapPullsTheCursorAndATooFineGridIsReported) {
     form->SpeedButton(30).SetGroupIndex(30);
     form->SpeedButton(30).SetAllowAllUp(true);
     form->SpeedButton(30).SetDown(true);
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    BoxSeen& seen = AnswerBox(1);
     MoveTo(120, 60);
     EXPECT_EQ(seen.text, form->Texts().Message(11));
     EXPECT_EQ(Image().Byte(tracking_var::kGridSnap), 0);
@@ -122,16 +121,14 @@ TEST_F(ViewTrackingTest, ShiftAndTheRightButtonCentreTheViewOnTheCursorAndTheMou
 TEST_F(ViewTrackingTest, RefusedZoomsAndAnEmptyDrawingSayWhy) {
     CopyKit();
     Start();
-    BoxSeen empty;
-    AnswerBox(1, &empty);
+    BoxSeen& empty = AnswerBox(1);
     form->Drafting().ZoomExtents();
     EXPECT_EQ(empty.text, form->Texts().Message(20));
     ViewTransform huge = View();
     huge.scale = 1e17;
     WriteView(Image(), kCurrentViewDouble, huge);
     form->Drafting().UpdateViewTransform();
-    BoxSeen tooLarge;
-    AnswerBox(1, &tooLarge);
+    BoxSeen& tooLarge = AnswerBox(1);
     form->Drafting().ZoomByFactor(2);
     EXPECT_EQ(tooLarge.text, form->Texts().Message(17));
     EXPECT_EQ(View().scale, 1e17);
@@ -146,8 +143,7 @@ TEST_F(ViewTrackingTest, ZoomExtentsShowsTheDrawingAndAsksAboutHiddenLayers) {
     layers.SetWord(2, layers.Word(2) | layer_flag::kHidden);
     const Point shown[] = {{-50, -5}, {50, 5}};
     PushEntity(form->Engine().drawing, MakePolyline(shown));
-    BoxSeen question;
-    AnswerBox(2, &question);
+    BoxSeen& question = AnswerBox(2);
     form->Drafting().ZoomExtents();
     EXPECT_EQ(question.text, form->Texts().Message(30));
     const double width = form->PaintBox1().Width();

@@ -151,8 +151,9 @@ PcxImageInfo IndexRows(ByteSource& source, uint16_t flags) {
     std::array<uint8_t, kHeaderSize> headerBytes{};
     for (size_t at = 0; at < kHeaderSize; ++at) {
         if (!source.Next(headerBytes[at])) {
+            if (at == 0) return refuse(NotLoaded(flags, PictureFault::Empty), "the file is empty");
             // A file too short for a header is a PCX cut short only if it begins like one.
-            const bool pcx = at == 0 || headerBytes[0] == kManufacturer;
+            const bool pcx = headerBytes[0] == kManufacturer;
             refuse.log(pcx ? "the file ends inside its 128-byte header" : "no PCX picture (its first byte)");
             return NotLoaded(flags, pcx ? PictureFault::CutShort : PictureFault::OtherKind);
         }

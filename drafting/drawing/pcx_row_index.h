@@ -32,6 +32,7 @@ enum class PictureFault : uint8_t {
     None,
     Missing,     // no file of that name (or no such folder)
     Unreadable,  // there, but it cannot be opened
+    Empty,       // a file of no bytes
     CutShort,    // a PCX file that ends inside its header or before its last row
     OtherKind,   // no PCX picture of one plane with 1 or 4 bits per pixel (a bitmap, 8 or 24 bits, planes)
 };

@@ -27,6 +27,7 @@ LoadFault CauseOf(PictureFault fault) {
     switch (fault) {
         case PictureFault::Missing: return LoadFault::Missing;
         case PictureFault::CutShort: return LoadFault::CutShort;
+        case PictureFault::Empty: return LoadFault::Empty;
         default: return LoadFault::Unreadable;
     }
 }
@@ -196,6 +197,7 @@ std::optional<PcxImageInfo> DrawingFiles::ReadPlacedPicture(const std::string& c
             engine_.runtime.SetStatusWord(kStatusNotShown);
             messages_->ShowError(kMessagePictureNotShown, ShownFileName(completedName));
             return std::nullopt;
+        case PictureFault::Empty:
         case PictureFault::CutShort: engine_.runtime.SetStatusWord(kIoReadPastEnd); break;
         default: engine_.runtime.SetStatusWord(IoResultOfSystemError(info.openError)); break;
     }

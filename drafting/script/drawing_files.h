@@ -51,9 +51,9 @@ public:
 
     // The picture a command places (a completed name), read with its row index. A picture that a
     // raster image cannot show is refused: the user is told the file and why (message 146 with the
-    // cause for a file that is missing, unreadable or cut short; message 157, which says what the
+    // cause for a file that is missing, unreadable, empty or cut short; message 157, which says what the
     // drawing shows, for a picture of another kind), the status word says it (the I/O result of
-    // the open, 100 cut short, 99 another kind) and none is given back. A picture that can be
+    // the open, 100 empty or cut short, 99 another kind) and none is given back. A picture that can be
     // shown leaves the status word 0.
     std::optional<PcxImageInfo> ReadPlacedPicture(const std::string& completedName, uint16_t flags);
 

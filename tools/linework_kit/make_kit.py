@@ -173,7 +173,7 @@ MESSAGES = {
     156: "Tento soubor se nepodařilo přečíst jako výkres. Přesto ho přepsat? ",
     # A picture placed that the drawing does not show (the file's name follows), and a typed line
     # too long: its length once cleaned, the limit, then the line.
-    157: "Tento obrázek výkres nezobrazí, umí jen obrázky PCX s 1 nebo 4 bity na bod v jedné rovině: ",
+    157: "Výkres zobrazí jen obrázky PCX s 1 nebo 4 bity na bod v jedné rovině.%%Tento obrázek nelze umístit: ",
     158: "Příkazový řádek je příliš dlouhý: ",
     159: " znaků po úpravě, nejvýše ",
     172: "Tiskárna není připravena",

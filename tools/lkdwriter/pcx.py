@@ -96,3 +96,7 @@ def sample_picture(width=64, height=32):
     for row in rows:
         row[0] = row[-1] = 15
     return pcx_4bit(rows, SAMPLE_PALETTE)
+
+
+# The low byte a loaded image's flags get from the 1-bit picture: run-length encoded, 1 bit, 1 plane.
+LOADED_FORMAT = 0x01

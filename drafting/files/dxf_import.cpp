@@ -618,7 +618,9 @@ int32_t ImportDxf(AdderContext& context, DxfServices& services, std::string_view
     const std::string written = WriteImportLog("DXFIN.LOG", name, context.programFolder, log);
     // The message names the log where it was written, in the form every message names files in.
     // A log that could be written nowhere is named by its name alone.
-    if (run.LeftOut()) services.ShowError(dxf::kMessageLeftOut, written.empty() ? std::string("DXFIN.LOG") : ShownFileName(written));
+    if (run.LeftOut()) {
+        services.ShowError(dxf::kMessageLeftOut, written.empty() ? std::string("DXFIN.LOG") : ShownFileName(written));
+    }
     context.variables.SetInteger(dxf::kStatusWord, 0);
     return 0;
 }

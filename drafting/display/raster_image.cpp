@@ -7,6 +7,7 @@
 #include "display/entity_painter.h"
 #include "drawing/file_handle.h"
 #include "drawing/file_names.h"
+#include "drawing/pcx_row_index.h"
 #include "winplat/byte_reader.h"
 #include "winplat/refusal.h"
 
@@ -119,7 +120,7 @@ std::optional<PictureLayout> ReadPictureLayout(std::span<const uint8_t> header, 
     const int bytesPerLine = reader.u16();
     if (!reader.ok() || header.size() < kHeaderSize) return refuse(std::optional<PictureLayout>{}, "the picture's header is short");
     if (manufacturer != 10 || encoding > 1) return refuse(std::optional<PictureLayout>{}, "not a PCX picture");
-    if (planes != 1 || (bits != 1 && bits != 4)) {
+    if (!IsDrawnPcxKind(bits, planes)) {
         return refuse(std::optional<PictureLayout>{}, "only single-plane pictures of 1 or 4 bits per pixel are drawn");
     }
     if (lastColumn < 0 || bytesPerLine * PixelsPerByte(bits) <= lastColumn) {

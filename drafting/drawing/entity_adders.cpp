@@ -231,7 +231,12 @@ EntityHandle AddDrawingReference(AdderContext& context, std::string_view fileNam
 EntityHandle AddRasterImage(AdderContext& context, uint16_t flags, std::string_view fileName, Point topLeft,
                             double pixelWidth, double pixelHeight) {
     std::string name(Cut(CompleteFileName("", fileName, context.programFolder)));
-    PcxImageInfo info = ReadPcxImage(name, true, flags);
+    return AddRasterImage(context, ReadPcxImage(name, true, flags), name, topLeft, pixelWidth, pixelHeight);
+}
+
+EntityHandle AddRasterImage(AdderContext& context, PcxImageInfo info, std::string_view completedName, Point topLeft,
+                            double pixelWidth, double pixelHeight) {
+    const std::string_view name = Cut(completedName);
     if (!info.rows && (info.flags & image_source::kMask) == image_source::kNotLoaded) return 0;
     if (!(pixelWidth > 0) || !(pixelHeight > 0)) return 0;
     EntityRecord record = NewRecord(context, EntityKind::RasterImage, kImageName + 1 + name.size());

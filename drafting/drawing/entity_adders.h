@@ -16,6 +16,7 @@
 #include "drawing/drawing.h"
 #include "drawing/entity_draw_hook.h"
 #include "drawing/geometry.h"
+#include "drawing/pcx_row_index.h"
 #include "drawing/system_variable_image.h"
 #include "drawing/undo_operations.h"
 
@@ -78,6 +79,10 @@ EntityHandle AddDrawingReference(AdderContext& context, std::string_view fileNam
 // The name is completed with the program folder; a PCX file gets its row index. Nothing is added
 // for a picture that is not there or not readable, or a pixel size that is not positive.
 EntityHandle AddRasterImage(AdderContext& context, uint16_t flags, std::string_view fileName, Point topLeft,
+                            double pixelWidth, double pixelHeight);
+// The same with the picture's row index read already (ReadPcxImage of the completed name), so a
+// command that looks at the picture before it places it reads the file once.
+EntityHandle AddRasterImage(AdderContext& context, PcxImageInfo info, std::string_view completedName, Point topLeft,
                             double pixelWidth, double pixelHeight);
 
 }  // namespace linework

@@ -1,6 +1,9 @@
 #include "drawing/file_names.h"
 
+#include <optional>
+
 #include "drawing/text_helpers.h"
+#include "winplat/paths.h"
 
 namespace linework {
 
@@ -43,6 +46,18 @@ std::string GetFileNamePart(bool directory, std::string_view name) {
     }
     size_t dot = ExtensionDot(name);
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+std::string ShownFileName(std::string_view name) {
+    const std::optional<std::string> full = winplat::files::fullPath(name);
+    if (!full) return std::string(name);
+    // Named under the drive that holds the file most closely, as the program folder is, so one
+    // file has one name in every message whichever drive it was reached through.
+    if (const std::optional<std::string> host = winplat::files::resolve(*full, true)) {
+        std::string shown = winplat::files::toWindows(*host);
+        if (!shown.empty()) return shown;
+    }
+    return *full;
 }
 
 }  // namespace linework

@@ -19,6 +19,11 @@ std::string CompleteFileName(std::string_view defaultExtension, std::string_view
 // otherwise the extension with its dot, empty when a separator comes after the last dot.
 std::string GetFileNamePart(bool directory, std::string_view name);
 
+// A file's name as messages show it: the full drive-letter form ("C:\A\B.LKD"), whatever form
+// it was given in ("/a/b.lkd" from the command line, "..\B.LKD" in a script), so every message
+// names files alike; a name that form cannot be made of is shown as it stands.
+std::string ShownFileName(std::string_view name);
+
 }  // namespace linework
 
 #endif

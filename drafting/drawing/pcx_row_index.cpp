@@ -6,6 +6,7 @@
 
 #include "drawing/file_handle.h"
 #include "drawing/file_names.h"
+#include "winplat/base.h"
 #include "winplat/byte_reader.h"
 #include "winplat/refusal.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr winplat::Refuser refuse("linework: PCX row index");
 constexpr size_t kHeaderSize = 128;
 constexpr size_t kBufferSize = 8192;
+constexpr uint8_t kManufacturer = 10;  // the first byte of every PCX file
 
 // Bytes of a source handed out one at a time, refilled a piece at a time; 'failed' once the
 // source ends.
@@ -120,26 +122,40 @@ uint8_t FormatBits(const PcxHeader& header) {
 uint16_t WithSource(uint16_t flags, uint16_t lowByte) { return static_cast<uint16_t>((flags & 0xFF00) | lowByte); }
 
 // A file that could not be read at all: the low byte says only "not loaded".
-PcxImageInfo NotLoaded(uint16_t flags) {
+PcxImageInfo NotLoaded(uint16_t flags, PictureFault fault) {
     PcxImageInfo info;
     info.flags = WithSource(flags, image_source::kNotLoaded);
+    info.fault = fault;
+    return info;
+}
+
+// A file that could not be opened, with the system's reason.
+PcxImageInfo NotOpened(uint16_t flags) {
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    PcxImageInfo info = NotLoaded(flags, missing ? PictureFault::Missing : PictureFault::Unreadable);
+    info.openError = error;
     return info;
 }
 
 // A PCX file refused after its header was read: the format bits stay, the source is "not loaded".
-PcxImageInfo Refused(uint16_t flags) {
+PcxImageInfo Refused(uint16_t flags, PictureFault fault) {
     PcxImageInfo info;
     info.flags = WithSource(flags, (flags & 0x0F) | image_source::kNotLoaded);
+    info.fault = fault;
     return info;
 }
 
 // Walks every row through the source, noting where each next row begins.
 PcxImageInfo IndexRows(ByteSource& source, uint16_t flags) {
     std::array<uint8_t, kHeaderSize> headerBytes{};
-    for (uint8_t& byte : headerBytes) {
-        if (!source.Next(byte)) {
-            refuse.log("the file ends inside its 128-byte header");
-            return NotLoaded(flags);
+    for (size_t at = 0; at < kHeaderSize; ++at) {
+        if (!source.Next(headerBytes[at])) {
+            if (at == 0) return refuse(NotLoaded(flags, PictureFault::Empty), "the file is empty");
+            // A file too short for a header is a PCX cut short only if it begins like one.
+            const bool pcx = headerBytes[0] == kManufacturer;
+            refuse.log(pcx ? "the file ends inside its 128-byte header" : "no PCX picture (its first byte)");
+            return NotLoaded(flags, pcx ? PictureFault::CutShort : PictureFault::OtherKind);
         }
     }
     PcxHeader header = ParseHeader(headerBytes);
@@ -147,9 +163,13 @@ PcxImageInfo IndexRows(ByteSource& source, uint16_t flags) {
     int lastColumn = LastColumn(header);
     int lastRow = std::min(header.ymax - header.ymin, 32767);
     info.flags = WithSource(flags, FormatBits(header));
-    if (header.manufacturer != 10 || header.encoding > 1 || lastColumn < 0 || lastRow < 0 || header.planes == 0) {
+    if (header.manufacturer != kManufacturer || header.encoding > 1 || lastColumn < 0 || lastRow < 0 || header.planes == 0) {
         refuse.log("not a PCX header this index reads (manufacturer, encoding, size or planes)");
-        return Refused(info.flags);
+        return Refused(info.flags, PictureFault::OtherKind);
+    }
+    if (!IsDrawnPcxKind(header.bitsPerPixel, header.planes)) {
+        refuse.log("a PCX picture of a kind the drawing does not draw (bits per pixel, planes)");
+        info.fault = PictureFault::OtherKind;
     }
     info.lastColumn = static_cast<int16_t>(std::min(lastColumn, 32767));
     info.lastRow = static_cast<int16_t>(lastRow);
@@ -164,7 +184,7 @@ PcxImageInfo IndexRows(ByteSource& source, uint16_t flags) {
             uint8_t byte = 0;
             if (!source.Next(byte)) {
                 refuse.log("the file ends before its last row");
-                return Refused(info.flags);
+                return Refused(info.flags, PictureFault::CutShort);
             }
             ++position;
             uint32_t run = 1;
@@ -172,7 +192,7 @@ PcxImageInfo IndexRows(ByteSource& source, uint16_t flags) {
                 run = byte & 0x3Fu;  // 0xC0: a run of nothing, its data byte consumed all the same
                 if (!source.Next(byte)) {
                     refuse.log("the file ends inside a run");
-                    return Refused(info.flags);
+                    return Refused(info.flags, PictureFault::CutShort);
                 }
                 ++position;
             }
@@ -205,10 +225,11 @@ bool ReadBitmapSize(HANDLE file, int32_t& width, int32_t& height) {
     return reader.ok() && width > 0 && height > 0 && width <= 32768 && height <= 32768;
 }
 
+// A bitmap is never drawn by a raster image entity: its fault says so once the file is there.
 PcxImageInfo BitmapInfo(const std::string& fileName, bool loadBitmap, uint16_t flags) {
-    PcxImageInfo info = NotLoaded(flags);
     FileHandle file = OpenForReading(fileName);
-    if (!file) return info;
+    if (!file) return NotOpened(flags);
+    PcxImageInfo info = NotLoaded(flags, PictureFault::OtherKind);
     if (!loadBitmap) {
         info.flags = WithSource(flags, image_source::kBitmap);
         return info;
@@ -227,6 +248,8 @@ PcxImageInfo BitmapInfo(const std::string& fileName, bool loadBitmap, uint16_t f
 
 }  // namespace
 
+bool IsDrawnPcxKind(int bitsPerPixel, int planes) { return planes == 1 && (bitsPerPixel == 1 || bitsPerPixel == 4); }
+
 PcxImageInfo IndexPcxBytes(std::span<const uint8_t> file, uint16_t flags) {
     SpanSource source(file);
     return IndexRows(source, flags);
@@ -236,8 +259,9 @@ PcxImageInfo ReadPcxImage(const std::string& fileName, bool loadBitmap, uint16_t
     if (!HasPcxExtension(fileName)) return BitmapInfo(fileName, loadBitmap, flags);
     FileHandle file = OpenForReading(fileName);
     if (!file) {
+        PcxImageInfo info = NotOpened(flags);
         refuse.log("the picture cannot be opened for reading");
-        return NotLoaded(flags);
+        return info;
     }
     FileSource source(file.get());
     return IndexRows(source, flags);

@@ -508,7 +508,7 @@ int32_t Load::Run() {
     takeSettings_ = !request_.reference && request_.blockName.empty() && c_.variables.Byte(kTakeSettingsSwitch) != 0;
     if (takeSettings_ && c_.variables.Byte(kNoInUseMarkSwitch) == 0) {
         if (c_.inUse && c_.inUse->Marked(fileName_) && fileName_ != c_.currentDrawing) {
-            c_.messages.ShowInfo(df::kMessageInUse, fileName_);
+            c_.messages.ShowInfo(df::kMessageInUse, ShownFileName(fileName_));
         } else {
             markInUse_ = true;
         }
@@ -589,7 +589,7 @@ void DrawReference(DrawingFileContext& context, const LoadRequest& request, cons
 }  // namespace
 
 std::string DescribeLoadFault(DrawingMessages& messages, std::string_view fileName, LoadFault fault) {
-    std::string text(fileName);
+    std::string text = ShownFileName(fileName);
     if (fault == LoadFault::None) return text;
     const int message = df::kMessageFirstLoadFault + static_cast<int>(fault) - static_cast<int>(LoadFault::Missing);
     const std::string cause = messages.MessageText(message);

@@ -72,8 +72,8 @@ enum class LoadFault {
     Damaged,      // a record that does not hold together
 };
 
-// "NAME (cause)" for a failed load: the file's name and the cause's message text; the name
-// alone when the table has no text for the cause.
+// "NAME (cause)" for a failed load: the file's name as messages show it (ShownFileName) and the
+// cause's message text; the name alone when the table has no text for the cause.
 std::string DescribeLoadFault(DrawingMessages& messages, std::string_view fileName, LoadFault fault);
 
 struct DrawingFileContext {

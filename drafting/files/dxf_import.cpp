@@ -28,7 +28,7 @@ constexpr int32_t kStatusWord = 8;
 constexpr int32_t kStatusStarting = 2;
 constexpr uint8_t kUndoDxfIn = 21;
 constexpr int kMessageDamaged = 121;
-constexpr int kMessageLeftOut = 142;  // the import left something out: see its log
+constexpr int kMessageLeftOut = 142;  // the import left something out: see its log (named after it)
 // Coordinates and sizes beyond this leave no view that shows the entity with the rest of a
 // drawing (a view is at most about 2e19 units wide, and at 1e15 a double still holds a
 // hundredth of a unit), so such an entity is left out and the log names it.
@@ -286,7 +286,6 @@ std::string Run::Import() {
     }
     c_.variables.SetByte(kDxfAskDuplicates, 1);
     c_.undo.SetUndoOperation(kUndoDxfIn);
-    if (refused_ > 0) services_.ShowError(kMessageLeftOut, {});
     if (lastLogged_ > 0) log_ += "EOF";
     return log_;
 }
@@ -597,7 +596,10 @@ bool Run::AddEntity(EntityRecord record) {
 std::string ImportDxfBytes(AdderContext& context, DxfServices& services, std::span<const uint8_t> file,
                            std::string_view fileName) {
     dxf::LineSource lines(file);
-    return dxf::Run(context, services, lines, fileName).Import();
+    dxf::Run run(context, services, lines, fileName);
+    std::string log = run.Import();
+    if (run.LeftOut()) services.ShowError(dxf::kMessageLeftOut, "DXFIN.LOG");
+    return log;
 }
 
 int32_t ImportDxf(AdderContext& context, DxfServices& services, std::string_view fileName) {
@@ -611,8 +613,14 @@ int32_t ImportDxf(AdderContext& context, DxfServices& services, std::string_view
         return status;
     }
     dxf::LineSource lines(file.get());
-    const std::string log = dxf::Run(context, services, lines, name).Import();
-    WriteImportLog("DXFIN.LOG", name, context.programFolder, log);
+    dxf::Run run(context, services, lines, name);
+    const std::string log = run.Import();
+    const std::string written = WriteImportLog("DXFIN.LOG", name, context.programFolder, log);
+    // The message names the log where it was written, in the form every message names files in.
+    // A log that could be written nowhere is named by its name alone.
+    if (run.LeftOut()) {
+        services.ShowError(dxf::kMessageLeftOut, written.empty() ? std::string("DXFIN.LOG") : ShownFileName(written));
+    }
     context.variables.SetInteger(dxf::kStatusWord, 0);
     return 0;
 }

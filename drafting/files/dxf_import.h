@@ -39,6 +39,7 @@ inline constexpr int32_t kDxfAskDuplicates = 44;    // byte variable: duplicate 
 // The status the import leaves in the status word (integer 8): 2 for an empty name, the I/O
 // result of the open, else 0 once the file was read (also after a damaged file, which is reported
 // with message 121 and keeps what was read before). The last undoable operation becomes "dxfin".
+// When entities were left out, message 142 names the log with its full path.
 int32_t ImportDxf(AdderContext& context, DxfServices& services, std::string_view fileName);
 
 // The import over a file's bytes ('fileName' the completed name the log names). The log's text,

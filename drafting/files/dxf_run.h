@@ -73,6 +73,8 @@ public:
     Run(AdderContext& context, DxfServices& services, LineSource& lines, std::string_view fileName);
     // The whole import; the log's text.
     std::string Import();
+    // Entities were left out for coordinates no view can show (the log names them).
+    bool LeftOut() const { return refused_ > 0; }
 
 private:
     enum class Section { Walk, Entities };

@@ -168,12 +168,13 @@ private:
 
 }  // namespace
 
-int32_t LoadSlideBytes(AdderContext& context, DrawingMessages& messages, std::span<const uint8_t> file) {
+int32_t LoadSlideBytes(AdderContext& context, DrawingMessages& messages, std::span<const uint8_t> file,
+                       std::string_view fileName) {
     context.variables.SetInteger(kStatusWord, kStatusRunning);
     winplat::ByteReader reader(file);
     const Header header = ReadHeader(reader);
     if (!header.ok) {
-        messages.ShowError(kMessageNotASlide, {});
+        messages.ShowError(kMessageNotASlide, fileName.empty() ? std::string() : ShownFileName(fileName));
         context.variables.SetInteger(kStatusWord, kStatusNotASlide);
         return kStatusNotASlide;
     }
@@ -194,7 +195,7 @@ int32_t LoadSlide(AdderContext& context, DrawingMessages& messages, std::string_
         context.variables.SetInteger(kStatusWord, status);
         return status;
     }
-    return LoadSlideBytes(context, messages, bytes);
+    return LoadSlideBytes(context, messages, bytes, name);
 }
 
 }  // namespace linework

@@ -15,13 +15,14 @@
 namespace linework {
 
 // The status the load leaves in the status word (integer 8, 2 while it runs): the I/O result of
-// the open, 99 for a file that is not a slide (message 123 is shown and nothing changes), 100 when
+// the open, 99 for a file that is not a slide (message 123 names the file and nothing changes), 100 when
 // the file ends inside a record (what came before stays). The current properties are the user's
 // again afterwards, and the last undoable operation is "lslide", which takes the slide back.
 int32_t LoadSlide(AdderContext& context, DrawingMessages& messages, std::string_view fileName);
 
-// The same over a file's bytes.
-int32_t LoadSlideBytes(AdderContext& context, DrawingMessages& messages, std::span<const uint8_t> file);
+// The same over a file's bytes; 'fileName' (the completed name) is what a refusal names.
+int32_t LoadSlideBytes(AdderContext& context, DrawingMessages& messages, std::span<const uint8_t> file,
+                       std::string_view fileName = {});
 
 }  // namespace linework
 

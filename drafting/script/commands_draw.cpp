@@ -81,7 +81,7 @@ Result RasterImage(CommandContext& c) {
     if (c.Word(1).text == "save" || c.Word(1).text == "explode") return kNext;
     std::string name = c.Name(5);
     if (c.engine.Failed()) return Result::StopRun;
-    ScriptAdd(c, [&] { AddRasterImage(c.adders, 0, name, c.PointAt(1), c.Val(3), c.Val(4)); });
+    PlacePicture(c, 0, name, c.PointAt(1), c.Val(3), c.Val(4));
     return kNext;
 }
 

@@ -354,7 +354,7 @@ Result Create(CommandContext& c) {
             break;
         case EntityKind::RasterImage: {
             const auto flags = static_cast<uint16_t>(c.engine.image.Integer(var::kFlags));
-            ScriptAdd(c, [&] { AddRasterImage(a, flags, text, at(0), p(2), p(3)); });
+            PlacePicture(c, flags, text, at(0), p(2), p(3));
             break;
         }
         default: return c.Fail(kValueOutOfRange);

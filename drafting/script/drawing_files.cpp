@@ -6,6 +6,7 @@
 #include "files/dxf_import.h"
 #include "files/hpgl_import.h"
 #include "files/slide_reader.h"
+#include "script/io_result.h"
 
 namespace linework {
 
@@ -14,6 +15,22 @@ constexpr int32_t kTakeSettingsSwitch = 8;  // byte: the next load takes the dra
 constexpr int32_t kStatusWordInteger = 8;
 // A save the user did not confirm: the file stays as if it could not be written.
 constexpr int32_t kSaveRefused = ERROR_ACCESS_DENIED;
+// A picture placed that the drawing cannot show: 146 (with the cause) when it cannot be read, 157
+// (which says what the drawing shows) for one of another kind; the status of the latter, as for a
+// file that is not a drawing.
+constexpr int kMessagePictureUnread = 146;
+constexpr int kMessagePictureNotShown = 157;
+constexpr int32_t kStatusNotShown = 99;
+
+// The load fault whose text names the cause of a picture that cannot be read.
+LoadFault CauseOf(PictureFault fault) {
+    switch (fault) {
+        case PictureFault::Missing: return LoadFault::Missing;
+        case PictureFault::CutShort: return LoadFault::CutShort;
+        case PictureFault::Empty: return LoadFault::Empty;
+        default: return LoadFault::Unreadable;
+    }
+}
 
 // What the DXF import reaches of the program: the program store's lines, and the reader's boxes.
 class StoreServices : public DxfServices {
@@ -160,7 +177,7 @@ int32_t DrawingFiles::Save(const std::string& name) {
     const std::string target = FileName(name.empty() ? engine_.runtime.drawingName : name);
     if (unread_.contains(target)) {
         const std::string question = messages_->MessageText(drawing_file::kMessageOverwriteUnread);
-        if (question.empty() || !messages_->AskQuestion(drawing_file::kMessageOverwriteUnread, target, true)) {
+        if (question.empty() || !messages_->AskQuestion(drawing_file::kMessageOverwriteUnread, ShownFileName(target), true)) {
             engine_.runtime.SetStatusWord(kSaveRefused);
             return kSaveRefused;
         }
@@ -170,6 +187,22 @@ int32_t DrawingFiles::Save(const std::string& name) {
     engine_.runtime.drawingName = context.currentDrawing;
     if (status == 0) unread_.erase(target);
     return status;
+}
+
+std::optional<PcxImageInfo> DrawingFiles::ReadPlacedPicture(const std::string& completedName, uint16_t flags) {
+    PcxImageInfo info = ReadPcxImage(completedName, true, flags);
+    switch (info.fault) {
+        case PictureFault::None: engine_.runtime.SetStatusWord(kIoSuccess); return info;
+        case PictureFault::OtherKind:
+            engine_.runtime.SetStatusWord(kStatusNotShown);
+            messages_->ShowError(kMessagePictureNotShown, ShownFileName(completedName));
+            return std::nullopt;
+        case PictureFault::Empty:
+        case PictureFault::CutShort: engine_.runtime.SetStatusWord(kIoReadPastEnd); break;
+        default: engine_.runtime.SetStatusWord(IoResultOfSystemError(info.openError)); break;
+    }
+    messages_->ShowError(kMessagePictureUnread, DescribeLoadFault(*messages_, completedName, CauseOf(info.fault)));
+    return std::nullopt;
 }
 
 void DrawingFiles::ForgetName() {

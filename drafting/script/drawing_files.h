@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "drawing/entity_adders.h"
 #include "drawing/entity_draw_hook.h"
+#include "drawing/pcx_row_index.h"
 #include "files/drawing_file_reader.h"
 #include "script/script_engine.h"
 
@@ -46,6 +48,14 @@ public:
     int32_t ImportDxf(const std::string& name, EntityDrawHook& draw);
     int32_t ImportHpgl(const std::string& name, EntityDrawHook& draw);
     int32_t LoadSlide(const std::string& name, EntityDrawHook& draw);
+
+    // The picture a command places (a completed name), read with its row index. A picture that a
+    // raster image cannot show is refused: the user is told the file and why (message 146 with the
+    // cause for a file that is missing, unreadable, empty or cut short; message 157, which says what the
+    // drawing shows, for a picture of another kind), the status word says it (the I/O result of
+    // the open, 100 empty or cut short, 99 another kind) and none is given back. A picture that can be
+    // shown leaves the status word 0.
+    std::optional<PcxImageInfo> ReadPlacedPicture(const std::string& completedName, uint16_t flags);
 
     DrawingTables& Tables() { return tables_; }
     // Where the reader's messages and questions go (the main form's boxes); none by default.

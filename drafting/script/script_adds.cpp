@@ -1,6 +1,7 @@
 #include "script/script_adds.h"
 
 #include "drawing/deletion_and_undo.h"
+#include "drawing/file_names.h"
 #include "script/system_variables.h"
 
 namespace linework {
@@ -28,6 +29,14 @@ void EndScriptAdd(CommandContext& c) {
     if (drawing.head != 0 && drawing.head != c.state.rememberedHead &&
         drawing[drawing.head].Next() == c.state.rememberedHead)
         DeleteFirstEntity(drawing);
+}
+
+void PlacePicture(CommandContext& c, uint16_t flags, std::string_view name, Point topLeft, double pixelWidth,
+                  double pixelHeight) {
+    const std::string file = CompleteFileName("", name, c.engine.ProgramFolder());
+    std::optional<PcxImageInfo> picture = c.state.files->ReadPlacedPicture(file, flags);
+    if (!picture) return;
+    ScriptAdd(c, [&] { AddRasterImage(c.adders, std::move(*picture), file, topLeft, pixelWidth, pixelHeight); });
 }
 
 }  // namespace linework

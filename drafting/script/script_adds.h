@@ -20,6 +20,13 @@ void ScriptAdd(CommandContext& c, Add&& add) {
     EndScriptAdd(c);
 }
 
+// A raster image of the picture file 'name' (completed against the program folder) placed by a
+// command ("bmref", "svte create"): a picture the drawing cannot show is refused with a message
+// and nothing is added (DrawingFiles::ReadPlacedPicture); otherwise the image is added like every
+// entity of a command.
+void PlacePicture(CommandContext& c, uint16_t flags, std::string_view name, Point topLeft, double pixelWidth,
+                  double pixelHeight);
+
 }  // namespace linework
 
 #endif

@@ -35,6 +35,15 @@ bool TypedCommandNamesHook(std::string_view line) {
     return true;
 }
 
+std::string TypedLineTooLongText(const CommandSurface& surface, std::string_view typed, size_t length) {
+    using namespace typed_line_message;
+    std::string_view shown = Trimmed(typed);
+    const bool cut = shown.size() > kShownCharacters;
+    if (cut) shown = shown.substr(0, kShownCharacters);
+    return surface.Message(kTooLong) + std::to_string(length) + surface.Message(kLimit) +
+           std::to_string(ProgramStore::kMaxLine) + "\r\n" + std::string(shown) + (cut ? "\x85" : "");
+}
+
 CommandLine::CommandLine(CommandLinePorts parts) : p_(parts), layers_(parts.image) {}
 
 void CommandLine::EnterCommandLine(char key) {
@@ -75,7 +84,9 @@ void CommandLine::EnterCommandLine(char key) {
 void CommandLine::IdleEnter(const std::string& text) {
     std::string cleaned = NormalizeProgramLine(text);
     if (cleaned.size() > ProgramStore::kMaxLine) {
-        p_.surface.ShowRefusal(kTypedLineTooLong);
+        // Refused whole, as the store could hold only its start; the line stays to be shortened.
+        p_.surface.ShowErrorMessage(TypedLineTooLongText(p_.surface, text, cleaned.size()));
+        p_.surface.FocusCommandLine();
         return;
     }
     if (cleaned.empty()) {

@@ -37,8 +37,17 @@ inline constexpr uint8_t kEnd = command_kind::kWaitEnd;
 inline constexpr uint8_t kConfirm = command_kind::kWaitConfirm;
 }  // namespace script_wait_kind
 
-// Why a typed line was refused.
-inline constexpr char kTypedLineTooLong[] = "The command line is longer than 127 characters.";
+// The messages of a typed line refused for its length: the first before its length once cleaned,
+// the second before the limit; the start of the line follows on a line of its own.
+namespace typed_line_message {
+inline constexpr int kTooLong = 158;
+inline constexpr int kLimit = 159;
+// How much of the refused line the message shows (the whole line stays on the command line).
+inline constexpr size_t kShownCharacters = 60;
+}  // namespace typed_line_message
+
+// The text of the refusal of a typed line (as typed) whose cleaned form has 'length' characters.
+std::string TypedLineTooLongText(const CommandSurface& surface, std::string_view typed, size_t length);
 
 // What the command line needs beyond the steps and the form's surface.
 class CommandLineHooks {

@@ -54,6 +54,8 @@ public:
     virtual bool RunScriptFile(std::string_view /*name*/) { return false; }
     // A step refused (the stack is full): the user is told why.
     virtual void ShowRefusal(std::string_view /*text*/) {}
+    // The error box with the text (a typed line the command line refuses).
+    virtual void ShowErrorMessage(std::string_view /*text*/) {}
 };
 
 // The view as the zoom-window and pan steps change it.

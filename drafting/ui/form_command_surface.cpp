@@ -91,4 +91,8 @@ bool FormCommandSurface::ScriptRunning() const { return form_.Engine().Running()
 
 bool FormCommandSurface::RunScriptFile(std::string_view name) { return form_.RunScriptFile(name); }
 
+void FormCommandSurface::ShowErrorMessage(std::string_view text) {
+    if (form_.HasBoxes()) form_.Boxes().ShowErrorMessage(text);
+}
+
 }  // namespace linework

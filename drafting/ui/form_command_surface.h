@@ -33,6 +33,7 @@ public:
     void CloseScriptDialogWhenDue() override;
     bool ScriptRunning() const override;
     bool RunScriptFile(std::string_view name) override;
+    void ShowErrorMessage(std::string_view text) override;
 
 private:
     bool ValidButton(int n) const;

@@ -155,7 +155,7 @@ MESSAGES = {
     139: "Příliš mnoho objektů",
     140: "Neplatné číslo",
     141: "Hodnota je mimo povolený rozsah",
-    142: "Import DXF skončil s chybami, viz DXFIN.LOG",
+    142: "Import DXF skončil s chybami, viz ",
     143: "Neznámá entita DXF: ",
     144: "Import HPGL: neznámý příkaz ",
     145: "Soubor snímku je poškozen",
@@ -172,6 +172,11 @@ MESSAGES = {
     154: "soubor je zkrácený",
     155: "soubor obsahuje poškozený záznam",
     156: "Tento soubor se nepodařilo přečíst jako výkres. Přesto ho přepsat? ",
+    # A picture placed that the drawing does not show (the file's name follows), and a typed line
+    # too long: its length once cleaned, the limit, then the line.
+    157: "Výkres zobrazí jen obrázky PCX s 1 nebo 4 bity na bod v jedné rovině.%%Tento obrázek nelze umístit: ",
+    158: "Příkazový řádek je příliš dlouhý: ",
+    159: " znaků po úpravě, nejvýše ",
     172: "Tiskárna není připravena",
     173: "Příliš mnoho vnořených bloků",
     174: "Operaci nelze vrátit",
@@ -469,7 +474,10 @@ def draw_script():
         "if Z < X; D = X; X = Z; Z = D",
         "if a > Y; D = Y; Y = a; a = D",
         # The picture's columns and rows are known once it is made: it is made, then sized.
-        "bmref X Y P P 900$; sel 0; sel 12; etsv 0; C = sv 178; R = sv 179; C += 1; R += 1",
+        # A picture the drawing cannot show is refused with a message and nothing is added: the
+        # sizing below would otherwise take the newest entity that is there.
+        "bmref X Y P P 900$; A = sv 77; if A != 0; stop",
+        "sel 0; sel 12; etsv 0; C = sv 178; R = sv 179; C += 1; R += 1",
         "P = Z - X; P = P / C; Q = Y - a; Q = Q / R; if P > 0 and Q > 0; 23# = P; 24# = Q; svte",
         "sel 0; redraw; stop",
     ]
@@ -685,7 +693,8 @@ def samples(out, root):
     plot = ("set terminal hpgl; set output '" + str(out / "SAMPLE.PLT") + "'; unset key; "
             "set samples 60; plot [0:6.3] sin(x), cos(x)")
     run("SAMPLE.PLT", ["gnuplot", "-e", plot])
-    run("SAMPLE.PCX", ["convert", "-size", "64x32", "gradient:navy-white", "PCX:" + str(out / "SAMPLE.PCX")])
+    # A picture Kreslit > Obrázek... draws: 4 bits (16 colours) in one plane.
+    run("SAMPLE.PCX", [py, "-B", "-m", "lkdwriter", "sample-pcx", str(out / "SAMPLE.PCX")], cwd=root / "tools")
 
 
 def main():

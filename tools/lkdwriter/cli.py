@@ -13,6 +13,8 @@
                         reads it; --settings writes its setting blocks S1..S5 as files there
     lkdwriter pcx WIDTH HEIGHT OUT.PCX
                         a 1-bit run-length picture
+    lkdwriter sample-pcx OUT.PCX
+                        the kit's sample picture: 64 x 32 pixels of 4 bits (16 colours)
 """
 
 import argparse
@@ -60,6 +62,8 @@ def main(argv=None):
     p.add_argument("width", type=int)
     p.add_argument("height", type=int)
     p.add_argument("out")
+    sp = sub.add_parser("sample-pcx")
+    sp.add_argument("out")
     a = parser.parse_args(argv)
     if a.command == "build":
         d = _read(a.description, a.dir)
@@ -98,4 +102,7 @@ def main(argv=None):
     elif a.command == "pcx":
         with open(a.out, "wb") as f:
             f.write(pcx.pcx_1bit(a.width, a.height))
+    elif a.command == "sample-pcx":
+        with open(a.out, "wb") as f:
+            f.write(pcx.sample_picture())
     return 0

@@ -337,7 +337,8 @@ TEST_F(DrawingFileReader, DamagedVariantsStopWithTheirStatusAndKeepWhatWasRead) 
         EXPECT_EQ(count, expected);
         // The cause: cut short where the file ends early, not a drawing, else a damaged record.
         const std::string cause = name.starts_with("cut") ? "154" : name == "signature" ? "153" : "155";
-        const std::string file = writer_.Windows("damaged/" + name + ".LKD");
+        // Loaded as "damaged/NAME", named in the one form messages use.
+        const std::string file = writer_.Windows("damaged\\" + name + ".LKD");
         EXPECT_EQ(messages_.shown, status == 0 ? std::vector<std::string>{}
                                                : std::vector<std::string>{"error 122 " + file + " (cause " + cause + ")"});
     }

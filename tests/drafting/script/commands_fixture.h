@@ -73,6 +73,20 @@ inline std::string TinyBitmap() {
     return bytes + std::string(pixels, '\x7f');
 }
 
+// A 16 x 3 pixel 1-bit PCX picture (2 bytes a row, none a run byte): a picture "bmref" places.
+inline std::string TinyPcx() {
+    std::string bytes(128, '\0');
+    bytes[0] = 10;   // manufacturer
+    bytes[1] = 5;    // version
+    bytes[2] = 1;    // run-length encoded
+    bytes[3] = 1;    // bits per pixel
+    bytes[8] = 15;   // xmax
+    bytes[10] = 2;   // ymax
+    bytes[65] = 1;   // planes
+    bytes[66] = 2;   // bytes per line
+    return bytes + std::string(6, '\x55');
+}
+
 class CommandsFixture : public ScriptFixture {
 protected:
     void SetUp() override {

@@ -22,17 +22,17 @@ struct DrawCommandsTest : CommandsFixture {
 
 TEST_F(DrawCommandsTest, AScriptBuildsEveryKind) {
     AddDoorBlock();
-    WriteFile("PIC.BMP", TinyBitmap());
+    WriteFile("PIC.PCX", TinyPcx());
     ASSERT_EQ(Run({"line 0 0 10 10; point 5 5; circle 20 20 5; arc 0 0 3 0 0 3",
                    "pline 0 0 10 0 10 10 0 10; hatch 30 0 40 0 40 10; text 1 2 3 1.5 0 16 \"Hi\" A",
                    "sv 702 4; 1$ = \"TAG\"; 2$ = \"def\"; 3$ = \"Prompt?\"",
                    "atrdef 4 5 2 1 0 1 65537; sv 702 0",
                    "21# = 0 22# 0 23# 50 24# 0 25# 50 26# 10 27# 0 28# 10 29# 25 30# 12 31# 50; dim 2 \"50\"",
-                   "insert DOOR 2 3 0 60 0; lkdref 70 0 1 2 0 PLAN; bmref 80 10 0.5 0.25 PIC.BMP; stop"}),
+                   "insert DOOR 2 3 0 60 0; lkdref 70 0 1 2 0 PLAN; bmref 80 10 0.5 0.25 PIC.PCX; stop"}),
               "");
     const std::vector<std::string> expected = {
-        "image flags=0x00 layer=0 colour=0 width=0 at=(80,10) pixel=(0.5,0.25) last=1,2 flags=0x0010 "
-        "file=\"" + engine_->ProgramFolder() + "PIC.BMP\"",
+        "image flags=0x00 layer=0 colour=0 width=0 at=(80,10) pixel=(0.5,0.25) last=15,2 flags=0x0001 "
+        "file=\"" + engine_->ProgramFolder() + "PIC.PCX\"",
         "reference flags=0x00 layer=0 colour=0 width=0 at=(70,0) scale=(1,2) angle=0 file=\"" +
             engine_->ProgramFolder() + "PLAN.LKD\"",
         "insert flags=0x00 layer=0 colour=0 width=0 block=\"DOOR\" at=(60,0) scale=(2,3) angle=0 display=0 "
@@ -54,6 +54,77 @@ TEST_F(DrawCommandsTest, AScriptBuildsEveryKind) {
     EXPECT_EQ(drawn_.drawn.size(), expected.size());
     EXPECT_EQ(engine_->undo.LastOperation(), undo_code::kRasterImage);
     EXPECT_TRUE(engine_->undo.Modified());
+}
+
+// What the refusals of pictures tell the user, as the main form's boxes would show them.
+struct RecordedMessages : DrawingMessages {
+    std::vector<std::string> shown;
+    void ShowError(int message, std::string_view suffix) override {
+        shown.push_back("error " + std::to_string(message) + " " + std::string(suffix));
+    }
+    std::string MessageText(int message) override { return "cause " + std::to_string(message); }
+};
+
+// "bmref" and "svte create" place only a picture the drawing draws (a PCX file of one plane with 1
+// or 4 bits per pixel); any other file is refused with a message naming it, nothing is added or
+// drawn, the undo stays, and the status word says why.
+TEST_F(DrawCommandsTest, OnlyPicturesTheDrawingShowsArePlaced) {
+    RecordedMessages messages;
+    // A picture of bits per pixel and planes, 16 pixels wide and 3 rows high, rows stored whole.
+    auto pcx = [](int bits, int planes, int bytesPerLine, int rows) {
+        std::string bytes = TinyPcx().substr(0, 128);
+        bytes[3] = static_cast<char>(bits);
+        bytes[65] = static_cast<char>(planes);
+        bytes[66] = static_cast<char>(bytesPerLine);
+        return bytes + std::string(static_cast<size_t>(bytesPerLine * planes * rows), '\x11');
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;  // none: no such file
+        std::string message;  // empty: placed
+        int status;  // 101: an empty file, whose status is 100
+    };
+    const Case cases[] = {
+        {"MONO.PCX", pcx(1, 1, 2, 3), "", 0},
+        {"COLOUR4.PCX", pcx(4, 1, 8, 3), "", 0},
+        {"PLANES4.PCX", pcx(1, 4, 2, 3), "error 157 ", 99},
+        {"COLOUR8.PCX", pcx(8, 1, 16, 3), "error 157 ", 99},
+        {"RGB24.PCX", pcx(8, 3, 16, 3), "error 157 ", 99},
+        {"TEXT.PCX", "only words", "error 157 ", 99},
+        {"PIC.BMP", TinyBitmap(), "error 157 ", 99},
+        {"CUT.PCX", pcx(1, 1, 2, 2), "error 146 ", 100},
+        {"EMPTY.PCX", "", "error 146 ", 101},
+        {"NONE.PCX", "-", "error 146 ", 2},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"bmref 0 10 1 1 ", "21# = 0 22# 10 23# 1 24# 1; svte create 15 0 "}) {
+            SCOPED_TRACE(std::string(command) + c.name);
+            SetUp();
+            commands_->Files().SetMessages(messages);
+            messages.shown.clear();
+            if (c.bytes != "-") WriteFile(c.name, c.bytes);
+            ASSERT_EQ(RunLine("line 0 0 1 1"), "");
+            drawn_.drawn.clear();
+            ASSERT_EQ(RunLine(std::string(command) + c.name + "; S = sv 77"), "");
+            EXPECT_EQ(engine_->variables.Letter('S'), c.status == 101 ? 100 : c.status);
+            const std::vector<std::string> entities = Entities();
+            if (c.message.empty()) {
+                ASSERT_EQ(entities.size(), 2u);
+                EXPECT_EQ(entities[0].rfind("image ", 0), 0u) << entities[0];
+                EXPECT_EQ(drawn_.drawn.size(), 1u);
+                EXPECT_TRUE(messages.shown.empty());
+                continue;
+            }
+            std::string expected = c.message + engine_->ProgramFolder() + c.name;
+            if (c.status == 2) expected += " (cause 150)";
+            if (c.status == 100) expected += " (cause 154)";
+            if (c.status == 101) expected += " (cause 152)";
+            EXPECT_EQ(messages.shown, std::vector<std::string>{expected});
+            ASSERT_EQ(entities.size(), 1u) << entities[0];
+            EXPECT_TRUE(drawn_.drawn.empty());
+            EXPECT_EQ(engine_->undo.LastOperation(), undo_code::kLine) << "the line is what undo takes back";
+        }
+    }
 }
 
 TEST_F(DrawCommandsTest, AnUndoTakesBackExactlyTheLastCommandsEntity) {

@@ -266,10 +266,14 @@ TEST_F(CommandLineTest, TypedLinesAreCleanedAndBounded) {
     Type(longest);
     EXPECT_EQ(line.LastTypedCommand(), longest);
     EXPECT_TRUE(surface.refusals.empty());
+    EXPECT_TRUE(surface.errors.empty());
     const size_t ran = surface.scripts.size();
     Type(longest + "y");
     EXPECT_EQ(surface.scripts.size(), ran);
-    EXPECT_EQ(surface.refusals, (std::vector<std::string>{kTypedLineTooLong}));
+    // Its length once cleaned and the limit, then the line's start (the whole stays on the line).
+    EXPECT_EQ(surface.errors, (std::vector<std::string>{"message 158128message 159127\r\n" + longest.substr(0, 60) +
+                                                        "\x85"}));
+    EXPECT_EQ(surface.commandLine, longest + "y");
     EXPECT_EQ(line.LastTypedCommand(), longest);  // the refused line is not remembered
     // Blanks do not count against the bound once cleaned.
     Type("sv 1 " + std::string(200, ' ') + "2");

@@ -25,6 +25,7 @@ struct FakeSurface : CommandSurface {
     std::vector<int32_t> sounds;
     std::vector<std::string> scripts;
     std::vector<std::string> refusals;
+    std::vector<std::string> errors;  // the texts of error boxes
     std::string readout;
     int idlePrompts = 0;
     bool soundsOn = true;
@@ -59,6 +60,7 @@ struct FakeSurface : CommandSurface {
         return runScript ? runScript(name) : true;
     }
     void ShowRefusal(std::string_view text) override { refusals.emplace_back(text); }
+    void ShowErrorMessage(std::string_view text) override { errors.emplace_back(text); }
 };
 
 struct FakeView : ViewChanges {

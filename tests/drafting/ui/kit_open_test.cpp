@@ -353,8 +353,7 @@ TEST_F(KitOpenTest, ADxfImportKeepsTheDrawingsLayers) {
     // Again: the names beside the drawing lead the DXF's layers to the same numbers.
     const std::string sideFile = test::ReadText(folder.path() + "/KRESBA.LKL");
     h.answerOpenFile(Where("SAMPLE.DXF"));
-    BoxSeen seen;
-    AnswerBox(1, &seen);  // the block the first import defined is there already
+    const BoxSeen& seen = AnswerBox(1);  // the block the first import defined is there already
     Menu(0, 4);
     EXPECT_NE(seen.text.find("$Model_Space"), std::string::npos) << seen.text;
     EXPECT_EQ(LayersOf(Dump(), "text=\"Kuchyn\""), (std::vector<int>{13, 13}));

@@ -154,8 +154,8 @@ TEST_F(MainFormRefusalsTest, APictureTheDrawingCannotShowIsRefusedWithAMessage) 
         for (const bool byMenu : {true, false}) {
             SCOPED_TRACE(std::string(c.file) + (byMenu ? " by the menu" : " by bmref"));
             const size_t before = Entities().size();
-            BoxSeen seen;
-            if (!c.placed) AnswerBox(1, &seen);
+            BoxSeen none;
+            const BoxSeen& seen = (!c.placed) ? AnswerBox(1) : none;
             if (byMenu) {
                 PlaceByMenu(c.file);
             } else {
@@ -193,8 +193,7 @@ TEST_F(MainFormRefusalsTest, APictureThatCannotBeReadIsRefusedWithItsCause) {
     const Case cases[] = {{"NOPE.PCX", 150, 2}, {"CUT.PCX", 154, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        BoxSeen seen;
-        AnswerBox(1, &seen);
+        const BoxSeen& seen = AnswerBox(1);
         Run(std::string("bmref 0 100 1 1 ") + c.file + "; S = sv 77");
         EXPECT_EQ(seen.text, Message(146) + Where(c.file) + " (" + Message(c.cause) + ")");
         EXPECT_TRUE(Entities().empty());
@@ -247,8 +246,8 @@ TEST_F(MainFormRefusalsTest, ATypedLineTooLongIsRefusedWithItsLengthAndTheLimit)
         SCOPED_TRACE(c.name);
         form->Engine().store.SetLine(5, "");
         const std::string storeLine0 = form->Engine().store.GetTextLine(0);
-        BoxSeen seen;
-        if (c.cleaned != 0) AnswerBox(1, &seen);
+        BoxSeen none;
+        const BoxSeen& seen = (c.cleaned != 0) ? AnswerBox(1) : none;
         TypeLine(c.typed);
         EXPECT_EQ(h.answersQueued(), 0u);
         EXPECT_EQ(form->Engine().LastError(), "");
@@ -275,8 +274,7 @@ TEST_F(MainFormRefusalsTest, TheImportsMessageNamesItsLogWithItsFullPath) {
               "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n50\n"
               "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1e300\n21\n1e300\n0\nENDSEC\n0\nEOF\n");
     h.answerOpenFile(Where("OBROVSKY.DXF"));
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    const BoxSeen& seen = AnswerBox(1);
     Menu(0, 4);  // Soubor > Import DXF...
     EXPECT_EQ(seen.text, Utf("Import DXF skončil s chybami, viz ") + Where("DXFIN.LOG"));
     EXPECT_TRUE(std::filesystem::exists(Host("DXFIN.LOG")));
@@ -305,8 +303,7 @@ TEST_F(MainFormRefusalsTest, EveryMessageNamesFilesInOneDriveLetterForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        BoxSeen seen;
-        AnswerBox(1, &seen);
+        const BoxSeen& seen = AnswerBox(1);
         Run(c.line);
         EXPECT_EQ(seen.text, c.text);
         EXPECT_EQ(seen.text.find('/'), std::string::npos) << seen.text;

@@ -16,7 +16,7 @@ namespace winplat::print {
 #define WINPLAT_CAIRO_CALLS(X)                                                                                      \
     X(cairo_clip) X(cairo_create) X(cairo_destroy) X(cairo_fill) X(cairo_font_face_destroy)                          \
     X(cairo_font_face_set_user_data) X(cairo_ft_font_face_create_for_ft_face) X(cairo_ft_font_face_set_synthesize)   \
-    X(cairo_get_source) X(cairo_identity_matrix) X(cairo_image_surface_create) X(cairo_image_surface_get_data)       \
+    X(cairo_get_source) X(cairo_glyph_path) X(cairo_identity_matrix) X(cairo_image_surface_create) X(cairo_image_surface_get_data)       \
     X(cairo_image_surface_get_stride) X(cairo_line_to) X(cairo_move_to) X(cairo_new_path) X(cairo_paint)            \
     X(cairo_pattern_set_filter) X(cairo_pdf_surface_create) X(cairo_pdf_surface_restrict_to_version)                \
     X(cairo_pdf_surface_set_metadata) X(cairo_pdf_surface_set_size) X(cairo_rectangle) X(cairo_restore)             \

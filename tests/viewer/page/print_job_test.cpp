@@ -218,18 +218,21 @@ RECT InkBox(const winplat::test::Image& sheet) {
 }
 
 // An object on a page fitted to a 300-dpi printer takes the paper's dots per screen pixel: a
-// picture box of 40 x 24 screen pixels with a black border (and no picture) is 125 x 75 dots on the
+// button of 40 x 24 screen pixels with a black border (and no pictures) is 125 x 75 dots on the
 // sheet and in the printed page's record, 300 / 96 of each side, and stands that far right of the
 // sheet's and the page's margins.
 TEST_F(PrintJobTest, AnObjectPrintsAtThePapersDotsPerScreenPixel) {
     constexpr int kPrinterDpi = 300;
+    // The rows' colours (index 0) white on white, the border (index 1) black: the border is the
+    // sheet's only ink.
+    colours_.SetAll(std::vector<lect32::Rgb>{{255, 255, 255}, {0, 0, 0}});
     lect32::PageObject frame;
-    frame.kind = static_cast<uint8_t>(lect32::ObjectKind::Picture);
+    frame.kind = static_cast<uint8_t>(lect32::ObjectKind::Button);
     frame.width = 40;
     frame.height = 24;
     frame.x = 32;
     frame.borderWidth = 2;
-    frame.borderColour = 0;
+    frame.borderColour = 1;
     host_.pages[0] = lect32::PageContent{"Strana", lect32::PageStyle{}, WithObject({Row{Text("")}}, frame), {}};
     lect32::PageWindow& window = Open();
     ASSERT_TRUE(window.ShowPage(0, 0));

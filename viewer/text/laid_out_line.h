@@ -179,6 +179,9 @@ protected:
     void switchColours(int pair, PaintState& paint);
     void setTextColour(const PaintState& paint, COLORREF colour);
     bool printingNow() const;
+    // A segment's shadow in the text colour set: on paper a filled shape, so that the word is text
+    // once for whoever reads or copies the printed page; on screen its bytes drawn again.
+    void paintShadow(int x, int y, const char* bytes, int length);
     void paintSegment(size_t index, bool lastOfLine, PaintState& paint);
     void underline(int fromX, int toX, int y, int thickness, uint8_t state, COLORREF colour);
     ItemState applyItemQuiet(size_t item, ItemState state) const;

@@ -13,6 +13,7 @@
 #include "winplat/module.h"
 #include "winplat/owners.h"
 #include "winplat/text.h"
+#include "winplat/text_path.h"
 
 namespace lect32 {
 namespace {
@@ -125,6 +126,19 @@ bool LaidOutLine::printingNow() const { return OnPaper(printing_, settings_); }
 
 void LaidOutLine::setTextColour(const PaintState& paint, COLORREF colour) {
     SetTextColorOver(dc_, colour, paint.groundFilled, printingNow());
+}
+
+void LaidOutLine::paintShadow(int x, int y, const char* bytes, int length) {
+    if (!printingNow()) {
+        TextOutA(dc_, x, y, bytes, length);
+        return;
+    }
+    BeginPath(dc_);
+    TextOutA(dc_, x, y, bytes, length);
+    EndPath(dc_);
+    const winplat::GdiObject<HBRUSH> brush(CreateSolidBrush(GetTextColor(dc_)));
+    const winplat::Selection brushIn(dc_, brush.get());
+    FillPath(dc_);
 }
 
 COLORREF LaidOutLine::colourOf(uint8_t index) const { return TableOr(colourTable_).GetColour(index); }
@@ -261,7 +275,7 @@ void LaidOutLine::paintSegment(size_t index, bool lastOfLine, PaintState& paint)
             u -= dy;
         }
         setTextColour(paint, paint.shadowColour);
-        TextOutA(dc_, textX + dx, shadowTop, bytes, s.length);
+        paintShadow(textX + dx, shadowTop, bytes, s.length);
         if (underlined)
             underline(textX + dx, textX + dx + width, u + (shadowTop - top), thickness, paint.link, paint.shadowColour);
         setTextColour(paint, paint.textColour);

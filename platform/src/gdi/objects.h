@@ -24,6 +24,7 @@ class CallRefuser;
 
 namespace winplat::text {
 class Face;  // text/face.h: made and read by the text area above; GDI only keeps it with its font
+struct TextPath;  // text/text_path.h: the text drawn between BeginPath and EndPath
 }
 
 namespace winplat::gdi {
@@ -194,6 +195,8 @@ struct DeviceContextObject final : HandleObject {
     // window, and how its system region and origin were worked out. 0: not a window DC.
     uint32_t window = 0;
     WindowDcLink link;
+    // The path BeginPath started, until FillPath or AbortPath; null: none.
+    std::shared_ptr<text::TextPath> path;
 };
 
 struct RegionObject final : HandleObject {

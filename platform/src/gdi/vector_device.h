@@ -59,6 +59,9 @@ class VectorDevice {
     virtual void picture(const ClipArea& clip, VectorPicture picture, PixelDrawing pixels) = 0;
     // False when the font cannot be drawn as outlines: the caller draws the pixels then.
     virtual bool glyphs(const ClipArea& clip, VectorGlyphs run, PixelDrawing pixels) = 0;
+    // The outlines of a run's glyphs filled in its colour: shapes, not text. False when the font
+    // cannot be drawn as outlines: the caller draws the pixels then.
+    virtual bool outlines(const ClipArea& clip, VectorGlyphs run, PixelDrawing pixels) = 0;
 };
 
 // The DC's vector device; null for a DC that has none.

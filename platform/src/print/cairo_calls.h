@@ -14,16 +14,16 @@
 namespace winplat::print {
 
 #define WINPLAT_CAIRO_CALLS(X)                                                                                      \
-    X(cairo_clip) X(cairo_create) X(cairo_destroy) X(cairo_fill) X(cairo_font_face_destroy)                          \
-    X(cairo_font_face_set_user_data) X(cairo_ft_font_face_create_for_ft_face) X(cairo_ft_font_face_set_synthesize)   \
-    X(cairo_get_source) X(cairo_identity_matrix) X(cairo_image_surface_create) X(cairo_image_surface_get_data)       \
-    X(cairo_image_surface_get_stride) X(cairo_line_to) X(cairo_move_to) X(cairo_new_path) X(cairo_paint)            \
-    X(cairo_pattern_set_filter) X(cairo_pdf_surface_create) X(cairo_pdf_surface_restrict_to_version)                \
-    X(cairo_pdf_surface_set_metadata) X(cairo_pdf_surface_set_size) X(cairo_rectangle) X(cairo_restore)             \
-    X(cairo_save) X(cairo_scale) X(cairo_set_font_face) X(cairo_set_font_size) X(cairo_set_line_cap)                \
-    X(cairo_set_line_width) X(cairo_set_source_rgb) X(cairo_set_source_surface) X(cairo_show_page)                  \
-    X(cairo_show_text_glyphs) X(cairo_status) X(cairo_stroke) X(cairo_surface_destroy) X(cairo_surface_finish)      \
-    X(cairo_surface_flush) X(cairo_surface_mark_dirty) X(cairo_surface_status)
+    X(cairo_clip) X(cairo_create) X(cairo_destroy) X(cairo_fill) X(cairo_font_face_destroy)                         \
+    X(cairo_font_face_set_user_data) X(cairo_ft_font_face_create_for_ft_face) X(cairo_ft_font_face_set_synthesize)  \
+    X(cairo_get_source) X(cairo_glyph_path) X(cairo_identity_matrix) X(cairo_image_surface_create)                  \
+    X(cairo_image_surface_get_data) X(cairo_image_surface_get_stride) X(cairo_line_to) X(cairo_move_to)             \
+    X(cairo_new_path) X(cairo_paint) X(cairo_pattern_set_filter) X(cairo_pdf_surface_create)                        \
+    X(cairo_pdf_surface_restrict_to_version) X(cairo_pdf_surface_set_metadata) X(cairo_pdf_surface_set_size)        \
+    X(cairo_rectangle) X(cairo_restore) X(cairo_save) X(cairo_scale) X(cairo_set_font_face) X(cairo_set_font_size)  \
+    X(cairo_set_line_cap) X(cairo_set_line_width) X(cairo_set_source_rgb) X(cairo_set_source_surface)               \
+    X(cairo_show_page) X(cairo_show_text_glyphs) X(cairo_status) X(cairo_stroke) X(cairo_surface_destroy)           \
+    X(cairo_surface_finish) X(cairo_surface_flush) X(cairo_surface_mark_dirty) X(cairo_surface_status)
 
 struct CairoCalls {
 #define WINPLAT_CAIRO_POINTER(name) decltype(&::name) name = nullptr;

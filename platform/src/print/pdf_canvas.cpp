@@ -135,6 +135,7 @@ bool PdfCanvas::endPage(const gdi::RgbImage& pixels) {
 void PdfCanvas::drawShape(const Call& call) {
     if (call.kind == Call::Kind::Fill) return drawFill(call);
     if (call.kind == Call::Kind::Line) return drawLine(call);
+    if (call.kind == Call::Kind::Outlines) return drawOutlines(call);
     drawPicture(call);
 }
 
@@ -206,9 +207,17 @@ void PdfCanvas::line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t 
 }
 
 bool PdfCanvas::glyphs(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) {
+    return takeRun(Call::Kind::Glyphs, clip, std::move(run), std::move(pixels));
+}
+
+bool PdfCanvas::outlines(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) {
+    return takeRun(Call::Kind::Outlines, clip, std::move(run), std::move(pixels));
+}
+
+bool PdfCanvas::takeRun(Call::Kind kind, const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) {
     if (!pageOpen_ || run.glyphs.empty()) return true;
     if (!fontOf(run)) return false;
-    Call call{Call::Kind::Glyphs, clip};
+    Call call{kind, clip};
     call.run = runs_.size();
     call.pixels = std::move(pixels);
     runs_.push_back(std::move(run));
@@ -319,6 +328,22 @@ void PdfCanvas::drawGlyphs(const Call& call) {
     api_->cairo_set_font_size(cr_, run.em);
     api_->cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), placed.data(), static_cast<int>(placed.size()),
                            clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+    restore();
+}
+
+// The glyphs' outlines as one filled path: shapes, with no text for a reader to find.
+void PdfCanvas::drawOutlines(const Call& call) {
+    const gdi::VectorGlyphs& run = runs_[call.run];
+    std::vector<cairo_glyph_t> placed(run.glyphs.size());
+    for (size_t i = 0; i < run.glyphs.size(); ++i)
+        placed[i] = cairo_glyph_t{run.glyphs[i], static_cast<double>(run.penX[i]), static_cast<double>(run.baseline)};
+    clipTo(call.clip);
+    setColor(*api_, cr_, run.color);
+    api_->cairo_set_font_face(cr_, fontOf(run));
+    api_->cairo_set_font_size(cr_, run.em);
+    api_->cairo_new_path(cr_);
+    api_->cairo_glyph_path(cr_, placed.data(), static_cast<int>(placed.size()));
+    api_->cairo_fill(cr_);
     restore();
 }
 

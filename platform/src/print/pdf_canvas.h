@@ -54,13 +54,14 @@ class PdfCanvas final : public gdi::VectorDevice {
     void line(const gdi::ClipArea& clip, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, RGBQUAD color,
               gdi::PixelDrawing pixels) override;
     bool glyphs(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) override;
+    bool outlines(const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels) override;
     void picture(const gdi::ClipArea& clip, gdi::VectorPicture picture, gdi::PixelDrawing pixels) override;
 
   private:
-    // One call the page took: a fill (rect), a line (x0 .. y1, width), a run of glyphs or a
-    // picture.
+    // One call the page took: a fill (rect), a line (x0 .. y1, width), a run of glyphs (as text
+    // or as filled outlines) or a picture.
     struct Call {
-        enum class Kind { Fill, Line, Glyphs, Picture };
+        enum class Kind { Fill, Line, Glyphs, Outlines, Picture };
         Call(Kind k, const gdi::ClipArea& c) : kind(k), clip(c) {}
         Kind kind;
         gdi::ClipArea clip;
@@ -83,6 +84,8 @@ class PdfCanvas final : public gdi::VectorDevice {
     void drawFill(const Call& call);
     void drawLine(const Call& call);
     void drawGlyphs(const Call& call);
+    void drawOutlines(const Call& call);
+    bool takeRun(Call::Kind kind, const gdi::ClipArea& clip, gdi::VectorGlyphs run, gdi::PixelDrawing pixels);
     void drawPicture(const Call& call);
 
     const CairoCalls* api_ = nullptr;  // loaded by the first open(); set while a surface exists

@@ -23,6 +23,7 @@
 #include "text/face.h"
 #include "text/face_source.h"
 #include "text/ink_painter.h"
+#include "text/text_path.h"
 #include "text/text_run.h"
 #include "winplat/base.h"
 #include "winplat/text.h"
@@ -152,6 +153,25 @@ class RunTarget {
     bool pixels_ = true;
 };
 
+// The run as a path takes it: its characters at their pens, and their outlines when the face has
+// them (the colour is the brush's, given when the path is filled).
+PathRun pathRun(std::shared_ptr<FontObject> font, const Face& face, const TextRun& run, const Advances& advances,
+                int64_t start, int64_t baseline) {
+    PathRun path{std::move(font), std::string(run.text, static_cast<size_t>(run.count)), {}, baseline, std::nullopt, {}};
+    int64_t pen = start;
+    for (int i = 0; i < run.count; ++i) {
+        path.penX.push_back(pen);
+        pen += advances[i];
+    }
+    if (const FaceOutlines* outlines = face.outlines()) {
+        VectorGlyphs glyphs{outlines->path, outlines->index, outlines->em, outlines->syntheticBold,
+                            outlines->syntheticItalic, {}, path.penX, baseline, path.text, RGBQUAD{}};
+        for (const char byte : path.text) glyphs.glyphs.push_back(face.glyphIndex(static_cast<uint8_t>(byte)));
+        path.outlines = std::move(glyphs);
+    }
+    return path;
+}
+
 }  // namespace
 
 BOOL drawRun(DeviceContextObject& dc, const TextRun& run, const CallRefuser& refuse) {
@@ -182,6 +202,20 @@ BOOL drawRun(DeviceContextObject& dc, const TextRun& run, const CallRefuser& ref
         baseline = deviceY;
     } else if (align & TA_BOTTOM) {
         baseline = deviceY - tm.tmDescent;
+    }
+
+    // Inside a path's bracket the text is the path's, drawn only when the path is filled.
+    if (TextPath* path = openPath(dc)) {
+        PathRun taken = pathRun(font, face, run, advances, start, baseline);
+        const auto base = static_cast<int>(baseline);
+        for (const auto& [line, on] : {std::pair{face.metrics().underline, tm.tmUnderlined != 0},
+                                       std::pair{face.metrics().strikeOut, tm.tmStruckOut != 0}}) {
+            if (on)
+                taken.lines.push_back(DeviceRect{static_cast<int>(start), base + line.top, static_cast<int>(start + width),
+                                                 base + line.top + line.thickness});
+        }
+        path->runs.push_back(std::move(taken));
+        return TRUE;
     }
 
     Surface* surface = pixelsOf(dc);  // offered to a vector device first

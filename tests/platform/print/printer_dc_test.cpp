@@ -18,6 +18,7 @@
 #include "winplat/print.h"
 #include "winplat/region.h"
 #include "winplat/text.h"
+#include "winplat/text_path.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
 
@@ -457,6 +458,95 @@ TEST_F(VectorPrinterTest, TextStaysTextInItsEmbeddedFontAndShapesArePathsWithout
 
 // A page where some call draws what only pixels show (a hatch, an inversion of what is there) is
 // one picture of all its calls in their order, with its text still text over it.
+// Text filled as a path is shapes: it shows in the brush's colour where the text would stand, but
+// a reader of the page finds only the text drawn as text (a word and its shadow are one word).
+TEST_F(VectorPrinterTest, TextFilledAsAPathIsShapesNoReaderFinds) {
+    const std::string pdf = printPdf("obrys", [](HDC dc) {
+        const HFONT font = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, EASTEUROPE_CHARSET, 0, 0, 0, 0, "Arial");
+        const HGDIOBJ oldFont = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        TextOutA(dc, 50, 100, "Slovo", 5);
+        EXPECT_TRUE(BeginPath(dc));
+        TextOutA(dc, 50, 200, "Obrys", 5);
+        EXPECT_TRUE(EndPath(dc));
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        const HGDIOBJ oldBrush = SelectObject(dc, red);
+        EXPECT_TRUE(FillPath(dc));
+        EXPECT_FALSE(FillPath(dc)) << "the path went with the fill";
+        SelectObject(dc, oldBrush);
+        DeleteObject(red);
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    });
+    const std::string text = tool_runner::output("pdftotext " + tool_runner::quoted(pdf) + " -");
+    EXPECT_NE(text.find("Slovo"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Obrys"), std::string::npos) << text;
+    EXPECT_EQ(imagesOn(pdf, 1), 0) << "the outlines are shapes, not a picture";
+    const auto page = render(pdf, 1);
+    size_t red = 0;
+    for (int y = 200; y < 260; ++y) {
+        for (int x = 50; x < 300; ++x) red += page.at(x, y) == 0xFF0000u;
+    }
+    EXPECT_GT(red, 200u) << "the outlines filled in the brush's colour";
+}
+
+// On pixels a path's text is what text output draws, in the brush's colour; nothing shows before
+// the fill or after a path is aborted, and the bracket's calls refuse out of order.
+TEST(TextPaths, APathOfTextFillsTheInkTextOutputDrawsInTheBrushColour) {
+    winplat::test::Harness h;
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 160, 40);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const HGDIOBJ oldBrush = SelectObject(dc, red);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 0, 255));
+    const RECT all{0, 0, 160, 40};
+    const auto pixels = [&] {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 160; ++x) out.push_back(GetPixel(dc, x, y));
+        return out;
+    };
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const std::vector<COLORREF> blank = pixels();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 0, 0));
+    TextOutA(dc, 4, 4, "Obrys", 5);
+    const std::vector<COLORREF> drawn = pixels();
+    ASSERT_NE(drawn, blank);
+
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, OPAQUE);  // a path takes the characters, not their cells' background
+    EXPECT_FALSE(EndPath(dc)) << "no path is open";
+    EXPECT_FALSE(FillPath(dc)) << "no path";
+    EXPECT_TRUE(BeginPath(dc));
+    EXPECT_TRUE(TextOutA(dc, 4, 4, "Obrys", 5));
+    EXPECT_FALSE(FillPath(dc)) << "the path is still open";
+    EXPECT_EQ(pixels(), blank) << "text inside the bracket draws nothing";
+    EXPECT_TRUE(EndPath(dc));
+    EXPECT_FALSE(EndPath(dc)) << "the bracket is closed";
+    EXPECT_TRUE(FillPath(dc));
+    EXPECT_EQ(pixels(), drawn) << "the glyphs' ink in the brush's colour, as text output draws it";
+
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(BeginPath(dc));
+    TextOutA(dc, 4, 4, "Obrys", 5);
+    EXPECT_TRUE(EndPath(dc));
+    EXPECT_TRUE(AbortPath(dc));
+    EXPECT_FALSE(FillPath(dc)) << "an aborted path is gone";
+    EXPECT_EQ(pixels(), blank);
+
+    SelectObject(dc, oldBrush);
+    DeleteObject(red);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(VectorPrinterTest, APageWithPixelsOnlyDrawingIsOnePictureInTheCallsOrderWithItsTextOver) {
     const std::string pdf = printPdf(
         "smiseny",

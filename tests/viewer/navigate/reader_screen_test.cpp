@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "viewer/chrome_in_force.h"
 #include "store/system/store_parts.h"
+#include "navigate/contents_tree.h"
 #include "navigate/navigate_parts.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
@@ -377,6 +379,11 @@ TEST_F(ReaderScreenTest, TheSamplePrintedToPdfKeepsItsTextInOrderWithItsFonts) {
         EXPECT_NE(at, std::string::npos) << title << " after byte " << from << "\n" << text;
         if (at != std::string::npos) from = at;
     }
+    // "se stínem" is drawn with a shadow: the shadow is painted as a shape, the words are text once.
+    const std::string shadowed = "st\xC3\xADnem";
+    size_t found = 0;
+    for (size_t at = text.find(shadowed); at != std::string::npos; at = text.find(shadowed, at + 1)) ++found;
+    EXPECT_EQ(found, 1u) << text;
 }
 
 // A button's object command 116 prints the page's text frame alone, through the print dialog, to
@@ -649,6 +656,126 @@ TEST_F(ReaderScreenTest, PrintingFollowsTheContentsTree) {
     ASSERT_EQ(lect32::NavigatePartsInForce().navigation.GoToTreeItem(2, true), 1) << "Form\xE1tov\xE1n\xED textu";
     EXPECT_EQ(print(lect32::kPrintContentsRadio), titles({1, 2}));
     EXPECT_EQ(print(lect32::kPrintDocumentRadio), titles({0, 1, 2, 3, 4, 6, 7, 8, 5}));
+}
+
+// What the reader shows and keeps beside the screen's pixels: the page, the chapter bar's path, the
+// contents tree's selection and open rows, the keyword and relation panes' lists, the histories
+// and the windows the page's view holds (a media object's window, a button's).
+struct ShownState {
+    int16_t page = -1;
+    std::string name;
+    std::vector<std::string> chapters;
+    int16_t selected = -1;
+    std::vector<int16_t> treeRows;
+    lect32::PageLists lists;
+    int16_t history = 0;  // entries of the Back history and of the full history
+    uint16_t fullHistory = 0;
+    int viewChildren = 0;
+    bool operator==(const ShownState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownState& s) {
+    out << "page " << s.page << " \"" << s.name << "\", chapters";
+    for (const std::string& c : s.chapters) out << " \"" << c << "\"";
+    out << ", tree item " << s.selected << " with rows";
+    for (const int16_t row : s.treeRows) out << " " << row;
+    return out << ", " << s.lists.keywords.size() << " keywords, " << s.lists.relations.size() << " related, history "
+               << s.history << "/" << s.fullHistory << ", " << s.viewChildren << " windows on the view";
+}
+
+ShownState StateShown() {
+    lect32::NavigateParts& reader = lect32::NavigatePartsInForce();
+    lect32::PageWindow& page = *lect32::ChromePageWindow(lect32_tests::Chrome());
+    ShownState state{page.CurrentPage(), page.PageName(), lect32::ChapterPath(lect32_tests::Chrome().chapterBar),
+                     reader.contentsTree.GetSelected(), {}, reader.treePanes.Lists(), reader.navigation.History().GetCount(),
+                     reader.navigation.Full().GetCount(), 0};
+    for (const lect32::ContentsTree::Row& row : reader.contentsTree.VisibleRows()) state.treeRows.push_back(row.item);
+    EnumChildWindows(page.ViewWindow(), [](HWND, LPARAM count) { return ++*reinterpret_cast<int*>(count), TRUE; },
+                     reinterpret_cast<LPARAM>(&state.viewChildren));
+    return state;
+}
+
+// The screen and what the reader keeps, taken together.
+struct Shown {
+    winplat::test::Image screen;
+    ShownState state;
+};
+
+// Printing leaves the screen as it was: the pictures page (a sound object's window, a button)
+// printed to either printer, by each range, and the reader then going to "Úvod" shows what the
+// same steps without printing show, pixel for pixel, with the same tree, panes, chapter bar and
+// history. The pages the job lays out, their objects' windows and the tree items it walks are the
+// job's alone.
+TEST_F(ReaderScreenTest, PrintingLeavesTheScreenAsItWas) {
+    ASSERT_TRUE(Start(CopySample()));
+    lect32::NavigationKernel& navigation = lect32::NavigatePartsInForce().navigation;
+    const lect32::ContentsTree& tree = lect32::NavigatePartsInForce().contentsTree;
+    const auto itemTitled = [&tree](const std::string& title) {
+        for (int16_t item = 0; item < tree.GetCount(); ++item) {
+            if (tree.GetItemText(item) == title) return item;
+        }
+        return int16_t{-1};
+    };
+    const int16_t kPicturesItem = itemTitled("Obr\xE1zky a zvuk"), kIntroductionItem = itemTitled(kFirstPageName);
+    ASSERT_GE(kPicturesItem, 0);
+    ASSERT_GE(kIntroductionItem, 0);
+    // The steps around the print: the pictures page chosen in the tree, then "\xDAvod".
+    // The histories are counted from the start of each round: every round adds the same entries.
+    const auto steps = [&](const std::function<void()>& print) -> std::pair<Shown, Shown> {
+        const ShownState start = StateShown();
+        const auto since = [&start](ShownState state) {
+            state.history = static_cast<int16_t>(state.history - start.history);
+            state.fullHistory = static_cast<uint16_t>(state.fullHistory - start.fullHistory);
+            return state;
+        };
+        EXPECT_EQ(navigation.GoToTreeItem(kPicturesItem, true), 1);
+        running_reader::PumpThroughLoop();
+        h.pump();
+        print();
+        running_reader::PumpThroughLoop();
+        h.pump();
+        Shown pictures{h.screenshot(), since(StateShown())};
+        EXPECT_EQ(navigation.GoToTreeItem(kIntroductionItem, true), 1);
+        running_reader::PumpThroughLoop();
+        h.pump();
+        return {pictures, Shown{h.screenshot(), since(StateShown())}};
+    };
+    // Once round without printing, so that the back button's state is what every later round
+    // starts with.
+    steps([] {});
+    const auto [pictures, introduction] = steps([] {});
+    ASSERT_EQ(pictures.state.name, "Obr\xE1zky a zvuk");
+    ASSERT_GT(pictures.state.viewChildren, 0) << "the sound shows as its window";
+    ASSERT_EQ(introduction.state.name, kFirstPageName);
+
+    struct Case {
+        const char* printer;
+        int range;
+    };
+    const Case cases[] = {{"PNG", lect32::kPrintDocumentRadio}, {"PNG", lect32::kPrintContentsRadio},
+                          {"PNG", lect32::kPrintPageRadio},     {"PDF", lect32::kPrintDocumentRadio},
+                          {"PDF", lect32::kPrintContentsRadio}, {"PDF", lect32::kPrintPageRadio}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.printer) + ", range " + std::to_string(c.range));
+        int sheets = 0;
+        const auto print = [&] {
+            const size_t before = h.printedPages().size();
+            KeepPrinter(c.printer, 40);
+            lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
+            h.expectCommonDialog("PrintDlg").check(c.range).press(IDOK);
+            running_reader::PressThroughLoop(VK_CONTROL, 'P');
+            EXPECT_EQ(h.answersQueued(), 0u) << "Ctrl+P opens the print dialog";
+            lect32::PagePartsInForce().printing.setup.Keep(nullptr, nullptr);
+            lect32::PagePartsInForce().printing.options = lect32::PrintOptions{};
+            sheets = static_cast<int>(h.printedPages().size() - before);
+        };
+        const auto [printedPictures, printedIntroduction] = steps(print);
+        EXPECT_GT(sheets, 0) << "something was printed";
+        EXPECT_EQ(printedPictures.state, pictures.state) << "the pictures page after printing";
+        EXPECT_TRUE(printedPictures.screen == pictures.screen) << "the pictures page's screen after printing";
+        EXPECT_EQ(printedIntroduction.state, introduction.state) << "\xDAvod after printing";
+        EXPECT_TRUE(printedIntroduction.screen == introduction.screen) << "\xDAvod's screen after printing";
+    }
 }
 
 // The chapter bar with the path the contents tree hands it for an item three levels down: the

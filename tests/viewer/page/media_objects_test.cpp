@@ -123,6 +123,21 @@ TEST_F(MediaObjectsTest, TheWindowLiesOnTheContentBoxOrTheObjectTakesItsSize) {
     EXPECT_EQ(count(log(), "play"), 0) << "made, not started";
 }
 
+// Loading the pictures again (page command 2, as a view laid out afresh sends it) closes a media
+// object's window: the next paint makes the object's window anew, and the old one does not stay
+// behind on the page's owner.
+TEST_F(MediaObjectsTest, LoadingThePicturesAgainClosesTheMediaWindow) {
+    const uint16_t i = add(sound("zvonek.wav", 1000), 0, 0);
+    ASSERT_EQ(t_.page.CreateMediaWindow(i, false), 1);
+    const HWND before = window(i);
+    ASSERT_TRUE(IsWindow(before));
+    t_.media.calls.clear();
+    t_.page.DoCommand(2, 0, nullptr);
+    EXPECT_EQ(window(i), nullptr);
+    EXPECT_EQ(count(t_.media.calls, "close window " + std::to_string(reinterpret_cast<uintptr_t>(before))), 1)
+        << "the window is closed, not left on the owner";
+}
+
 TEST_F(MediaObjectsTest, AVideoObjectTakesTheSizeOfItsPicturesFromTheVideoList) {
     if (!tool_runner::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed: no video to show";
     ASSERT_TRUE(

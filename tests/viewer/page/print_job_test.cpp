@@ -192,6 +192,72 @@ TEST_F(PrintJobTest, TheJobTakesThePapersGeometry) {
     EXPECT_EQ(job.ScaleFactor(), 100) << "a printer at the screen's resolution takes the page as it is";
 }
 
+// Rows and one object, as a page record holds them (an object list of version 5).
+Bytes WithObject(const std::vector<Row>& rows, const lect32::PageObject& object) {
+    Bytes out = Content(rows);
+    out.resize(out.size() - 2);  // the list's count of no objects
+    Word(out, 1);
+    const lect32::PageObject::Bytes record = object.Encode();
+    out.insert(out.end(), record.begin(), record.begin() + lect32::PageObject::kStoredSize);
+    Word(out, 0);  // no attribute slots
+    Word(out, 0);  // no content
+    return out;
+}
+
+// The box of a sheet's ink: left, top, right, bottom (inclusive); all -1 for a blank sheet.
+RECT InkBox(const winplat::test::Image& sheet) {
+    RECT box{-1, -1, -1, -1};
+    for (int y = 0; y < sheet.height; ++y) {
+        for (int x = 0; x < sheet.width; ++x) {
+            if ((sheet.at(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+            if (box.top < 0) box = RECT{x, y, x, y};
+            box = RECT{std::min<LONG>(box.left, x), box.top, std::max<LONG>(box.right, x), y};
+        }
+    }
+    return box;
+}
+
+// An object on a page fitted to a 300-dpi printer takes the paper's dots per screen pixel: a
+// button of 40 x 24 screen pixels with a black border (and no pictures) is 125 x 75 dots on the
+// sheet and in the printed page's record, 300 / 96 of each side, and stands that far right of the
+// sheet's and the page's margins.
+TEST_F(PrintJobTest, AnObjectPrintsAtThePapersDotsPerScreenPixel) {
+    constexpr int kPrinterDpi = 300;
+    // The rows' colours (index 0) white on white, the border (index 1) black: the border is the
+    // sheet's only ink.
+    colours_.SetAll(std::vector<lect32::Rgb>{{255, 255, 255}, {0, 0, 0}});
+    lect32::PageObject frame;
+    frame.kind = static_cast<uint8_t>(lect32::ObjectKind::Button);
+    frame.width = 40;
+    frame.height = 24;
+    frame.x = 32;
+    frame.borderWidth = 2;
+    frame.borderColour = 1;
+    host_.pages[0] = lect32::PageContent{"Strana", lect32::PageStyle{}, WithObject({Row{Text("")}}, frame), {}};
+    lect32::PageWindow& window = Open();
+    ASSERT_TRUE(window.ShowPage(0, 0));
+    ASSERT_EQ(window.View().GetPage().GetCount(), 1);
+    printHost_.shown = &window;
+    printHost_.pages = 1;
+    job_ = std::make_unique<PrintJob>(printHost_, printing_);
+    ASSERT_TRUE(job_->TakeDevice(PrinterAt(kPrinterDpi)));
+    ASSERT_TRUE(job_->Begin("Zkouska"));
+    ASSERT_TRUE(job_->PrintPage(0, 0, false));
+    lect32::PageWindow* printing = lect32::PageWindowOf(job_->PrintingWindow());
+    ASSERT_NE(printing, nullptr);
+    const lect32::PageObject& printed = printing->View().GetPage().Object(0);
+    EXPECT_EQ(printed.width, 125);
+    EXPECT_EQ(printed.height, 75);
+    ASSERT_TRUE(job_->End());
+    const auto sheets = harness_.printedPages();
+    ASSERT_EQ(sheets.size(), 1u);
+    const RECT ink = InkBox(sheets[0]);
+    ASSERT_GE(ink.left, 0) << "the border is on the sheet";
+    EXPECT_EQ(ink.right - ink.left + 1, 125) << "the object's width on paper";
+    EXPECT_EQ(ink.bottom - ink.top + 1, 75) << "the object's height on paper";
+    EXPECT_EQ(ink.left, kPrinterDpi / 5 + (kPageMargin + 32) * kPrinterDpi / kDpi) << "the object's place on paper";
+}
+
 TEST(PrintJobUnits, MillimetresAndDotsInIntegerSteps) {
     struct Case {
         int dpi, mm, dots, backMm;

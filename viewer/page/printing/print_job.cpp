@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "page/printing/print_settings.h"
+#include "page/window/document_pages.h"
 #include "store/system/store_parts.h"
 #include "store/strings/text_slots.h"
 #include "text/colour_math.h"
@@ -105,19 +106,33 @@ private:
 };
 
 // The printing page window reads pages as the page window on screen does, but is no page window
-// of the reader's list: it never becomes the current one.
+// of the reader's list: it never becomes the current one. A page of another linked document is laid
+// out and painted with that document active (its styles, colours and fonts); the reader is not
+// told, and the document active before the job is active again when it ends.
 class PrintJob::WindowHost final : public PageWindowHost {
 public:
-    explicit WindowHost(PageWindowHost& shown) : shown_(shown) {}
+    WindowHost(PageWindowHost& shown, const DocumentActivation* activation)
+        : shown_(shown), activation_(switches(activation) ? activation : nullptr),
+          before_(activation_ ? activation_->active() : int8_t{0}) {}
     bool ReadPage(int16_t page, uint8_t document, PageContent& out) override { return shown_.ReadPage(page, document, out); }
     PageStyle DefaultStyle(uint8_t document) override { return shown_.DefaultStyle(document); }
     uint8_t ResolveMember(uint8_t document, uint8_t link) override { return shown_.ResolveMember(document, link); }
     HWND MainWindow() override { return shown_.MainWindow(); }
     bool CopyAllowed(uint8_t document) override { return shown_.CopyAllowed(document); }
-    void ActivateDocument(uint8_t document) override { shown_.ActivateDocument(document); }
+    void ActivateDocument(uint8_t document) override {
+        if (document != DocumentPages::kActiveMember) activate(static_cast<int8_t>(document));
+    }
+    void RestoreActive() { activate(before_); }
 
 private:
+    static bool switches(const DocumentActivation* a) { return a && a->active && a->activate; }
+    void activate(int8_t member) {
+        if (activation_ && activation_->active() != member) activation_->activate(member);
+    }
+
     PageWindowHost& shown_;
+    const DocumentActivation* activation_;
+    int8_t before_;
 };
 
 PrintJob::PrintJob(PrintHost& host, ReaderPrinting& printing)
@@ -175,14 +190,28 @@ bool PrintJob::makePrintingWindow() {
     PageWindow* shown = host_.CurrentPageWindow();
     if (!shown || !shown->Host()) return refuse(false, "no page window to print pages alike");
     if (!RegisterPageWindowClass()) return refuse(false, "the page window class cannot be registered");
-    windowHost_ = std::make_unique<WindowHost>(*shown->Host());
     windowParams_ = shown->Params();
+    windowHost_ = std::make_unique<WindowHost>(*shown->Host(), windowParams_.page.activation);
     windowParams_.host = windowHost_.get();
     // The view answers as in a reader of one document: it must not become the pane with the keys.
     windowParams_.input = nullptr;
+    // The pages printed are the job's alone: they select no contents item, fill no keyword or
+    // relation pane and tell the notes nothing (the window keeps their lists itself); they neither
+    // restart the reader's timed page change nor reset the link chosen with Tab; and their views
+    // are no windows of the reader's tool tip, popups, links or cursors.
+    windowParams_.panes = nullptr;
+    PageServices& page = windowParams_.page;
+    page.timedTicks = nullptr;
+    page.linkStep = nullptr;
+    page.tips = nullptr;
+    page.popups = nullptr;
+    page.navigation = nullptr;
+    page.cursors = nullptr;
+    page.textObjectPrinter = nullptr;
     // Printing plays nothing: the reader's background sound goes on as it was, whatever the
     // printed pages name, and no media object started for the paper closes the reader's player.
-    windowParams_.page.sounds = nullptr;
+    page.sounds = nullptr;
+    page.objectSounds = nullptr;
     // Without an owner: the page's name must not become another window's caption.
     window_ = CreateWindowExA(0, "LCNPAGE", "", WS_POPUP, 0, 0, printableWidth_, printableHeight_, nullptr, nullptr,
                               GetModuleHandleA(nullptr), &windowParams_);
@@ -225,6 +254,7 @@ bool PrintJob::End() {
     begun_ = false;
     if (window_) DestroyWindow(window_);
     window_ = nullptr;
+    if (windowHost_) windowHost_->RestoreActive();
     restoreScreen();
     return !failed_;
 }
@@ -236,8 +266,10 @@ void PrintJob::restoreScreen() {
     text().settings.resolution =
         static_cast<int16_t>(host_.FixedResolution() ? kScreenResolutionFixed : ScreenResolution());
     ForgetFonts(text());
+    // The page on screen is laid out again with the screen's fonts; its objects keep what they
+    // show (a media object its window), as printing never touched them.
     if (PageWindow* shown = host_.CurrentPageWindow()) {
-        shown->View().DoCommand(RichTextObject::kLayoutAgain);
+        shown->View().Layout(nullptr);
         if (shown->ViewWindow()) InvalidateRect(shown->ViewWindow(), nullptr, FALSE);
     }
 }

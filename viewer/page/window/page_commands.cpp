@@ -98,6 +98,9 @@ void Page::storeCachedPaths() {
 // index gets its cache entry back.
 void Page::resetForReload(uint16_t i, int type) {
     PageObject& o = objects_[i];
+    // A media object's window goes with the showing: the next paint makes the object's window
+    // afresh, and the old one must not stay behind on the page's owner.
+    if (o.window) media().CloseObjectWindow(o.Window());
     o.ClearRunTimeState();
     if (type != kReloadCommand) return;
     char path[FileNameTable::kPathBuffer];

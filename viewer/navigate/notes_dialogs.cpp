@@ -28,6 +28,13 @@ constexpr int kDeleteBookmarkText = 19;  // 3319
 constexpr int kDeleteNoteText = 26;      // 3326
 constexpr int kFolderFailedText = 28;    // 3328
 constexpr int kFolderTitleText = 55;     // 3355
+constexpr int kFolderNamedText = 61;     // 3361, "%s" the folder
+constexpr int kWhyAccessDeniedText = 62;
+constexpr int kWhyPathNotFoundText = 63;
+constexpr int kWhyFileInTheWayText = 64;
+constexpr int kWhyNoFolderText = 65;
+constexpr int kWhyDiskFullText = 66;
+constexpr int kWhySystemErrorText = 67;  // "%s" the error's number
 constexpr int kMaxLine = 255;
 constexpr int kMaxNote = 0xFFFE;
 
@@ -59,6 +66,38 @@ bool Ask(StoreParts& store, HWND owner, int textN) {
 
 void Tell(StoreParts& store, HWND owner, int textN) {
     ShowTextBox(store, owner, LocalizedText(store, textN), kErrorCaption, MB_OK | MB_ICONERROR);
+}
+
+std::string Upper(std::string text) {
+    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// Why a folder could not be made or written, from the Windows error the attempt left.
+std::string Reason(StoreParts& store, DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED: return LocalizedText(store, kWhyAccessDeniedText);
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_INVALID_NAME: return LocalizedText(store, kWhyPathNotFoundText);
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS: return LocalizedText(store, kWhyFileInTheWayText);
+        case ERROR_DISK_FULL: return LocalizedText(store, kWhyDiskFullText);
+        default: return FillTextPlaces(LocalizedText(store, kWhySystemErrorText), {std::to_string(error)});
+    }
+}
+
+// Message 'textN' followed by the folder (upper case, as paths in messages are) and why it failed;
+// without a folder, that none was given.
+void TellFolderFailure(StoreParts& store, HWND owner, int textN, const std::string& folder, DWORD error) {
+    std::string text = LocalizedText(store, textN);
+    if (folder.empty()) {
+        text += LocalizedText(store, kWhyNoFolderText);
+    } else {
+        text += FillTextPlaces(LocalizedText(store, kFolderNamedText), {Upper(folder)});
+        text += Reason(store, error);
+    }
+    ShowTextBox(store, owner, text, kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 // A write of notes that failed: true to try again.
@@ -118,9 +157,10 @@ void AcceptFolder(HWND dialog) {
     if (!question) return;
     std::string folder = ControlText(dialog, kFolderEdit).substr(0, kMaxLine);
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    SetLastError(NO_ERROR);
     if (folder.empty() || !EnsureFolderExists(folder.c_str()) ||
         !IsPathWritable((folder + "lectern.mem").c_str())) {
-        Tell(question->store, dialog, kFolderFailedText);
+        TellFolderFailure(question->store, dialog, kFolderFailedText, folder, GetLastError());
         return;
     }
     question->folder = folder;
@@ -394,10 +434,14 @@ NotesFolderQuestions NotesFolderDialogs(StoreParts& store, HWND owner) {
     NotesFolderQuestions questions;
     questions.askOtherDisk = [&store, owner] { return Ask(store, owner, kOtherDiskText); };
     questions.chooseFolder = [&store, owner](std::string& folder) {
+        // Until one is set, a folder the user may write to is offered rather than an empty field.
         folder = ReadNotesFolder();
+        if (folder.empty()) folder = ProposedNotesFolder();
         return ChooseNotesFolder(store, owner, folder);
     };
-    questions.reportFailure = [&store, owner] { Tell(store, owner, kNotesFailedText); };
+    questions.reportFailure = [&store, owner](const std::string& folder, uint32_t error) {
+        TellFolderFailure(store, owner, kNotesFailedText, folder, error);
+    };
     return questions;
 }
 
@@ -429,7 +473,9 @@ void EditPageNote(const NotesReader& reader) {
         const std::string text = state.outcome == Outcome::Delete ? std::string() : state.text;
         const NoteSave saved = SavePageNote(document, page, text, reader.pageTitle(place.member, place.page),
                                             NotesFolderDialogs(reader.store, reader.main));
-        if (saved == NoteSave::Failed && AskRetry(reader.store, reader.main)) {
+        // A note not stored is never dropped by the reader: declining another place, or leaving
+        // the folder dialog, brings the note back as typed; only "Zrušit" there lets it go.
+        if (saved == NoteSave::Declined || (saved == NoteSave::Failed && AskRetry(reader.store, reader.main))) {
             unsaved = text;
             continue;
         }

@@ -28,6 +28,7 @@ constexpr const char* kProfileKey = "MemoDir";
 constexpr size_t kMaxNoteText = 0xFFFE;
 constexpr size_t kMaxTitle = 255;
 constexpr uint32_t kCopyChunk = 64 * 1024;
+constexpr const char* kProposedFolderName = "Poznamky";
 
 bool validPage(uint16_t page) { return page <= 0x7FFF; }
 
@@ -123,6 +124,13 @@ bool IsPathWritable(const char* path) {
     return true;
 }
 
+std::string ProposedNotesFolder() {
+    char windows[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryA(windows, sizeof windows);
+    if (length == 0 || length >= sizeof windows) return refuse(std::string(), "the Windows folder is not known");
+    return withSeparator(withSeparator(windows) + kProposedFolderName);
+}
+
 std::string ReadNotesFolder() {
     char buffer[MAX_PATH] = {};
     GetPrivateProfileStringA(kProfileSection, kProfileKey, "", buffer, sizeof buffer, kProfileFile);
@@ -156,7 +164,8 @@ std::string PlaceNotesFile(const std::string& documentPath, const NotesFolderQue
     if (!questions.chooseFolder || !questions.chooseFolder(folder)) return {};
     const std::string chosen = withSeparator(folder) + fileNameOf(beside);
     if (!IsPathWritable(chosen.c_str())) {
-        if (questions.reportFailure) questions.reportFailure();
+        const DWORD error = GetLastError();
+        if (questions.reportFailure) questions.reportFailure(folder, error);
         return refuse(std::string(), "the chosen notes folder takes no writes: " + folder);
     }
     if (!WriteNotesFolder(folder)) refuse.log("the notes folder was not remembered");

@@ -42,6 +42,11 @@ std::string NotesPathBeside(const std::string& documentPath);
 // new one can be created (and is deleted again).
 bool IsPathWritable(const char* path);
 
+// The folder offered for notes while none is set: "Poznamky" in the Windows folder, where the
+// reader's own settings live and the user may write; with a trailing separator. "" when the
+// Windows folder is not known.
+std::string ProposedNotesFolder();
+
 // The notes folder from the profile, with a trailing separator; "" when none is set.
 std::string ReadNotesFolder();
 bool WriteNotesFolder(const std::string& folder);
@@ -52,8 +57,9 @@ struct NotesFolderQuestions {
     std::function<bool()> askOtherDisk;
     // The folder dialog: true and the folder on OK.
     std::function<bool(std::string& folder)> chooseFolder;
-    // A message of failure to open the notes file.
-    std::function<void()> reportFailure;
+    // A message of failure to use 'folder' (the chosen notes folder) for the notes file, with the
+    // Windows error that says why.
+    std::function<void(const std::string& folder, uint32_t error)> reportFailure;
 };
 
 // Where the notes file of a document is read: beside it when there, else in the notes folder

@@ -152,6 +152,11 @@ WINPLAT_API BOOL SetCurrentDirectoryA(LPCSTR pathName);
 /* The drives of the drive table, bit 0 for A: up to bit 25 for Z:. */
 WINPLAT_API DWORD GetLogicalDrives(void);
 
+/* The Windows folder, "windows" of the state folder (where profile files named without a folder
+ * live), in drive form without a trailing '\'; made when missing. Returns the length when it fits
+ * with its zero, else the size needed including the zero; 0 when no drive holds it. */
+WINPLAT_API UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+
 /* The host's temporary folder (TMPDIR, else /tmp) in drive form with a trailing '\'. Returns the
  * length when it fits with its zero, else the size needed including the zero; 0 on failure. */
 WINPLAT_API DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);

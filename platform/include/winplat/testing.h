@@ -325,6 +325,11 @@ WINPLAT_API void resetClipboard();
 // environment's table) and starts every drive's current directory afresh.
 WINPLAT_API void setDrives(std::string_view spec);
 
+// Makes the host folder and everything below it write-protected, as a read-only medium is, for
+// every process and also for root: files there open for reading only, and nothing is created,
+// written, renamed or deleted there (ERROR_ACCESS_DENIED). "" lifts the protection.
+WINPLAT_API void setWriteProtectedFolder(const std::string& hostFolder);
+
 // The registry store: dropRegistry() forgets the tree in memory, so the next registry call reads
 // the store file again as a new process would; registryFileReads() counts the reads of that file
 // since the process started; failRegistryRenames(n) makes the next n store writes fail after the

@@ -87,6 +87,7 @@ int openHost(const std::string& path, DWORD access, DWORD disposition, bool& exi
         if (errno != ENOENT) return failOpen(files::errorFromErrno(errno));
         existed = false;
         if (!mayCreate) return failOpen(ERROR_FILE_NOT_FOUND);
+        if (files::isWriteProtected(path)) return failOpen(ERROR_ACCESS_DENIED);
         const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return failOpen(files::errorFromErrno(errno, ERROR_PATH_NOT_FOUND));

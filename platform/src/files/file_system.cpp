@@ -15,6 +15,7 @@
 #include "base/call_refusal.h"
 #include "files/drives.h"
 #include "files/host_files.h"
+#include "files/state_folder.h"
 #include "winplat/base.h"
 #include "winplat/cp1250.h"
 #include "winplat/files.h"
@@ -120,6 +121,7 @@ BOOL MoveFileA(LPCSTR existingName, LPCSTR newName) {
     if (!target) return FALSE;
     std::optional<std::string> to = files::resolve(newName, true);
     if (!to) return FALSE;
+    if (files::isWriteProtected(*from) || files::isWriteProtected(*to)) return files::failWith(ERROR_ACCESS_DENIED);
     if (*to == *from) {
         // The new name matched the file itself, case aside: rename it to the case given.
         if (target->components.empty()) return files::failWith(ERROR_ACCESS_DENIED);
@@ -154,6 +156,7 @@ BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
     if (!from) return FALSE;
     const std::optional<std::string> to = files::resolve(newName, true);
     if (!to) return FALSE;
+    if (files::isWriteProtected(*from) || files::isWriteProtected(*to)) return files::failWith(ERROR_ACCESS_DENIED);
     struct stat status {};
     if (::stat(to->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return files::failWith(ERROR_ACCESS_DENIED);
     // One rename replaces the target at once: nobody ever sees it missing or half written.
@@ -169,6 +172,7 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security) {
     if (!pathName) return files::failWith(ERROR_INVALID_PARAMETER);
     const std::optional<std::string> path = files::resolve(pathName, true);
     if (!path) return FALSE;
+    if (files::isWriteProtected(*path)) return files::failWith(ERROR_ACCESS_DENIED);
     if (::mkdir(path->c_str(), 0777) != 0)
         return files::failWith(files::errorFromErrno(errno, ERROR_PATH_NOT_FOUND));
     return TRUE;
@@ -181,6 +185,7 @@ BOOL RemoveDirectoryA(LPCSTR pathName) {
     struct stat status {};
     if (::lstat(path->c_str(), &status) != 0) return files::failWith(files::errorFromErrno(errno));
     if (!S_ISDIR(status.st_mode)) return files::failWith(ERROR_DIRECTORY);
+    if (files::isWriteProtected(*path)) return files::failWith(ERROR_ACCESS_DENIED);
     if (::rmdir(path->c_str()) == 0) return TRUE;
     if (errno == ENOTEMPTY || errno == EEXIST) return files::failWith(ERROR_DIR_NOT_EMPTY);
     return files::failWith(files::errorFromErrno(errno));
@@ -207,6 +212,19 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
     attributes |= FILE_ATTRIBUTE_ARCHIVE;
     if (files::isReadOnly(*path, status)) attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes;
+}
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
+    const std::string folder = files::windowsFolder();
+    std::string path = files::toWindows(folder);
+    if (path.empty() || !files::ensureFolder(folder)) {
+        constexpr CallRefuser refuse("winplat: GetWindowsDirectoryA", ERROR_PATH_NOT_FOUND);
+        return refuse(UINT{0}, "no drive holds the Windows folder " + folder + ", or it cannot be made");
+    }
+    if (path.size() > 3 && path.back() == '\\') path.pop_back();
+    if (size <= path.size() || !buffer) return static_cast<UINT>(path.size() + 1);
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<UINT>(path.size());
 }
 
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <mutex>
 
 #include "winplat/base.h"
 #include "winplat/files.h"
+#include "winplat/testing.h"
 
 namespace winplat::files {
 
@@ -59,9 +62,50 @@ bool isFolder(const std::string& hostPath) {
     return ::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+struct WriteProtection {
+    std::mutex mutex;
+    std::string folder;     // as given, without a trailing '/'
+    std::string canonical;  // the same with links resolved
+};
+
+WriteProtection& writeProtection() {
+    static WriteProtection* instance = new WriteProtection;  // files may be used from static destructors
+    return *instance;
+}
+
+bool under(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+}  // namespace
+
+bool isWriteProtected(const std::string& hostPath) {
+    WriteProtection& protection = writeProtection();
+    std::lock_guard lock(protection.mutex);
+    return under(hostPath, protection.folder) || under(hostPath, protection.canonical);
+}
+
 bool isReadOnly(const std::string& hostPath, const struct stat& status) {
+    if (isWriteProtected(hostPath)) return true;
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
     return ::faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 }  // namespace winplat::files
+
+namespace winplat::testing {
+
+void setWriteProtectedFolder(const std::string& hostFolder) {
+    files::WriteProtection& protection = files::writeProtection();
+    std::string folder = hostFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::error_code error;
+    const std::string canonical = folder.empty() ? std::string() : std::filesystem::weakly_canonical(folder, error).string();
+    std::lock_guard lock(protection.mutex);
+    protection.folder = folder;
+    protection.canonical = error ? std::string() : canonical;
+}
+
+}  // namespace winplat::testing

@@ -28,6 +28,11 @@ bool isFolder(const std::string& hostPath);
 // Where this path cannot be opened, resolve finds the one to use.
 std::optional<std::string> exactHostPath(std::string_view winPath);
 
+// Whether the host path lies in the folder a test made write-protected
+// (testing::setWriteProtectedFolder): nothing there is created, written, renamed or deleted,
+// whoever the process runs as, as on a read-only medium.
+bool isWriteProtected(const std::string& hostPath);
+
 // What Windows would call a read-only file: one the process may not write, or one no one may
 // (no write bit at all), so that a file marked read-only stays so for a privileged process too.
 bool isReadOnly(const std::string& hostPath, const struct stat& status);

@@ -62,6 +62,7 @@ FILE* winplat_fopen(const char* winPath, const char* mode) {
     const std::optional<std::string> path = winplat::files::resolve(winPath, kind != 'r');
     if (!path) return failWith(errnoFromError(GetLastError()));
     if (kind != 'r' || update) {
+        if (winplat::files::isWriteProtected(*path)) return failWith(EACCES);
         struct stat status {};
         if (::stat(path->c_str(), &status) == 0) {
             if (S_ISDIR(status.st_mode)) return failWith(EISDIR);

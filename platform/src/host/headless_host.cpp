@@ -20,7 +20,16 @@ Launched LoggingLauncher::launch(const LaunchRequest& request) {
     return {};
 }
 
-bool HeadlessHost::wait(std::optional<uint64_t> deadlineMs, bool) {
+bool HeadlessHost::wait(std::optional<uint64_t> deadlineMs, bool mayBlock) {
+    // A look that must not wait (PeekMessageA between steps of a long job) is not the program
+    // waiting for input: the script's next step, and the end of the run, come only when it does
+    // wait, else a job that lets messages through would take them all and never see its end.
+    // Time still moves to a due timer, as it does without a host.
+    if (!mayBlock) {
+        if (!deadlineMs) return false;
+        if (*deadlineMs > clock_.nowMs()) clock_.advance(*deadlineMs - clock_.nowMs());
+        return true;
+    }
     const auto next = player_.nextDue();
     if (!next) {
         if (!hadSteps_ || quitPosted_) return false;

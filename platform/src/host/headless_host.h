@@ -1,6 +1,7 @@
 // The headless host of a program run (not of a test harness): a virtual clock, the input script
-// and the snapshot played as the program's queue empties, and the end of the run once they are
-// played (WM_QUIT), so a program with a blinking caret still ends. Programs it is asked to start
+// and the snapshot played as the program waits on an empty queue (GetMessageA, WaitMessage; a
+// PeekMessageA between steps of a job only moves time to a due timer), and the end of the run once
+// they are played (WM_QUIT), so a program with a blinking caret still ends. Programs it is asked to start
 // are only written to the debug output ("launch: <command line>"), as started and ended.
 #ifndef WINPLAT_SRC_HOST_HEADLESS_HOST_H
 #define WINPLAT_SRC_HOST_HEADLESS_HOST_H

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -241,6 +242,63 @@ TEST(TempPath, IsTheHostTemporaryFolderInDriveForm) {
         GetTempPathA(sizeof buffer, buffer);
         EXPECT_STREQ(buffer, "C:\\tmp\\") << "a folder that is not there is passed over";
     }
+}
+
+TEST(WindowsDirectory, IsTheStateFoldersWindowsFolderInDriveForm) {
+    TempDrive drive;
+    ScopedEnv env("WINPLAT_STATE", (drive.root() / "state").c_str());
+    char buffer[MAX_PATH] = {};
+    const std::string expected = "T:\\state\\windows";
+    EXPECT_EQ(GetWindowsDirectoryA(buffer, sizeof buffer), expected.size());
+    EXPECT_EQ(std::string(buffer), expected) << "without a trailing separator";
+    EXPECT_TRUE(drive.exists("state/windows")) << "made when missing";
+    // Exactly the length with its zero fits; one less gives the size needed and writes nothing.
+    std::strcpy(buffer, "untouched");
+    EXPECT_EQ(GetWindowsDirectoryA(buffer, static_cast<UINT>(expected.size())), expected.size() + 1);
+    EXPECT_STREQ(buffer, "untouched");
+    EXPECT_EQ(GetWindowsDirectoryA(buffer, static_cast<UINT>(expected.size() + 1)), expected.size());
+    EXPECT_EQ(std::string(buffer), expected);
+}
+
+// A folder made write-protected refuses every change below it, also to root, and reading goes on;
+// a folder beside it, even one whose name begins alike, is not touched by it.
+TEST(WriteProtectedFolder, RefusesEveryChangeBelowItAndOnlyThere) {
+    TempDrive drive;
+    drive.file("cd/doc.txt", "text");
+    drive.folder("cd/sub");
+    drive.folder("cdx");
+    winplat::testing::setWriteProtectedFolder((drive.root() / "cd").string());
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+    } refused[] = {
+        {"create", [] { return CreateFileA("T:\\cd\\new.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr) != INVALID_HANDLE_VALUE; }},
+        {"create below", [] { return CreateFileA("T:\\cd\\sub\\new.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr) != INVALID_HANDLE_VALUE; }},
+        {"write", [] { return CreateFileA("T:\\cd\\doc.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr) != INVALID_HANDLE_VALUE; }},
+        {"folder", [] { return CreateDirectoryA("T:\\cd\\made", nullptr) != FALSE; }},
+        {"delete", [] { return DeleteFileA("T:\\cd\\doc.txt") != FALSE; }},
+        {"move out", [] { return MoveFileA("T:\\cd\\doc.txt", "T:\\cdx\\doc.txt") != FALSE; }},
+        {"replace", [] { return MoveFileExA("T:\\cd\\doc.txt", "T:\\cd\\other.txt", MOVEFILE_REPLACE_EXISTING) != FALSE; }},
+        {"remove folder", [] { return RemoveDirectoryA("T:\\cd\\sub") != FALSE; }},
+    };
+    for (const auto& c : refused) {
+        SetLastError(NO_ERROR);
+        EXPECT_FALSE(c.call()) << c.what;
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_ACCESS_DENIED}) << c.what;
+    }
+    EXPECT_EQ(drive.read("cd/doc.txt"), "text");
+    EXPECT_FALSE(drive.exists("cd/new.txt"));
+    EXPECT_FALSE(drive.exists("cd/made"));
+    EXPECT_EQ(GetFileAttributesA("T:\\cd\\doc.txt"), DWORD{FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY});
+    const HANDLE reading = CreateFileA("T:\\cd\\doc.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(reading, INVALID_HANDLE_VALUE) << "reading goes on";
+    if (reading != INVALID_HANDLE_VALUE) CloseHandle(reading);
+    const HANDLE beside = CreateFileA("T:\\cdx\\new.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_NE(beside, INVALID_HANDLE_VALUE) << "a folder whose name begins alike takes writes";
+    if (beside != INVALID_HANDLE_VALUE) CloseHandle(beside);
+
+    winplat::testing::setWriteProtectedFolder("");
+    EXPECT_TRUE(CreateDirectoryA("T:\\cd\\made", nullptr)) << "lifted";
 }
 
 TEST(TempFileName, MakesAndCreatesUniqueNames) {

@@ -186,6 +186,77 @@ TEST_F(SessionTest, TheRunEndsWhenTheScriptEndsWhateverTimersRun) {
     }
 }
 
+// A long job started by a click, which lets waiting messages through between its steps with
+// PeekMessageA alone (as a progress window does). It takes no input of the script while it runs:
+// the script's later steps and the end of the run wait until the program waits again.
+struct PeekingJob {
+    static constexpr int kSteps = 12;
+    static inline int stepsDone = 0;
+    static inline int clicks = 0;
+    static inline int clicksDuringJob = 0;
+    static inline bool quitDuringJob = false;
+    static inline bool running = false;
+    static void run() {
+        running = true;
+        for (stepsDone = 0; stepsDone < kSteps; ++stepsDone) {
+            MSG message{};
+            for (int i = 0; i < 10 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+                if (message.message == WM_QUIT) {
+                    quitDuringJob = true;
+                    PostQuitMessage(static_cast<int>(message.wParam));
+                    break;
+                }
+                DispatchMessageA(&message);
+            }
+        }
+        running = false;
+    }
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_LBUTTONDOWN) {
+            ++clicks;
+            if (running) ++clicksDuringJob;
+            else if (clicks == 1) run();
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+};
+
+TEST_F(SessionTest, AJobThatOnlyPeeksEndsBeforeTheScriptGoesOn) {
+    // With a caret's timer and without one; the script's second click comes after the job, or
+    // the script ends on its wait alone.
+    for (const bool withTimer : {false, true}) {
+        for (const char* text : {"click 5 5\nwait 100\nclick 6 6\nwait 100\n", "click 5 5\nwait 100\n"}) {
+            const std::string label = std::string(text) + (withTimer ? " with a timer" : "");
+            PeekingJob::stepsDone = 0;
+            PeekingJob::clicks = 0;
+            PeekingJob::clicksDuringJob = 0;
+            PeekingJob::quitDuringJob = false;
+            setenv("WINPLAT_INPUT", script(text).c_str(), 1);
+            {
+                winplat::host::Session host;
+                ASSERT_TRUE(host.ok()) << host.error();
+                WNDCLASSA job{};
+                job.lpfnWndProc = PeekingJob::procedure;
+                job.lpszClassName = "SessionPeekingJob";
+                RegisterClassA(&job);
+                HWND window = CreateWindowExA(0, "SessionPeekingJob", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30,
+                                              nullptr, nullptr, nullptr, nullptr);
+                if (withTimer) SetTimer(window, 1, 30, nullptr);
+                MSG message{};
+                while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+                DestroyWindow(window);
+                UnregisterClassA("SessionPeekingJob", nullptr);
+            }
+            EXPECT_EQ(PeekingJob::stepsDone, PeekingJob::kSteps) << label;
+            EXPECT_EQ(PeekingJob::clicksDuringJob, 0) << label << ": the script's next click came inside the job";
+            EXPECT_FALSE(PeekingJob::quitDuringJob) << label << ": the run ended inside the job";
+            EXPECT_EQ(PeekingJob::clicks, std::string(text).find("click 6 6") != std::string::npos ? 2 : 1) << label;
+            unsetenv("WINPLAT_INPUT");
+            winplat::testing::resetWindowManager();
+        }
+    }
+}
+
 TEST_F(SessionTest, ARefusedEnvironmentSaysWhy) {
     struct Case {
         const char* variable;

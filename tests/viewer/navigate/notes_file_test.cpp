@@ -232,9 +232,15 @@ protected:
                     folder = chooseFolder;
                     return !chooseFolder.empty();
                 },
-                [this] { ++failures; }};
+                [this](const std::string& folder, uint32_t error) {
+                    ++failures;
+                    failedFolder = folder;
+                    failedError = error;
+                }};
     }
     int asked = 0, chosen = 0, failures = 0;
+    std::string failedFolder;
+    uint32_t failedError = 0;
     bool answerYes = true;
     std::string chooseFolder;
 };
@@ -289,6 +295,8 @@ TEST_F(NotesFolderTest, UnwritableNotesFolderAsksForAnother) {
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(failures, 1);
+    EXPECT_EQ(failedFolder, scratch.windows("also_gone")) << "the failure names the folder chosen";
+    EXPECT_EQ(failedError, uint32_t{ERROR_PATH_NOT_FOUND}) << "and why: it is not there";
     EXPECT_EQ(lect32::ReadNotesFolder(), scratch.windows("gone") + "\\") << "a failed choice is not kept";
 
     std::filesystem::create_directory(scratch.host("fresh"));

@@ -2,6 +2,7 @@
 // keyword index (F4) with its page choice, the note of the page shown (F6) and the bookmarks (F5);
 // and the notes folder asked for when a document's folder takes no writes.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -318,6 +319,77 @@ TEST_F(ReaderNotesTest, F5DeletingAsksAndWithoutASelectionSaysSo) {
     EXPECT_EQ(marks, (std::vector<lect32::MemberBookmark>{{"b", 3, 0}}));
 }
 
+// The sample's folder taken for a read-only medium (also for root) while it lives.
+struct WriteProtected {
+    explicit WriteProtected(const std::string& hostFolder) { winplat::testing::setWriteProtectedFolder(hostFolder); }
+    ~WriteProtected() { winplat::testing::setWriteProtectedFolder(""); }
+    WriteProtected(const WriteProtected&) = delete;
+    WriteProtected& operator=(const WriteProtected&) = delete;
+};
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A note typed on a document whose folder takes no writes: the folder dialog offers a folder the
+// user may write to; folders refused say which and why; leaving the dialog brings the note back
+// as typed; OK on the folder offered stores it there and remembers the folder.
+TEST_F(ReaderNotesTest, F6OnAReadOnlyFolderKeepsTheNoteUntilItIsStoredInTheFolderOffered) {
+    const WriteProtected readOnly(scratch.host("").string());
+    lect32::SendGoToPage(lect32::StorePartsInForce().navigationRequests, 2, false);
+    const std::string offered = lect32::ProposedNotesFolder();
+    ASSERT_FALSE(offered.empty());
+    vazazi_test::ScratchFolder elsewhere;
+    { std::ofstream(elsewhere.host("soubor")) << "a file where a folder is asked for"; }
+    const std::string underAFile = elsewhere.windows("soubor\\poznamky") + "\\";
+    const std::string inTheReadOnlyFolder = scratch.windows("poznamky") + "\\";
+    const std::string otherDisk =
+        Cp("Na disk nelze zapisovat. Chcete vytvořit soubor s poznámkami a záložkami na pevném disku ?");
+    const std::string notMade = Cp("Nepodařilo se vytvořit adresář.");
+    const std::string typed = Cp("Neztratit: čísla v tabulce");
+
+    harness.expectDialog("EDITMEMO").type(101, typed).press(IDOK);
+    harness.answerMessageBox(otherDisk, IDYES);
+    harness.answerMessageBox(notMade + Cp("\n\nAdresář: ") + UpperAscii(underAFile) +
+                                 Cp("\nV cestě stojí soubor stejného jména."), IDOK);
+    harness.answerMessageBox(notMade + Cp("\n\nAdresář: ") + UpperAscii(inTheReadOnlyFolder) +
+                                 Cp("\nDo adresáře nelze zapisovat."), IDOK);
+    harness.answerMessageBox(notMade + Cp("\nNení zadán žádný adresář."), IDOK);
+    harness.expectDialog("EDITMEMOPATH")
+        .call([&](HWND dialog) {
+            char field[MAX_PATH] = {};
+            GetDlgItemTextA(dialog, 1001, field, sizeof field);
+            EXPECT_EQ(std::string(field), offered) << "a folder is offered, not an empty field";
+        })
+        .type(1001, underAFile)
+        .press(IDOK)
+        .type(1001, inTheReadOnlyFolder)
+        .press(IDOK)
+        .call([](HWND dialog) { SetDlgItemTextA(dialog, 1001, ""); })
+        .press(IDOK)
+        .call([](HWND dialog) { EXPECT_TRUE(IsWindow(dialog)) << "stays after each refusal"; })
+        .press(IDCANCEL);
+    // The note comes back as typed; OK asks again, and the folder offered takes it.
+    harness.expectDialog("EDITMEMO")
+        .call([&](HWND dialog) {
+            char text[256] = {};
+            GetDlgItemTextA(dialog, 101, text, sizeof text);
+            EXPECT_EQ(std::string(text), typed) << "the typed note is kept";
+        })
+        .press(IDOK);
+    harness.answerMessageBox(otherDisk, IDYES);
+    harness.expectDialog("EDITMEMOPATH").press(IDOK);
+    running_reader::KeyThroughLoop(VK_F6);
+
+    EXPECT_EQ(note(2), typed);
+    EXPECT_EQ(lect32::ReadNotesFolder(), offered) << "the folder is remembered";
+    EXPECT_EQ(lect32::FindNotesFile(scratch.windows("ukazka.lcn")), offered + "ukazka.mem");
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("ukazka.mem"))) << "nothing beside the document";
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("poznamky")));
+    EXPECT_TRUE(markShown());
+}
+
 // The headless session: a term chosen in the index, a note written on its page, the reader ended
 // and started again on the sample, the note still there and marked.
 TEST_F(ReaderNotesTest, NoteWrittenOnAnIndexPageSurvivesAReopen) {
@@ -368,11 +440,21 @@ TEST_F(NotesFolderDialogTest, ReadOnlyDocumentFolderAsksOnceForAFolder) {
 
     // A folder that cannot be made is refused and the dialog stays; one that can is made.
     harness.answerMessageBox(question, IDYES);
-    harness.answerMessageBox(Cp("Nepodařilo se vytvořit adresář."), IDOK);
+    harness.answerMessageBox(Cp("Nepodařilo se vytvořit adresář.\n\nAdresář: ") +
+                                 UpperAscii(scratch.windows("manual.lcn") + "\\x\\") +
+                                 Cp("\nV cestě stojí soubor stejného jména."),
+                             IDOK);
     const std::string folder = scratch.windows("notes\\lectern");
     { std::ofstream(scratch.host("manual.lcn")) << "a file, where no folder can be made"; }
     harness.expectDialog("EDITMEMOPATH")
         .call([this](HWND dialog) {
+            char field[MAX_PATH] = {};
+            GetDlgItemTextA(dialog, 1001, field, sizeof field);
+            EXPECT_EQ(std::string(field), lect32::ProposedNotesFolder()) << "the folder offered";
+            // The folder offered lies in this run's own state folder: the picture is of the
+            // dialog with its field emptied.
+            SetDlgItemTextA(dialog, 1001, "");
+            UpdateWindow(GetDlgItem(dialog, 1001));
             EXPECT_TRUE(harness.expectImage(harness.windowImage(dialog, false), "notes_folder_dialog"));
         })
         .type(1001, scratch.windows("manual.lcn") + "\\x")

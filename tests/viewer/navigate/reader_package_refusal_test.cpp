@@ -50,6 +50,12 @@ const Case kCases[] = {
     {"jinde\\balik.lnp", Damage::NoDocumentThere},
 };
 
+class ListedRows final : public lect32::DocumentGroupPaneLink {
+public:
+    void SetRows(const std::vector<lect32::DocumentGroupRow>&) override {}
+    void Close() override {}
+};
+
 const char* const kSamples[] = {"ukazka", "prirucka", "chranene"};
 
 std::vector<char> BytesOf(const fs::path& path) {
@@ -270,6 +276,65 @@ TEST_F(ReaderPackageRefusalTest, APackageWithMissingDocumentsOpensWithTheOthersA
     expectOpened();
     end();
     EXPECT_EQ(BytesOf(scratch.host("cast/balik.lnp")), before);
+}
+
+// The warning names at most ten missing documents and counts the rest: ten are all named, eleven
+// name ten and count one; with none there the package is refused, naming the first ten alike.
+TEST_F(ReaderPackageRefusalTest, TheWarningNamesTenMissingDocumentsAndCountsTheRest) {
+    struct Bound {
+        int missing;
+        const char* tail;  // after the tenth name
+    };
+    for (const Bound& bound : {Bound{10, ""}, Bound{11, "\na dal\x9A\xED: 1"}}) {
+        SCOPED_TRACE(bound.missing);
+        const std::string folder = "mnoho" + std::to_string(bound.missing);
+        fs::create_directories(scratch.host(folder));
+        std::vector<std::string> names;
+        for (int n = 0; n <= bound.missing; ++n) {
+            names.push_back("d" + std::to_string(n) + ".lcn");
+            fs::copy_file(scratch.host("ukazka.lcn"), scratch.host(folder + "/" + names.back()));
+        }
+        // The package as the reader saves it, of every document; all but the first go then.
+        ListedRows rows;
+        lect32::DocumentGroupHost host;
+        host.showDocument = [](const std::string&) { return true; };
+        host.choosePackageName = [&](std::string& path) {
+            path = scratch.windows(folder + "\\balik.lnp");
+            return true;
+        };
+        lect32::DocumentGroup writer(host, rows);
+        for (size_t n = 1; n < names.size(); ++n) {
+            ASSERT_EQ(writer.AddDocument(scratch.windows(folder + "\\" + names[n]),
+                                         scratch.windows(folder + "\\" + names[0])), 1);
+        }
+        ASSERT_TRUE(writer.SavePackage());
+        for (size_t n = 1; n < names.size(); ++n) fs::remove(scratch.host(folder + "/" + names[n]));
+        boxes.clear();
+        open_fixture::answerBox(harness, boxes, IDOK);
+        ASSERT_NO_FATAL_FAILURE(start(folder + "\\balik.lnp"));
+        ASSERT_EQ(boxes.size(), 1u);
+        // The header, a blank line, a line for each of the first ten in list order, then the count.
+        std::vector<std::string> lines;
+        std::string text = boxes[0].text;
+        for (size_t at = 0; at != std::string::npos;) {
+            const size_t next = text.find('\n', at);
+            lines.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+            at = next == std::string::npos ? next : next + 1;
+        }
+        const size_t tail = *bound.tail ? 1 : 0;
+        ASSERT_EQ(lines.size(), 2 + 10 + tail) << text;
+        EXPECT_EQ(lines[0], Cp("Tyto dokumenty balíčku ") + scratch.windows(folder + "\\balik.lnp") + Cp(" nebyly nalezeny:"));
+        EXPECT_EQ(lines[1], "");
+        for (size_t n = 1; n <= 10; ++n) {
+            const std::string name = "\\" + names[n];
+            const std::string& line = lines[1 + n];
+            const bool named = line == names[n] ||
+                               (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0);
+            EXPECT_TRUE(named) << line << " names " << names[n];
+        }
+        if (tail) EXPECT_EQ("\n" + lines.back(), bound.tail);
+        end();
+    }
 }
 
 }  // namespace

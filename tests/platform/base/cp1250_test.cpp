@@ -145,7 +145,7 @@ TEST(Cp1250, MarkedConversionNamesWhatDoesNotFit) {
         {"two CJK characters", utf8(u8"文書"), "<U+6587><U+66F8>"},
         {"five hex digits", utf8(u8"a😀b"), "a<U+1F600>b"},
         {"C1 control U+0080", "\xC2\x80", "<U+0080>"},
-        {"a stray byte", "a\xFFb", "a<0xFF>b"},
+        {"a stray byte", "a\xFF" "b", "a<0xFF>b"},
         {"truncated before a good character", "\xE2\xC5\xA1", "<0xE2>\x9A"},
         {"empty", "", ""},
     };

@@ -332,7 +332,9 @@ TEST_F(ReaderPackageRefusalTest, TheWarningNamesTenMissingDocumentsAndCountsTheR
                                (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0);
             EXPECT_TRUE(named) << line << " names " << names[n];
         }
-        if (tail) EXPECT_EQ("\n" + lines.back(), bound.tail);
+        if (tail) {
+            EXPECT_EQ("\n" + lines.back(), bound.tail);
+        }
         end();
     }
 }

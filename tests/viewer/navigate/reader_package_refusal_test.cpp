@@ -34,7 +34,7 @@ using lect32_tests::Chrome;
 
 std::string Cp(const std::string& utf8) { return winplat::cp1250::fromUtf8(utf8); }
 
-enum class Damage { Empty, RandomBytes, CutShort, NoList, UnreadableList, NoDocumentThere };
+enum class Damage { Empty, RandomBytes, CutShort, LastBytesCut, NoList, UnreadableList, NoDocumentThere };
 
 struct Case {
     const char* name;  // in the scratch folder
@@ -45,6 +45,7 @@ const Case kCases[] = {
     {"prazdny.lnp", Damage::Empty},
     {"nahodny.lnp", Damage::RandomBytes},
     {"pulka.lnp", Damage::CutShort},
+    {"kratky.lnp", Damage::LastBytesCut},
     {"bezseznamu.lnp", Damage::NoList},
     {"spatnyseznam.lnp", Damage::UnreadableList},
     {"jinde\\balik.lnp", Damage::NoDocumentThere},
@@ -124,6 +125,12 @@ protected:
                 WriteBytes(path, bytes);
                 return;
             }
+            case Damage::LastBytesCut: {
+                std::vector<char> bytes = BytesOf(scratch.host("balik.lnp"));
+                bytes.resize(bytes.size() - 8);
+                WriteBytes(path, bytes);
+                return;
+            }
             case Damage::NoList: ASSERT_TRUE(WritePackage(scratch.windows(c.name), nullptr)); return;
             case Damage::UnreadableList: {
                 const std::vector<uint8_t> garbage{0xFF, 0xFF, 0xFF, 0x7F, 0x01};
@@ -144,6 +151,7 @@ protected:
             case Damage::RandomBytes: return Cp("Soubor není balíčkem dokumentů Tarvo Lecternu.");
             // Its index names records past the part that is left.
             case Damage::CutShort: return Cp("Soubor je poškozený: jeho tabulky záznamů si odporují.");
+            case Damage::LastBytesCut: return Cp("Soubor je poškozený: je kratší, než uvádí jeho tabulky záznamů.");
             case Damage::NoList: return Cp("Soubor neobsahuje seznam dokumentů.");
             case Damage::UnreadableList: return Cp("Seznam dokumentů v souboru je poškozený.");
             case Damage::NoDocumentThere: {

@@ -102,6 +102,18 @@ TEST_F(ReaderProgramArgumentsTest, AHostPathArgumentOpensOrSaysWhichCharacterDoe
     }
 }
 
+// A Czech path to a file that is not there is named as it was given when the reader says so.
+TEST_F(ReaderProgramArgumentsTest, AMissingDocumentWithCzechLettersIsNamedAsGiven) {
+    fs::create_directories(scratch.host("Příručky čeština"));
+    const std::string relative = "Příručky čeština/chybí.lcn";
+    open_fixture::answerBox(harness, boxes, IDOK);
+    ASSERT_TRUE(running_reader::StartWithArguments(harness, {scratch.host(relative).string()}));
+    running = true;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Dokument " + Cp(scratch.windows(relative)) + Cp(" nelze otevřít.\n\nSoubor neexistuje."));
+    EXPECT_EQ(shownDocument(), "");
+}
+
 // The words after a path with blanks stay what they were: the page and the exit-on-back switch.
 TEST_F(ReaderProgramArgumentsTest, APageAndTheExitSwitchAfterACzechPathStillCount) {
     const std::string relative = "Moje dokumenty/Příručky čeština/ukazka.lcn";

@@ -1,27 +1,11 @@
 // The reader's program: its host, the command line as the reader reads it (the words after the
-// program's name, in the reader's code page) and the reader itself.
-#include <string>
-
+// program's name, in the reader's code page, as the platform makes them of the arguments) and the
+// reader itself.
 #include "navigate/reader_context.h"
 #include "navigate/reader_wiring.h"
 #include "shell/reader_startup.h"
-#include "winplat/cp1250.h"
 #include "winplat/host.h"
 #include "winplat/module.h"
-
-namespace {
-
-// The words as one line: the reader finds a path with blanks in its folders itself.
-std::string CommandLineOf(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (!line.empty()) line += ' ';
-        line += winplat::cp1250::fromUtf8(argv[i]);
-    }
-    return line;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     winplat::host::Session host;
@@ -30,6 +14,6 @@ int main(int argc, char** argv) {
     // windows while the platform still holds them.
     lect32::ReaderContext context;
     lect32::WireReader(context.navigate, context.shell.services);
-    return lect32::ReaderMain(context.shell, GetModuleHandleA(nullptr), CommandLineOf(argc, argv),
-                              SW_SHOWNORMAL);
+    const std::string commandLine = lect32::TakeProgramArguments(context.shell, argc, argv);
+    return lect32::ReaderMain(context.shell, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL);
 }

@@ -45,6 +45,16 @@ bool buildList(const std::vector<std::string>& paths, MemWriter& writer) {
     return writer.End() == 0 && built;
 }
 
+// A row, titled with the document's title, for each path that opens as a record file.
+std::vector<DocumentGroupRow> RowsOf(const std::vector<std::string>& paths) {
+    std::vector<DocumentGroupRow> rows;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        std::string title;
+        if (titleOf(paths[i], title)) rows.push_back({title, static_cast<uint16_t>(i)});
+    }
+    return rows;
+}
+
 }  // namespace
 
 bool IsPackagePath(const std::string& path) {
@@ -56,31 +66,77 @@ bool IsPackagePath(const std::string& path) {
     return extension == "lnp";
 }
 
-int DocumentGroup::OpenPackage(const std::string& path) {
-    if (!IsPackagePath(path)) return refuse(0, "not a package: " + path);
+// The package's list of documents as it names them; false, and told, when it gives none.
+bool DocumentGroup::readPackageList(const std::string& path, std::vector<std::string>& paths) {
     VazaziFile package;
-    if (package.Open(path.c_str(), false) != 1) return refuse(0, "the package does not open: " + path);
-    std::vector<std::string> paths;
+    // A file cut short may still open: its index then names records past its end.
+    if (package.Open(path.c_str(), false) != 1 || package.CheckIntegrity() != 0) {
+        lastOpen_.fault = package.fault();
+        package.Close();
+        refusePackage(GroupTrouble::PackageUnreadable, "the package does not read");
+        return false;
+    }
     const LinkListRead read = ReadDocumentLinks(package, paths);
     package.Close();
-    if (read != LinkListRead::Read) return refuse(0, "the package holds no document list: " + path);
-    Clear();
+    if (read == LinkListRead::Damaged) {
+        refusePackage(GroupTrouble::DocumentListDamaged, "the package's document list does not read");
+        return false;
+    }
+    const bool named = std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); });
+    if (read == LinkListRead::Absent || !named) {
+        refusePackage(GroupTrouble::NoDocumentList, "the package holds no document list");
+        return false;
+    }
+    return true;
+}
+
+int DocumentGroup::refusePackage(GroupTrouble trouble, const std::string& why) {
+    if (host_.report) host_.report(trouble);
+    return refuse(0, why + ": " + lastOpen_.package);
+}
+
+int DocumentGroup::OpenPackage(const std::string& path) {
+    if (!IsPackagePath(path)) return refuse(0, "not a package: " + path);
+    lastOpen_ = {path, RecordFileFault::None, {}};
+    std::vector<std::string> listed;
+    if (!readPackageList(path, listed)) return 0;
     // The list names its documents as the package's folder holds them, each once: the group holds
     // a document once however often a damaged or hand-made list names it, as adding it does, and
     // so saves the list it opened with.
-    for (std::string& listed : paths) {
-        std::string resolved = ResolveListedPath(listed, path).path;
+    std::vector<std::string> paths;
+    for (std::string& entry : listed) {
+        std::string resolved = ResolveListedPath(entry, path).path;
         const auto same = [&](const std::string& p) { return lstrcmpiA(p.c_str(), resolved.c_str()) == 0; };
-        if (std::find_if(paths_.begin(), paths_.end(), same) == paths_.end()) paths_.push_back(std::move(resolved));
+        if (std::find_if(paths.begin(), paths.end(), same) == paths.end()) paths.push_back(std::move(resolved));
     }
+    const std::vector<DocumentGroupRow> rows = RowsOf(paths);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const bool hasRow = std::any_of(rows.begin(), rows.end(), [&](const DocumentGroupRow& r) { return r.entry == i; });
+        if (!hasRow && !paths[i].empty()) lastOpen_.missing.push_back(paths[i]);
+    }
+    // Nothing changes before a document of the package is sure to be there: the group and the
+    // document shown before stay.
+    if (rows.empty()) return refusePackage(GroupTrouble::NoDocumentOpens, "no document of the package opens");
+    std::vector<std::string> keptPaths = paths_;
+    std::string keptName = packageName_;
+    const bool keptModified = modified_;
+    Clear();
+    paths_ = std::move(paths);
     packageName_ = path;
     refreshRows();
     modified_ = false;
     for (const DocumentGroupRow& row : rows_) {
-        if (host_.showDocument && host_.showDocument(paths_[row.entry])) return 1;
+        if (!host_.showDocument || !host_.showDocument(paths_[row.entry])) continue;
+        if (!lastOpen_.missing.empty() && host_.report) host_.report(GroupTrouble::DocumentsMissing);
+        return 1;
     }
-    if (host_.report) host_.report(GroupTrouble::NoDocumentOpens);
-    return refuse(0, "no document of the package opens: " + path);
+    // Each document told why it did not open; the group before comes back.
+    Clear();
+    paths_ = std::move(keptPaths);
+    packageName_ = std::move(keptName);
+    if (!paths_.empty()) refreshRows();
+    modified_ = keptModified;
+    return refuse(0, "no document of the package shows: " + path);
 }
 
 int DocumentGroup::AddDocument(const std::string& path, const std::string& current) {
@@ -169,11 +225,7 @@ void DocumentGroup::Clear() {
 }
 
 void DocumentGroup::refreshRows() {
-    rows_.clear();
-    for (size_t i = 0; i < paths_.size(); ++i) {
-        std::string title;
-        if (titleOf(paths_[i], title)) rows_.push_back({title, static_cast<uint16_t>(i)});
-    }
+    rows_ = RowsOf(paths_);
     pane_.SetRows(rows_);
 }
 

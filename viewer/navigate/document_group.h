@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "store/records/vazazi_file.h"
+
 namespace lect32 {
 
 struct DocumentGroupRow {
@@ -31,8 +33,23 @@ public:
     virtual void Close() = 0;
 };
 
-// What the group tells the user, in the words the host gives it.
-enum class GroupTrouble : uint8_t { NoDocumentOpens, NotSaved };
+// What the group tells the user, in the words the host gives it. The package troubles come with
+// what DocumentGroup::LastPackageOpen() holds then.
+enum class GroupTrouble : uint8_t {
+    NoDocumentOpens,      // none of the listed documents opens; the package is refused
+    NotSaved,
+    PackageUnreadable,    // the file does not read as a record file (its fault says why)
+    NoDocumentList,       // a record file without a list of documents, or with an empty one
+    DocumentListDamaged,  // the list is there but does not read
+    DocumentsMissing,     // the package opened, but some listed documents did not
+};
+
+// What the last OpenPackage found, for the message that tells it.
+struct PackageOpenReport {
+    std::string package;
+    RecordFileFault fault = RecordFileFault::None;
+    std::vector<std::string> missing;  // listed documents that do not open, in list order
+};
 
 // What the group asks of the reader and of the user.
 struct DocumentGroupHost {
@@ -51,9 +68,12 @@ public:
     DocumentGroup(DocumentGroupHost host, DocumentGroupPaneLink& pane) : host_(std::move(host)), pane_(pane) {}
 
     // Opens a package: its extension must be "lnp" in any case and it must hold a document list.
-    // Documents that do not open get no row but stay in the list; the first that opens is shown
-    // (with a message when none does: 0). 1 when shown.
+    // Documents that do not open get no row but stay in the list and are told once; the first
+    // that opens is shown. 1 when shown. A package that does not read, holds no list or none of
+    // whose documents opens is told and refused (0), and the group stays as it was; only a path
+    // without the package extension is refused without a word.
     int OpenPackage(const std::string& path);
+    const PackageOpenReport& LastPackageOpen() const { return lastOpen_; }
     // Adds the document at 'path' (a record file) to the group; an empty group first takes the
     // document open now ('current'). A document already in the group only marks it modified.
     int AddDocument(const std::string& path, const std::string& current);
@@ -78,6 +98,8 @@ public:
 private:
     void refreshRows();
     bool writePackage(const std::string& target);
+    int refusePackage(GroupTrouble trouble, const std::string& why);
+    bool readPackageList(const std::string& path, std::vector<std::string>& paths);
 
     DocumentGroupHost host_;
     DocumentGroupPaneLink& pane_;
@@ -85,6 +107,7 @@ private:
     std::vector<DocumentGroupRow> rows_;
     std::string packageName_;
     bool modified_ = false;
+    PackageOpenReport lastOpen_;
 };
 
 // Whether the path names a package (extension "lnp" in any case).

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "navigate/document_group.h"
 #include "navigate/member_documents.h"
 #include "navigate/navigation_kernel.h"
 #include "navigate/program_objects.h"
@@ -18,6 +19,10 @@ namespace lect32 {
 namespace {
 
 constexpr winplat::Refuser refuse("lect32: opening documents");
+// Why a document named by a word the code page cannot hold is not looked for.
+constexpr char kUnheldNameText[] =
+    "Jeho n\xE1zev z p\xF8\xEDkazov\xE9ho \xF8\xE1" "dku obsahuje znak, kter\xFD nelze zapsat v k\xF3" "dov\xE1n\xED "
+    "Windows-1250 (v n\xE1zvu je vyzna\xE8" "en v ostr\xFD" "ch z\xE1vork\xE1" "ch). P\xF8" "ejmenujte soubor nebo slo\x9Eku.";
 
 // A reader's parts until its wiring sets the document group and the recent list: only its open
 // document is known.
@@ -43,11 +48,13 @@ auto WithOpenParts(NavigateParts& reader, Open open) {
     return open(known);
 }
 
-// The group first: a package opens through it; any other path starts a new navigation.
+// The group first: a package opens through it (one that does not open is told there and leaves
+// the group and the document shown as they were); any other path starts a new navigation.
 int OpenPath(const std::string& path, bool checkDisplay, int32_t startPage, NavigationStart& navigation,
              OpenCommandParts& parts) {
     if (!parts.OfferGroupSave()) return refuse(0, "the document group was kept: " + path);
     if (parts.OpenPackage(path)) return 1;
+    if (IsPackagePath(path)) return refuse(0, "the package did not open: " + path);
     parts.EmptyGroup();
     return navigation.OpenDocument(path.c_str(), checkDisplay, startPage);
 }
@@ -69,6 +76,10 @@ void OpenChosen(const std::string& path, NavigationStart& navigation, OpenComman
 
 int OpenFirstDocument(const char* commandLine, NavigationStart& navigation, OpenCommandParts& parts, StoreParts& store,
                       ShellParts& shell) {
+    if (!shell.unheldArgument.empty()) {
+        TellDocumentNotOpened(store, shell.mainWindow, shell.unheldArgument, kUnheldNameText);
+        return refuse(0, "a word of the command line does not fit the code page: " + shell.unheldArgument);
+    }
     bool fromAutorun = false;
     const DocumentRequest request = CommandLineDocument(commandLine, &fromAutorun);
     if (request.exitOnBack) shell.exitOnBack = true;

@@ -1,10 +1,10 @@
 #include "navigate/program_group.h"
 
 #include <array>
-#include <cctype>
 #include <functional>
 
 #include "shell/command_line.h"
+#include "shell/document_open.h"
 #include "shell/document_opening.h"
 #include "shell/shell_parts.h"
 #include "shell/message_texts.h"
@@ -23,20 +23,43 @@ constexpr int kWarningCaption = 6;    // 3306
 constexpr int kErrorCaption = 3;      // 3303
 constexpr int kNotesFailedText = 17;  // 3317, the failed write of the reader's own files
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+// At most this many documents are named in one box; the rest are counted.
+constexpr size_t kNamedDocuments = 10;
+
+std::string ListOf(const std::vector<std::string>& paths) {
+    std::string list;
+    for (size_t i = 0; i < paths.size() && i < kNamedDocuments; ++i) list += "\n" + paths[i];
+    if (paths.size() > kNamedDocuments) list += "\na dal\x9A\xED: " + std::to_string(paths.size() - kNamedDocuments);
+    return list;
 }
 
-void Report(StoreParts& store, DocumentGroup& group, HWND main, GroupTrouble trouble) {
-    if (trouble == GroupTrouble::NoDocumentOpens) {
-        // The first document the package lists is the one the user expected to see.
-        const std::string first = group.GetDocumentPath(0);
-        ShowTextBox(store, main, FillTextPlaces(LocalizedText(store, kFileNotFoundText), {Upper(first)}), kErrorCaption,
-                    MB_OK | MB_ICONERROR);
-        return;
+// Why a package does not open, said as the reason of "Dokument ... nelze otevřít.".
+std::string PackageRefusalText(GroupTrouble trouble, const PackageOpenReport& open) {
+    switch (trouble) {
+        case GroupTrouble::PackageUnreadable:
+            if (open.fault == RecordFileFault::NotRecordFile) return "Soubor nen\xED bal\xED\xE8kem dokument\xF9 Tarvo Lecternu.";
+            return RecordFileFaultText(open.fault);
+        case GroupTrouble::NoDocumentList: return "Soubor neobsahuje seznam dokument\xF9.";
+        case GroupTrouble::DocumentListDamaged: return "Seznam dokument\xF9 v souboru je po\x9Akozen\xFD.";
+        case GroupTrouble::NoDocumentOpens:
+            return "\x8E\xE1" "dn\xFD z dokument\xF9, kter\xE9 bal\xED\xE8" "ek uv\xE1" "d\xED, nebyl nalezen:" + ListOf(open.missing);
+        case GroupTrouble::NotSaved:
+        case GroupTrouble::DocumentsMissing: break;
     }
-    ShowTextBox(store, main, LocalizedText(store, kNotesFailedText), kErrorCaption, MB_OK | MB_ICONERROR);
+    return {};
+}
+
+void Report(StoreParts& store, const DocumentGroup& group, HWND main, GroupTrouble trouble) {
+    const PackageOpenReport& open = group.LastPackageOpen();
+    if (trouble == GroupTrouble::NotSaved) {
+        ShowTextBox(store, main, LocalizedText(store, kNotesFailedText), kErrorCaption, MB_OK | MB_ICONERROR);
+    } else if (trouble == GroupTrouble::DocumentsMissing) {
+        constexpr char kPattern[] = "Tyto dokumenty bal\xED\xE8ku %s nebyly nalezeny:\n%s";
+        ShowTextBox(store, main, FillTextPlaces(kPattern, {open.package, ListOf(open.missing)}), kWarningCaption,
+                    MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        TellDocumentNotOpened(store, main, open.package, PackageRefusalText(trouble, open));
+    }
 }
 
 DocumentGroupHost HostOver(NavigationStart& navigation, FileDialogMemory& dialogs, StoreParts& store,

@@ -107,7 +107,8 @@ DocumentRequest ResolveDocumentPath(std::string text) {
     if (text.size() > kDocumentPathLimit) return PathTooLong(text.size());
     if (text.size() >= 2 && (text[1] == ':' || text[1] == '\\')) return Named(std::move(text));
     if (text[0] == '/') {
-        std::string windows = winplat::files::toWindows(text);
+        // The host names its files in UTF-8; the text is in the reader's code page.
+        std::string windows = winplat::files::toWindows(winplat::cp1250::toUtf8(text));
         if (windows.empty()) return refuse(DocumentRequest{}, "no drive holds the host path " + text);
         return Named(std::move(windows));
     }

@@ -12,6 +12,7 @@
 #include "shell/shell_parts.h"
 #include "shell/view_settings.h"
 #include "text/font_faces.h"
+#include "winplat/command_line.h"
 #include "winplat/dialogs.h"
 #include "winplat/owners.h"
 #include "winplat/module.h"
@@ -134,6 +135,12 @@ void FinishReader(ShellParts& shell) {
     kept.accelerators = nullptr;
     kept.modelessDialog = nullptr;
     shell.chrome = MainChrome{.settings = &shell.viewSettings};
+}
+
+std::string TakeProgramArguments(ShellParts& shell, int argc, const char* const* argv) {
+    winplat::shell::ProgramArguments arguments = winplat::shell::programArguments(argc, argv);
+    shell.unheldArgument = std::move(arguments.unheld);
+    return std::move(arguments.line);
 }
 
 int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show) {

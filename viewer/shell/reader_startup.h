@@ -40,6 +40,11 @@ int RunReaderLoop(ShellParts& shell);
 // After the loop: the shared bitmap and the accelerators go, the chrome is forgotten.
 void FinishReader(ShellParts& shell);
 
+// The program's own arguments (as the system hands them over) as the reader's command line, made
+// by the platform; a word the reader's code page cannot hold is kept in 'shell' for the first
+// document's open to tell, and no document opens.
+std::string TakeProgramArguments(ShellParts& shell, int argc, const char* const* argv);
+
 // All of it: the program's exit code.
 int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show);
 

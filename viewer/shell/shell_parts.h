@@ -88,6 +88,9 @@ struct ShellParts {
     HWND mainWindow = nullptr;
     // Whether Back past the first page ends the reader (the command line's $E).
     bool exitOnBack = false;
+    // A word of the program's arguments that the code page cannot hold, as the platform names it
+    // (empty: none); the first document's open tells it instead of looking for a file.
+    std::string unheldArgument;
 };
 
 }  // namespace lect32

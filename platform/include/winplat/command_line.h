@@ -19,6 +19,19 @@ namespace winplat::shell {
 // quotes ends its last argument there.
 WINPLAT_API std::vector<std::string> splitCommandLine(std::string_view line);
 
+// This program's own arguments after its name (UTF-8, as the host hands them over) as a Windows
+// program's WinMain gets its command line: each in cp1250, an absolute host path that exists in
+// the drive form that names it, joined with blanks as they came (no quotes are added: a program
+// that reads the line finds blanks inside a path itself). GetCommandLineA makes its line of the
+// same words.
+struct ProgramArguments {
+    std::string line;
+    // The first argument cp1250 cannot hold, named by cp1250::fromUtf8Marked; empty when every
+    // one fits. It stands in 'line' with a '?' for each character that does not fit.
+    std::string unheld;
+};
+WINPLAT_API ProgramArguments programArguments(int argc, const char* const* argv);
+
 }  // namespace winplat::shell
 
 #endif

@@ -24,6 +24,11 @@ WINPLAT_API std::string toUtf8(std::string_view text);
 // given) tells whether none did.
 WINPLAT_API std::string fromUtf8(std::string_view utf8, bool* exact = nullptr);
 
+// The same, with each character cp1250 cannot hold written as "<U+XXXX>" (hex, four digits or
+// more) and each malformed sequence as "<0xNN>" of its first byte: names a text that does not
+// convert so that the user sees which character is at fault.
+WINPLAT_API std::string fromUtf8Marked(std::string_view utf8);
+
 // The two lower-casing rules of the programs: ASCII letters only, and the full cp1250 rule.
 inline uint8_t toLowerAscii(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
 inline uint8_t toUpperAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }

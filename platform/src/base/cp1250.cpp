@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace winplat::cp1250 {
 namespace {
@@ -188,6 +189,28 @@ std::string fromUtf8(std::string_view utf8, bool* exact) {
         out += static_cast<char>(byte);
     }
     if (exact) *exact = allExact;
+    return out;
+}
+
+std::string fromUtf8Marked(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto first = static_cast<uint8_t>(utf8[pos]);
+        char32_t cp = 0;
+        uint8_t byte = 0;
+        char mark[16];
+        if (!decodeOne(utf8, pos, cp)) {
+            std::snprintf(mark, sizeof mark, "<0x%02X>", first);
+            out += mark;
+        } else if (!fromUnicode(cp, byte)) {
+            std::snprintf(mark, sizeof mark, "<U+%04X>", static_cast<unsigned>(cp));
+            out += mark;
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
     return out;
 }
 

@@ -31,13 +31,15 @@ bool handedLine(std::string& line) {
 }
 
 // An argument as a Windows program sees it: an existing absolute path in drive form, else cp1250.
-std::string windowsArgument(const std::string& hostText) {
+// 'exact' tells whether cp1250 holds every character of it.
+std::string windowsArgument(const std::string& hostText, bool& exact) {
+    std::string text = cp1250::fromUtf8(hostText, &exact);
     std::error_code error;
     if (!hostText.empty() && hostText[0] == '/' && std::filesystem::exists(hostText, error)) {
         std::string drive = files::toWindows(hostText);
         if (!drive.empty()) return drive;
     }
-    return cp1250::fromUtf8(hostText);
+    return text;
 }
 
 std::string madeLine() {
@@ -47,13 +49,30 @@ std::string madeLine() {
     for (size_t start = 0; start < bytes.size();) {
         size_t end = bytes.find('\0', start);
         if (end == std::string::npos) end = bytes.size();
-        arguments.push_back(windowsArgument(bytes.substr(start, end - start)));
+        bool exact = true;
+        arguments.push_back(windowsArgument(bytes.substr(start, end - start), exact));
         start = end + 1;
     }
     return shell::joinCommandLine(arguments);
 }
 
 }  // namespace
+
+namespace winplat::shell {
+
+ProgramArguments programArguments(int argc, const char* const* argv) {
+    ProgramArguments made;
+    for (int i = 1; i < argc && argv && argv[i]; ++i) {
+        bool exact = true;
+        const std::string word = windowsArgument(argv[i], exact);
+        if (!exact && made.unheld.empty()) made.unheld = cp1250::fromUtf8Marked(argv[i]);
+        if (!made.line.empty()) made.line += ' ';
+        made.line += word;
+    }
+    return made;
+}
+
+}  // namespace winplat::shell
 
 LPSTR GetCommandLineA(void) {
     static std::string line;

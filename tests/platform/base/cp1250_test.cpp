@@ -132,6 +132,26 @@ TEST(Cp1250, UnrepresentableOrMalformedBecomesQuestionMark) {
     }
 }
 
+// A name that does not convert is shown with the characters at fault marked, not as '?'.
+TEST(Cp1250, MarkedConversionNamesWhatDoesNotFit) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Czech letters and the euro fit", utf8(u8"Příručky čeština €"), "P\xF8\xEDru\xE8ky \xE8" "e\x9Atina \x80"},
+        {"w with circumflex", utf8(u8"Zkouška ŵ.lcn"), "Zkou\x9Aka <U+0175>.lcn"},
+        {"two CJK characters", utf8(u8"文書"), "<U+6587><U+66F8>"},
+        {"five hex digits", utf8(u8"a😀b"), "a<U+1F600>b"},
+        {"C1 control U+0080", "\xC2\x80", "<U+0080>"},
+        {"a stray byte", "a\xFF" "b", "a<0xFF>b"},
+        {"truncated before a good character", "\xE2\xC5\xA1", "<0xE2>\x9A"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cp::fromUtf8Marked(c.input), c.expected) << c.name;
+}
+
 TEST(Cp1250, ExactIsResetOnCleanInputAndOptional) {
     bool exact = false;
     EXPECT_EQ(cp::fromUtf8("plain", &exact), "plain");

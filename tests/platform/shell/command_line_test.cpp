@@ -2,10 +2,14 @@
 // back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "shell/command_line.h"
+#include "winplat/paths.h"
 
 namespace {
 
@@ -69,6 +73,42 @@ TEST(CommandLineTest, AQuotedLineCutsBackIntoItsArguments) {
         SCOPED_TRACE(line);
         EXPECT_EQ(splitCommandLine(line), arguments);
     }
+}
+
+// The words after the program's name as the host hands them over (UTF-8): a path of a file that
+// is there in its drive form, anything else in cp1250 as it stands; the first word cp1250 cannot
+// hold is named with its characters marked, and stands in the line with '?'.
+TEST(CommandLineTest, ProgramArgumentsComeInTheCodePage) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("winplat_arguments_" + std::to_string(std::random_device{}()));
+    const std::filesystem::path czech = folder / u8"Příručky čeština";
+    std::filesystem::create_directories(czech);
+    std::ofstream(czech / "a.lcn") << "x";
+    const std::string drive = winplat::files::toWindows(folder.string());
+    ASSERT_FALSE(drive.empty());
+    const std::string file = (czech / "a.lcn").string();
+    struct Case {
+        std::vector<std::string> words;
+        std::string line;
+        std::string unheld;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{file, "12", "$E"}, drive + "\\P\xF8\xEDru\xE8ky \xE8" "e\x9Atina\\a.lcn 12 $E", ""},
+        {{"/nikde/\xC5\xBDlu\xC5\xA5.lcn", "/p"}, "/nikde/\x8Elu\x9D.lcn /p", ""},
+        {{"cen\xC3\xADk \xE2\x82\xAC.lcn"}, "cen\xEDk \x80.lcn", ""},
+        {{"a", "\xC5\xB5.lcn", "\xE6\x96\x87"}, "a ?.lcn ?", "<U+0175>.lcn"},
+        {{"\xFF"}, "?", "<0xFF>"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"program"};
+        for (const std::string& word : c.words) argv.push_back(word.c_str());
+        const winplat::shell::ProgramArguments made =
+            winplat::shell::programArguments(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(made.line, c.line) << c.line;
+        EXPECT_EQ(made.unheld, c.unheld) << c.line;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

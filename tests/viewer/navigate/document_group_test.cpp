@@ -150,14 +150,19 @@ TEST_F(DocumentGroupTest, MissingDocumentsGetNoRowsButStayAndTheFirstOpeningIsSh
     EXPECT_EQ(group.GetDocumentPath(2), listed("c.lcn"));
     EXPECT_EQ(pane.rows, (std::vector<DocumentGroupRow>{{title("b.lcn"), 1}}));
     EXPECT_EQ(shown, std::vector<std::string>{listed("b.lcn")});
-    EXPECT_TRUE(troubles.empty());
+    EXPECT_EQ(troubles, std::vector<GroupTrouble>{GroupTrouble::DocumentsMissing}) << "told once, for both";
+    EXPECT_EQ(group.LastPackageOpen().missing, (std::vector<std::string>{listed("a.lcn"), listed("c.lcn")}));
 
+    const std::vector<DocumentGroupRow> rowsBefore = pane.rows;
     std::filesystem::remove(scratch.host("b.lcn"));
     shown.clear();
+    troubles.clear();
     EXPECT_EQ(group.OpenPackage(path("balik.lnp")), 0) << "none opens";
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(troubles, std::vector<GroupTrouble>{GroupTrouble::NoDocumentOpens});
-    EXPECT_EQ(group.GetCount(), 3) << "the list is kept for the user to see";
+    EXPECT_EQ(group.LastPackageOpen().missing.size(), 3u);
+    EXPECT_EQ(group.GetCount(), 3) << "the group open before stays as it was";
+    EXPECT_EQ(pane.rows, rowsBefore);
 }
 
 TEST_F(DocumentGroupTest, AddingGathersTheOpenDocumentAndAPresentOneOnlyMarksModified) {

@@ -116,6 +116,10 @@ TEST_F(FirstDocumentTest, TheGroupHasTheFirstTurn) {
     navigation.answer = 0;
     EXPECT_EQ(lect32::OpenFirstDocument("C:\\kniha.lcn", navigation, parts, lect32::StorePartsInForce(), shell), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"save?", "package? C:\\kniha.lcn", "empty group", "open"}));
+    // A package that does not open (the group told why) leaves the group and the document shown.
+    log.clear();
+    EXPECT_EQ(lect32::OpenFirstDocument("C:\\balik.LNP", navigation, parts, lect32::StorePartsInForce(), shell), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"save?", "package? C:\\balik.LNP"}));
 }
 
 // Cancel in the group's save question keeps the group: neither a package nor a document opens.

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "viewer/chrome_in_force.h"
 #include "navigate/program_objects.h"
@@ -86,6 +87,19 @@ inline bool BuildSampleWith(vazazi_test::ScratchFolder& scratch, const std::stri
 inline bool Start(vazazi_test::ScratchFolder& scratch, winplat::test::Harness& harness, const std::string& document) {
     lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
     if (!lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), scratch.windows(document), SW_SHOWNORMAL)) return false;
+    harness.pump();
+    return true;
+}
+
+// Starts the wired reader as its program starts it with these arguments after the program's name
+// (UTF-8, as the system hands them over); false when the start fails.
+inline bool StartWithArguments(winplat::test::Harness& harness, const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{"lect32"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    lect32::WireReader(lect32::NavigatePartsInForce(), lect32::ShellPartsInForce().services);
+    const std::string line =
+        lect32::TakeProgramArguments(lect32::ShellPartsInForce(), static_cast<int>(argv.size()), argv.data());
+    if (!lect32::StartReader(lect32::ShellPartsInForce(), GetModuleHandleA(nullptr), line, SW_SHOWNORMAL)) return false;
     harness.pump();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "shell/view_settings.h"
 #include "text/font_faces.h"
 #include "winplat/dialogs.h"
+#include "winplat/host.h"
 #include "winplat/owners.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -137,6 +138,9 @@ void FinishReader(ShellParts& shell) {
 }
 
 int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show) {
+    // SIGTERM, SIGINT and SIGHUP end the reader as logging off would, at any time: in its own
+    // loop and in a message box's or a dialog's, the start-up's warning about the screen included.
+    const winplat::host::EndSessionOnSignals endOnSignals;
     if (!StartReader(shell, instance, commandLine, show)) {
         FinishReader(shell);
         return 0;

@@ -40,7 +40,8 @@ int RunReaderLoop(ShellParts& shell);
 // After the loop: the shared bitmap and the accelerators go, the chrome is forgotten.
 void FinishReader(ShellParts& shell);
 
-// All of it: the program's exit code.
+// All of it: the program's exit code. While it runs, a termination signal ends the reader as
+// logging off would (its loops, modal ones too, unwind and it returns 0).
 int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show);
 
 // The window whose dialog messages the loop serves (null: none).

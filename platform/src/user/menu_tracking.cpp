@@ -301,7 +301,9 @@ LoopResult runLoop(Tracker& t, const TrackRequest& request) {
         } else if (isMouse(msg.message)) {
             result = onMouse(t, request, msg);
         } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-            TranslateMessage(&msg);  // the characters that choose by mnemonic
+            // The characters that choose by mnemonic; Enter and Esc do their work here, and their
+            // characters would reach the window under the menu after it closed.
+            if (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) TranslateMessage(&msg);
             result = onKey(t, request, msg.wParam);
         } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
             const KeyOutcome outcome = mnemonic(t, msg.wParam);

@@ -5,7 +5,6 @@
 #include "navigate/navigate_parts.h"
 #include "navigate/program_printing.h"
 #include "navigate/reader_search.h"
-#include "shell/command_states.h"
 #include "resources/lect32_ids.h"
 #include "shell/command_states.h"
 
@@ -30,7 +29,7 @@ bool NavigationCommandTargets::Offers(UINT command) const {
            command == kCommandPreviousPane || command == res::kCommandSearch || command == res::kCommandFindNext ||
            command == kCommandFindPrevious || command == res::kCommandIndex || command == res::kCommandNotes ||
            command == res::kCommandBookmarks || command == res::kCommandAddToPackage || command == res::kCommandRemoveFromPackage ||
-           command == res::kCommandSavePackage;
+           command == res::kCommandSavePackage || command == kCommandCollapseTree;
 }
 
 void NavigationCommandTargets::GoBack() { kernel_.GoBack(); }
@@ -58,5 +57,7 @@ bool NavigationCommandTargets::FindNextAvailable() const { return !search_.Resul
 bool NavigationCommandTargets::CloseTopPopup() { return kernel_.CloseTopPopup(); }
 
 void NavigationCommandTargets::PrintDocument() { PrintOpenDocument(reader_); }
+
+void NavigationCommandTargets::CollapseContentsTree() { reader_.treeWindow.CollapseAll(); }
 
 }  // namespace lect32

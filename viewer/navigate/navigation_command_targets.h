@@ -1,6 +1,6 @@
 // The main window's navigation commands carried out by the navigation kernel: Back, Home, the
-// full history and the related pages; and printing. The other commands keep their do-nothing
-// targets until their parts join.
+// full history and the related pages; printing, the search, the keyword index, notes, bookmarks,
+// the package, the pane focus ring, the contents tree and the program's dialogs.
 #ifndef LECT32_NAVIGATE_NAVIGATION_COMMAND_TARGETS_H
 #define LECT32_NAVIGATE_NAVIGATION_COMMAND_TARGETS_H
 
@@ -48,6 +48,8 @@ public:
     void RemoveFromPackage() override;
     void SavePackage() override;
     bool PackageHasDocuments() const override;
+    // Keypad '/': every item of the contents tree pane folded up.
+    void CollapseContentsTree() override;
 
 private:
     NavigateParts& reader_;

@@ -140,6 +140,15 @@ bool KeyOverItems(HWND popup, MenuPopupState& state, WPARAM key) {
     }
 }
 
+// The first item Enter would run: neither a separator nor grey; kNone when there is none.
+int FirstLiveItem(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int item = 0; item < count; ++item) {
+        if (!IsSeparatorItem(menu, item) && !IsGreyItem(menu, item)) return item;
+    }
+    return MenuPopupState::kNone;
+}
+
 // What CreateMenuPopup hands the window it makes: the state's first values.
 struct MenuPopupSetup {
     HWND owner = nullptr;
@@ -231,12 +240,14 @@ WNDCLASSA MenuPopupClass(HINSTANCE instance) {
 
 HWND CreateMenuPopup(HINSTANCE instance, HWND owner, HMENU menu, int x, int y, int mode, int itemIndex) {
     if (!owner || !IsMenu(menu)) return refuse(HWND{}, "no owner or no menu to show");
-    MenuPopupSetup setup{owner, menu, mode >= 0 && mode < GetMenuItemCount(menu) ? mode : MenuPopupState::kNone};
+    MenuPopupSetup setup{owner, menu, MenuPopupState::kNone};
     const HWND popup = CreateWindowExA(WS_EX_TOPMOST, kMenuPopupClassName, "", WS_POPUP, x, y, kStartSize, kStartSize, owner,
                                        nullptr, instance, &setup);
     if (!popup) return refuse(HWND{}, "the drop-down window cannot be made");
     SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(itemIndex, 0));
     if (!IsWindow(popup)) return nullptr;
+    // Which items are live is known once the owner has set them.
+    if (mode == kOpenWithFirstItem) PopupStateOf(popup)->selected = FirstLiveItem(menu);
     // Sized to the items (as the owner left them) before it shows.
     EnsureLayout(popup, *PopupStateOf(popup));
     ShowWindow(popup, SW_SHOW);

@@ -27,7 +27,8 @@ enum MenuPopupCode : WORD {
     kPopupLeftNoButton = 21,    // ... with it up
 };
 
-// Opening modes: the first item selected (opened from the keyboard) or none (by the mouse).
+// Opening modes: the first live item selected, so that Enter runs it (opened from the
+// keyboard), or none (by the mouse).
 inline constexpr int kOpenWithFirstItem = 0;
 inline constexpr int kOpenWithNoItem = -1;
 
@@ -37,7 +38,8 @@ WNDCLASSA MenuPopupClass(HINSTANCE instance);
 
 // Creates the drop-down for 'menu' at the screen point, owned by 'owner'; sends the owner
 // WM_INITMENUPOPUP (the menu, the item index in the low word) so it can grey and check items
-// before anything shows; then shows it (it takes the activation) and paints it. Null when the
+// before anything shows, and selects by 'mode' among the items as the owner left them; then
+// shows it (it takes the activation) and paints it. Null when the
 // window cannot be made.
 HWND CreateMenuPopup(HINSTANCE instance, HWND owner, HMENU menu, int x, int y, int mode, int itemIndex);
 

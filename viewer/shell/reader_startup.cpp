@@ -14,6 +14,7 @@
 #include "text/font_faces.h"
 #include "winplat/command_line.h"
 #include "winplat/dialogs.h"
+#include "winplat/host.h"
 #include "winplat/owners.h"
 #include "winplat/module.h"
 #include "winplat/refusal.h"
@@ -144,6 +145,9 @@ std::string TakeProgramArguments(ShellParts& shell, int argc, const char* const*
 }
 
 int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show) {
+    // SIGTERM, SIGINT and SIGHUP end the reader as logging off would, at any time: in its own
+    // loop and in a message box's or a dialog's, the start-up's warning about the screen included.
+    const winplat::host::EndSessionOnSignals endOnSignals;
     if (!StartReader(shell, instance, commandLine, show)) {
         FinishReader(shell);
         return 0;

@@ -45,7 +45,8 @@ void FinishReader(ShellParts& shell);
 // document's open to tell, and no document opens.
 std::string TakeProgramArguments(ShellParts& shell, int argc, const char* const* argv);
 
-// All of it: the program's exit code.
+// All of it: the program's exit code. While it runs, a termination signal ends the reader as
+// logging off would (its loops, modal ones too, unwind and it returns 0).
 int ReaderMain(ShellParts& shell, HINSTANCE instance, const std::string& commandLine, int show);
 
 // The window whose dialog messages the loop serves (null: none).

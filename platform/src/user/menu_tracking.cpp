@@ -108,6 +108,15 @@ int step(const Tracker& t, int direction) {
     return t.hot;
 }
 
+// The first item that is neither a separator nor grey; -1 when there is none.
+int firstLive(const Tracker& t) {
+    for (size_t i = 0; i < t.menu->items.size(); ++i) {
+        const MenuItem& item = t.menu->items[i];
+        if (!item.separator() && !item.inactive()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 // The items whose mnemonic is the character; one live item is chosen, several take turns.
 struct KeyOutcome {
     bool choose = false;
@@ -173,8 +182,9 @@ bool pointerLeftForOuter(const Tracker& t, POINT screen) {
 
 LoopResult followPointer(Tracker& t, const TrackRequest& request, POINT screen);
 
-// Opens the hot item's sub-menu beside it; back here when it closes alone.
-LoopResult openCascade(Tracker& t, const TrackRequest& request) {
+// Opens the hot item's sub-menu beside it, its first item lit when the keyboard opened it; back
+// here when it closes alone.
+LoopResult openCascade(Tracker& t, const TrackRequest& request, bool byKeyboard) {
     const MenuItem item = t.menu->items[static_cast<size_t>(t.hot)];
     const RECT& r = t.layout.items[static_cast<size_t>(t.hot)];
     const TrackRequest sub{item.subMenu,
@@ -185,7 +195,8 @@ LoopResult openCascade(Tracker& t, const TrackRequest& request) {
                            request.systemMenu,
                            request.barItemAt,
                            true,
-                           request.barIndex};
+                           request.barIndex,
+                           byKeyboard};
     layerTimers().kill(t.window, kMenuShowTimer);
     const PopupOutcome out = trackPopupOutcome(sub);
     if (IsWindow(t.window)) SetCapture(t.window);
@@ -196,10 +207,10 @@ LoopResult openCascade(Tracker& t, const TrackRequest& request) {
     return {};
 }
 
-LoopResult chooseHot(Tracker& t, const TrackRequest& request) {
+LoopResult chooseHot(Tracker& t, const TrackRequest& request, bool byKeyboard) {
     if (t.hot < 0) return {};
     const MenuItem& item = t.menu->items[static_cast<size_t>(t.hot)];
-    if (item.popup() && !item.inactive()) return openCascade(t, request);
+    if (item.popup() && !item.inactive()) return openCascade(t, request, byKeyboard);
     return choosable(item) ? LoopResult{true, item.id} : LoopResult{};
 }
 
@@ -217,14 +228,14 @@ LoopResult onKey(Tracker& t, const TrackRequest& request, WPARAM key) {
             if (request.nested) return {true, 0};  // back to the drop-down it hangs from
             return onBar ? LoopResult{true, 0, -1, -1} : LoopResult{};
         case VK_RIGHT:
-            if (hotOpensSubMenu(t)) return openCascade(t, request);
+            if (hotOpensSubMenu(t)) return openCascade(t, request, true);
             return onBar ? LoopResult{true, 0, 1, -1} : LoopResult{};
         case VK_ESCAPE: return {true, 0};  // a sub-menu closes alone
         case VK_MENU:
         case VK_F10: return {true, 0, 0, -1, true};
         case VK_UP: setHot(t, owner, step(t, -1)); return {};
         case VK_DOWN: setHot(t, owner, step(t, 1)); return {};
-        case VK_RETURN: return chooseHot(t, request);
+        case VK_RETURN: return chooseHot(t, request, true);
         default: return {};
     }
 }
@@ -265,7 +276,7 @@ LoopResult onMouse(Tracker& t, const TrackRequest& request, const MSG& msg) {
         default:
             if (!releases || under < 0) return {};
             setHot(t, owner, under);
-            return chooseHot(t, request);
+            return chooseHot(t, request, false);
     }
 }
 
@@ -286,16 +297,18 @@ LoopResult runLoop(Tracker& t, const TrackRequest& request) {
         LoopResult result;
         if (msg.message == kLayerTimerMessage && msg.hwnd == t.window && msg.wParam == kMenuShowTimer) {
             layerTimers().kill(t.window, kMenuShowTimer);
-            if (hotOpensSubMenu(t)) result = openCascade(t, request);
+            if (hotOpensSubMenu(t)) result = openCascade(t, request, false);
         } else if (isMouse(msg.message)) {
             result = onMouse(t, request, msg);
         } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-            TranslateMessage(&msg);  // the characters that choose by mnemonic
+            // The characters that choose by mnemonic; Enter and Esc do their work here, and their
+            // characters would reach the window under the menu after it closed.
+            if (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) TranslateMessage(&msg);
             result = onKey(t, request, msg.wParam);
         } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
             const KeyOutcome outcome = mnemonic(t, msg.wParam);
             setHot(t, request.owner, outcome.hot);
-            if (outcome.choose) result = chooseHot(t, request);
+            if (outcome.choose) result = chooseHot(t, request, true);
         } else if (msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP) {
             dispatchModal(msg);
         }
@@ -342,6 +355,7 @@ PopupOutcome trackPopupOutcome(const TrackRequest& request) {
     ShowWindow(t.window, SW_SHOWNOACTIVATE);
     UpdateWindow(t.window);
     SetCapture(t.window);
+    if (request.lightFirst) setHot(t, request.owner, firstLive(t));
     const LoopResult result = runLoop(t, request);
     if (GetCapture() == t.window) ReleaseCapture();
     current = t.outer;

@@ -28,6 +28,9 @@ struct TrackRequest {
     std::function<int(POINT)> barItemAt;
     bool nested = false;  // a sub-menu opened from another drop-down: Esc and Left close it alone
     int barIndex = -1;    // the bar item this drop-down hangs from
+    // Opened from the keyboard: the first live item is lit, so that Enter runs it. Opened by the
+    // mouse nothing is.
+    bool lightFirst = false;
 };
 
 struct PopupOutcome {

@@ -1,5 +1,6 @@
 #include "user/message_pump.h"
 
+#include "user/end_session.h"
 #include "user/message_source.h"
 #include "user/posted_queue.h"
 #include "user/retrieval.h"
@@ -9,8 +10,10 @@ namespace winplat::user {
 namespace {
 
 // Takes the next message if one is ready: true with 'quit' set when it is WM_QUIT (posted again
-// for the outer loop).
+// for the outer loop). A modal loop takes a waiting end of the session as the program's own loop
+// does: its WM_QUIT ends this loop and then the outer ones.
 bool take(MSG& message, bool& quit) {
+    endSessionIfRequested();
     if (!fetchMessage(MessageFilter{}, true, message)) return false;
     quit = message.message == WM_QUIT;
     if (quit) PostQuitMessage(static_cast<int>(message.wParam));

@@ -24,7 +24,7 @@ struct ModalPump {
 };
 
 // The next message, removed; false when the loop is to end: WM_QUIT (posted again for the outer
-// loop), nothing left to wait for, the host's answerer ending a loop that asks it (moving,
+// loop; an end of the session waiting is taken first and makes one), nothing left to wait for, the host's answerer ending a loop that asks it (moving,
 // sizing, menus and dialogs do; tracking a button or a scroll bar does not), or 'ended'.
 bool nextModalMessage(MSG& message, const ModalPump& pump);
 bool nextModalMessage(MSG& message, const host::ModalLoop* loop = nullptr, INT_PTR* answered = nullptr);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "drawing/entity_dump.h"
 #include "ui/form_commands.h"
@@ -399,6 +401,94 @@ TEST_F(KitSessionTest, TextAndMoveByTypedDistancesFromTheMenus) {
     Menu(3, 9);  // Upravit > Posunout vybrané o...
     EXPECT_EQ(h.answersQueued(), 0u);
     EXPECT_NE(Dump(), drawn) << "the text moved";
+}
+
+// The menu bar from the keyboard, as a newcomer works it: a drop-down opened by Alt and a title's
+// letter, or by F10 and the arrows, lights its first item, and Enter runs it; one opened by the
+// mouse lights nothing, so Enter runs nothing. The keys go into the menu loops as they wait.
+class KitMenuKeysTest : public KitSessionTest {
+protected:
+    void Pressing(const char* loop, UINT key) {
+        h.answer(ModalKind::PopupMenu, loop, [key](const ModalLoop&) -> std::optional<INT_PTR> {
+            winplat::testing::keyDown(key);
+            winplat::testing::keyUp(key);
+            return std::nullopt;
+        });
+    }
+    // Kreslit > Úsečka's two points, clicked when it asks.
+    void LinePoints() {
+        ClickAt(200, 150);
+        ClickAt(300, 250);
+    }
+    // A point on the menu bar, over its first title.
+    POINT OnBar() const {
+        RECT r{};
+        GetWindowRect(form->Handle(), &r);
+        return {r.left + GetSystemMetrics(SM_CXFRAME) + 10,
+                r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2};
+    }
+};
+
+constexpr const char* kDrawTitle = "Kreslit";
+constexpr const char* kHelpTitle = "N\xE1pov\xEC" "da";
+
+TEST_F(KitMenuKeysTest, AltAndATitlesLetterThenEnterRunsTheFirstItem) {
+    const size_t before = Entities(Dump());
+    LinePoints();
+    Pressing(kDrawTitle, VK_RETURN);
+    h.key('K', winplat::test::kAlt);
+    EXPECT_EQ(h.answersQueued(), 0u) << "Enter ran Úsečka, which asked its two points";
+    EXPECT_EQ(Entities(Dump()), before + 1);
+
+    BoxSeen seen;
+    AnswerBox(1, &seen);
+    Pressing(kHelpTitle, VK_RETURN);
+    h.key('V', winplat::test::kAlt);
+    EXPECT_EQ(h.answersQueued(), 0u);
+    EXPECT_EQ(seen.text.rfind("Soubor > Otev", 0), 0u) << "Jak začít: " << seen.text;
+}
+
+TEST_F(KitMenuKeysTest, F10LightsATitleAndDownOrEnterOpensItWithTheFirstItemLit) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, UINT>> keys;  // each loop as it waits, and the key
+    } cases[] = {
+        {"F10, Left, Down, Enter", {{"Soubor", VK_LEFT}, {kHelpTitle, VK_DOWN}, {kHelpTitle, VK_RETURN}}},
+        {"F10, Left, Enter, Enter", {{"Soubor", VK_LEFT}, {kHelpTitle, VK_RETURN}, {kHelpTitle, VK_RETURN}}},
+        {"Alt+K, Esc, Right three times, Down, Enter",
+         {{kDrawTitle, VK_ESCAPE}, {kDrawTitle, VK_RIGHT}, {"Upravit", VK_RIGHT}, {"Nastaven\xED", VK_RIGHT},
+          {kHelpTitle, VK_DOWN}, {kHelpTitle, VK_RETURN}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxSeen seen;
+        AnswerBox(1, &seen);
+        for (const auto& [loop, key] : c.keys) Pressing(loop, key);
+        if (c.keys.front().first == kDrawTitle) {
+            h.key('K', winplat::test::kAlt);
+        } else {
+            h.key(VK_F10);
+        }
+        EXPECT_EQ(h.answersQueued(), 0u);
+        EXPECT_EQ(seen.text.rfind("Soubor > Otev", 0), 0u) << "Jak začít: " << seen.text;
+    }
+}
+
+TEST_F(KitMenuKeysTest, ADropDownOpenedByTheMouseLightsNothing) {
+    h.logMessages(form->Handle());
+    h.answer(ModalKind::PopupMenu, "Soubor", [](const ModalLoop&) -> std::optional<INT_PTR> {
+        winplat::testing::keyDown(VK_RETURN);
+        winplat::testing::keyUp(VK_RETURN);
+        return std::nullopt;
+    });
+    h.answer(ModalKind::PopupMenu, "Soubor", [](const ModalLoop&) -> std::optional<INT_PTR> { return 0; });
+    const POINT at = OnBar();
+    h.click(at.x, at.y);
+    EXPECT_EQ(h.answersQueued(), 0u) << "Enter chose nothing: the drop-down waited again";
+    for (const UINT message : h.messageNumbers(form->Handle())) {
+        EXPECT_NE(message, static_cast<UINT>(WM_COMMAND)) << "no item ran";
+    }
+    h.stopLogging(form->Handle());
 }
 
 // Soubor > Nový empties the drawing and forgets its name: Uložit then asks for one, and the drawing

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "user/menu_bar.h"
@@ -116,7 +117,7 @@ TEST(MenuBar, TheKeyboardEntersAndMovesAlongTheBar) {
         std::vector<std::pair<const char*, Harness::Action>> answers;
         std::string expected;
     } cases[] = {
-        {"F10 opens the first", VK_F10, winplat::test::kNoModifiers, {{"Soubor", choose(1002)}}, "WM_COMMAND 1002"},
+        {"F10 lights the first", VK_F10, winplat::test::kNoModifiers, {{"Soubor", choose(1002)}}, "WM_COMMAND 1002"},
         {"Right moves on", VK_F10, winplat::test::kNoModifiers,
          {{"Soubor", pressing(VK_RIGHT)}, {"\xDApravy", choose(2001)}}, "WM_COMMAND 2001"},
         {"Right passes a grey item", VK_F10, winplat::test::kNoModifiers,
@@ -139,6 +140,70 @@ TEST(MenuBar, TheKeyboardEntersAndMovesAlongTheBar) {
         }
         EXPECT_EQ(commands, c.expected);
         EXPECT_EQ(h.answersQueued(), 0u);
+    }
+}
+
+// A drop-down opened from the keyboard lights its first live item and Enter runs it; F10 or Alt
+// alone only lights a title, Down, Up or Enter open it, Esc in the drop-down goes back to the lit
+// title and Esc there leaves. Opened by the mouse, nothing is lit. Each answer is a key pressed
+// while the loop of that name (the lit title's or the drop-down's) waits.
+TEST(MenuBar, ADropDownOpenedFromTheKeyboardLightsItsFirstLiveItem) {
+    const UINT none = 0;
+    const struct {
+        const char* name;
+        UINT key;  // what enters the bar; 0 for a press on "Soubor"
+        unsigned modifiers;
+        bool greyFirst;  // "Otevřít" grey
+        std::vector<std::pair<const char*, Harness::Action>> answers;
+        std::string expected;
+    } cases[] = {
+        {"F10, Down, Enter", VK_F10, winplat::test::kNoModifiers, false,
+         {{"Soubor", pressing(VK_DOWN)}, {"Soubor", pressing(VK_RETURN)}}, "WM_COMMAND 1002"},
+        {"F10, Enter, Enter", VK_F10, winplat::test::kNoModifiers, false,
+         {{"Soubor", pressing(VK_RETURN)}, {"Soubor", pressing(VK_RETURN)}}, "WM_COMMAND 1002"},
+        {"F10, Up, Enter", VK_F10, winplat::test::kNoModifiers, false,
+         {{"Soubor", pressing(VK_UP)}, {"Soubor", pressing(VK_RETURN)}}, "WM_COMMAND 1002"},
+        {"Alt+P, Enter", 'P', winplat::test::kAlt, false, {{"\xDApravy", pressing(VK_RETURN)}}, "WM_COMMAND 2001"},
+        {"Alt+S, Enter past a grey first item", 'S', winplat::test::kAlt, true, {{"Soubor", pressing(VK_RETURN)}},
+         "WM_COMMAND 1032"},
+        {"F10, Right, Down, Enter", VK_F10, winplat::test::kNoModifiers, false,
+         {{"Soubor", pressing(VK_RIGHT)}, {"\xDApravy", pressing(VK_DOWN)}, {"\xDApravy", pressing(VK_RETURN)}},
+         "WM_COMMAND 2001"},
+        {"Alt+S, Right, Enter: the next drop-down lit too", 'S', winplat::test::kAlt, false,
+         {{"Soubor", pressing(VK_RIGHT)}, {"\xDApravy", pressing(VK_RETURN)}}, "WM_COMMAND 2001"},
+        {"Alt+S, Esc lights the title, Right, Enter, Enter", 'S', winplat::test::kAlt, false,
+         {{"Soubor", pressing(VK_ESCAPE)}, {"Soubor", pressing(VK_RIGHT)}, {"\xDApravy", pressing(VK_RETURN)},
+          {"\xDApravy", pressing(VK_RETURN)}},
+         "WM_COMMAND 2001"},
+        {"F10, a title's letter, Enter", VK_F10, winplat::test::kNoModifiers, false,
+         {{"Soubor", pressing('N')}, {"N\xE1pov\xEC" "da", pressing(VK_RETURN)}}, "WM_COMMAND 4001"},
+        {"F10, Esc leaves", VK_F10, winplat::test::kNoModifiers, false, {{"Soubor", pressing(VK_ESCAPE)}}, ""},
+        {"F10, F10 leaves", VK_F10, winplat::test::kNoModifiers, false, {{"Soubor", pressing(VK_F10)}}, ""},
+        {"a press: nothing lit, Enter runs nothing", none, winplat::test::kNoModifiers, false,
+         {{"Soubor", pressing(VK_RETURN)}, {"Soubor", choose(0)}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(smallScreen());
+        HWND window = loggedWindowWithBar(h);
+        if (c.greyFirst) EnableMenuItem(GetSubMenu(GetMenu(window), 0), 1002, MF_BYCOMMAND | MF_GRAYED);
+        for (const auto& [name, action] : c.answers) h.answer(ModalKind::PopupMenu, name, action);
+        if (c.key == none) {
+            const POINT at = onBar(window, 10);
+            h.click(at.x, at.y);
+        } else {
+            h.key(c.key, c.modifiers);
+        }
+        std::string commands;
+        for (const std::string& m : told(h, window)) {
+            if (m.rfind("WM_COMMAND", 0) == 0) commands += m;
+        }
+        EXPECT_EQ(commands, c.expected);
+        EXPECT_EQ(h.answersQueued(), 0u);
+        // The bar is left: a further F10 lights it again (the loop asks for an answer).
+        h.answer(ModalKind::PopupMenu, "Soubor", choose(0));
+        h.key(VK_F10);
+        EXPECT_EQ(h.answersQueued(), 0u) << "the bar was left";
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "viewer/chrome_in_force.h"
 #include "page/window/page_window.h"
@@ -148,6 +150,58 @@ TEST_F(ReaderMenuBarTest, InMenuModeTheKeysTheBarLeavesReachNoOtherWindow) {
     for (const UINT message : harness.messageNumbers(page)) reached = reached || message == WM_KEYDOWN;
     EXPECT_TRUE(reached) << "out of menu mode the page has its keys";
     harness.stopLogging(page);
+}
+
+// A drop-down opened from the keyboard lights its first live item, so Enter runs it: by Alt and
+// the title's letter, by F10 and Down, by F10, Right and Enter on the lit title. On the sample's
+// first page Back and Home are grey (one history entry), so "Nástroje" lights "Historie...".
+// Each item's dialog is cancelled; its answer taken shows the item ran.
+TEST_F(ReaderMenuBarTest, ADropDownOpenedFromTheKeyboardLightsItsFirstLiveItemAndEnterRunsIt) {
+    using winplat::host::ModalKind;
+    const auto cancel = [](const winplat::host::ModalLoop&) -> std::optional<INT_PTR> { return IDCANCEL; };
+    const struct {
+        const char* what;
+        std::vector<std::pair<UINT, UINT>> keys;  // (held, key); held 0 for none
+        int lit;                                   // the item lit in the drop-down
+        ModalKind kind;
+        const char* dialog;
+    } cases[] = {
+        {"Alt+N", {{VK_MENU, 'N'}}, 3, ModalKind::Dialog, "FULLHISTDLG"},
+        {"Alt+S", {{VK_MENU, 'S'}}, 0, ModalKind::CommonDialog, "GetOpenFileName"},
+        {"Alt+I", {{VK_MENU, 'I'}}, 0, ModalKind::Dialog, "DABOUT"},
+        {"F10, Down", {{0, VK_F10}, {0, VK_DOWN}}, 0, ModalKind::CommonDialog, "GetOpenFileName"},
+        {"F10, Right, Enter", {{0, VK_F10}, {0, VK_RIGHT}, {0, VK_RETURN}}, 3, ModalKind::Dialog, "FULLHISTDLG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [held, key] : c.keys) {
+            if (held) {
+                running_reader::PressThroughLoop(held, key);
+            } else {
+                Key(key);
+            }
+        }
+        const HWND dropDown = DropDown();
+        ASSERT_NE(dropDown, nullptr);
+        EXPECT_EQ(lect32::MenuPopupSelection(dropDown), c.lit);
+        harness.answer(c.kind, c.dialog, cancel);
+        Key(VK_RETURN);
+        EXPECT_EQ(harness.answersQueued(), 0u) << "Enter ran the lit item";
+        EXPECT_FALSE(IsWindow(dropDown));
+        EXPECT_FALSE(lect32::InMenuMode(lect32::ShellPartsInForce().captionBar));
+    }
+}
+
+// Opened by the mouse, a drop-down lights nothing; Down then lights the first item.
+TEST_F(ReaderMenuBarTest, ADropDownOpenedByTheMouseLightsNothing) {
+    const POINT file = TitleCentre(0);
+    harness.click(file.x, file.y);
+    PumpThroughLoop();
+    const HWND dropDown = DropDown();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(lect32::MenuPopupSelection(dropDown), -1);
+    Key(VK_DOWN);
+    EXPECT_EQ(lect32::MenuPopupSelection(dropDown), 0) << "Down lights the first item";
 }
 
 TEST_F(ReaderMenuBarTest, TheRestoredFrameIsSizedFromEveryBorderAndCorner) {

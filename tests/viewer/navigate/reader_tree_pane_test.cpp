@@ -103,6 +103,43 @@ TEST_F(ReaderTreePaneTest, ABranchOpensAndTheTreeFollowsAPageDeepInside) {
     EXPECT_TRUE(PaneLooksLike("tree_pane_sample_deep"));
 }
 
+// Keypad '/' folds the whole tree up, whether the tree or the page has the focus: the key goes
+// through the reader's own loop, as its accelerator. The tree stays as it was under another key.
+TEST_F(ReaderTreePaneTest, KeypadSlashCollapsesTheWholeTreeFromTheTreeOrThePage) {
+    REQUIRE_DOCUMENT_WRITER();
+    ASSERT_TRUE(StartWith(running_reader::SampleDescription()));
+    const struct {
+        const char* focus;
+        HWND window;
+        UINT key;
+        size_t rowsAfter;
+        size_t deeperAfter;  // rows below the top level
+    } cases[] = {
+        {"tree", Chrome().treePane, VK_DIVIDE, 4, 0},
+        {"page", Chrome().pageWindow, VK_DIVIDE, 4, 0},
+        {"page, keypad '*'", Chrome().pageWindow, VK_MULTIPLY, 7, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        // Page 2 ("Tabulka") lies two levels down: going there (from the first page) opens its
+        // branches.
+        for (const WPARAM page : {0, 2}) {
+            lect32::SendNavigationRequest(lect32::StorePartsInForce().navigationRequests, lect32::kGoToPagePositionMessage,
+                                          page, lect32::PackPagePosition(0, 0));
+            running_reader::PumpThroughLoop();
+        }
+        ASSERT_EQ(View().Rows().size(), 7u);
+        SetFocus(c.window);
+        ASSERT_EQ(GetFocus(), c.window);
+        running_reader::KeyThroughLoop(c.key);
+        EXPECT_EQ(View().Rows().size(), c.rowsAfter);
+        size_t deeper = 0;
+        for (const auto& row : View().Rows()) deeper += row.level > 1 ? 1 : 0;
+        EXPECT_EQ(deeper, c.deeperAfter);
+        EXPECT_EQ(Shown(), 2) << "the page stays";
+    }
+}
+
 TEST_F(ReaderTreePaneTest, OtherTreeColoursAndFontsOfTheSettingsRecord) {
     REQUIRE_DOCUMENT_WRITER();
     std::string description = running_reader::SampleDescription();

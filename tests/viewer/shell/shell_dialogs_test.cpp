@@ -62,7 +62,9 @@ TEST_F(ShellDialogTest, ATypedSizeOutsideTheRangeIsRefusedWithAMessage) {
         EXPECT_EQ(zoom, c.kept);
         EXPECT_EQ(h.answersQueued(), 0u) << (c.refused ? "the refusal was not said" : "");
         EXPECT_EQ(h.unexpectedModalLoops(), 0) << "a size in the range is taken without a word";
-        if (c.refused) EXPECT_TRUE(editFocused) << "the edit waits for another size";
+        if (c.refused) {
+            EXPECT_TRUE(editFocused) << "the edit waits for another size";
+        }
     }
 }
 

@@ -125,11 +125,6 @@ HWND CreateReaderPageWindow(NavigateParts& parts, HWND main) {
             SetShownPageWindow(shell, current);
     };
     pages.hooks.historyBack = [&navigation = parts.navigation] { navigation.GoBack(); };
-    // The main page window's view, shown anew or clicked, becomes the pane that takes the keys
-    // and the wheel; a popup's view holds the input on its own while it is open.
-    pages.hooks.currentPane = [&parts](HWND view) {
-        if (GetParent(view) == parts.chrome.pageWindow) parts.navigationMessages.MakePaneCurrent(view);
-    };
     WireLinkedMembers(parts);
     PageWindowParams params = DocumentPageParams(pages, parts.text, parts.page);
     // The popups' pages are the open document's too; only the main page window's pages are

@@ -19,6 +19,19 @@ UINT RolledWheelMessage() {
     return message;
 }
 
+HWND TopWindowOf(HWND window) {
+    while (HWND parent = GetParent(window)) window = parent;
+    return window;
+}
+
+// The wheel turns what lies under the pointer: a pane that has the keys hands it on to another
+// window of the reader there (the page beside the contents tree), not to one of its own parts.
+HWND WheelTargetUnderPointer(HWND self, LPARAM lParam) {
+    const HWND under = WindowFromPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (!under || under == self || IsChild(self, under)) return nullptr;
+    return TopWindowOf(under) == TopWindowOf(self) ? under : nullptr;
+}
+
 // A scroll bar's request: its code, then the thumb's position (signed, as the bar sends it).
 int ScrollCodeOf(WPARAM wParam) { return LOWORD(wParam); }
 int ScrollPositionOf(WPARAM wParam) { return static_cast<short>(HIWORD(wParam)); }
@@ -71,6 +84,7 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
             OnScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, ScrollCodeOf(wParam), ScrollPositionOf(wParam));
             return 0;
         case WM_MOUSEWHEEL:
+            if (const HWND under = WheelTargetUnderPointer(window, lParam)) return SendMessageA(under, message, wParam, lParam);
             if (OnWheel(static_cast<short>(HIWORD(wParam)))) return 0;
             return OnMessage(message, wParam, lParam);
         case WM_RBUTTONDOWN:

@@ -38,13 +38,7 @@ void PaneFocusRing::Deactivate(HWND window) {
 void PaneFocusRing::SetCurrent(HWND window) {
     if (hooks_.popupHoldsInput && hooks_.popupHoldsInput()) return;
     const uint16_t index = IndexOf(window);
-    if (index == kNone) return;
-    if (index == current_) {
-        // A pane that takes the focus on a click (the contents tree) leaves the ring's current
-        // one without the focus: it gets it back, its marks still in place.
-        if (GetFocus() != window) SetFocus(window);
-        return;
-    }
+    if (index == kNone || index == current_) return;
     Deactivate(Current());
     if (hooks_.markFocus) hooks_.markFocus(window, true);
     if (hooks_.selectInDock) hooks_.selectInDock(window);

@@ -1,5 +1,6 @@
 #include "shell/chrome_window.h"
 
+#include <cstring>
 #include <utility>
 
 #include "shell/offscreen_surface.h"
@@ -24,12 +25,14 @@ HWND TopWindowOf(HWND window) {
     return window;
 }
 
-// The wheel turns what lies under the pointer: a pane that has the keys hands it on to another
-// window of the reader there (the page beside the contents tree), not to one of its own parts.
+// The wheel turns the page under the pointer: a pane that has the keys hands it on to a page's
+// view of the reader there (the page beside the contents tree); anywhere else the pane keeps it.
 HWND WheelTargetUnderPointer(HWND self, LPARAM lParam) {
     const HWND under = WindowFromPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    if (!under || under == self || IsChild(self, under)) return nullptr;
-    return TopWindowOf(under) == TopWindowOf(self) ? under : nullptr;
+    if (!under || under == self || IsChild(self, under) || TopWindowOf(under) != TopWindowOf(self)) return nullptr;
+    char className[32] = {};
+    GetClassNameA(under, className, sizeof className);
+    return std::strcmp(className, "LCNDOCUMENT") == 0 ? under : nullptr;
 }
 
 // A scroll bar's request: its code, then the thumb's position (signed, as the bar sends it).

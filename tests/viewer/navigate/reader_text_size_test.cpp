@@ -15,6 +15,7 @@
 #include "shell/shell_dialogs.h"
 #include "store/system/navigation_requests.h"
 #include "running_reader.h"
+#include "text/text_format.h"
 #include "text/text_parts.h"
 #include "winplat_harness/harness.h"
 #include "navigate_parts_in_force.h"
@@ -60,6 +61,13 @@ protected:
         harness.pump();
     }
     int zoom() const { return lect32::TextPartsInForce().settings.zoom; }
+    // Where the first line of the page's first paragraph of body text starts (its style indents
+    // it by 30 at the normal size).
+    int firstLineIndent() const {
+        lect32::TextFormat format;
+        page()->View().GetRowFormat(1, format);
+        return format.indents.firstLine;
+    }
 };
 
 // At 80, 100 and 120 % the page shows different text, more of it (in pixels and in height) the
@@ -77,12 +85,15 @@ TEST_F(ReaderTextSizeTest, TheChosenSizeLaysThePageTextOutAgainAtOnce) {
     chooseSize(lect32::kZoomSmall);
     ASSERT_EQ(zoom(), 80);
     const Shown small{viewImage(), contentHeight()};
+    EXPECT_EQ(firstLineIndent(), 24) << "the measures follow the size with the characters";
     chooseSize(lect32::kZoomNormal);
     ASSERT_EQ(zoom(), 100);
     const Shown normal{viewImage(), contentHeight()};
+    EXPECT_EQ(firstLineIndent(), 30);
     chooseSize(lect32::kZoomLarge);
     ASSERT_EQ(zoom(), 120);
     const Shown large{viewImage(), contentHeight()};
+    EXPECT_EQ(firstLineIndent(), 36);
 
     EXPECT_NE(small.image, normal.image);
     EXPECT_NE(normal.image, large.image);

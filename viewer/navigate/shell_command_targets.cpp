@@ -45,14 +45,11 @@ void NavigationCommandTargets::ShowTextZoom() {
     NavigateParts& parts = reader_;
     TextSettings& settings = parts.text.settings;
     int zoom = settings.zoom == 0 ? kNormalTextZoom : settings.zoom;
-    if (!AskTextZoom(parts.store.languageTables, parts.shell.mainWindow, FixedResolution(parts.shell.viewSettings), &zoom)) return;
+    if (!AskTextZoom(parts.store, parts.shell.mainWindow, FixedResolution(parts.shell.viewSettings), &zoom)) return;
     settings.zoom = zoom;
     // Every font is made again at the new size, and the page is measured and laid out anew.
     parts.text.textFonts.Clear();
-    if (PageWindow* page = ChromePageWindow(parts.chrome)) {
-        page->UpdateBannerHeight();
-        page->LayoutView();
-    }
+    if (PageWindow* page = ChromePageWindow(parts.chrome)) page->LayOutAgainAtTextSize();
     // The contents tree and the list panes write in the appearance's fonts: made again at the new
     // size, the rows measured anew.
     HDC screen = GetDC(nullptr);

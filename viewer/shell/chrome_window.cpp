@@ -1,5 +1,6 @@
 #include "shell/chrome_window.h"
 
+#include <cstring>
 #include <utility>
 
 #include "shell/offscreen_surface.h"
@@ -17,6 +18,21 @@ UINT KeysOf(WPARAM wParam) { return static_cast<UINT>(wParam); }
 UINT RolledWheelMessage() {
     static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
     return message;
+}
+
+HWND TopWindowOf(HWND window) {
+    while (HWND parent = GetParent(window)) window = parent;
+    return window;
+}
+
+// The wheel turns the page under the pointer: a pane that has the keys hands it on to a page's
+// view of the reader there (the page beside the contents tree); anywhere else the pane keeps it.
+HWND WheelTargetUnderPointer(HWND self, LPARAM lParam) {
+    const HWND under = WindowFromPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (!under || under == self || IsChild(self, under) || TopWindowOf(under) != TopWindowOf(self)) return nullptr;
+    char className[32] = {};
+    GetClassNameA(under, className, sizeof className);
+    return std::strcmp(className, "LCNDOCUMENT") == 0 ? under : nullptr;
 }
 
 // A scroll bar's request: its code, then the thumb's position (signed, as the bar sends it).
@@ -71,6 +87,7 @@ std::optional<LRESULT> ChromeWindow::Handle(UINT message, WPARAM wParam, LPARAM 
             OnScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, ScrollCodeOf(wParam), ScrollPositionOf(wParam));
             return 0;
         case WM_MOUSEWHEEL:
+            if (const HWND under = WheelTargetUnderPointer(window, lParam)) return SendMessageA(under, message, wParam, lParam);
             if (OnWheel(static_cast<short>(HIWORD(wParam)))) return 0;
             return OnMessage(message, wParam, lParam);
         case WM_RBUTTONDOWN:

@@ -23,6 +23,7 @@ inline constexpr int kDisplayChangeText = 35;
 inline constexpr int kContinueAnywayText = 36;
 inline constexpr int kNewerVersionText = 37;
 inline constexpr int kWrongPasswordText = 44;
+inline constexpr int kTextZoomRangeText = 68;     // the least and the largest text size as two "%s"
 
 // Text 3300 + n of the reader's 'store' as a string of its own (the text loader's slots are
 // reused by its next calls).

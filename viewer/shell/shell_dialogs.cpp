@@ -7,8 +7,10 @@
 #include <string>
 
 #include "pixmill/pixmill.h"
+#include "shell/message_texts.h"
 #include "pixmill/pixmill_draw.h"
 #include "store/strings/language_string_tables.h"
+#include "store/system/store_parts.h"
 #include "store/system/dialog_setup.h"
 #include "winplat/controls.h"
 #include "winplat/draw.h"
@@ -38,7 +40,7 @@ constexpr std::array<ZoomChoice, 3> kFixedZooms = {{{kZoomSmall, 80}, {kZoomNorm
 // The size the dialog starts from, and the one OK leaves.
 struct ZoomAnswer {
     int percent;
-    LanguageStringTables* tables;
+    StoreParts* store;
 };
 
 HINSTANCE ProgramModule() { return GetModuleHandleA("lect32.exe"); }
@@ -69,11 +71,25 @@ void ChooseZoom(HWND dialog, int radio) {
     EnableOtherZoom(dialog, true);
 }
 
-// The edit's text as a decimal number; what is no number reads as 0 (and is kept to the least).
-int ReadZoom(HWND dialog) {
+// The edit's text as a decimal number; what is no number reads as 0, and a number too long for
+// an int as its nearest end: both lie outside the sizes allowed.
+long ReadZoom(HWND dialog) {
     char text[kZoomEditRoom + 1] = {};
     GetDlgItemTextA(dialog, kZoomEdit, text, sizeof text);
-    return std::atoi(text);
+    return std::strtol(text, nullptr, 10);
+}
+
+bool ZoomAllowed(long percent) { return percent >= kMinimumTextZoom && percent <= kMaximumTextZoom; }
+
+// A size outside the range is not taken: the user is told the range and the edit keeps the
+// focus, its text selected, for another try.
+void RefuseZoom(HWND dialog, StoreParts& store) {
+    const std::string text = FillTextPlaces(LocalizedText(store, kTextZoomRangeText),
+                                            {std::to_string(kMinimumTextZoom), std::to_string(kMaximumTextZoom)});
+    ShowTextBox(store, dialog, text, kWarningCaptionText, MB_OK | MB_ICONEXCLAMATION);
+    const HWND edit = GetDlgItem(dialog, kZoomEdit);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
 }
 
 void EndShellDialog(HWND dialog, INT_PTR result) {
@@ -91,7 +107,7 @@ INT_PTR CALLBACK TextZoomProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     if (message == WM_INITDIALOG) {
         auto& answer = *reinterpret_cast<ZoomAnswer*>(lParam);
         winplat::user::attachWindowState(dialog, winplat::user::borrowedState(answer));
-        SetUpShellDialog(*answer.tables, dialog, kTextZoomTable);
+        SetUpShellDialog(answer.store->languageTables, dialog, kTextZoomTable);
         ShowZoom(dialog, answer.percent);
         NotifyDialogShown(dialog);
         return TRUE;
@@ -103,7 +119,18 @@ INT_PTR CALLBACK TextZoomProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     }
     if (id == IDOK) {
-        if (const auto answer = winplat::user::windowState<ZoomAnswer>(dialog)) answer->percent = ReadZoom(dialog);
+        const auto answer = winplat::user::windowState<ZoomAnswer>(dialog);
+        if (!answer) {
+            refuse.log("the text size dialog has lost its answer");
+            EndShellDialog(dialog, 0);
+            return TRUE;
+        }
+        const long percent = ReadZoom(dialog);
+        if (!ZoomAllowed(percent)) {
+            RefuseZoom(dialog, *answer->store);
+            return TRUE;
+        }
+        answer->percent = static_cast<int>(percent);
         EndShellDialog(dialog, 1);
         return TRUE;
     }
@@ -236,9 +263,9 @@ void ShowAboutDialog(LanguageStringTables& tables, HWND owner) {
 
 int ClampTextZoom(int percent) { return std::clamp(percent, kMinimumTextZoom, kMaximumTextZoom); }
 
-bool AskTextZoom(LanguageStringTables& tables, HWND owner, bool fixedResolution, int* zoom) {
+bool AskTextZoom(StoreParts& store, HWND owner, bool fixedResolution, int* zoom) {
     if (fixedResolution) return false;
-    ZoomAnswer chosen{*zoom, &tables};
+    ZoomAnswer chosen{*zoom, &store};
     const INT_PTR answer =
         DialogBoxParamA(ProgramModule(), kTextZoomDialog, owner, TextZoomProc, reinterpret_cast<LPARAM>(&chosen));
     if (answer == -1) return refuse(false, "the text size dialog cannot be made");

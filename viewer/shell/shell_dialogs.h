@@ -11,6 +11,7 @@
 namespace lect32 {
 
 class LanguageStringTables;
+struct StoreParts;
 
 // Each dialog below speaks the reader's interface language: its 'tables' rename its items.
 
@@ -30,9 +31,10 @@ inline constexpr int kInfoTotalPages = 202;
 
 int ClampTextZoom(int percent);
 
-// Asks for the text size, starting from 'zoom'; on OK the size chosen, kept to 20..300, is in
-// 'zoom' and the answer is true. With a fixed resolution the size cannot change: no dialog, false.
-bool AskTextZoom(LanguageStringTables& tables, HWND owner, bool fixedResolution, int* zoom);
+// Asks for the text size, starting from 'zoom'; on OK the size chosen is in 'zoom' and the answer
+// is true. A typed size outside 20..300 is refused with a message (from 'store''s texts) and the
+// dialog stays for another. With a fixed resolution the size cannot change: no dialog, false.
+bool AskTextZoom(StoreParts& store, HWND owner, bool fixedResolution, int* zoom);
 
 struct DocumentInfo {
     std::string title;     // cp1250

@@ -440,8 +440,7 @@ TEST_F(KitMenuKeysTest, AltAndATitlesLetterThenEnterRunsTheFirstItem) {
     EXPECT_EQ(h.answersQueued(), 0u) << "Enter ran Úsečka, which asked its two points";
     EXPECT_EQ(Entities(Dump()), before + 1);
 
-    BoxSeen seen;
-    AnswerBox(1, &seen);
+    const BoxSeen& seen = AnswerBox(1);
     Pressing(kHelpTitle, VK_RETURN);
     h.key('V', winplat::test::kAlt);
     EXPECT_EQ(h.answersQueued(), 0u);
@@ -461,8 +460,7 @@ TEST_F(KitMenuKeysTest, F10LightsATitleAndDownOrEnterOpensItWithTheFirstItemLit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BoxSeen seen;
-        AnswerBox(1, &seen);
+        const BoxSeen& seen = AnswerBox(1);
         for (const auto& [loop, key] : c.keys) Pressing(loop, key);
         if (c.keys.front().first == kDrawTitle) {
             h.key('K', winplat::test::kAlt);

@@ -1,5 +1,5 @@
 // The reader started on the sample document as the program starts it, on the sample's later
-// pages: the text frame shown in its border and scrolled by the wheel and by the links under it,
+// pages: the text frame shown in its border and scrolled by the wheel and by the links above it,
 // the video opened in its media window and played by a link, and the second sample document,
 // opened by its link, where copying is refused with the reader's own message while the sample
 // itself lets the text be copied. Each page is compared with a golden image.
@@ -17,6 +17,7 @@
 #include "navigate/page_window_list.h"
 #include "navigate/program_objects.h"
 #include "navigate/reader_wiring.h"
+#include "navigate/tree_window.h"
 #include "page/model/object_input_state.h"
 #include "page/model/page.h"
 #include "page/window/page_window.h"
@@ -107,6 +108,24 @@ protected:
         return scroll;
     }
 
+    // Clicks the middle of the text of the contents tree's n-th row, as the user opens a page.
+    void clickTreeRow(size_t n, bool twice = false) {
+        lect32::TreeWindow& tree = lect32::NavigatePartsInForce().treeWindow;
+        const auto& row = tree.Rows().at(n);
+        POINT p{row.textLeft - tree.ScrollX() + 4, row.top - tree.ScrollY() + row.height / 2};
+        ClientToScreen(Chrome().treePane, &p);
+        twice ? harness.doubleClick(p.x, p.y) : harness.click(p.x, p.y);
+        running_reader::PumpThroughLoop();
+    }
+    // The wheel turned once with the pointer over the middle of the page's view, below its text.
+    void wheelOverThePage(int delta) {
+        RECT view{};
+        GetWindowRect(page()->ViewWindow(), &view);
+        harness.mouseMove((view.left + view.right) / 2, view.bottom - 20);
+        harness.wheel(delta);
+        running_reader::PumpThroughLoop();
+    }
+
     void pressCtrlC() {
         running_reader::PressThroughLoop(VK_CONTROL, 'C');
         harness.pump();
@@ -133,7 +152,7 @@ TEST_F(ReaderSampleFeaturesTest, TheTextFrameShowsInItsBorderAndScrolls) {
     harness.wheel(120);
     EXPECT_EQ(frameScroll().position, 0);
 
-    // The links under the frame: a page down, a page up, the end and the start.
+    // The links above the frame: a page down, a page up, the end and the start.
     const std::vector<RECT> commands = linksIn(2, kObjectCommandLink);
     ASSERT_EQ(commands.size(), 4u);
     clickMiddleOf(commands[0]);
@@ -149,6 +168,33 @@ TEST_F(ReaderSampleFeaturesTest, TheTextFrameShowsInItsBorderAndScrolls) {
     clickMiddleOf(commands[3]);
     EXPECT_EQ(frameScroll().position, 0);
     EXPECT_TRUE(looksLike("sample_text_frame"));
+}
+
+// As the user comes to the frame: through the contents tree (which keeps the keyboard focus), with
+// the pointer then over the page, off the frame. The wheel there scrolls the frame, since the page
+// itself fits its window, down and back.
+TEST_F(ReaderSampleFeaturesTest, TheWheelOverThePageOpenedFromTheTreeScrollsTheFrame) {
+    constexpr size_t kMoreSamplesRow = 3;  // "Další ukázky", opened by a double click
+    constexpr size_t kTextFrameRow = 4;    // its first child, "Textový rámeček"
+    clickTreeRow(kMoreSamplesRow, true);
+    ASSERT_GT(lect32::NavigatePartsInForce().treeWindow.Rows().size(), kTextFrameRow);
+    clickTreeRow(kTextFrameRow);
+    ASSERT_EQ(shownPage(), kTextFramePage);
+    const lect32::TextFrameScroll start = frameScroll();
+    ASSERT_EQ(start.position, 0);
+    ASSERT_GT(start.total, start.visible);
+    const winplat::test::Image before = pageImage();
+
+    wheelOverThePage(-120);
+    const int32_t down = frameScroll().position;
+    EXPECT_GT(down, 0) << "the wheel turned towards the user scrolls the frame down";
+    EXPECT_TRUE(pageImage() != before) << "the frame shows its scrolled text";
+    wheelOverThePage(-120);
+    EXPECT_GT(frameScroll().position, down);
+    wheelOverThePage(120);
+    wheelOverThePage(120);
+    EXPECT_EQ(frameScroll().position, 0);
+    EXPECT_TRUE(pageImage() == before);
 }
 
 // The platform opens the committed clip itself, or says why it cannot (no media module): then

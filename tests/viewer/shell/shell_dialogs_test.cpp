@@ -32,13 +32,39 @@ protected:
     winplat::test::Harness h;
 };
 
-TEST_F(ShellDialogTest, ATypedSizeIsKeptWithinTheRange) {
-    const std::pair<const char*, int> cases[] = {{"500", 300}, {"5", 20}, {"150", 150}, {"abc", 135}};
-    for (const auto& [typed, kept] : cases) {
-        h.expectDialog(lect32::kTextZoomDialog).press(lect32::kZoomOther).type(lect32::kZoomEdit, typed).press(IDOK);
+// The reader's word on a size outside the range (cp1250).
+constexpr char kZoomRangeMessage[] = "Velikost p\xEDsma m\xF9\x9E" "e b\xFDt od 20 do 300 %.";
+
+// A typed size inside 20..300 is taken as it is; one outside is refused with the range, the dialog
+// stays, and the size typed next is the one taken.
+TEST_F(ShellDialogTest, ATypedSizeOutsideTheRangeIsRefusedWithAMessage) {
+    struct Case {
+        const char* typed;
+        bool refused;
+        int kept;
+    };
+    const Case cases[] = {{"19", true, 150},  {"20", false, 20},  {"300", false, 300}, {"301", true, 150},
+                          {"5", true, 150},   {"500", true, 150}, {"120999", true, 150},
+                          {"99999999999999999999", true, 150},    {"abc", false, 135}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto answer = h.expectDialog(lect32::kTextZoomDialog).press(lect32::kZoomOther).type(lect32::kZoomEdit, c.typed);
+        bool editFocused = false;
+        if (c.refused) {
+            h.answerMessageBox(kZoomRangeMessage, IDOK);
+            answer.press(IDOK)
+                .call([&](HWND dialog) { editFocused = GetFocus() == GetDlgItem(dialog, lect32::kZoomEdit); })
+                .type(lect32::kZoomEdit, "150");
+        }
+        answer.press(IDOK);
         int zoom = 135;  // a number edit takes no letters: the size shown stays
-        EXPECT_TRUE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom)) << typed;
-        EXPECT_EQ(zoom, kept) << typed;
+        EXPECT_TRUE(lect32::AskTextZoom(lect32::StorePartsInForce(), nullptr, false, &zoom));
+        EXPECT_EQ(zoom, c.kept);
+        EXPECT_EQ(h.answersQueued(), 0u) << (c.refused ? "the refusal was not said" : "");
+        EXPECT_EQ(h.unexpectedModalLoops(), 0) << "a size in the range is taken without a word";
+        if (c.refused) {
+            EXPECT_TRUE(editFocused) << "the edit waits for another size";
+        }
     }
 }
 
@@ -59,7 +85,7 @@ TEST_F(ShellDialogTest, TheDialogShowsTheCurrentSizeAndFixedSizesLockTheEdit) {
         })
         .press(IDOK);
     int zoom = 137;
-    EXPECT_TRUE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom));
+    EXPECT_TRUE(lect32::AskTextZoom(lect32::StorePartsInForce(), nullptr, false, &zoom));
     EXPECT_TRUE(otherEnabled);
     EXPECT_TRUE(largeChecked);
     EXPECT_EQ(zoom, 120);
@@ -71,13 +97,13 @@ TEST_F(ShellDialogTest, TheDialogShowsTheCurrentSizeAndFixedSizesLockTheEdit) {
         })
         .press(IDCANCEL);
     zoom = 80;
-    EXPECT_FALSE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom));
+    EXPECT_FALSE(lect32::AskTextZoom(lect32::StorePartsInForce(), nullptr, false, &zoom));
     EXPECT_EQ(zoom, 80) << "cancel changes nothing";
 }
 
 TEST_F(ShellDialogTest, AFixedResolutionOpensNoDialog) {
     int zoom = 100;
-    EXPECT_FALSE(lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, true, &zoom));  // an unexpected dialog would stall the harness
+    EXPECT_FALSE(lect32::AskTextZoom(lect32::StorePartsInForce(), nullptr, true, &zoom));  // an unexpected dialog would stall the harness
     EXPECT_EQ(zoom, 100);
     EXPECT_EQ(h.stalls(), 0);
 }

@@ -33,7 +33,7 @@ TEST_F(ShellSnapshotTest, TheTextSizeDialog) {
         .call([this](HWND dialog) { EXPECT_TRUE(h.expectImage(h.windowImage(dialog, false), "text_zoom_dialog")); })
         .press(IDCANCEL);
     int zoom = 135;
-    lect32::AskTextZoom(lect32::StorePartsInForce().languageTables, nullptr, false, &zoom);
+    lect32::AskTextZoom(lect32::StorePartsInForce(), nullptr, false, &zoom);
 }
 
 TEST_F(ShellSnapshotTest, TheDocumentInformationDialog) {

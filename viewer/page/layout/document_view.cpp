@@ -152,6 +152,13 @@ void DocumentView::OnSize(int width, int height) {
     }
 }
 
+void DocumentView::LayOutAgain() {
+    laidOutWidth_ = 0;
+    if (!window_) return;
+    Layout(nullptr);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
 void DocumentView::SetScrollOrigin(int16_t x, int16_t y) {
     originX_ = x;
     originY_ = y;
@@ -179,7 +186,8 @@ uint32_t DocumentView::GetRowFormat(uint16_t row, TextFormat& format) const {
     const RowRecord& record = rows_[row].record;
     styles().GetStyleFormat(record.Style(), format);
     winplat::ByteReader packed(std::span<const uint8_t>(record.bytes).subspan(5));
-    format.ReadPacked(packed);
+    // The text zoom scales the indents, the spacing and the list marker with the characters.
+    format.ReadPacked(packed, Text().settings.zoom);
     // The zoom scales the paragraph's geometry by the numerator and its character sizes by the
     // denominator, in percent: a zoom of (300, 100) lays a page out three times as wide with its
     // text at its size (which the resolution scales on its own).

@@ -199,6 +199,9 @@ public:
     void SetZoom(uint16_t numerator, uint16_t denominator);
     void SetZoom(uint16_t numerator, uint16_t denominator, ObjectScale objects);
     void OnSize(int width, int height);
+    // The text's sizes changed (the text zoom): the rows are laid out again at once, at the new
+    // sizes, and the window is painted anew.
+    void LayOutAgain();
     void SetScrollOrigin(int16_t x, int16_t y);
     void SetMode(Mode mode) { mode_ = mode; }
     Mode GetMode() const { return mode_; }

@@ -458,6 +458,8 @@ private:
     // Calls 'visit' with each text object activated and placed in turn; stops when it returns true.
     template <class Visit>
     bool eachTextFrame(Visit&& visit);
+    template <typename Scroll>
+    void scrollFirstTextFrame(Scroll&& scroll);
     // Text flow helpers.
     uint16_t flowEnd() const;
     void fillBand(int32_t left, int32_t top, int32_t width, int32_t height);

@@ -63,20 +63,27 @@ uint32_t Page::GetTextFramesSize() {
     return total;
 }
 
-void Page::WheelTextFrame(int step) {
+// The first text frame scrolled by 'scroll' and kept; a frame that moved is painted anew where it
+// lies on the page, since the page's view has no other word of it.
+template <typename Scroll>
+void Page::scrollFirstTextFrame(Scroll&& scroll) {
     eachTextFrame([&](ObjectTextFrame& frame) {
-        frame.Wheel(step);
+        int32_t total = 0, visible = 0, before = 0, after = 0;
+        frame.GetScroll(total, visible, before);
+        scroll(frame);
+        frame.GetScroll(total, visible, after);
         CommitTextObject();
+        if (after != before) InvalidateObject(static_cast<uint16_t>(activeText_), 0, 0);
         return true;
     });
 }
 
+void Page::WheelTextFrame(int step) {
+    scrollFirstTextFrame([step](ObjectTextFrame& frame) { frame.Wheel(step); });
+}
+
 void Page::ScrollTextFrame(int code) {
-    eachTextFrame([&](ObjectTextFrame& frame) {
-        frame.ScrollByCode(code);
-        CommitTextObject();
-        return true;
-    });
+    scrollFirstTextFrame([code](ObjectTextFrame& frame) { frame.ScrollByCode(code); });
 }
 
 int Page::LayoutTextObject(int i) {

@@ -132,6 +132,9 @@ public:
     PagePosition GetPosition() const;
     // Lays the view out again (after a change of the view settings).
     void LayoutView();
+    // The text zoom changed: the banner is measured again, the page's text frames and tables
+    // and then its own rows are laid out at the new sizes, and both are painted anew.
+    void LayOutAgainAtTextSize();
     void ShowListTips() { panes().ShowListTips(); }
     void HideListTips() { panes().HideListTips(); }
     PagePanes& Panes() { return panes(); }

@@ -104,6 +104,12 @@ PagePosition PageWindow::GetPosition() const {
 
 void PageWindow::LayoutView() { view_->DoCommand(RichTextObject::kLayoutAgain); }
 
+void PageWindow::LayOutAgainAtTextSize() {
+    UpdateBannerHeight();
+    LayoutView();
+    view_->LayOutAgain();
+}
+
 void PageWindow::SetUserToolBar(bool toolBar) {
     toolBar_ = toolBar;
     view_->SetToolBar(toolBar);

@@ -22,6 +22,7 @@
 #include "shell/reader_startup.h"
 #include "store/system/navigation_requests.h"
 #include "store/records/vazazi_file.h"
+#include "damaged_files.h"
 #include "running_reader.h"
 #include "winplat/testing.h"
 #include "winplat_harness/harness.h"
@@ -53,15 +54,8 @@ const Case kCases[] = {
      "Soubor je po\x9Akozen\xFD: je krat\x9A\xED, ne\x9E uv\xE1" "d\xED jeho tabulky z\xE1znam\xF9."},
 };
 
-std::vector<char> BytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using lect32_test::BytesOf;
+using lect32_test::WriteBytes;
 
 // The damaged file in the scratch folder, made from the sample written there as "ukazka.lcn".
 void Make(const vazazi_test::ScratchFolder& scratch, const Case& c) {
@@ -69,16 +63,7 @@ void Make(const vazazi_test::ScratchFolder& scratch, const Case& c) {
     switch (c.damage) {
         case Damage::Missing: fs::remove(path); return;
         case Damage::Empty: WriteBytes(path, {}); return;
-        case Damage::RandomBytes: {
-            std::vector<char> bytes(4096);
-            uint32_t state = 0x2545F491u;
-            for (char& b : bytes) {
-                state = state * 1664525u + 1013904223u;
-                b = static_cast<char>(state >> 24);
-            }
-            WriteBytes(path, bytes);
-            return;
-        }
+        case Damage::RandomBytes: WriteBytes(path, lect32_test::PseudoRandomBytes(4096)); return;
         case Damage::CutAtHalf: {
             std::vector<char> bytes = BytesOf(scratch.host("ukazka.lcn"));
             bytes.resize(bytes.size() / 2);

@@ -21,6 +21,7 @@
 #include "navigate/program_objects.h"
 #include "store/containers/mem_writer.h"
 #include "store/records/vazazi_file.h"
+#include "damaged_files.h"
 #include "running_reader.h"
 #include "winplat/cp1250.h"
 #include "winplat/testing.h"
@@ -59,15 +60,8 @@ public:
 
 const char* const kSamples[] = {"ukazka", "prirucka", "chranene"};
 
-std::vector<char> BytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using lect32_test::BytesOf;
+using lect32_test::WriteBytes;
 
 // A package file with the given bytes as its record type 2 (none: no such record).
 bool WritePackage(const std::string& path, const std::vector<uint8_t>* list) {
@@ -108,16 +102,7 @@ protected:
         const fs::path path = host(c);
         switch (c.damage) {
             case Damage::Empty: WriteBytes(path, {}); return;
-            case Damage::RandomBytes: {
-                std::vector<char> bytes(4096);
-                uint32_t state = 0x2545F491u;
-                for (char& b : bytes) {
-                    state = state * 1664525u + 1013904223u;
-                    b = static_cast<char>(state >> 24);
-                }
-                WriteBytes(path, bytes);
-                return;
-            }
+            case Damage::RandomBytes: WriteBytes(path, lect32_test::PseudoRandomBytes(4096)); return;
             case Damage::CutShort: {
                 std::vector<char> bytes = BytesOf(scratch.host("balik.lnp"));
                 ASSERT_GT(bytes.size(), 1237u) << "the sample package is longer than the cut";

@@ -84,6 +84,15 @@ std::vector<std::string> told(const Harness& h, HWND window) {
     return out;
 }
 
+// Only the commands the window got, run together in order.
+std::string commandsTold(const Harness& h, HWND window) {
+    std::string commands;
+    for (const std::string& m : told(h, window)) {
+        if (m.rfind("WM_COMMAND", 0) == 0) commands += m;
+    }
+    return commands;
+}
+
 // A point on the bar, 'x' pixels into the strip.
 POINT onBar(HWND window, int x) {
     RECT r{};
@@ -134,11 +143,7 @@ TEST(MenuBar, TheKeyboardEntersAndMovesAlongTheBar) {
         HWND window = loggedWindowWithBar(h);
         for (const auto& [name, action] : c.answers) h.answer(ModalKind::PopupMenu, name, action);
         h.key(c.key, c.modifiers);
-        std::string commands;
-        for (const std::string& m : told(h, window)) {
-            if (m.rfind("WM_COMMAND", 0) == 0) commands += m;
-        }
-        EXPECT_EQ(commands, c.expected);
+        EXPECT_EQ(commandsTold(h, window), c.expected);
         EXPECT_EQ(h.answersQueued(), 0u);
     }
 }
@@ -194,11 +199,7 @@ TEST(MenuBar, ADropDownOpenedFromTheKeyboardLightsItsFirstLiveItem) {
         } else {
             h.key(c.key, c.modifiers);
         }
-        std::string commands;
-        for (const std::string& m : told(h, window)) {
-            if (m.rfind("WM_COMMAND", 0) == 0) commands += m;
-        }
-        EXPECT_EQ(commands, c.expected);
+        EXPECT_EQ(commandsTold(h, window), c.expected);
         EXPECT_EQ(h.answersQueued(), 0u);
         // The bar is left: a further F10 lights it again (the loop asks for an answer).
         h.answer(ModalKind::PopupMenu, "Soubor", choose(0));
